@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fixture {
 
@@ -33,5 +34,26 @@ inline long steps_counted(const std::string& count_file) {
   return count;
 }
 #endif
+
+// The steps from first to last to kill at: all of them when they are few,
+// else the first and last few (where a document begins and commits) and an
+// even spread between, at most `most` in all, so that a crash test stays
+// cheap as the runs it stops grow.
+inline std::vector<long> spread_of_steps(long first, long last, std::size_t most = 16) {
+  std::vector<long> steps;
+  if (last < first) return steps;
+  const long count = last - first + 1;
+  if (count <= static_cast<long>(most) || most < 8) {
+    for (long step = first; step <= last; ++step) steps.push_back(step);
+    return steps;
+  }
+  constexpr long kEdge = 3;
+  for (long step = first; step < first + kEdge; ++step) steps.push_back(step);
+  const long inner = static_cast<long>(most) - 2 * kEdge;
+  const long from = first + kEdge, to = last - kEdge;  // inclusive range between the edges
+  for (long i = 0; i < inner; ++i) steps.push_back(from + (to - from) * i / (inner - 1));
+  for (long step = last - kEdge + 1; step <= last; ++step) steps.push_back(step);
+  return steps;
+}
 
 }  // namespace fixture

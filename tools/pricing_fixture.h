@@ -17,6 +17,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
+#include "platform/core/run_overrides.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
@@ -63,6 +64,7 @@ class Company {
              const std::vector<const char*>& tables = {"cevat", "cevatmat", "ophead", "opdet", "slcust", "oplist",
                                                        "opdscnt", "stunitd", "stunitc"}) {
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
+    put_syskey(kTestCompanyKey, "YES");  // a test company: CYCLOR_USER and CYCLOR_NOW act
     put_syskey("CEFILESDD", "ce");
     put_syskey("OPFILESDD", "op");
     put_syskey("SLFILESDD", "sl");

@@ -1,14 +1,30 @@
 // Test companies in unique temporary directories.
 #include "tools/test_company.h"
 
+#include <algorithm>
+
+#include "platform/core/run_overrides.h"
 #include "tools/company_builder.h"
 #include "tools/fixture.h"
 
 namespace fixture {
+namespace {
+
+// A company made for a test lets the environment name the user and fix the
+// clock, unless its fixture says otherwise.
+Fixture test_company_fixture(std::string_view text) {
+  Fixture f = parse(text);
+  const bool given = std::any_of(f.system_keys.begin(), f.system_keys.end(),
+                                 [](const SystemKey& k) { return k.name == kTestCompanyKey; });
+  if (!given) f.system_keys.push_back({0, kTestCompanyKey, "YES"});
+  return f;
+}
+
+}  // namespace
 
 TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag)
     : base_(tag), path_(base_.file("company")) {
-  build_company(parse(fixture_text), path_);
+  build_company(test_company_fixture(fixture_text), path_);
 }
 
 }  // namespace fixture

@@ -1,6 +1,7 @@
 // For tests: a company directory built from fixture text in a directory of
 // its own under the system's temporary directory (TempDir), removed with the
-// object.
+// object. It is a test company (system key TESTCOMPANY "YES", where
+// CYCLOR_USER and CYCLOR_NOW act) unless the fixture gives that key itself.
 #pragma once
 
 #include <string>

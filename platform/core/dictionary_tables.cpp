@@ -8,6 +8,7 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
+#include "platform/core/file_policy.h"
 #include "platform/core/storage_handle.h"
 #include "platform/core/storage_locks.h"
 #include "platform/core/storage_table.h"
@@ -174,7 +175,7 @@ constexpr int kInstallBoundMs = 60'000;
 class InstallLock {
  public:
   explicit InstallLock(const std::string& dir) {
-    fd_ = ::open((dir + "/dictionary.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    fd_ = file_policy::open_or_create(dir + "/dictionary.lock", O_RDWR);
     for (int waited = 0; fd_ >= 0 && !storage::locks::hold_exclusive(fd_); waited += kInstallWaitMs) {
       // No SQLite transaction is held while waiting; one that cannot commit
       // has failed the run transaction, whose commit says so.

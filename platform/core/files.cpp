@@ -1,4 +1,4 @@
-// Plain files: modes, owner-only creation, "\r\n" reads, listing, removal
+// Plain files: modes, creation by the file policy, "\r\n" reads, listing, removal
 // and the run's directories.
 #include "platform/core/files.h"
 
@@ -14,14 +14,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/file_policy.h"
 #include "platform/core/paths.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 
 namespace {
-
-constexpr mode_t private_file_mode = 0600;
-constexpr mode_t private_dir_mode = 0700;
 
 struct OpenMode {
   int flags = 0;
@@ -113,14 +111,6 @@ FILE* open_text_reader(int fd) {
   return f;
 }
 
-bool ensure_private_directory(const std::string& dir) {
-  if (dir.empty()) return false;
-  struct stat st {};
-  // A directory reached through a link is fine: only files refuse links.
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  return ::mkdir(dir.c_str(), private_dir_mode) == 0 || errno == EEXIST;
-}
-
 }  // namespace
 
 std::string map_file_path(const char* path) {
@@ -134,8 +124,10 @@ FILE* topen(const char* path, const char* mode, int /*flag*/) {
     errno = EINVAL;
     return nullptr;
   }
-  std::string mapped = map_file_path(path);
-  int fd = ::open(mapped.c_str(), m.flags | O_NOFOLLOW | O_CLOEXEC, private_file_mode);
+  const std::string mapped = map_file_path(path);
+  const int fd = !(m.flags & O_CREAT)   ? ::open(mapped.c_str(), m.flags | O_NOFOLLOW | O_CLOEXEC)
+                 : (m.flags & O_EXCL) ? file_policy::create_file(mapped, m.flags)
+                                      : file_policy::open_or_create(mapped, m.flags);
   if (fd < 0) return nullptr;
   if (m.text_read) return open_text_reader(fd);
   char fmode[4] = {mode[0], '\0', '\0', '\0'};
@@ -188,18 +180,13 @@ std::string work_directory() {
     const char* wd = Get_wdpath();
     dir = *wd ? wd : ".";
   }
-  return ensure_private_directory(dir) ? dir : std::string();
+  return file_policy::make_directory(dir) ? dir : std::string();
 }
 
 std::string spool_directory() {
   const char* env = std::getenv("CYCLOR_SPOOLDIR");
   std::string dir = env && *env ? std::string(env) : std::string(Get_mdpath()) + "/spool";
-  return ensure_private_directory(dir) ? dir : std::string();
-}
-
-int create_private_file(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                private_file_mode);
+  return file_policy::make_directory(dir) ? dir : std::string();
 }
 
 std::string file_name_part(const char* name) {

@@ -1,6 +1,7 @@
 // Plain files of a run: opening with the framework's modes, removal, listing,
-// existence tests, and the work and spool directories. Files the run creates
-// are owner-only and never follow a symbolic link planted at their name.
+// existence tests, and the work and spool directories. What the run creates
+// follows the file policy (file_policy.h): owner-only unless the company is
+// shared by several accounts, never through a symbolic link.
 #pragma once
 
 #include <cstdio>
@@ -14,7 +15,8 @@ std::string map_file_path(const char* path);
 
 // Opens a plain file: "r", "w", "a", with "+" and "b" as in C; "x" with "w"
 // creates the file exclusively (null when the name exists). Created
-// files get mode 0600; a symbolic link at the name is refused. Text reads
+// files get the file policy's mode and group; a symbolic link at the name is
+// refused. Text reads
 // (modes without "b" or "+") drop the "\r" of "\r\n" line ends. The flag is
 // accepted for the callers' form and has no effect. Null on failure.
 FILE* topen(const char* path, const char* mode, int flag);
@@ -33,14 +35,10 @@ int valfile(const char* name, const char* kind);
 int valpath(const char* path);
 
 // The run's work directory (logs, work files) and spool directory; both are
-// created owner-only when missing. Empty when they cannot be made.
+// created by the file policy when missing. Empty when they cannot be made.
 std::string work_directory();
 std::string spool_directory();
 
 // A program name made fit for a file name: anything but letters, digits,
 // "_" and "-" becomes "_"; an empty name gives "run".
 std::string file_name_part(const char* name);
-
-// Creates a new file for writing with mode 0600, failing when anything,
-// a symbolic link included, already has the name. -1 on failure.
-int create_private_file(const std::string& path);

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/file_policy.h"
 #include "platform/core/journal_format.h"
 #include "platform/core/journal_trust.h"
 #include "platform/core/messages.h"
@@ -132,13 +133,16 @@ int open_own_journal() {
   OwnJournal& j = own();
   if (j.fd >= 0) return dbstatus::ok;
   const std::string dir = directory();
-  ::mkdir(dir.c_str(), 0777);
+  if (!file_policy::make_directory(dir)) {
+    TableFile::set_last_error("cannot create the transaction journal directory " + dir + ": " + std::strerror(errno));
+    return dbstatus::error;
+  }
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
   const std::string base =
       dir + "/" + std::to_string(::getpid()) + "-" + std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec);
   const std::string passing = base + ".new";
-  int fd = ::open(passing.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_APPEND | O_NOFOLLOW, 0666);
+  int fd = file_policy::create_file(passing, O_RDWR | O_APPEND);
   if (fd >= 0 && (!locks::hold_exclusive(fd) || ::rename(passing.c_str(), (base + ".jnl").c_str()) != 0)) {
     ::unlink(passing.c_str());
     ::close(fd);

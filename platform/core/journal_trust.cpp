@@ -12,6 +12,7 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/dictionary_rows.h"
+#include "platform/core/file_policy.h"
 #include "platform/core/paths.h"
 #include "platform/core/storage_failure.h"
 #include "platform/core/strings.h"
@@ -105,10 +106,14 @@ std::string owner_refusal(int fd) {
   if (::fstat(fd, &st) != 0) return std::string("cannot be examined: ") + std::strerror(errno);
   if (!S_ISREG(st.st_mode)) return "is not a plain file";
   if (st.st_uid == ::geteuid()) return "";
+  // A company set up for several accounts: only its group's members can make
+  // a file in its journal directory, and each journal gets the group.
+  const file_policy::Sharing sharing = file_policy::company_sharing();
+  if (sharing.shared && st.st_gid == sharing.group) return "";
   struct stat company;
   if (::stat(Get_mdpath(), &company) == 0 && st.st_uid == company.st_uid) return "";
   return "belongs to user " + std::to_string(st.st_uid) +
-         ", neither the account running nor the owner of the company directory";
+         ", neither the account running, nor the owner of the company directory, nor of its shared group";
 }
 
 std::string open_for_replay(const std::vector<Entry>& entries, std::vector<TableFile*>& tables) {

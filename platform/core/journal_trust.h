@@ -12,8 +12,9 @@
 namespace storage::journal {
 
 // "" when the journal file (an open descriptor) belongs to the account
-// running, or to the owner of the master data directory (a company shared
-// among accounts); else what is wrong with it.
+// running, to the owner of the master data directory, or - in a company set
+// up for several accounts (file_policy.h) - to the company's group; else
+// what is wrong with it.
 std::string owner_refusal(int fd);
 
 // Opens the table of each entry for its replay: tables[i] is entry i's view,

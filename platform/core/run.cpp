@@ -12,6 +12,10 @@ std::vector<FinishRoutine>& routines() {
   static std::vector<FinishRoutine> list;
   return list;
 }
+bool& errors_noted() {
+  static bool noted = false;
+  return noted;
+}
 std::vector<FinishRoutine>& releases() {
   static std::vector<FinishRoutine> list;
   return list;
@@ -43,7 +47,10 @@ void onfinish(int add, FinishRoutine routine) {
   }
 }
 
+void note_run_errors() { errors_noted() = true; }
+
 void finish(int code) {
+  if (code == exit_status::done && errors_noted()) code = exit_status::with_errors;
   run_once(routines(), false);
   run_once(releases(), true);
   std::exit(code);

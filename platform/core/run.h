@@ -26,5 +26,10 @@ void onfinish_release(FinishRoutine routine);
 // one of them), then the release routines, then exits with the code.
 [[noreturn]] void finish(int code);
 
+// A run that goes on after refusing part of its work (a document rolled
+// back and reported) notes it: its normal end, finish(exit_status::done),
+// then exits with exit_status::with_errors instead.
+void note_run_errors();
+
 // A number unique to the running process (its process id).
 int uniqueno();

@@ -1,12 +1,14 @@
 // Spool files of the run.
 #include "platform/core/spool.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <map>
 
 #include "platform/core/appstate.h"
+#include "platform/core/file_policy.h"
 #include "platform/core/files.h"
 #include "platform/core/print.h"
 #include "platform/globals/globals.h"
@@ -44,7 +46,7 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
   for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
     int n = ++reg.last_number;
     std::string path = prefix + std::to_string(n) + ".spl";
-    int fd = create_private_file(path);
+    int fd = file_policy::create_file(path, O_WRONLY);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       break;

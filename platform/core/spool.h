@@ -7,7 +7,7 @@
 #include <string>
 
 // spoolopn(class, title, &spool, &number, print-definition id or ""):
-// creates the spool file (owner-only, never through a planted link) and
+// creates the spool file (by the file policy, never through a planted link) and
 // gives its stream and its number in this run. 0, or -1 with the status
 // code -1 and a null handle when the file cannot be made. The class, title
 // and print-definition id are not kept: there is no spooler queue.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/file_policy.h"
+
 namespace storage::locks {
 namespace {
 
@@ -28,8 +30,8 @@ bool set_lock(int fd, short type, off_t start) {
 std::string lock_file_of(const std::string& table_path) { return table_path + "-lock"; }
 
 int open_lock_file(const std::string& table_path, bool create) {
-  const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
-  return ::open(lock_file_of(table_path).c_str(), flags, 0666);
+  const std::string path = lock_file_of(table_path);
+  return create ? file_policy::open_or_create(path, O_RDWR) : ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
 }
 
 std::string open_failure(const std::string& table_path) {

@@ -1,14 +1,17 @@
 // The process's view of a table file: connection, layout, statements, locks.
 #include "platform/core/storage_table.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/file_policy.h"
 #include "platform/core/journal.h"
 #include "platform/core/storage_failure.h"
 #include "platform/core/storage_locks.h"
@@ -187,8 +190,7 @@ int turn_to_wal(sqlite3* db) {
 // removed with the sidecars).
 std::string build_table_file(const std::string& temp, const TableLayout& layout) {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                           nullptr);
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc == SQLITE_OK) rc = exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;" + schema_of(layout));
   if (rc == SQLITE_OK) rc = insert_layout(db, layout);
   if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
@@ -452,6 +454,14 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
   const std::string temp = name + ".new" + std::to_string(::getpid());
   ::unlink(temp.c_str());
   remove_sidecars(temp);
+  // Made empty by the file policy first: SQLite gives its sidecars the mode of the file.
+  const int made = file_policy::create_file(temp, O_RDWR);
+  if (made < 0) {
+    set_last_error("cannot create table " + path + ": " + std::strerror(errno));
+    ::close(fd);
+    return dbstatus::error;
+  }
+  ::close(made);
   std::string failure = build_table_file(temp, layout);
   if (failure.empty()) {
     remove_sidecars(name);

@@ -7,6 +7,7 @@
 #include "platform/core/files.h"
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
+#include "platform/core/run_overrides.h"
 #include "platform/globals/globals.h"
 
 std::string system_log_path() {
@@ -22,6 +23,7 @@ FILE* sysopen() {
     run_notice(("The system log " + path + " cannot be opened (" + why + "): this run's log entries are lost.").c_str());
     *Geterrcode() = -1;  // success leaves the caller's status alone
   }
+  write_run_override_notes(stream);
   return stream;
 }
 

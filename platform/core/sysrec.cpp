@@ -160,6 +160,24 @@ char* getsyskey(const char* key_name, int) {
   return st >= 0 ? value : nullptr;
 }
 
+int peek_system_key(const char* key_name, std::string& value) {
+  value.clear();
+  const std::string error_before = storage::TableFile::last_error();
+  int status = dbstatus::ok;
+  storage::FoundRow found;
+  if (storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status)) {
+    status = table->find_exact(0, name_key(key_name), found);
+    table->release();
+  }
+  storage::TableFile::set_last_error(error_before);
+  if (status == dbstatus::ok && found.row.size() >= sizeof(sysdir_rec)) {
+    sysdir_rec row;
+    std::memcpy(&row, found.row.data(), sizeof row);
+    value = value_of(row);
+  }
+  return status;
+}
+
 std::string system_directory(const char* key_name) {
   int status = 0;
   return trimmed_right(syskey(key_name, syskey_quiet, nullptr, &status));

@@ -45,6 +45,11 @@ class SysKeysHeld {
 };
 // The value, or null when the key is missing.
 char* getsyskey(const char* key_name, int flag);
+// Reads a system key of the company's sysdir.m for the platform's own
+// settings, from inside any other call: it leaves the status code, the
+// shared handle, syskey's text and the held reads alone. The status (0,
+// -2 missing key or no sysdir.m, or the file's failure) and the value.
+int peek_system_key(const char* key_name, std::string& value);
 // The next number of the process-wide counter "SEQNO", 12 digits, into the
 // buffer (13 bytes). Unique across processes. 0 or a negative status.
 int seqno(char* buffer, int flag);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/core/dates.h"
+#include "platform/core/run_overrides.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -15,11 +16,12 @@ namespace {
 constexpr int kSecondsPerDay = 86400;
 constexpr std::size_t kTimeTextMax = 15;
 
-// The fixed effective time of CYCLOR_NOW, or -1 for the clock. A value that
-// cannot be read is reported once and the clock is used.
+// The fixed effective time of CYCLOR_NOW where the company allows it
+// (run_overrides.h), or -1 for the clock. A value that cannot be read is
+// reported once and the clock is used.
 std::time_t fixed_time() {
-  const char* text = std::getenv("CYCLOR_NOW");
-  if (!text || !*text) return -1;
+  const char* text = run_override("CYCLOR_NOW");
+  if (!text) return -1;
   std::tm tm{};
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
   char end = 0;

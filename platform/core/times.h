@@ -7,8 +7,9 @@
 
 // The current effective time as a calendar time (64-bit). It is the clock,
 // unless the environment variable CYCLOR_NOW fixes it ("YYYY-MM-DD hh:mm:ss",
-// local time), which is how unattended runs get repeatable dates. Also stored
-// through the pointer when one is given.
+// local time) in a test or demonstration company (run_overrides.h), which is
+// how test runs get repeatable dates. Also stored through the pointer when
+// one is given.
 std::time_t eff_time(std::time_t* t);
 
 // Seconds after local midnight of a calendar time (0 to 86399).

@@ -8,6 +8,8 @@
 
 #include "platform/core/program_info.h"
 #include "platform/core/run.h"
+#include "platform/core/run_overrides.h"
+#include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/screen_session.h"
@@ -61,6 +63,8 @@ int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const modul
   }
   screen_set_title(title);
   setprogname(argv[i]);
+  note_run_overrides();
+  getmurec();
   handler(i + 1 < argc ? argv[i + 1] : "");
   finish(0);
 }

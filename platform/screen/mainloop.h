@@ -5,7 +5,10 @@
 //
 // -d names the master data directory, -k runs the keystroke script instead of
 // the terminal, -c writes every screen waited on to the capture file; -h or
-// --help shows the usage and ends the run.
+// --help shows the usage and ends the run. Before the command runs, the
+// signed-on user's group is loaded (getmurec) and the environment's
+// stand-ins for the user and the clock are noted in the system log when the
+// run uses them (run_overrides.h).
 #pragma once
 
 #include "platform/globals/program_records.h"

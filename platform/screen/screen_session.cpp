@@ -1,11 +1,17 @@
 // The screen session: one end per run, the capture file and the waits.
 #include "platform/screen/screen_session.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
 
 #include "platform/core/dbi.h"
+#include "platform/core/file_policy.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
@@ -15,7 +21,7 @@ namespace {
 
 struct Session {
   std::unique_ptr<ScreenEnd> end;
-  std::ofstream capture;
+  std::FILE* capture = nullptr;
   std::string location = "START";
   int waits = 0;
   bool last_captured = false;  // a fatal text or the script's end closed the capture
@@ -43,17 +49,52 @@ std::string highlighted_runs(const std::vector<std::string>& highlights) {
   return runs;
 }
 
+// Opens the capture file for writing from its start. A missing file is made
+// by the file policy; an existing one is emptied only when it is a plain file
+// known by this one name: a symbolic link, another name of some file, a
+// device or a pipe at the name is refused, so the capture never writes over
+// a file it was not meant for. Null with the reason on failure.
+std::FILE* open_capture(const std::string& path, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) fd = file_policy::create_file(path, O_WRONLY);
+  if (fd < 0) {
+    error = "cannot write the screen capture " + path + " (" +
+            (errno == ELOOP ? std::string("it is a symbolic link") : std::string(std::strerror(errno))) + ")";
+    return nullptr;
+  }
+  struct stat st {};
+  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+  if (!plain || ::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+    error = "cannot write the screen capture " + path +
+            (plain ? " (" + std::string(std::strerror(errno)) + ")" : " (it is not a plain file of its own)");
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* stream = ::fdopen(fd, "w");
+  if (!stream) {
+    error = "cannot write the screen capture " + path + " (" + std::strerror(errno) + ")";
+    ::close(fd);
+  }
+  return stream;
+}
+
+void close_capture() {
+  Session& s = session();
+  if (s.capture) std::fclose(s.capture);
+  s.capture = nullptr;
+}
+
 void write_capture(const std::string& heading) {
   Session& s = session();
-  if (!s.capture.is_open()) return;
-  s.capture << "--- " << heading << " ---\n";
+  if (!s.capture) return;
+  std::fprintf(s.capture, "--- %s ---\n", heading.c_str());
   for (std::string line : vscreen().compose()) {
     line.erase(line.find_last_not_of(' ') + 1);
-    s.capture << line << '\n';
+    std::fprintf(s.capture, "%s\n", line.c_str());
   }
   const std::string runs = highlighted_runs(vscreen().compose_highlights());
-  if (!runs.empty()) s.capture << "highlighted: " << runs << '\n';
-  s.capture.flush();
+  if (!runs.empty()) std::fprintf(s.capture, "highlighted: %s\n", runs.c_str());
+  std::fflush(s.capture);
 }
 
 // The screen as the run leaves it (pop-ups shown without a wait, a final
@@ -63,10 +104,10 @@ void release_screen() {
   set_fatal_reporter(nullptr);
   set_notice_reporter(nullptr);
   set_run_attended(false);
-  if (s.end && s.capture.is_open() && !s.last_captured) write_capture("end of run");
+  if (s.end && s.capture && !s.last_captured) write_capture("end of run");
   if (s.end) s.end->close();
   s.end.reset();
-  if (s.capture.is_open()) s.capture.close();
+  close_capture();
 }
 
 // A fatal text is shown in a box (and captured) before the run ends; at a
@@ -112,15 +153,12 @@ bool screen_start(const ScreenOptions& options, std::string& error) {
   Session& s = session();
   if (s.end) release_screen();
   if (!options.capture_path.empty()) {
-    s.capture.open(options.capture_path, std::ios::trunc);
-    if (!s.capture) {
-      error = "cannot write the screen capture " + options.capture_path;
-      return false;
-    }
+    s.capture = open_capture(options.capture_path, error);
+    if (!s.capture) return false;
   }
   s.end = options.script_path.empty() ? open_terminal_end(error) : open_script_end(options.script_path, error);
   if (!s.end) {
-    if (s.capture.is_open()) s.capture.close();
+    close_capture();
     return false;
   }
   s.waits = 0;
@@ -149,7 +187,8 @@ void screen_bell() {
 
 ScreenInput screen_input() {
   // No SQLite write transaction is held while the operator is waited for. A
-  // file that cannot commit has failed the run transaction, whose commit says so.
+  // flush that fails marks the run's transaction failed, so its commit
+  // rolls it back and reports why: nothing is lost by going on to the wait.
   (void)dbi_flushx();
   ensure_open();
   Session& s = session();
@@ -165,7 +204,7 @@ ScreenInput screen_input() {
     std::string text = (s.end->is_terminal() ? "the terminal closed while waiting at "
                                              : "the keystroke script ran out of keys at ") +
                        s.location;
-    if (s.capture.is_open()) s.capture << "--- " << text << " ---\n";
+    if (s.capture) std::fprintf(s.capture, "--- %s ---\n", text.c_str());
     s.last_captured = true;
     release_screen();
     std::fprintf(stderr, "%s\n", text.c_str());

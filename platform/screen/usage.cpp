@@ -25,14 +25,19 @@ constexpr const char* settings_text =
     "  CYCLOR_WDPATH     the work data directory (default the master data directory)\n"
     "  CYCLOR_COMPANY    the company code\n"
     "  CYCLOR_SPOOLDIR   where spool files go (default <master data dir>/spool)\n"
-    "  CYCLOR_USER       the signed-on user (default the login name)\n"
+    "  CYCLOR_USER       the signed-on user in a test company (otherwise always\n"
+    "                    the login name)\n"
     "  CYCLOR_DEVICE     the signed-on device (default the terminal)\n"
-    "  CYCLOR_NOW        \"YYYY-MM-DD hh:mm:ss\": fixes the run's date and time\n"
+    "  CYCLOR_NOW        \"YYYY-MM-DD hh:mm:ss\": fixes the run's date and time in\n"
+    "                    a test company\n"
     "  CYCLOR_RESOURCES  the message, form and print-form folder (default the\n"
     "                    source tree's resources/)\n"
     "  CYCLOR_LOCKWAIT   seconds a run without operator waits for a row another\n"
     "                    user holds (default 30)\n"
-    "Feature items: <master data dir>/features, one item (\"DA0263\") a line.\n";
+    "A test company (system key TESTCOMPANY \"YES\") lets CYCLOR_USER and\n"
+    "CYCLOR_NOW act; the system log notes each use.\n"
+    "Feature items: <master data dir>/features, one item (\"DA0263\") a line.\n"
+    "User groups: <master data dir>/usergroups, one \"USER GROUP\" a line.\n";
 
 // The text of message "command_<program>" of the command's module, "" when
 // there is none. The current application is left as it was.

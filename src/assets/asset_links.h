@@ -30,5 +30,6 @@ static_assert(offsetof(famastc_rec, contract) == 82);
 const char* AssetLinkKey(const char* asset_no);
 // Reads the asset's link row with lock (instance 2) and, when found, erases
 // it and releases the lock; the status of the last step stays in the status
-// code (the not-found status when there was no row).
-void asset_link_delete(const char* asset_no);
+// code (the not-found status when there was no row). True when the row is
+// gone or there was none; false when the read or the erasure failed.
+bool asset_link_delete(const char* asset_no);

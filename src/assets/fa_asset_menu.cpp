@@ -16,8 +16,10 @@
 #include "src/assets/asset_links.h"
 #include "src/assets/fa_lookups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/module_switches.h"
 
 namespace {
@@ -76,12 +78,14 @@ int link_browse(int option, char* asset_no, int size) {
   famastc_rec own{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", AssetLinkKey(asset_no));
-  FileRead(famastc_file, 1, "D", 1, key, 0, &own, 0);
+  // An asset without a link starts the window at the top.
+  file_row_or_stop(FileRead(famastc_file, 1, "D", 1, key, 0, &own, 0), FileName(famastc_file));
   constexpr int kKeyLength = 30 + 16;
   MemoryRows rows(kKeyLength, sizeof(famastc_rec));
   famastc_rec row{};
   char scan[121] = "";
-  for (const char* mode = "F"; FileRead(famastc_file, 1, mode, 1, scan, 0, &row, 0); mode = "N") {
+  for (const char* mode = "F"; file_row_or_stop(FileRead(famastc_file, 1, mode, 1, scan, 0, &row, 0), FileName(famastc_file));
+       mode = "N") {
     if (option == kByContract && blank_text(row.contract, 15)) continue;
     rows.add(order_key(row, option) + fit_text(row.asset_no, 16), std::string(reinterpret_cast<char*>(&row), sizeof row));
   }

@@ -6,8 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/assets/pbldet_table.h"
 #include "src/assets/pborder_table.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -30,10 +34,15 @@ int pb_commit_order_amount(const char* reference, double amount) {
     char detail_key[121];
     std::snprintf(detail_key, sizeof detail_key, "%.12s", link.link_key);
     pbldet_rec detail{};
-    if (!FileRead(pbldet_file, link_instance, "D", 1, detail_key, 0, &detail, 0)) return 0;
-    detail.committed_amount += amount;
-    FileRewrite(pbldet_file, link_instance, &detail);
-    return -1;
+    const bool has_detail = FileRead(pbldet_file, link_instance, "D", 1, detail_key, 0, &detail, 0) != 0;
+    if (has_detail) detail.committed_amount += amount;
+    // The committed amount belongs to the purchase document: the document
+    // must not commit without it.
+    if (!has_detail ? !dbstatus::no_row(*Geterrcode()) : !FileRewrite(pbldet_file, link_instance, &detail)) {
+      dbi_failx("the committed amount of a project link could not be written");
+      return 0;
+    }
+    return has_detail ? -1 : 0;
   }
   return 0;
 }

@@ -12,7 +12,9 @@
 #include "platform/core/user.h"
 #include "src/common/general_text.h"
 #include "src/common/browses/project_browse.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 
 // Nothing is allowed until the first load.
@@ -58,9 +60,11 @@ template <class Row, class Each>
 void rows_of(int file, const std::string& prefix, Each each) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
-  FileFindKey(file, read_instance, "D", 1, key);
+  // A table that fails is never taken for rights not given.
+  // The prefix alone matches no row's whole key: the table is placed before its first row.
+  file_row_or_stop(FileFindKey(file, read_instance, "D", 1, key), FileName(file));
   Row row{};
-  while (FileRead(file, read_instance, "N", 1, key, 0, &row, 0)) {
+  while (file_row_or_stop(FileRead(file, read_instance, "N", 1, key, 0, &row, 0), FileName(file))) {
     if (std::strncmp(reinterpret_cast<const char*>(&row), prefix.c_str(), prefix.size()) != 0) return;
     if (!each(row)) return;
   }

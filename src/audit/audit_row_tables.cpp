@@ -15,6 +15,7 @@
 #include "platform/globals/status_kept.h"
 #include "src/datafile/audit/audit_rows.h"
 #include "src/datafile/dictionary/dict_tables.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/settings/syskeys.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int kNameWidth = 20;
+constexpr const char* kDictionary = "data dictionary";
 constexpr int kLongestKept = 18;      // names of 18 or more characters keep 17 and "a"
 constexpr int kImageKeyLength = 13;   // the reference (12) and the event code
 constexpr int kTablesTable = 1, kColumnsTable = 2, kKeysTable = 3, kJoinsTable = 4;
@@ -95,8 +97,10 @@ bool each_row_of(int handle, const std::string& name, Visit visit) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", wanted.c_str());
   Row row{};
-  dbi_read(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  while (dbi_read(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+  // The table's name alone places the dictionary table before its first row;
+  // a dictionary that fails is never taken for a table without rows.
+  row_or_stop(dbi_read(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), kDictionary);
+  while (row_or_stop(dbi_read(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row), kDictionary) &&
          std::memcmp(&row, wanted.data(), kNameWidth) == 0)
     if (!visit(row)) return false;
   return true;
@@ -279,8 +283,8 @@ int AudCreateRowFile(const char* table_name20) {
   int handle = -1;
   int status = AOpen(path.c_str(), name.c_str(), kReading, &handle, 0, 0);
   if (status < 0 && status != dbstatus::table_held) {
-    dbi_gencreate(path.c_str(), name.c_str(), 0, length, 0, 0, 0, kImageKeyLength, 0, 0);
-    status = AOpen(path.c_str(), name.c_str(), kUpdating, &handle, 0, 0);
+    status = dbi_gencreate(path.c_str(), name.c_str(), 0, length, 0, 0, 0, kImageKeyLength, 0, 0);
+    if (status >= 0) status = AOpen(path.c_str(), name.c_str(), kUpdating, &handle, 0, 0);
   }
   if (status >= 0) dbi_close(handle, 0);
   if (status >= 0 || status == dbstatus::table_held) return 1;

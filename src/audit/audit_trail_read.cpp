@@ -17,7 +17,9 @@
 #include "src/datafile/dictionary/column_values.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/outside_calls.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/xalloc.h"
 
@@ -50,11 +52,12 @@ int ReadNextAuditKey(int key_file, int instance, const AuditKeyRecord* lower, co
   if (*first) {
     AuditKeyRecord start = *lower;
     std::memset(start.audit_reference, 0, sizeof start.audit_reference);
-    FileRead(key_file, instance, "D", 1, nullptr, 0, &start, 0);
+    // The lower key without a reference places the table before its first row.
+    file_row_or_stop(FileRead(key_file, instance, "D", 1, nullptr, 0, &start, 0), FileName(key_file));
     *first = 0;
   }
   const DbKey* key = key_one(FileDbt(key_file));
-  while (FileRead(key_file, instance, "N", 1, nullptr, 0, key_record, 0)) {
+  while (file_row_or_stop(FileRead(key_file, instance, "N", 1, nullptr, 0, key_record, 0), FileName(key_file))) {
     if (!AuditKeyNotBeyond(upper, key_record, key)) return 0;
     if (AuditKeyInRange(lower, upper, key_record)) return -1;
   }
@@ -165,10 +168,11 @@ void LoadAudValueRows(const char* table_name, const AuditEventRow* event, Linked
   if (saved != 'Y') return;
   AuditValueRow start{};
   std::memcpy(start.audit_reference, event->audit_reference, sizeof start.audit_reference);
-  FileRead(value_file, kInstance, "D", 1, nullptr, 0, &start, 0);
+  // The event's reference alone places the table before its first value row.
+  file_row_or_stop(FileRead(value_file, kInstance, "D", 1, nullptr, 0, &start, 0), FileName(value_file));
   const bool change = event->audit_event == 'C';
   AuditValueRow value{};
-  while (FileRead(value_file, kInstance, "N", 1, nullptr, 0, &value, 0) &&
+  while (file_row_or_stop(FileRead(value_file, kInstance, "N", 1, nullptr, 0, &value, 0), FileName(value_file)) &&
          std::strncmp(value.audit_reference, event->audit_reference, 12) == 0) {
     AuditValueLine line = line_for(value.column_name);
     AudValueText(table_name, &value, value.column_value, decimals, line.value);

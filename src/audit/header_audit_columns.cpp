@@ -9,7 +9,9 @@
 #include "platform/globals/status_kept.h"
 #include "src/datafile/dictionary/dict_checks.h"
 #include "src/datafile/outside_calls.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 
@@ -52,8 +54,9 @@ void load(AuditedColumns& columns) {
   columns.usable = true;
   char key[121] = {};
   opaudd_rec row{};
-  FileRead(opaudd_file, 1, "D", 1, key, 0, &row, 0);
-  while (FileRead(opaudd_file, 1, "N", 1, key, 0, &row, 0)) {
+  // The empty key places the table before its first row.
+  file_row_or_stop(FileRead(opaudd_file, 1, "D", 1, key, 0, &row, 0), FileName(opaudd_file));
+  while (file_row_or_stop(FileRead(opaudd_file, 1, "N", 1, key, 0, &row, 0), FileName(opaudd_file))) {
     const DbTable* table = name_of(row.table_name) == "sop_order_header" ? columns.header : columns.extension;
     AuditColumnEntry entry{row, nullptr};
     if (CheckDictColumn(table, name_of(row.column_name).c_str(), 'A', 1, &entry.column, nullptr))

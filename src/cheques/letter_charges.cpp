@@ -125,7 +125,7 @@ void write_charge_line(int line_handle, const char* order_no, int line, const ch
   for (double* quantity : {&row.qty_ordered, &row.qty_despatched, &row.conv_factor, &row.second_factor,
                            &row.unit_qty_ordered, &row.unit_qty_despatched, &row.alt_conv_factor})
     *quantity = 1.0;
-  AWrite(line_handle, &row, sizeof row, 0);
+  if (AWrite(line_handle, &row, sizeof row, 0) < 0) dbi_failx("a charge line of a payment letter could not be written");
 }
 
 void add_tax_to_line(int line_handle, const char* order_no, int line, double charge, double tax,
@@ -133,7 +133,11 @@ void add_tax_to_line(int line_handle, const char* order_no, int line, double cha
   char key[121];
   std::snprintf(key, sizeof key, "%s", line_key(order_no, line).c_str());
   opdet_rec row{};
-  if (ARead(line_handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) != dbstatus::ok) return;
+  // The charge line was written a moment ago: not finding it is a failure too.
+  if (ARead(line_handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) != dbstatus::ok) {
+    dbi_failx("the tax of a payment letter's charge line could not be added");
+    return;
+  }
   row.vat_amount = tax;
   row.vat_rate = charge != 0 ? tax * 100 / charge : 0;
   put(row.vat_ind, "Y");
@@ -144,7 +148,8 @@ void add_tax_to_line(int line_handle, const char* order_no, int line, double cha
   put(row.conv_operator, "*");
   put(row.alt_conv_operator, "*");
   put(row.vat_code, tax_code);
-  ARewrite(line_handle, &row, sizeof row, 0);
+  if (ARewrite(line_handle, &row, sizeof row, 0) < 0)
+    dbi_failx("the tax of a payment letter's charge line could not be added");
   dbi_unlock(line_handle, 0);
 }
 
@@ -224,12 +229,18 @@ void apply_letter_charges(double amount, const paytype_rec& pay_type, int work_h
     char key_text[8];
     std::snprintf(key_text, sizeof key_text, "%-4.4s", pay_type.code);
     std::memcpy(work.key, key_text, sizeof work.key);
-    AWrite(work_handle, &work, sizeof work, 0);
+    if (AWrite(work_handle, &work, sizeof work, 0) < 0) {
+      dbi_failx("the charges of a payment letter could not be kept");
+      return;
+    }
   }
-  if (!read_work_row(work_handle, pay_type.code, lockflag::lock, &work)) return;
+  if (!read_work_row(work_handle, pay_type.code, lockflag::lock, &work)) {
+    dbi_failx("the charges of a payment letter could not be kept");
+    return;
+  }
   *charges += letter_charge_lines(amount, decimals, charge, tax_table.handle(), &work, nominal_table.handle(),
                                   tax_list, currency);
-  ARewrite(work_handle, &work, sizeof work, 0);
+  if (ARewrite(work_handle, &work, sizeof work, 0) < 0) dbi_failx("the charges of a payment letter could not be kept");
   dbi_unlock(work_handle, 0);
 }
 

@@ -77,7 +77,8 @@ std::string next_letter_number() {
     std::memset(row.value, 0, sizeof row.value);
     std::memcpy(row.value, text, std::strlen(text));
     const int handle = FileHandle(SYSDIR_FILE_NUMBER, 2);
-    ARewrite(handle, &row, sizeof row, 1);
+    // A number given out without the counter moved on would be given again.
+    if (ARewrite(handle, &row, sizeof row, 1) < 0) dbi_failx("the letter counter CMLASTLETT could not be advanced");
     dbi_unlock(handle, 0);
   }
   return text;

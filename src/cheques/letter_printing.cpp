@@ -21,6 +21,7 @@
 #include "src/cheques/paydet_block.h"
 #include "src/cheques/remittance_files.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -104,7 +105,11 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", letter.cust_invoice);
   FXSelect(slcust_file_no, -1);
-  FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &customer_ext, 0, 0, sizeof customer_ext);
+  // A customer no longer on file prints blank; a customer table that fails prints nothing.
+  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &customer_ext, 0, 0,
+                 sizeof customer_ext) &&
+      !dbstatus::no_row(*Geterrcode()))
+    return 0;
   if (charges_on && (kind == 'S' || kind == 'R')) {
     char indicator[2] = "";
     customer_charge_indicator(indicator, customer);

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/globals/status.h"
@@ -37,6 +39,9 @@ void new_row(cecpvat_rec* row, const char* key13, const char* invoice_no, double
 }
 
 // The share of one value, or what is left of it.
+// The reason the letters' order fails when a tax share cannot be kept.
+constexpr const char* kNotWritten = "a payment letter's tax share could not be written";
+
 double share_of(double value, double share, double left, bool last, int decimals) {
   const double part = vemoround(value * share, decimals, 0);
   return last || part > left ? left : part;
@@ -53,16 +58,23 @@ void add_charge_tax(int handle, const char* invoice_no, LinkedList* charge_tax_l
     set_key(&row, item.key);
     char key[121] = {};
     std::memcpy(key, row.document_ref, 15);
-    if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) == dbstatus::ok) {
+    LockWait wait("payment letter tax share " + std::string(key));
+    int status = dbstatus::locked;
+    while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) == dbstatus::locked &&
+           wait.again()) {
+    }
+    if (status == dbstatus::ok) {
       row.net_base = vemoround(row.net_base + item.charge, decimals, 0);
       row.net_tran = vemoround(row.net_tran + item.charge, decimals, 0);
       for (double* tax : {&row.vat_first_base, &row.vat_first_tran, &row.vat_left_base, &row.vat_left_tran})
         *tax = vemoround(*tax + item.tax, decimals, 0);
-      ARewrite(handle, &row, sizeof row, 0);
+      if (ARewrite(handle, &row, sizeof row, 0) < 0) dbi_failx(kNotWritten);
       dbi_unlock(handle, 0);
-    } else {
+    } else if (status == dbstatus::missing) {
       new_row(&row, item.key, invoice_no, item.charge, item.tax);
-      AWrite(handle, &row, sizeof row, 0);
+      if (AWrite(handle, &row, sizeof row, 0) < 0) dbi_failx(kNotWritten);
+    } else {
+      dbi_failx(kNotWritten);  // a row held past the wait, a table that failed
     }
   }
 }
@@ -97,7 +109,7 @@ void share_letter_tax(const letter_generation_call& call, int letters_written, L
                     item.vat_code);
       cecpvat_rec row{};
       new_row(&row, key13, call.invoice_no, goods, tax);
-      AWrite(handle, &row, sizeof row, 0);
+      if (AWrite(handle, &row, sizeof row, 0) < 0) dbi_failx(kNotWritten);
       item.vat_left = vemoround(item.vat_left - tax, d, 0);
       item.goods_left = vemoround(item.goods_left - goods, d, 0);
       list_rewrite(call.vat_list, &item);

@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -57,12 +58,15 @@ int next_letter_term(const char* document, int lock, letter_term_rec* row, lette
   // and leaves the position before the document's first term.
   letter_term_rec here{};
   letter_term_ext here_ext{};
-  read_row(readmode::exact, key, lockflag::none, &here, &here_ext);
+  // A table that fails here leaves the position unknown: the failure stands
+  // in the status code and no row is given.
+  if (!read_row(readmode::exact, key, lockflag::none, &here, &here_ext) && !dbstatus::no_row(status())) return 0;
   if (!read_row(readmode::next, key, lockflag::none, row, extension)) {
     if (status() == dbstatus::end_of_file) {
+      // Past the last term the position goes back to the first row.
       char start[121] = {};
-      ARead(letter_terms_handle(0, 0), readmode::first, start, 1, lockflag::none, &here, sizeof here);
-      *Geterrcode() = dbstatus::end_of_file;
+      const int rewound = ARead(letter_terms_handle(0, 0), readmode::first, start, 1, lockflag::none, &here, sizeof here);
+      if (rewound >= 0 || dbstatus::no_row(rewound)) *Geterrcode() = dbstatus::end_of_file;
     }
     return 0;
   }

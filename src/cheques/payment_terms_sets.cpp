@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/payment_categories.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
@@ -87,7 +88,11 @@ bool next_payterms_cm(const char* set_key, int lock, cm_payterms_rec* row) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%.14s%.3s", row->set_key, row->term_no);
   cm_payterms_rec here{};
-  ARead(payterms_handle(0, 0), readmode::exact, key, 1, lockflag::none, &here, sizeof here);
+  // Placed on the current term (or before the set's first); a table that
+  // fails here gives no row, its status in the status code.
+  if (const int placed = ARead(payterms_handle(0, 0), readmode::exact, key, 1, lockflag::none, &here, sizeof here);
+      placed < 0 && !dbstatus::no_row(placed))
+    return false;
   if (ARead(payterms_handle(0, 0), readmode::next, key, 1, lock, row, sizeof *row) != dbstatus::ok) return false;
   return std::memcmp(row->set_key, set_key, cm_payterms_set_key_length) == 0;
 }

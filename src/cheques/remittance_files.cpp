@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/row_wait.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 
@@ -90,12 +91,17 @@ bool remit_next_of_class(remit_dir dir, const char* print_class, int lock, remit
     std::snprintf(key, sizeof key, "%.2s", print_class);
   else
     key_of(key, *row);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // Placed on the current row (or before the class's first); a table that
+  // fails here gives no row, its status in the status code.
+  if (const int placed = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+      placed < 0 && !dbstatus::no_row(placed))
+    return false;
   if (ARead(handle, readmode::next, key, 1, lock, row, sizeof *row) != dbstatus::ok) {
     if (*Geterrcode() == dbstatus::end_of_file) {
+      // Past the last row the position goes back to the first.
       char start[121] = {};
-      ARead(handle, readmode::first, start, 1, lockflag::none, nullptr, 0);
-      *Geterrcode() = dbstatus::end_of_file;
+      const int rewound = ARead(handle, readmode::first, start, 1, lockflag::none, nullptr, 0);
+      if (rewound >= 0 || dbstatus::no_row(rewound)) *Geterrcode() = dbstatus::end_of_file;
     }
     return false;
   }

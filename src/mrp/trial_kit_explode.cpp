@@ -10,6 +10,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_conversion.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/mrp/trial_kit_run.h"
 #include "src/stock/rows/stock_table.h"
@@ -65,7 +66,7 @@ void add_component(trial_kit_run& run, const bmassd_rec& line, double quantity) 
   trial_kit_work_rec row{};
   if (trial_kit_work_read(run, run.level, component, &row)) {
     row.qty_per_assembly += quantity + above;
-    ARewrite(run.work, &row, sizeof row, 0);
+    written_or_stop(ARewrite(run.work, &row, sizeof row, 0), run.work_path.c_str());
     return;
   }
   stock_rec stock{};
@@ -78,7 +79,7 @@ void add_component(trial_kit_run& run, const bmassd_rec& line, double quantity) 
   row.allocated = StockAllocatedTotal(&stock);
   row.uninspected = run.exclude_uninspect == 'y' ? stock.inspection_qty : 0;
   row.qty_per_assembly = quantity + above;
-  AWrite(run.work, &row, sizeof row, 0);
+  written_or_stop(AWrite(run.work, &row, sizeof row, 0), run.work_path.c_str());
 }
 
 // A phantom (header marked "Y") or an item of type "B" is exploded in place.

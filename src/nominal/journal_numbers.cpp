@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
@@ -79,7 +80,9 @@ void format_number(long value, char* number) {
 bool in_journal_table(int journal_handle, const char* number) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", number);
-  return ARead(journal_handle, readmode::exact, key, 1, 0, nullptr, 0) >= 0;
+  // A journal table that fails is never taken for a number free to give.
+  return journal_handle >= 0 &&
+         row_or_stop(ARead(journal_handle, readmode::exact, key, 1, 0, nullptr, 0), "the journal table");
 }
 
 }  // namespace
@@ -101,9 +104,17 @@ int nl_next_journal_number(char* number, int journal_handle, int generated) {
            nl_journal_registered(candidate, tables.journal_register));
   std::memset(row->value, 0, sizeof row->value);
   std::memcpy(row->value, candidate, 10);
-  ARewrite(tables.sysdir, row, SYSREC_SIZE, 1);
+  // A number given without the counter moved on would be given again.
+  const int advanced = ARewrite(tables.sysdir, row, SYSREC_SIZE, 1);
   dbi_unlock(tables.sysdir, 0);
+  if (advanced < 0) {
+    fpopmsg("counter_not_written", counter, std::to_string(advanced).c_str(), 0);
+    return 0;
+  }
   std::memcpy(number, candidate, 11);
-  nl_register_journal(number, tables.journal_register, generated ? "G" : "U");
+  if (!nl_register_journal(number, tables.journal_register, generated ? "G" : "U")) {
+    fpopmsg("journal_not_registered", number, std::to_string(*Geterrcode()).c_str(), 0);
+    return 0;
+  }
   return -1;
 }

@@ -7,5 +7,7 @@
 // the register. Stores it in "NLLASTJRN" and registers it with status "G"
 // (generated flag set) or "U". Works on the target company's files when one
 // is held. -1 when a number was taken; 0 when the counter is missing (pop-up
-// "key_not_found") or stays held by another user.
+// "key_not_found") or stays held by another user, or when the counter or the
+// register cannot be written (pop-ups "counter_not_written",
+// "journal_not_registered").
 int nl_next_journal_number(char* number, int journal_handle, int generated);

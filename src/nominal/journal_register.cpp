@@ -7,7 +7,9 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 
 namespace {
@@ -32,10 +34,12 @@ constexpr Status statuses[] = {
 int nl_journal_registered(const char* journal, int register_handle) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", journal);
-  return ARead(register_handle, readmode::exact, key, 1, 0, nullptr, 0) >= 0 ? -1 : 0;
+  if (register_handle < 0) return 0;  // no register
+  // A register that fails is never taken for a number free to give.
+  return row_or_stop(ARead(register_handle, readmode::exact, key, 1, 0, nullptr, 0), FileName(nljreg_file)) ? -1 : 0;
 }
 
-void nl_register_journal(const char* journal, int register_handle, const char* status) {
+int nl_register_journal(const char* journal, int register_handle, const char* status) {
   static const bool unposted_kept = SysKeyYes("NLSEQJRN", "10") != 0;  // held for the run
   nljreg_rec row{};
   std::snprintf(row.journal, sizeof row.journal, "%-10.10s", journal);
@@ -44,12 +48,13 @@ void nl_register_journal(const char* journal, int register_handle, const char* s
     row.status[0] = known.letter;
     std::snprintf(row.status_text, sizeof row.status_text, "%s", fmsg(known.message, 0));
   }
-  if (row.status[0] == 'U' && !unposted_kept) return;
+  if ((row.status[0] == 'U' && !unposted_kept) || register_handle < 0) return -1;
   char key[121];
   std::snprintf(key, sizeof key, "%s", row.journal);
   nljreg_rec stored;
-  if (ARead(register_handle, readmode::exact, key, 1, 0, &stored, sizeof stored) >= 0)
-    ARewrite(register_handle, &row, sizeof row, 1);
-  else
-    AWrite(register_handle, &row, sizeof row, 1);
+  const int found = ARead(register_handle, readmode::exact, key, 1, 0, &stored, sizeof stored);
+  if (found < 0 && found != dbstatus::missing) return 0;
+  return (found >= 0 ? ARewrite(register_handle, &row, sizeof row, 1) : AWrite(register_handle, &row, sizeof row, 1)) >= 0
+             ? -1
+             : 0;
 }

@@ -18,10 +18,13 @@ static_assert(sizeof(nljreg_rec) == 46);
 static_assert(offsetof(nljreg_rec, status) == 12);
 static_assert(offsetof(nljreg_rec, status_text) == 14);
 
-// -1 when the register on the handle holds the number, else 0.
+// -1 when the register on the handle holds the number, else 0 (also without
+// a register); a register that fails ends the run (row_or_stop).
 int nl_journal_registered(const char* journal, int register_handle);
 // Records the number with the status letter ("G" generated, "U" unposted,
 // "P" posted, "A" abandoned, "D" deleted; another letter leaves letter and
 // text empty), rewriting the row when there is one. An unposted number is
-// recorded only when system key "NLSEQJRN" is "YES".
-void nl_register_journal(const char* journal, int register_handle, const char* status);
+// recorded only when system key "NLSEQJRN" is "YES". -1 when recorded, or
+// when nothing is to be recorded (that number, or no register); 0 when the
+// register failed (the status code tells how).
+int nl_register_journal(const char* journal, int register_handle, const char* status);

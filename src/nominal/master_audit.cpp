@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/print.h"
 #include "platform/core/printlog.h"
@@ -62,5 +63,7 @@ void nl_master_audit(int handle, const void* master, int selector, const char* p
   row.master_1184[0] = from.tail[0];
   row.master_1176 = from.amounts[118];
   if (selector == nl_audit_print) print_change(row, post_type, audit_type ? audit_type : "");
-  AWrite(handle, &row, sizeof row, 1);
+  // The write's status stays in the status code; a master change must not
+  // commit without its audit row.
+  if (AWrite(handle, &row, sizeof row, 1) < 0) dbi_failx("a nominal master's audit row could not be written");
 }

@@ -12,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/tables/resource_rows.h"
 #include "src/tables/resource_tables.h"
 
@@ -109,7 +110,9 @@ bool rl_item_second_code_used(const char* prefix, const char* code) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix);
   rlid_rec row{};
-  rlid_findkey(key, scan_instance, 'D', 1);
+  // The prefix alone places the table before the group's first item; a
+  // failure leaves its status for the caller's unreadable().
+  if (!rlid_findkey(key, scan_instance, 'D', 1) && !dbstatus::no_row(*Geterrcode())) return false;
   while (rlid_read(&row, 0, scan_instance, 'N', 1, key) && std::strncmp(row.key, prefix, 5) == 0)
     if (same_code(row.key + 25, 20, code)) return true;
   return false;
@@ -122,7 +125,9 @@ int rl_timesheet_detail_uses_code(const rlth_rec* header, const char* code, int 
   std::snprintf(key, sizeof key, "%.10s", header->timesheet);
   const std::string timesheet(key);
   rltd_rec row{};
-  rltd_findkey(key, scan_instance, 'D', 1);
+  // The timesheet's number alone places the table before its first detail.
+  if (!rltd_findkey(key, scan_instance, 'D', 1) && !dbstatus::no_row(*Geterrcode()))
+    return unreadable("rltd_filename") ? 1 : 0;
   while (rltd_read(&row, 0, scan_instance, 'N', 1, key)) {
     if (std::string(row.key, code_width) != timesheet) return 0;
     const char* column = kind == 3 ? row.code_kind3 : kind == 5 ? row.code_kind5 : kind == 8 ? row.code_kind8 : nullptr;

@@ -10,6 +10,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -18,7 +19,9 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderentry/plain_order_numbers.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -56,7 +59,7 @@ void back_order_comment(opdet_rec* line, const char* order_no, int line_no, cons
     field[width] = '\0';
   };
   char key[16];
-  std::snprintf(key, sizeof key, "%-10s%4d", order_no, line_no);
+  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no, line_no % 10000);
   std::memcpy(line->order_no, key, sizeof key - 1);
   line->key_end[0] = '\0';
   std::snprintf(line->warehouse, sizeof line->warehouse, "di");
@@ -79,16 +82,29 @@ void back_order_comment(opdet_rec* line, const char* order_no, int line_no, cons
 }
 
 // Moves the back-ordered lines (and comments with move_comments) to the back
-// order; the order keeps what is allocated.
-void move_lines(opdet_rec* line, const char* order_no, const char* back_order, int opdet, int move_comments,
+// order with their extension rows (a line's customer order number, its
+// tax and partial-release columns go with it); the order keeps what is
+// allocated. False when a line could not be read, stored or erased.
+bool move_lines(opdet_rec* line, const char* order_no, const char* back_order, int opdet, int move_comments,
                 int decimals, back_order_split_result* out) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
-  dbi_read(opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  while (ARead(opdet, readmode::next, key, 1, lockflag::lock, line, sizeof *line) >= 0 &&
-         std::strncmp(line->order_no, order, 10) == 0) {
+  // The order number is no whole line key: the exact read only places the
+  // walk before the order's first line.
+  if (const int placed = dbi_read(opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+      placed < 0 && placed != dbstatus::missing)
+    return false;
+  opdet_xstruct extension{};
+  for (;;) {
+    FXSelect(opdet_file, -1);
+    if (!readx(opdet_file, opdet, "N", 1, key, lockflag::lock, line, &extension, 0, sizeof *line, sizeof extension)) {
+      const int status = *Geterrcode();
+      if (status != dbstatus::end_of_file && status != dbstatus::missing) return false;
+      break;
+    }
+    if (std::strncmp(line->order_no, order, 10) != 0) break;
     out->last_line = std::atoi(std::string(line->lineno, 4).c_str());
     out->all_value += line->value;
     const bool comment = line->line_type[0] == 'C';
@@ -98,11 +114,15 @@ void move_lines(opdet_rec* line, const char* order_no, const char* back_order, i
     if (!comment) {
       if (line->qty_allocated > 0) {
         opdet_rec kept = *line;
+        opdet_xstruct kept_extension = extension;
         kept.order_line_status[0] = ' ';
         kept.value = vemoround(kept.qty_allocated * kept.net_price, decimals, 0);
-        ARewrite(opdet, &kept, sizeof kept, 0);
+        FXSelect(opdet_file, -1);
+        if (!rewritex(opdet_file, opdet, &kept, &kept_extension, remembered, sizeof kept, sizeof kept_extension))
+          return false;
       } else {
-        deletex(opdet_file, opdet, remembered, -1);
+        FXSelect(opdet_file, -1);
+        if (!deletex(opdet_file, opdet, remembered, 1)) return false;
         lp_delete(1, remembered, legal_paper_line);
       }
     }
@@ -116,20 +136,58 @@ void move_lines(opdet_rec* line, const char* order_no, const char* back_order, i
       out->moved_value += line->value;
       line->order_line_status[0] = 'B';
     }
-    AWrite(opdet, line, sizeof *line, 0);
+    FXSelect(opdet_file, -1);
+    if (!writex(opdet_file, opdet, line, &extension, 0, sizeof *line, sizeof extension)) return false;
     std::snprintf(key, sizeof key, "%s", remembered);
-    dbi_read(opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    if (const int placed = dbi_read(opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+        placed < 0 && placed != dbstatus::missing)
+      return false;
   }
   dbi_unlock(opdet, 0);
+  return true;
+}
+
+// The back order's share of the order discount put on its header; false
+// when the header could not be had or stored.
+bool back_order_discount(int ophead, const char* back_order, double discount) {
+  char key[121];
+  ophead_rec back{};
+  std::snprintf(key, sizeof key, "%-10.10s", back_order);
+  if (ARead(ophead, readmode::exact, key, 1, lockflag::lock, &back, sizeof back) < 0) return false;
+  AuditHeaderBefore(0, audit_kind_header, &back);
+  back.order_discount = discount;
+  if (ARewrite(ophead, &back, sizeof back, 0) < 0) return false;
+  AuditHeaderAmend(0, audit_kind_header, &back);
+  dbi_unlock(ophead, 0);
+  return true;
 }
 
 }  // namespace
 
-void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, const char* order_no,
+void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, const char* number_given,
                       const order_status_texts& texts, int ophead, int opdet, int cut_long, int suffix_limit,
                       int move_comments, int value_decimals, back_order_split_result* out) {
   *out = back_order_split_result{};
-  ARewrite(ophead, header, sizeof *header, 0);
+  // The number is kept apart: the caller may pass the header's own field,
+  // which takes the back order's number for a while.
+  char order_no[11];
+  std::snprintf(order_no, sizeof order_no, "%.10s", number_given);
+  // The order's header, the back order with its lines and both discounts
+  // stand or fall together.
+  TransactionScope split;
+  auto fail = [&](const char* message) {
+    split.fail("the back order could not be made");
+    fpopmsg(message, 0);
+    out->result = -1;
+  };
+  // The order's header stored as the buffer holds it, its row (read with
+  // its lock) made the handle's current row first.
+  char header_key[121];
+  std::snprintf(header_key, sizeof header_key, "%-10.10s", order_no);
+  ophead_rec stored{};
+  if (ARead(ophead, readmode::exact, header_key, 1, lockflag::lock, &stored, sizeof stored) < 0 ||
+      ARewrite(ophead, header, sizeof *header, 0) < 0)
+    return fail("back_order_not_written");
   AuditHeaderAmend(0, audit_kind_header, header);
   const char flag = header->ack_sent_indicator[0];
   std::snprintf(saved_flag, 2, "%c", flag ? flag : ' ');
@@ -137,10 +195,6 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   const std::string number = trimmed_right(std::string(order_no).substr(0, 10));
   const int length = static_cast<int>(number.size());
   out->suffix_length = order_suffix_length(number.c_str());
-  auto fail = [&](const char* message) {
-    fpopmsg(message, 0);
-    out->result = -1;
-  };
 
   std::string candidate;
   if (suffix_limit > 0 && length >= 3 && out->suffix_length > 0) {
@@ -168,26 +222,29 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   std::snprintf(back_order, sizeof back_order, "%.10s", header->order_no);
   std::snprintf(header->order_no, sizeof header->order_no, "%-10.10s", order_no);
 
-  move_lines(line, order_no, back_order, opdet, move_comments, value_decimals, out);
+  if (!move_lines(line, order_no, back_order, opdet, move_comments, value_decimals, out))
+    return fail("back_order_not_written");
   back_order_comment(line, order_no, out->last_line + 1, back_order);
-  AWrite(opdet, line, sizeof *line, 0);
+  if (AWrite(opdet, line, sizeof *line, 0) < 0) return fail("back_order_not_written");
 
   const double share = vemoround(out->all_value, 6, 0) == 0 ? 0 : 100 * header->order_discount / out->all_value;
   out->back_discount = out->moved_value * share / 100;
   const double remainder = header->order_discount - out->back_discount;
-
-  char key[121];
-  ophead_rec back{};
-  std::snprintf(key, sizeof key, "%-10.10s", back_order);
-  if (ARead(ophead, readmode::exact, key, 1, lockflag::lock, &back, sizeof back) >= 0) {
-    AuditHeaderBefore(0, audit_kind_header, &back);
-    back.order_discount = out->back_discount;
-    ARewrite(ophead, &back, sizeof back, 0);
-    AuditHeaderAmend(0, audit_kind_header, &back);
-    dbi_unlock(ophead, 0);
+  if (!back_order_discount(ophead, back_order, out->back_discount)) return fail("back_order_not_written");
+  if (!split.commit()) {
+    out->result = -1;
+    fpopmsg("back_order_not_written", 0);
+    return;
   }
+
+  // The order's header, locked, for the caller to store.
+  char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
-  ARead(ophead, readmode::exact, key, 1, lockflag::lock, header, sizeof *header);
+  if (const int status = ARead(ophead, readmode::exact, key, 1, lockflag::lock, header, sizeof *header); status < 0) {
+    fpopmsg("system_error", std::to_string(status).c_str(), 0);
+    out->result = -1;
+    return;
+  }
   AuditHeaderBefore(0, audit_kind_header, header);
   header->ack_sent_indicator[0] = saved_flag[0];
   header->order_discount = remainder;

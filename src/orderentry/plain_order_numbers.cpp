@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/order_numbering.h"
@@ -38,8 +40,14 @@ int next_plain_order_number(int ophead, const char* series, char* buffer) {
   std::snprintf(candidate, sizeof candidate, "%6.6ld    ", n);
   std::memset(row.value, 0, sizeof row.value);
   std::snprintf(row.value, sizeof row.value, "%.31s", candidate);
-  ARewrite(sysdir, &row, sizeof row, 1);
+  // A number the series does not record is not taken.
+  const int rewritten = ARewrite(sysdir, &row, sizeof row, 1);
+  if (rewritten < 0) dbi_unlock(sysdir, 0);
   *Geterrcode() = dbi_close(sysdir, 0);
-  std::snprintf(buffer, 11, "%s", candidate);
+  if (rewritten < 0) {
+    fpopmsg("system_error", std::to_string(rewritten).c_str(), 0);
+    return -1;
+  }
+  std::snprintf(buffer, 11, "%.10s", candidate);
   return 0;
 }

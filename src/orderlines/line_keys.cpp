@@ -3,23 +3,34 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/row_status.h"
 
 namespace {
 
 constexpr int line_instance = 2;
 
 // Positions the line table after the order's last possible key ("~" sorts
-// after digits and blanks) and reads the line before it.
+// after digits and blanks) and reads the line before it. A table that fails
+// is not "no line": the open transaction is marked failed, so that no line
+// is numbered from it.
 bool read_last_line(const char* order_no, int instance, opdet_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s~~~~", order_no);
-  FileRead(opdet_file, instance, "D", 1, key, 0, row, 0);
-  return FileRead(opdet_file, instance, "P", 1, key, 0, row, 0) && opdet_of_order(*row, order_no);
+  const bool placed = FileRead(opdet_file, instance, "D", 1, key, 0, row, 0) || no_row_of(opdet_file, instance);
+  if (placed && FileRead(opdet_file, instance, "P", 1, key, 0, row, 0)) return opdet_of_order(*row, order_no);
+  if (!placed || !no_row_of(opdet_file, instance)) {
+    const std::string why = std::string("the lines of order ") + order_no + " could not be read";
+    dbi_failx(why.c_str());
+  }
+  return false;
 }
 
 }  // namespace
@@ -49,8 +60,11 @@ int line_insert_write(order_ctx* order, line_ctx* line) {
   opdet_xstruct pending_ext{};
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
-  FileReadx(opdet_file, line_instance, order->files->opdet, "D", 1, key, 0, &pending, &pending_ext, 0, 0,
-            sizeof pending_ext);
+  // Placed on the pending line, then the line before it is taken.
+  if (!FileReadx(opdet_file, line_instance, order->files->opdet, "D", 1, key, 0, &pending, &pending_ext, 0, 0,
+                 sizeof pending_ext) &&
+      !no_row(*Geterrcode()))
+    return 0;
   if (!FileReadx(opdet_file, line_instance, order->files->opdet, "P", 1, key, 1, &pending, &pending_ext, 0, 0,
                  sizeof pending_ext))
     return 0;

@@ -136,7 +136,11 @@ struct SeriesSearch {
     }
     std::memset(row.value, 0, sizeof row.value);
     std::snprintf(row.value, sizeof row.value, "%s", six_digits(n).c_str());
-    ARewrite(sysdir, &row, sizeof row, 1);
+    // A number is handed out only once its series has moved past it.
+    if (ARewrite(sysdir, &row, sizeof row, 1) < 0) {
+      dbi_unlock(sysdir, 0);
+      return -1;
+    }
     std::snprintf(buffer, 11, "%s", number_text(prefix, n, false).c_str());
     return 0;
   }

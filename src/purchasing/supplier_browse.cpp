@@ -182,7 +182,10 @@ int supplier_browse_tagged(int handle, char* code, const char* title, int sequen
     if (sequence <= order::alpha) {
       char key[121];
       std::snprintf(key, sizeof key, "%s", order_field(record, sequence));
-      ARead(handle, 1, key, sequence, 0, nullptr, 0);
+      // Places the browse at the record's key; a key of no row places it
+      // before the next one, and a failed table shows an empty list.
+      if (const int placed = ARead(handle, 1, key, sequence, 0, nullptr, 0); placed < 0 && placed != -2 && placed != -4)
+        return 0;
     } else {
       std::snprintf(order_field(record, sequence), 21, "%s", record->supplier);
     }

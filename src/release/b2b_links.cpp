@@ -10,8 +10,9 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/row_status.h"
+#include "src/orderlines/row_wait.h"
 
 namespace {
 
@@ -29,17 +30,21 @@ int part_number(const char* sales_line) {
   return slash == std::string::npos ? 0 : std::atoi(order.c_str() + slash + 1);
 }
 
-// Reads by exact key with lock on the update instance, showing "b2b_locked"
-// with the texts while another user holds the row. 1 read, 0 not.
+// Reads by exact key with lock on the update instance, waiting while
+// another user holds the row ("b2b_locked" with the texts to an operator, a
+// bounded wait otherwise). 1 read, 0 not (the status code says why).
 int read_locked(int key_number, const char* wanted, optopo_rec* row, const std::string& shown) {
-  for (;;) {
+  const int status = read_while_held({"b2b_locked", shown, std::string("back-to-back link ") + wanted, true}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", wanted);
-    if (FileRead(optopo_file, update_instance, "D", key_number, key, 1, row, 0)) return 1;
-    if (*Geterrcode() != dbstatus::locked) return 0;
-    fpopmsg("b2b_locked", shown.c_str(), 0);
-  }
+    (void)FileRead(optopo_file, update_instance, "D", key_number, key, 1, row, 0);  // the status code tells
+    return *Geterrcode();
+  });
+  return status >= 0 ? 1 : 0;
 }
+
+// No (further) link: the read found none, or there is no link table.
+bool no_row_left(int instance) { return no_row_of(optopo_file, instance); }
 
 template <std::size_t N>
 void put_text(char (&field)[N], const char* text) {
@@ -74,30 +79,34 @@ int write_b2b_link(const char* key_text, int key_number, const char* sales_line,
   return written ? -1 : 0;
 }
 
-void delete_b2b_links(const char* key_text, int side) {
+bool delete_b2b_links(const char* key_text, int side) {
   char wanted[kLineKey + 1];
   std::snprintf(wanted, sizeof wanted, "%.14s", key_text);
   const std::size_t length = std::strlen(wanted);
   optopo_rec row{};
   if (length > kOrderNumber) {
     while (read_locked(side, wanted, &row, wanted)) {
-      FileDelete(optopo_file, update_instance);
-      if (side == 1) return;
+      const bool erased = FileDelete(optopo_file, update_instance) != 0;
+      FileUnlock(optopo_file, update_instance);
+      if (!erased) return false;
+      if (side == 1) return true;
     }
-    return;
+    return no_row_left(update_instance);
   }
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", wanted);
-    FileRead(optopo_file, read_instance, "D", side, key, 0, &row, 0);
-    if (!FileRead(optopo_file, read_instance, "N", side, key, 0, &row, 0)) return;
+    // Placed at the order's first link, or before it when the order has none.
+    if (!FileRead(optopo_file, read_instance, "D", side, key, 0, &row, 0) && !no_row_left(read_instance)) return false;
+    if (!FileRead(optopo_file, read_instance, "N", side, key, 0, &row, 0)) return no_row_left(read_instance);
     const char* own = side == 1 ? row.sales_line : row.purchase_line;
-    if (std::strncmp(own, wanted, length) != 0) return;
+    if (std::strncmp(own, wanted, length) != 0) return true;
     const std::string own_key = line_text(own);
-    if (read_locked(side, own_key.c_str(), &row, line_text(row.sales_line) + " " + line_text(row.purchase_line)))
-      FileDelete(optopo_file, update_instance);
-    else
-      return;  // gone meanwhile or unreadable: nothing more to take
+    if (!read_locked(side, own_key.c_str(), &row, line_text(row.sales_line) + " " + line_text(row.purchase_line)))
+      return no_row_left(update_instance);  // gone meanwhile: nothing more to take
+    const bool erased = FileDelete(optopo_file, update_instance) != 0;
+    FileUnlock(optopo_file, update_instance);
+    if (!erased) return false;
   }
 }
 

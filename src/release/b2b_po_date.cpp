@@ -41,9 +41,10 @@ int move_po_line_date(const char* purchase_line, const char* date) {
     return 0;
   }
   std::snprintf(line.due_date, sizeof line.due_date, "%.8s", date);
-  FileRewrite(podet_file, instance, &line);
+  const bool rewritten = FileRewrite(podet_file, instance, &line) != 0;
+  FileUnlock(podet_file, instance);
   FileUnlock(pohead_file, instance);
-  return 1;
+  return rewritten ? 1 : 0;
 }
 
 }  // namespace
@@ -55,7 +56,7 @@ int b2b_po_line_date_update(const char* purchase_line, const char* date, int upd
   const std::string sales_line(found);
   char ship_date[9];
   std::snprintf(ship_date, sizeof ship_date, "%.8s", date);
-  write_b2b_link(sales_line.c_str(), 1, nullptr, nullptr, nullptr, ship_date, nullptr);
+  if (write_b2b_link(sales_line.c_str(), 1, nullptr, nullptr, nullptr, ship_date, nullptr) != -1) return 0;
   if (!update_order) return -1;
   const std::string order = sales_line.substr(0, 10);
   const std::string shown = trimmed_right(order);
@@ -66,8 +67,8 @@ int b2b_po_line_date_update(const char* purchase_line, const char* date, int upd
   }
   AuditHeaderBefore(2, audit_kind_header, &header);
   set_row_text(header.ack_sent_indicator, "y");
-  FileRewrite(ophead_file, instance, &header);
-  AuditHeaderAmend(2, audit_kind_header, &header);
+  const bool rewritten = FileRewrite(ophead_file, instance, &header) != 0;
+  if (rewritten) AuditHeaderAmend(2, audit_kind_header, &header);
   FileUnlock(ophead_file, instance);
-  return -1;
+  return rewritten ? -1 : 0;
 }

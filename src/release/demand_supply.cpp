@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "platform/core/user.h"
@@ -27,7 +28,7 @@ constexpr int update_instance = 2;
 // The field's text without trailing blanks.
 template <std::size_t N>
 void put_text(char (&field)[N], const std::string& text) {
-  std::snprintf(field, N, "%s", text.c_str());
+  std::snprintf(field, N, "%.*s", static_cast<int>(N - 1), text.c_str());  // cut to the field
 }
 
 std::int32_t whole(double quantity) { return static_cast<std::int32_t>(std::trunc(quantity)); }
@@ -118,7 +119,7 @@ int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
   return 0;
 }
 
-void write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ext, const opdet_rec& line,
+bool write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ext, const opdet_rec& line,
                        const opdet_xstruct& /*line_ext*/, double /*previous_quantity*/, int change_code) {
   opdmsup_rec row{};
   char start[40];
@@ -138,5 +139,9 @@ void write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ex
   put_text(row.user, ch_getuser());
   row.no_works_order[0] = match_works_order(line, &row) ? 'N' : 'Y';
   row.change_code = change_code;
-  FileWrite(opdmsup_file, update_instance, &row, 0);
+  if (FileWrite(opdmsup_file, update_instance, &row, 0)) return true;
+  // The line's change goes with its demand row, or not at all.
+  const std::string why = "the demand row of line " + field_text(line.order_no, opdet_key_length) + " could not be written";
+  dbi_failx(why.c_str());
+  return false;
 }

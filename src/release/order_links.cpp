@@ -6,10 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/row_status.h"
 
 namespace {
 
@@ -91,10 +94,15 @@ int has_b2b_link(const char* key_text, int side) {
   if (length > kOrderNumber) {
     status = FileRead(optopo_file, 1, "D", side, key, 0, &row, 0);
   } else {
-    FileRead(optopo_file, 1, "D", side, key, 0, &row, 0);
-    status = FileRead(optopo_file, 1, "N", side, key, 0, &row, 0);
+    // Placed before the order's first link (there is none of the bare number).
+    status = FileRead(optopo_file, 1, "D", side, key, 0, &row, 0);
+    if (status || no_row_of(optopo_file, 1)) status = FileRead(optopo_file, 1, "N", side, key, 0, &row, 0);
   }
-  if (status <= 0) return 0;
+  if (status <= 0) {
+    // A failed read is not "no link": the open transaction is marked failed.
+    if (!no_row_of(optopo_file, 1)) dbi_failx((std::string("the back-to-back links of ") + wanted + " could not be read").c_str());
+    return 0;
+  }
   const char* own = side == 1 ? row.sales_line : row.purchase_line;
   const char* other = side == 1 ? row.purchase_line : row.sales_line;
   return std::strncmp(own, wanted, length) == 0 && !blank(other, kLineKey) ? -1 : 0;

@@ -68,13 +68,16 @@ void delete_order_xrefs(const char* directory, int key_number, const char* prefi
 // 2 purchase line) was read into row, else 0.
 int read_b2b_link(const char* key, int key_number, optopo_rec* row);
 // Sets the fields given (null: left as read) of the link of the exact key,
-// read under lock and waited for while another user holds it ("b2b_locked");
+// read under lock and waited for while another user holds it ("b2b_locked"
+// to an operator, a bounded wait otherwise);
 // a new row holds only the fields given. -1 written, 0 not.
 int write_b2b_link(const char* key, int key_number, const char* sales_line, const char* purchase_line,
                    const char* required_date, const char* ship_date, const char* received);
 // Erases the links of a line key on its side (on side 2 every sales line of
-// the purchase line), or of every line of an order number, each under lock.
-void delete_b2b_links(const char* key, int side);
+// the purchase line), or of every line of an order number, each under lock
+// (waited for while another user holds it). False when a link could not be
+// read or erased (the status code says why).
+bool delete_b2b_links(const char* key, int side);
 // Side 1: the purchase line of a sales line; side 2: the latest sales line of
 // a purchase line. Null when none; the buffer is the next call's.
 const char* b2b_link_counterpart(const char* key, int side);

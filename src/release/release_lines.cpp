@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
@@ -23,6 +24,9 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundle_explode.h"
+#include "src/orderlines/row_wait.h"
+#include "src/release/document_steps.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/stock_record_lock.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/stock/rows/stock_key.h"
@@ -46,9 +50,11 @@ bool lock_stock(release_context* release, const opdet_rec& line, stock_rec* stoc
                            release->interact) == -1;
 }
 
-void put_stock(release_context* release, const stock_rec& stock) {
-  ARewrite(release->stock_handle, &stock, sizeof stock, 0);
+bool put_stock(release_context* release, const stock_rec& stock) {
+  const bool rewritten = ARewrite(release->stock_handle, &stock, sizeof stock, 0) >= 0;
   dbi_unlock(release->stock_handle, 0);
+  return rewritten ||
+         step_failed("stock row " + trimmed_right(stock_key(stock.warehouse, stock.product)) + " could not be rewritten");
 }
 
 struct LineRead {
@@ -57,19 +63,28 @@ struct LineRead {
 };
 
 // The line of the key read with lock (with its part-release column in
-// part-release mode); false when it cannot be read.
+// part-release mode), waited for while another user holds it; false when it
+// is not there, or could not be had (the order's transaction failed).
 bool read_line(const release_context& release, const std::string& key_text, LineRead* read) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  if (release.part_release_mode) FXSelect(opdet_file, opdetp_file);
-  return FileReadx(opdet_file, line_instance, -1, "D", 1, key, 1, &read->line,
-                   release.part_release_mode ? &read->ext : nullptr, 0, 0,
-                   release.part_release_mode ? sizeof read->ext : 0) != 0;
+  const bool operator_present = !(release.interact && release.interact[0] == 'n');
+  const int status =
+      read_while_held({"record_locked", trimmed_right(key_text), "order line " + key_text, operator_present}, [&] {
+        char key[121];
+        std::snprintf(key, sizeof key, "%s", key_text.c_str());
+        if (release.part_release_mode) FXSelect(opdet_file, opdetp_file);
+        (void)FileReadx(opdet_file, line_instance, -1, "D", 1, key, 1, &read->line,
+                        release.part_release_mode ? &read->ext : nullptr, 0, 0,
+                        release.part_release_mode ? sizeof read->ext : 0);  // the status code tells
+        return *Geterrcode();
+      });
+  if (status >= 0) return true;
+  return no_row(status) ? false : step_failed("order line " + key_text + " could not be read");
 }
 
-void put_line(const opdet_rec& line) {
-  FileRewrite(opdet_file, line_instance, &line);
+bool put_line(const opdet_rec& line) {
+  const bool rewritten = FileRewrite(opdet_file, line_instance, &line) != 0;
   FileUnlock(opdet_file, line_instance);
+  return rewritten || step_failed("order line " + std::string(line.order_no, opdet_key_length) + " could not be rewritten");
 }
 
 void note_part_release(release_context* release, const opdet_xstruct& ext) {
@@ -81,6 +96,7 @@ void note_part_release(release_context* release, const opdet_xstruct& ext) {
 void convert_bundle_lines(release_context* release, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
     LineRead read;
+    if (document_failure()) return;
     if (!read_line(*release, key, &read)) continue;
     opdet_rec& line = read.line;
     const bool component = !blank_text(line.bundle_link, static_cast<int>(sizeof line.bundle_link));
@@ -96,8 +112,7 @@ void convert_bundle_lines(release_context* release, const std::vector<std::strin
       stock.back_order_qty += outstanding;
       stock.forward_order_qty -= outstanding;
     }
-    put_stock(release, stock);
-    put_line(line);
+    if (!put_stock(release, stock) || !put_line(line)) return;
   }
 }
 
@@ -124,15 +139,20 @@ void release_bundle(release_context* release, const std::string& key, LineRead& 
   bundle_allocate(mode, FileHandle(opdet_file, line_instance), &bundle, bundle.unit_qty_allocated,
                   bundle.unit_qty_ordered, release->order, &line, release->stock, 0);
   dbi_unlock(release->stock_handle, 0);
-  for (const std::string& component_key : order_line_keys(key.substr(0, 10).c_str())) {
+  bool whole = true;
+  for (const std::string& component_key : order_line_keys(key.substr(0, 10).c_str(), &whole)) {
     char lookup[121];
     std::snprintf(lookup, sizeof lookup, "%s", component_key.c_str());
     opdet_rec component{};
-    if (!FileRead(opdet_file, 1, "D", 1, lookup, 0, &component, 0)) continue;
+    if (!FileRead(opdet_file, 1, "D", 1, lookup, 0, &component, 0)) {
+      if (!no_row(*Geterrcode())) step_failed("order line " + component_key + " could not be read");
+      continue;
+    }
     if (std::atoi(component.bundle_link + 1) == std::atoi(number) && !blank_text(component.bundle_link, 6) &&
         component.order_line_status[0] == 'B')
       ++release->short_lines;
   }
+  if (!whole) step_failed("the lines of order " + key.substr(0, 10) + " could not be read");
   if (release->part_release_mode && release->partial == 'y' && read.ext.partial_release[0] == 'Y') {
     LineRead again;
     if (read_line(*release, key, &again)) {
@@ -172,8 +192,7 @@ void release_line(release_context* release, const std::string& key) {
     line.qty_allocated = vemoround(line.qty_ordered, release->qty_decimals, 0);
     line.unit_qty_allocated = vemoround(line.unit_qty_ordered, release->qty_decimals, 0);
     set_row_text(line.order_line_status, " ");
-    put_line(line);
-    note_part_release(release, read.ext);
+    if (put_line(line)) note_part_release(release, read.ext);
     return;
   }
   stock_rec stock{};
@@ -204,10 +223,9 @@ void release_line(release_context* release, const std::string& key) {
   stock.forward_order_qty = vemoround(stock.forward_order_qty, release->qty_decimals, 0);
   stock.back_order_qty = vemoround(stock.back_order_qty, release->qty_decimals, 0);
   if (AllocDiagOn()) AllocDiagLog(&stock, "oprel", Getc_appid(), 2, 1, unrounded, stock.allocated_qty);
-  put_stock(release, stock);
   line.qty_allocated = vemoround(line.qty_allocated, release->qty_decimals, 0);
   line.unit_qty_allocated = vemoround(line.unit_qty_allocated, release->qty_decimals, 0);
-  put_line(line);
+  if (put_stock(release, stock)) (void)put_line(line);  // a failure fails the order
 }
 
 }  // namespace
@@ -218,7 +236,15 @@ void L2000(release_context* release) {
   release->may_part_release = false;
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", release->header->order_no);
-  if (release->converting) convert_bundle_lines(release, order_line_keys(order));
-  if (UsingDA0282()) return;
-  for (const std::string& key : order_line_keys(order)) release_line(release, key);
+  bool whole = true;
+  if (release->converting) convert_bundle_lines(release, order_line_keys(order, &whole));
+  if (UsingDA0282() || !whole || document_failure()) {
+    if (!whole) step_failed(std::string("the lines of order ") + order + " could not be read");
+    return;
+  }
+  for (const std::string& key : order_line_keys(order, &whole)) {
+    if (document_failure()) return;
+    release_line(release, key);
+  }
+  if (!whole) step_failed(std::string("the lines of order ") + order + " could not be read");
 }

@@ -27,5 +27,9 @@ struct release_context {
   bool may_part_release = false;
 };
 
-// Runs the line pass over the order's lines (the release's subroutine L2000).
+// Runs the line pass over the order's lines (the release's subroutine L2000)
+// inside the order's transaction. A line another user holds is waited for
+// (an operator is told; unattended, up to the run's bound); a row that
+// cannot be read or rewritten, or a wait that gives up, marks the
+// transaction failed and ends the pass.
 void L2000(release_context* release);

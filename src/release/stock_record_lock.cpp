@@ -45,7 +45,7 @@ int lock_stock_record(int handle, const char* key, void* row, const char* intera
     const std::string text = std::to_string(status);
     fpopmsg("stock_error", text.c_str(), 0);
     dbi_abortx();
-    finish(0);
+    finish(exit_status::failed);
   }
   return -1;
 }

@@ -8,5 +8,6 @@
 // operator (answer not "n") is shown "stock_locked" and the read is tried
 // again, and a run without one logs "release_stopped_ords :" and gives up.
 // -1 when read and locked, 0 when given up. Any other read failure shows
-// "stock_error", abandons the open transaction and ends the run.
+// "stock_error", abandons the open transaction and ends the run (exit
+// status 1).
 int lock_stock_record(int handle, const char* key, void* row, const char* interact);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/core/dates.h"
@@ -43,21 +44,20 @@ bool invoice_extension_remove(int table, const slitem_rec& item) {
 
 void item_rate_operator(const slitem_rec& item, slitem_xstruct* extension, const char* base_currency) {
   char* op = extension->rate_operators[0];
-  double& rate = extension->exchange_rates[0];
   std::memset(op, 0, sizeof extension->rate_operators[0]);
+  // The rate lies at an odd offset of the packed record: it is stored as
+  // bytes, never through a typed reference.
+  double rate = 0;
   if (item.currency[0] == '\0' || item.currency[0] == ' ') {
     rate = 1;
     op[0] = '*';
-    return;
+  } else if (item.base_value != 0 && item.amount != 0) {
+    const std::string pair_operator = currency_pair_operator(base_currency, field_text(item.currency, 3).c_str());
+    const bool multiply = pair_operator == "*";
+    op[0] = multiply ? '*' : '/';
+    rate = vemoround(std::fabs(multiply ? item.base_value / item.amount : item.amount / item.base_value), 9, 0);
   }
-  if (item.base_value == 0 || item.amount == 0) {
-    rate = 0;
-    return;
-  }
-  const std::string pair_operator = currency_pair_operator(base_currency, field_text(item.currency, 3).c_str());
-  const bool multiply = pair_operator == "*";
-  op[0] = multiply ? '*' : '/';
-  rate = vemoround(std::fabs(multiply ? item.base_value / item.amount : item.amount / item.base_value), 9, 0);
+  std::memcpy(reinterpret_cast<char*>(extension) + offsetof(slitem_xstruct, exchange_rates), &rate, sizeof rate);
 }
 
 std::string journal_item_key(const char* account, const char* item_number) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -151,7 +152,7 @@ bool journal_nominal_post(journal_nominal* n) {
     char name[16];
     std::snprintf(name, sizeof name, "sln%d.t", number);
     single_name = name;
-    std::FILE* file = std::fopen(rmc(name), "w");
+    std::FILE* file = topen(name, "w", 0);
     if (!file) return false;
     const char kind = n->nominal_period > n->sl_period ? 'N' : ' ';
     std::fputs(nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), kind, n->group_number.c_str()).c_str(),

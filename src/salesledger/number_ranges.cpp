@@ -20,6 +20,9 @@
 
 namespace {
 
+// A read that places a walk: a row of the key or none both do.
+bool placed_before(int status) { return status >= 0 || status == dbstatus::missing || status == dbstatus::end_of_file; }
+
 constexpr int pass_on_status = 3;
 constexpr int stop_status = 4;
 constexpr int stop_counting_status = 5;
@@ -80,7 +83,9 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
   const long day = datchk(date ? date : "");
   char position[121];
   std::snprintf(position, sizeof position, "%s", key);
-  dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0);
+  // Places the walk before the range's first detail (the range key alone
+  // is no detail's key, so "no row" is the usual answer).
+  if (!placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0))) return 0;
   ceirand_rec detail{};
   for (;;) {
     if (dbi_read(details.handle(), readmode::next, position, 1, lockflag::lock, &detail, sizeof detail) < 0) return 0;
@@ -121,9 +126,10 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
     const long day = datchk(date ? date : "");
     char position[121];
     std::snprintf(position, sizeof position, "%s", key);
-    if (details.handle() >= 0) dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0);
+    const bool walk = details.handle() >= 0 &&
+                      placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0));
     ceirand_rec detail{};
-    while (found < count && details.handle() >= 0 &&
+    while (found < count && walk &&
            dbi_read(details.handle(), readmode::next, position, 1, lockflag::none, &detail, sizeof detail) >= 0 &&
            std::memcmp(detail.range_key, key, sizeof detail.range_key) == 0) {
       if (!effective(detail, day)) continue;

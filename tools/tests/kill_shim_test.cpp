@@ -2,6 +2,7 @@
 // program just before the chosen one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tools/kill_points.h"
@@ -30,6 +31,20 @@ TEST(KillShim, CountsTheChangingStatementsAndStopsAtTheChosenOne) {
   // run is whole.
   EXPECT_EQ(makeco_status(scratch, fixture::kill_at_step(steps), "cut"), 137);
   EXPECT_EQ(makeco_status(scratch, fixture::kill_at_step(steps + 1), "past"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KillShim, ASpreadOfStepsKeepsTheEdgesAndStaysWithinItsBound) {
+  EXPECT_EQ(fixture::spread_of_steps(3, 6), (std::vector<long>{3, 4, 5, 6}));
+  const std::vector<long> spread = fixture::spread_of_steps(1, 100, 16);
+  ASSERT_EQ(spread.size(), 16u);
+  EXPECT_EQ(std::vector<long>(spread.begin(), spread.begin() + 3), (std::vector<long>{1, 2, 3}));
+  EXPECT_EQ(std::vector<long>(spread.end() - 3, spread.end()), (std::vector<long>{98, 99, 100}));
+  EXPECT_TRUE(std::is_sorted(spread.begin(), spread.end()));
+  EXPECT_EQ(std::adjacent_find(spread.begin(), spread.end()), spread.end());
 }
 
 }  // namespace

@@ -240,15 +240,47 @@ TEST_F(JournalTrustTest, AJournalThatCannotBeTrustedStopsTheNextRunAndChangesNot
   }
 }
 
-// A company shared among accounts: a journal of the company directory's
-// owner is replayed by another account's run.
-TEST_F(JournalTrustTest, AJournalOfTheCompanyDirectorysOwnerIsRolledBack) {
+// Another account's journal is rolled back where the company lets that
+// account work: the company directory is that account's, or the company is
+// set up for several accounts (group-writable, set-group-ID) and the
+// journal is of its group. A journal of another group is refused there
+// (the last case: its dead run's changes stand).
+TEST_F(JournalTrustTest, AnotherAccountsJournalIsRolledBackWhereTheCompanyIsShared) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file away";
-  const fs::path journal = dead_run();
-  ASSERT_EQ(::chown(journal.c_str(), kOtherUser, kOtherUser), 0);
-  ASSERT_EQ(::chown(dir_.c_str(), kOtherUser, kOtherUser), 0);
-  EXPECT_GE(next_run().status, 0);
-  EXPECT_EQ(tables(), before_);
+  constexpr gid_t kOperators = 4343;
+  const struct {
+    const char* name;
+    uid_t directory_owner;
+    mode_t directory_mode;
+    gid_t journal_group;
+    bool rolled_back;
+  } cases[] = {
+      {"the company directory's owner", kOtherUser, 0700, kOtherUser, true},
+      {"a member of the company's group", 0, 02770, kOperators, true},
+      {"another group in a shared company", 0, 02770, kOtherUser, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path journal = dead_run();
+    ASSERT_FALSE(journal.empty());
+    const std::string left = tables();
+    ASSERT_EQ(::chown(journal.c_str(), kOtherUser, c.journal_group), 0);
+    ASSERT_EQ(::chown(dir_.c_str(), c.directory_owner, kOperators), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), c.directory_mode), 0);
+    const NextRun run = next_run();
+    if (c.rolled_back) {
+      EXPECT_GE(run.status, 0) << run.error;
+      EXPECT_EQ(tables(), before_);
+      EXPECT_FALSE(fs::exists(journal));
+    } else {
+      EXPECT_EQ(run.status, -9);
+      EXPECT_NE(run.error.find("belongs to user 4242"), std::string::npos) << run.error;
+      EXPECT_EQ(tables(), left);
+      EXPECT_TRUE(fs::exists(journal));
+    }
+    ASSERT_EQ(::chmod(dir_.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(dir_.c_str(), 0, 0), 0);
+  }
 }
 
 // A company's tables lie where its system keys say (a module's directory,

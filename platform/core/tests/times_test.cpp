@@ -6,6 +6,10 @@
 #include <ctime>
 
 #include "platform/core/dates.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/run_overrides.h"
+#include "platform/core/sysrec.h"
+#include "platform/core/tests/storage_fixture.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 
@@ -49,9 +53,23 @@ TEST(Times, NumtimWithoutFormatUsesTheFrameworkFormat) {
   std::strcpy(Get_timfmt(), saved);
 }
 
-class FixedClock : public ::testing::Test {
+// CYCLOR_NOW fixes the clock in a test company (run_overrides.h).
+class FixedClock : public StorageTest {
  protected:
-  void TearDown() override { unsetenv("CYCLOR_NOW"); }
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_EQ(dictionary::create_table("sysdir", sysdir_path()), 0);
+    const int handle = dbi_open(sysdir_path(), 2, 0, 0);
+    sysdir_rec row{};
+    std::strcpy(row.key_name, kTestCompanyKey);
+    std::strcpy(row.value, "YES");
+    ASSERT_EQ(dbi_write(handle, &row, sizeof row, 0), 0);
+    dbi_close(handle, 0);
+  }
+  void TearDown() override {
+    unsetenv("CYCLOR_NOW");
+    StorageTest::TearDown();
+  }
 };
 
 TEST_F(FixedClock, GettimeFillsTheSharedTexts) {

@@ -14,13 +14,11 @@
 
 namespace {
 
-TEST(User, ConfiguredOrLoginNamesAreCut) {
-  setenv("CYCLOR_USER", "supervisor1", 1);
-  EXPECT_STREQ(ch_getuser(), "supervis");
-  unsetenv("CYCLOR_USER");
+TEST(User, LoginNamesAreCut) {
   const passwd* pw = ::getpwuid(::geteuid());
   ASSERT_NE(pw, nullptr);
   EXPECT_EQ(std::string(ch_getuser()), std::string(pw->pw_name).substr(0, 8));
+  EXPECT_STREQ(os_account(), ch_getuser());
 
   setenv("CYCLOR_DEVICE", "terminal-room-2", 1);
   EXPECT_STREQ(getdev(), "terminal-roo");

@@ -24,7 +24,9 @@
 #include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
 #include "src/datafile/clear/archive_copy.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/sequence_numbers.h"
 #include "src/datafile/settings/syskeys.h"
 
@@ -138,7 +140,8 @@ int LatestArchiveOf(const char* table_name, ArchiveSetRecord* record) {
   ArchiveSetRecord row{};
   std::snprintf(row.table_name, sizeof row.table_name, "%s", table_name);
   row.archive_date = kLatestDate;
-  FileRead(ARCHIVE_SET_FILE, 1, "D", kTableDateKey, nullptr, 0, &row, 0);
+  // Past the table's latest date: the read places the table after its sets.
+  file_row_or_stop(FileRead(ARCHIVE_SET_FILE, 1, "D", kTableDateKey, nullptr, 0, &row, 0), FileName(ARCHIVE_SET_FILE));
   long number = 0;
   std::int32_t date = 0;
   bool kept = false;

@@ -17,6 +17,7 @@
 #include "src/audit/enquiries/enquiry_paint.h"
 #include "src/audit/enquiries/enquiry_selections.h"
 #include "src/audit/storage_stop.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/dictionary/column_values.h"
 
 namespace {
@@ -262,8 +263,10 @@ void PageWindow(EnquiryWindow& window, const EnquiryCall& call, int sequence, in
                                     static_cast<std::size_t>(window.key_length));
         char buffer[kKeyWidth + 1] = {};
         std::memcpy(buffer, key_bytes.data(), std::min<std::size_t>(key_bytes.size(), kKeyWidth));
-        dbi_read(window.handle, readmode::exact, buffer, window.key_number, lockflag::none, nullptr, 0);
-        AuditStopOnStorageFailure();
+        // The page's row, found again, places the table for the next read.
+        const char* table = DBTableNamefd(window.handle);
+        row_or_stop(dbi_read(window.handle, readmode::exact, buffer, window.key_number, lockflag::none, nullptr, 0),
+                    table ? table : "of the enquiry");
       }
     }
     bool found = false;

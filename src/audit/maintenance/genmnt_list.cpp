@@ -22,6 +22,7 @@
 #include "src/audit/maintenance/genmnt_engine.h"
 #include "src/audit/storage_stop.h"
 #include "src/datafile/dictionary/column_values.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -119,7 +120,8 @@ void GenmntCopyRow(GenmntContext* c, void* data) {
   if (c->instance == 0) {
     char position[121] = {};
     std::memcpy(position, key.data(), std::min<std::size_t>(key.size(), sizeof position - 1));
-    ARead(c->table, readmode::exact, position, 1, lockflag::none, nullptr, 0);
+    // The row shown, found again, places the table for the next read.
+    row_or_stop(ARead(c->table, readmode::exact, position, 1, lockflag::none, nullptr, 0), c->table_name);
   }
 }
 

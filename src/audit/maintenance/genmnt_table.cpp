@@ -13,6 +13,7 @@
 #include "src/audit/maintenance/genmnt_engine.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -112,11 +113,12 @@ void unlock(GenmntContext* c) {
 }
 
 void to_start(GenmntContext* c) {
+  // The empty key places the table before its first row.
   char key[kKeyBuffer] = {};
   if (by_handle(c))
-    ARead(c->table, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    row_or_stop(ARead(c->table, readmode::exact, key, 1, lockflag::none, nullptr, 0), c->table_name);
   else
-    FileFindKey(c->table, c->instance, "D", 1, key);
+    file_row_or_stop(FileFindKey(c->table, c->instance, "D", 1, key), c->table_name);
 }
 
 bool read_other(GenmntContext* c, const std::string& key_text, void* row, void* extension) {

@@ -375,7 +375,7 @@ TEST(LetterGenerationLocks, CounterHeldPastTheWaitFailsTheTransaction) {
         call.invoice_no = "INV0001";
         call.invoice_date = "15/03/21";
         call.remit_name = remit_name;
-        dbi_beginx();
+        if (dbi_beginx() < 0) return 2;
         create_payment_letters(call);
         return dbi_failedx() != nullptr ? 0 : 1;
       });

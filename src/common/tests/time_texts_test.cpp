@@ -82,6 +82,7 @@ TEST(TimeTexts, DayAndMinuteArithmetic) {
 
 TEST(TimeTexts, CurrentTimeTexts) {
   setenv("CYCLOR_NOW", "2025-03-04 09:05:07", 1);
+  fixture::RunCompany company("", "current_time");  // a test company, where the setting acts
   char out[16];
   current_time_text(out);
   EXPECT_STREQ(out, "09:05");

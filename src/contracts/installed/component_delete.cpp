@@ -25,8 +25,8 @@ int component_delete(contract_maint_ctx* context, int single) {
     TransactionScope rows;
     rbincom_rec row{};
     if (FileRead(rbincom_file, 2, "D", 1, key, 1, &row, 0)) {
-      if (UsingDA0476() && !blank_text(row.asset_no, 14)) asset_link_delete(row.asset_no);
-      deleted = component_history_delete(system.c_str(), component.c_str()) && FileDelete(rbincom_file, 2);
+      deleted = (!UsingDA0476() || blank_text(row.asset_no, 14) || asset_link_delete(row.asset_no)) &&
+                component_history_delete(system.c_str(), component.c_str()) && FileDelete(rbincom_file, 2);
     }
     if (deleted)
       deleted = rows.commit();

@@ -119,8 +119,9 @@ void asset_link_write(const contract_maint_ctx* context, const rbincom_rec& row)
   std::snprintf(key, sizeof key, "%s", AssetLinkKey(row.asset_no));
   famastc_rec current{};
   if (FileRead(famastc_file, 2, "D", 1, key, 1, &current, 0)) {
-    FileRewrite(famastc_file, 2, &link);
+    const bool rewritten = FileRewrite(famastc_file, 2, &link) != 0;
     FileUnlock(famastc_file, 2);
+    if (!rewritten) fpopmsg("asset_link_not_written", row.asset_no, 0);
   } else if (!FileWrite(famastc_file, 2, &link, 0)) {
     fpopmsg("asset_link_not_written", row.asset_no, 0);
   }
@@ -130,7 +131,8 @@ void asset_link_write(const contract_maint_ctx* context, const rbincom_rec& row)
 int asset_check(const contract_maint_ctx* context, rbincom_rec* row, const component_change* change) {
   if (blank_text(row->asset_no, 14)) {
     if (WarningF1F9("warn_asset_blank")) return field("asset_no");
-    if (UsingDA0476() && !blank_text(change->old_asset, 14)) asset_link_delete(change->old_asset);
+    if (UsingDA0476() && !blank_text(change->old_asset, 14) && !asset_link_delete(change->old_asset))
+      fpopmsg("asset_link_not_deleted", change->old_asset, 0);
     return -1;
   }
   if (!asset_exists(row->asset_no) && WarningF1F9("warn_asset_missing")) return field("asset_no");
@@ -144,8 +146,9 @@ int asset_check(const contract_maint_ctx* context, rbincom_rec* row, const compo
   }
   if (!UsingDA0476()) return -1;
   asset_link_write(context, *row);
-  if (!blank_text(change->old_asset, 14) && fit_text(change->old_asset, 14) != fit_text(row->asset_no, 14))
-    asset_link_delete(change->old_asset);
+  if (!blank_text(change->old_asset, 14) && fit_text(change->old_asset, 14) != fit_text(row->asset_no, 14) &&
+      !asset_link_delete(change->old_asset))
+    fpopmsg("asset_link_not_deleted", change->old_asset, 0);
   return -1;
 }
 

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 bool RowMatches(const void* row, std::initializer_list<RowFilter> filters) {
   const char* bytes = static_cast<const char*>(row);
@@ -22,12 +24,17 @@ int ScanNext(const RowScan& scan, const std::string& start_key, std::initializer
              void* row, int* first) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", start_key.c_str());
+  // A table that fails is never taken for the end of the scan.
+  const char* table = FileName(scan.file);
   if (*first) {
     *first = 0;
-    if (FileFindKey(scan.file, scan.instance, "D", scan.key_no, key) && scan.back_on_exact)
-      FileFindKey(scan.file, scan.instance, "P", scan.key_no, key);
+    // The start key places the table; on a row of that very key a scan that
+    // wants it steps back before it.
+    if (file_row_or_stop(FileFindKey(scan.file, scan.instance, "D", scan.key_no, key), table) && scan.back_on_exact)
+      file_row_or_stop(FileFindKey(scan.file, scan.instance, "P", scan.key_no, key), table);
   }
-  if (FileRead(scan.file, scan.instance, scan.mode, scan.key_no, key, 0, row, 0) && RowMatches(row, filters))
+  if (file_row_or_stop(FileRead(scan.file, scan.instance, scan.mode, scan.key_no, key, 0, row, 0), table) &&
+      RowMatches(row, filters))
     return 1;
   *first = 1;
   return 0;

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
@@ -63,10 +64,11 @@ class PaymentTable {
       char found[121] = "";
       if (ARead(held_handle(), readmode::next, found, 1, lock, &row, sizeof row) < 0) {
         if (*Geterrcode() == dbstatus::end_of_file) {
+          // Past the last row the position goes back before the first.
           Row scratch{};
           char start[1] = "";
-          ARead(held_handle(), readmode::exact, start, 1, lockflag::none, &scratch, sizeof scratch);
-          *Geterrcode() = dbstatus::end_of_file;
+          const int rewound = ARead(held_handle(), readmode::exact, start, 1, lockflag::none, &scratch, sizeof scratch);
+          if (rewound >= 0 || dbstatus::no_row(rewound)) *Geterrcode() = dbstatus::end_of_file;
         }
         return 0;
       }
@@ -110,17 +112,18 @@ class PaymentTable {
     const bool own_transaction = dbi_beginx() >= 0;
     Row row{};
     std::string key = row_key(document_key, "");
-    ARead(held_handle(), readmode::exact, key.data(), 1, lockflag::none, &row, sizeof row);
-    bool removed = true;
+    // The document's key alone places the table before its first row.
+    const int placed = ARead(held_handle(), readmode::exact, key.data(), 1, lockflag::none, &row, sizeof row);
+    bool removed = placed >= 0 || dbstatus::no_row(placed);
     payment_header header{};
     payment_term term{};
-    while (read("N", document_key, "", lockflag::lock, &header, &term)) {
+    while (removed && read("N", document_key, "", lockflag::lock, &header, &term)) {
       if (AErase(held_handle()) < 0) {
         removed = false;
         break;
       }
     }
-    const int status = *Geterrcode();
+    const int status = removed || placed >= 0 || dbstatus::no_row(placed) ? *Geterrcode() : placed;
     if (status < 0 && status != dbstatus::end_of_file) removed = false;
     if (own_transaction) {
       if (removed)

@@ -64,7 +64,7 @@ class GenerateOrders : public testing::Test {
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
     for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
              {"OPFILESDD", "op/"}, {"STQTYDEC", "2"}, {"CO", "Demo Company Ltd"},
-             {"OP_INSTAL", "YES"}, {"PR_INSTAL", "NO"}, {"OPRECCOMM", "YES"}})
+             {"OP_INSTAL", "YES"}, {"PR_INSTAL", "NO"}, {"OPRECCOMM", "YES"}, {"TESTCOMPANY", "YES"}})
       put_syskey(name, value);
     ASSERT_GE(dbi_create(table("ophead.m").c_str(), 1, 1059, 1, 1, 0, 10, 12, 8, 22, 8, 282, 20,
                          338, 1, 0, 0), 0);

@@ -17,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/ascii_file/ascii_line_despatch.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
@@ -184,7 +185,6 @@ int ascii_bundle_check(ascii_import_ctx& ctx, opdet_rec& header, int multiple_un
   int result = bundle_ratio_check(ctx, header, multiple_unit_mode);
   if (result) result = bundle_components_check(ctx, header, multiple_unit_mode, terms);
   if (result) result = bundle_stock_lock(ctx, header) == -1 ? 1 : 0;
-  std::string key = line_key(header, header.lineno);
-  FileFindKey(opdet_file, component_walk, "D", 1, key.data());
+  ascii_walk_reposition(component_walk, header);
   return result;
 }

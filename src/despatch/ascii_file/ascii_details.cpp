@@ -21,6 +21,8 @@ namespace {
 constexpr int line_contract_extension = 155;  // opdetr.m
 constexpr int order_line_instance = 1;
 constexpr int stock_instance = 1;
+constexpr int line_no_width = 4;
+constexpr double most_labels = 9999;  // the order line's four digits
 
 enum class block_result { none, accepted, refused };
 
@@ -79,6 +81,7 @@ int ascii_detail_field(ascii_import_ctx& ctx, ascii_line_buffers& buffers, ascii
   if (!ctx.line_given && !line_no_field) return refuse(ctx, buffers, fmsg("line_no_not_first", nullptr));
   if (line_no_field) {
     if (ctx.line_given) return refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
+    if (!ascii_value_fits(value, line_no_width)) return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
     if (const char* refusal = line_refusal(ctx, buffers, value)) return refuse(ctx, buffers, fmsg(refusal, nullptr));
     std::snprintf(entry.line_no, sizeof entry.line_no, "%-4.4s", value);
     ctx.line_given = 1;
@@ -86,17 +89,19 @@ int ascii_detail_field(ascii_import_ctx& ctx, ascii_line_buffers& buffers, ascii
   }
   if (std::strcmp(name, "despatched_qty") == 0) {
     if (ctx.quantity_given) return refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
+    if (!ascii_value_fits(value, sizeof entry.despatched_qty - 1))
+      return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
     std::snprintf(entry.despatched_qty, sizeof entry.despatched_qty, "%-20.20s", value);
     ctx.quantity_given = 1;
     return -1;
   }
   if (std::strcmp(name, "no_of_labels") == 0) {
     if (entry.labels_given) return refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
-    char labels[6];
-    std::snprintf(labels, sizeof labels, "%-5.5s", value);
+    // The whole value is the count, and the order line holds four digits.
     double count = 0;
-    if (numchk(labels, &count, 0) < 0 || count < 0) return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
-    std::memcpy(entry.no_of_labels, labels, sizeof labels);
+    if (numchk(value, &count, 0) < 0 || count < 0 || count > most_labels)
+      return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
+    std::snprintf(entry.no_of_labels, sizeof entry.no_of_labels, "%-5d", static_cast<int>(count));
     entry.labels_given = 1;
     return -1;
   }

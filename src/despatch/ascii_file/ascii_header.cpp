@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
@@ -102,6 +103,8 @@ bool take_value(ascii_import_ctx& ctx, const header_field& f, const char* value)
   if (f.kind == check::packages || f.kind == check::weight) {
     double number = 0;
     if (numchk(value, &number, f.kind == check::packages ? 0 : 5) < 0 || number < 0) return false;
+    // The header keeps the packages as a 32-bit count.
+    if (f.kind == check::packages && number > std::numeric_limits<std::int32_t>::max()) return false;
     if (f.kind == check::packages) ctx.total_packages = static_cast<std::int32_t>(number);
     else ctx.total_ship_weight = number;
     return true;

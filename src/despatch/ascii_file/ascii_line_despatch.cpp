@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -23,6 +24,7 @@
 #include "src/despatch/ascii_file/ascii_line_quantity.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/ascii_traced_check.h"
+#include "src/despatch/ascii_file/ascii_traced_support.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/confirmation/despatch_line_row.h"
@@ -77,13 +79,24 @@ const char* transfer_cost_refusal(despatch_run& run) {
   return message;
 }
 
-// The line's stock row read with lock; false after the refusal.
+// The line's stock row read with lock; false after the refusal. A row
+// another user holds is waited for within the run's bound; past it the wait
+// fails the order's transaction, so the whole order rolls back.
 bool stock_row_locked(despatch_run& run) {
   std::string key = stock_key_text(run.line);
-  const int status =
-      ARead(run.stock_handle, readmode::exact, key.data(), 1, lockflag::lock, &run.stock, sizeof run.stock);
-  if (status < 0) {
+  LockWait wait("stock row " + trimmed_right(key));
+  int status;
+  while ((status = ARead(run.stock_handle, readmode::exact, key.data(), 1, lockflag::lock, &run.stock,
+                         sizeof run.stock)) == dbstatus::locked &&
+         wait.again()) {
+  }
+  if (status == dbstatus::locked || status == dbstatus::missing) {
     refuse_line(run, fmsg(status == dbstatus::locked ? "stock_locked" : "stock_missing", nullptr));
+    return false;
+  }
+  if (status < 0) {
+    refuse_line(run, fmsg("stock_unreadable", dbi_error_text(), nullptr));
+    dbi_failx(dbi_error_text());
     return false;
   }
   if (UsingDA0398()) {
@@ -102,15 +115,17 @@ bool untraced_allocations(despatch_run& run) {
   opdet_rec& line = run.line;
   double total = ascii_line_allocations(ctx, line, run.stock);
   if (line.qty_despatched > total) {
+    const allocation_rows held = line_allocation_rows(line);
     char reference[16];
     std::snprintf(reference, sizeof reference, "S%-14.14s", line.order_no);
     char project[23];
     std::snprintf(project, sizeof project, "%s", oi_line_project(std::string(line.order_no, 14).c_str()));
     total += AllocateBatches(reference, "op", &run.stock, "", line.qty_despatched - total, "", "",
-                             FileHandle(kStqueFile, allocation_instance), FileHandle(kStallocFile, allocation_instance),
+                             traced_queue_handle(allocation_instance), traced_allocation_handle(allocation_instance),
                              project);
     if (line.qty_despatched > total + 1e-9) {
-      if (total > 0) DeallocateBatches(reference, "op", &run.stock, "", total, "", "", -1, -1);
+      // Only what this call allocated goes back: the line keeps what it held.
+      allocations_put_back(line, held);
       dbi_unlock(run.stock_handle, 0);
       ascii_log(ctx, 1, &line, fmsg("cant_allocate", stock_key_text(line).c_str(), nullptr), nullptr);
       return false;
@@ -250,6 +265,13 @@ double ascii_line_allocations(ascii_import_ctx& ctx, const opdet_rec& line, cons
   return total;
 }
 
+void ascii_walk_reposition(int instance, const opdet_rec& line) {
+  char key[opdet_key_length + 1];
+  std::memcpy(key, line.order_no, opdet_key_length);
+  key[opdet_key_length] = '\0';
+  if (!FileFindKey(opdet_file, instance, "D", 1, key)) dbi_failx(fmsg("line_walk_lost", key, nullptr));
+}
+
 void ascii_L3000(despatch_run& run) {
   run.gosub.enter("ascii_L3000");
   char order[11];
@@ -258,6 +280,7 @@ void ascii_L3000(despatch_run& run) {
   despatch_lines_position(run, order, key);
   while (despatch_next_entry_line(run, key, order)) {
     dbi_unlock(run.stock_handle, 0);
+    if (dbi_failedx()) break;  // the order rolls back whole: no further line
     opdet_rec& line = run.line;
     const char status = line.order_line_status[0];
     if (line.line_type[0] == opdet_line_type::comment || status == 'D' || status == 'P' ||

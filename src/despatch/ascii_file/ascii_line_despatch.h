@@ -15,3 +15,8 @@ void ascii_L3000(despatch_run& run);
 // The sum of the line's stock allocation rows. A row of another warehouse or
 // product than the stock row logs "bad_batch" and makes the sum 0.
 double ascii_line_allocations(ascii_import_ctx& ctx, const opdet_rec& line, const stock_rec& stock);
+
+// Puts the order-line table's instance back on the line, so that the walk of
+// the order's lines goes on after it; a walk that cannot go on fails the
+// order's transaction.
+void ascii_walk_reposition(int instance, const opdet_rec& line);

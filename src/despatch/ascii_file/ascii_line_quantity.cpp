@@ -61,9 +61,9 @@ bool despatch_conversion_coded(const stock_rec& stock) {
 
 // The file's quantity text in the line's unit; false when it is no number,
 // negative, or not whole on a serial-numbered line.
-bool quantity_read(const char* text, int decimals, bool serial, double* quantity) {
-  if (numchk(text, quantity, decimals) != 0 || *quantity < 0) return false;
-  return !serial || std::fabs(*quantity - std::floor(*quantity)) < same_quantity;
+bool quantity_read(const char* text, int decimals, bool serial, double& quantity) {
+  if (numchk(text, &quantity, decimals) != 0 || quantity < 0) return false;
+  return !serial || std::fabs(quantity - std::floor(quantity)) < same_quantity;
 }
 
 }  // namespace
@@ -85,8 +85,11 @@ const char* ascii_line_quantity(despatch_run& run, const ascii_detail_entry& det
   if (!service_in_full && !bundle) {
     char text[sizeof detail.despatched_qty];
     std::snprintf(text, sizeof text, "%s", detail.despatched_qty);
-    if (!quantity_read(text, units.unit_dec, serial, &line.unit_qty_despatched))
-      return fmsg("bad_detail_value", "despatched_qty", nullptr);
+    // Read into a double of its own: the line's field lies unaligned in the
+    // packed row.
+    double quantity = 0;
+    if (!quantity_read(text, units.unit_dec, serial, quantity)) return fmsg("bad_detail_value", "despatched_qty", nullptr);
+    line.unit_qty_despatched = quantity;
   }
   if (!(UsingDA0812() && run.allocation_confirm) &&
       line.unit_qty_despatched > line.unit_qty_allocated + same_quantity)

@@ -3,6 +3,7 @@
 // the skips from block to block.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 struct ascii_import_ctx;
@@ -19,16 +20,34 @@ int ascii_read_line(FILE* file, char* line);
 // 1 when the line is one of "HEADER", "DETAIL", "SERIAL", "BATCH", "COMPONENT".
 int ascii_is_keyword(const char* line);
 
+// 1 when the line stands where a keyword would but is none of the five: a
+// single word of at most 18 characters that is one of them in other case
+// ("Detail") or is written in capitals ("HEADR"). Field names are lower case,
+// so such a line is never a field.
+int ascii_is_unknown_keyword(const char* line);
+
 // The name from columns 1-18 without trailing spaces (19 bytes) and the value
 // of the 60 characters from column 20 on, as they stand (61 bytes).
 void ascii_split_field(const char* line, char* name, char* value);
 
+// Whether a field's value fits its width: nothing but blanks after it, so
+// that cutting the value to the width loses nothing of it.
+bool ascii_value_fits(const char* value, std::size_t width);
+
 // Reads lines up to one equal to the keyword or the second keyword (may be
 // null), or the end of the file; the keyword met, or empty, becomes current.
+// An unknown keyword met is logged (level 1); inside an order (a second
+// keyword given) it ends the order: the skip goes on to the next "HEADER".
 void ascii_skip_to(ascii_import_ctx& ctx, const char* keyword, const char* second);
 
+// Reads lines up to the file's first "HEADER", or the end. Lines before it
+// that are not comments are not understood: logged once (level 1) with their
+// count and the first of them.
+void ascii_skip_to_first_header(ascii_import_ctx& ctx);
+
 // Reads lines up to a keyword line other than the keyword, or the end; the
-// keyword met, or empty, becomes current.
+// keyword met, or empty, becomes current. An unknown keyword ends the order
+// as in ascii_skip_to.
 void ascii_skip_block(ascii_import_ctx& ctx, const char* keyword);
 
 // Sets the current keyword (empty for none).
@@ -44,7 +63,9 @@ template <class Parser>
 bool ascii_read_fields(ascii_import_ctx& ctx, Parser parse);
 
 // The keyword-free reading step of ascii_read_fields: the next line into the
-// buffer; false at a keyword line (made current) or at the end (empty).
+// buffer; false at a keyword line (made current) or at the end (empty). An
+// unknown keyword ends the block and the order: it is logged and the file is
+// read on to the next "HEADER".
 bool ascii_next_field_line(ascii_import_ctx& ctx, char* line);
 
 template <class Parser>

@@ -1,8 +1,10 @@
 // The ASCII despatch file run order by order.
 #include "src/despatch/ascii_file/ascii_order_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/core/files.h"
@@ -47,6 +49,40 @@ void note_customer_name(despatch_run& run) {
     std::snprintf(ctx.customer_name, sizeof ctx.customer_name, "%.34s", customer.name);
 }
 
+// The counts an order may move, kept to be put back when it rolls back.
+struct order_counts {
+  std::int32_t fully, part, unchanged, back_orders;
+};
+
+order_counts counts_of(const ascii_import_ctx& ctx) {
+  return {ctx.orders_fully_despatched, ctx.orders_part_despatched, ctx.orders_unchanged, ctx.back_orders_created};
+}
+
+// An accepted order despatched in one transaction: its lines, stock, queue
+// and history rows, its completion with any back order, and the customer's
+// balance stand or fall together. A rolled-back order is logged at level 2
+// (rejected) with the reason, and its counts are taken back.
+void despatch_order(despatch_run& run) {
+  ascii_import_ctx& ctx = *run.ascii;
+  if (dbi_beginx() < 0) {
+    ascii_log(ctx, 2, nullptr, fmsg("order_rolled_back", nullptr), nullptr);
+    ascii_log(ctx, 0, nullptr, dbi_error_text(), nullptr);
+    return;
+  }
+  const order_counts before = counts_of(ctx);
+  run.gosub.call("process_ascorder", [&] { process_ascorder(run); });
+  const char* failed = dbi_failedx();
+  const std::string reason = failed ? failed : "";
+  if (dbi_commitx() >= 0) return;
+  ctx.orders_fully_despatched = before.fully;
+  ctx.orders_part_despatched = before.part;
+  ctx.orders_unchanged = before.unchanged;
+  ctx.back_orders_created = before.back_orders;
+  // The reason on an entry of its own: the log's message lines are short.
+  ascii_log(ctx, 2, nullptr, fmsg("order_rolled_back", nullptr), nullptr);
+  ascii_log(ctx, 0, nullptr, reason.empty() ? dbi_error_text() : reason.c_str(), nullptr);
+}
+
 // One order of the file, from its HEADER to the next HEADER or the end.
 void run_one_order(despatch_run& run, ascii_line_buffers& buffers) {
   ascii_import_ctx& ctx = *run.ascii;
@@ -65,7 +101,7 @@ void run_one_order(despatch_run& run, ascii_line_buffers& buffers) {
   }
   ascii_lists_clear(ctx);
   if (ascii_read_details(ctx, buffers) == -1)
-    run.gosub.call("process_ascorder", [&] { process_ascorder(run); });
+    despatch_order(run);
   else
     ++ctx.orders_rejected;
   unlock_order(run);
@@ -79,7 +115,8 @@ const char* ascii_ordread(despatch_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
   const int status = despatch_header_read_locked(run, key);
   if (status == dbstatus::locked) return fmsg("order_locked", key, nullptr);
-  if (status < 0) return fmsg("order_missing", nullptr);
+  if (status == dbstatus::missing) return fmsg("order_missing", nullptr);
+  if (status < 0) return fmsg("order_unreadable", dbi_error_text(), nullptr);
   note_customer_name(run);
   if (run.header.hold_indicator[0] == 'H') return fmsg("order_held", nullptr);
   if (run.header.status[0] != '6') return fmsg("order_not_status_6", nullptr);
@@ -99,7 +136,8 @@ const char* check_ascorder(despatch_run& run) {
   const int status = ARead(run.slcust_handle, readmode::exact, key, 1, lockflag::lock, &run.customer,
                            sizeof run.customer);
   if (status == dbstatus::locked) return fmsg("customer_locked", key, nullptr);
-  if (status < 0) return fmsg("customer_missing", nullptr);
+  if (status == dbstatus::missing) return fmsg("customer_missing", nullptr);
+  if (status < 0) return fmsg("customer_unreadable", dbi_error_text(), nullptr);
   run.rate_message.clear();
   run.gosub.call("customer_currency", [&] { customer_currency(run); });
   if (!run.rate_message.empty()) return fmsg("no_exchange_rate", nullptr);
@@ -118,6 +156,9 @@ void process_ascorder(despatch_run& run) {
     std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "0");
   ascii_apply_header(ctx, run.header);
   run.gosub.call("ascii_L3000", [&] { ascii_L3000(run); });
+  // A row held too long or a write that failed: the order rolls back whole,
+  // so it is not completed.
+  if (dbi_failedx()) return;
   run.gosub.call("L8000", [&] { L8000(run); });
   if (RBInstalled() && !ctx.refused_line) build_installed_systems(run.header, 0, &ctx);
   if (run.order_value != run.value_before)
@@ -129,9 +170,16 @@ void opadesp(despatch_run& run) {
   run.gosub.enter("opadesp");
   ascii_import_ctx& ctx = *run.ascii;
   ascii_lists_create(ctx);
-  ascii_skip_to(ctx, "HEADER", nullptr);
+  ascii_skip_to_first_header(ctx);
   ascii_line_buffers buffers;
-  while (!ascii_keyword_is(ctx, "")) run_one_order(run, buffers);
+  while (!ascii_keyword_is(ctx, "")) {
+    run_one_order(run, buffers);
+    // A table whose file fails stops the run: no further order is tried.
+    if (const char* failure = dbi_storage_failure()) {
+      ascii_log(ctx, 1, nullptr, fmsg("run_stopped", failure, nullptr), nullptr);
+      break;
+    }
+  }
   ascii_lists_free(ctx);
   ascii_log_end(ctx);
   tclose(ctx.file);

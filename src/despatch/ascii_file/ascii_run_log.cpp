@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/print.h"
+#include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "platform/core/sysrec.h"
@@ -28,6 +29,10 @@ void print_on(FILE* stream, const char* block, const std::vector<PrintValue>& va
   endprint(log_form);
 }
 
+// This run's work file: named by ascii_log_start; empty once it could not be
+// made, so that the run says so once and goes on with the system log alone.
+std::string work_file_path;
+
 // Prints the block to the system log and to the work file, created anew
 // when fresh is set, else added to.
 void print_twice(const char* block, const std::vector<PrintValue>& values, bool fresh) {
@@ -35,11 +40,13 @@ void print_twice(const char* block, const std::vector<PrintValue>& values, bool 
     print_on(system_log, block, values);
     sysclose(system_log);
   }
-  const std::string path = ascii_log_path();
-  FILE* work_file = topen(rmc(path.c_str()), fresh ? "w" : "a", 0);
+  if (work_file_path.empty()) return;
+  // Created exclusively: never another run's file, nor one planted at the name.
+  FILE* work_file = topen(work_file_path.c_str(), fresh ? "wx" : "a", 0);
   if (!work_file) {
     // Nobody may be there to answer a pop-up: the run goes on without it.
-    run_notice(fmsg("ascii_detail_log", path.c_str(), nullptr));
+    run_notice(fmsg("ascii_detail_log", work_file_path.c_str(), nullptr));
+    work_file_path.clear();
     return;
   }
   print_on(work_file, block, values);
@@ -50,12 +57,17 @@ std::string number_text(int value) { return std::to_string(value); }
 
 }  // namespace
 
-std::string ascii_log_path() {
-  const std::string directory = system_directory("WORKDD");
-  return directory.empty() ? "opdent.tmp" : directory + "/opdent.tmp";
-}
+std::string ascii_log_path() { return work_file_path; }
 
 void ascii_log_start(const char* file_name) {
+  // One file a run, named by the process's number, so that runs side by side
+  // never write into each other's log. A file of that name is left by an
+  // ended run of an earlier process: it goes first.
+  char name[32];
+  std::snprintf(name, sizeof name, "opdent%d.tmp", uniqueno());
+  const std::string directory = system_directory("WORKDD");
+  work_file_path = rmc((directory.empty() ? std::string(name) : directory + "/" + name).c_str());
+  _unlink(work_file_path.c_str());
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   const std::string date = Getsysdate(), time = Getsystime(), user = ch_getuser();
   print_twice("start",

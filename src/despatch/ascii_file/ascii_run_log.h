@@ -1,5 +1,6 @@
 // The run log of an ASCII despatch file: each block goes to the system log
-// and to the work file "opdent.tmp" in the work directory.
+// and to the run's work file "opdent<process number>.tmp" in the work
+// directory.
 #pragma once
 
 #include <string>
@@ -7,10 +8,12 @@
 struct ascii_import_ctx;
 struct opdet_rec;
 
-// The path of the work file: "opdent.tmp" in the "WORKDD" directory.
+// The path of this run's work file in the "WORKDD" directory; empty before
+// the run's start or when the file could not be made.
 std::string ascii_log_path();
 
-// The "start" block; the work file is created anew.
+// The "start" block; the run's work file is created, exclusively and
+// owner-only.
 void ascii_log_start(const char* file_name);
 
 // One entry: the "detail" block when a line is given, else the "header"

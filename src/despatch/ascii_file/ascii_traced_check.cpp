@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -16,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/despatch/ascii_file/ascii_line_despatch.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/ascii_traced_support.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
@@ -31,11 +33,6 @@ constexpr int stock_instance = 2;
 
 std::string line_key_text(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
-// Re-positions the order-line table on the line without fetching it.
-void reposition(const opdet_rec& line) {
-  std::string key = line_key_text(line);
-  FileFindKey(opdet_file, line_instance, "D", 1, key.data());
-}
 
 int stock_decimals(const stock_rec& stock) {
   if (stock.serial_flag[0] == 'S') return 0;
@@ -53,7 +50,7 @@ int traced_line_check(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& line, 
     result = serial_despatch_check(ctx, stock, line, nullptr, header_ext);
   else
     result = batch_despatch_check(ctx, stock, line, nullptr, header_ext);
-  reposition(line);
+  ascii_walk_reposition(line_instance, line);
   return result;
 }
 
@@ -92,7 +89,17 @@ void alloc_adjust(double wanted, double allocated, const std::string& sequence, 
   const int rows = traced_allocation_handle(adjust_instance);
   TransactionScope together;
   stque_rec row{};
-  if (!FileRead(kStqueFile, adjust_instance, "D", 1, queue_key, lockflag::lock, &row, 0)) return;
+  // Held by another user: waited for within the run's bound (past it the
+  // wait fails the order's transaction).
+  LockWait wait(std::string("queue row ") + queue_key);
+  bool read;
+  while (!(read = FileRead(kStqueFile, adjust_instance, "D", 1, queue_key, lockflag::lock, &row, 0)) &&
+         *Geterrcode() == dbstatus::locked && wait.again()) {
+  }
+  if (!read) {
+    together.fail(fmsg("queue_row_not_moved", queue_key, nullptr));
+    return;
+  }
   row.qty_free = vemoround(row.qty_free - difference, decimals, 0);
   if (serial) {
     char product_and_serial[41];
@@ -100,25 +107,28 @@ void alloc_adjust(double wanted, double allocated, const std::string& sequence, 
     std::memcpy(row.product, product_and_serial, 20);
     std::memcpy(row.serial_no, product_and_serial + 20, 20);
   }
-  FileRewrite(kStqueFile, adjust_instance, &row);
-  if (difference != 0) {
+  bool written = FileRewrite(kStqueFile, adjust_instance, &row) != 0;
+  if (written && difference != 0) {
     char allocation_key[121];
     std::snprintf(allocation_key, sizeof allocation_key, "%-28.28s%c%-14.14s", queue_key, 'S', line.order_no);
     stalloc_rec allocation{};
     if (FileRead(kStallocFile, adjust_instance, "D", 1, allocation_key, lockflag::lock, &allocation, 0)) {
       allocation.qty_allocated = vemoround(allocation.qty_allocated + difference, decimals, 0);
-      if (allocation.qty_allocated == 0)
-        FileDelete(kStallocFile, adjust_instance);
-      else
-        FileRewrite(kStallocFile, adjust_instance, &allocation);
-    } else {
+      written = allocation.qty_allocated == 0 ? FileDelete(kStallocFile, adjust_instance) != 0
+                                              : FileRewrite(kStallocFile, adjust_instance, &allocation) != 0;
+    } else if (*Geterrcode() == dbstatus::missing) {
       allocation = stalloc_rec{};
       std::memcpy(&allocation, allocation_key, 43);
       allocation.qty_allocated = difference;
-      FileWrite(kStallocFile, adjust_instance, &allocation, 0);
+      written = FileWrite(kStallocFile, adjust_instance, &allocation, 0) != 0;
+    } else {
+      written = false;
     }
   }
-  together.commit();
+  if (written)
+    together.commit();
+  else
+    together.fail(fmsg("queue_row_not_moved", queue_key, nullptr));
   dbi_unlock(queue, 0);
   dbi_unlock(rows, 0);
 }

@@ -14,7 +14,6 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/ascii_file/ascii_line_despatch.h"
@@ -30,6 +29,7 @@ namespace {
 
 constexpr int locked_stock = 2;  // the stock instance of the run's locked rows
 constexpr int held_instance = 1;
+constexpr int put_back_instance = 2;  // the instance the allocations are made through
 
 int open_handle(int file, int instance) {
   if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
@@ -54,6 +54,51 @@ bool all_rows_held(const stock_rec& stock) {
 }
 
 }  // namespace
+
+allocation_rows line_allocation_rows(const opdet_rec& line) {
+  const std::string reference = traced_allocation_reference(line);
+  traced_allocation_handle(put_back_instance);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", reference.c_str());
+  allocation_rows rows;
+  stalloc_rec row{};
+  for (bool found = FileReadFrom(kStallocFile, put_back_instance, 2, key, &row) != 0;
+       found && std::memcmp(row.alloc_ref, reference.data(), 15) == 0;
+       found = FileRead(kStallocFile, put_back_instance, "N", 2, key, lockflag::none, &row, 0) != 0)
+    rows[std::string(row.queue_key, kQueueKeyLength)] = row.qty_allocated;
+  return rows;
+}
+
+void allocations_put_back(const opdet_rec& line, const allocation_rows& before) {
+  const std::string reference = traced_allocation_reference(line);
+  traced_queue_handle(put_back_instance);
+  for (const auto& [queue_key, quantity] : line_allocation_rows(line)) {
+    const auto earlier_row = before.find(queue_key);
+    const double earlier = earlier_row == before.end() ? 0 : earlier_row->second;
+    const double gained = vemoround(quantity - earlier, 10, 0);
+    if (gained <= 0) continue;
+    char key[121];
+    std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key.c_str(), reference.c_str());
+    stalloc_rec row{};
+    stque_rec queue{};
+    char queue_row_key[121];
+    std::snprintf(queue_row_key, sizeof queue_row_key, "%s", queue_key.c_str());
+    if (!FileRead(kStallocFile, put_back_instance, "D", 1, key, lockflag::lock, &row, 0) ||
+        !FileRead(kStqueFile, put_back_instance, "D", 1, queue_row_key, lockflag::lock, &queue, 0)) {
+      dbi_failx("an allocation just made could not be given back");
+      return;
+    }
+    row.qty_allocated = earlier;
+    const bool row_done = earlier > 0 ? FileRewrite(kStallocFile, put_back_instance, &row) != 0
+                                      : FileDelete(kStallocFile, put_back_instance) != 0;
+    const double free_qty = vemoround(queue.qty_free + gained, 10, 0);
+    queue.qty_free = free_qty < queue.qty_remaining ? free_qty : queue.qty_remaining;
+    if (!row_done || !FileRewrite(kStqueFile, put_back_instance, &queue)) {
+      dbi_failx("an allocation just made could not be given back");
+      return;
+    }
+  }
+}
 
 int traced_queue_handle(int instance) { return open_handle(kStqueFile, instance); }
 int traced_allocation_handle(int instance) { return open_handle(kStallocFile, instance); }
@@ -136,15 +181,17 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
     }
     double total = ascii_line_allocations(ctx, line, stock);
     const std::string reference = traced_allocation_reference(line);
+    const allocation_rows held = line_allocation_rows(line);
     // Only the shortfall is asked of the queues: what the line holds stays.
     if (quantity > total) {
       char project[23];
       std::snprintf(project, sizeof project, "%s", oi_line_project(std::string(line.order_no, 14).c_str()));
-      total += AllocateBatches(reference.c_str(), "op", &stock, "", quantity - total, "", "", traced_queue_handle(2),
-                               traced_allocation_handle(2), project);
+      total += AllocateBatches(reference.c_str(), "op", &stock, "", quantity - total, "", "",
+                               traced_queue_handle(put_back_instance), traced_allocation_handle(put_back_instance),
+                               project);
     }
     if (quantity > total + 1e-9) {
-      if (total > 0) DeallocateBatches(reference.c_str(), "op", &stock, "", total, "", "", -1, -1);
+      allocations_put_back(line, held);
       dbi_unlock(FileHandle(stock_file, locked_stock), 0);
       const char* refusal = UsingDA0545() && all_rows_held(stock) ? "batches_held" : "cant_allocate";
       ascii_log(ctx, 1, &line, fmsg(refusal, stock_key.c_str(), nullptr), nullptr);
@@ -152,16 +199,17 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
     }
     excess = quantity - line.qty_allocated;
     if (excess > 0 || (UsingDA0683() && header_ext.partial_release[0] == 'D')) {
-      TransactionScope together;
       line.qty_allocated = quantity;
       line.unit_qty_allocated =
           factor_unconvert(quantity, 0, despatch_line_factor(line), despatch_factor_operator(line));
       line.order_line_status[0] = opdet_line_status::allocated;
       if (excess != 0) {
         stock.allocated_qty += excess;
-        FileRewrite(stock_file, locked_stock, &stock);
+        // The line goes with the order's other rows: a stock row that cannot
+        // follow fails the order's transaction.
+        if (!FileRewrite(stock_file, locked_stock, &stock))
+          dbi_failx("the stock row of an over-despatched line could not be written");
       }
-      together.commit();
     }
     dbi_unlock(FileHandle(stock_file, locked_stock), 0);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 struct ascii_import_ctx;
@@ -45,6 +46,18 @@ bool queue_row_held(const char* queue_key);
 
 // The held switches: "DA0812" with "DA0545".
 bool held_rows_count();
+
+// The line's allocation rows as they stand: queue key (28) and quantity.
+using allocation_rows = std::map<std::string, double>;
+allocation_rows line_allocation_rows(const opdet_rec& line);
+
+// Gives back what the line's allocation rows gained since they stood as
+// before: each row is cut back to its earlier quantity (a row that was not
+// there is erased) and its queue row's free quantity grows by the gain, up
+// to the queue row's remaining quantity. So a failed allocation takes back
+// only what it added, never what the line held before. A row that cannot be
+// read or written fails the open transaction (the order rolls back).
+void allocations_put_back(const opdet_rec& line, const allocation_rows& before);
 
 // Over-despatch (DA0812): sums_matched when the named serials or batches
 // matched the quantity. Allocates what the line lacks, raises its allocated

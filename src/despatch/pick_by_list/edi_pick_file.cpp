@@ -2,7 +2,6 @@
 #include "src/despatch/pick_by_list/edi_pick_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/files.h"
 #include "platform/core/messages.h"
+#include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/printlog.h"
 #include "platform/core/strings.h"
@@ -24,6 +24,7 @@
 #include "src/despatch/ascii_file/ascii_lines.h"
 #include "src/despatch/ascii_file/ascii_lists.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
+#include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"
@@ -140,11 +141,19 @@ int edi_pick_quantities_check(pick_by_list_run& run, ascii_import_ctx& ctx) {
     std::snprintf(key, sizeof key, "%-10.10s%-4.4s", ctx.order_number, detail.line_no);
     opdet_rec line{};
     const bool read = FileRead(opdet_file, instance, "D", 1, key, 0, &line, 0) == 1;
-    if (read && pick_qty_valid(line, std::strtod(detail_quantity(detail).c_str(), nullptr), run.despatch_less)) {
+    // The whole text is the quantity: "1O" is no number, never 1.
+    double quantity = 0;
+    const bool number =
+        read && numchk(detail_quantity(detail).c_str(), &quantity, line_qty_decimals(line)) == 0 && quantity >= 0;
+    if (number && pick_qty_valid(line, quantity, run.despatch_less)) {
       ++left;
       continue;
     }
-    edi_log(ctx, 1, &line, fmsg("pick_qty_invalid", nullptr));
+    if (read && !number)
+      edi_log(ctx, 1, &line,
+              fmsg("pick_qty_not_number", trimmed_right(detail_quantity(detail)).c_str(), nullptr));
+    else
+      edi_log(ctx, 1, &line, fmsg("pick_qty_invalid", nullptr));
     refused.push_back(detail);
   }
   for (const ascii_detail_entry& entry : refused) ascii_drop_line(ctx, entry);
@@ -174,7 +183,7 @@ int edi_order_allocate(pick_by_list_run& run, ascii_import_ctx& ctx) {
         ascii_file_app app;
         ascii_apply_header(ctx, header);
       },
-      false);
+      false, &ctx);
 }
 
 int edi_pick_file_run(pick_by_list_run& run) {
@@ -184,6 +193,7 @@ int edi_pick_file_run(pick_by_list_run& run) {
   if (edi_file_name_plain(run.edi_file.c_str())) ctx.file = topen(rmc(path.c_str()), "r", 0);
   if (!ctx.file) {
     printlog(fmsg("ascii_file_error", run.edi_file.c_str(), nullptr), nullptr);
+    run.file_errors = true;
     return 0;
   }
   int made_ready = 0;
@@ -191,7 +201,7 @@ int edi_pick_file_run(pick_by_list_run& run) {
     ascii_file_app app;
     ascii_log_start(ctx.file_name);
     ascii_lists_create(ctx);
-    ascii_skip_to(ctx, "HEADER", nullptr);
+    ascii_skip_to_first_header(ctx);
   }
   while (ascii_keyword_is(ctx, "HEADER")) {
     ++ctx.orders_processed;
@@ -209,6 +219,7 @@ int edi_pick_file_run(pick_by_list_run& run) {
     ascii_log_end(ctx);
   }
   tclose(ctx.file);
+  if (ctx.error_flag != 0) run.file_errors = true;
   if (run.report_only) lview(ascii_log_path().c_str());
   return made_ready;
 }

@@ -24,6 +24,7 @@
 namespace {
 
 constexpr const char* version_tag = "1.19";
+constexpr int run_status_errors = 4;
 
 // Each order made ready, in order-number order, through despatch
 // confirmation's pick-list mode.
@@ -33,17 +34,23 @@ void despatch_ready_orders(pick_by_list_run& run) {
        found = list_read(&run.orders, "N", 0, nullptr, &entry)) {
     if (entry.flag != pick_order_flag::ready) continue;
     popup(fmsg("despatching", entry.order_no, nullptr), nullptr);
-    despatch_confirm("P", entry.order_no, "");
-    ++run.counts.despatched;
+    if (despatch_confirm("P", entry.order_no, "") == 0)
+      ++run.counts.despatched;
+    else
+      run.despatch_refused = true;
   }
   popdown();
 }
 
+// Ends the program: status 0 when every order read was made ready (and
+// despatched) or passed over on purpose, 4 when an order could not be made
+// ready or despatched, or the EDI pick file could not be read or logged
+// errors.
 [[noreturn]] void end_run(pick_by_list_run& run) {
   if (list_created(&run.orders)) list_free(&run.orders);
   if (list_created(&run.picked_lines)) list_free(&run.picked_lines);
   FileCloseAll();
-  finish(0);
+  finish(run.counts.failed > 0 || run.file_errors || run.despatch_refused ? run_status_errors : 0);
 }
 
 }  // namespace

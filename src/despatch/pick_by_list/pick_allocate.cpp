@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -25,6 +26,7 @@
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/pick_by_list/edi_pick_file.h"
+#include "src/despatch/pick_by_list/held_row_read.h"
 #include "src/despatch/pick_by_list/line_bo_pick_clear.h"
 #include "src/despatch/pick_by_list/pick_allocate_traced.h"
 #include "src/despatch/pick_by_list/pick_by_list_tables.h"
@@ -57,11 +59,19 @@ std::string order_key(const char* line_key) {
   return key;
 }
 
+// Messages of refusals without a run log, told once the order's transaction
+// has ended: nobody is kept waiting on a pop-up while it holds its rows.
+struct held_message {
+  std::string key;
+  std::vector<std::string> texts;
+};
+std::vector<held_message> messages_to_tell;
+
 // The order header read with lock; refused with "cannot_lock_order".
 bool lock_order(ascii_import_ctx* ctx, const opdet_rec& line, const char* line_key) {
   std::string key = order_key(line_key);
   ophead_rec header{};
-  if (FileRead(ophead_file, instance, "D", 1, key.data(), lockflag::lock, &header, 0) == 1) return true;
+  if (pick_read_held(ophead_file, instance, key.data(), &header) == 1) return true;
   pick_refusal(ctx, line, "cannot_lock_order", key.c_str(), nullptr);
   return false;
 }
@@ -69,7 +79,7 @@ bool lock_order(ascii_import_ctx* ctx, const opdet_rec& line, const char* line_k
 // The stock row of the line read with lock; refused with "cannot_lock_stock".
 bool lock_stock(ascii_import_ctx* ctx, const opdet_rec& line, stock_rec& stock) {
   std::string key = stock_key(line);
-  if (FileRead(stock_file, instance, "D", 1, key.data(), lockflag::lock, &stock, 0) == 1) return true;
+  if (pick_read_held(stock_file, instance, key.data(), &stock) == 1) return true;
   pick_refusal(ctx, line, "cannot_lock_stock", key.c_str(), nullptr);
   return false;
 }
@@ -107,6 +117,13 @@ void set_line_allocation(opdet_rec& line, double quantity) {
   line.order_line_status[0] = ' ';
 }
 
+// "line_upd_fail" for the line, told once the order's transaction has ended.
+void line_update_failed(const opdet_rec& line) {
+  messages_to_tell.push_back({"line_upd_fail",
+                              {field_text(line.order_no, 10), field_text(line.lineno, 4), field_text(line.warehouse, 2),
+                               field_text(line.product, 20)}});
+}
+
 void move_stock_allocation(stock_rec& stock, double change, int decimals) {
   stock.allocated_qty = vemoround(stock.allocated_qty + change, decimals, 0);
   stock.back_order_qty = vemoround(stock.back_order_qty - change, decimals, 0);
@@ -119,7 +136,17 @@ void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* mess
   if (ctx) {
     edi_log(*ctx, 0, &line, fmsg(message_key, text1, text2, nullptr));
   } else {
-    fpopmsg(message_key, text1, text2, 0);
+    messages_to_tell.push_back({message_key, {text1 ? text1 : "", text2 ? text2 : ""}});
+  }
+}
+
+void pick_refusals_tell() {
+  const std::vector<held_message> held = std::move(messages_to_tell);
+  messages_to_tell.clear();
+  for (const held_message& message : held) {
+    std::vector<const char*> texts;
+    for (const std::string& text : message.texts) texts.push_back(text.c_str());
+    fpopmsg_list(message.key.c_str(), texts);
   }
 }
 
@@ -139,12 +166,8 @@ int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
     pick_refusal(ctx, line, "cant_allocate", stock_key(line).c_str(), nullptr);
     return 0;
   }
-  if (pick_allocation_set(line, stock, quantity) != 0) {
-    if (FileRewrite(stock_file, instance, &stock) != 1) return 0;
-    // The rewrite let the row go: the caller may keep it locked.
-    std::string key = stock_key(line);
-    FileRead(stock_file, instance, "D", 1, key.data(), lockflag::lock, &stock, 0);
-  }
+  // The rewritten row stays held by the order's transaction until it ends.
+  if (pick_allocation_set(line, stock, quantity) != 0 && FileRewrite(stock_file, instance, &stock) != 1) return 0;
   return 1;
 }
 
@@ -165,10 +188,15 @@ int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* 
   if (!lock_order(ctx, line, key)) return 0;
   int done = 0;
   stock_rec stock{};
-  if (FileRead(opdet_file, instance, "D", 1, key, lockflag::lock, &line, 0) == 1) {
-    const double quantity = std::strtod(quantity_text, nullptr);
-    done = traced && ctx ? pick_allocate_traced(*ctx, line, stock, quantity)
-                         : pick_allocate_fifo(ctx, line, stock, quantity);
+  if (pick_read_held(opdet_file, instance, key, &line) == 1) {
+    // The whole text is the quantity: "1O" is no number, never 1.
+    double quantity = 0;
+    if (numchk(quantity_text, &quantity, line_qty_decimals(line)) != 0 || quantity < 0) {
+      pick_refusal(ctx, line, "pick_qty_not_number", trimmed_right(quantity_text).c_str(), nullptr);
+    } else {
+      done = traced && ctx ? pick_allocate_traced(*ctx, line, stock, quantity)
+                           : pick_allocate_fifo(ctx, line, stock, quantity);
+    }
     if (done && FileRewrite(opdet_file, instance, &line) != 1) done = 0;
     if (done && UsingProject("DA0609") && !line_bo_pick_clear(key)) done = 0;
   }
@@ -177,8 +205,7 @@ int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* 
     if (ctx) {
       edi_log(*ctx, 0, &line, fmsg("line_alloc_fail", warehouse.c_str(), product.c_str(), nullptr));
     } else {
-      const std::string order = field_text(line.order_no, 10), number = field_text(line.lineno, 4);
-      fpopmsg("line_upd_fail", order.c_str(), number.c_str(), warehouse.c_str(), product.c_str(), 0);
+      line_update_failed(line);
     }
   }
   if (!keep_stock_lock) dbi_unlock(FileHandle(stock_file, instance), 0);
@@ -200,13 +227,12 @@ int pick_release_unpicked(const char* line_key, double picked) {
   if (!lock_order(nullptr, line, key)) return 0;
   int done = 0;
   stock_rec stock{};
-  if (FileRead(opdet_file, instance, "D", 1, key, lockflag::lock, &line, 0) == 1) {
+  if (pick_read_held(opdet_file, instance, key, &line) == 1) {
     const int decimals = line_qty_decimals(line);
     const double release = vemoround(line.qty_allocated - pick_kept_quantity(line.qty_allocated, picked), decimals, 0);
     std::string stock_row_key = stock_key(line);
     // A bundle header may have no stock row of its own: its line alone changes.
-    const bool has_stock =
-        release > 0 && FileRead(stock_file, instance, "D", 1, stock_row_key.data(), lockflag::lock, &stock, 0) == 1;
+    const bool has_stock = release > 0 && pick_read_held(stock_file, instance, stock_row_key.data(), &stock) == 1;
     if (release <= 0) {
       done = 1;
     } else if (!has_stock && *Geterrcode() != dbstatus::missing) {
@@ -222,11 +248,7 @@ int pick_release_unpicked(const char* line_key, double picked) {
       }
     }
   }
-  if (!done) {
-    const std::string order = field_text(line.order_no, 10), number = field_text(line.lineno, 4);
-    fpopmsg("line_upd_fail", order.c_str(), number.c_str(), field_text(line.warehouse, 2).c_str(),
-            field_text(line.product, 20).c_str(), 0);
-  }
+  if (!done) line_update_failed(line);
   dbi_unlock(FileHandle(stock_file, instance), 0);
   dbi_unlock(FileHandle(opdet_file, instance), 0);
   dbi_unlock(FileHandle(ophead_file, instance), 0);

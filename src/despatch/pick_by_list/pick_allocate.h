@@ -7,9 +7,15 @@ struct opdet_rec;
 struct stock_rec;
 
 // A refusal of the allocation routines: with a context it is a run-log
-// entry of level 0 for the line, else a pop-up of the message.
+// entry of level 0 for the line, else the message is kept for
+// pick_refusals_tell.
 void pick_refusal(ascii_import_ctx* ctx, const opdet_rec& line, const char* message_key, const char* text1,
                   const char* text2);
+
+// Shows the messages kept since the last call, one pop-up each: called once
+// the order's transaction has ended, so that no pop-up waits on the operator
+// while the order holds its rows.
+void pick_refusals_tell();
 
 // Allocates the line to the quantity in queue order: the line's allocation
 // rows are added up ("bad_batch": a row of another stock item makes the sum
@@ -24,11 +30,13 @@ int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
 // change.
 double pick_allocation_set(opdet_rec& line, stock_rec& stock, double quantity);
 
-// Sets the line's allocation to the quantity text (at the line's quantity
-// decimals) under the order header's lock, in queue order or, for a traced
+// Sets the line's allocation to the quantity text (the whole text a number
+// at the line's quantity decimals, else "pick_qty_not_number") under the
+// order header's lock, in queue order or, for a traced
 // line with traced set, from the serials and batches of the context; clears
 // the line's back-order pick quantities with DA0609; the stock table stays
-// locked with keep_stock_lock. 1 when allocated, 0 refused (told).
+// locked with keep_stock_lock. Rows another user holds are waited for within
+// the run's bound. 1 when allocated, 0 refused (told).
 int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* quantity_text, bool traced,
                        bool keep_stock_lock);
 

@@ -16,6 +16,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
+#include "src/despatch/pick_by_list/held_row_read.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"
 #include "src/despatch/pick_by_list/pick_by_list_tables.h"
 #include "src/stock/queues/queue_attributes.h"
@@ -140,7 +141,7 @@ int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec&
 int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stock, double quantity) {
   char stock_key[23];
   std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  if (FileRead(stock_file, instance, "D", 1, stock_key, lockflag::lock, &stock, 0) != 1) {
+  if (pick_read_held(stock_file, instance, stock_key, &stock) != 1) {
     pick_refusal(&ctx, line, "cannot_lock_stock", stock_key, nullptr);
     return 0;
   }
@@ -177,10 +178,10 @@ int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stoc
     pick_refusal(&ctx, line, "cant_allocate", stock_key, nullptr);
     done = 0;
   }
+  // The rewritten row stays held by the order's transaction until it ends.
   if (done && changed) {
     pick_allocation_set(line, stock, total);
     if (FileRewrite(stock_file, instance, &stock) != 1) done = 0;
-    FileRead(stock_file, instance, "D", 1, stock_key, lockflag::lock, &stock, 0);
   }
   return done;
 }

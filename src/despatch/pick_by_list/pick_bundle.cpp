@@ -2,11 +2,12 @@
 #include "src/despatch/pick_by_list/pick_bundle.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
@@ -16,6 +17,7 @@
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/pick_by_list/edi_pick_file.h"
+#include "src/despatch/pick_by_list/held_row_read.h"
 #include "src/despatch/pick_by_list/line_bo_pick_clear.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"
 #include "src/despatch/pick_by_list/pick_by_list_tables.h"
@@ -31,7 +33,7 @@ constexpr int instance = pick_by_list_table::instance;
 int allocate_header_line(ascii_import_ctx* ctx, const opdet_rec& header) {
   std::string key = pick_line_key(header);
   opdet_rec line{};
-  if (FileRead(opdet_file, instance, "D", 1, key.data(), lockflag::lock, &line, 0) != 1) {
+  if (pick_read_held(opdet_file, instance, key.data(), &line) != 1) {
     pick_refusal(ctx, header, "cannot_lock_order", key.c_str(), nullptr);
     return 0;
   }
@@ -44,7 +46,8 @@ int allocate_header_line(ascii_import_ctx* ctx, const opdet_rec& header) {
 }
 
 // The quantity a component takes: its picked quantity, or with a context its
-// DETAIL quantity (false when it has none).
+// DETAIL quantity (false when it has none, "bund_line_missing", or when that
+// is not wholly a number, "pick_qty_not_number").
 bool component_quantity(ascii_import_ctx* ctx, const opdet_rec& component, double& quantity) {
   if (!ctx) {
     quantity = picked_quantity(pick_line_key(component).c_str());
@@ -53,9 +56,14 @@ bool component_quantity(ascii_import_ctx* ctx, const opdet_rec& component, doubl
   char key[5];
   std::snprintf(key, sizeof key, "%-4.4s", component.lineno);
   ascii_detail_entry detail{};
-  if (list_read(&ctx->details, "D", 0, key, &detail) != -1) return false;
-  quantity = std::strtod(std::string(detail.despatched_qty, sizeof detail.despatched_qty).c_str(), nullptr);
-  return true;
+  if (list_read(&ctx->details, "D", 0, key, &detail) != -1) {
+    edi_log(*ctx, 1, &component, fmsg("bund_line_missing", nullptr));
+    return false;
+  }
+  const std::string text(detail.despatched_qty, strnlen(detail.despatched_qty, sizeof detail.despatched_qty));
+  if (numchk(text.c_str(), &quantity, line_qty_decimals(component)) == 0 && quantity >= 0) return true;
+  pick_refusal(ctx, component, "pick_qty_not_number", trimmed_right(text).c_str(), nullptr);
+  return false;
 }
 
 }  // namespace
@@ -100,7 +108,7 @@ int pick_allocate_bundle(ascii_import_ctx* ctx, const std::vector<opdet_rec>& li
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", header.order_no);
   ophead_rec order_header{};
-  if (FileRead(ophead_file, instance, "D", 1, order, lockflag::lock, &order_header, 0) != 1) {
+  if (pick_read_held(ophead_file, instance, order, &order_header) != 1) {
     pick_refusal(ctx, header, "cannot_lock_order", order, nullptr);
     return 0;
   }
@@ -109,7 +117,6 @@ int pick_allocate_bundle(ascii_import_ctx* ctx, const std::vector<opdet_rec>& li
     if (!done) break;
     double quantity = 0;
     if (!component_quantity(ctx, component, quantity)) {
-      edi_log(*ctx, 1, &component, fmsg("bund_line_missing", nullptr));
       done = 0;
     } else if (!pick_allocate_line(ctx, pick_line_key(component).c_str(),
                                    pick_quantity_text(component, quantity).c_str(), false, true)) {

@@ -7,7 +7,9 @@
 
 #include "src/datafile/list/linked_list.h"
 
-// The run counts, in the order the run summary shows them.
+// The run counts. Each order read is counted once more: fully picked or
+// part picked when it was made ready, failed when it could not be, skipped
+// when it was refused or not picked.
 struct pick_counts {
   int fully_picked = 0;
   int part_picked = 0;
@@ -47,6 +49,8 @@ struct pick_by_list_run {
   int accept_key = 0;          // F8: every order fully picked; F9: asked per order
 
   pick_counts counts;
+  bool file_errors = false;   // the EDI pick file could not be read, or its run log holds errors
+  bool despatch_refused = false;  // despatch confirmation refused an order made ready
   LinkedList orders{};        // pick_order_entry, unique by order number
   LinkedList picked_lines{};  // picked_line_entry, unique by line key
 

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -88,6 +90,10 @@ int pick_order_state_check(pick_by_list_run& run, const char* order_no) {
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   ophead_rec header{};
   if (FileRead(ophead_file, pick_by_list_table::instance, "D", 1, key, 0, &header, 0) != 1) {
+    if (*Geterrcode() != dbstatus::missing) {
+      fpopmsg("order_not_ready", key, dbi_error_text(), 0);
+      return -1;
+    }
     fpopmsg("order_missing", key, 0);
     return 1;
   }
@@ -107,7 +113,7 @@ int pick_order_state_check(pick_by_list_run& run, const char* order_no) {
   return 0;
 }
 
-int pick_order_options(pick_by_list_run& run, const char* order_no) {
+int pick_order_options(const char* order_no) {
   openform(options_form);
   putfield(options_form, "order_number", order_no, 0);
   fkeys(fmsg("list_19", nullptr), 0);
@@ -126,12 +132,6 @@ int pick_order_options(pick_by_list_run& run, const char* order_no) {
   }
   closform(options_form);
   fkeys("", 0);
-  if (action == fully_picked)
-    ++run.counts.fully_picked;
-  else if (action == partially_picked)
-    ++run.counts.part_picked;
-  else
-    ++run.counts.skipped;
   return action;
 }
 
@@ -140,23 +140,20 @@ int pick_list_process(pick_by_list_run& run) {
   char order_no[11];
   while (pick_next_order(run, order_no)) {
     ++run.counts.reads;
-    if (pick_order_state_check(run, order_no)) {
-      ++run.counts.skipped;
+    if (const int refused = pick_order_state_check(run, order_no)) {
+      ++(refused < 0 ? run.counts.failed : run.counts.skipped);
       pick_order_add(run, order_no, pick_order_flag::skipped);
       continue;
     }
-    int action = fully_picked;
-    if (run.accept_key == fkey::f8)
-      ++run.counts.fully_picked;
-    else
-      action = pick_order_options(run, order_no);
+    const int action = run.accept_key == fkey::f8 ? fully_picked : pick_order_options(order_no);
     if (make_ready(run, order_no, action)) {
+      ++(action == fully_picked ? run.counts.fully_picked : run.counts.part_picked);
       pick_order_add(run, order_no, pick_order_flag::ready);
       made_ready = 1;
       continue;
     }
     pick_order_add(run, order_no, pick_order_flag::skipped);
-    if (action != not_picked) ++run.counts.failed;
+    ++(action == not_picked ? run.counts.skipped : run.counts.failed);
   }
   return made_ready;
 }

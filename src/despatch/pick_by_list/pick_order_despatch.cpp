@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
@@ -14,6 +17,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/pick_by_list/edi_pick_file.h"
+#include "src/despatch/pick_by_list/held_row_read.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"
 #include "src/despatch/pick_by_list/pick_bundle.h"
 #include "src/despatch/pick_by_list/pick_by_list_run.h"
@@ -47,6 +52,17 @@ int for_each_pick_line(const std::vector<opdet_rec>& lines, Step step) {
   return 1;
 }
 
+// An order whose transaction could not begin or commit: logged with a
+// context, else told (after the refusals the order's steps kept).
+void order_not_ready(ascii_import_ctx* ctx, const char* order_no, const char* why) {
+  if (ctx) {
+    edi_log(*ctx, 1, nullptr, fmsg("order_not_ready", order_no, why, nullptr));
+    return;
+  }
+  pick_refusals_tell();
+  fpopmsg("order_not_ready", order_no, why, 0);
+}
+
 }  // namespace
 
 bool pick_rows_delete(const char* order_no) {
@@ -60,22 +76,27 @@ bool pick_rows_delete(const char* order_no) {
     char row_key[pick_key_length + 1];
     std::memcpy(row_key, &row, pick_key_length);
     row_key[pick_key_length] = '\0';
-    if (FileRead(file, instance, "D", 1, row_key, lockflag::lock, &row, 0) != 1) return false;
+    if (pick_read_held(file, instance, row_key, &row) != 1) return false;
     if (FileDelete(file, instance) != 1) return false;
     std::snprintf(key, sizeof key, "%s", wanted);
   }
-  return true;
+  // The walk ends at the order's last row, or at the end of the table; a
+  // read that failed is no end.
+  return *Geterrcode() >= 0 || *Geterrcode() == dbstatus::missing || *Geterrcode() == dbstatus::end_of_file;
 }
 
 int pick_make_ready(const char* order_no, const std::function<int()>& allocate,
-                    const std::function<void(ophead_rec&)>& header_step, bool delete_rows) {
-  dbi_beginx();
+                    const std::function<void(ophead_rec&)>& header_step, bool delete_rows, ascii_import_ctx* ctx) {
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", order_no);
+  if (dbi_beginx() < 0) {
+    order_not_ready(ctx, key, dbi_error_text());
+    return 0;
+  }
   int done = allocate();
   if (done) {
-    char key[11];
-    std::snprintf(key, sizeof key, "%-10.10s", order_no);
     ophead_rec header{};
-    done = FileRead(ophead_file, instance, "D", 1, key, lockflag::lock, &header, 0) == 1;
+    done = pick_read_held(ophead_file, instance, key, &header);
     if (done) {
       if (header_step) header_step(header);
       header.status[0] = '5';
@@ -86,9 +107,15 @@ int pick_make_ready(const char* order_no, const std::function<int()>& allocate,
   if (done && delete_rows) done = pick_rows_delete(order_no);
   if (!done) {
     dbi_abortx();
+    pick_refusals_tell();
     return 0;
   }
-  return dbi_commitx() < 0 ? 0 : 1;
+  if (dbi_commitx() < 0) {
+    order_not_ready(ctx, key, dbi_error_text());
+    return 0;
+  }
+  pick_refusals_tell();
+  return 1;
 }
 
 int pick_despatch_full(const char* order_no) {
@@ -100,7 +127,7 @@ int pick_despatch_full(const char* order_no) {
           return product ? allocate_picked(line) : pick_allocate_bundle(nullptr, lines, line);
         });
       },
-      nullptr, true);
+      nullptr, true, nullptr);
 }
 
 int pick_despatch_partial(pick_by_list_run& run, const char* order_no) {
@@ -116,7 +143,7 @@ int pick_despatch_partial(pick_by_list_run& run, const char* order_no) {
                          : pick_release_bundle(lines, line);
         });
       },
-      nullptr, true);
+      nullptr, true, nullptr);
   list_clear(&run.picked_lines);
   return done;
 }

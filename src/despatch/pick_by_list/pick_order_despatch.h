@@ -5,6 +5,7 @@
 
 #include <functional>
 
+struct ascii_import_ctx;
 struct ophead_rec;
 struct pick_by_list_run;
 
@@ -20,10 +21,14 @@ int pick_despatch_partial(pick_by_list_run& run, const char* order_no);
 // Runs the allocation in a transaction of its own; when it succeeds the
 // order header is read with lock, handed to the header step (may be empty),
 // set to status "5" and rewritten, and, with delete_rows, the order's pick
-// rows go. A failure at any step rolls everything back. 1 when done.
+// rows go. A failure at any step rolls everything back; a transaction that
+// cannot begin or commit is logged with the context, else told
+// ("order_not_ready"). The refusals kept meanwhile are told once it has
+// ended (pick_refusals_tell). 1 when done.
 int pick_make_ready(const char* order_no, const std::function<int()>& allocate,
-                    const std::function<void(ophead_rec&)>& header_step, bool delete_rows);
+                    const std::function<void(ophead_rec&)>& header_step, bool delete_rows, ascii_import_ctx* ctx);
 
-// Deletes every pick row of the order (by line key). False when one cannot
-// be deleted.
+// Deletes every pick row of the order (by line key), each read with its
+// lock within the run's bound. False when one cannot be deleted or the
+// table fails under the walk.
 bool pick_rows_delete(const char* order_no);

@@ -8,6 +8,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/list/linked_list.h"
+#include "src/despatch/picking/pick_reads.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ void collect(const opdet_rec& bundle, int* open, int handle) {
     if (list_try_write(&components, entry)) *open = 1;
     std::snprintf(last_key, sizeof last_key, "%-14.14s", reinterpret_cast<const char*>(&line));
   }
-  ARead(handle, readmode::exact, last_key, 1, lockflag::none, nullptr, 0);
+  // The caller's walk of the order's lines goes on after the last component.
+  // A table that fails here has failed the pass's transaction, and the
+  // walk's next read fails alike: nothing more is to be done here.
+  pick_position(handle, last_key, 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "src/despatch/picking/pick_reprint.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_run_log.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -29,37 +30,42 @@ char action_letter(const pick_run& run) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(run.action)));
 }
 
-// The delete branch: only F5 at the confirmation deletes the list.
-void delete_branch(pick_run& run) {
+// The delete branch's confirmation, asked before its transaction begins:
+// only F5 deletes the list.
+bool delete_confirmed() {
   allowkey(fkey::abandon, fkey::f5, 0);
   *Getfnkey() = poplist(fmsg("confirm_delete", nullptr), nullptr);
-  if (*Getfnkey() == fkey::f5) {
-    run.gosub.call("log_sdlrun", [&] { log_sdlrun(run); });
-    run.gosub.call("delete_list", [&] { delete_list(run); });
-    run.gosub.call("log_edlrun", [&] { log_edlrun(run); });
-  }
   allowkey(0);
+  return *Getfnkey() == fkey::f5;
 }
 
-// One pass: the chosen action in one transaction, ended by releasing the
-// order-header locks and committing, whatever the branch did.
+void delete_branch(pick_run& run) {
+  run.gosub.call("log_sdlrun", [&] { log_sdlrun(run); });
+  run.gosub.call("delete_list", [&] { delete_list(run); });
+  run.gosub.call("log_edlrun", [&] { log_edlrun(run); });
+}
+
+// One pass: a create or a deletion in one transaction, ended by releasing
+// the order-header locks and committing, whatever the branch did; a pass
+// whose step failed is rolled back whole and told. A reprint prints what is
+// committed.
 void run_pass(pick_run& run) {
-  dbi_beginx();
-  switch (action_letter(run)) {
-    case 'C':
-      run.gosub.call("do_create", [&] { do_create(run); });
-      break;
-    case 'D':
-      delete_branch(run);
-      break;
-    case 'R':
-      if (*Getfnkey() == fkey::accept) run.gosub.call("do_reprint", [&] { do_reprint(run); });
-      break;
-    default:
-      break;
+  const char letter = action_letter(run);
+  if (letter == 'R') {
+    // A reprint writes no row of the list, and the despatch-note run it may
+    // hand the list to keeps its own transactions.
+    if (*Getfnkey() == fkey::accept) run.gosub.call("do_reprint", [&] { do_reprint(run); });
+    run.status = dbi_unlock(run.ophead_handle, 0);
+    return;
   }
-  run.status = dbi_unlock(run.ophead_handle, 0);
-  dbi_commitx();
+  if (letter == 'D' && !delete_confirmed()) {
+    run.status = dbi_unlock(run.ophead_handle, 0);
+    return;
+  }
+  if (!pick_begin(run)) return;
+  if (letter == 'C') run.gosub.call("do_create", [&] { do_create(run); });
+  if (letter == 'D') delete_branch(run);
+  pick_end(run);
 }
 
 }  // namespace
@@ -113,7 +119,7 @@ void pick_passes(pick_run& run) {
     if (*Getfnkey() == fkey::abandon) {
       ustuff_exit_hook1();
       ustuff_exit_hook2();
-      finish(0);
+      finish(run.passes_failed > 0 ? pick_run_status_errors : 0);
     }
     run_pass(run);
   }

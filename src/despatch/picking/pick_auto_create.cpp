@@ -22,6 +22,7 @@
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_selection.h"
+#include "src/despatch/picking/pick_transaction.h"
 #include "src/orderentry/completion/order_end_key.h"
 
 namespace {
@@ -29,6 +30,7 @@ namespace {
 constexpr const char* source = "src/despatch/picking/pick_auto_create.cpp";
 constexpr const char* options_form = "auto_options";
 constexpr int first_print_field = 4;  // "print_despatch" follows "print_list" at 3
+constexpr int auto_rolled_back = -6;
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 bool queue_kept(const pick_run& run) { return run.queue_method[0] == 'L' || run.queue_method[0] == 'F'; }
@@ -137,14 +139,12 @@ void auto_options(pick_run& run) {
   closform(options_form);
 }
 
-// The order named by the caller checked in a transaction of its own.
+// The order named by the caller checked: read with lock and let go again.
 void check_order(pick_run& run) {
   std::snprintf(run.header_row.order_no, sizeof run.header_row.order_no, "%.11s", run.caller_buffer.c_str());
   run.start_order = run.end_order = run.header_row.order_no;
-  dbi_beginx();
   run.gosub.call("read_header", [&] { read_header(run); });
   release_headers(run);
-  dbi_commitx();
 }
 
 // The order's own list when it has rows, else a new number; false (with
@@ -200,9 +200,13 @@ void auto_create(pick_run& run) {
   }
   if (!take_list_number(run)) return;
   if (!combined_form) print_answers(run);
-  dbi_beginx();
+  if (!pick_begin(run)) {
+    release_headers(run);
+    run.auto_result = auto_rolled_back;
+    return;
+  }
   run.gosub.call("do_create", [&] { do_create(run); });
   release_headers(run);
-  dbi_commitx();
-  run.auto_result = 0;
+  const bool committed = pick_end(run);
+  run.auto_result = committed ? 0 : auto_rolled_back;
 }

@@ -9,9 +9,10 @@ struct pick_run;
 // Runs auto_create once for the automatic run.
 void jump_auto_create(pick_run& run);
 
-// Checks the order in a transaction of its own, takes the options, takes
-// up the order's list or issues a new number, and creates the list in a
-// second transaction. Leaves auto_result: 0 done (also when the options are
-// abandoned, with nothing created), -1 order held, -2 missing, -3 not to be
-// picked, -4 no list number could be issued, -5 the order's list has gone.
+// Checks the order, takes the options, takes up the order's list or issues
+// a new number, and creates the list in one transaction. Leaves
+// auto_result: 0 done (also when the options are abandoned, with nothing
+// created), -1 order held, -2 missing, -3 not to be picked, -4 no list
+// number could be issued, -5 the order's list has gone, -6 the create was
+// rolled back (told).
 void auto_create(pick_run& run);

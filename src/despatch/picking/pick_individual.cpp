@@ -74,11 +74,14 @@ bool look_up_order(pick_run& run) {
 bool next_order(pick_run& run) {
   char key[sizeof run.header_row.order_no] = "";
   std::memcpy(key, run.header_row.order_no, sizeof key - 1);
-  if (ARead(run.ophead_handle, readmode::next, key, 1, lockflag::none, &run.header_row, sizeof run.header_row) >= 0)
-    return true;
-  fpopmsg("end_file", 0);
+  const int status =
+      ARead(run.ophead_handle, readmode::next, key, 1, lockflag::none, &run.header_row, sizeof run.header_row);
+  if (status >= 0) return true;
   char empty[1] = "";
-  ARead(run.ophead_handle, readmode::exact, empty, 1, lockflag::none, nullptr, 0);
+  if (status != dbstatus::end_of_file || !pick_position(run.ophead_handle, empty, 1))
+    fpopmsg("header_unreadable", key, dbi_error_text(), 0);
+  else
+    fpopmsg("end_file", 0);
   run.first_input = 1;
   return false;
 }
@@ -87,16 +90,16 @@ bool next_order(pick_run& run) {
 // it as the audit's before-image and lets it go at once.
 bool read_chosen_order(pick_run& run) {
   const std::string order_no = field_text(run.header_row.order_no, sizeof run.header_row.order_no);
-  dbi_beginx();
   const int status = pick_read_header_x(run, "D", order_no.c_str(), lockflag::lock, UsingDA0820() != 0);
   AuditHeaderBefore(0, audit_kind_header, &run.header_row);
   if (status < 0) {
-    dbi_commitx();
-    fpopmsg(status == dbstatus::locked ? "record_locked" : "no_sales_order", 0);
+    if (status == dbstatus::locked || status == dbstatus::missing)
+      fpopmsg(status == dbstatus::locked ? "record_locked" : "no_sales_order", 0);
+    else
+      fpopmsg("header_unreadable", order_no.c_str(), dbi_error_text(), 0);
     return false;
   }
   run.status = dbi_unlock(run.ophead_handle, 0);
-  dbi_commitx();
   return true;
 }
 

@@ -34,7 +34,7 @@ int page_last(const pick_run& run) { return run.rows_high - run.rows_low; }
 void position_lines(pick_run& run, const char* key) {
   char position[opdet_key_length + 1];
   std::snprintf(position, sizeof position, "%-14.14s", key);
-  ARead(run.opdet_handle, readmode::exact, position, 1, lockflag::none, nullptr, 0);
+  if (!pick_position(run.opdet_handle, position, 1)) fpopmsg("lines_unreadable", dbi_error_text(), 0);
   std::memcpy(&run.line_row, position, opdet_key_length);
 }
 

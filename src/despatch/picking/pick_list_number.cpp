@@ -82,7 +82,7 @@ bool find_free_number(pick_run& run, int number, int& failure) {
 
 int pick_list_exists(pick_run& run) {
   search_key(run);
-  ARead(run.oppick_handle, readmode::exact, pick_key_buffer(run), 1, lockflag::none, nullptr, 0);
+  if (!pick_position(run.oppick_handle, pick_key_buffer(run), 1)) return -1;
   run.status = ARead(run.oppick_handle, readmode::next, pick_key_buffer(run), 1, lockflag::none, nullptr, 0);
   if (run.status >= 0) return on_list(run) ? 1 : 0;
   return run.status == dbstatus::end_of_file ? 0 : -1;
@@ -91,7 +91,7 @@ int pick_list_exists(pick_run& run) {
 void pick_highest_sequence(pick_run& run, bool from_start) {
   if (from_start) {
     search_key(run);
-    ARead(run.oppick_handle, readmode::exact, pick_key_buffer(run), 1, lockflag::none, nullptr, 0);
+    if (!pick_position(run.oppick_handle, pick_key_buffer(run), 1)) return;
   } else if (on_list(run)) {
     // The key the test found is the list's first row.
     run.next_seq = std::max(run.next_seq, pick_sequence_value(run.pick_row.seqno));

@@ -21,3 +21,11 @@ int pick_read_locked(int handle, int mode, char* key, int key_no, void* row, int
     }
   }
 }
+
+int pick_read_bounded(int handle, int mode, char* key, int key_no, void* row, int size) {
+  LockWait wait(std::string("row ") + key);
+  for (;;) {
+    const int status = ARead(handle, mode, key, key_no, lockflag::lock, row, size);
+    if (status != dbstatus::locked || !wait.again()) return status;
+  }
+}

@@ -7,3 +7,10 @@
 // and a run without an operator sleeps a little between tries up to the
 // run's lock-wait bound. The status of the last read.
 int pick_read_locked(int handle, int mode, char* key, int key_no, void* row, int size, const char* locked_message);
+
+// ARead with lock for the steps inside a pass's transaction: nobody is
+// asked, since the transaction holds its rows meanwhile; while the row is
+// held the read is tried again after a short sleep, up to the run's
+// lock-wait bound, past which the transaction is marked failed (so it rolls
+// back whole at its end). The status of the last read.
+int pick_read_bounded(int handle, int mode, char* key, int key_no, void* row, int size);

@@ -27,6 +27,7 @@
 #include "src/despatch/picking/pick_order_tests.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 #include "src/despatch/picking/pick_update.h"
 #include "src/despatch/picking/pick_writers.h"
 
@@ -72,7 +73,7 @@ bool lock_individual_order(pick_run& run) {
   });
   if (run.update_mode != chosen_mode) {
     unlock_header(run);
-    fpopmsg("record_locked", 0);
+    pick_tell(run, "record_locked");
     return false;
   }
   return true;
@@ -106,11 +107,11 @@ void pick_lines(pick_run& run) {
   run.order_lines_picked = run.service_lines = 0;
   char position[opdet_key_length + 1];
   std::snprintf(position, sizeof position, "%-14.14s", order.c_str());
-  ARead(run.opdet_handle, readmode::exact, position, 1, lockflag::none, nullptr, 0);
+  if (!pick_position(run.opdet_handle, position, 1)) return;
   std::memcpy(&run.line_row, position, opdet_key_length);
   for (;;) {
     if (run.next_seq >= pick_max_sequences) {
-      fpopmsg("out_of_seq_no", 0);
+      pick_tell(run, "out_of_seq_no");
       break;
     }
     if (!pick_next_line(run, order)) break;
@@ -131,11 +132,11 @@ void take_back_services(pick_run& run) {
   const std::string order = pick_order_number(run);
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%s", order.c_str());
-  ARead(run.oppick_handle, readmode::exact, key, 2, lockflag::none, nullptr, 0);
+  if (!pick_position(run.oppick_handle, key, 2)) return;
   while (ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &run.pick_row, pick_row_size) >= 0 &&
          std::memcmp(run.pick_row.line_ref, order.data(), 10) == 0) {
     if (std::memcmp(run.pick_row.list_no, run.list_no.data(), 6) != 0) continue;
-    if (AErase(run.oppick_handle) < 0) continue;
+    if (pick_written(AErase(run.oppick_handle), "a service row could not be taken off the picking list") < 0) return;
     --run.next_seq;
     --run.row_count;
   }
@@ -148,13 +149,18 @@ void record_list_number(pick_run& run) {
   if (run.order_lines_picked <= 0) return;
   char key[sizeof run.header_row.order_no];
   std::snprintf(key, sizeof key, "%-10.10s", run.header_row.order_no);
-  const int status = pick_read_locked(run.ophead_handle, readmode::exact, key, 1, &run.header_row,
-                                      sizeof run.header_row, "header_locked");
+  const int status =
+      pick_read_bounded(run.ophead_handle, readmode::exact, key, 1, &run.header_row, sizeof run.header_row);
   AuditHeaderBefore(0, audit_kind_header, &run.header_row);
-  if (status < 0) return;
+  // Rows without their order's list number would be a list half made.
+  if (status < 0) {
+    dbi_failx(fmsg("header_not_marked", key, nullptr));
+    return;
+  }
   std::memset(run.header_row.picking_status, 0, 7);
   std::snprintf(run.header_row.picking_status, 7, "%s", run.list_no.c_str());
-  if (ARewrite(run.ophead_handle, &run.header_row, sizeof run.header_row, 1) >= 0)
+  if (pick_written(ARewrite(run.ophead_handle, &run.header_row, sizeof run.header_row, 1),
+                   fmsg("header_not_marked", key, nullptr)) >= 0)
     AuditHeaderAmend(0, audit_kind_header, &run.header_row);
 }
 
@@ -184,7 +190,7 @@ void read_header(pick_run& run) {
   } else if (pick_order_unplanned(run)) {
     run.auto_result = -3, refusal = "not_transport_planned";
   }
-  if (refusal) fpopmsg(refusal, 0);
+  if (refusal) pick_tell(run, refusal);
 }
 
 void do_order(pick_run& run) {

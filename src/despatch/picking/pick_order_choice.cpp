@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 
 int pick_order_status_ok(const ophead_rec& header) {
@@ -50,7 +51,10 @@ void set_update(pick_run& run) {
   }
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-6.6s", list.c_str());
-  ARead(run.oppick_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!pick_position(run.oppick_handle, key, 1)) {
+    run.update_mode = 0;
+    return;
+  }
   char next_key[pick_key_length + 1] = "";
   const bool found = ARead(run.oppick_handle, readmode::next, next_key, 1, lockflag::none, &run.pick_row,
                            pick_row_size) >= 0 &&

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -13,7 +14,9 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/despatch/picking/pick_locked_read.h"
+#include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -60,8 +63,7 @@ void set_showbats(pick_run& run) {
   oppick_rec& row = run.pick_row;
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-6.6s", run.list_no.c_str());
-  ARead(run.oppick_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  if (!next_list_row(run, row)) {
+  if (!pick_position(run.oppick_handle, key, 1) || !next_list_row(run, row)) {
     fpopmsg("list_gone", run.list_no.c_str());
     run.list_no.clear();
     *Getfnkey() = fkey::abandon;
@@ -108,22 +110,29 @@ void clear_alloc(pick_run& run) {
   char key[sizeof(stalloc_rec)];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq,
                 run.alloc_ref.c_str());
-  const int status = pick_read_locked(run.stalloc_handle, readmode::exact, key, 1, &run.alloc_row,
-                                      sizeof run.alloc_row, nullptr);
+  const int status = pick_read_bounded(run.stalloc_handle, readmode::exact, key, 1, &run.alloc_row,
+                                      sizeof run.alloc_row);
   if (status < 0) return;
   drop_alloc(run);
   run.status = dbi_unlock(run.stalloc_handle, 0);
 }
 
 void drop_alloc(pick_run& run) {
-  run.status = AErase(run.stalloc_handle);
+  run.status = pick_written(AErase(run.stalloc_handle), "an allocation row could not be deleted");
+  if (run.status < 0) return;
   char key[kQueueKeyLength + 1];
   std::snprintf(key, sizeof key, "%-28.28s", run.alloc_row.queue_key);
-  const int status = pick_read_locked(run.stque_handle, readmode::exact, key, 1, &run.queue_row,
-                                      sizeof run.queue_row, "queue_locked");
-  if (status < 0) return;
+  const int status = pick_read_bounded(run.stque_handle, readmode::exact, key, 1, &run.queue_row, sizeof run.queue_row);
+  // A queue entry that has gone has no free quantity to take the release;
+  // one held past the bound or unreadable fails the transaction.
+  if (status == dbstatus::missing) return;
+  if (status < 0) {
+    dbi_failx(fmsg("queue_not_released", key, nullptr));
+    return;
+  }
   const double free_qty = run.queue_row.qty_free + run.alloc_row.qty_allocated;
   run.queue_row.qty_free = free_qty < run.queue_row.qty_remaining ? free_qty : run.queue_row.qty_remaining;
-  run.status = ARewrite(run.stque_handle, &run.queue_row, sizeof run.queue_row, 1);
+  run.status = pick_written(ARewrite(run.stque_handle, &run.queue_row, sizeof run.queue_row, 1),
+                            "a cost queue entry could not be given its release");
   dbi_unlock(run.stque_handle, 0);
 }

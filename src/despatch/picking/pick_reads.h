@@ -30,5 +30,11 @@ int pick_read_header_walk(pick_run& run, const char* mode, const char* order_no,
 // mode "D" exact, "N" next, "P" previous, from the key. The status code.
 int pick_read_line(pick_run& run, int handle, const char* mode, const char* key);
 
+// Positions the handle at the key with an exact read that fetches nothing,
+// so that the next read in either direction goes on from there. No row of
+// that key is the usual answer; false only when the table failed: the open
+// transaction, if any, is then marked failed with the table's failure.
+bool pick_position(int handle, char* key, int key_no);
+
 // The order number of run.header_row as its 10-character key.
 std::string pick_order_number(const pick_run& run);

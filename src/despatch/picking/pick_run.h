@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/rows/order_header.h"
@@ -26,6 +27,10 @@ struct pick_run {
   std::string caller_buffer;
   int close_stock = 0;        // -1: the entry closes stock_handle at the end
   int auto_result = 0;        // what an automatic run returns
+  int passes_failed = 0;      // passes and orders rolled back: the run ends with status 4
+  bool in_transaction = false;  // between pick_begin and pick_end
+  // Messages kept while a transaction was open (key and texts), told by pick_end.
+  std::vector<std::vector<std::string>> messages_kept;
 
   // Tables.
   int ophead_handle = -1;

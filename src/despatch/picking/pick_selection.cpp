@@ -24,6 +24,7 @@
 #include "src/despatch/picking/pick_order_tests.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ bool first_candidate(pick_run& run) {
     pick_read_header_x(run, "D", run.start_order.c_str(), lockflag::none, false);
     set_walk_filter(run);
     char empty[1] = "";
-    ARead(run.ophead_handle, readmode::exact, empty, 1, lockflag::none, nullptr, 0);
+    if (!pick_position(run.ophead_handle, empty, 1)) return false;
     status = pick_read_header_x(run, "N", "", lockflag::none, false);
   } else {
     status = pick_read_header(run, readmode::exact, run.start_order.c_str(), lockflag::none);
@@ -176,8 +177,7 @@ void range_first(pick_run& run) {
     }
     if (status < 0) {
       fpopmsg("header_disappeared", order.c_str(), 0);
-      dbi_abortx();
-      finish(0);
+      finish(pick_run_status_errors);
     }
     break;
   }
@@ -236,8 +236,8 @@ void batch_next(pick_run& run) {
     }
     char key[sizeof run.header_row.order_no];
     std::snprintf(key, sizeof key, "%-10.10s", order.c_str());
-    const int status = pick_read_locked(run.ophead_handle, readmode::exact, key, 1, &run.header_row,
-                                        sizeof run.header_row, "header_locked");
+    const int status = pick_read_bounded(run.ophead_handle, readmode::exact, key, 1, &run.header_row,
+                                        sizeof run.header_row);
     AuditHeaderBefore(0, audit_kind_header, &run.header_row);
     if (status < 0) {
       run.status = dbi_unlock(run.ophead_handle, 0);
@@ -258,5 +258,6 @@ void despatch_group_position(const pick_run& run) {
   if (!despatch_group_run(run)) return;
   char key[despatch_group_row + 1] = {};
   std::snprintf(key, sizeof key, "%s", run.caller_buffer.c_str());
-  ARead(FileHandle(despatch_group_file, 2), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // A group table that failed ends the walk at its first read.
+  if (!pick_position(FileHandle(despatch_group_file, 2), key, 1)) return;
 }

@@ -19,6 +19,7 @@
 #include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 #include "src/despatch/picking/pick_writers.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::vector<oppick_rec> live_rows_of_order(pick_run& run) {
   const std::string order = pick_order_number(run);
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%s", order.c_str());
-  ARead(run.oppick_handle, readmode::exact, key, 2, lockflag::none, nullptr, 0);
+  if (!pick_position(run.oppick_handle, key, 2)) return rows;
   oppick_rec row{};
   while (ARead(run.oppick_handle, readmode::next, key, 2, lockflag::none, &row, pick_row_size) >= 0 &&
          of_order(row, order)) {
@@ -68,10 +69,10 @@ void cancel_row(pick_run& run) {
   char key[pick_key_length + 1];
   std::memcpy(key, &run.pick_row, pick_key_length);
   key[pick_key_length] = '\0';
-  if (pick_read_locked(run.oppick_handle, readmode::exact, key, 1, &run.pick_row, pick_row_size, nullptr) < 0) return;
+  if (pick_read_bounded(run.oppick_handle, readmode::exact, key, 1, &run.pick_row, pick_row_size) < 0) return;
   run.pick_row.pick_status[0] = pick_status::finished;
   run.pick_row.pick_status[1] = '\0';
-  ARewrite(run.oppick_handle, &run.pick_row, pick_row_size, 1);
+  pick_written(ARewrite(run.oppick_handle, &run.pick_row, pick_row_size, 1), "a picking-list row could not be cancelled");
   run.status = dbi_unlock(run.oppick_handle, 0);
 }
 
@@ -83,7 +84,7 @@ bool first_live_row(pick_run& run, int lock) {
   const std::string line_ref(key);
   int mode = readmode::exact;
   for (;;) {
-    const int status = lock ? pick_read_locked(run.oppick_handle, mode, key, 2, &run.pick_row, pick_row_size, nullptr)
+    const int status = lock ? pick_read_bounded(run.oppick_handle, mode, key, 2, &run.pick_row, pick_row_size)
                             : ARead(run.oppick_handle, mode, key, 2, lockflag::none, &run.pick_row, pick_row_size);
     if (status < 0 || std::memcmp(run.pick_row.line_ref, line_ref.data(), opdet_key_length) != 0) return false;
     if (!cancelled(run.pick_row)) return true;
@@ -154,7 +155,7 @@ void change_pick(pick_run& run) {
     pick_row_order_unit(run, row.list_qty);
     row.pick_status[0] = pick_status::changed;
     row.pick_status[1] = '\0';
-    ARewrite(run.oppick_handle, &row, pick_row_size, 1);
+    pick_written(ARewrite(run.oppick_handle, &row, pick_row_size, 1), "a picking-list row could not be changed");
     run.status = dbi_unlock(run.oppick_handle, 0);
     return;
   }
@@ -162,13 +163,14 @@ void change_pick(pick_run& run) {
   std::snprintf(key, sizeof key, "%-14.14s", reinterpret_cast<const char*>(&run.line_row));
   const std::string line_ref(key);
   for (int mode = readmode::exact;
-       pick_read_locked(run.oppick_handle, mode, key, 2, &run.pick_row, pick_row_size, nullptr) >= 0 &&
+       pick_read_bounded(run.oppick_handle, mode, key, 2, &run.pick_row, pick_row_size) >= 0 &&
        std::memcmp(run.pick_row.line_ref, line_ref.data(), opdet_key_length) == 0;
        mode = readmode::next) {
     if (!cancelled(run.pick_row)) {
       run.pick_row.pick_status[0] = pick_status::finished;
       run.pick_row.pick_status[1] = '\0';
-      ARewrite(run.oppick_handle, &run.pick_row, pick_row_size, 1);
+      pick_written(ARewrite(run.oppick_handle, &run.pick_row, pick_row_size, 1),
+                   "a picking-list row could not be cancelled");
     }
     dbi_unlock(run.oppick_handle, 0);
   }
@@ -190,7 +192,7 @@ void update_list(pick_run& run) {
   const std::string order = pick_order_number(run);
   char position[opdet_key_length + 1];
   std::snprintf(position, sizeof position, "%-14.14s", order.c_str());
-  ARead(run.opdet_handle, readmode::exact, position, 1, lockflag::none, nullptr, 0);
+  if (!pick_position(run.opdet_handle, position, 1)) return;
   std::memcpy(&run.line_row, position, opdet_key_length);
   while (pick_next_line(run, order)) {
     putfield("tickover", "component", run.line_row.product, 0);

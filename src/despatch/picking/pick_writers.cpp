@@ -9,7 +9,6 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -19,6 +18,7 @@
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/queue_allocation.h"
@@ -145,8 +145,8 @@ void back_order_row(pick_run& run) {
 bool read_allocation(pick_run& run, bool first) {
   char key[sizeof(stalloc_rec)];
   std::snprintf(key, sizeof key, "%-15.15s", run.alloc_ref.c_str());
-  const int status = pick_read_locked(run.stalloc_handle, first ? readmode::exact : readmode::next, key, 2,
-                                      &run.alloc_row, sizeof run.alloc_row, nullptr);
+  const int status = pick_read_bounded(run.stalloc_handle, first ? readmode::exact : readmode::next, key, 2,
+                                      &run.alloc_row, sizeof run.alloc_row);
   return status >= 0 && std::memcmp(run.alloc_row.alloc_ref, run.alloc_ref.data(), 15) == 0;
 }
 
@@ -157,7 +157,7 @@ void count_allocations(pick_run& run) {
     if (std::memcmp(run.alloc_row.queue_key, &run.stock_row, kStockKeyLength) != 0) {
       const std::string alloc_text(reinterpret_cast<const char*>(&run.alloc_row), kQueueKeyLength + 15);
       const std::string stock_key(reinterpret_cast<const char*>(&run.stock_row), kStockKeyLength);
-      fpopmsg("bad_batch", alloc_text.c_str(), stock_key.c_str());
+      pick_tell(run, "bad_batch", alloc_text.c_str(), stock_key.c_str());
       run.gosub.call("drop_alloc", [&] {
         run.gosub.enter("drop_alloc");
         drop_alloc(run);
@@ -175,8 +175,8 @@ void count_allocations(pick_run& run) {
 void allocate_missing(pick_run& run) {
   char key[kStockKeyLength + 1];
   std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(&run.stock_row));
-  const int status = pick_read_locked(run.stock_handle, readmode::exact, key, 1, &run.stock_row,
-                                      sizeof run.stock_row, "stock_locked");
+  const int status = pick_read_bounded(run.stock_handle, readmode::exact, key, 1, &run.stock_row,
+                                      sizeof run.stock_row);
   if (status < 0) return;
   if (picking_statics().da0771_on && SysKeyYes("STBINISS", "00")) BinIssueAutomatic();
   char project[22];
@@ -235,7 +235,8 @@ void pick_row_order_unit(pick_run& run, double quantity) {
 bool write_pick_row(pick_run& run) {
   if (run.next_seq < 0 || run.next_seq >= pick_max_sequences) return false;
   pick_sequence_text(run.next_seq, run.pick_row.seqno);
-  run.status = AWrite(run.oppick_handle, &run.pick_row, pick_row_size, 1);
+  run.status = pick_written(AWrite(run.oppick_handle, &run.pick_row, pick_row_size, 1),
+                            "a row of the picking list could not be written");
   if (run.status < 0) return false;
   ++run.next_seq;
   ++run.row_count;
@@ -281,7 +282,7 @@ void pl_all(pick_run& run) {
   if (d_compare(run.qty_allocated, run.pick_qty, decimals) < 0) allocate_missing(run);
   if (d_compare(run.qty_allocated, run.pick_qty, decimals) < 0) {
     const std::string stock_key(reinterpret_cast<const char*>(&run.stock_row), kStockKeyLength);
-    fpopmsg("cant_allocate", stock_key.c_str());
+    pick_tell(run, "cant_allocate", stock_key.c_str());
   }
   batch_rows(run);
   run.status = dbi_unlock(run.stalloc_handle, 0);

@@ -16,7 +16,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/despatch/tests/ascii_run_fixture.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
@@ -24,72 +24,15 @@
 namespace {
 
 using despatch_fixture::DespatchCompany;
+using namespace ascii_run;
 
-// Order 100 of customer C1 with the status given; line 1 a product of
-// untraced stock 01/P1, ordered and allocated 5.
-std::string order_company(const char* status) {
-  return std::string("system OPALLOCSER \"IN\"\nsystem WORKDD \"work\"\n") +
-         "table ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  338 \"" + status + "\"\n  747 \"N\"\n" +
-         "table slcust.m\nrow\n  0 \"C1\"\n  20 \"Acme Ltd\"\n"
-         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 5.0\n"
-         "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 5.0\n  210 5.0\n"
-         "  234 10.0\n  507 5.0\n  515 5.0\n  539 10.0\n";
-}
-
-std::string field(const char* name, const char* value) {
-  char text[120];
-  std::snprintf(text, sizeof text, "%-19s%s\n", name, value);
-  return text;
-}
-
-const std::string one_line_file = "HEADER\n" + field("order_number", "0000000100") + "DETAIL\n" +
-                                  field("order_line_no", "   1") + field("despatched_qty", "5");
-
-struct file_run {
-  int result = 0;  // despatch_confirm's result as the exit status
-  std::string log;  // "opdent.tmp"
-  std::string output;
-};
-
-file_run run_file(const DespatchCompany& company, const std::string& text) {
-  const std::string path = company.file("despatch.txt");
-  std::ofstream(path, std::ios::binary) << text;
-  std::filesystem::create_directories(company.file("work"));
-  const fixture::ProgramRun run =
-      fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "",
-                         "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
-  std::stringstream log;
-  log << std::ifstream(company.file("work/opdent.tmp")).rdbuf();
-  return {static_cast<signed char>(run.status), log.str(), run.output + run.capture};
-}
-
-// The end block: the last "ASCII despatch ended" and what follows it.
-std::string end_block(const std::string& log) {
-  const std::size_t at = log.rfind("ASCII despatch ended");
-  return at == std::string::npos ? "" : log.substr(at);
-}
-
-bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// The end block's count after its label ("Orders rejected:"), as printed.
-std::string count_of(const std::string& log, const std::string& label) {
-  const std::string block = end_block(log);
-  std::size_t at = block.find(label);
-  if (at == std::string::npos) return "";
-  at = block.find_first_not_of(' ', at + label.size());
-  return block.substr(at, block.find_first_of(" \n", at) - at);
-}
-
-ophead_rec order_header(const DespatchCompany& company) {
-  ophead_rec header{};
-  EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
-  return header;
-}
+const std::string one_line_file = order_block("0000000100", "5");
 
 TEST(AsciiDespatchRun, OrderDespatchedInFullThenRejectedOnTheSecondRun) {
   DespatchCompany company(order_company("6"), "ascii_run_full", {"DA0414"});
   const file_run first = run_file(company, one_line_file);
   EXPECT_EQ(first.result, 0) << first.output << first.log;
+  EXPECT_EQ(first.logs_made, 1);
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].order_line_status[0], 'D');
@@ -132,6 +75,14 @@ TEST(AsciiDespatchRun, RejectionsAndFilesWithoutOrders) {
                                       field("serial_number", "SN1"),
        -2, "The HEADER is not followed by a DETAIL", "1", "1"},
       {"comments only", "6", "# nothing to despatch\n\n#\n", 0, nullptr, "0", "0"},
+      // Files that once ran "successfully" doing nothing: status 0 and
+      // "Orders processed: 0".
+      {"keywords in lower case", "6",
+       "header\n" + field("order_number", "0000000100") + "detail\n" + field("order_line_no", "   1") +
+           field("despatched_qty", "5"),
+       -2, "5 lines before the first HEADER not understood, the first: header", "0", "0"},
+      {"garbage", "6", "PK\x03\x04 not a despatch file\n\n  ,,;; 12 34\n", -2,
+       "2 lines before the first HEADER not understood", "0", "0"},
   };
   for (const auto& c : cases) {
     DespatchCompany company(order_company(c.status), "ascii_run_rejected", {"DA0414"});
@@ -152,13 +103,6 @@ TEST(AsciiDespatchRun, RejectionsAndFilesWithoutOrders) {
   }
 }
 
-// The file of one line of order 100 with its quantity, after the HEADER
-// fields given.
-std::string line_file(const char* quantity, const std::string& header_fields = "") {
-  return "HEADER\n" + field("order_number", "0000000100") + header_fields + "DETAIL\n" +
-         field("order_line_no", "   1") + field("despatched_qty", quantity);
-}
-
 // Refused lines leave the order unchanged ("No change"); the run's result is
 // -2 for each.
 TEST(AsciiDespatchRun, LinesRefused) {
@@ -177,7 +121,7 @@ TEST(AsciiDespatchRun, LinesRefused) {
     std::string rows = order_company("6");
     if (c.serial) rows.replace(rows.find(serial_line), serial_line.size(), serial_line + "  150 \"S\"\n");
     DespatchCompany company(rows, "ascii_run_line", {"DA0414"});
-    const file_run run = run_file(company, line_file(c.quantity));
+    const file_run run = run_file(company, order_block("0000000100", c.quantity));
     EXPECT_EQ(run.result, -2) << c.what << run.output << run.log;
     EXPECT_TRUE(shows(run.log, c.logged)) << c.what << "\n" << run.log;
     EXPECT_EQ(count_of(run.log, "No change:"), "1") << c.what << "\n" << run.log;
@@ -197,7 +141,7 @@ TEST(AsciiDespatchRun, LockedOrderRejectedAtOnce) {
   char key[] = "0000000100";
   ophead_rec held{};
   ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
-  const file_run run = run_file(company, line_file("5"));
+  const file_run run = run_file(company, order_block("0000000100", "5"));
   dbi_close(handle, 0);
   EXPECT_EQ(run.result, -2) << run.output << run.log;
   EXPECT_TRUE(shows(run.log, "Order 0000000100 is in use by another user")) << run.log;
@@ -221,7 +165,7 @@ TEST(AsciiDespatchRun, PartDespatchWithAndWithoutBackOrder) {
   for (const auto& c : cases) {
     DespatchCompany company("system OPLASTORD \"0000000500\"\n" + order_company("6"), "ascii_run_part",
                             {"DA0414"});
-    const file_run run = run_file(company, line_file("3", c.header_fields));
+    const file_run run = run_file(company, order_block("0000000100", "3", c.header_fields));
     EXPECT_EQ(run.result, 0) << c.what << run.output << run.log;
     EXPECT_TRUE(shows(run.log, "The order is part despatched")) << c.what << run.log;
     EXPECT_EQ(count_of(run.log, "Part despatched:"), "1") << c.what << run.log;
@@ -257,6 +201,27 @@ TEST(AsciiDespatchRun, ServiceLinesWithoutDetail) {
     EXPECT_DOUBLE_EQ(line.qty_despatched, c.service_despatched) << c.service_key;
     EXPECT_DOUBLE_EQ(line.unit_qty_despatched, c.service_despatched) << c.service_key;
   }
+}
+
+// A mistyped "HEADR" ends order 100 where it stands: its line goes at the 2
+// its DETAIL gave, order 200 (whose HEADER it was) is left for the next run,
+// and the run says so. Before, the HEADR was a field of line 1's DETAIL,
+// refusing it, and order 200's DETAIL of 3 went to order 100.
+TEST(AsciiDespatchRun, AMistypedHeaderEndsTheOrderBeforeIt) {
+  DespatchCompany company(base_rows(20, 10) + order_rows({"0000000100", "0000000200"}),
+                          "ascii_run_headr", {"DA0414"});
+  const std::string file = order_block("0000000100", "2") + "HEADR\n" + field("order_number", "0000000200") +
+                           "DETAIL\n" + field("order_line_no", "   1") + field("despatched_qty", "3");
+  const file_run run = run_file(company, file);
+  EXPECT_EQ(run.result, -2) << run.output << run.log;
+  EXPECT_TRUE(shows(run.log, "Unknown keyword HEADR")) << run.log;
+  EXPECT_EQ(count_of(run.log, "Orders processed:"), "1") << run.log;
+  opdet_rec first{}, second{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   1", &first, sizeof first));
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &second, sizeof second));
+  EXPECT_DOUBLE_EQ(first.qty_despatched, 2);
+  EXPECT_DOUBLE_EQ(second.qty_despatched, 0);
+  EXPECT_EQ(order_header(company, "0000000200").status[0], '6');
 }
 
 }  // namespace

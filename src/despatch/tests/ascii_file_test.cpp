@@ -88,7 +88,7 @@ void read_file(DespatchCompany& company, const std::string& text, file_run& run)
   ascii_log_start(path.c_str());
   ctx.file = std::fopen(path.c_str(), "rb");
   ascii_lists_create(ctx);
-  ascii_skip_to(ctx, "HEADER", nullptr);
+  ascii_skip_to_first_header(ctx);
   ascii_line_buffers buffers;
   while (!ascii_keyword_is(ctx, "")) {
     ++ctx.orders_processed;
@@ -123,7 +123,33 @@ TEST(AsciiFile, OrdersLinesAndRefusals) {
       {"CR LF line ends", "HEADER\r\norder_number       0000000100\r\nDETAIL\r\norder_line_no      "
                           "   1\r\ndespatched_qty     5\r\n",
        "1:5", nullptr, 0},
-      {"no header", "DETAIL\n" + field("order_line_no", "   1"), "", nullptr, 0},
+      {"no header", "DETAIL\n" + field("order_line_no", "   1"), "",
+       "2 lines before the first HEADER not understood, the first: DETAIL", -2},
+      {"keywords not in capitals", "header\n" + field("order_number", "0000000100") + "detail\n" +
+                                       field("order_line_no", "   1") + field("despatched_qty", "5"),
+       "", "5 lines before the first HEADER not understood, the first: header", -2},
+      {"garbage", std::string("\x7f\x01") + "ELF\x02\x03\nrandom text here\n", "", "2 lines before the first HEADER not understood", -2},
+      // Before, HEADR was a field of line 1's DETAIL (refusing it) and the next
+      // order's DETAIL went to this order.
+      {"mistyped HEADER", header() + detail("   1", "5") + "HEADR\n" + field("order_number", "0000000200") +
+                              detail("   7", "1"),
+       "1:5", "Unknown keyword HEADR: the file is read on from the next HEADER", -2},
+      {"unknown keyword inside an order", header() + detail("   1", "5") + "Serial\n" + field("serial_number", "A1") +
+                                              detail("   7", "1") + header() + detail("   7", "2"),
+       "1:5|7:2", "Unknown keyword Serial", -2},
+      {"unknown keyword inside a block", header() + "DETAIL\n" + field("order_line_no", "   1") + "QTY\n" +
+                                             field("despatched_qty", "5") + header() + detail("   7", "2"),
+       "7:2", "DETAIL field despatched_qty missing", -2},
+      {"line number wider than four", header() + detail("   10", "5"), "",
+       "Invalid value in DETAIL field order_line_no", -2},
+      {"quantity longer than its field", header() + detail("   1", ("5" + std::string(25, ' ') + "9").c_str()), "",
+       "Invalid value in DETAIL field despatched_qty", -2},
+      {"labels beyond the line's four digits", header() + detail("   1", "5") + field("no_of_labels", "12345"), "",
+       "Invalid value in DETAIL field no_of_labels", -2},
+      {"labels not wholly a number", header() + detail("   1", "5") + field("no_of_labels", "1O"), "",
+       "Invalid value in DETAIL field no_of_labels", -2},
+      {"packages beyond a 32-bit count", header() + field("total_packages", "99999999999") + detail("   1", "5"), "",
+       "Invalid value in HEADER field total_packages", -2},
       {"header followed by a serial", header() + "SERIAL\n" + detail("   1", "5") + header() + detail("   1", "2"),
        "1:2", "The HEADER is not followed by a DETAIL", -2},
       {"order number missing", "HEADER\n" + field("comment", "x") + detail("   1", "5"), "",

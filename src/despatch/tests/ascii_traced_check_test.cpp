@@ -98,7 +98,7 @@ traced_run check_line(const std::string& rows, bool serial, double quantity, con
   run.result = traced_line_check(ctx, stock, line, ophead_xstruct{});
   ascii_lists_free(ctx);
   std::stringstream log;
-  log << std::ifstream(company.file("work/opdent.tmp")).rdbuf();
+  log << std::ifstream(ascii_log_path()).rdbuf();
   run.log = log.str();
   run.queue = fixture::rows_of<stque_rec>(company.file("st/stque.m"));
   run.allocations = fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"));
@@ -247,7 +247,7 @@ TEST(AsciiTracedCheck, ComponentNumbersTakenInTurn) {
   ascii_lists_free(ctx);
   EXPECT_EQ(taken, (std::vector<std::string>{"C1", "-", "C3", "-"}));
   std::stringstream log;
-  log << std::ifstream(company.file("work/opdent.tmp")).rdbuf();
+  log << std::ifstream(ascii_log_path()).rdbuf();
   EXPECT_NE(log.str().find("Component SYS1 C2 is already installed"), std::string::npos) << log.str();
   EXPECT_EQ(ctx.error_flag, -2);
 }

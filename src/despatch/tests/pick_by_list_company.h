@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,20 @@ class PickByListCompany : public despatch_fixture::DespatchCompany {
   fixture::ProgramRun run(const std::string& keys) const {
     return fixture::run_suite(path(), "op:op_pick_by_list", keys,
                               "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  }
+
+  // The EDI pick file's run log ("opdent<number>.tmp" in the work
+  // directory; the runs of these tests each make one).
+  std::string run_log() const {
+    std::string text;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file("work"), ec)) {
+      if (entry.path().filename().string().rfind("opdent", 0) != 0) continue;
+      std::stringstream log;
+      log << std::ifstream(entry.path()).rdbuf();
+      text += log.str();
+    }
+    return text;
   }
 };
 

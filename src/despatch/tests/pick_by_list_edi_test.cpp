@@ -78,7 +78,7 @@ TEST(PickByListEdi, FileQuantitiesAllocatedAndTheOrderDespatched) {
   EXPECT_DOUBLE_EQ(line.qty_allocated, 4);
   EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
   EXPECT_EQ(order_status(company, "0000000200"), '7');
-  const std::string log = text_of(company.file("work/opdent.tmp"));
+  const std::string log = company.run_log();
   EXPECT_NE(log.find("Orders rejected: 0"), std::string::npos) << log;
 }
 
@@ -92,13 +92,15 @@ TEST(PickByListEdi, QuantityAndOrderRefusals) {
   } cases[] = {{"N", "The quantity does not match the picked quantity", 6}, {"Y", nullptr, 3}};
   for (const auto& c : cases) {
     const std::string rows =
-        pick_by_list_fixture::base_rows({"row\n  0 \"0000000300\"\n  22 \"C1\"\n  338 \"5\"\n  747 \"N\"\n"});
+        pick_by_list_fixture::base_rows({"row\n  0 \"0000000300\"\n  22 \"C1\"\n  338 \"5\"\n  747 \"N\"\n", "", "", ""});
     PickByListCompany company(rows, "pbl_edi_refusals");
     std::ofstream(company.file("op/pick1")) << order_file("0000000200", "3") + order_file("0000000300", "1");
     const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", c.despatch_less));
-    ASSERT_EQ(run.status, 0) << run.output << run.capture;
-    const std::string log = text_of(company.file("work/opdent.tmp"));
-    if (c.logged) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(run.status, 4) << "refusals in the log" << run.output << run.capture;
+    const std::string log = company.run_log();
+    if (c.logged) {
+      EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
     EXPECT_NE(log.find("The order is on no pick list"), std::string::npos) << log;
     EXPECT_NE(log.find("The order is rejected"), std::string::npos) << log;
     EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, c.allocated) << c.despatch_less;
@@ -122,7 +124,7 @@ TEST(PickByListEdi, BatchInformationAllocatesTheNamedBatch) {
              field("despatched_qty", "3") + "BATCH\n" + field("batch_number", "B00001") + field("despatched_qty", "3");
   const fixture::ProgramRun run = company.run("<ENTER>pick1<ENTER>Y<ENTER>N<ENTER>N<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const std::string log = text_of(company.file("work/opdent.tmp"));
+  const std::string log = company.run_log();
   opdet_rec line{};
   ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &line, sizeof line));
   EXPECT_DOUBLE_EQ(line.qty_allocated, 3) << log;
@@ -135,18 +137,47 @@ TEST(PickByListEdi, BatchInformationAllocatesTheNamedBatch) {
     }
   EXPECT_TRUE(found) << log;
   for (const stque_rec& row : fixture::rows_of<stque_rec>(company.file("st/stque.m")))
-    if (std::string(row.queue_key, 28) == queue_key) EXPECT_DOUBLE_EQ(row.qty_free, 2);
+    if (std::string(row.queue_key, 28) == queue_key) {
+      EXPECT_DOUBLE_EQ(row.qty_free, 2);
+    }
 }
 
 TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {
   PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_edi_missing");
   const fixture::ProgramRun run = company.run(edi_keys("nofile", "N", "N"));
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
   std::string logs;
   for (const auto& entry : std::filesystem::directory_iterator(company.file("work")))
     if (entry.path().filename().string().rfind("op_pick_by_list.", 0) == 0) logs += text_of(entry.path().string());
   EXPECT_NE(logs.find("The EDI pick file nofile cannot be opened"), std::string::npos) << logs;
   EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
+}
+
+// Files that once made a run of nothing, or of the wrong thing, with status
+// 0: keywords not in capitals, and a quantity "1O" read as 1 (the whole text
+// is the number). Nothing is allocated, the log says why, the status is 4.
+TEST(PickByListEdi, FilesNotUnderstoodAreRefused) {
+  const struct {
+    const char* what;
+    std::string file;
+    const char* logged;
+  } cases[] = {
+      {"keywords not in capitals",
+       "header\n" + field("order_number", "0000000200") + "detail\n" + field("order_line_no", "   1") +
+           field("despatched_qty", "4"),
+       "5 lines before the first HEADER not understood, the first: header"},
+      {"quantity not wholly a number", order_file("0000000200", "4O"), "The quantity 4O is not a number"},
+  };
+  for (const auto& c : cases) {
+    PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_edi_not_understood");
+    std::ofstream(company.file("op/pick1")) << c.file;
+    const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", "Y"));
+    EXPECT_EQ(run.status, 4) << c.what << run.output << run.capture;
+    const std::string log = company.run_log();
+    EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << "\n" << log;
+    EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6) << c.what;
+    EXPECT_EQ(order_status(company, "0000000200"), '6') << c.what;
+  }
 }
 
 }  // namespace

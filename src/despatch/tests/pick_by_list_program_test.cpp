@@ -77,21 +77,49 @@ TEST(PickByListProgram, BackOrderPickQuantitiesClearedWithDA0609) {
 }
 
 // F9 asks for each order: partially picked with no line marked leaves the
-// order as it was, listed skipped and counted failed.
+// order as it was, listed skipped and counted failed (and only failed: it
+// was once counted part picked as well). The run ends with status 4.
 TEST(PickByListProgram, PartialPickWithNoLineMarkedFails) {
   PickByListCompany company(pick_by_list_fixture::base_rows(), "pbl_partial");
   const fixture::ProgramRun run = company.run("000042<F9>\n<F9>\nN<ENTER>Y<ENTER>N<F9>\n<F9>\n<F9>\n");
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Partially picked"), std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("Not picked"), std::string::npos) << run.capture;
   const std::string summary = screen_text(run.capture, "Orders read");
-  EXPECT_NE(summary.find("Orders part picked            1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders read                   1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders part picked            0"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Orders failed                 1"), std::string::npos) << summary;
   EXPECT_NE(summary.find("Orders despatched             0"), std::string::npos) << summary;
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0].qty_allocated, 6);
   EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 2u);
+}
+
+// F8 takes the order as fully picked, but 12 were picked where 6 are
+// allocated and 4 free: "cant_allocate", told once the order's transaction
+// has rolled back; the order counts failed only, nothing of it changes and
+// the run ends with status 4.
+TEST(PickByListProgram, AnOrderThatCannotBeMadeReadyCountsFailedOnly) {
+  PickByListCompany company(
+      pick_by_list_fixture::base_rows() + pick_by_list_fixture::pick_row("0000000200   1", "0002", 8, 0, ""),
+      "pbl_cant_allocate");
+  // F8 on the prompt, F9 for the pick list, ENTER on the two messages, F9 on
+  // the summary.
+  const fixture::ProgramRun run = company.run("000042<F8>\n<F9>\n<ENTER>\n<ENTER>\n<F9>\n");
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("Not enough stock could be allocated for 01P1"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("could not be allocated"), std::string::npos) << run.capture;
+  const std::string summary = screen_text(run.capture, "Orders read");
+  EXPECT_NE(summary.find("Orders read                   1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders fully picked           0"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders failed                 1"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("Orders despatched             0"), std::string::npos) << summary;
+  EXPECT_DOUBLE_EQ(line_allocation(company), 6);
+  EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 3u);
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000200", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '6');
 }
 
 // F9, partially picked, line 1 marked with F8 in the browse: line 1 takes
@@ -115,8 +143,9 @@ TEST(PickByListProgram, PartialPickAllocatesMarkedLinesAndReleasesTheOthers) {
   opdet_rec first{}, second{};
   ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &first, sizeof first));
   EXPECT_DOUBLE_EQ(first.qty_despatched, 4);
-  if (fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &second, sizeof second))
+  if (fixture::read_row(company.file("op/opdet.m"), "0000000200   2", &second, sizeof second)) {
     EXPECT_DOUBLE_EQ(second.qty_despatched, 0);
+  }
   // The browse after F8: line 1 marked, line 2 not.
   const std::string marked = screen_text(run.capture, "Picked");
   EXPECT_NE(marked.find("Not picked"), std::string::npos) << run.capture;
@@ -127,7 +156,7 @@ TEST(PickByListProgram, HeldOrdersSilencedAfterTheFirstMessage) {
   std::string headers;
   for (const char* order : {"0000000300", "0000000400", "0000000500"})
     headers += pick_by_list_fixture::order_header(order, "6", "H");
-  std::string rows = pick_by_list_fixture::base_rows({headers}) +
+  std::string rows = pick_by_list_fixture::base_rows({headers, "", "", ""}) +
                      pick_by_list_fixture::pick_row("0000000300   1", "0002", 1, 0, "") +
                      pick_by_list_fixture::pick_row("0000000400   1", "0003", 1, 0, "") +
                      pick_by_list_fixture::pick_row("0000000500   1", "0004", 1, 0, "");

@@ -173,7 +173,9 @@ TEST(PickCreateOptions, OneOrderIsChosenAndTakesItsOwnListOrANewOne) {
   const auto list_of_0000130 = [](pick_run& run) {
     oppick_rec row = print_row("  ", "B1", "P1", 0, "0000130", 1, 2);
     std::memcpy(row.list_no, "000007", 6);
-    write_rows(run, {row});
+    // Written by the first create that asks for it; the later ones find it.
+    const int status = dbi_write(run.oppick_handle, &row, sizeof row, 0);
+    EXPECT_TRUE(status >= 0 || status == dbstatus::duplicate) << status;
   };
   const std::string mode = "i\nn\ny\nn<F9>\n";
   // The order, its confirmation, the lines (F9) and their confirmation.

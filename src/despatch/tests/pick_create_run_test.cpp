@@ -16,6 +16,7 @@
 #include "platform/screen/vscreen.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -37,10 +38,9 @@ void create(pick_run& run, const char* order, char print_list, char print_despat
   run.print_despatch = print_despatch;
   choose_order(run, order);
   run.start_order = run.end_order = order;
-  dbi_beginx();
+  ASSERT_TRUE(pick_begin(run));
   run.gosub.call("do_create", [&] { do_create(run); });
-  dbi_unlock(run.ophead_handle, 0);
-  dbi_commitx();
+  EXPECT_TRUE(pick_end(run));
 }
 
 TEST(PickCreateRun, AnOrderPickedAndItsListPrinted) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
+#include "tools/other_process.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -23,10 +26,11 @@ std::string orders_on_lists() {
   return "table ophead.m\n" + header_text("0000100", "5", "", "000042") + header_text("0000130", "5", "", "000007");
 }
 
-void delete_now(pick_run& run) {
-  dbi_beginx();
+// The deletion as a pass runs it; true when its transaction committed.
+bool delete_now(pick_run& run) {
+  EXPECT_TRUE(pick_begin(run));
   run.gosub.call("delete_list", [&] { delete_list(run); });
-  dbi_commitx();
+  return pick_end(run);
 }
 
 TEST(PickDelete, TheListsRowsGoAndTheHeadersNamingItAreFreed) {
@@ -40,7 +44,7 @@ TEST(PickDelete, TheListsRowsGoAndTheHeadersNamingItAreFreed) {
   write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6), print_row("  ", "B2", "P2", 1, "0000100", 2, 4),
                    print_row("  ", "B3", "P3", 2, "0000100", 3, 2), print_row("  ", "B4", "P4", 3, "0000130", 1, 1),
                    other_list});
-  delete_now(run);
+  EXPECT_TRUE(delete_now(run));
   EXPECT_EQ(run.row_count, 4);
   EXPECT_EQ(*Getfnkey(), fkey::accept);
   const auto rows = pick_rows(company);
@@ -51,12 +55,42 @@ TEST(PickDelete, TheListsRowsGoAndTheHeadersNamingItAreFreed) {
   EXPECT_EQ(list_of(after[1]), "000007") << "a header naming another list keeps it";
 }
 
+// A header the list names, held by another user past the run's bound: the
+// deletion is rolled back whole (every row and every header as it was) and
+// the pass is counted failed; it was once asked for again and again.
+TEST(PickDelete, AHeaderHeldTooLongLeavesTheWholeListAsItWas) {
+  const PickingRunCompany company(orders_on_lists(), "pick_delete_held_header");
+  const int result = fixture::with_row_held(
+      [&] {
+        static int handle = -1;
+        handle = dbi_open(company.file("op/ophead.m").c_str(), 1, 0, 0);
+        char key[11] = "0000130   ";
+        ophead_rec held{};
+        EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+      },
+      [](char) {},
+      [&] {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        pick_run run;
+        start_list(run);
+        run.action = 'd';
+        run.unallocate = 'n';
+        write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6), print_row("  ", "B4", "P4", 1, "0000130", 1, 1)});
+        const bool committed = delete_now(run);
+        return !committed && run.passes_failed == 1 && pick_rows(company).size() == 2 &&
+                       list_of(headers(company)[0]) == "000042"
+                   ? 0
+                   : 1;
+      });
+  EXPECT_EQ(result, 0);
+}
+
 TEST(PickDelete, AListWithoutRowsErasesNothing) {
   const PickingRunCompany company(orders_on_lists(), "pick_delete_empty");
   pick_run run;
   start_list(run);
   run.action = 'd';
-  delete_now(run);
+  EXPECT_TRUE(delete_now(run));
   EXPECT_EQ(run.row_count, 0);
   EXPECT_EQ(list_of(headers(company)[0]), "000042");
 }
@@ -68,14 +102,14 @@ TEST(PickDelete, AnIndividualCreateTakesItsHeldOrderBackAfterTheDelete) {
   run.action = 'c';
   run.unallocate = 'n';
   write_rows(run, {print_row("  ", "B1", "P1", 0, "0000100", 1, 6)});
-  dbi_beginx();
+  ASSERT_TRUE(pick_begin(run));
   ASSERT_GE(pick_read_header(run, readmode::exact, "0000130   ", 1), 0);
   run.gosub.call("delete_list", [&] { delete_list(run); });
   EXPECT_EQ(*Getfnkey(), fkey::accept);
   EXPECT_STREQ(run.held_order_no, "0000130   ");
   EXPECT_EQ(std::string(run.header_row.order_no, 7), "0000130") << "the held order is read again";
   EXPECT_EQ(list_of(run.header_row), "000007");
-  dbi_commitx();
+  EXPECT_TRUE(pick_end(run));
   EXPECT_EQ(list_of(headers(company)[0]), "");
 }
 

@@ -44,9 +44,7 @@ void zones_on(bool rows_carry_zone) {
 std::string print(pick_run& run, char layout = 'd') {
   run.print_list = layout;
   run.action = 'c';
-  dbi_beginx();
   run.gosub.call("print_list", [&] { print_list(run); });
-  dbi_commitx();
   EXPECT_EQ(run.print.sort_handle, -1);
   EXPECT_TRUE(run.print.sort_table_name.empty());
   return spool_text(run.print.spool_no);

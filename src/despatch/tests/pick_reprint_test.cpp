@@ -27,9 +27,7 @@ int reprint(pick_run& run, char print_list, char print_despatch) {
   run.print_list = print_list;
   run.print_despatch = print_despatch;
   run.show_batches = 'x';
-  dbi_beginx();
   run.gosub.call("do_reprint", [&] { do_reprint(run); });
-  dbi_commitx();
   return notes;
 }
 

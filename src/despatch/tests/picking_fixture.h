@@ -70,7 +70,7 @@ class PickingCompany {
     row.unit_qty_allocated = allocated;
     row.conv_factor = 1.0;
     row.conv_operator[0] = '*';
-    dbi_write(run_.opdet_handle, &row, sizeof row, 0);
+    EXPECT_GE(dbi_write(run_.opdet_handle, &row, sizeof row, 0), 0);
   }
 
   void queue(const char* queue_key, const char* bin, double remaining, double free_qty) {

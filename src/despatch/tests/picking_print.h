@@ -36,7 +36,7 @@ inline oppick_rec print_row(const char* warehouse_key, const char* bin, const ch
 }
 
 inline void write_rows(const pick_run& run, const std::vector<oppick_rec>& rows) {
-  for (const oppick_rec& row : rows) dbi_write(run.oppick_handle, &row, sizeof row, 0);
+  for (const oppick_rec& row : rows) EXPECT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
 }
 
 inline std::string spool_text(int number) {

@@ -11,6 +11,7 @@
 #include "src/discounts/line_tax_amounts.h"
 #include "src/discounts/tax/line_tax_forms.h"
 #include "src/invoicing/driver/line_valuation.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {
@@ -99,8 +100,9 @@ void bundle_line_totals(invoice_run& run) {
   bundle_sums sums;
   opdet_rec component{};
   opdet_xstruct component_x{};
-  ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);
-  for (;;) {
+  // The bundle line's own key places the walk before its components.
+  const bool at_bundle = placed(ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0), "the bundle's components");
+  for (; at_bundle;) {
     FXSelect(opdet_file, -1);
     if (readx(opdet_file, run.h_opdet, "N", 1, key, 0, &component, &component_x, 0, sizeof component,
               sizeof component_x) != 1)
@@ -128,5 +130,7 @@ void bundle_line_totals(invoice_run& run) {
   run.ln_gross = gross;
   run.line.vat_code[0] = '\0';
   std::memcpy(key, bundle_key, sizeof key);
-  ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);  // the line walk goes on after the bundle line
+  // The line walk goes on after the bundle line.
+  if (ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0) != dbstatus::ok)
+    document_failed("the bundle line " + std::string(key) + " could not be read again");
 }

@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_fields.h"
 #include "src/invoicing/edi/edi_invoice_files.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {
@@ -92,7 +93,7 @@ void eo_det_write(invoice_run& run, double goods_value) {
   row.net_price = line.unit_net_price;
   eo_vat_code_count(run, code);
   row.goods = goods_value;
-  AWrite(run.h_eo_det, &row, sizeof row, 0);
+  if (AWrite(run.h_eo_det, &row, sizeof row, 0) < 0) document_failed("an EDI detail row could not be written");
 }
 
 void eo_settlement_apportion(invoice_run& run) {
@@ -112,6 +113,6 @@ void eo_settlement_apportion(invoice_run& run) {
     }
   }
   apportion(run, row, codes);
-  ARewrite(run.h_eo_head, &row, sizeof row, 0);
+  if (ARewrite(run.h_eo_head, &row, sizeof row, 0) != 0) document_failed("the EDI head could not be rewritten");
   dbi_unlock(run.h_eo_head, 0);
 }

@@ -17,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/edi/edi_fields.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/postcode_address.h"
 #include "src/salesledger/customer_read.h"
@@ -33,7 +34,7 @@ std::string in_edi_directory(const invoice_run& run, const std::string& name) {
 int day_table(const std::string& path, const char* table, int size, const std::vector<KeyPair>& keys) {
   const int handle = dbi_genopen(path.c_str(), table, 2, 0, 0);
   if (handle >= 0) return handle;
-  dbi_gencreate_keys(path.c_str(), table, 0, size, 0, 0, keys);
+  if (dbi_gencreate_keys(path.c_str(), table, 0, size, 0, 0, keys) < 0) return -1;
   return dbi_genopen(path.c_str(), table, 2, 0, 0);
 }
 
@@ -95,8 +96,15 @@ void delete_details(invoice_run& run, const char* key_text) {
     std::snprintf(key, sizeof key, "%s", key_text);
     const int status = ARead(run.h_eo_det, 1, key, 1, 1, &row, sizeof row);
     if (status == -8 && wait.again()) continue;
-    if (status < 0) break;
-    AErase(run.h_eo_det);
+    if (status < 0) {
+      // Held past the wait (the transaction has failed with it) or gone.
+      if (status != -8 && !no_row(status)) document_failed("the EDI details of " + std::string(key_text) + " could not be read");
+      break;
+    }
+    if (AErase(run.h_eo_det) < 0) {
+      document_failed("an EDI detail of " + std::string(key_text) + " could not be removed");
+      break;
+    }
   }
   dbi_unlock(run.h_eo_det, 0);
 }
@@ -137,11 +145,11 @@ void eo_head_write(invoice_run& run) {
   if (status < 0 && status != -2) return;
   fill_head(run, row);
   if (run.eo_head_exists) {
-    ARewrite(run.h_eo_head, &row, sizeof row, 0);
+    if (ARewrite(run.h_eo_head, &row, sizeof row, 0) != 0) document_failed("the EDI head " + key_text + " could not be rewritten");
     eo_overwrite_warn(row.order_no);
     delete_details(run, key_text.c_str());
-  } else {
-    AWrite(run.h_eo_head, &row, sizeof row, 0);
+  } else if (AWrite(run.h_eo_head, &row, sizeof row, 0) < 0) {
+    document_failed("the EDI head " + key_text + " could not be written");
   }
   dbi_unlock(run.h_eo_head, 0);
 }

@@ -57,6 +57,5 @@ int foreign_description(const char* warehouse, const char* product, const char* 
 int foreign_descriptions_delete(const char* warehouse, const char* product, int alt_table) {
   char prefix[32];
   std::snprintf(prefix, sizeof prefix, "%-2.2s%-20.20s", warehouse, product);
-  FileDeleteByPrefix(table_of(alt_table), 1, prefix, item_prefix);
-  return -1;
+  return FileDeleteByPrefix(table_of(alt_table), 1, prefix, item_prefix) < 0 ? 0 : -1;
 }

@@ -38,5 +38,6 @@ constexpr int look_up = 0;
 int foreign_description(const char* warehouse, const char* product, const char* language, char* short_out,
                         char* long_out, int mode, int alt_table);
 // Deletes every description of the item, each row taken under its lock
-// (waiting while another user holds it). -1.
+// (waiting while another user holds it). -1, or 0 when a row could not
+// be read or deleted (the rows not reached stay).
 int foreign_descriptions_delete(const char* warehouse, const char* product, int alt_table);

@@ -21,6 +21,7 @@
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/posting/line_codes.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
@@ -146,8 +147,15 @@ void empty_totals_and_rows(invoice_run& run) {
   if (run.h_work >= 0) {
     char key[121] = {};
     char row[work_row_length];
-    dbi_read(run.h_work, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-    while (ARead(run.h_work, readmode::next, key, 1, lockflag::lock, row, work_row_length) >= 0) AErase(run.h_work);
+    // The rows a previous document left go: the table is placed at its start.
+    if (placed(dbi_read(run.h_work, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the run's work table")) {
+      while (ARead(run.h_work, readmode::next, key, 1, lockflag::lock, row, work_row_length) >= 0) {
+        if (AErase(run.h_work) < 0) {
+          document_failed("the run's work table could not be cleared");
+          break;
+        }
+      }
+    }
   }
 
   for (vat_analysis_entry& entry : run.vat_analysis) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "src/cheques/letter_generation.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/extensions/extension.h"
@@ -19,6 +20,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_tax_amounts.h"
 #include "src/invoicing/driver/discount_vat.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -121,7 +123,11 @@ void letter_document_total(invoice_run& run, int opdet_handle, const char* order
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order);
   if (UsingDA0483()) FXSelect(opdet_file, 506);
-  readx(opdet_file, opdet_handle, "D", 1, key, 0, nullptr, nullptr, 0, 0, 0);
+  // Places the table before the order's first line (the order number is no
+  // line's key).
+  if (!readx(opdet_file, opdet_handle, "D", 1, key, 0, nullptr, nullptr, 0, 0, 0) &&
+      !placed(*Geterrcode(), "the lines of order " + std::string(order)))
+    return;
   for (;;) {
     opdet_rec line{};
     opdet_xstruct line_x{};

@@ -9,8 +9,11 @@
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
 #include "platform/core/run.h"
+#include "platform/core/spool.h"
 #include "platform/core/strings.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -21,11 +24,13 @@
 #include "src/invoicing/loop/order_loop_steps.h"
 #include "src/invoicing/edi/edi_invoice_files.h"
 #include "src/invoicing/posting/charge_postings.h"
+#include "src/invoicing/posting/ledger_posting.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/print/page_header.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_tables.h"
 #include "src/invoicing/run/invoice_run_steps.h"
+#include "src/invoicing/run/run_log.h"
 #include "src/invoicing/selection/schedule_update.h"
 
 namespace {
@@ -45,19 +50,55 @@ std::string shown_order(const invoice_run& run) { return trimmed_right(run.order
 
 // A table failed under the order: what the order wrote is rolled back and
 // the run stops, naming the failure; nothing is taken for "no row".
-void stop_if_storage_failed(invoice_run& run) {
+void stop_if_storage_failed(invoice_run& run, TransactionScope& document) {
   const char* failure = dbi_storage_failure();
   if (!failure) return;
-  dbi_abortx();
+  const std::string why = failure;
+  document.fail(why.c_str());
   invoice_run_remove_work_tables(run);
-  aborterr(fmsg("invoice_storage_failed", shown_order(run).c_str(), failure, 0));
+  aborterr(fmsg("invoice_storage_failed", shown_order(run).c_str(), why.c_str(), 0));
+}
+
+// An instant run's spool holds only its document: a document that was
+// rolled back leaves no printed invoice behind.
+void discard_instant_spool(invoice_run& run) {
+  if (!run.instant || !run.instant_spool) return;
+  const std::string path = spool_path(run.instant_spool_no);
+  if (spoolcl(run.instant_spool, run.instant_spool_no) != 0) run_notice(("spool " + path + " not closed").c_str());
+  run.instant_spool = nullptr;
+  if (!path.empty()) std::remove(path.c_str());
+}
+
+// The document was rolled back: the operator and the system log are told
+// why, the run's figures are as they were before it, and the run's end
+// says that it refused work.
+void document_refused(invoice_run& run, const invoice_run_tally& before, const std::string& why) {
+  fpopmsg("invoice_not_committed", shown_order(run).c_str(), 0);
+  run.tail_message = fmsg("invoice_not_committed", shown_order(run).c_str(), 0);
+  run_log_block("sys_form", "document_refused",
+                {{"order_number", 0, run.order_no}, {"refusal", 0, why.empty() ? "-" : why.c_str()}});
+  invoice_run_tally_restore(run, before);
+  discard_instant_spool(run);
+  ++run.refused_count;
+  note_run_errors();
+}
+
+// Commits the document: true when it stands. A refused commit (a step that
+// failed, a row held too long) has rolled everything of it back and is
+// reported.
+bool commit_document(invoice_run& run, TransactionScope& document, const invoice_run_tally& before) {
+  stop_if_storage_failed(run, document);
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  loop_header_unlock(run);
+  if (document.commit()) return true;
+  document_refused(run, before, why.empty() ? dbi_error_text() : why);
+  return false;
 }
 
 // Ends a pass that wrote nothing: the locks go and the transaction closes.
-pass_end skip(invoice_run& run, pass_end end) {
-  stop_if_storage_failed(run);
-  loop_header_unlock(run);
-  dbi_commitx();
+pass_end skip(invoice_run& run, TransactionScope& document, const invoice_run_tally& before, pass_end end) {
+  commit_document(run, document, before);
   return end;
 }
 
@@ -74,15 +115,23 @@ void document_end_texts(invoice_run& run) {
   std::snprintf(run.end_2, sizeof run.end_2, "%.30s", fmsg(credit ? "end_2_cred" : "end_2", 0));
 }
 
-// An instant order that cannot be invoiced at all ends the program.
-[[noreturn]] void instant_unreadable(invoice_run& run) {
-  stop_if_storage_failed(run);
-  loop_header_unlock(run);
-  dbi_commitx();
+// An instant order that cannot be invoiced at all ends the program; one
+// that could not be read (rather than one on hold) ends it as a run that
+// refused its work.
+[[noreturn]] void instant_unreadable(invoice_run& run, TransactionScope& document, const invoice_run_tally& before,
+                                     int status) {
+  const int refused = run.refused_count;
+  skip(run, document, before, pass_end::leave_loop);
   fpopmsg("unable_to_access", shown_order(run).c_str(), 0);
+  if (status < 0 && run.refused_count == refused) {
+    const std::string why = fmsg("unable_to_access", shown_order(run).c_str(), 0) + std::string(" (") +
+                            status_name(status) + ")";
+    run_log_block("sys_form", "document_refused", {{"order_number", 0, run.order_no}, {"refusal", 0, why.c_str()}});
+    note_run_errors();
+  }
   invoice_run_remove_work_tables(run);
   invoice_run_release_start(run);
-  finish(0);
+  finish(exit_status::done);
 }
 
 int documents_so_far(const invoice_run& run) {
@@ -92,29 +141,33 @@ int documents_so_far(const invoice_run& run) {
 
 pass_end invoice_one_order(invoice_run& run) {
   run.comment_only = 0;
+  run.doc_rows_written = 0;
+  const invoice_run_tally before = invoice_run_tally_of(run);
   loop_header_unlock(run);
-  dbi_beginx();
+  TransactionScope document;
   const int status = loop_header_read(run);
   const bool on_hold = run.head.hold_indicator[0] == 'H';
   if (status >= 0 && UsingDA0687() && !(UsingDA0789() && run.vpn_on))
     std::snprintf(run.range_row, sizeof run.range_row, "%.21s", run.head_x.check_no);
   if (run.instant) {
-    if (status < 0 || on_hold) instant_unreadable(run);
+    if (status < 0 || on_hold) instant_unreadable(run, document, before, status);
   } else {
-    if (status < 0) return skip(run, pass_end::next_order);
+    // A header held by another user past the wait has failed the
+    // transaction: the skip reports it, and the order is left for a later run.
+    if (status < 0) return skip(run, document, before, pass_end::next_order);
     const char state = run.head.status[0];
-    if ((state != '7' && state != 'C') || on_hold) return skip(run, pass_end::next_order);
+    if ((state != '7' && state != 'C') || on_hold) return skip(run, document, before, pass_end::next_order);
   }
   if (!loop_order_has_lines(run)) {
     if (run.instant) fpopmsg("no_invoice_lines", shown_order(run).c_str(), 0);
-    return skip(run, run.instant ? pass_end::leave_loop : pass_end::next_order);
+    return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   run.had_lines = true;
   if (run.head.comment_only[0] == 'Y') run.comment_only = -1;
 
   if (doc_output_choose(run) == 0) {
     run.rerun_required = true;
-    return skip(run, pass_end::next_order);
+    return skip(run, document, before, pass_end::next_order);
   }
   std::snprintf(run.range_customer, sizeof run.range_customer, "%.9s", run.head.customer);
   start_invoice(run, run.credit_rate);
@@ -122,7 +175,7 @@ pass_end invoice_one_order(invoice_run& run) {
     // A document without a number is neither printed nor posted; the order
     // stays as it is for a later run.
     fpopmsg("no_invoice_number", shown_order(run).c_str(), 0);
-    return skip(run, run.instant ? pass_end::leave_loop : pass_end::next_order);
+    return skip(run, document, before, run.instant ? pass_end::leave_loop : pass_end::next_order);
   }
   document_end_texts(run);
   loop_discounts_apportion(run);
@@ -147,7 +200,7 @@ pass_end invoice_one_order(invoice_run& run) {
   if (reprinting(run)) {
     run.reprint = true;
     run.tail_message = fmsg("inv_reprinted", 0);
-    return skip(run, pass_end::leave_loop);
+    return skip(run, document, before, pass_end::leave_loop);
   }
 
   write_analysis_row(run);
@@ -165,14 +218,8 @@ pass_end invoice_one_order(invoice_run& run) {
         run.consolidating ? update_delivery_schedules(run, run.head) : schedule_update_for_order(run, run.head);
     if (!updated && !run.schedule_error) run.schedule_error = 1;
   }
-  stop_if_storage_failed(run);
-  loop_header_unlock(run);
-  if (dbi_commitx() < 0) {
-    // Rolled back: the order is as it was and must not be reported printed.
-    fpopmsg("invoice_not_committed", shown_order(run).c_str(), 0);
-    run.tail_message = fmsg("invoice_not_committed", shown_order(run).c_str(), 0);
-    return run.instant ? pass_end::leave_loop : pass_end::next_order;
-  }
+  post_document_to_ledger(run);
+  if (!commit_document(run, document, before)) return run.instant ? pass_end::leave_loop : pass_end::next_order;
 
   if (run.instant) {
     run.tail_message = fmsg("inv_printed", 0);

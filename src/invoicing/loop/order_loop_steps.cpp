@@ -1,6 +1,7 @@
 // The steps of one pass of the invoice run's order loop.
 #include "src/invoicing/loop/order_loop_steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@
 #include "src/discounts/charges/order_discounts.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/acn_post_queue.h"
 #include "src/pricing/vat/line_value_tax.h"
@@ -52,8 +54,10 @@ std::string order_key(const invoice_run& run) {
 
 int header_read_once(invoice_run& run, char* key) {
   FXSelect(ophead_file, -1);
-  readx(ophead_file, run.h_ophead, "D", 1, key, lockflag::lock, &run.head, &run.head_x, 0, 0, sizeof run.head_x);
-  const int status = *Geterrcode();
+  // The status code says how the read went, whatever it answered.
+  const int read =
+      readx(ophead_file, run.h_ophead, "D", 1, key, lockflag::lock, &run.head, &run.head_x, 0, 0, sizeof run.head_x);
+  const int status = read ? *Geterrcode() : std::min(*Geterrcode(), dbstatus::error);
   if (status >= 0 && run.legal_paper) {
     lp_read(1, header_lp_slot, key, 1, &run.lp_head, lp_record::order_header);
     *Geterrcode() = status;
@@ -103,10 +107,13 @@ void loop_header_unlock(invoice_run& run) {
 bool loop_order_has_lines(invoice_run& run) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order_key(run).c_str());
-  ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // Positions before the order's first line; the order number itself is
+  // never a line's key, so "no row" is the usual answer.
+  const int placed = ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (placed != dbstatus::ok && !no_row(placed)) return false;
   opdet_rec line{};
-  return ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
-         std::strncmp(line.order_no, order_key(run).c_str(), 10) == 0;
+  const int status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  return status >= 0 && std::strncmp(line.order_no, order_key(run).c_str(), 10) == 0;
 }
 
 void loop_discounts_apportion(invoice_run& run) {
@@ -120,12 +127,21 @@ void loop_lines_recompute(invoice_run& run) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order.c_str());
   FXSelect(opdet_file, -1);
-  readx(opdet_file, run.h_opdet, "D", 1, key, lockflag::none, nullptr, nullptr, 0, 0, 0);
+  // Positions before the first line (the order number is no line's key).
+  if (!readx(opdet_file, run.h_opdet, "D", 1, key, lockflag::none, nullptr, nullptr, 0, 0, 0) &&
+      !no_row(*Geterrcode())) {
+    document_failed("the lines of order " + trimmed_right(order) + " could not be read");
+    return;
+  }
   for (;;) {
     FXSelect(opdet_file, -1);
     if (!readx(opdet_file, run.h_opdet, "N", 1, key, lockflag::lock, &run.line, &run.line_x, 0, 0,
-               sizeof run.line_x))
+               sizeof run.line_x)) {
+      // A line held by another user, or one that cannot be read, leaves the
+      // document unvalued: it is refused rather than posted half.
+      if (!no_row(*Geterrcode())) document_failed("a line of order " + trimmed_right(order) + " could not be read");
       break;
+    }
     if (std::strncmp(run.line.order_no, order.c_str(), 10) != 0) {
       dbi_unlock(run.h_opdet, 0);
       break;
@@ -142,7 +158,10 @@ void loop_lines_recompute(invoice_run& run) {
                    &run.lp_line, &run.lp_head, &run.line_x);
     line_discount_pct(&run.line);
     FXSelect(opdet_file, -1);
-    rewritex(opdet_file, run.h_opdet, &run.line, &run.line_x, line_key, 0, sizeof run.line_x);
+    if (!rewritex(opdet_file, run.h_opdet, &run.line, &run.line_x, line_key, 0, sizeof run.line_x)) {
+      document_failed("line " + trimmed_right(line_key) + " could not be rewritten with its value");
+      break;
+    }
     if (run.legal_paper) lp_write(lp_write_rewrite, line_lp_slot, &run.lp_line, lp_record::order_line);
   }
 }
@@ -220,8 +239,17 @@ void loop_header_complete(invoice_run& run) {
   if (!blank(run.inv_range_code) || !blank(run.crn_range_code))
     std::snprintf(run.head_x.check_no, sizeof run.head_x.check_no, "%.21s", run.range_row);
   std::string key = order_key(run);
+  // The postings read other headers through the same handle (the original
+  // orders of a consolidated document): the header is placed again, under
+  // the lock it already holds, so that the rewrite is its own.
+  ophead_rec placed_row{};
+  if (ARead(run.h_ophead, readmode::exact, key.data(), 1, lockflag::lock, &placed_row, sizeof placed_row) != 0) {
+    document_failed("order " + trimmed_right(key) + " could not be read again to mark it invoiced");
+    return;
+  }
   FXSelect(ophead_file, -1);
-  rewritex(ophead_file, run.h_ophead, &head, &run.head_x, key.c_str(), 0, sizeof run.head_x);
+  if (!rewritex(ophead_file, run.h_ophead, &head, &run.head_x, key.c_str(), 0, sizeof run.head_x))
+    document_failed("order " + trimmed_right(key) + " could not be marked invoiced");
   if (run.legal_paper) lp_write(lp_write_rewrite, header_lp_slot, &run.lp_head, lp_record::order_header);
   AuditHeaderAmend(0, audit_kind_header, &head);
 }

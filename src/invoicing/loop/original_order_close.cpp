@@ -17,6 +17,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 
@@ -28,7 +29,8 @@ std::string original_of(const invoice_run& run) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
   oporigx_rec link{};
-  ARead(run.h_oporigx, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!placed(ARead(run.h_oporigx, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the original-order links"))
+    return "";
   if (ARead(run.h_oporigx, readmode::next, key, 1, lockflag::none, &link, sizeof link) < 0 ||
       std::strncmp(link.line_key, run.order_no, std::strlen(run.order_no)) != 0)
     return "";
@@ -39,7 +41,10 @@ std::string original_of(const invoice_run& run) {
 bool all_parts_invoiced(int handle, const std::string& prefix) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // The original itself (its exact key) is passed over: it is the order
+  // being closed.
+  if (!placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the parts of an original order"))
+    return false;
   ophead_rec part{};
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &part, sizeof part) >= 0 &&
          std::strncmp(part.order_no, prefix.c_str(), prefix.size()) == 0)
@@ -51,7 +56,8 @@ bool all_parts_invoiced(int handle, const std::string& prefix) {
 bool has_real_lines(int handle, const std::string& order) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", order.c_str());
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the lines of an original order"))
+    return true;
   opdet_rec line{};
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
          std::strncmp(line.order_no, key, 10) == 0)
@@ -66,7 +72,10 @@ void loop_original_order_close(invoice_run& run) {
   const std::string original = original_of(run);
   if (original.empty()) return;
   const int handle = dbi_open(buildpath("OPFILESDD", "ophead.m"), 2, 0, 0);
-  if (handle < 0) return;
+  if (handle < 0) {
+    document_failed("the order headers could not be opened to close original order " + original);
+    return;
+  }
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", original.c_str());
   ophead_rec head{};
@@ -78,13 +87,17 @@ void loop_original_order_close(invoice_run& run) {
     else if (!wait.again())
       break;
   }
+  // Held past the run's wait: the document's transaction has failed.
+  if (status < 0 && status != dbstatus::locked && !no_row(status))
+    document_failed("the original order " + original + " could not be read");
   if (status >= 0) {
     const std::size_t width = trimmed_right(SysKeyValue("OPLASTORD", "10")).size();
     const std::string prefix = original.substr(0, std::min(width ? width : original.size(), original.size()));
     if (all_parts_invoiced(handle, prefix) && !has_real_lines(run.h_opdet, original) &&
         ARead(handle, readmode::exact, key, 1, lockflag::lock, &head, sizeof head) >= 0) {
       head.status[0] = '8';
-      ARewrite(handle, &head, sizeof head, 1);
+      if (ARewrite(handle, &head, sizeof head, 1) != dbstatus::ok)
+        document_failed("the original order " + original + " could not be closed");
     }
     dbi_unlock(handle, 0);
   }

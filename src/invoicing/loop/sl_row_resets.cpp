@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/project_tables.h"
+#include "src/invoicing/run/document_failure.h"
 
 namespace {
 
@@ -51,7 +53,11 @@ void sl_row_projects_reset(sl_proj_row_rec& project_row) {
 void sl_row_projects_write(int handle, slinv_rec& row, sl_proj_row_rec& project_row, sl_proj_row_rec& work_row) {
   char key[121] = {};
   std::memcpy(key, &row, sizeof project_row.key);
-  if (ARead(handle, 1, key, 1, 0, &work_row, static_cast<int>(sizeof work_row)) < 0) return;
+  const int found = ARead(handle, 1, key, 1, 0, &work_row, static_cast<int>(sizeof work_row));
+  if (found != 0) {
+    if (!no_row(found)) document_failed("the project row " + std::string(key, 28) + " could not be read");
+    return;
+  }
   std::memcpy(project_row.key, &row, sizeof project_row.key);
   const bool zero_goods_kept = SysKeyYes("OPZEROGDS", "00");
   for (int i = 0; i < invoice_slots; ++i) {
@@ -66,5 +72,6 @@ void sl_row_projects_write(int handle, slinv_rec& row, sl_proj_row_rec& project_
       blank_text(row.goods_vat[i], 1);
     }
   }
-  prsi_write(&project_row, 2, 1);
+  if (!prsi_write(&project_row, 2, 1))
+    document_failed("the project row " + std::string(key, 28) + " could not be written");
 }

@@ -15,6 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/sequence_numbers.h"
 #include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {
@@ -151,6 +152,17 @@ int opsadet_write(int instance, opsadet_rec& row) {
   return dbstatus::duplicate;
 }
 
+namespace {
+
+// A register row already on file (the order's own, from before) stands; any
+// other refused write fails the document.
+void register_row_written(int status, const char* table, const std::string& key) {
+  if (status >= 0 || status == dbstatus::duplicate) return;
+  document_failed(std::string("the legal-paper register row ") + key + " of " + table + " could not be written");
+}
+
+}  // namespace
+
 void lp_header_row_write(invoice_run& run, double lp_line_total) {
   char row[135] = {};
   const std::string order(trimmed(run.head.order_no));
@@ -167,7 +179,7 @@ void lp_header_row_write(invoice_run& run, double lp_line_total) {
   put_double(row, 111, double_at(&run.lp_head, 142));
   put_double(row, 119, double_at(&run.lp_head, 150));
   put_double(row, 127, lp_line_total);
-  AWrite(run.h_cerephl, row, sizeof row, 1);
+  register_row_written(AWrite(run.h_cerephl, row, sizeof row, 1), "cerephl.m", key);
 }
 
 void lp_detail_row_write(invoice_run& run, double* lp_line_total) {
@@ -212,6 +224,6 @@ void lp_detail_row_write(invoice_run& run, double* lp_line_total) {
   put_double(row, 136, amount);
   const char type = run.line.line_type[0];
   if (type != 'c' && type != 'C') put_at(row, 144, byte_at(run.lp_line, 115) == ' ' || byte_at(run.lp_line, 115) == '\0' ? "S" : "P", 1);
-  AWrite(run.h_cerepdl, row, sizeof row, 1);
+  register_row_written(AWrite(run.h_cerepdl, row, sizeof row, 1), "cerepdl.m", std::string(row, 19));
   *lp_line_total += amount;
 }

@@ -9,9 +9,12 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
@@ -20,6 +23,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_log.h"
 
@@ -28,16 +32,29 @@ namespace {
 constexpr std::size_t last_invoice_date_at = 292;
 constexpr std::size_t cost_of_sales_at = 407;
 
-// Reads the customer with lock, waiting while another user holds it. The
-// read's status.
+// Reads the customer with lock, waiting while another user holds it: at a
+// terminal with the pop-up at each try, unattended within the run's bound
+// (past it the document's transaction has failed). The read's status.
 int read_customer_locked(invoice_run& run, const char* account, slcust_rec& customer) {
   char key[16];
   std::snprintf(key, sizeof key, "%-8.8s", account);
+  LockWait wait("customer " + trimmed_right(key));
   for (;;) {
     const int status = ARead(run.h_slcust, readmode::exact, key, 1, lockflag::lock, &customer, sizeof customer);
     if (status != dbstatus::locked) return status;
-    fpopmsg("customer_locked", account, 0);
+    if (run_attended())
+      fpopmsg("customer_locked", account, 0);
+    else if (!wait.again())
+      return status;
   }
+}
+
+// Rewrites the customer read under lock; a refused rewrite fails the
+// document.
+void rewrite_customer(invoice_run& run, const slcust_rec& customer) {
+  if (ARewrite(run.h_slcust, &customer, sizeof customer, 0) != dbstatus::ok)
+    document_failed("the customer " + trimmed_right(std::string(customer.customer, 8)) + " could not be rewritten");
+  dbi_unlock(run.h_slcust, 0);
 }
 
 void log_missing_customer(invoice_run& run, const char* account) {
@@ -49,10 +66,14 @@ void log_missing_customer(invoice_run& run, const char* account) {
 // reversing run, subtracted otherwise).
 void change_order_balance(invoice_run& run, const char* account, double amount) {
   slcust_rec customer{};
-  if (read_customer_locked(run, account, customer) != 0) return;
+  const int status = read_customer_locked(run, account, customer);
+  if (status == dbstatus::missing) return;
+  if (status != dbstatus::ok) {
+    document_failed("the order balance of customer " + std::string(account) + " could not be read");
+    return;
+  }
   customer.order_balance += run.doc_mode[0] == 'R' ? amount : -amount;
-  ARewrite(run.h_slcust, &customer, sizeof customer, 0);
-  dbi_unlock(run.h_slcust, 0);
+  rewrite_customer(run, customer);
 }
 
 // The customer whose orders a header belongs to: its customer, or its
@@ -69,15 +90,19 @@ void consolidated_order_balances(invoice_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.head.order_no);
   opdet_rec line{};
   int status = ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
-  if (status != 0) status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
-  while (status == 0 && std::strncmp(line.order_no, run.head.order_no, 10) == 0) {
+  if (no_row(status)) status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  while (status == dbstatus::ok && std::strncmp(line.order_no, run.head.order_no, 10) == 0) {
     char head_key[121] = {};
     std::snprintf(head_key, sizeof head_key, "%-10.10s", line.orig_ordno);
     ophead_rec original{};
-    if (ARead(run.h_ophead, readmode::exact, head_key, 1, lockflag::none, &original, sizeof original) == 0)
+    const int found = ARead(run.h_ophead, readmode::exact, head_key, 1, lockflag::none, &original, sizeof original);
+    if (found == dbstatus::ok)
       change_order_balance(run, balance_account(run, original).c_str(), line.value);
+    else if (!no_row(found))
+      document_failed("the original order " + trimmed_right(head_key) + " could not be read");
     status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
   }
+  if (status != dbstatus::ok && !no_row(status)) document_failed("the lines of the consolidated order could not be read");
 }
 
 void publish_last_row(invoice_run& run) { PublishIfChanged(ouprma_file, &run.sl_last_row, nullptr, 0); }
@@ -93,6 +118,9 @@ void update_customer_account(invoice_run& run) {
     log_missing_customer(run, run.cust_account);
     return;
   }
+  // Held past the wait: the document's transaction has failed and the
+  // document is refused at its commit.
+  if (status == dbstatus::locked) return;
   if (status != 0) customer_error(run, status);
   char* bytes = reinterpret_cast<char*>(&customer);
   if (run.main_account) {
@@ -105,8 +133,7 @@ void update_customer_account(invoice_run& run) {
   } else {
     std::memcpy(bytes + last_invoice_date_at, run.head.date_despatched, sizeof run.head.date_despatched);
   }
-  ARewrite(run.h_slcust, &customer, sizeof customer, 0);
-  dbi_unlock(run.h_slcust, 0);
+  rewrite_customer(run, customer);
 }
 
 void update_customer_accounts(invoice_run& run) {
@@ -147,5 +174,8 @@ void system_error(invoice_run& run, const std::string& text) {
   fpopmsg("error_message", text.c_str(), 0);
   run_log_block("sys_form", "system_error", {{"order_number", 0, run.order_no}, {"error_message", 0, text.c_str()}});
   if (UsingDA0263()) DisconnectTAXHandles();
-  finish(0);
+  // Nothing of the document in hand is left (no transaction open is no
+  // harm): the run ends as failed.
+  dbi_abortx();
+  finish(exit_status::failed);
 }

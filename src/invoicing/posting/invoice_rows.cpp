@@ -7,6 +7,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
@@ -23,6 +24,7 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/posting/sales_history.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/tax/intphase.h"
 
@@ -143,20 +145,31 @@ double settle_entries(invoice_run& run, slinv_rec& row) {
   return home_total;
 }
 
-// Reads the work row of a key and its nominal-analysis row.
-bool read_work_row(invoice_run& run, int mode, char* key, slinv_rec& row) {
-  if (ARead(run.h_work, mode, key, 1, lockflag::none, &row, sizeof row) != 0) return false;
+// Reads the work row of a key and its nominal-analysis row: 1 read, 0 no
+// further row, -1 a read failed (the document failed with it).
+int read_work_row(invoice_run& run, int mode, char* key, slinv_rec& row) {
+  const int status = ARead(run.h_work, mode, key, 1, lockflag::none, &row, sizeof row);
+  if (no_row(status)) return 0;
+  if (status != dbstatus::ok) {
+    document_failed("the run's invoice work table could not be read");
+    return -1;
+  }
   if (run.nl_anal && run.h_nl_anal >= 0) {
     char anal_key[32] = {};
     std::memcpy(anal_key, row.batch, sl_key_length);
     std::memset(run.nl_anal_row, 0, sizeof run.nl_anal_row);
-    ARead(run.h_nl_anal, readmode::exact, anal_key, 1, lockflag::none, run.nl_anal_row, sizeof run.nl_anal_row);
+    const int anal = ARead(run.h_nl_anal, readmode::exact, anal_key, 1, lockflag::none, run.nl_anal_row,
+                           sizeof run.nl_anal_row);
+    if (anal != dbstatus::ok && !no_row(anal)) {
+      document_failed("the run's nominal-analysis work table could not be read");
+      return -1;
+    }
   }
-  return true;
+  return 1;
 }
 
 // A foreign document's rows all carry the sum of its home-currency entries.
-void rewrite_home_gross(const char* prefix, double home_gross) {
+bool rewrite_home_gross(const char* prefix, double home_gross) {
   char key[121] = {};
   std::memcpy(key, prefix, sl_key_length);
   slinv_rec row{};
@@ -166,38 +179,35 @@ void rewrite_home_gross(const char* prefix, double home_gross) {
   while (found && std::memcmp(row.batch, prefix, 24) == 0) {
     row.amount = home_gross;
     FXSelect(slinv_file, -1);
-    FileRewritex(slinv_file, slinv_instance, -1, &row, &x, nullptr, 0, 0);
+    if (!FileRewritex(slinv_file, slinv_instance, -1, &row, &x, nullptr, 0, 0))
+      return document_failed("a sales-ledger invoice row could not be rewritten with its home gross");
     FXSelect(slinv_file, -1);
     found = FileReadx(slinv_file, slinv_instance, -1, "N", 1, key, 1, &row, &x, 0, 0, 0);
   }
+  return found || no_row(*Geterrcode()) || document_failed("the sales-ledger invoice rows could not be read");
 }
 
-}  // namespace
-
-void post_invoice_rows(invoice_run& run) {
-  if (run.is_credit) {
-    run.inv_goods = -run.inv_goods;
-    run.inv_vat = -run.inv_vat;
-    run.inv_gross = -run.inv_gross;
-    run.inv_cost = -run.inv_cost;
-    if (run.indian_legal_paper) run.inv_excise = -run.inv_excise;
-  }
-  if (FileOpen(slinv_file, slinv_instance, 1) < 0) return;
-
-  char prefix[32] = {};
-  std::snprintf(prefix, sizeof prefix, "%-6.6s%-8.8s%10.10s/001", run.batch_name, run.head.customer_stat, run.inv_no);
-  slcust_rec customer{};
+// The statement account's row for the names of the invoice rows: true when
+// found; a failed read fails the document.
+bool statement_customer(invoice_run& run, slcust_rec& customer) {
   char account[16];
   std::snprintf(account, sizeof account, "%-8.8s", run.head.customer_stat);
-  const bool customer_found =
-      ARead(run.h_slcust, readmode::exact, account, 1, lockflag::none, &customer, sizeof customer) == 0;
+  const int status = ARead(run.h_slcust, readmode::exact, account, 1, lockflag::none, &customer, sizeof customer);
+  if (status != dbstatus::ok && !no_row(status))
+    document_failed("the customer " + trimmed_right(account) + " could not be read");
+  return status == dbstatus::ok;
+}
 
+// The document's rows copied from the work table into slinv.m.
+bool write_invoice_rows(invoice_run& run, const char* prefix) {
+  slcust_rec customer{};
+  const bool customer_found = statement_customer(run, customer);
   char key[121] = {};
   std::memcpy(key, prefix, sl_key_length);
   slinv_rec row{};
   double home_gross = 0;
-  bool found = read_work_row(run, readmode::exact, key, row);
-  while (found && std::memcmp(row.batch, prefix, 24) == 0) {
+  int found = read_work_row(run, readmode::exact, key, row);
+  while (found > 0 && std::memcmp(row.batch, prefix, 24) == 0) {
     fill_header_fields(run, row, customer_found ? &customer : nullptr);
     const double home_total = settle_entries(run, row);
     if (foreign_document(run)) {
@@ -210,15 +220,40 @@ void post_invoice_rows(invoice_run& run) {
     if (run.projects_on && run.h_project >= 0)
       sl_row_projects_write(run.h_project, row, run.sl_proj_row, run.sl_proj_work);
     FXSelect(slinv_file, -1);
-    FileWritex(slinv_file, slinv_instance, -1, &row, &x, 1, 0, 0);
+    if (!FileWritex(slinv_file, slinv_instance, -1, &row, &x, 1, 0, 0))
+      return document_failed("the sales-ledger invoice row " + std::string(row.batch, sl_key_length) +
+                             " could not be written");
     run.sl_item_written = 1;
+    ++run.doc_rows_written;
     run.sl_last_row = row;
     found = read_work_row(run, readmode::next, key, row);
   }
+  if (found < 0) return false;
   run.doc_home_gross = foreign_document(run) ? vemoround(home_gross, run.local_dec, 0)
                                              : vemoround(run.inv_gross, run.doc_dec, 0);
-  if (foreign_document(run)) rewrite_home_gross(prefix, run.doc_home_gross);
+  return !foreign_document(run) || rewrite_home_gross(prefix, run.doc_home_gross);
+}
+
+}  // namespace
+
+void post_invoice_rows(invoice_run& run) {
+  if (run.is_credit) {
+    run.inv_goods = -run.inv_goods;
+    run.inv_vat = -run.inv_vat;
+    run.inv_gross = -run.inv_gross;
+    run.inv_cost = -run.inv_cost;
+    if (run.indian_legal_paper) run.inv_excise = -run.inv_excise;
+  }
+  run.doc_rows_written = 0;
+  if (FileOpen(slinv_file, slinv_instance, 1) < 0) {
+    document_failed("the sales-ledger invoice table slinv.m could not be opened");
+    return;
+  }
+  char prefix[32] = {};
+  std::snprintf(prefix, sizeof prefix, "%s/001", sl_document_key(run).c_str());
+  const bool written = write_invoice_rows(run, prefix);
   FileClose(slinv_file, slinv_instance);
+  if (!written) return;
 
   record_sales_history(run);
   update_customer_accounts(run);

@@ -12,6 +12,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_log.h"
 #include "src/pricing/nominal/nominal_coding.h"
@@ -118,5 +119,6 @@ void anal_codes_write(int handle, const char* nl_anal_row, int index, int line_n
   char row[anal_row_size] = {};
   std::snprintf(row, 25, "%-10.8s%-10.10s%4d", nl_anal_row + 6, nl_anal_row + 14, line_number);
   for (int i = 0; i < 3; ++i) std::snprintf(row + 25 + 11 * i, 11, "%-10.10s", codes + 11 * i);
-  AWrite(handle, row, sizeof row, 1);
+  if (AWrite(handle, row, sizeof row, 1) < 0)
+    document_failed("the sales-ledger analysis row " + std::string(row, 24) + " could not be written");
 }

@@ -12,6 +12,7 @@
 #include "src/invoicing/posting/line_codes.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/tax/ec/ec_head_details.h"
 #include "src/tax/ec/ec_row_access.h"
@@ -149,7 +150,7 @@ void write_ec_rows(invoice_run& run) {
     }
     if (!ec_state_check(head.our_vat_state, 0, 1) || !ec_state_check(head.client_vat_state, 0, 0))
       run.ec_state_error = -1;
-    // The invoice head's key, "%-6.6s%-8.8s%10.10s", runs on into the reserved bytes.
+    // The invoice head's key (the document's row key) runs on into the reserved bytes.
     char* key = reinterpret_cast<char*>(&head);
     std::memcpy(key, run.last_ec_head, 25);
     ec_head_write(&head, "W", 9, 0, 0);
@@ -178,8 +179,7 @@ void write_analysis_row(invoice_run& run) {
   ++run.sl_inv_seq;
   char sequence[8];
   std::snprintf(sequence, sizeof sequence, "/%03d", run.sl_inv_seq % 1000);
-  std::snprintf(row.batch, 29, "%-6.6s%-8.8s%10.10s%4.4s", run.batch_name, run.head.customer_stat, run.inv_no,
-                sequence);
+  std::snprintf(row.batch, 29, "%s%4.4s", sl_document_key(run).c_str(), sequence);
   std::memcpy(row.analysis_codes[0], run.head.tran_code1, 11);
   std::memcpy(row.analysis_codes[1], run.head.tran_code2, 11);
   std::memcpy(row.analysis_codes[2], run.head.tran_code3, 11);
@@ -189,19 +189,24 @@ void write_analysis_row(invoice_run& run) {
     put_padded(row.customer_ref, row_text(run.head.customer_order), 20);
   std::memcpy(row.short_name, run.head.short_name, sizeof row.short_name);
 
-  AWrite(run.h_work, &row, sizeof row, 1);
+  const std::string row_key(row.batch, 28);
+  if (AWrite(run.h_work, &row, sizeof row, 1) < 0)
+    document_failed("the invoice row " + row_key + " could not be written to the run's work table");
   if (run.projects_on && run.h_project >= 0) {
     std::memcpy(run.sl_proj_row.key, row.batch, 28);
     run.sl_proj_row.key[28] = '\0';
-    AWrite(run.h_project, &run.sl_proj_row, sizeof run.sl_proj_row, 1);
+    if (AWrite(run.h_project, &run.sl_proj_row, sizeof run.sl_proj_row, 1) < 0)
+      document_failed("the project row " + row_key + " could not be written to the run's work table");
   }
   if (run.nl_anal && run.h_nl_anal >= 0) {
     std::memcpy(run.nl_anal_row, row.batch, 28);
-    AWrite(run.h_nl_anal, run.nl_anal_row, sizeof run.nl_anal_row, 1);
+    if (AWrite(run.h_nl_anal, run.nl_anal_row, sizeof run.nl_anal_row, 1) < 0)
+      document_failed("the analysis row " + row_key + " could not be written to the run's work table");
   }
   if (UsingDA0476() && run.h_fixed_asset >= 0) {
     std::memcpy(run.tfa_row, row.batch, 28);
-    AWrite(run.h_fixed_asset, run.tfa_row, sizeof run.tfa_row, 1);
+    if (AWrite(run.h_fixed_asset, run.tfa_row, sizeof run.tfa_row, 1) < 0)
+      document_failed("the fixed-asset row " + row_key + " could not be written to the run's work table");
   }
   if (ec_trade_active() == -1) write_ec_rows(run);
 

@@ -9,3 +9,9 @@ bool lp_posting_off(const invoice_run& run) {
 }
 
 bool foreign_document(const invoice_run& run) { return !trimmed(run.doc_curr).empty(); }
+
+std::string sl_document_key(const invoice_run& run) {
+  char key[25];
+  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s", run.batch_name, run.head.customer_stat, run.inv_no);
+  return key;
+}

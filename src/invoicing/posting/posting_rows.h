@@ -46,3 +46,8 @@ bool lp_posting_off(const invoice_run& run);
 
 // A foreign-currency document (its currency not blank).
 bool foreign_document(const invoice_run& run);
+
+// The 24 characters that key a document's sales-ledger invoice rows: batch,
+// statement account and document number, each blank-padded after its text,
+// as the ledger keys its items (a short number is never shifted right).
+std::string sl_document_key(const invoice_run& run);

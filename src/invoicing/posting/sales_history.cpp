@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -19,11 +21,21 @@
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/posting_rows.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {
 
 constexpr int history_instance = 2;
+// The handle of a history table the company does not have: it keeps no such
+// history, and nothing is written there (a table that is there but fails
+// fails the document).
+constexpr int table_not_kept = -2;
+
+int open_history_table(const std::string& path) {
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  return handle < 0 && *Geterrcode() == dbstatus::missing ? table_not_kept : handle;
+}
 
 bool detail_in_use() { return UsingRBOrDA0512Or0514Or0690() != 0; }
 
@@ -107,10 +119,15 @@ void write_history(invoice_run& run, int history, int summary, opsahist_rec& row
       put_padded(detail.planning_codes[1], row_text(run.line_x.dtanale), 11);
       put_padded(detail.planning_codes[2], row_text(run.line_x.dtanalf), 11);
     }
-    opsadet_write(history_instance, detail);
+    if (opsadet_write(history_instance, detail) < 0) {
+      document_failed("the sales-analysis detail of order " + std::string(trimmed(run.head.order_no)) +
+                      " could not be written");
+      return;
+    }
     if (line && UsingDA0514()) discount_rows_write(*line, detail);
-  } else {
-    AWrite(history, &row, sizeof row, 1);
+  } else if (history != table_not_kept && (history < 0 || AWrite(history, &row, sizeof row, 1) < 0)) {
+    document_failed("the sales history of order " + std::string(trimmed(run.head.order_no)) + " could not be written");
+    return;
   }
   if (row.bundle_flag[0] == 'N') update_sales_summary(summary, row);
 }
@@ -122,14 +139,32 @@ void update_sales_summary(int handle, const opsahist_rec& row) {
       std::string(row_text(row.customer)) + std::string(row_text(row.warehouse)) + std::string(row_text(row.product));
   char key[121] = {};
   std::memcpy(key, joined.data(), std::min<std::size_t>(joined.size(), 30));
+  if (handle == table_not_kept) return;
+  if (handle < 0) {
+    document_failed("the sales summary table opsasumm.m could not be opened");
+    return;
+  }
   opsasumm_rec summary{};
-  if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &summary, sizeof summary) == dbstatus::missing) {
+  LockWait wait("sales summary " + joined);
+  int status;
+  while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &summary, sizeof summary)) ==
+         dbstatus::locked) {
+    // Past the run's wait the document's transaction has failed.
+    if (!wait.again()) return;
+  }
+  if (status == dbstatus::missing) {
+    summary = opsasumm_rec{};
     std::memcpy(summary.key, key, 30);
     summary.value[0] = summary.value[1] = row.value;
     summary.quantity[0] = summary.quantity[1] = row.quantity;
     summary.cost[0] = summary.cost[1] = row.cost;
     summary.unused_80 = 0;
-    AWrite(handle, &summary, sizeof summary, 1);
+    if (AWrite(handle, &summary, sizeof summary, 1) < 0)
+      document_failed("the sales summary " + joined + " could not be written");
+    return;
+  }
+  if (status != dbstatus::ok) {
+    document_failed("the sales summary " + joined + " could not be read");
     return;
   }
   for (int i = 0; i < 2; ++i) {
@@ -137,7 +172,8 @@ void update_sales_summary(int handle, const opsahist_rec& row) {
     summary.quantity[i] += row.quantity;
     summary.cost[i] += row.cost;
   }
-  ARewrite(handle, &summary, sizeof summary, 0);
+  if (ARewrite(handle, &summary, sizeof summary, 0) != dbstatus::ok)
+    document_failed("the sales summary " + joined + " could not be rewritten");
 }
 
 void record_sales_history(invoice_run& run) {
@@ -146,8 +182,8 @@ void record_sales_history(invoice_run& run) {
     FileOpenInstance(opsadet_file, 1, 1);
     FileOpenInstance(opsadet_file, history_instance, 1);
   }
-  const int history = detail ? -1 : dbi_open((run.op_dir + "/opsahist.m").c_str(), 2, 0, 0);
-  const int summary = dbi_open((run.op_dir + "/opsasumm.m").c_str(), 2, 0, 0);
+  const int history = detail ? -1 : open_history_table(run.op_dir + "/opsahist.m");
+  const int summary = open_history_table(run.op_dir + "/opsasumm.m");
 
   const double discount = run.head.order_discount;
   bool spread = run.split_disc != 0;
@@ -212,6 +248,8 @@ void record_sales_history(invoice_run& run) {
     FXSelect(opdet_file, -1);
     found = FileReadx(opdet_file, 0, run.h_opdet, "N", 1, key, 0, &run.line, &run.line_x, 0, 0, 0);
   }
+  if (!found && !no_row(*Geterrcode()))
+    document_failed("the lines of order " + std::string(trimmed(run.head.order_no)) + " could not be read");
 
   if (discount != 0 && !spread) {
     opsahist_rec row{};

@@ -83,7 +83,11 @@ class batch_walk {
       remaining_ = static_cast<int>(run_.line.qty_ordered);
       char key[121];
       std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run_.line.warehouse, run_.line.product);
-      if (tables_.queue >= 0) ARead(tables_.queue, readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_);
+      // A queue row that cannot be had prints as none (a failed table file
+      // stops the run at the document's end).
+      if (tables_.queue >= 0 &&
+          ARead(tables_.queue, readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_) != dbstatus::ok)
+        queue_ = stque_rec{};
       return next_returned();
     }
     std::snprintf(key_, sizeof key_, "%s", line_key_);
@@ -110,7 +114,9 @@ class batch_walk {
     queue_ = stque_rec{};
     char key[121];
     std::snprintf(key, sizeof key, "%.28s", memo_.queue_key);
-    if (tables_.queue >= 0) ARead(tables_.queue, readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_);
+    if (tables_.queue >= 0 &&
+        ARead(tables_.queue, readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_) != dbstatus::ok)
+      queue_ = stque_rec{};
     return true;
   }
 

@@ -8,6 +8,7 @@ namespace invoice_run_result {
 constexpr int completed = 0;
 constexpr int refused = -1;       // refused to start, or abandoned by the operator
 constexpr int batch_locked = 1;   // another run holds the batch, or its table cannot be opened
+constexpr int documents_refused = 2;  // ran, but rolled back documents it could not store whole
 }  // namespace invoice_run_result
 
 // batch_name: the batch (instant mode: the "OPIBATCH" batch, beginning "SI");

@@ -155,6 +155,8 @@ struct invoice_run {
 
   // --- Other run fields.
   int sl_item_written = 0;         // 1 once a sales-ledger row was written
+  int doc_rows_written = 0;        // the current document's sales-ledger rows written
+  int refused_count = 0;           // documents refused and rolled back
   bool rerun_required = false;
   bool letters_due = false;
   char eff_date[13] = "";           // period-end date; the document date of a batch run

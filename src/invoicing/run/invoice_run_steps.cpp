@@ -6,15 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
+#include "platform/core/run.h"
 #include "platform/core/spool.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -23,6 +24,7 @@
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/loop/order_loop.h"
 #include "src/invoicing/edi/edi_invoice_files.h"
+#include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_tables.h"
 #include "src/invoicing/run/invoice_run_totals.h"
@@ -33,7 +35,6 @@
 #include "src/invoicing/selection/order_selection.h"
 #include "src/orderentry/invoice/acn_journal.h"
 #include "src/orderentry/invoice/acn_post_queue.h"
-#include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/pricing/nominal/nominal_coding.h"
 
 namespace {
@@ -47,10 +48,13 @@ bool consolidation_memo_table(const invoice_run& run) { return run.consolidating
 void batch_selection(invoice_run& run) {
   if (run.consolidating) {
     const int memo_work = consolidation_memo_table(run) ? consol_work_create(run) : -1;
-    dbi_beginx();
+    TransactionScope consolidation;
     run.schedule_error =
         consolidate_invoices(run, run.despatch_date, run.run_params, run.company, run.invoice_date, memo_work);
-    if (dbi_commitx() < 0) printlog(fmsg("consolidation_failed", 0), 0);
+    if (!consolidation.commit()) {
+      printlog(fmsg("consolidation_failed", 0), 0);
+      note_run_errors();
+    }
   }
   print_list_build(run, run.h_ophead, run.despatch_date, run.company, run.run_params);
 }
@@ -99,17 +103,6 @@ void letter_spool_jobs(const invoice_run& run) {
   if (run.letters_on && run.remit_name[0]) bill_letter_spool_jobs(run.remit_name, 'I', 0);
 }
 
-// A run that posts its own sales-ledger invoices runs the posting under the
-// sales ledger's application; a reprint posts nothing.
-void sales_ledger_posting(invoice_run& run) {
-  if (!run.sl_post || !run.sl_item_written || run.reprint) return;
-  char saved[APPSTATE_SIZE];
-  saveapp(saved);
-  setapp("sl", "invoice_entry", 10);
-  sl_invoice_post_run(run.batch_name, run.inv_no, run.instant ? -1 : 0, "op", 1);
-  restapp(saved);
-}
-
 void instant_end(invoice_run& run) {
   popdown();
   close_instant_spool(run);
@@ -150,24 +143,47 @@ int invoice_run_select_orders(invoice_run& run) {
   return 0;
 }
 
+namespace {
+
+std::vector<int*> counts_of(invoice_run& run) {
+  return {&run.inv_count,    &run.crn_count,    &run.edi_inv_count, &run.edi_crn_count, &run.dd_inv_count,
+          &run.dd_crn_count, &run.np_inv_count, &run.np_crn_count,  &run.error_count};
+}
+
+std::vector<double*> totals_of(invoice_run& run) {
+  return {&run.tot_inv_value, &run.tot_inv_vat,    &run.tot_inv_amount, &run.tot_crn_value, &run.tot_crn_vat,
+          &run.tot_crn_amount, &run.tot_cost,      &run.tot_edi_inv,    &run.tot_edi_crn,   &run.tot_np_inv,
+          &run.tot_np_crn,    &run.tot_dd_inv,     &run.tot_dd_crn,     &run.tot_cop,       &run.tot_inv_excise,
+          &run.tot_crn_excise, &run.tot_inv_tax,   &run.tot_crn_tax,    &run.tot_inv_taxf,  &run.tot_crn_taxf,
+          &run.tot_surcharge};
+}
+
+}  // namespace
+
 void invoice_run_clear_totals(invoice_run& run) {
-  run.inv_count = run.crn_count = run.edi_inv_count = run.edi_crn_count = 0;
-  run.dd_inv_count = run.dd_crn_count = run.np_inv_count = run.np_crn_count = 0;
-  run.error_count = run.fa_report_count = 0;
-  double* totals[] = {&run.tot_inv_value, &run.tot_inv_vat,   &run.tot_inv_amount, &run.tot_crn_value,
-                      &run.tot_crn_vat,   &run.tot_crn_amount, &run.tot_cost,      &run.tot_edi_inv,
-                      &run.tot_edi_crn,   &run.tot_np_inv,    &run.tot_np_crn,     &run.tot_dd_inv,
-                      &run.tot_dd_crn,    &run.tot_cop,       &run.tot_inv_excise, &run.tot_crn_excise,
-                      &run.tot_inv_tax,   &run.tot_crn_tax,   &run.tot_inv_taxf,   &run.tot_crn_taxf,
-                      &run.tot_surcharge};
-  for (double* total : totals) *total = 0;
+  for (int* count : counts_of(run)) *count = 0;
+  run.fa_report_count = 0;
+  for (double* total : totals_of(run)) *total = 0;
+}
+
+invoice_run_tally invoice_run_tally_of(invoice_run& run) {
+  invoice_run_tally tally;
+  for (int* count : counts_of(run)) tally.counts.push_back(*count);
+  for (double* total : totals_of(run)) tally.totals.push_back(*total);
+  return tally;
+}
+
+void invoice_run_tally_restore(invoice_run& run, const invoice_run_tally& kept) {
+  const std::vector<int*> counts = counts_of(run);
+  for (std::size_t i = 0; i < counts.size() && i < kept.counts.size(); ++i) *counts[i] = kept.counts[i];
+  const std::vector<double*> totals = totals_of(run);
+  for (std::size_t i = 0; i < totals.size() && i < kept.totals.size(); ++i) *totals[i] = kept.totals[i];
 }
 
 void invoice_run_orders(invoice_run& run) { invoice_order_loop(run); }
 
 int invoice_run_finish(invoice_run& run) {
   close_run_tables(run);
-  sales_ledger_posting(run);
   if (run.da0611_on && !run.journal_path.empty()) {
     acn_journal_post(run.journal_path);
     dbi_drop(run.journal_path.c_str(), 0, 0);
@@ -176,7 +192,7 @@ int invoice_run_finish(invoice_run& run) {
     instant_end(run);
   else
     batch_end(run);
-  return 0;
+  return run.refused_count > 0 ? invoice_run_result::documents_refused : invoice_run_result::completed;
 }
 
 void invoice_run_release_start(invoice_run& run) {

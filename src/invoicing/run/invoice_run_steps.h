@@ -2,6 +2,8 @@
 // takes them.
 #pragma once
 
+#include <vector>
+
 struct invoice_run;
 
 // The program's one run state, cleared by each run.
@@ -18,12 +20,22 @@ int invoice_run_select_orders(invoice_run& run);
 // The document counters and run totals cleared before the first order.
 void invoice_run_clear_totals(invoice_run& run);
 
+// The document counters, the error count and the run totals as they stood
+// before a document: a document that is refused puts them back, so that the
+// run reports only what it stored.
+struct invoice_run_tally {
+  std::vector<int> counts;
+  std::vector<double> totals;
+};
+invoice_run_tally invoice_run_tally_of(invoice_run& run);
+void invoice_run_tally_restore(invoice_run& run, const invoice_run_tally& kept);
+
 // The orders of the run through the order loop.
 void invoice_run_orders(invoice_run& run);
 
 // The end of a run that got past its start: work tables removed, tables
-// closed, the sales-ledger posting, the instant tail or the batch reports.
-// The run's result (0).
+// closed, the instant tail or the batch reports. The run's result: 0, or 2
+// when documents were refused.
 int invoice_run_finish(invoice_run& run);
 
 // What the start opened before a refusal or at the end: the settings'

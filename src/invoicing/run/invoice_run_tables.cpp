@@ -102,7 +102,11 @@ bool batch_row_held(int handle, const char* batch_name) {
   std::snprintf(row, work_key_size + 1, "%-28.28s", batch_name);
   char key[121] = {};
   std::memcpy(key, row, work_key_size);
-  if (dbi_read(handle, 1, key, 1, 0, nullptr, 0) == -2) dbi_write(handle, row, batch_row_size, 0);
+  if (dbi_read(handle, 1, key, 1, 0, nullptr, 0) == -2) {
+    // Another run may make the row at the same moment: its row serves.
+    const int written = dbi_write(handle, row, batch_row_size, 0);
+    if (written < 0 && written != -3) return false;
+  }
   return dbi_read(handle, 1, key, 1, 1, row, batch_row_size) >= 0;
 }
 

@@ -29,6 +29,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/documents/print_order_list.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/invoicing/selection/order_selection.h"
@@ -130,7 +131,8 @@ void source_mark_invoiced(consolidation_context& context, ophead_rec& head, ophe
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", head.order_no);
   FXSelect(ophead_file, -1);
-  rewritex(ophead_file, context.h_source, &head, &head_x, key, 0, sizeof head_x);
+  if (!rewritex(ophead_file, context.h_source, &head, &head_x, key, 0, sizeof head_x))
+    document_failed("order " + std::string(key) + " could not be marked consolidated");
   AuditHeaderAmend(source_slot, audit_kind_header, &head);
   if (UsingDA0514()) cons_charges_move(std::string(row_text(head.order_no)).c_str(), consolidated.c_str(), true);
 }
@@ -223,7 +225,13 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
   const long date_limit = despatch_date ? datchk(despatch_date) : 0;
   char key[121];
   std::snprintf(key, sizeof key, "%-*.*s", customer_key_length, customer_key_length, params.customer_from);
-  ARead(walk, 1, key, customer_key, 0, nullptr, 0);
+  // Positions before the first customer of the range; its own key is
+  // seldom a row's, so "no row" is the usual answer.
+  const int placed = walk >= 0 ? ARead(walk, 1, key, customer_key, 0, nullptr, 0) : dbstatus::ok;
+  if (placed != dbstatus::ok && !no_row(placed)) {
+    document_failed("the orders to consolidate could not be read");
+    walk = -1;
+  }
   ophead_rec head{};
   while (walk >= 0 && ARead(walk, 2, key, customer_key, 0, &head, sizeof head) >= 0 &&
          !past_last_customer(head, params)) {

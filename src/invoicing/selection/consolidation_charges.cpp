@@ -7,6 +7,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/selection/consolidation_steps.h"
+#include "src/invoicing/run/document_failure.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ void erase_row(const cgrepos_rec& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.repos_key1 - 1), row.repos_key1);
   cgrepos_rec stored{};
-  if (FileRead(cgrepos_file, instance, "D", 1, key, 1, &stored, 0)) FileDelete(cgrepos_file, instance);
+  if (FileRead(cgrepos_file, instance, "D", 1, key, 1, &stored, 0) && !FileDelete(cgrepos_file, instance))
+    document_failed(std::string("charge row ") + key + " could not be moved");
 }
 
 }  // namespace
@@ -51,6 +53,7 @@ void cons_charges_move(const char* old_entity, const char* new_entity, bool eras
                   CGRepKey(active, charge_class.c_str(), qualifier, new_entity, CGRepSequenceText(sequence)));
     std::snprintf(moved.repos_key3, sizeof moved.repos_key3, "%s",
                   CGEntitySchemeKey(qualifier, new_entity, scheme.c_str()));
-    FileWrite(cgrepos_file, instance, &moved, 0);
+    if (!FileWrite(cgrepos_file, instance, &moved, 0))
+      document_failed(std::string("a charge row of ") + old_entity + " could not be moved");
   }
 }

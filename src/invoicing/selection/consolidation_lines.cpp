@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/tax/ec/ec_line_details.h"
@@ -43,7 +44,8 @@ void cons_memos_copy(consolidation_context& context, const std::string& old_key,
     char copy[memo_size];
     std::memcpy(copy, memo, memo_size);
     std::memcpy(copy + memo_line_key_at, new_key.c_str(), opdet_key_length);
-    AWrite(context.memo_work, copy, memo_size, 0);
+    if (AWrite(context.memo_work, copy, memo_size, 0) < 0)
+      document_failed("a memo of line " + old_key + " could not be copied");
   }
 }
 
@@ -64,8 +66,8 @@ void cons_line_history_copy(const std::string& old_key, const std::string& new_k
   char place_key[opdet_key_length + 1];
   std::snprintf(place_key, sizeof place_key, "%-10.10s%4d", new_key.c_str(), place + offset);
   std::memcpy(moved.display_key, place_key, opdet_key_length);
-  FileDelete(opdeth_file, history_instance);
-  FileWrite(opdeth_file, history_instance, &moved, 0);
+  if (!FileDelete(opdeth_file, history_instance) || !FileWrite(opdeth_file, history_instance, &moved, 0))
+    document_failed("the history of line " + old_key + " could not be moved");
 }
 
 // The order-scheme rows of the old line written again for the new line,
@@ -80,7 +82,8 @@ void cons_section_rows_copy(const consolidation_context& context, const std::str
     std::snprintf(key, sizeof key, "%-4.4s%-14.14s%05d", std::string(row.scheme_code, 4).c_str(), new_key.c_str(),
                   ++counter);
     std::memcpy(&row, key, offsetof(opheadsc_rec, key_end));
-    FileWrite(opheadsc_file, section_instance, &row, 0);
+    if (!FileWrite(opheadsc_file, section_instance, &row, 0))
+      document_failed("a scheme row of line " + old_key + " could not be copied");
   }
 }
 
@@ -136,7 +139,13 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
   std::snprintf(order, sizeof order, "%-10.10s", source.order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
-  ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);
+  // Positions before the order's first line (the order number is no line's
+  // key, so "no row" is the usual answer).
+  const int placed = ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);
+  if (placed != dbstatus::ok && !no_row(placed)) {
+    document_failed("the lines of order " + std::string(order) + " could not be read");
+    return;
+  }
   int bundle_line = 0;
   bool first_line = true;
   int history_offset = 0;
@@ -170,7 +179,10 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
     first_line = false;
     if (line_extensions) set_row_text(line_x.customer_order_no, row_text(source.customer_order));
     FXSelect(opdet_file, -1);
-    writex(opdet_file, run.h_opdet, &line, &line_x, 0, 0, sizeof line_x);
+    if (!writex(opdet_file, run.h_opdet, &line, &line_x, 0, 0, sizeof line_x)) {
+      document_failed("line " + new_key + " of the consolidated order could not be written");
+      return;
+    }
     cons_line_ec_copy(context, line, old_key, new_key, source);
     if (run.legal_paper) cons_line_lp_copy(old_key, new_key);
   }

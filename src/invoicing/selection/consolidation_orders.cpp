@@ -16,6 +16,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/orderlines/order_numbering.h"
@@ -195,7 +196,8 @@ void cons_header_merge(consolidation_context& context, consolidation_node& node,
   if (changed) {
     if (UsingDA0820()) clear(head_x.postcode);
     FXSelect(ophead_file, -1);
-    rewritex(ophead_file, context.h_consolidated, &head, &head_x, key, 0, sizeof head_x);
+    if (!rewritex(ophead_file, context.h_consolidated, &head, &head_x, key, 0, sizeof head_x))
+      document_failed("consolidated order " + std::string(key) + " could not be rewritten");
     AuditHeaderAmend(consolidated_slot, audit_kind_header, &head);
   }
   dbi_unlock(context.h_consolidated, 0);

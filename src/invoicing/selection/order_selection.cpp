@@ -65,7 +65,8 @@ bool register_checks_pass(invoice_run& run, const ophead_rec& head, const char* 
   std::snprintf(key, sizeof key, "%s", head.order_no);
   FXSelect(ophead_file, opheadg_file);
   FXSelect(ophead_file, opheadc_file);
-  FileReadx(ophead_file, 0, run.h_ophead, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension);
+  // A header whose register cannot be read is not taken.
+  if (!FileReadx(ophead_file, 0, run.h_ophead, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension)) return false;
   if (vat_reg_closed(extension.vat_register, document_date)) return false;
   if (run.instant) return true;
   char category[5];
@@ -168,8 +169,7 @@ int consol_work_create(invoice_run& run) {
   char path[512];
   evalpath(path, run.work_dir.c_str(), name);
   run.consol_work_path = path;
-  dbi_create(path, 1, consol_work_size, 0, 0, 0, 34, 48, 14, 0, 0);
-  run.h_consol_work = dbi_open(path, 2, 0, 0);
+  run.h_consol_work = dbi_create(path, 1, consol_work_size, 0, 0, 0, 34, 48, 14, 0, 0) < 0 ? -1 : dbi_open(path, 2, 0, 0);
   return run.h_consol_work;
 }
 

@@ -16,9 +16,11 @@
 #include "platform/core/print.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/schedule_line_values.h"
 #include "src/datafile/access/row_access.h"
+#include "src/invoicing/run/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/schedule_rows.h"
 #include "src/orderentry/serials/order_lines_walk.h"
@@ -179,10 +181,16 @@ int schedule_update_for_order(invoice_run& run, const ophead_rec& head) {
     sohead_rec schedule{};
     if (!schedule_header_read(run, link, schedule)) continue;
     schedule_lines_apply(run, head, link, detail, schedule);
-    ARewrite(run.h_sohead, &schedule, sizeof schedule, 0);
-    ARewrite(run.h_sodet, &detail, sizeof detail, 0);
-    ARewrite(run.h_sosdet, &link, sizeof link, 0);
+    const bool rewritten = ARewrite(run.h_sohead, &schedule, sizeof schedule, 0) == dbstatus::ok &&
+                           ARewrite(run.h_sodet, &detail, sizeof detail, 0) == dbstatus::ok &&
+                           ARewrite(run.h_sosdet, &link, sizeof link, 0) == dbstatus::ok;
     dbi_unlock(run.h_sohead, 0);
+    if (!rewritten) {
+      // The order's schedule would be left half updated: the document goes.
+      so_read_error("ss_file");
+      document_failed("the delivery schedule of order " + order + " could not be rewritten");
+      return 0;
+    }
   }
 }
 

@@ -47,6 +47,9 @@ row
   0 "CUST01"
   20 "Customer One"
   646 "Y"
+table slinv.m
+table opsahist.m
+table opsasumm.m
 table ophead.m
 row
   0 "000001"
@@ -98,9 +101,11 @@ TEST(InvoiceRunUpdates, AnEdiInvoiceWritesItsFilesAndUpdatesItsSchedule) {
   partner.address_source = 'O';
   ASSERT_TRUE(fixture::write_row(partners, &partner, sizeof partner));
   setapp("op", "spool_invoices", 10);
-  ASSERT_EQ(invoice_print_post("SIINST", "01/03/25", "INSTANT", "000001", 0.0, -1, "I", ""),
-            invoice_run_result::completed)
-      << company.capture();
+  // The caller's own header table, as invoice entry hands it over.
+  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  const int result = invoice_print_post("SIINST", "01/03/25", "INSTANT", "000001", 0.0, head, "I", "");
+  dbi_close(head, 0);
+  ASSERT_EQ(result, invoice_run_result::completed) << company.capture();
 
   const std::string day = eo_ddmmyy(Getsysdate());
   const std::vector<eo_head_row> heads = fixture::rows_of<eo_head_row>(company.file("eo/eoH" + day));

@@ -41,6 +41,9 @@ table slcust.m
 row
   0 "CUST01"
   20 "Customer One"
+table slinv.m
+table opsahist.m
+table opsasumm.m
 table ophead.m
 row
   0 "000001"
@@ -88,7 +91,11 @@ table opserv.m
 int run_instant(const fixture::RunCompany& company, const char* order) {
   std::filesystem::create_directories(company.file("wk"));
   setapp("op", "spool_invoices", 10);
-  return invoice_print_post("SIINST", "01/03/25", "INSTANT", order, 0.0, -1, "I", "");
+  // The caller's own header table, as invoice entry hands it over.
+  const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+  const int result = invoice_print_post("SIINST", "01/03/25", "INSTANT", order, 0.0, head, "I", "");
+  dbi_close(head, 0);
+  return result;
 }
 
 ophead_rec header_of(const fixture::RunCompany& company, const char* order) {

@@ -45,7 +45,7 @@ struct ProjectRows {
 
   explicit ProjectRows(const fixture::RunCompany& company, bool with_work_row) {
     const std::string path = company.file("op00001.tmx");
-    dbi_create(path.c_str(), 0, static_cast<int>(sizeof work), 0, 1, 0, 29);
+    EXPECT_GE(dbi_create(path.c_str(), 0, static_cast<int>(sizeof work), 0, 1, 0, 29), 0);
     handle = dbi_open(path.c_str(), 2, 0, 0);
     std::memcpy(&row, "B00001CUST0001OP/I000001/00001", 30);
     sl_row_analysis_reset(row, "NO", "S01");
@@ -58,7 +58,7 @@ struct ProjectRows {
         std::snprintf(work.project[i], sizeof work.project[i], "PROJ%d", i);
         std::snprintf(work.cost_code[i], sizeof work.cost_code[i], "COST%d", i);
       }
-      dbi_write(handle, &work, sizeof work, 0);
+      EXPECT_GE(dbi_write(handle, &work, sizeof work, 0), 0);
     }
   }
   ~ProjectRows() { dbi_close(handle, 0); }

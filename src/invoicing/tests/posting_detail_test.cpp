@@ -155,7 +155,7 @@ TEST(CustomerBalances, OneAccountForAllThreeIsUpdatedOnceForItsCost) {
   run->h_slcust = dbi_open(company.file("sl/slcust.m").c_str(), 2, 0, 0);
   char key[121] = "ORD1        ";
   const int heads = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
-  dbi_read(heads, 1, key, 1, 0, &run->head, sizeof run->head);
+  EXPECT_EQ(dbi_read(heads, 1, key, 1, 0, &run->head, sizeof run->head), 0);
   dbi_close(heads, 0);
   run->inv_cost = 30;
   run->inv_goods = 80;
@@ -179,7 +179,7 @@ TEST(CustomerBalances, AMissingCustomerIsLoggedAndCounted) {
   run->h_slcust = dbi_open(company.file("sl/slcust.m").c_str(), 2, 0, 0);
   char key[121] = "ORD2        ";
   const int heads = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
-  dbi_read(heads, 1, key, 1, 0, &run->head, sizeof run->head);
+  EXPECT_EQ(dbi_read(heads, 1, key, 1, 0, &run->head, sizeof run->head), 0);
   dbi_close(heads, 0);
   std::strcpy(run->inv_no, "INV42");
   setapp("op", "spool_invoices", 10);

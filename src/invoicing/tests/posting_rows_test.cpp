@@ -84,7 +84,7 @@ struct PostingRun {
     std::strcpy(r.inv_no, "INV0001");
     std::strcpy(r.def_vat_code, "S");
     char key[121] = "ORD1        ";
-    dbi_read(r.h_ophead, 1, key, 1, 0, &r.head, sizeof r.head);
+    EXPECT_EQ(dbi_read(r.h_ophead, 1, key, 1, 0, &r.head, sizeof r.head), 0);
     sl_row_analysis_reset(r.sl_inv_row, r.cos_mode, r.def_vat_code);
   }
   ~PostingRun() {
@@ -135,8 +135,9 @@ TEST(PostingRows, PostingsMergeByKeyAndTheEleventhStartsTheNextRow) {
 
   const auto rows = posting.work_rows();
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(text(rows[0].batch, 28), "BATCH1STAT1      INV0001/001");
-  EXPECT_EQ(text(rows[1].batch, 28), "BATCH1STAT1      INV0001/002");
+  // A short number stands at the left of its field, as the ledger keys it.
+  EXPECT_EQ(text(rows[0].batch, 28), "BATCH1STAT1   INV0001   /001");
+  EXPECT_EQ(text(rows[1].batch, 28), "BATCH1STAT1   INV0001   /002");
   EXPECT_EQ(text(rows[0].nominal_code[3], 18), "4000-3          ");
   EXPECT_DOUBLE_EQ(rows[0].foreign_value[3], 113);
   EXPECT_EQ(text(rows[0].nominal_code[9], 18), "4000-9          ");

@@ -139,7 +139,7 @@ TEST(InvoiceRunFrame, ASecondRunOfTheSameBatchFindsItLocked) {
     held = dbi_open(batch_table.c_str(), 2, 0, 0);
     char row[1738] = {};
     std::snprintf(row, 29, "%-28.28s", "SB0001");
-    dbi_write(held, row, sizeof row, 0);
+    ASSERT_GE(dbi_write(held, row, sizeof row, 0), 0);
     char key[121] = {};
     std::memcpy(key, row, 28);
     ASSERT_GE(dbi_read(held, 1, key, 1, 1, row, sizeof row), 0);

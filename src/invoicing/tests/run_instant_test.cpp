@@ -51,6 +51,8 @@ system SO_INSTAL "NO"
 system CK_INSTAL "YES"
 table opserv.m
 table slinv.m
+table opsahist.m
+table opsasumm.m
 )";
 
 std::string run_company() { return price_list_company(run_rows); }

@@ -43,6 +43,9 @@ table slcust.m
 row
   0 "CUST01"
   20 "Customer One"
+table slinv.m
+table opsahist.m
+table opsasumm.m
 table ophead.m
 row
   0 "000001"

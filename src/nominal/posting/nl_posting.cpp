@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -203,7 +204,7 @@ int nl_posting_routine(const char* file_name, const char*, const char*) {
   nl_posting_run run;
   run.file_name = file_name ? std::string(file_name).substr(0, 81) : "";
   const char* debug = std::getenv("DEBUG");
-  if (debug && debug[0] == 'Y') run.trace = std::fopen(rmc("NL.debug"), "w");
+  if (debug && debug[0] == 'Y') run.trace = topen("NL.debug", "w", 0);
   run.log = sysopen();
   log_block(run, "integration", "posting_time", Getsystime(), "posting_date", Getsysdate());
   run.s = read_settings();

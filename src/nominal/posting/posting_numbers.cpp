@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -50,17 +52,23 @@ void SetSysKeyYesNo(const char* key, int sysdir_handle, int yes) {
   char read_key[121] = {};
   std::snprintf(read_key, sizeof read_key, "%s", key);
   sysdir_rec row{};
+  int changed = dbstatus::ok;
   if (ARead(sysdir_handle, readmode::exact, read_key, 1, lockflag::none, &row, sizeof row) < 0 ||
       std::strcmp(row.value, wanted) != 0) {
+    LockWait wait(std::string("system key ") + read_key);
     int status;
     while ((status = ARead(sysdir_handle, readmode::exact, read_key, 1, lockflag::lock, &row, sizeof row)) ==
-           dbstatus::locked) {
+               dbstatus::locked &&
+           wait.again()) {
     }
     if (status >= 0) {
       std::memset(row.value, 0, sizeof row.value);
       std::snprintf(row.value, sizeof row.value, "%s", wanted);
-      ARewrite(sysdir_handle, &row, sizeof row, 1);
+      changed = ARewrite(sysdir_handle, &row, sizeof row, 1);
+      // The posting that set the key must not commit with the key unchanged.
+      if (changed < 0) dbi_failx((std::string("system key ") + read_key + " could not be set").c_str());
     }
   }
-  *Geterrcode() = dbi_unlock(sysdir_handle, 0);
+  const int unlocked = dbi_unlock(sysdir_handle, 0);
+  *Geterrcode() = changed < 0 ? changed : unlocked;
 }

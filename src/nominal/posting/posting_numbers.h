@@ -15,5 +15,7 @@ int ReserveSysNumbers(int count, const char* key, char* first, char* last, int w
 // or its counter is missing (11 bytes each).
 void ReserveNlNumbers(int group_count, int sequence_count, char* first_sequence, char* first_group);
 // Sets the system key on the sysdir.m handle to "YES" (1) or "NO" (0),
-// rewriting it only when it changes; the unlock status in the status code.
+// rewriting it only when it changes (a row another user holds is waited for
+// within the lock-wait bound); the unlock status in the status code, or the
+// rewrite's failure, which also marks the open transaction failed.
 void SetSysKeyYesNo(const char* key, int sysdir_handle, int yes);

@@ -14,6 +14,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "platform/core/dbi.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -320,14 +321,18 @@ struct posting_phase {
            vemoround(get_double(work.transaction, nltran_at::account_amount), 6, 0) == 0;
   }
 
-  // Rows that add up to nothing are not posted (unless "NLPOSTZERO").
-  void drop_zero_rows() {
-    if (run.s.post_zero) return;
+  // Rows that add up to nothing are not posted (unless "NLPOSTZERO"). A work
+  // table that fails stops the posting: a zero row left in would be posted.
+  bool drop_zero_rows() {
+    if (run.s.post_zero) return true;
     char key[121] = {};
     nl_posting_work_rec work{};
-    for (int mode = readmode::first;
-         ARead(run.work_handle, mode, key, 2, lockflag::none, &work, sizeof work) >= 0; mode = readmode::next)
-      if (zero_row(work)) dbi_erase(run.work_handle, 0);
+    for (int mode = readmode::first;; mode = readmode::next) {
+      const int status = ARead(run.work_handle, mode, key, 2, lockflag::none, &work, sizeof work);
+      if (dbstatus::no_row(status)) return true;
+      if (status < 0) return fail("work_table_error", "");
+      if (zero_row(work) && dbi_erase(run.work_handle, 0) < 0) return fail("work_table_error", "");
+    }
   }
 
   bool post_rows() {
@@ -349,7 +354,7 @@ struct posting_phase {
   }
 
   bool run_phase() {
-    drop_zero_rows();
+    if (!drop_zero_rows()) return false;
     if (run.s.master_mode) nl_balance_list_create(&pending);
     if (run.s.discrete_numbers) ReserveNlNumbers(run.group_count, run.sequence_count, sequence, group);
     if (!post_rows()) return false;

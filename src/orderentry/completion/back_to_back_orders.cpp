@@ -41,9 +41,9 @@ void back_to_back_browse(const ophead_rec& header) {
     xref_browse(cycle_line_handle(), number);
 }
 
-void raise_back_to_back_orders(order_cycle* c) {
+int raise_back_to_back_orders(order_cycle* c) {
   const ophead_rec& h = c->order->header;
-  if (!back_to_back_order(*c) || h.status[0] == '3') return;
+  if (!back_to_back_order(*c) || h.status[0] == '3') return 0;
   char include_in_mrp[4] = "";
   getinitval("main", "include_in_mrp", include_in_mrp, sizeof include_in_mrp);
   int raised = 0;
@@ -55,5 +55,5 @@ void raise_back_to_back_orders(order_cycle* c) {
   } else {
     raised = b2b_raise_by_line(h, include_in_mrp);
   }
-  if (raised > 0) back_to_back_browse(*c);
+  return raised;
 }

@@ -20,6 +20,6 @@ void back_to_back_browse(const ophead_rec& header);
 
 // Raises the order's purchase orders unless its status is "3": per supplier
 // after the lines' ship dates and suppliers (flag "c"), or per line (flag
-// "y"), passing on the main form's include-in-MRP answer; shows the browse
-// when any was raised.
-void raise_back_to_back_orders(order_cycle* c);
+// "y"), passing on the main form's include-in-MRP answer. The number of
+// purchase lines raised: the caller shows the browse once they are stored.
+int raise_back_to_back_orders(order_cycle* c);

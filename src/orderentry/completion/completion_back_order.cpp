@@ -3,15 +3,18 @@
 
 #include <cctype>
 #include <cstdio>
+#include <string>
 
 #include "platform/core/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "platform/core/strings.h"
+#include "platform/screen/popups.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
+#include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
@@ -62,31 +65,53 @@ bool back_orders_on(const order_cycle& c) {
 }
 
 // Creates the back order (a part order for an original order, whose header
-// is then read again); the header is left locked for the caller to store.
+// is then read again) in a transaction of its own with the order's header,
+// totals and balance; the back order keeps in the customer's balance the
+// value it takes over. False when none was made: the creation refused it
+// (and told the operator why), or the transaction was refused.
 bool create_order_back_order(order_cycle* c, char* number) {
   ophead_rec& h = c->order->header;
   const bool split = c->order->original_order;
-  rewrite_order_header(c);
+  order_change change(c);
+  if (!change.begun()) return false;
+  order_totals_recount(c);
+  const double before = c->totals.net_value;
+  if (const int status = rewrite_order_header(c); status < 0) {
+    change.fail(("the order's header could not be stored (" + std::to_string(status) + ")").c_str());
+    change.commit();
+    return false;
+  }
   char work_text[128] = "";
   char created[13] = "";
   double moved = 0;
   const int despatched = static_cast<int>(c->run->mode->word & order_mode_word::pick_confirmation);
+  // Its own message waits for the commit: no operator is waited for inside
+  // the transaction.
   const int done = create_back_order(&h, cycle_header_handle(), cycle_line_handle(), c->currency.value_decimals,
-                                     back_order_kind::order_entry, &moved, despatched, nullptr, 0, 1, created, 1,
+                                     back_order_kind::order_entry, &moved, despatched, nullptr, 0, 0, created, 1,
                                      &c->context, &c->header_ext, split ? 1 : 0,
                                      split ? oporigx_handle() : -1,
                                      split ? FileHandle(opsect_file, update_instance) : -1, work_text);
-  // The header as creation left it (its back-order number, the discount it
-  // keeps) is stored before an original order's header is read again.
+  if (done != -1 || created[0] == '\0') {
+    change.abandon();
+    return false;
+  }
+  // An original order's header is stored as the creation left it (its
+  // back-order number, the discount it keeps), then read again.
   if (split) {
-    if (done == -1) {
-      const int status = rewrite_order_header(c);
-      if (status < 0) oi_system_error(status);
-    }
+    if (const int status = rewrite_order_header(c); status < 0)
+      change.fail(("the order's header could not be stored (" + std::to_string(status) + ")").c_str());
     orig_order_header_read(cycle_header_handle(), c->order->number, &h, 1);
   }
-  if (done != -1 || created[0] == '\0') return false;
+  order_totals_recount(c);
+  const double counted = c->counted_value;
+  c->counted_value -= before - c->totals.net_value;
+  if (!change.commit()) {
+    c->counted_value = counted;
+    return false;
+  }
   std::snprintf(number, 13, "%s", created);
+  if (!split) fpopmsg("back_order_created", trimmed_right(created).c_str(), 0);
   return true;
 }
 
@@ -104,7 +129,6 @@ bool back_order_offer(order_cycle* c, char* number) {
     return false;
   if (!back_order_asked(*c)) return false;
   const bool made = create_order_back_order(c, number);
-  order_totals_recount(c);
   fkeys("", 0);
   show_order_status("main", h.status, c->run->mode->word, h.hold_indicator);
   return made;

@@ -16,7 +16,6 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -28,6 +27,7 @@
 #include "src/orderentry/completion/order_end_key.h"
 #include "src/orderentry/credit/advance_payments.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderentry/order_status_hold.h"
@@ -117,15 +117,8 @@ completion_outcome completion_prompt(order_cycle* c, bool* raise) {
 }
 
 // The picking list of a released order (or of the back order made in this
-// completion), printed between two transactions.
+// completion), printed once the completion is stored.
 void print_picking_list(order_cycle* c, const char* back_order_no) {
-  release_order_locks();
-  if (dbi_commitx() < 0) {
-    // Nothing of the completion was stored: there is nothing to pick.
-    oi_system_error(dbstatus::error);
-    dbi_beginx();
-    return;
-  }
   fkeys("", 0);
   pick_caller_handles handles;
   handles.ophead = cycle_header_handle();
@@ -137,20 +130,6 @@ void print_picking_list(order_cycle* c, const char* back_order_no) {
   std::snprintf(number, sizeof number, "%-10.10s", back_order_no[0] != '\0' ? back_order_no : c->order->number);
   op_pick_list(pick_confirmation(*c) ? "pick_confirmation" : "order_entry", number, handles);
   setapp("op", c->run->mode->application, 10);
-  dbi_beginx();
-}
-
-// The header could not be stored: nothing of the completion stays (the
-// balance, advances and back-to-back orders go back with it).
-void completion_failed(int status) {
-  oi_system_error(status);
-  dbi_abortx();
-  release_order_locks();
-}
-
-void commit_completion() {
-  release_order_locks();
-  if (dbi_commitx() < 0) oi_system_error(dbstatus::error);
 }
 
 }  // namespace
@@ -219,14 +198,14 @@ void order_completion(order_cycle* c) {
     back_order_made = back_order_offer(c, back_order_no);
   }
   if (c->order->original_order && back_order_made && h.status[0] == '4') h.status[0] = '5';
-  completion_outcome outcome = completion_outcome::release;
-  bool raise = true;  // back-to-back purchase orders, unless the order is plainly held
   if (!sales) {
-    const int status = rewrite_order_header(c);
-    if (status < 0) return completion_failed(status);
-    commit_completion();
+    order_change(c).commit();
     return;
   }
+  // The operator's answers first: hold or release, the ship note, the
+  // advances to allocate.
+  completion_outcome outcome = completion_outcome::release;
+  bool raise = true;  // back-to-back purchase orders, unless the order is plainly held
   if (pick_confirmation(*c)) {
     pick_serial_numbers(*c);
     int key = 9;
@@ -240,27 +219,28 @@ void order_completion(order_cycle* c) {
   } else {
     outcome = completion_prompt(c, &raise);
   }
+  advance_request advances;
+  if (outcome != completion_outcome::hold) advances = advance_payments_asked(c);
+  // Then the completion is stored in one transaction: the purchase orders
+  // raised, the header with its status and hold, the advance allocation and
+  // the customer's balance.
   std::snprintf(h.hold_indicator, sizeof h.hold_indicator, "%s", outcome == completion_outcome::hold ? "H" : "");
-  if (raise && !pick_confirmation(*c)) raise_back_to_back_orders(c);
+  order_change change(c);
+  if (!change.begun()) return;
+  const int raised = raise && !pick_confirmation(*c) ? raise_back_to_back_orders(c) : 0;
   if (c->credit_override_taken) record_credit_override(&h);
   if (c->order->original_order && h.status[0] > '3' && h.status[0] <= '9') h.status[0] = '4';
-  const int status = rewrite_order_header(c);
-  if (status < 0) return completion_failed(status);
-  if (c->totals.net_value != c->counted_value || c->customer_changed) {
-    int first_time = c->customer_changed ? -1 : 0;
-    oi_customer_balance(cycle_customer_handle(), &c->customer, &h, &first_time, c->totals.net_value,
-                        c->customer_changed ? 0 : c->counted_value, c->settings->statement_orders ? 1 : 0);
-    c->counted_value = c->totals.net_value;
-  }
-  if (outcome != completion_outcome::hold && !advance_payments_at_completion(c)) {
+  const bool covered = outcome == completion_outcome::hold || advance_payments_stored(c, advances);
+  if (!covered) {
+    std::snprintf(h.hold_indicator, sizeof h.hold_indicator, "H");
     outcome = completion_outcome::hold;
   }
-  if (outcome == completion_outcome::release_and_print) {
-    if (part_order_before_picking(c, back_order_no)) {
-      const int rewritten = rewrite_order_header(c);
-      if (rewritten < 0) return completion_failed(rewritten);
-    }
-    print_picking_list(c, back_order_no);
-  }
-  commit_completion();
+  if (!change.commit()) return;
+  if (!covered) fpopmsg("suspend_order", 0);
+  if (raised > 0) back_to_back_browse(*c);
+  if (outcome != completion_outcome::release_and_print) return;
+  // An original order with cross-reference links and no back order yet
+  // gets its part order, whose picking list is printed.
+  part_order_before_picking(c, back_order_no);
+  print_picking_list(c, back_order_no);
 }

@@ -9,8 +9,11 @@
 // What the completion prompt ended with.
 enum class completion_outcome { release, release_and_print, hold };
 
-// Runs inside the transaction begun before the order-level details and
-// commits it.
+// The operator's answers first (credit override, back order, hold or
+// release, ship note, advances), then one transaction: purchase orders,
+// header, advance allocation and the customer's balance (order_change.h).
+// A back order is made in a transaction of its own when the operator asks
+// for it; the picking list prints once everything is stored.
 void order_completion(order_cycle* cycle);
 
 // The key bar of the completion prompt of a sales order and the keys it

@@ -54,8 +54,8 @@ bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || lin
 void write_copied_line(source_line& row) {
   FXSelect(opdet_file, -1);
   if (!writex(opdet_file, cycle_line_handle(), &row.line, &row.ext, 0, 0, sizeof row.ext)) {
-    // A lost line loses the conversion: its commit rolls everything back.
-    oi_system_error(*Geterrcode());
+    // A lost line loses the conversion: its commit rolls everything back
+    // and reports why.
     dbi_failx("a converted line could not be written");
     return;
   }
@@ -212,8 +212,9 @@ void plan_row_moved(const char* source_no, const char* order_no, const char* lin
     FileUnlock(opordtp_file, 2);
     return;
   }
-  FileDelete(opordtp_file, 2);
+  const bool deleted = FileDelete(opordtp_file, 2);
   FileUnlock(opordtp_file, 2);
   std::memcpy(plan.key, new_key, sizeof plan.key);
-  FileWrite(opordtp_file, 2, &plan, 0);
+  // A plan left behind, or lost, fails the conversion's transaction.
+  if (!deleted || !FileWrite(opordtp_file, 2, &plan, 0)) dbi_failx("a transport plan row could not be moved");
 }

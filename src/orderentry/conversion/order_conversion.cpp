@@ -26,7 +26,6 @@
 #include "src/cheques/letters_installed.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/common/xtext/xtext_rows.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/datafile/access/file_open.h"
@@ -38,6 +37,7 @@
 #include "src/discounts/charges/order_discounts.h"
 #include "src/discounts/section_charges.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_details.h"
@@ -93,8 +93,12 @@ bool choose_source(ophead_rec* source) {
       fpopmsg("order_locked", number, 0);
       continue;
     }
-    if (status < 0) {
+    if (status == dbstatus::missing) {
       fpopmsg("not_on_file", number, 0);
+      continue;
+    }
+    if (status < 0) {
+      oi_system_error(status);
       continue;
     }
     if (source->status[0] != 'S' && source->status[0] != 'Q') {
@@ -125,8 +129,8 @@ ophead_xstruct source_extension(const ophead_rec& source);
 // Erases a converted quotation: its lines with their extension rows, their
 // section, cross-reference and Australian tax rows, its header with its
 // Australian registration, and their legal-paper rows. The header first records the order it became (audited
-// as an amendment), then the audit deletion is written. False when the
-// header could not be rewritten.
+// as an amendment), then the audit deletion is written. False when a line
+// or the header could not be erased, or the header not rewritten.
 bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines, const char* order_no) {
   std::string previous_section;
   for (const opdet_rec& line : lines) {
@@ -134,8 +138,10 @@ bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines,
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
     FXSelect(opdet_file, -1);
-    if (ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0)
-      deletex(opdet_file, cycle_line_handle(), key, 1);
+    // A bundle's components were moved with their bundle already.
+    const int status = ARead(cycle_line_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
+    if (status < 0 && status != dbstatus::missing) return false;
+    if (status >= 0 && !deletex(opdet_file, cycle_line_handle(), key, 1)) return false;
     lp_delete(1, key, lp_record::order_line);
   }
   char key[121];
@@ -144,10 +150,7 @@ bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines,
   std::snprintf(quotation.converted_to, sizeof quotation.converted_to, "%-10.10s", order_no);
   ophead_xstruct extension = source_extension(quotation);
   select_header_extensions();
-  if (!rewritex(ophead_file, source_handle(), &quotation, &extension, key, 0, sizeof extension)) {
-    oi_system_error(*Geterrcode());
-    return false;
-  }
+  if (!rewritex(ophead_file, source_handle(), &quotation, &extension, key, 0, sizeof extension)) return false;
   opheadl_rec legal_paper{};
   if (lp_read(1, 0, key, lockflag::lock, &legal_paper, lp_record::order_header))
     lp_write(lp_write_rewrite, 1, &legal_paper, lp_record::order_header);
@@ -155,7 +158,7 @@ bool delete_quotation(ophead_rec quotation, const std::vector<opdet_rec>& lines,
   AuditHeaderBefore(1, audit_kind_header, &quotation);
   if (UsingDA0418()) aus_header_reg(&quotation, aus_row::erase, nullptr, 0, nullptr);
   select_header_extensions();
-  deletex(ophead_file, source_handle(), key, 1);
+  if (!deletex(ophead_file, source_handle(), key, 1)) return false;
   lp_delete(1, key, lp_record::order_header);
   AuditHeaderDelete(1, audit_kind_header);
   return true;
@@ -221,6 +224,40 @@ void header_legal_paper_taken_over(order_cycle* c, const ophead_rec& source) {
   if (lp_write(lp_write_new, 1, &row, lp_record::order_header)) c->order->header_lp = row;
 }
 
+// The new order written from its source inside the conversion's
+// transaction: its header with its rows, the lines copied and allocated,
+// the letter terms, a quotation erased, the discounts, charges and texts
+// taken over; the header is read back under lock. False when a row could
+// not be written or erased (a copied line that cannot be written marks the
+// transaction failed itself).
+bool converted_order_written(order_cycle* c, const ophead_rec& source, bool quotation) {
+  ophead_rec& h = c->order->header;
+  if (transport_planning_on() && c->header_ext.planning_level[0] == planning_level::by_order)
+    plan_row_moved(source.order_no, c->order->number, "    ");
+  if (c->order->original_order && h.status[0] == '5') h.status[0] = '4';
+  if (UsingProject("DA0740"))
+    std::snprintf(c->header_ext.calc_date, sizeof c->header_ext.calc_date, "%.8s", h.date_required);
+  select_header_extensions();
+  if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext)) return false;
+  header_legal_paper_taken_over(c, source);
+  AuditHeaderCreate(audit_kind_header, &h);
+  header_ec_details_taken_over(*c, source, quotation);
+  if (UsingDA0418()) {
+    const std::string registration = aus_header_reg(&source, aus_row::get, nullptr, 0, nullptr);
+    aus_header_reg(&h, aus_row::set, registration.c_str(), 0, nullptr);
+    aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
+  }
+  // The quotation goes only now that the order it becomes is written.
+  const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
+  std::vector<source_line> rows = source_lines(source.order_no);
+  c->back_order_lines = 0;
+  copy_lines(c, rows, quotation);
+  if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
+  if (quotation && !delete_quotation(source, lines, h.order_no)) return false;
+  attachments_taken_over(source, c->order->number, quotation);
+  return lock_order_header(c) >= 0;
+}
+
 }  // namespace
 
 const char* converted_required_date(const conversion_dates& dates, long today, bool (*keep_past)()) {
@@ -237,20 +274,20 @@ int convert_order(order_cycle* c) {
   if (!choose_source(&source)) return -1;
   putfield(kForm, "order_number", source.order_no, 0);
   const bool quotation = source.status[0] == 'Q';
-  // A refusal after the customer is held: the screen's header back, the
-  // source and the customer released, the form closed.
+  // A refusal before the order is written: the screen's header back, the
+  // source released, the form closed.
   const auto given_up = [&] {
     h = screen;
     dbi_unlock(source_handle(), 0);
-    dbi_unlock(cycle_customer_handle(), 0);
     closform(kForm);
     return -1;
   };
+  // The customer is read without its lock: its balance changes with the
+  // order, in the conversion's transaction.
   slcust_rec customer{};
-  if (oi_customer_read_locked(cycle_customer_handle(), source.customer, &customer, true) < 0) {
-    dbi_unlock(source_handle(), 0);
-    closform(kForm);
-    return -1;
+  if (const int status = read_customer(source.customer, &customer); status < 0) {
+    if (status != dbstatus::missing) oi_system_error(status);
+    return given_up();
   }
   char currency[4];
   std::snprintf(currency, sizeof currency, "%.3s", customer.currency);
@@ -286,54 +323,20 @@ int convert_order(order_cycle* c) {
   h.converted_to[0] = '\0';
   h.ack_sent_indicator[0] = '\0';
   // The new order with its lines, the quotation's removal and the balance
-  // stand or fall together.
-  dbi_beginx();
-  if (transport_planning_on() && c->header_ext.planning_level[0] == planning_level::by_order)
-    plan_row_moved(source.order_no, c->order->number, "    ");
-  if (c->order->original_order && h.status[0] == '5') h.status[0] = '4';
-  if (UsingProject("DA0740"))
-    std::snprintf(c->header_ext.calc_date, sizeof c->header_ext.calc_date, "%.8s", h.date_required);
-  select_header_extensions();
-  if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext)) {
-    oi_system_error(*Geterrcode());
-    dbi_abortx();
-    return given_up();
+  // stand or fall together: nothing is counted in the balance yet.
+  c->counted_value = 0;
+  bool stored = false;
+  {
+    order_change change(c);
+    if (change.begun()) {
+      if (!converted_order_written(c, source, quotation))
+        change.fail("the converted order could not be written");
+      dbi_unlock(source_handle(), 0);
+      closform(kForm);
+      stored = change.commit();
+    }
   }
-  header_legal_paper_taken_over(c, source);
-  AuditHeaderCreate(audit_kind_header, &h);
-  header_ec_details_taken_over(*c, source, quotation);
-  if (UsingDA0418()) {
-    const std::string registration = aus_header_reg(&source, aus_row::get, nullptr, 0, nullptr);
-    aus_header_reg(&h, aus_row::set, registration.c_str(), 0, nullptr);
-    aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
-  }
-  // The quotation goes only now that the order it becomes is written.
-  const std::vector<opdet_rec> lines = cycle_order_lines(source.order_no);
-  std::vector<source_line> rows = source_lines(source.order_no);
-  c->back_order_lines = 0;
-  copy_lines(c, rows, quotation);
-  if (cm_installed()) letter_terms_copy(source.order_no, h.order_no);
-  if (quotation && !delete_quotation(source, lines, h.order_no)) {
-    dbi_abortx();
-    return given_up();
-  }
-  attachments_taken_over(source, c->order->number, quotation);
-  dbi_unlock(source_handle(), 0);
-  lock_order_header(c);
-  order_totals_recount(c);
-  int first_time = -1;
-  oi_customer_balance(cycle_customer_handle(), &c->customer, &h, &first_time, c->totals.net_value, 0,
-                      c->settings->statement_orders ? 1 : 0);
-  c->counted_value = c->totals.net_value;
-  rewrite_order_header(c);
-  closform(kForm);
-  const bool committed = dbi_commitx() >= 0;
-  dbi_unlock(cycle_customer_handle(), 0);
-  if (!committed) {
-    oi_system_error(dbstatus::error);
-    h = screen;
-    return -1;
-  }
+  if (!stored) return given_up();
   c->amendment = true;
   c->converted = true;
   return 0;

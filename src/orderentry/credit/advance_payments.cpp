@@ -17,13 +17,12 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/credit/advance_rows.h"
-#include "src/orderentry/header/order_header_write.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -57,13 +56,15 @@ std::vector<advance_entry> advance_list_load(const char* customer, const char* o
   char key[121];
   std::snprintf(key, sizeof key, "%s", allocation_key(customer, order_no, "").c_str());
   opadvd_rec first{};
-  dbi_read(allocations(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  *existing = false;
+  // Tables that cannot be read offer no advances.
+  if (!walk_placed(allocations(), key)) return {};
   const std::string order_prefix = allocation_key(customer, order_no, "").substr(0, 18);
   *existing = dbi_read(allocations(), readmode::next, key, 1, lockflag::none, &first, sizeof first) >= 0 &&
               std::strncmp(first.key, order_prefix.c_str(), 18) == 0;
   std::vector<advance_entry> list;
   std::snprintf(key, sizeof key, "%-8.8s", customer);
-  dbi_read(advances(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!walk_placed(advances(), key)) return {};
   opadvh_rec row{};
   for (int status = dbi_read(advances(), readmode::next, key, 1, lockflag::none, &row, sizeof row);
        status >= 0 && std::strncmp(row.key, advance_key(customer, "").c_str(), 8) == 0;
@@ -137,7 +138,6 @@ int advance_allocation_store(const char* customer, const char* order_no, const s
   if (stored) return -1;
   // A row taken could not be stored: the completion's transaction is
   // refused, so that no advance keeps a change without its allocation.
-  oi_system_error(dbstatus::error);
   dbi_failx("an advance payment allocation could not be stored");
   return 0;
 }
@@ -148,9 +148,8 @@ const char* advance_total_refusal(double total, double minimum, double order_val
   return nullptr;
 }
 
-int advance_allocation(const char* customer, const char* order_no, double minimum, double order_value,
-                       double* allocated) {
-  *allocated = 0;
+bool advance_allocation_entered(const char* customer, const char* order_no, double minimum, double order_value,
+                                advance_request* request) {
   openform(kForm);
   char minimum_text[16];
   std::snprintf(minimum_text, sizeof minimum_text, "%12.2f", minimum);
@@ -164,7 +163,7 @@ int advance_allocation(const char* customer, const char* order_no, double minimu
   for (const advance_entry& entry : entries) available += entry.balance;
   if (available < minimum) {
     closform(kForm);
-    return 0;
+    return false;
   }
   std::vector<std::array<char, 21>> texts(entries.size());
   for (std::size_t n = 0; n < entries.size(); ++n) {
@@ -174,7 +173,7 @@ int advance_allocation(const char* customer, const char* order_no, double minimu
     putarray(kForm, "balance", static_cast<int>(n) + 1, balance, 0);
     std::snprintf(texts[n].data(), texts[n].size(), "%.2f", entries[n].allocated);
   }
-  int result = 0;
+  bool entered = false;
   for (;;) {
     for (std::size_t n = 0; n < entries.size(); ++n)
       AccessScreen(bindkind::input, nullptr, nullptr, static_cast<int>(n) + 1, "alloc_amnt", static_cast<int>(n) + 1,
@@ -200,49 +199,47 @@ int advance_allocation(const char* customer, const char* order_no, double minimu
       allowkey(fkey::abandon, fkey::accept, 0);
       if (poplist(fmsg("F9F1_accept_adv", 0), nullptr) != fkey::accept) continue;
     }
-    if (advance_allocation_store(customer, order_no, entries, amounts) == -1) {
-      *allocated = total;
-      result = -1;
-    }
+    request->entries = entries;
+    request->amounts = amounts;
+    request->total = total;
+    entered = true;
     break;
   }
   closform(kForm);
-  return result;
+  return entered;
 }
 
-int advance_payment_check(const char* customer, const char* order_no, double order_value, double* allocated) {
-  *allocated = 0;
+advance_request advance_payments_asked(order_cycle* c) {
+  advance_request request;
+  const ophead_rec& h = c->order->header;
+  if (!UsingProject("DA0688") || c->settings->consolidated || c->customer.consolidation[0] == 'O' ||
+      c->totals.net_value <= 0)
+    return request;
+  request.needed = true;
   char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", customer);
+  std::snprintf(key, sizeof key, "%-8.8s", h.customer);
   slcust_rec row{};
   slcust_xstruct extension{};
   FXSelect(slcust_file_no, slcadv_file);
   if (!FileReadx(slcust_file_no, 3, -1, "D", 1, key, lockflag::none, &row, &extension, 0, 0, sizeof extension)) {
-    fpopmsg(*Geterrcode() == dbstatus::table_held ? "cust_rec_locked" : "cust_file_err", customer, 0);
-    return 0;
+    fpopmsg(*Geterrcode() == dbstatus::table_held ? "cust_rec_locked" : "cust_file_err", h.customer, 0);
+    return request;
   }
-  if (extension.min_adv_req <= 0) return -1;
-  const double minimum = order_value * extension.min_adv_req / 100;
-  if (advance_allocation(customer, order_no, minimum, order_value, allocated) == 0) {
-    fpopmsg("no_advance", 0);
-    return 0;
+  if (extension.min_adv_req <= 0) {
+    request.needed = false;
+    return request;
   }
-  return -1;
+  const double minimum = c->totals.net_value * extension.min_adv_req / 100;
+  request.entered = advance_allocation_entered(h.customer, c->order->number, minimum, c->totals.net_value, &request);
+  if (!request.entered) fpopmsg("no_advance", 0);
+  return request;
 }
 
-bool advance_payments_at_completion(order_cycle* c) {
-  ophead_rec& h = c->order->header;
-  if (!UsingProject("DA0688") || c->settings->consolidated || c->customer.consolidation[0] == 'O' ||
-      c->totals.net_value <= 0)
-    return true;
-  double allocated = 0;
-  if (advance_payment_check(h.customer, c->order->number, c->totals.net_value, &allocated)) {
-    c->header_ext.advance_amnt = allocated;
-    rewrite_order_header(c);
-    return true;
-  }
-  fpopmsg("suspend_order", 0);
-  std::snprintf(h.hold_indicator, sizeof h.hold_indicator, "H");
-  rewrite_order_header(c);
-  return false;
+bool advance_payments_stored(order_cycle* c, const advance_request& request) {
+  if (!request.needed) return true;
+  if (!request.entered ||
+      advance_allocation_store(c->order->header.customer, c->order->number, request.entries, request.amounts) != -1)
+    return false;
+  c->header_ext.advance_amnt = request.total;
+  return true;
 }

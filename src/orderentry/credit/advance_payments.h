@@ -33,17 +33,30 @@ int advance_allocation_store(const char* customer, const char* order_no, const s
 // value ("adv_too_small", "adv_too_big"), or null.
 const char* advance_total_refusal(double total, double minimum, double order_value);
 
-// The operator's allocation on form "adv_alloc": -1 when at least the
-// minimum was allocated and stored, 0 otherwise. *allocated receives the
-// total.
-int advance_allocation(const char* customer, const char* order_no, double minimum, double order_value,
-                       double* allocated);
+// What the operator allocates of the customer's advances to an order at
+// completion, asked before the completion's transaction.
+struct advance_request {
+  bool needed = false;     // the order needs advances (DA0688, a percentage above 0)
+  bool entered = false;    // at least the minimum was allocated on the form
+  std::vector<advance_entry> entries;
+  std::vector<double> amounts;  // one per entry
+  double total = 0;
+};
 
-// -1 when the order is covered or needs no advance (percentage 0 or
-// below), 0 otherwise ("cust_rec_locked", "cust_file_err", "no_advance").
-int advance_payment_check(const char* customer, const char* order_no, double order_value, double* allocated);
+// The operator's allocation on form "adv_alloc" against the minimum and
+// the order value: true when at least the minimum was allocated (entries,
+// amounts and total filled), false when the advances cannot cover it or the
+// operator left the form.
+bool advance_allocation_entered(const char* customer, const char* order_no, double minimum, double order_value,
+                                advance_request* request);
 
-// At completion: covered orders keep the allocated total in the header's
-// advance column; an uncovered one is held ("suspend_order"). False when the
-// order was held.
-bool advance_payments_at_completion(order_cycle* cycle);
+// At completion, before the transaction: whether the order needs advances
+// and what the operator allocated ("cust_rec_locked", "cust_file_err",
+// "no_advance" shown when nothing covers it).
+advance_request advance_payments_asked(order_cycle* cycle);
+
+// Inside the completion's transaction: the allocation stored and its total
+// kept in the header's advance column. False when the order is not covered
+// (nothing entered, or an advance row held by another user): the caller
+// holds it ("suspend_order").
+bool advance_payments_stored(order_cycle* cycle, const advance_request& request);

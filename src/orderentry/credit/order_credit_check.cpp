@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -12,6 +13,7 @@
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/orderentry/credit/order_balance.h"
 #include "src/orderlines/order_status_text.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/stock/credit/customer_credit.h"
@@ -54,6 +56,11 @@ void order_credit_check(order_cycle* c, double counted_value) {
     credit_limit_show(h, c->customer, c->outstanding, c->currency.value_format);
     return;
   }
+  // The value counted comes off the balance unless it is held by another
+  // account than the one the order now names (a customer changed on the
+  // forms and not yet stored).
+  const bool counted_elsewhere =
+      field_text(c->counted_account, 8) != field_text(order_balance_account(h, c->settings->statement_orders), 8);
   int over = 0;
   char item_key[121] = "";
   long last_item_day = 0;
@@ -63,7 +70,7 @@ void order_credit_check(order_cycle* c, double counted_value) {
                   FileHandle(slitem_file_no, 1), item_key, &last_item_day, c->settings->oldest_credit_day,
                   limit_text, ledger_text, order_text, c->currency.value_format,
                   c->settings->outstanding_orders ? 1 : 0, value, &item, c->settings->credit_dating,
-                  c->settings->statement_orders ? 1 : 0, c->amendment ? c->start_customer : "");
+                  c->settings->statement_orders ? 1 : 0, counted_elsewhere ? c->counted_account : "");
   c->credit_stopped = over != 0;
 }
 
@@ -81,7 +88,7 @@ char status_after_credit_check(char status, bool stopped, bool trelka) {
 void completion_credit_status(order_cycle* c) {
   ophead_rec& h = c->order->header;
   const char before = h.status[0];
-  order_credit_check(c, c->customer_changed ? 0 : c->counted_value);
+  order_credit_check(c, c->counted_value);
   h.status[0] = status_after_credit_check(h.status[0], c->credit_stopped, c->settings->trelka);
   show_status(*c);
   if (!c->settings->credit_override || (h.status[0] != '2' && h.status[0] != '3')) return;

@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "platform/core/messages.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/orderentry/completion/order_completion.h"
+#include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/conversion/order_conversion.h"
 #include "src/orderentry/deletion/order_deletion.h"
 #include "src/orderentry/header/order_header_details.h"
@@ -46,6 +48,8 @@ void prepare_amendment(order_cycle* c) {
   putfield("main", "customer_number", h.customer, "cust_alpha", h.cust_alpha, 0);
   order_totals_recount(c);
   c->counted_value = c->totals.net_value;
+  std::snprintf(c->counted_account, sizeof c->counted_account, "%.8s",
+                order_balance_account(h, c->settings->statement_orders));
 }
 
 // The lines, then completion. False when under DA0723 the line entry asked
@@ -70,11 +74,13 @@ bool lines_and_completion(order_cycle* c) {
 // An order just created by conversion and left at its main form or
 // details: completed as it stands.
 void complete_converted(order_cycle* c) {
-  read_customer(c->order->header.customer, &c->customer);
-  dbi_beginx();
+  if (const int status = read_customer(c->order->header.customer, &c->customer);
+      status < 0 && status != dbstatus::missing) {
+    oi_system_error(status);
+    return;
+  }
   if (const int status = lock_order_header(c); status < 0) {
     oi_system_error(status);
-    dbi_abortx();
     return;
   }
   order_completion(c);

@@ -22,7 +22,6 @@
 #include "src/audit/stock_deferral.h"
 #include "src/cheques/letter_terms.h"
 #include "src/cheques/letters_installed.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -39,13 +38,14 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/section_charges.h"
+#include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/deletion/part_orders.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/stock/period_demand.h"
-#include "src/orderlines/stock/stock_error.h"
 #include "src/orderentry/header/order_ec_details.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/release/order_links.h"
@@ -65,9 +65,10 @@ namespace {
 
 // Gives a product line's allocation back to its stock row; the period
 // demand follows the answer given once for the order (-1 update, 0 not).
-// A stock row held by another user is waited for ("stock_locked"); one that
-// cannot be read ends the run.
-void reverse_allocation(order_cycle* c, const opdet_rec& row, int demand_update) {
+// A stock row held by another user is waited for ("stock_locked" at a
+// terminal, up to the bound of CYCLOR_LOCKWAIT unattended). The status: a
+// row that could not be had, read or stored refuses the deletion.
+int reverse_allocation(order_cycle* c, const opdet_rec& row, int demand_update) {
   line_ctx line{};
   line.line = row;
   line.reading = -1;
@@ -86,11 +87,12 @@ void reverse_allocation(order_cycle* c, const opdet_rec& row, int demand_update)
   } else {
     status = stock_row_read_waiting(c->files.stock, stock.key, &stock.row, "stock_locked");
   }
-  if (status == dbstatus::missing) return;  // no stock row holds the line's allocation
-  if (status < 0) stock_error_exit(status);
+  if (status == dbstatus::missing) return dbstatus::ok;  // no stock row holds the line's allocation
+  if (status < 0) return status;
   oi_allocate_line(&c->context, &line, &stock, allocation_mode::remove);
   oi_allocate_line(&c->context, &line, &stock, allocation_mode::withdraw);
-  if (!deferred && ARewrite(c->files.stock, &stock.row, sizeof stock.row, 0) < 0) stock_error_exit(*Geterrcode());
+  if (deferred) return dbstatus::ok;
+  return ARewrite(c->files.stock, &stock.row, sizeof stock.row, 0) < 0 ? *Geterrcode() : dbstatus::ok;
 }
 
 constexpr int line_text_type = 7;
@@ -209,15 +211,20 @@ bool position_on_header(const char* order_no) {
   return ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0;
 }
 
-// The deletion could not be stored: nothing of it stays.
-deletion_result deletion_failed(int status) {
-  dbi_abortx();
+// The deletion could not be stored: nothing of it stays, and the operator
+// is told why.
+deletion_result deletion_failed(order_cycle* c, const char* why) {
+  dbi_failx(why);
   if (DeferStockUpdates()) EndStockUpdates();  // drops what was not applied yet
-  oi_system_error(status);
   release_order_locks();
   putfield("main", "progress_message", "", 0);
+  if (dbi_commitx() >= 0) return deletion_result::refused;  // not reached: the transaction has failed
+  entry_document_refused(c->order->number);
   return deletion_result::refused;
 }
+
+// The reason of a failed step with its status.
+std::string failed_step(const char* what, int status) { return std::string(what) + " (" + std::to_string(status) + ")"; }
 
 // What hangs on the erased header: history, discount charges, header
 // charges and texts.
@@ -259,8 +266,13 @@ deletion_result delete_order(order_cycle* c) {
   if (!AConfDel(cycle_header_handle(), 0, nullptr)) return deletion_result::declined;
   order_context_setup(c);
   std::vector<std::string> orders{c->order->number};
+  int scanned = dbstatus::ok;
   const std::vector<std::string> parts =
-      c->order->original_order ? part_order_numbers(c->order->number) : std::vector<std::string>{};
+      c->order->original_order ? part_order_numbers(c->order->number, &scanned) : std::vector<std::string>{};
+  if (scanned < 0) {
+    oi_system_error(scanned);
+    return deletion_result::refused;
+  }
   orders.insert(orders.end(), parts.begin(), parts.end());
   std::vector<opdet_rec> lines;
   for (const std::string& number : orders) {
@@ -278,33 +290,46 @@ deletion_result delete_order(order_cycle* c) {
   putfield("main", "progress_message", fmsg("delete_in_progress", 0), 0);
   const bool mark = c->settings->mark_deleted;
   const bool deferred = DeferStockUpdates();
-  dbi_beginx();
+  // The operator's answers are in: the whole deletion is one transaction.
+  if (dbi_beginx() < 0) {
+    oi_system_error(dbstatus::error);
+    putfield("main", "progress_message", "", 0);
+    return deletion_result::refused;
+  }
   if (deferred) StartStockUpdates();
   transport_plans_remove(c);
   for (const opdet_rec& line : lines) {
-    if (reversed(line)) reverse_allocation(c, line, demand_update);
-    if (!mark && !erase_line(*c, line)) return deletion_failed(*Geterrcode());
-    if (!line_attachments_delete(line)) return deletion_failed(*Geterrcode());
+    if (reversed(line)) {
+      if (const int status = reverse_allocation(c, line, demand_update); status < 0)
+        return deletion_failed(c, failed_step("a line's stock row could not be had or stored", status).c_str());
+    }
+    if (!mark && !erase_line(*c, line))
+      return deletion_failed(c, failed_step("a line could not be erased", *Geterrcode()).c_str());
+    if (!line_attachments_delete(line))
+      return deletion_failed(c, failed_step("a line's fixed-asset template could not be erased", *Geterrcode()).c_str());
   }
   if (!mark) sections_delete(c->order->number);
   if (deferred) {
-    if (ApplyStockUpdates() < 0) aborterr(fmsg("stock_update_failed", 0));
+    if (ApplyStockUpdates() < 0) return deletion_failed(c, fmsg("stock_update_failed", 0));
     EndStockUpdates();
   }
   if (sales_mode(*c)) oi_mark_pick_rows(c->order->number, c->settings->order_dir);
   for (const std::string& number : parts)
-    if (!part_header_remove(number, mark)) return deletion_failed(*Geterrcode());
-  if (!parts.empty() && !position_on_header(c->order->number)) return deletion_failed(*Geterrcode());
+    if (!part_header_remove(number, mark))
+      return deletion_failed(c, failed_step("a part order could not be removed", *Geterrcode()).c_str());
+  if (!parts.empty() && !position_on_header(c->order->number))
+    return deletion_failed(c, failed_step("the order's header could not be read again", *Geterrcode()).c_str());
   if (mark) {
     h.status[0] = '9';
     const int status = rewrite_order_header(c);
-    if (status < 0) return deletion_failed(status);
+    if (status < 0) return deletion_failed(c, failed_step("the order's header could not be stored", status).c_str());
     AuditHeaderDelete(0, audit_kind_header);
   } else {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
     select_header_extensions();
-    if (!deletex(ophead_file, cycle_header_handle(), key, 1)) return deletion_failed(*Geterrcode());
+    if (!deletex(ophead_file, cycle_header_handle(), key, 1))
+      return deletion_failed(c, failed_step("the order's header could not be erased", *Geterrcode()).c_str());
     lp_delete(1, key, lp_record::order_header);
     AuditHeaderDelete(0, audit_kind_header);
     if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::erase, nullptr, 0, nullptr);
@@ -313,21 +338,19 @@ deletion_result delete_order(order_cycle* c) {
     if (cm_installed()) delete_letter_terms(c->order->number);
   }
   c->totals.net_value = 0;
-  if (sales_mode(*c)) {
-    int first_time = 0;
-    oi_customer_balance(cycle_customer_handle(), &c->customer, &h, &first_time, 0, c->counted_value,
-                        c->settings->statement_orders ? 1 : 0);
-  }
+  if (sales_mode(*c) && !order_balance_add(cycle_customer_handle(), c->counted_account, -c->counted_value))
+    return deletion_failed(c, "the customer's order balance could not be changed");
   if (SysKeyYes("OPPOBACK", "01")) {
     delete_order_xrefs(c->settings->order_dir, 1, c->order->number);
     delete_b2b_links(c->order->number, 1);
   }
   release_order_locks();
   if (dbi_commitx() < 0) {
-    oi_system_error(dbstatus::error);
+    entry_document_refused(c->order->number);
     putfield("main", "progress_message", "", 0);
     return deletion_result::refused;
   }
+  c->counted_value = 0;
   log_deletion(c->order->number);
   putfield("main", "progress_message", "", 0);
   return deletion_result::deleted;

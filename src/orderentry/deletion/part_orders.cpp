@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -16,18 +18,28 @@ constexpr int scan_instance = 3;
 
 }  // namespace
 
-std::vector<std::string> part_order_numbers(const char* order_no) {
+std::vector<std::string> part_order_numbers(const char* order_no, int* status) {
   std::string prefix(order_no, strnlen(order_no, 10));
   prefix.erase(prefix.find_last_not_of(' ') + 1);
   prefix += '/';
   std::vector<std::string> numbers;
+  int scanned = dbstatus::ok;
+  // "No row" ends the scan; any other failure is the scan's status.
+  const auto no_row = [] { return *Geterrcode() == dbstatus::missing || *Geterrcode() == dbstatus::end_of_file; };
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
-  FileFindKey(ophead_file, scan_instance, "D", 1, key);
+  // The prefix is no whole number: the exact read only places the scan.
+  if (!FileFindKey(ophead_file, scan_instance, "D", 1, key) && !no_row()) scanned = *Geterrcode();
   ophead_rec row{};
-  while (FileRead(ophead_file, scan_instance, "N", 1, key, 0, &row, 0) &&
-         std::strncmp(row.order_no, prefix.c_str(), prefix.size()) == 0)
+  while (scanned == dbstatus::ok) {
+    if (!FileRead(ophead_file, scan_instance, "N", 1, key, 0, &row, 0)) {
+      if (!no_row()) scanned = *Geterrcode();
+      break;
+    }
+    if (std::strncmp(row.order_no, prefix.c_str(), prefix.size()) != 0) break;
     numbers.emplace_back(row.order_no, strnlen(row.order_no, 10));
+  }
+  if (status) *status = scanned;
   return numbers;
 }
 

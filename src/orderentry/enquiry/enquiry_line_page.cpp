@@ -264,11 +264,12 @@ void enquiry_line_page(enquiry_run* run) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10s%4d", order, run->last_line);
   const bool display_order = UsingProject("DA0514") != 0;
+  bool placed = true;  // a line table that failed shows no lines
   if (display_order)
     opdeth_display_position(key);
   else
-    position_enquiry_lines(key);
-  for (int row = 1; row <= run->rows;) {
+    placed = position_enquiry_lines(key);
+  for (int row = 1; placed && row <= run->rows;) {
     opdet_rec line{};
     opdet_xstruct extension{};
     if (display_order) {

@@ -19,6 +19,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/customer_read.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -170,9 +171,7 @@ void select_line_extensions() {
   FXSelect(opdet_file, line_extension::assets);
 }
 
-void position_enquiry_lines(char* key) {
-  ARead(enquiry_line_handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
-}
+bool position_enquiry_lines(char* key) { return walk_placed(enquiry_line_handle(), key); }
 
 bool next_enquiry_line(const char* order, char* key, opdet_rec* line, opdet_xstruct* extension) {
   *line = opdet_rec{};

@@ -124,8 +124,9 @@ bool read_enquiry_header(const char* order_no, ophead_rec* header, ophead_xstruc
 void select_enquiry_header_extensions();
 // Selects the extension tables of a line before a read.
 void select_line_extensions();
-// Places the first line handle at the key (the lines that follow it).
-void position_enquiry_lines(char* key);
+// Places the first line handle at the key (the lines that follow it);
+// false when the line table failed.
+bool position_enquiry_lines(char* key);
 // Reads the next line of the order after the key (mode "N" by key 1 on the
 // first line handle) with its extension; false at the order's end or when
 // the read fails.
@@ -136,7 +137,7 @@ void each_enquiry_line(const char* order_no, Visit visit) {
   char order[11], key[121];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   std::snprintf(key, sizeof key, "%s", order);
-  position_enquiry_lines(key);
+  if (!position_enquiry_lines(key)) return;
   opdet_rec line{};
   opdet_xstruct extension{};
   while (next_enquiry_line(order, key, &line, &extension)) visit(line, extension);

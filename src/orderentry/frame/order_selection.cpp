@@ -31,6 +31,7 @@
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/audit/header_audit.h"
 #include "src/stock/warehouse_branches.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ bool next_suitable_order(const order_entry_run& run, char (&number)[11], const c
   oi_set_status_filter(run.mode->word, handle);
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", previous);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!walk_placed(handle, key)) {
+    oi_system_error(*Geterrcode());
+    return false;
+  }
   ophead_rec header{};
   bool found = false;
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header) >= 0) {

@@ -39,7 +39,6 @@
 #include "src/orderentry/header/order_header_prompts.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_legal_paper.h"
-#include "src/orderentry/lines/lines_partial_release.h"
 #include "src/orderentry/shipping/ship_header_copy.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
@@ -275,7 +274,8 @@ bool settlement_terms_entered(order_cycle* c) {
 }
 
 // An amendment that took the partial-release flag back from "Y": confirmed
-// with F9 the lines follow the header; declined the flag is restored.
+// with F9 the lines follow the header as it is written; declined the flag
+// is restored.
 bool partial_release_confirmed(order_cycle* c) {
   ophead_xstruct& ext = c->header_ext;
   if (!c->amendment || !partial_release_on(*c) || c->partial_release_before[0] != 'Y') return true;
@@ -285,10 +285,7 @@ bool partial_release_confirmed(order_cycle* c) {
     std::snprintf(ext.partial_release, sizeof ext.partial_release, "%s", c->partial_release_before);
     return false;
   }
-  if (!lines_partial_release_set(cycle_line_handle(), &c->order->header, &ext)) {
-    oi_system_error(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
-    return false;
-  }
+  c->partial_release_lines = true;
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
@@ -16,7 +17,11 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "platform/core/strings.h"
+#include "src/orderentry/credit/order_balance.h"
+#include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/order_header_transport.h"
+#include "src/orderentry/lines/lines_partial_release.h"
 #include "src/release/transport/transport_replanning.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -48,6 +53,46 @@ void transport_replanning(order_cycle* c) {
   if (changed) order_address_date_changed(h, c->header_ext, before.date_required, previous_address);
 }
 
+// An amended order whose customer (or, under "OPSTATORD", statistical
+// customer) changed: the value counted goes from the balance that holds it
+// to the new account's with the header. A balance that cannot be changed
+// marks the transaction failed, so that its commit refuses the header with
+// the reason.
+void customer_value_moved(order_cycle* c) {
+  const std::string from = field_text(c->counted_account, 8);
+  const std::string to = field_text(order_balance_account(c->order->header, c->settings->statement_orders), 8);
+  c->customer_changed = c->amendment && !from.empty() && from != to;
+  if (!c->customer_changed || !sales_mode(*c)) return;
+  if (order_balance_add(cycle_customer_handle(), from.c_str(), -c->counted_value))
+    order_balance_add(cycle_customer_handle(), to.c_str(), c->counted_value);
+}
+
+// An amendment's header rewritten with what follows it; the status.
+int amended_header_stored(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  if (transport_planning_on() && !pick_confirmation(*c)) transport_replanning(c);
+  if (c->partial_release_lines && !lines_partial_release_set(cycle_line_handle(), &h, &c->header_ext))
+    return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
+  const int status = rewrite_order_header(c);
+  if (status < 0) return status;
+  if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::rewrite, nullptr, 0, nullptr);
+  customer_value_moved(c);
+  return dbstatus::ok;
+}
+
+// A new order's header written with its rows; the status.
+int new_header_stored(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  select_header_extensions();
+  if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext))
+    return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
+  std::snprintf(c->order->header_lp.order_no, sizeof c->order->header_lp.order_no, "%-10.10s", c->order->number);
+  lp_write(lp_write_new, 1, &c->order->header_lp, lp_record::order_header);
+  AuditHeaderCreate(audit_kind_header, &h);
+  if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
+  return dbstatus::ok;
+}
+
 }  // namespace
 
 void select_header_extensions() {
@@ -58,6 +103,11 @@ int rewrite_order_header(order_cycle* c) {
   ophead_rec& h = c->order->header;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", h.order_no);
+  // The routines before may have moved the handle to other rows: the
+  // header (its lock held) is made its current row again.
+  if (const int status = ARead(cycle_header_handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0);
+      status < 0)
+    return status;
   select_header_extensions();
   const int ok = rewritex(ophead_file, cycle_header_handle(), &h, &c->header_ext, key, 0, sizeof c->header_ext);
   const int status = ok ? dbstatus::ok : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
@@ -91,26 +141,39 @@ bool write_order_header(order_cycle* c) {
   std::snprintf(h.order_no, sizeof h.order_no, "%-10.10s", c->order->number);
   if (UsingProject("DA0740") && !pick_confirmation(*c))
     std::snprintf(c->header_ext.calc_date, sizeof c->header_ext.calc_date, "%.8s", h.date_required);
-  if (c->amendment) {
-    if (transport_planning_on() && !pick_confirmation(*c)) transport_replanning(c);
-    const int status = rewrite_order_header(c);
-    if (status < 0) write_failed(status);
-    if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::rewrite, nullptr, 0, nullptr);
-    return true;
-  }
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", c->order->number);
-  ophead_rec other{};
-  if (FileRead(ophead_file, check_instance, "D", 1, key, 0, &other, 0)) {
+  if (!c->amendment) {
+    ophead_rec other{};
+    if (FileRead(ophead_file, check_instance, "D", 1, key, 0, &other, 0)) {
+      fpopmsg("order_just_used", c->order->number, 0);
+      return false;
+    }
+    if (*Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file) write_failed(*Geterrcode());
+  }
+  // The header with its rows, the lines that follow its partial-release
+  // flag and the value moved between customers stand or fall together.
+  if (dbi_beginx() < 0) {
+    order_change_refused(c);
+    return false;
+  }
+  const int status = c->amendment ? amended_header_stored(c) : new_header_stored(c);
+  c->partial_release_lines = false;
+  if (status == dbstatus::duplicate) {  // the number was taken meanwhile
+    dbi_abortx();
     fpopmsg("order_just_used", c->order->number, 0);
     return false;
   }
-  select_header_extensions();
-  if (!writex(ophead_file, cycle_header_handle(), &h, &c->header_ext, 0, 0, sizeof c->header_ext))
-    write_failed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
-  std::snprintf(c->order->header_lp.order_no, sizeof c->order->header_lp.order_no, "%-10.10s", c->order->number);
-  lp_write(lp_write_new, 1, &c->order->header_lp, lp_record::order_header);
-  AuditHeaderCreate(audit_kind_header, &h);
-  if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::write, nullptr, 0, nullptr);
+  if (status < 0) {
+    dbi_abortx();
+    write_failed(status);
+  }
+  if (dbi_commitx() < 0) {
+    order_change_refused(c);
+    return false;
+  }
+  // The value now stands in this account's balance.
+  std::snprintf(c->counted_account, sizeof c->counted_account, "%.8s",
+                order_balance_account(h, c->settings->statement_orders));
   return true;
 }

@@ -7,12 +7,17 @@
 
 // A new order is written new (refused with "order_just_used" when another
 // user has taken the number meanwhile), an amendment rewritten; the
-// legal-paper row and the audit follow. A failed write shows the system
-// error and ends the run. False when the number was taken.
+// legal-paper row and the audit follow, and for an amendment the lines
+// that take a changed partial-release flag and, when its customer changed,
+// the value counted moved from the previous customer's order balance to
+// the new one's: all in one transaction. A failed write shows the system
+// error and ends the run. False when the number was taken or the
+// transaction was refused (reported, nothing stored).
 bool write_order_header(order_cycle* cycle);
 
-// Rewrites the locked header with its extension tables, its legal-paper
-// row and the audit amendment; the write's status.
+// Rewrites the locked header (made the handle's current row again) with its
+// extension tables, its legal-paper row and the audit amendment; the
+// write's status.
 int rewrite_order_header(order_cycle* cycle);
 
 // Reads the order's header by its number with lock (waiting with

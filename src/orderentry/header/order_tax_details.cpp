@@ -7,9 +7,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "src/orderentry/header/order_header_write.h"
 #include "src/tax/registers/sales_tax_details.h"
 
 namespace {
@@ -26,12 +24,10 @@ void order_tax_details_offer(order_cycle* c) {
   WRecordSourceLocation("GETKEY", "order_tax_details", __LINE__);
   const int key = getkey(1);
   fkeys("", 0);
-  const bool stored = UsingProject("DA0525") != 0;
+  // With DA0525 the details worked out go into the header's tax extension,
+  // stored with the header at completion.
   if (key == fkey::accept)
     tax_details_show(&c->order->header, &c->header_ext, kShow);
-  else if (stored)
+  else if (UsingProject("DA0525"))
     tax_details_show(&c->order->header, &c->header_ext, kCompute);
-  if (!stored) return;
-  const int status = rewrite_order_header(c);
-  if (status < 0) oi_system_error(status);
 }

@@ -34,6 +34,7 @@
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/salesledger/slitem_table.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -182,7 +183,10 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
   const std::string source = key;
   // Positioned at the source's first line: the instance may still stand
   // where an earlier walk left it.
-  ARead(FileHandle(opdet_file, line_read_instance), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!walk_placed(FileHandle(opdet_file, line_read_instance), key)) {
+    dbi_failx("the lines of the document could not be read for copying");
+    return;
+  }
   opdet_rec line{};
   opdet_xstruct extension{};
   for (;;) {

@@ -92,7 +92,8 @@ bool auto_invoice_header_write(const char* number, const ophead_rec& credit_note
 
 int auto_invoice_from_credit(ophead_rec* credit_note, ophead_xstruct* credit_extension) {
   char number[11] = "";
-  if (GetTranNo(FileHandle(ophead_file, update_instance), tran_type::invoice, number) != 0) return 0;
+  if (GetTranNo(FileHandle(ophead_file, update_instance), tran_type::invoice, number) != 0)
+    return failed("no invoice number could be taken");
   if (!auto_invoice_header_write(number, *credit_note, *credit_extension))
     return failed("the automatic invoice could not be written");
   ophead_xstruct invoice_extension{};

@@ -24,6 +24,7 @@
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_status_filter.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -39,6 +40,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -75,7 +77,10 @@ bool next_document(invoice_entry_run* run, char (&number)[11]) {
   oi_set_status_filter(run->mode, handle);
   char key[121];
   std::snprintf(key, sizeof key, "%s", run->search_from);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!walk_placed(handle, key)) {
+    oi_system_error(*Geterrcode());
+    return false;
+  }
   ophead_rec header{};
   bool found = false;
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header) >= 0) {

@@ -20,6 +20,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/charges/order_discount_calc.h"
+#include "src/orderentry/invoice/invoice_change.h"
 #include "src/orderentry/lookups/line_prompts.h"
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/salesledger/customer_internal.h"
@@ -55,7 +56,7 @@ void tax_view(invoice_document* document) {
 void labels_and_ship_tail(invoice_document* document) {
   ophead_rec& header = document->header;
   if (SysKeyYes("OPLABELS", "10"))
-    label_quantity_entry(document->existing ? -1 : 0, invoice_header_handle(), &header);
+    label_quantity_entry(document->existing ? -1 : 0, &header);
   if (!SysKeyYes("OPSHIPTOT", "10") && !legal_paper() && !LegalPaperIndia()) return;
   ship_tail_header_entry(&header, !document->existing || AskRecalcShipTail(), ship_tail_lines::despatched);
 }
@@ -86,25 +87,33 @@ void invoice_totals_recount(invoice_document* document) {
   document->counted_value = counted;
 }
 
-void after_details(invoice_document* document, order_ctx* order) {
+void after_details(const invoice_entry_run& run, invoice_document* document, order_ctx* order) {
   if (legal_paper())
     lp_header_tax_totals(&document->header_lp, document->key, invoice_line_handle(), document->currency.value_decimals);
   fkeys("", 0);
   const currency_ctx& currency = document->currency;
-  if (UsingProject("DA0514")) {
-    charge_engine_discounts(*document, order);
-  } else {
-    if (SysKeyYes("OPPRODDISC", "10"))
+  // The discounts that change the lines are stored with the header, its
+  // totals and the balance; then the order discount the operator enters.
+  const bool reprice = !UsingProject("DA0514") && SysKeyYes("OPPRODDISC", "10");
+  if (UsingProject("DA0514") || reprice) {
+    invoice_change change(run, document);
+    if (!change.begun()) return;
+    if (reprice)
       oi_reprice_order(&document->totals, &document->header, FileHandle(opdscnt_file, 1), invoice_line_handle(),
                        currency.value_decimals, currency.value_decimals, currency.value_format,
                        &document->header_lp);
+    else
+      charge_engine_discounts(*document, order);
+    if (!change.commit()) return;
+  }
+  if (!UsingProject("DA0514")) {
     if (!SysKeyYes("OPORDDISC", "10"))
       document->header.order_discount = 0;
     else
       oi_order_discount(&document->totals, &document->header, FileHandle(opdscnt_file, 1), 0,
                         currency.value_decimals, currency.value_field, currency.value_format);
+    if (!invoice_change(run, document).commit()) return;
   }
-  invoice_totals_recount(document);
   tax_view(document);
   if (!credit(document->mode) || legal_paper()) labels_and_ship_tail(document);
   if (legal_paper())

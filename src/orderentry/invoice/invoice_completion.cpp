@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/core/appstate.h"
@@ -18,7 +19,6 @@
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
@@ -29,6 +29,8 @@
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/orderentry/credit/order_balance.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/invoice/automatic_invoice.h"
 #include "src/orderentry/invoice/invoice_after_details.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
@@ -45,31 +47,50 @@ constexpr int ship_note_kind = 3;
 bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 
 // Writes the hold flag of a document in status "7" with its legal-paper
-// row and audit.
-void store_hold_flag(invoice_document* document, char hold) {
+// row and audit, inside the menu's transaction; false (the transaction
+// marked failed) when the header could not be read again or stored.
+bool store_hold_flag(invoice_document* document, char hold) {
   ophead_rec stored{};
   ophead_xstruct extension{};
   int status;
   while ((status = read_invoice_header(document->mode, document->key, true, &stored, &extension)) ==
          dbstatus::locked)
     fpopmsg("order_locked", document->key, 0);
-  if (status != 0) {
-    oi_system_error(status);
-    return;
+  if (status == 0) {
+    document->header.hold_indicator[0] = hold;
+    document->header.hold_indicator[1] = '\0';
+    stored.hold_indicator[0] = hold;
+    stored.hold_indicator[1] = '\0';
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", document->key);
+    select_invoice_header_extensions(document->mode);
+    if (!FileRewritex(ophead_file, invoice_header_instance, -1, &stored, &extension, key, 0, sizeof extension))
+      status = *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
   }
-  document->header.hold_indicator[0] = hold;
-  document->header.hold_indicator[1] = '\0';
-  stored.hold_indicator[0] = hold;
-  stored.hold_indicator[1] = '\0';
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", document->key);
-  select_invoice_header_extensions(document->mode);
-  if (!FileRewritex(ophead_file, invoice_header_instance, -1, &stored, &extension, key, 0, sizeof extension)) {
-    oi_system_error(*Geterrcode());
-    return;
+  if (status != 0) {
+    dbi_failx(("the document's hold flag could not be stored (" + std::to_string(status) + ")").c_str());
+    return false;
   }
   lp_write(lp_write_rewrite, 1, &document->header_lp, lp_record::order_header);
   AuditHeaderAmend(0, audit_kind_header, &stored);
+  return true;
+}
+
+// What a pass of the menu stores, once its key is in: the hold flag of a
+// document in status "7" and, on the first pass, the lines' last prices,
+// in one transaction. A refused commit is reported.
+void menu_pass_stored(invoice_document* document, bool hold_flag, char hold, bool last_prices) {
+  if (!hold_flag && !last_prices) return;
+  if (dbi_beginx() < 0) {
+    oi_system_error(dbstatus::error);
+    return;
+  }
+  if (hold_flag) store_hold_flag(document, hold);
+  if (last_prices) last_prices_update_order(document->key);
+  dbi_unlock(invoice_header_handle(), 0);
+  lp_unlock(1, lp_record::order_header);
+  if (dbi_commitx() >= 0) return;
+  entry_document_refused(document->key);
 }
 
 // The ship note of the document, and again for the second legal-paper
@@ -116,9 +137,10 @@ void log_and_show(const char* message, const char* value) {
 }
 
 // The automatic invoice of the credit note, when the customer's credit
-// limit allows it: made in the menu's transaction and its value booked into
-// the order balance; a failed one is rolled back and the transaction begun
-// again.
+// limit allows it: a document of its own, made in its own transaction with
+// its number, lines, the credit note's link to it and its value in the
+// order balance; the outcome is logged and shown once it is stored or
+// rolled back.
 void make_automatic_invoice(const invoice_entry_run& run, invoice_document* document) {
   document->check_on = true;
   ophead_rec checked = document->header;
@@ -136,19 +158,27 @@ void make_automatic_invoice(const invoice_entry_run& run, invoice_document* docu
     log_and_show("auto_credit_error", nullptr);
     return;
   }
-  if (!auto_invoice_from_credit(&document->header, &document->extension)) {
-    dbi_abortx();
-    dbi_beginx();
+  const ophead_xstruct extension_before = document->extension;
+  if (dbi_beginx() < 0) {
+    oi_system_error(dbstatus::error);
+    return;
+  }
+  if (auto_invoice_from_credit(&document->header, &document->extension)) {
+    ophead_rec invoice = document->header;
+    std::snprintf(invoice.order_no, sizeof invoice.order_no, "%-10.10s",
+                  field_text(document->extension.auto_inv_created, 10).c_str());
+    order_balance_add(invoice_customer_handle(),
+                      order_balance_account(invoice, run.settings.credit.statistical_orders),
+                      auto_invoice_value(invoice.order_no));
+  } else if (!dbi_failedx()) {
+    dbi_failx("the automatic invoice could not be made");
+  }
+  if (dbi_commitx() < 0) {
+    document->extension = extension_before;
     log_and_show("cr_auto_inv_failed", nullptr);
     return;
   }
-  const std::string number = field_text(document->extension.auto_inv_created, 10);
-  ophead_rec invoice = document->header;
-  std::snprintf(invoice.order_no, sizeof invoice.order_no, "%-10.10s", number.c_str());
-  int first_time = 0;
-  oi_customer_balance_credit(&invoice, &document->customer, invoice_customer_handle(), false, &first_time,
-                             auto_invoice_value(number.c_str()), 0, run.settings.credit.statistical_orders);
-  log_and_show("auto_inv_created", trimmed_right(number).c_str());
+  log_and_show("auto_inv_created", trimmed_right(field_text(document->extension.auto_inv_created, 10)).c_str());
 }
 
 }  // namespace
@@ -169,7 +199,6 @@ char completion_hold_flag(char status, int key) { return status == '7' && key ==
 
 void completion_menu(invoice_entry_run* run, invoice_document* document) {
   for (bool first_pass = true;; first_pass = false) {
-    dbi_beginx();
     const bool entered = document->header.status[0] == '7';
     const char* ship_note = completion_ship_note_key(document->mode, document->header);
     std::vector<const char*> keys;
@@ -200,22 +229,18 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
     bool print = key == fkey::f10 && print_key && print_rate_fixed(*document);
     const bool auto_invoice = key == fkey::f4 && completion_offers_auto_invoice(document->mode, document->extension);
     if (auto_invoice) make_automatic_invoice(*run, document);
-    if (entered && key != fkey::f11)
-      store_hold_flag(document, completion_hold_flag(document->header.status[0], key));
-    dbi_unlock(invoice_header_handle(), 0);
-    lp_unlock(1, lp_record::order_header);
-    dbi_commitx();
-    read_invoice_header(document->mode, document->key, true, &document->header, &document->extension);
-    if (first_pass) {
-      const double total = document->totals.net_value;
-      if (total != document->counted_value || document->customer_changed) {
-        int first_time = document->customer_changed ? 1 : 0;
-        oi_customer_balance_credit(&document->header, &document->customer, invoice_customer_handle(),
-                                   credit(document->mode), &first_time, total, document->counted_value,
-                                   run->settings.credit.statistical_orders);
-        document->counted_value = total;
-      }
-      if (!document->reprint) last_prices_update_order(document->key);
+    // The document's value is in the order balance already: each change of
+    // its lines and header carried it.
+    menu_pass_stored(document, entered && key != fkey::f11, completion_hold_flag(document->header.status[0], key),
+                     first_pass && !document->reprint);
+    // The header stays locked while the menu runs.
+    int status;
+    while ((status = read_invoice_header(document->mode, document->key, true, &document->header,
+                                         &document->extension)) == dbstatus::locked)
+      fpopmsg("order_locked", document->key, 0);
+    if (status != 0) {
+      oi_system_error(status);
+      break;
     }
     if (auto_invoice) continue;
     if (key == fkey::f11) {

@@ -19,7 +19,6 @@
 #include "src/audit/header_audit.h"
 #include "src/cheques/letter_terms.h"
 #include "src/cheques/letters_installed.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/stock_context.h"
@@ -34,7 +33,10 @@
 #include "src/discounts/line_discounts.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/section_charges.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/invoice_after_details.h"
+#include "src/orderentry/invoice/invoice_change.h"
 #include "src/orderentry/invoice/invoice_order_context.h"
 #include "src/orderlines/fa_templates/fa_templates.h"
 #include "src/orderlines/stock/period_demand.h"
@@ -74,18 +76,19 @@ bool stock_update(order_ctx* order, line_ctx* line) {
 }
 
 // Removes a line with its extension rows, history, discount charges,
-// legal-paper row and EC row.
-void remove_line(const opdet_rec& line) {
+// legal-paper row and EC row; false when the line could not be erased.
+bool remove_line(const opdet_rec& line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
   FXSelect(opdet_file, -1);
-  if (!FileDeletex(opdet_file, line_instance, -1, key, 1)) oi_system_error(*Geterrcode());
+  if (!FileDeletex(opdet_file, line_instance, -1, key, 1)) return false;
   if (UsingProject("DA0514")) {
     line_history_delete(key);
     line_discount_charges_delete(key);
   }
   lp_delete(1, key, lp_record::order_line);
   if (ec_trade_active()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
+  return true;
 }
 
 // What goes with a line whether or not its row stays: the fixed-asset
@@ -98,31 +101,13 @@ void remove_line_links(unsigned mode, const opdet_rec& line) {
 }
 
 // The document's header read again with lock, waiting while another user
-// holds it; any other failure ends the run with the transaction undone.
-void read_header_again(invoice_document* document) {
+// holds it; the read's status.
+int read_header_again(invoice_document* document) {
   int status;
   while ((status = read_invoice_header(document->mode, document->key, true, &document->header,
                                        &document->extension)) == dbstatus::locked)
     fpopmsg("order_locked", document->key, 0);
-  if (status != 0) {
-    dbi_abortx();
-    fpopmsg("order_error", std::to_string(status).c_str(), 0);
-    finish(0);
-  }
-}
-
-// With a master database each line is committed on its own: the header is
-// read again under lock in the line's transaction and carries status "9"
-// from the first line on.
-void mark_header_deleting(invoice_document* document) {
-  read_header_again(document);
-  set_row_text(document->header.status, "9");
-  select_invoice_header_extensions(document->mode);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", document->key);
-  if (!FileRewritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, key, 0,
-                    sizeof document->extension))
-    oi_system_error(*Geterrcode());
+  return status;
 }
 
 // The rows that hang off a deleted header: history and discount charges,
@@ -150,7 +135,9 @@ void log_deletion(const char* number) {
   sysclose(log);
 }
 
-void remove_header(const invoice_entry_run& run, invoice_document* document) {
+// The header marked "9" or erased with its rows; false when it could not
+// be stored.
+bool remove_header(const invoice_entry_run& run, invoice_document* document) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", document->key);
   if (run.settings.mark_deleted) {
@@ -158,17 +145,60 @@ void remove_header(const invoice_entry_run& run, invoice_document* document) {
     select_invoice_header_extensions(document->mode);
     if (!FileRewritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, key, 0,
                       sizeof document->extension))
-      oi_system_error(*Geterrcode());
+      return false;
     lp_write(lp_write_rewrite, 1, &document->header_lp, lp_record::order_header);
     AuditHeaderAmend(0, audit_kind_header, &document->header);
     AuditHeaderDelete(0, audit_kind_header);
-    return;
+    return true;
   }
   FXSelect(ophead_file, -1);
-  if (!FileDeletex(ophead_file, invoice_header_instance, -1, key, 1)) oi_system_error(*Geterrcode());
+  if (!FileDeletex(ophead_file, invoice_header_instance, -1, key, 1)) return false;
   lp_delete(1, key, lp_record::order_header);
   AuditHeaderDelete(0, audit_kind_header);
   remove_header_links(key, document->header);
+  return true;
+}
+
+// Inside the deletion's transaction: each line's stock moved back and the
+// line removed, the header marked or erased, the document links cleared and
+// the value counted taken off the customer's balance. False (the
+// transaction marked failed with the reason) when any of it failed.
+bool document_removed(invoice_entry_run* run, invoice_document* document, order_ctx* order, line_ctx* line) {
+  const auto failed = [](const std::string& why) {
+    dbi_failx(why.c_str());
+    return false;
+  };
+  if (const int status = read_header_again(document); status != 0)
+    return failed("the document's header could not be read again (" + std::to_string(status) + ")");
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", document->key);
+  const std::string number = document->key;
+  for (;;) {
+    FXSelect(opdet_file, -1);
+    if (!FileReadx(opdet_file, line_instance, -1, "N", 1, key, 1, &line->line, &line->line_ext, 0, 0,
+                   sizeof line->line_ext)) {
+      const int status = *Geterrcode();
+      if (status == dbstatus::end_of_file || status == dbstatus::missing) break;
+      return failed("a line could not be read (" + std::to_string(status) + ")");
+    }
+    if (std::strncmp(key, number.c_str(), 10) != 0) {
+      FileUnlock(opdet_file, line_instance);
+      break;
+    }
+    if (run->settings.stock_installed && line_stock_reversed(document->mode, line->line, line->line_ext) &&
+        !stock_update(order, line))
+      return failed("the stock of line " + std::string(key, 14) + " could not be moved back");
+    if (!run->settings.mark_deleted && !remove_line(line->line))
+      return failed("line " + std::string(key, 14) + " could not be erased (" + std::to_string(*Geterrcode()) + ")");
+    remove_line_links(document->mode, line->line);
+    FileUnlock(opdet_file, line_instance);
+  }
+  if (document->mode & order_mode::credits_invoice) acn_unlink_invoice(&document->extension);
+  if (document->mode & order_mode::names_document) auto_invoice_unlink(&document->extension);
+  if (!remove_header(*run, document))
+    return failed("the document's header could not be stored (" + std::to_string(*Geterrcode()) + ")");
+  document->totals = order_totals{};
+  return invoice_balance_add(*run, *document, document->header, -document->counted_value);
 }
 
 }  // namespace
@@ -192,54 +222,28 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
   document->ask_demand = false;
   popup(fmsg("delete_in_progress", 0), nullptr);
 
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", document->key);
+  // The operator's answers are in: the whole document goes in one
+  // transaction, or nothing of it does.
   const std::string number = document->key;
-  const bool master = MasterOrDA0651() != 0;
-  for (;;) {
-    dbi_beginx();
-    if (master) mark_header_deleting(document);
-    FXSelect(opdet_file, -1);
-    if (!FileReadx(opdet_file, line_instance, -1, "N", 1, key, 1, &line->line, &line->line_ext, 0, 0,
-                   sizeof line->line_ext)) {
-      const int status = *Geterrcode();
-      dbi_abortx();
-      if (status != dbstatus::end_of_file && status != dbstatus::missing) oi_system_error(status);
-      break;
-    }
-    if (std::strncmp(key, number.c_str(), 10) != 0) {
-      FileUnlock(opdet_file, line_instance);
-      dbi_abortx();
-      break;
-    }
-    // A movement that could not be made leaves this line and the rest of the
-    // document as they were, and the run ends.
-    if (run->settings.stock_installed && line_stock_reversed(document->mode, line->line, line->line_ext) &&
-        !stock_update(order, line.get())) {
-      dbi_abortx();
-      fpopmsg("stock_error", std::to_string(*Geterrcode()).c_str(), 0);
-      finish(0);
-    }
-    if (!run->settings.mark_deleted) remove_line(line->line);
-    remove_line_links(document->mode, line->line);
-    FileUnlock(opdet_file, line_instance);
-    dbi_commitx();
+  if (dbi_beginx() < 0) {
+    popdown();
+    document->ask_demand = kept_ask;
+    oi_system_error(dbstatus::error);
+    return false;
   }
-
-  dbi_beginx();
-  // The header is read again under the lock the line transactions gave up.
-  read_header_again(document);
-  if (document->mode & order_mode::credits_invoice) acn_unlink_invoice(&document->extension);
-  if (document->mode & order_mode::names_document) auto_invoice_unlink(&document->extension);
-  remove_header(*run, document);
-  document->totals = order_totals{};
-  int changed = document->customer_changed ? 1 : 0;
-  oi_customer_balance_credit(&document->header, &document->customer, invoice_customer_handle(),
-                             credit(document->mode), &changed, 0, document->counted_value,
-                             run->settings.credit.statistical_orders);
-  dbi_commitx();
-  log_deletion(number.c_str());
+  const bool removed = document_removed(run, document, order, line.get());
+  dbi_unlock(invoice_header_handle(), 0);
+  lp_unlock(1, lp_record::order_header);
+  // A removal that failed has marked the transaction: its commit rolls back.
+  const bool deleted = dbi_commitx() >= 0 && removed;
   popdown();
   document->ask_demand = kept_ask;
+  if (!deleted) {
+    entry_document_refused(number.c_str());
+    if (read_header_again(document) == 0) invoice_totals_recount(document);
+    return false;
+  }
+  document->counted_value = 0;
+  log_deletion(number.c_str());
   return true;
 }

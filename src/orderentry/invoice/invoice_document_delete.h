@@ -7,7 +7,9 @@
 #include "src/orderentry/invoice/invoice_document.h"
 #include "src/orderentry/invoice/invoice_entry_run.h"
 
-// After the operator's confirmation; false when it was refused.
+// After the operator's confirmation (and the demand question), the whole
+// document in one transaction; false when the operator declined, or when it
+// could not be stored (reported, nothing changed).
 bool delete_invoice_document(invoice_entry_run* run, invoice_document* document);
 
 // Whether a line's stock is moved back when its document is deleted: a

@@ -17,7 +17,6 @@
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/cyclor/oi/oi_discount_rules.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -33,7 +32,10 @@
 #include "src/orderentry/header/legal_paper_lines.h"
 #include "src/orderentry/header/order_legal_paper.h"
 #include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/credit/order_balance.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/invoice/invoice_after_details.h"
+#include "src/orderentry/invoice/invoice_change.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderentry/invoice/invoice_order_context.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
@@ -63,17 +65,21 @@ int write_header(invoice_document* document) {
   return written ? 0 : (*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error);
 }
 
-// The old customer of a changed document (with "OPSTATORD" its statistical
-// customer, when it had one) gives back (invoices) or takes back (credit
-// documents) the value already counted.
-void old_customer_balance(const invoice_entry_run& run, invoice_document* document) {
+// A changed customer: the value already counted goes from the old
+// customer's order balance (with "OPSTATORD" its statistical customer's,
+// when it had one) to the new one's, with the header. A balance that cannot
+// be changed marks the transaction failed.
+void customer_value_moved(const invoice_entry_run& run, invoice_document* document) {
+  if (!document->customer_changed) return;
   ophead_rec old_header = document->header;
   std::snprintf(old_header.customer, sizeof old_header.customer, "%-8.8s", document->read_customer);
   std::snprintf(old_header.customer_stat, sizeof old_header.customer_stat, "%-8.8s", document->read_customer_stat);
-  slcust_rec customer{};
-  int first_time = 1;
-  oi_customer_balance_credit(&old_header, &customer, invoice_customer_handle(), !credit(document->mode),
-                             &first_time, document->counted_value, 0, run.settings.credit.statistical_orders);
+  const bool statement = run.settings.credit.statistical_orders;
+  if (field_text(order_balance_account(old_header, statement), 8) ==
+      field_text(order_balance_account(document->header, statement), 8))
+    return;
+  if (invoice_balance_add(run, *document, old_header, -document->counted_value))
+    invoice_balance_add(run, *document, document->header, document->counted_value);
 }
 
 // With legal paper, an amended document whose state, tax codes, rates or
@@ -124,6 +130,27 @@ void unlock_header() {
   lp_unlock(1, lp_record::order_header);
 }
 
+// What invoice entry stores with each row of the lines: the document's
+// totals counted again into its header and the change of its value in the
+// customer's order balance, in the row's transaction.
+class invoice_line_settlement final : public line_entry_settlement {
+ public:
+  invoice_line_settlement(const invoice_entry_run& run, invoice_document* document)
+      : run_(run), document_(document) {}
+  bool settle(order_ctx*) override { return invoice_value_settled(run_, document_, &value_); }
+  void ended(order_ctx*, bool committed) override {
+    if (committed)
+      document_->counted_value = value_;
+    else
+      invoice_change_refused(document_);
+  }
+
+ private:
+  const invoice_entry_run& run_;
+  invoice_document* document_;
+  double value_ = 0;
+};
+
 }  // namespace
 
 double credit_note_value(const char* number, double order_discount) {
@@ -132,9 +159,17 @@ double credit_note_value(const char* number, double order_discount) {
 
 store_result store_invoice_header(invoice_entry_run* run, invoice_document* document) {
   std::snprintf(document->key, sizeof document->key, "%-10.10s", document->header.order_no);
-  // The header, its legal-paper and audit rows and, for a new automatic
-  // credit note, its lines and the order balance stand or fall together.
-  dbi_beginx();
+  // The customer as the document was read at the number prompt.
+  const std::string old_customer = field_text(document->read_customer, 8);
+  document->customer_changed = document->existing && !old_customer.empty() &&
+                               old_customer != field_text(document->header.customer, 8);
+  // The header, its legal-paper and audit rows, the value moved to a new
+  // customer and, for a new automatic credit note, its lines and the order
+  // balance stand or fall together.
+  if (dbi_beginx() < 0) {
+    oi_system_error(dbstatus::error);
+    return store_result::not_stored;
+  }
   if (!legal_paper_lines_follow(document)) {
     dbi_abortx();
     return store_result::not_stored;
@@ -159,19 +194,26 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
   }
   if (UsingProject("DA0418"))
     aus_header_reg(&document->header, document->existing ? aus_row::rewrite : aus_row::write, nullptr, 0, nullptr);
+  customer_value_moved(*run, document);
   const bool new_acn = !document->existing && (document->mode & order_mode::credits_invoice) && acn_features();
+  double counted = document->counted_value;
   if (new_acn) {
     document_lines_copy(document->extension.acn_from_order, document->key, "ACN", &document->extension);
-    int first_time = 1;
-    slcust_rec customer{};
     const double value = credit_note_value(document->key, document->header.order_discount);
-    oi_customer_balance_credit(&document->header, &customer, invoice_customer_handle(), 1, &first_time, value, 0,
-                               run->settings.credit.statistical_orders);
-    // Counted now: completion books only a change of it.
-    document->counted_value = value;
+    invoice_balance_add(*run, *document, document->header, value);
+    // Counted now: what follows books only a change of it.
+    counted = value;
   }
-  dbi_commitx();
   unlock_header();
+  if (dbi_commitx() < 0) {
+    entry_document_refused(document->key);
+    return store_result::not_stored;
+  }
+  document->counted_value = counted;
+  // The value now stands in this customer's balance.
+  std::snprintf(document->read_customer, sizeof document->read_customer, "%.10s", document->header.customer);
+  std::snprintf(document->read_customer_stat, sizeof document->read_customer_stat, "%.10s",
+                document->header.customer_stat);
   if (reread_locked(document) != 0) return store_result::not_reread;
   const bool was_new = !document->existing;
   if (was_new) {
@@ -182,14 +224,7 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
   }
   if (new_acn) document->existing = true;
   closform("header_details");
-  // The customer as the document was read at the number prompt.
-  const std::string old_customer = field_text(document->read_customer, 8);
-  document->customer_changed = !was_new && !trimmed_right(old_customer).empty() &&
-                               old_customer != field_text(document->header.customer, 8);
-  if (document->customer_changed) {
-    old_customer_balance(*run, document);
-    run_credit_check(*run, document, 0);
-  }
+  if (document->customer_changed) run_credit_check(*run, document, 0);
   return store_result::stored;
 }
 
@@ -200,16 +235,14 @@ void enter_invoice_lines(invoice_entry_run* run, invoice_document* document) {
   }
   invoice_order_context context(*run, document);
   unlock_header();
-  order_lines_entry(context.get(), document->update_demand ? -1 : 0);
+  invoice_line_settlement settlement(*run, document);
+  order_lines_entry(context.get(), document->update_demand ? -1 : 0, &settlement);
 
   if (reread_locked(document) != 0) aborterr("Failed to write Audit Record (HD)");
-  after_details(document, context.get());
-  select_invoice_header_extensions(document->mode);
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", document->key);
-  if (!FileRewritex(ophead_file, invoice_header_instance, -1, &document->header, &document->extension, key, 0,
-                    sizeof document->extension))
-    oi_system_error(*Geterrcode());
+  after_details(*run, document, context.get());
+  // The header as the details after the lines left it, with its totals and
+  // the balance.
+  invoice_change(*run, document).commit();
   if (!credit(document->mode)) {
     document->check_on = true;
     if (run_credit_check(*run, document, document->totals.net_value).over) fpopmsg("cr_limit_exceeded", 0);

@@ -10,7 +10,8 @@
 enum class store_result {
   stored,        // the header is stored and locked again
   number_taken,  // another user wrote the number meanwhile: nothing stored
-  not_stored,    // the lines' legal-paper rows could not follow the header: nothing stored
+  not_stored,    // the lines' legal-paper rows could not follow the header, or the
+                 // transaction was refused (reported): nothing stored
   not_reread,    // stored, but it could not be read again
 };
 

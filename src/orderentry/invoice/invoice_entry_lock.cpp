@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
+#include "platform/core/printlog.h"
 #include "platform/core/run.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
@@ -152,7 +153,10 @@ void release_invoice_entry_lock() {
     } else {
       set_state(&record, "");
     }
-    ARewrite(sysdir, &record, sizeof record, 1);
+    // The run is ending: a place that cannot be given back is said in the
+    // log, the record left as it was.
+    if (const int status = ARewrite(sysdir, &record, sizeof record, 1); status < 0)
+      printlog(fmsg("system_error", std::to_string(status).c_str(), 0), nullptr);
     dbi_unlock(sysdir, 0);
   }
   dbi_close(sysdir, 0);

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters_installed.h"
 #include "src/cheques/order_payment_details.h"
 #include "src/cheques/paydet_block.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -30,8 +32,14 @@ bool invoice_payment_details(invoice_document* document) {
   slcust_rec customer{};
   slcust_xstruct customer_ext{};
   FXSelect(slcust_file_no, -1);
-  FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &customer_ext, 0, sizeof customer,
-            sizeof customer_ext);
+  // An account not on file has no payment method; one that cannot be read
+  // keeps the document at its details.
+  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &customer_ext, 0, sizeof customer,
+                 sizeof customer_ext) &&
+      *Geterrcode() != dbstatus::missing) {
+    oi_system_error(*Geterrcode());
+    return false;
+  }
   char customer_method[5], document_method[5];
   customer_pay_method(customer_method, customer, customer_ext);
   header_pay_method(document_method, header, document->extension);

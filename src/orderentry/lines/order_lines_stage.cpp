@@ -21,11 +21,11 @@
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/common/times/time_texts.h"
-#include "src/cyclor/oi/oi_customer_balance.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderentry/credit/order_credit_check.h"
+#include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/order_header_transport.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/header/order_tax_details.h"
@@ -59,42 +59,52 @@ void open_line_form(order_cycle* c) {
   openform(oi_line_form());
 }
 
-// Gives the value already counted back to the previous customer when the
-// order's customer changed.
-void previous_customer_released(order_cycle* c) {
-  const ophead_rec& h = c->order->header;
-  c->customer_changed = c->amendment && c->start_customer[0] != '\0' && c->start_customer[0] != ' ' &&
-                        std::strncmp(c->start_customer, h.customer, 8) != 0;
-  if (!c->customer_changed) return;
-  // The balance that counted the order: the previous customer's, or under
-  // "OPSTATORD" its statistical customer's when it had one.
-  ophead_rec previous = h;
-  std::snprintf(previous.customer, sizeof previous.customer, "%.9s", c->start_customer);
-  std::snprintf(previous.customer_stat, sizeof previous.customer_stat, "%s", c->header_before.customer_stat);
-  slcust_rec row{};
-  int first_time = 0;
-  oi_customer_balance(cycle_customer_handle(), &row, &previous, &first_time, 0, c->counted_value,
-                      c->settings->statement_orders ? 1 : 0);
-  c->counted_value = 0;
-  order_credit_check(c, 0);
-}
+// What order entry stores with each row of the lines: the order's totals
+// counted again into its header and the change of its value in the
+// customer's order balance, in the row's transaction.
+class order_line_settlement final : public line_entry_settlement {
+ public:
+  explicit order_line_settlement(order_cycle* c) : c_(c) {}
+  bool settle(order_ctx*) override { return order_value_settled(c_, &value_); }
+  void ended(order_ctx*, bool committed) override {
+    if (committed) {
+      c_->counted_value = value_;
+      return;
+    }
+    order_change_refused(c_);
+  }
+
+ private:
+  order_cycle* c_;
+  double value_ = 0;
+};
 
 // The discounts of the order's products and the order, then its totals
-// counted again.
+// counted again: each change stored with its header, totals and balance.
+// The product discounts and the charge engine's discounts change the lines
+// in one transaction; the order discount the operator enters is stored in
+// the next.
 void order_discounts_and_totals(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  if (c->settings->product_discount && !UsingProject("DA0514"))
-    oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
-                     c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
-  if (UsingProject("DA0514")) {
-    CGFilterByProduct("", "", "");
-    order_discount_calc(c->amendment ? 1 : 0, &c->context);
-  } else if (c->settings->order_discount)
+  const bool reprice = c->settings->product_discount && !UsingProject("DA0514");
+  if (reprice || UsingProject("DA0514")) {
+    order_change change(c);
+    if (!change.begun()) return;
+    if (reprice)
+      oi_reprice_order(&c->totals, &h, FileHandle(opdscnt_file, 1), cycle_line_handle(), c->currency.value_decimals,
+                       c->currency.value_decimals, c->currency.value_format, &c->order->header_lp);
+    if (UsingProject("DA0514")) {
+      CGFilterByProduct("", "", "");
+      order_discount_calc(c->amendment ? 1 : 0, &c->context);
+    }
+    if (!change.commit() || UsingProject("DA0514")) return;
+  }
+  if (c->settings->order_discount)
     oi_order_discount(&c->totals, &h, FileHandle(opdscnt_file, 1), 0, c->currency.value_decimals,
                       c->currency.value_field, c->currency.value_format);
   else
     h.order_discount = 0;
-  order_totals_recount(c);
+  order_change(c).commit();
 }
 
 // Pick confirmation at "6" (or any order under legal paper) with
@@ -203,15 +213,17 @@ lines_stage_result order_lines_stage(order_cycle* c) {
     return lines_stage_result::restart;
   }
   if (!c->amendment) order_totals_recount(c);
-  previous_customer_released(c);
+  // The order's value went to its new customer with the header: the new
+  // customer's credit is checked.
+  if (c->customer_changed) order_credit_check(c, c->counted_value);
   if (transport_planning_on()) read_customer_extended(c->order->header.customer, &c->customer, &c->customer_ext);
   release_order_locks();
   open_line_form(c);
   order_context_setup(c);
   c->context.ended_by_f11 = 0;
-  order_lines_entry(&c->context, 0);
+  order_line_settlement settlement(c);
+  order_lines_entry(&c->context, 0, &settlement);
   if (UsingDA0723() && c->context.ended_by_f11 == -1) return lines_stage_result::back_to_header;
-  dbi_beginx();
   if (lock_order_header(c) < 0) aborterr("Failed to write Audit Record (HD)");
   after_details(c);
   return lines_stage_result::complete;
@@ -223,14 +235,18 @@ void after_details(order_cycle* c) {
   if (legal_paper)
     lp_header_tax_totals(&c->order->header_lp, c->order->number, cycle_line_handle(), c->currency.value_decimals);
   fkeys("", 0);
-  if (pick_confirmation(*c))
-    oi_lines_set_reference(&h, h.vehicle_ref);
-  else {
+  if (pick_confirmation(*c)) {
+    order_change change(c);
+    if (change.begun()) {
+      oi_lines_set_reference(&h, h.vehicle_ref);
+      change.commit();
+    }
+  } else {
     order_discounts_and_totals(c);
     order_tax_details_offer(c);
   }
   if (c->settings->labels && c->run->mode->program_mode == 'O')
-    label_quantity_entry(c->amendment && !c->converted ? -1 : 0, cycle_header_handle(), &h);
+    label_quantity_entry(c->amendment && !c->converted ? -1 : 0, &h);
   order_ship_tail(c);
   if (legal_paper) {
     const bool quotation = c->run->mode->word & order_mode_word::quotation;

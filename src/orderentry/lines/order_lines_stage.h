@@ -10,22 +10,27 @@
 void order_context_setup(order_cycle* cycle);
 
 enum class lines_stage_result {
-  complete,        // the transaction is open for the completion
+  complete,        // the order-level details are settled: the completion follows
   back_to_header,  // DA0723: the line entry was left with F11 for the header
   restart,         // the header could not be read again: the order cycle restarts
 };
 
 // After the header was written: the header read again under lock, the
-// totals shown for a new order, the balance of a previous customer given
-// back when the customer changed, the line entry, then, inside a new
-// transaction, the header locked again and the order-level details
-// settled. No transaction is open unless the result is complete.
+// totals shown for a new order, the credit of a new customer checked, the
+// line entry (each row that changes the order stored in one transaction
+// with the header's totals and the customer's balance), then the header
+// locked again and the order-level details settled. No transaction is open
+// when it returns.
 lines_stage_result order_lines_stage(order_cycle* cycle);
 
 // The order-level details after the lines: product discounts repriced
-// ("OPPRODDISC"), the order discount entered ("OPORDDISC") or cleared, the
-// totals recounted and, in sales-order mode under "OPLABELS", the labels.
+// ("OPPRODDISC") or worked out by the charge engine, the order discount
+// entered ("OPORDDISC") or cleared, each stored with the header's totals and
+// the customer's balance (order_change.h); then the tax view, the labels
+// ("OPLABELS", sales-order mode), the packages and the legal-paper details,
+// which the completion stores with the header.
 void after_details(order_cycle* cycle);
 
-// Recounts the totals from the order's lines and shows them.
+// Recounts the totals from the order's lines into the header (which the
+// order-input library rewrites with them) and shows them.
 void order_totals_recount(order_cycle* cycle);

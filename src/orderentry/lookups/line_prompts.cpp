@@ -14,8 +14,8 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/audit/header_audit.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int lines_a_page = 8;
 
 }  // namespace
 
-void label_quantity_entry(int existing, int header_handle, ophead_rec* header) {
+void label_quantity_entry(int existing, ophead_rec* header) {
   openform("label_form");
   char value[8] = "";
   if (existing == -1) std::snprintf(value, sizeof value, "%.3s", header->labels);
@@ -41,8 +41,6 @@ void label_quantity_entry(int existing, int header_handle, ophead_rec* header) {
   }
   fkeys(0);
   std::snprintf(header->labels, sizeof header->labels, "%.3s", value);
-  dbi_rewrt(header_handle, header, sizeof *header, 1);
-  AuditHeaderAmend(0, audit_kind_header, header);
   closform("label_form");
 }
 
@@ -66,9 +64,9 @@ int order_page_count(int line_handle, const char* order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   int count = 0;
-  dbi_read(line_handle, 1, key, 1, 0, nullptr, 0);
   opdet_rec row{};
-  while (dbi_read(line_handle, 2, key, 1, 0, &row, sizeof row) >= 0 && std::strncmp(key, order, 10) == 0) ++count;
+  if (walk_placed(line_handle, key))
+    while (dbi_read(line_handle, 2, key, 1, 0, &row, sizeof row) >= 0 && std::strncmp(key, order, 10) == 0) ++count;
   const int pages = count > 0 ? (count - 1) / lines_a_page + 1 : 1;
   char page[4] = "1", total[12];
   std::snprintf(total, sizeof total, "%d", pages);

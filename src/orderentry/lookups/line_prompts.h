@@ -5,9 +5,10 @@
 #include "src/cyclor/rows/order_header.h"
 
 // Asks for the order's number of labels on form "label_form" (0 or more,
-// accepted with F9) and stores it in the header, rewritten and audited. An
-// existing order (existing -1) starts from its stored number.
-void label_quantity_entry(int existing, int header_handle, ophead_rec* header);
+// accepted with F9) and puts it into the header, which the caller stores
+// with the rest of the document. An existing order (existing -1) starts
+// from its stored number.
+void label_quantity_entry(int existing, ophead_rec* header);
 
 // Shows the key legend of the quantity field for the line type and the five
 // switches of the caller.

@@ -7,6 +7,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderentry/row_walk.h"
 
 // Visits the lines of the order through an open opdet.m handle; the visitor
 // answers false to stop. A read that fails ends the walk.
@@ -16,7 +17,7 @@ void each_order_line_on(int handle, const char* order_no, Visit visit) {
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
-  ARead(handle, 1, key, 1, 0, nullptr, 0);
+  if (!walk_placed(handle, key)) return;
   opdet_rec line{};
   while (ARead(handle, 2, key, 1, 0, &line, sizeof line) >= 0 && std::strncmp(line.order_no, order, 10) == 0)
     if (!visit(static_cast<const opdet_rec&>(line))) break;

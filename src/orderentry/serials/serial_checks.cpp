@@ -20,6 +20,7 @@
 #include "src/orderentry/serial_rows.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/stock/traced/serial_counter.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -90,7 +91,8 @@ int serial_in_queue_memo(const char* wh_product, const char* serial_no) {
   const int handle = FileHandle(opmem_file, 1);
   char key[121];
   std::snprintf(key, sizeof key, "%.22s", wh_product);
-  ARead(handle, 1, key, 1, 0, nullptr, 0);
+  // A memo table that cannot be read cannot clear the serial number.
+  if (!walk_placed(handle, key)) return -1;
   char row[204];
   while (ARead(handle, 2, key, 1, 0, row, sizeof row) >= 0 && std::strncmp(row, wh_product, 22) == 0)
     if (trimmed_right(std::string(row + memo_serial, strnlen(row + memo_serial, 21))) == trimmed_right(serial_no))

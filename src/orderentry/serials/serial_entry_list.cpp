@@ -8,6 +8,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/serial_rows.h"
 #include "src/orderentry/serials/order_lines_walk.h"
+#include "src/orderentry/row_walk.h"
 
 bool serial_tracked(const opdet_rec& line) { return line.line_type[0] == 'P' && line.serial_ind[0] == 'P'; }
 
@@ -66,7 +67,7 @@ int load(LinkedList* list, const char* order_no, bool pad) {
     std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
     char key[121];
     std::snprintf(key, sizeof key, "%s", line_key);
-    ARead(serial_handle, 1, key, 1, 0, nullptr, 0);
+    if (!walk_placed(serial_handle, key)) return false;  // a failed table loads nothing more
     int taken = 0;
     opserial_rec row{};
     while (taken < need && ARead(serial_handle, 2, key, 1, 0, &row, sizeof row) >= 0 &&

@@ -24,6 +24,7 @@
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/stock/traced/serial_entry.h"
+#include "src/orderentry/row_walk.h"
 
 namespace {
 
@@ -186,17 +187,21 @@ void serial_rows_store(LinkedList* list, const char* order_no) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   // The order's rows are replaced as a whole or not at all.
-  dbi_beginx();
+  if (dbi_beginx() < 0) {
+    oi_system_error(dbstatus::error);
+    return;
+  }
   int status = 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
-  ARead(handle, 1, key, 1, 0, nullptr, 0);
+  if (!walk_placed(handle, key)) status = *Geterrcode();
   opserial_rec row{};
   int read = 0;
-  while ((read = ARead(handle, 2, key, 1, 1, &row, sizeof row)) >= 0 && std::strncmp(row.key, order, 10) == 0) {
+  while (status >= 0 && (read = ARead(handle, 2, key, 1, 1, &row, sizeof row)) >= 0 &&
+         std::strncmp(row.key, order, 10) == 0) {
     if ((status = AErase(handle)) < 0) break;
     std::snprintf(key, sizeof key, "%s", row.key);
-    ARead(handle, 1, key, 1, 0, nullptr, 0);
+    if (!walk_placed(handle, key)) status = *Geterrcode();
   }
   if (status >= 0 && read < 0 && read != dbstatus::end_of_file && read != dbstatus::missing) status = read;
   serial_entry_rec record{};

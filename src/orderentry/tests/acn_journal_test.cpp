@@ -65,7 +65,7 @@ struct Posting {
     work_file = acn_work_file_create();
     const int handle = dbi_open(work_file.c_str(), 2, 0, 0);
     EXPECT_GE(handle, 0);
-    dbi_beginx();
+    EXPECT_GE(dbi_beginx(), 0);
     for (int n = 0; n < rows; ++n) {
       acn_work_row row{};
       std::snprintf(row.account, sizeof row.account, "%-8.8s", "C1");
@@ -74,7 +74,7 @@ struct Posting {
       row.amount = 12.5;
       EXPECT_GE(AWrite(handle, &row, sizeof row, 0), 0);
     }
-    dbi_commitx();
+    EXPECT_GE(dbi_commitx(), 0);
     dbi_close(handle, 0);
   }
   ~Posting() { dbi_drop(work_file.c_str(), 0, 0); }
@@ -187,7 +187,7 @@ TEST_F(AcnJournal, AQueuedCreditNoteIsJournaledAndPostedAgainstItsInvoice) {
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", number);
     slitem_rec row{};
-    FileRead(slitem_file_no, 4, "D", 1, key, 0, &row, 0);
+    EXPECT_TRUE(FileRead(slitem_file_no, 4, "D", 1, key, 0, &row, 0)) << number;
     return row;
   };
   EXPECT_EQ(item("INV17").original_amount, 87.5);

@@ -169,7 +169,7 @@ TEST(AcnBatchNumber, NoneWhenEveryBatchHasRows) {
   ASSERT_GE(dbi_create(journal_path.c_str(), 0, 1952, 1, 1, 0, 30), 0);
   const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
   ASSERT_GE(journal, 0);
-  dbi_beginx();
+  ASSERT_GE(dbi_beginx(), 0);
   for (int n = 1; n <= 9999; ++n) {
     char row[1952] = {};
     std::snprintf(row, 31, "SJ%04d%-8.8s%-10.10s%-4.4s", n, "C1", "REF", "/001");

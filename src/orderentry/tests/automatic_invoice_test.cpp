@@ -192,7 +192,7 @@ TEST(AutomaticInvoice, AFailureLeavesNothingOfTheInvoice) {
     std::snprintf(credit.order_no, sizeof credit.order_no, "%-10.10s", c.credit_number);
     ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(auto_invoice_from_credit(&credit, &credit_extension), 0);
-    dbi_commitx();
+    EXPECT_LT(dbi_commitx(), 0) << "the refused invoice rolls back";
     EXPECT_EQ(text(credit_extension.auto_inv_created, 12), "");
     ophead_rec invoice{};
     ophead_xstruct invoice_extension{};

@@ -14,6 +14,8 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/back_order_split.h"
 #include "src/orderentry/plain_order_numbers.h"
 #include "tools/run_company.h"
@@ -88,7 +90,8 @@ TEST(PlainOrderNumbers, TheSeriesWrapsAndPassesOverNumbersInUse) {
 TEST(BackOrderSplit, TheBackOrderNumber) {
   fixture::RunCompany company("system OPLASTORD \"000500\"\n" +
                                   header_rows({"12345/1", "12345/9", "12345", "12345/2", "12346/1", "12346/3",
-                                               "123456789", "N2345678/9"}),
+                                               "123456789", "N2345678/9"}) +
+                                  "table opdet.m\n",
                               "back-order-numbers", {},
                               "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   const struct {
@@ -159,6 +162,54 @@ TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
   EXPECT_EQ(read_line("000100/1", 4).line_type[0], '-') << "comments move only when asked";
   EXPECT_DOUBLE_EQ(read_header("000100/1").order_discount, -8);
   EXPECT_NE(company.capture().find("Back order 000100/1 created"), std::string::npos);
+}
+
+// A line keeps its extension rows through the split: the customer order
+// number of a line that moves whole, and of one that leaves its allocated
+// part behind, stands on both orders' lines afterwards.
+TEST(BackOrderSplit, MovedLinesKeepTheirExtensionRows) {
+  constexpr int customer_order_table = 196;  // opdetco.m
+  const std::string text = "system OPLASTORD \"000500\"\n" + header_rows({"000100"}) + "table opdet.m\n" +
+                           line_row("000100", 1, "P", "B", 5, 0, 10) +  // moves whole
+                           line_row("000100", 2, "P", "B", 5, 2, 10) +  // 2 stay, 3 move
+                           "table opdetco.m\n";
+  fixture::RunCompany company(text, "back-order-extensions", {"DA0408"}, "<ENTER>\n");
+  const auto line_key = [](const char* order, int n) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-10.10s%4d", order, n);
+    return std::string(key);
+  };
+  for (const auto& [n, number] : {std::pair<int, const char*>{1, "CUSTPO-77"}, {2, "CUSTPO-78"}}) {
+    std::string key = line_key("000100", n);
+    opdet_rec row{};
+    opdet_xstruct extension{};
+    FXSelect(opdet_file, customer_order_table);
+    ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key.data(), 1, &row, &extension, 0, 0, sizeof extension));
+    std::snprintf(extension.customer_order_no, sizeof extension.customer_order_no, "%s", number);
+    FXSelect(opdet_file, customer_order_table);
+    ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &row, &extension, key.c_str(), 0, sizeof extension));
+    FileUnlock(opdet_file, 2);
+  }
+  const auto customer_order = [&](const char* order, int n) {
+    std::string key = line_key(order, n);
+    opdet_rec row{};
+    opdet_xstruct extension{};
+    FXSelect(opdet_file, customer_order_table);
+    if (!FileReadx(opdet_file, 1, -1, "D", 1, key.data(), 0, &row, &extension, 0, 0, sizeof extension))
+      return std::string("-");
+    return trimmed_right(extension.customer_order_no);
+  };
+  ophead_rec header = read_header("000100");
+  opdet_rec line{};
+  char flag[2] = "";
+  back_order_split_result out;
+  split_back_order(&header, &line, flag, "000100", texts, FileHandle(ophead_file, 2), FileHandle(opdet_file, 2), 0,
+                   9, 0, 2, &out);
+  ASSERT_EQ(out.result, 0);
+  EXPECT_EQ(customer_order("000100", 1), "-") << "the line left the order";
+  EXPECT_EQ(customer_order("000100", 2), "CUSTPO-78");
+  EXPECT_EQ(customer_order("000100/1", 1), "CUSTPO-77");
+  EXPECT_EQ(customer_order("000100/1", 2), "CUSTPO-78");
 }
 
 TEST(OrderStatusHold, TheCallersTextByStatusNumber) {

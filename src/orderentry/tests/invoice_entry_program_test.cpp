@@ -463,29 +463,29 @@ bool line_exists(const char* key) {
 
 }  // namespace
 
-// A line whose stock cannot be moved back ends the run: the lines before it
-// are gone; the header stays at "7", or, where each line is committed on
-// its own (DA0651), carries "9" from the first line on.
-TEST(InvoiceEntryProgram, AStockErrorWhileDeletingLeavesTheRestInPlace) {
-  struct Case {
-    std::vector<std::string> features;
-    char status;
-  };
-  for (const Case& c : {Case{{}, '7'}, Case{{"DA0651"}, '9'}}) {
-    SCOPED_TRACE(c.status);
+// A line whose stock cannot be moved back refuses the whole deletion: the
+// header stays at "7" with both lines, and the stock the first line sold is
+// not received back, also where stock is updated record by record (DA0651).
+TEST(InvoiceEntryProgram, AStockErrorWhileDeletingLeavesTheDocumentWhole) {
+  for (const std::vector<std::string>& features : {std::vector<std::string>{}, std::vector<std::string>{"DA0651"}}) {
+    SCOPED_TRACE(features.empty() ? "plain" : "DA0651");
     const fixture::RunCompany company(
         company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_rows,
                      std::string(first_stock_line) + "row\n  order_no \"000011\"\n  lineno \"   2\"\n  16 \"P\"\n"
                                                      "  18 \"01\"\n  22 \"GONE\"\n  66 \"EACH\"\n  218 1.0\n"),
-        "ie-delete-error", c.features);
+        "ie-delete-error", features);
     const fixture::ProgramRun run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<ENTER>\n<ENTER>\n");
     EXPECT_TRUE(shows(run, "Stock record error")) << run.capture;
     ophead_rec header{};
     ophead_xstruct extension{};
     ASSERT_TRUE(read_header("000011", &header, &extension)) << run.capture;
-    EXPECT_EQ(header.status[0], c.status);
-    EXPECT_FALSE(line_exists("000011       1"));
+    EXPECT_EQ(header.status[0], '7');
+    EXPECT_TRUE(line_exists("000011       1"));
     EXPECT_TRUE(line_exists("000011       2"));
+    char key[121] = "01P1                  ";
+    stock_rec stock{};
+    ASSERT_TRUE(FileRead(stock_file, 3, "D", 1, key, 0, &stock, 0));
+    EXPECT_DOUBLE_EQ(stock.qty_in_stock, 10);
   }
 }
 

@@ -78,23 +78,19 @@ TEST(QuantityKeyLegend, FirstMatchingRowOfTheTable) {
   }
 }
 
-TEST(LabelQuantityEntry, NegativeRefusedZeroStored) {
+TEST(LabelQuantityEntry, NegativeRefusedZeroTaken) {
   // -1 is refused, then 0 is accepted.
   fixture::RunCompany company(order_lines(1), "labels", {}, "-1<F9>\n<ENTER>\n<CLEAR>0<F9>\n");
   ophead_rec header = stored_header();
-  char key[121] = "ORD1      ";
-  ASSERT_GE(ARead(FileHandle(ophead_file, 2), 1, key, 1, 1, &header, sizeof header), 0);
-  label_quantity_entry(0, FileHandle(ophead_file, 2), &header);
+  label_quantity_entry(0, &header);
   EXPECT_NE(company.capture().find("The number of labels cannot be negative: -1"), std::string::npos)
       << company.capture();
-  EXPECT_STREQ(stored_header().labels, "0");
+  EXPECT_STREQ(header.labels, "0");
 }
 
 TEST(LabelQuantityEntry, AnExistingOrderStartsFromItsNumber) {
   fixture::RunCompany company(order_lines(1), "labels-existing", {}, "<F9>\n");
-  ophead_rec header{};
-  char key[121] = "ORD1      ";
-  ASSERT_GE(ARead(FileHandle(ophead_file, 2), 1, key, 1, 1, &header, sizeof header), 0);
-  label_quantity_entry(-1, FileHandle(ophead_file, 2), &header);
-  EXPECT_STREQ(stored_header().labels, "7");
+  ophead_rec header = stored_header();
+  label_quantity_entry(-1, &header);
+  EXPECT_STREQ(header.labels, "7");
 }

@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/screen/browse.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/cyclor/rows/order_header.h"
@@ -131,10 +132,11 @@ int order_browse_by_cust_order(int handle, char* number, char* work) {
   return header_window(window::cust_order, handle, number, work);
 }
 
-void invoice_browse_fill(int header_handle, int work_handle) {
+bool invoice_browse_fill(int header_handle, int work_handle) {
   ophead_rec header{};
   char key[128] = "";
-  for (int mode = 4; ARead(header_handle, mode, key, 1, 0, &header, sizeof header) == 0; mode = 2) {
+  int status;
+  for (int mode = 4; (status = ARead(header_handle, mode, key, 1, 0, &header, sizeof header)) == 0; mode = 2) {
     if (!order_browse_filter(reinterpret_cast<char*>(&header))) continue;
     invoice_browse_row row{};
     std::snprintf(row.invoice_no, sizeof row.invoice_no, "%s", header.invoice_no);
@@ -143,8 +145,9 @@ void invoice_browse_fill(int header_handle, int work_handle) {
     std::snprintf(row.cust_alpha, sizeof row.cust_alpha, "%s", header.cust_alpha);
     std::snprintf(row.customer_order, sizeof row.customer_order, "%s", header.customer_order);
     std::snprintf(row.status, sizeof row.status, "%s", header.status);
-    AWrite(work_handle, &row, sizeof row, 0);
+    if (AWrite(work_handle, &row, sizeof row, 0) < 0) return false;
   }
+  return status == dbstatus::end_of_file || status == dbstatus::missing;
 }
 
 int order_browse_by_invoice(int header_handle, char* number) {
@@ -153,7 +156,10 @@ int order_browse_by_invoice(int header_handle, char* number) {
   std::snprintf(name, sizeof name, "bri%05d.t", uniqueno() % 100000);
   NamedWorkTable work;
   if (work.create(name, sizeof(invoice_browse_row), 10, false) < 0) return 1;
-  invoice_browse_fill(header_handle, work.handle());
+  if (!invoice_browse_fill(header_handle, work.handle())) {
+    fpopmsg("br_not_listed", dbi_error_text(), 0);
+    return 1;
+  }
   invoice_browse_row row{};
   char start[24];
   std::snprintf(start, sizeof start, "%-10.10s", number);

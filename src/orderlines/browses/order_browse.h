@@ -16,5 +16,6 @@ int order_browse_by_cust_order(int header_handle, char* number, char* work);
 int order_browse_by_invoice(int header_handle, char* number);
 
 // Writes a work row (invoice reference, order, customer, alpha, customer
-// order, status) for every header the windows offer.
-void invoice_browse_fill(int header_handle, int work_handle);
+// order, status) for every header the windows offer. False when a header
+// could not be read or a work row written (the window is then not shown).
+bool invoice_browse_fill(int header_handle, int work_handle);

@@ -65,15 +65,14 @@ struct ProjectRow {
     if (locked_read(key, header->order_no)) found = Found::source;
   }
   // Rewritten when it was the order's own row, else written new under it.
-  void store(const char* project, const char* revenue) {
-    if (table.handle() < 0) return;
+  // False when that failed.
+  bool store(const char* project, const char* revenue) {
+    if (table.handle() < 0) return true;
     std::snprintf(row.line_key, sizeof row.line_key, "%.14s", own_key);
     std::snprintf(row.project_code, sizeof row.project_code, "%-20.20s", project);
     std::snprintf(row.cost_code, sizeof row.cost_code, "%-20.20s", revenue);
-    if (found == Found::own)
-      ARewrite(table.handle(), &row, sizeof row, 0);
-    else
-      AWrite(table.handle(), &row, sizeof row, 0);
+    if (found == Found::own) return ARewrite(table.handle(), &row, sizeof row, 0) >= 0;
+    return AWrite(table.handle(), &row, sizeof row, 0) >= 0;
   }
   void unlock() {
     if (table.handle() >= 0) dbi_unlock(table.handle(), 0);
@@ -257,7 +256,10 @@ int line_nl_codes_entry(int sysdir, int opcos, int nl_on, int cos_on, int mode, 
       std::snprintf(form.revenue, sizeof form.revenue, "%.20s", project_row.row.cost_code);
     }
     form.run();
-    if (*Getfnkey() == fkey::accept) project_row.store(form.project, form.revenue);
+    if (*Getfnkey() == fkey::accept && !project_row.store(form.project, form.revenue)) {
+      fpopmsg("project_row_not_written", header->order_no, dbi_error_text(), 0);
+      *Getfnkey() = fkey::abandon;  // the codes are not taken without their project row
+    }
   } else if (show) {
     plain_form(line, coding, nl_on, cos_on, service_cos_on, jc_on, jcmast, jcexps);
   }

@@ -10,8 +10,8 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/core/sysrec.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/exprev_codes.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
@@ -22,6 +22,7 @@
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/row_wait.h"
 
 namespace {
 
@@ -42,27 +43,38 @@ static_assert(offsetof(opserv_xstruct, revenue_code) == 79);
 int line_project_row_copy(const ophead_rec* header, const char* new_order_no, const char* new_line_key) {
   if (!header || !new_order_no || blank_text(new_order_no, std::strlen(new_order_no)) || !new_line_key) return 0;
   PathTable table(std::string(FilePrefix(opdetpr_file)) + opdetpr_table, 2);
-  if (table.handle() < 0) return 0;
+  if (table.handle() < 0) return *Geterrcode() == dbstatus::missing ? 0 : -1;  // no table: no rows
   const bool from_source = !blank_text(header->orig_order_no, std::strlen(header->orig_order_no));
   const int line_no = std::strlen(new_line_key) > 10 ? std::atoi(new_line_key + 10) : 0;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10s%4d", from_source ? header->orig_order_no : header->order_no, line_no);
+  char source_key[121];
+  std::snprintf(source_key, sizeof source_key, "%-10s%4d", from_source ? header->orig_order_no : header->order_no,
+                line_no);
   opdetpr_rec row{};
-  int status;
-  while ((status = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) ==
-         dbstatus::locked)
-    fpopmsg("nl_ext_rec_locked", header->order_no, 0);
+  const int status = read_while_held({"nl_ext_rec_locked", header->order_no, std::string("project row ") + source_key, true},
+                                     [&] {
+                                       char key[121];
+                                       std::snprintf(key, sizeof key, "%s", source_key);
+                                       return ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row,
+                                                    sizeof row);
+                                     });
   if (status < 0) {
     dbi_unlock(table.handle(), 0);
-    return 0;
+    return status == dbstatus::missing ? 0 : -1;
   }
   std::snprintf(row.line_key, sizeof row.line_key, "%-14.14s", new_line_key);
+  char key[121];
   std::snprintf(key, sizeof key, "%s", row.line_key);
   opdetpr_rec existing{};
   const int found = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &existing, sizeof existing);
-  const bool written = found == dbstatus::missing && AWrite(table.handle(), &row, sizeof row, 0) >= 0;
+  int copied = 0;
+  if (found >= 0)
+    copied = 0;  // the new line has one already
+  else if (found != dbstatus::missing)
+    copied = -1;
+  else
+    copied = AWrite(table.handle(), &row, sizeof row, 0) >= 0 ? 1 : -1;
   dbi_unlock(table.handle(), 0);
-  return written ? 1 : 0;
+  return copied;
 }
 
 void service_revenue_default(const char* service_code) {

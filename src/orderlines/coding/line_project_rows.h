@@ -7,9 +7,12 @@ struct ophead_rec;
 
 // Copies the project row of the line of the header's order (its source order
 // when the header names one) with the line number of new_line_key to the
-// new line key. 1 when a row was written; 0 when the header or the new number
-// is missing, the source row is missing or unreadable, or the new line has a
-// row already.
+// new line key; a source row another user holds is waited for
+// ("nl_ext_rec_locked" to an operator, a bounded wait otherwise). 1 when a
+// row was written; 0 when the header or the new number is missing, the
+// source row is missing, or the new line has a row already; -1 when a row
+// could not be read or written, or the wait gave up (the status code says
+// why).
 int line_project_row_copy(const ophead_rec* header, const char* new_order_no, const char* new_line_key);
 
 // The service's default revenue code (its project extension) into the

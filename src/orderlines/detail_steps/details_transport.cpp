@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
@@ -50,6 +52,8 @@ void details_transport_plan_abandoned(const order_ctx& order, const line_ctx& li
   std::snprintf(key, sizeof key, "%.14s", line.line.order_no);
   opordtp_rec plan{};
   if (!FileLockRow(opordtp_file, plan_instance, key, &plan, nullptr, lockwait::retry, 0)) return;
-  FileDelete(opordtp_file, plan_instance);
+  const bool erased = FileDelete(opordtp_file, plan_instance) != 0;
   FileUnlock(opordtp_file, plan_instance);
+  // The plan of a line that was never stored would be left without its line.
+  if (!erased) fpopmsg("tplan_not_removed", key, dbi_error_text(), 0);
 }

@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/row_status.h"
 #include "src/orderlines/line_store/line_store.h"
 
 namespace {
@@ -44,12 +46,15 @@ bool read_by_line(const char* line_key, opdeth_rec* row) {
   return FileRead(opdeth_file, kInstance, "D", kByLine, key, 0, row, 0) != 0;
 }
 
-// The row after (mode "N") or before ("P") the row of the display key.
-bool step_from(const std::string& key2, const char* mode, opdeth_rec* row) {
+// The row after (mode "N") or before ("P") the row of the display key: 1
+// found, 0 none that way, -1 when the rows could not be read.
+int step_from(const std::string& key2, const char* mode, opdeth_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", key2.c_str());
-  FileFindKey(opdeth_file, kInstance, "D", kByDisplay, key);
-  return FileRead(opdeth_file, kInstance, mode, kByDisplay, key, 0, row, 0) != 0;
+  // Placed on the row of the display key, or where it would be.
+  if (!FileFindKey(opdeth_file, kInstance, "D", kByDisplay, key) && !no_row_of(opdeth_file, kInstance)) return -1;
+  if (FileRead(opdeth_file, kInstance, mode, kByDisplay, key, 0, row, 0)) return 1;
+  return no_row_of(opdeth_file, kInstance) ? 0 : -1;
 }
 
 // Gives the line's row its new display key, or writes the row of a line
@@ -58,8 +63,9 @@ int place_row(const std::string& line_key, const std::string& key2) {
   opdeth_rec row{};
   if (read_by_line(line_key.c_str(), &row)) {
     std::snprintf(row.display_key, sizeof row.display_key, "%s", key2.c_str());
-    return FileRewrite(opdeth_file, kInstance, &row) >= 0;
+    return FileRewrite(opdeth_file, kInstance, &row) != 0;
   }
+  if (!no_row_of(opdeth_file, kInstance)) return 0;
   row = opdeth_new_line(line_key.c_str());
   std::snprintf(row.display_key, sizeof row.display_key, "%s", key2.c_str());
   return FileWrite(opdeth_file, kInstance, &row, 0) != 0;
@@ -73,10 +79,12 @@ int insert_after(const opdeth_rec& in_hand, const char* new_key) {
   std::vector<std::pair<std::string, std::string>> moves;
   std::string at(in_hand.display_key, kAnchorLength + 4);
   opdeth_rec next{};
-  while (step_from(at, "N", &next) && anchor_of(next) == anchor) {
+  int found;
+  while ((found = step_from(at, "N", &next)) == 1 && anchor_of(next) == anchor) {
     moves.emplace_back(std::string(next.line_key, kAnchorLength), display_key(anchor, sequence_of(next) + 1));
     at.assign(next.display_key, kAnchorLength + 4);
   }
+  if (found < 0) return 0;
   for (auto move = moves.rbegin(); move != moves.rend(); ++move)
     if (!place_row(move->first, move->second)) return 0;
   if (!place_row(std::string(in_hand.line_key, kAnchorLength), display_key(anchor, sequence))) return 0;
@@ -88,7 +96,7 @@ int delete_row(const opdeth_rec& given) {
   const std::string anchor = anchor_of(given);
   std::string at(given.display_key, kAnchorLength + 4);
   opdeth_rec next{};
-  if (!step_from(at, "N", &next)) {
+  if (step_from(at, "N", &next) != 1) {
     fpopmsg("error_ins_line", 0);
     return 0;
   }
@@ -96,11 +104,13 @@ int delete_row(const opdeth_rec& given) {
   if (!read_by_line(given.line_key, &gone) || !FileDelete(opdeth_file, kInstance)) return 0;
   int sequence = sequence_of(given);
   std::vector<std::string> following;
+  int found = 1;
   do {
     if (anchor_of(next) != anchor) break;
     following.emplace_back(next.line_key, kAnchorLength);
     at.assign(next.display_key, kAnchorLength + 4);
-  } while (step_from(at, "N", &next));
+  } while ((found = step_from(at, "N", &next)) == 1);
+  if (found < 0) return 0;
   for (const std::string& line_key : following)
     if (!place_row(line_key, display_key(anchor, sequence++))) return 0;
   return -1;
@@ -113,6 +123,10 @@ int attached_lines_renumber(const char* line_key, const char* new_key, int delet
   if (!read_by_line(line_key, &given)) return 0;
   if (delete_flag) return delete_row(given);
   opdeth_rec in_hand = given;
-  if (!no_step_back && !step_from(std::string(given.display_key, kAnchorLength + 4), "P", &in_hand)) return -1;
+  if (!no_step_back) {
+    const int before = step_from(std::string(given.display_key, kAnchorLength + 4), "P", &in_hand);
+    if (before < 0) return 0;
+    if (before == 0) return -1;
+  }
   return insert_after(in_hand, new_key);
 }

@@ -43,6 +43,7 @@
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_legal_paper.h"
 #include "src/orderlines/line_steps/line_row_accept.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_steps/line_lots_notes.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/salesledger/customer_internal.h"
@@ -242,7 +243,11 @@ row_action insert_key(order_ctx* order, line_ctx* line) {
     fpopmsg("no_insert_on_p1_l1", 0);
     return row_action::restart;
   }
-  if (line_insert(order, line)) line->insert_pending = -1;
+  if (!line_transaction_begin()) return row_action::restart;
+  if (line_insert(order, line))
+    line->insert_pending = -1;
+  else
+    line_transaction_abort();
   return row_action::next;
 }
 
@@ -297,7 +302,7 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
     case fkey::abandon:
       if (!order_lots_complete(order)) return row_action::restart;
       if (UsingDA0619() && line->insert_pending) {
-        line_insert_cancel(order, line);
+        if (line_transaction_begin() && !line_insert_cancel(order, line)) line_transaction_abort();
         line->insert_pending = 0;
         return row_action::next;
       }
@@ -337,7 +342,13 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
         fpopmsg("cr_no_delete_detail", 0);
         return row_action::restart;
       }
-      if (!oi_delete_line(order, line, work)) return row_action::restart;
+      // The erasure is the row's change: its stock, the totals and the
+      // header go with it, or nothing does.
+      if (!line_transaction_begin()) return row_action::restart;
+      if (!oi_delete_line(order, line, work)) {
+        line_transaction_abort();
+        return row_action::restart;
+      }
       if (UsingDA0619()) show_rows_from_first_slot(order, line);
       return row_action::next;
     default:

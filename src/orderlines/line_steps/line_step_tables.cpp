@@ -13,6 +13,7 @@
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_entry_small.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/price_steps/price_check_step.h"
 #include "src/orderlines/price_steps/price_entry_step.h"
@@ -96,6 +97,12 @@ int* behind_mark(line_step_id step) {
   }
 }
 
+// The steps that store what the operator entered: the row's transaction
+// begins before the first of them.
+bool storing_step(line_step_id step) {
+  return step == S::allocate || step == S::store || step == S::store_line || step == S::config_display;
+}
+
 }  // namespace
 
 const line_step_table& credit_note_steps() { return credit_note_table; }
@@ -151,10 +158,15 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
   const bool marks = &table == &order_table;
   int i = 0;
   int last_result = 1;
+  int stored_from = -1;  // the step whose changes began the row's transaction
   while (i >= 0) {
     const line_step_id step = i < table.row_count ? table.rows[i][column] : S::none;
     const line_step_fn handler = step == S::none ? nullptr : resolve(step);
     if (!handler) return -1;
+    if (storing_step(step) && !line_transaction_open()) {
+      if (!line_transaction_begin()) return -1;
+      if (line_transaction_open()) stored_from = i;
+    }
     if (int* mark = marks ? behind_mark(step) : nullptr) *mark = last_result != 1 ? 1 : 0;
     last_result = handler(order, line, work);
     i += last_result;
@@ -162,6 +174,11 @@ int run_step_column(order_ctx* order, line_ctx* line, stock_context* work, const
     // credits, which sets the index itself.
     if (i < -50 && order && (order->mode & order_mode::returned_goods) && opdet_stock(line->line))
       i = credit_line_compare(order, line, work);
+    // Back to the operator before the line was stored: nothing of it stays.
+    if (stored_from >= 0 && (i == -1 || i == -2 || (i >= 0 && i < stored_from))) {
+      line_transaction_abort();
+      stored_from = -1;
+    }
   }
   return i;
 }

@@ -20,6 +20,7 @@
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/contracts/equipment_list.h"
@@ -28,6 +29,7 @@
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/line_steps/line_step_machine.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/original_orders/original_order_pages.h"
@@ -71,16 +73,33 @@ void lock_header(order_ctx* order) {
   if (status < 0) aborterr(fmsg("order_in_use", order->header->order_no, 0));
 }
 
-// Unlocks and commits the header after a row, rewritten and audited.
-void release_header(order_ctx* order) {
-  line_entry_header_rewrite(order);
+// The end of a row: what the row changed (its line, stock and the rows
+// that hang on them), the caller's rows that follow the lines and the
+// header, rewritten and audited, commit together or not at all. A row that
+// changed nothing has its header rewritten in a short transaction of its
+// own. A row rolled back leaves the array at the top of the order's stored
+// lines.
+void end_row(order_ctx* order, line_ctx* line, line_entry_settlement* settlement) {
+  const bool changed = line_transaction_open();
+  if (!changed && (!line_transaction_begin() || !line_transaction_open())) {
+    dbi_unlock(order->files->ophead, 0);
+    if (order->header_lp) lp_unlock(0, lp_record::order_header);
+    return;
+  }
+  bool stored = !changed || !settlement || settlement->settle(order);
+  if (stored) stored = line_entry_header_rewrite(order) == -1;
   if (order->header_lp) lp_unlock(0, lp_record::order_header);
-  dbi_commitx();
+  // A refused row rolls back at the commit, which keeps the reason.
+  if (!stored) dbi_failx("the row's changes could not be stored with the order's header");
+  stored = line_transaction_commit();
+  if (changed && settlement) settlement->ended(order, stored);
+  else if (!stored) oi_system_error(dbstatus::error);
+  if (changed && !stored) position_on_order(order, line);
 }
 
 // The order's stored lines other than comments take their ledger codes
-// afresh and are rewritten, in one transaction. A line that cannot be read
-// again or rewritten is shown.
+// afresh and are rewritten, in one transaction. Lines that cannot be read or
+// rewritten are shown, and none of them is kept rewritten.
 void rewrite_stored_lines(order_ctx* order, const line_ctx* line) {
   const int handle = order->files->opdet;
   std::vector<std::string> keys;
@@ -93,8 +112,12 @@ void rewrite_stored_lines(order_ctx* order, const line_ctx* line) {
        status = dbi_read(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
     if (!opdet_comment(row)) keys.push_back(opdet_key_of(row));
   }
+  if (status < 0 && status != dbstatus::end_of_file && status != dbstatus::missing) {
+    oi_system_error(status);
+    return;
+  }
   const auto work = std::make_unique<line_ctx>(*line);
-  dbi_beginx();
+  TransactionScope scope;
   for (const std::string& line_key : keys) {
     std::snprintf(key, sizeof key, "%s", line_key.c_str());
     status = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &work->line, sizeof work->line);
@@ -104,10 +127,14 @@ void rewrite_stored_lines(order_ctx* order, const line_ctx* line) {
       line_ledger_codes_refresh(order, work.get());
       status = dbi_rewrt(handle, &work->line, sizeof work->line, 1);
     }
-    if (status < 0) oi_system_error(status);
     dbi_unlock(handle, 0);
+    if (status < 0) {
+      scope.fail("an order line could not be rewritten");
+      oi_system_error(status);
+      return;
+    }
   }
-  dbi_commitx();
+  if (!scope.commit()) oi_system_error(*Geterrcode());
 }
 
 // The row the loop works on next: forward after r >= 1, back otherwise.
@@ -126,15 +153,16 @@ void move_row(order_ctx* order, line_ctx* line, int r) {
   }
 }
 
-void row_loop(order_ctx* order, line_ctx* line, int r) {
+void row_loop(order_ctx* order, line_ctx* line, int r, line_entry_settlement* settlement) {
   do {
     move_row(order, line, r);
-    dbi_beginx();
     lock_header(order);
     std::snprintf(line->project_text, sizeof line->project_text, "%s",
                   oi_line_project(std::string(line->line.order_no, 14).c_str()));
+    line_transaction_arm(true);
     r = line_step_machine(order, line);
-    release_header(order);
+    end_row(order, line, settlement);
+    line_transaction_arm(false);
     if (order->orig_orders) {
       orig_order_resolve(order->files->oporigx, order->header->order_no, 1);
       orig_order_header_read(order->files->ophead, order->header->order_no, order->header, 0);
@@ -176,7 +204,7 @@ int di_line_missing(const ophead_rec* header, int line_handle, line_ctx* line) {
   return -1;
 }
 
-void order_lines_entry(order_ctx* order, int demand_update) {
+void order_lines_entry(order_ctx* order, int demand_update, line_entry_settlement* settlement) {
   const auto line = std::make_unique<line_ctx>();
   line_entry_switches& state = line_entry_state();
   state = line_entry_switches{};
@@ -205,9 +233,9 @@ void order_lines_entry(order_ctx* order, int demand_update) {
   if (state.fa_links && !(order->mode & order_mode::credit_note) && order->fixed_assets) {
     order_fa_links_reset(order->header->order_no);
   }
-  row_loop(order, line.get(), 1);
+  row_loop(order, line.get(), 1, settlement);
   while (order->header->comment_only[0] == 'Y' && di_line_missing(order->header, order->files->opdet, line.get())) {
-    row_loop(order, line.get(), 1);
+    row_loop(order, line.get(), 1, settlement);
   }
   if (own_coding) {
     nl_close_codes(&coding);

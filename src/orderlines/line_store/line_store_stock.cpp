@@ -74,6 +74,8 @@ void line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock) {
   if (!(order->mode & (order_mode::returned_goods | order_mode::load_bundle)))
     oi_allocate_line(order, line, stock, allocation_mode::remove_previous);
   if (DeferStockUpdates() && opdet_bundle_component(row)) return;
-  ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0);
+  // A stock row that cannot be rewritten ends the run, as one that cannot be
+  // read does: the row's open transaction is rolled back with it.
+  if (ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0) < 0) stock_error_exit(*Geterrcode());
   dbi_unlock(order->files->stock, 0);
 }

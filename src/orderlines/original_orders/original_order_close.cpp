@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -15,6 +18,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/row_wait.h"
 
 namespace {
 
@@ -71,27 +75,52 @@ int parts_all_invoiced(int links, const std::string& base) {
   return status >= dbstatus::ok || status == dbstatus::missing || status == dbstatus::end_of_file ? 1 : 0;
 }
 
+// A close that could not be decided or written: the open transaction (the
+// deletion that asked for it) is marked failed with the reason; 1, the
+// status code kept.
+int close_failed(const char* what, const char* order) {
+  const int status = *Geterrcode();
+  const std::string why = std::string(what) + trimmed_right(order) + " could not be read or written";
+  dbi_failx(why.c_str());
+  *Geterrcode() = status;
+  return 1;
+}
+
 }  // namespace
 
 int orig_order_header_read(int ophead_handle, const char* number, ophead_rec* header, int lock) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", number);
-  if (HandleFileRead(ophead_file, ophead_handle, "D", 1, key, lock ? lockflag::lock : lockflag::none, header, 0))
-    return -1;
-  fpopmsg("oo_gone", key, 0);
-  finish(0);
+  char order[kOrderNumber + 1];
+  std::snprintf(order, sizeof order, "%-10.10s", number);
+  const RowWait held{"oo_locked", trimmed_right(order), std::string("order header ") + order, true};
+  const int status = read_while_held(held, [&] {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", order);
+    (void)HandleFileRead(ophead_file, ophead_handle, "D", 1, key, lock ? lockflag::lock : lockflag::none, header,
+                         0);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status >= dbstatus::ok) return -1;
+  if (status == dbstatus::locked) return 0;  // the wait gave up: the open transaction is failed
+  if (status == dbstatus::missing) aborterr(fmsg("oo_gone", order, 0));
+  aborterr(fmsg("oo_header_unreadable", order, dbi_error_text(), 0));
 }
 
 int orig_order_close(int ophead_handle, int oporigx_handle, const char* number) {
   char order[kOrderNumber + 1];
   std::snprintf(order, sizeof order, "%-10.10s", number);
-  if (origx_order_has_lines(oporigx_handle, order)) return 0;
+  const int lines = origx_order_has_lines(oporigx_handle, order);
+  if (lines == 1) return 0;
+  if (lines < 0) return close_failed("the cross references of order ", order);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   ophead_rec header{};
-  if (!HandleFileRead(ophead_file, ophead_handle, "D", 1, key, lockflag::lock, &header, 0)) return 0;
+  if (!HandleFileRead(ophead_file, ophead_handle, "D", 1, key, lockflag::lock, &header, 0)) {
+    // An order already gone has nothing to close.
+    return *Geterrcode() == dbstatus::missing ? 0 : close_failed("the header of order ", order);
+  }
   header.status[0] = ophead_status::deleted;
-  return HandleFileRewrite(ophead_file, ophead_handle, &header) ? -1 : 0;
+  if (!HandleFileRewrite(ophead_file, ophead_handle, &header)) return close_failed("the header of order ", order);
+  return -1;
 }
 
 int close_order_without_lines(const char* number) {
@@ -99,17 +128,25 @@ int close_order_without_lines(const char* number) {
   std::snprintf(key, sizeof key, "%-10.10s", number);
   const std::string order(key);
   ophead_rec header{};
-  if (!FileRead(ophead_file, kHeaderInstance, "D", 1, key, lockflag::lock, &header, 0)) {
-    if (*Geterrcode() != dbstatus::missing) return 0;
-    fpopmsg("oo_desp_gone", order.c_str(), 0);
-    finish(0);
-  }
+  const RowWait held{"oo_locked", trimmed_right(order), "order header " + order, true};
+  const int status = read_while_held(held, [&] {
+    std::snprintf(key, sizeof key, "%s", order.c_str());
+    (void)FileRead(ophead_file, kHeaderInstance, "D", 1, key, lockflag::lock, &header, 0);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status == dbstatus::missing) aborterr(fmsg("oo_desp_gone", order.c_str(), 0));
+  if (status < dbstatus::ok) return close_failed("the header of order ", order.c_str());
   int closed = 0;
-  if (order_line_search(order.c_str(), [](const opdet_rec&) { return true; }) == 0) {
+  const int lines = order_line_search(order.c_str(), [](const opdet_rec&) { return true; });
+  if (lines < 0) {
+    closed = close_failed("the lines of order ", order.c_str());
+  } else if (lines == 0) {
     header.status[0] = ophead_status::deleted;
     if (FileRewrite(ophead_file, kHeaderInstance, &header)) {
       AuditHeaderCreate(audit_kind_header, &header);
       closed = -1;
+    } else {
+      closed = close_failed("the header of order ", order.c_str());
     }
   }
   FileUnlock(ophead_file, kHeaderInstance);
@@ -127,10 +164,13 @@ int orig_order_close_after_invoice(const char* number) {
   if (!parts_all_invoiced(FileHandle(oporigx_file, kHeaderInstance), base)) return 0;
   if (order_line_search(base.c_str(), [](const opdet_rec& line) { return !opdet_comment(line); }) != 0) return 0;
   ophead_rec header{};
-  while (!FileRead(ophead_file, kHeaderInstance, "D", 1, key, lockflag::lock, &header, 0)) {
-    if (*Geterrcode() != dbstatus::locked) return 0;
-    fpopmsg("oo_locked", base.c_str(), 0);
-  }
+  const RowWait held{"oo_locked", trimmed_right(base), "order header " + base, true};
+  const int status = read_while_held(held, [&] {
+    std::snprintf(key, sizeof key, "%s", base.c_str());
+    (void)FileRead(ophead_file, kHeaderInstance, "D", 1, key, lockflag::lock, &header, 0);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status < dbstatus::ok) return 0;
   AuditHeaderBefore(0, audit_kind_header, &header);
   header.status[0] = closes_released(header) ? kReleased : ophead_status::invoiced;
   std::snprintf(header.date_despatched, sizeof header.date_despatched, "%.8s", Getsysdate());

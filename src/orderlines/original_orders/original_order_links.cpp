@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/orderlines/row_wait.h"
 #include "src/orderlines/sections/order_sections_status.h"
 
 namespace {
@@ -59,8 +62,8 @@ int origx_read(int read_type, int key_no, int handle, char* key, oporigx_rec* ro
   }
   if (mode < 0) return 0;
   const char mode_text[2] = {modes[mode], '\0'};
-  HandleFileRead(oporigx_file, handle, mode_text, key_no, key, lockflag::none, row, 0);
-  return *Geterrcode() == dbstatus::ok ? -1 : 0;
+  const bool read = HandleFileRead(oporigx_file, handle, mode_text, key_no, key, lockflag::none, row, 0);
+  return read && *Geterrcode() == dbstatus::ok ? -1 : 0;
 }
 
 int origx_write(int handle, const oporigx_rec* row) {
@@ -116,41 +119,60 @@ int orig_link_write(int type, int handle, const char* new_line_key, const char* 
     const char* number = std::strlen(row.line_key) > 10 ? row.line_key + 10 : "";
     set_text(row.original_line, sizeof row.original_line, "%-10.10s%-4.4s", original_order, number);
     set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", original_order, section);
-    HandleFileWrite(oporigx_file, handle, &row, 0);
+    if (!HandleFileWrite(oporigx_file, handle, &row, 0)) return 0;
     return link_written(handle, opsect_handle, row, status_flag);
   }
   const int entry_status = *Geterrcode();
   char key[kLineKey + 1] = {};
   std::snprintf(key, sizeof key, "%.14s", old_line_key);
-  if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::lock, &row, 0)) {
+  auto read_old = [&](oporigx_rec* into) {
+    return read_while_held({"record_locked", key, std::string("cross reference ") + key, true}, [&] {
+      char wanted[kLineKey + 1];
+      std::snprintf(wanted, sizeof wanted, "%s", key);
+      (void)HandleFileRead(oporigx_file, handle, "D", 1, wanted, lockflag::lock, into, 0);  // the status code tells
+      return *Geterrcode();
+    });
+  };
+  const int found = read_old(&row);
+  if (found == dbstatus::missing) {
     *Geterrcode() = entry_status;
     return 0;
   }
+  if (found < 0) return 0;
   if (std::strncmp(key, new_line_key, kLineKey) == 0) {
     char order[11];
     std::snprintf(order, sizeof order, "%.10s", row.original_section);
     set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", order, section);
-    HandleFileRewrite(oporigx_file, handle, &row);
+    if (!HandleFileRewrite(oporigx_file, handle, &row)) return 0;
   } else {
     std::snprintf(row.line_key, sizeof row.line_key, "%.14s", new_line_key);
     if (!HandleFileWrite(oporigx_file, handle, &row, 0)) return 0;
+    // The old row goes, or the line would be linked twice: the open
+    // transaction is failed when it cannot.
     oporigx_rec old_row{};
-    if (HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::lock, &old_row, 0))
-      HandleFileDelete(oporigx_file, handle);
+    if (read_old(&old_row) < 0 || !HandleFileDelete(oporigx_file, handle)) {
+      const int status = *Geterrcode();
+      const std::string why = std::string("the cross reference of ") + key + " could not be moved";
+      dbi_failx(why.c_str());
+      *Geterrcode() = status < 0 ? status : dbstatus::error;
+      return 0;
+    }
   }
   return link_written(handle, opsect_handle, row, status_flag);
 }
 
-bool origx_order_has_lines(int handle, const char* order_number) {
+int origx_order_has_lines(int handle, const char* order_number) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_number);
   char key[kLineKey + 7];
   std::snprintf(key, sizeof key, "%s", order);
   oporigx_rec row{};
-  if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::none, &row, 0) &&
-      !HandleFileRead(oporigx_file, handle, "N", 1, key, lockflag::none, &row, 0))
-    return false;
-  return std::strncmp(row.line_key, order, 10) == 0;
+  if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::none, &row, 0)) {
+    if (*Geterrcode() != dbstatus::missing) return -1;
+    if (!HandleFileRead(oporigx_file, handle, "N", 1, key, lockflag::none, &row, 0))
+      return *Geterrcode() == dbstatus::end_of_file || *Geterrcode() == dbstatus::missing ? 0 : -1;
+  }
+  return std::strncmp(row.line_key, order, 10) == 0 ? 1 : 0;
 }
 
 int orig_link_of_line(int handle, const char* line_key, char* out) { return link_text(handle, 1, line_key, out); }

@@ -55,9 +55,10 @@ int origx_write(int handle, const oporigx_rec* row);
 // or null; 0 when the line has no row.
 int origx_delete(int handle, const char* line_key);
 
-// True when a row's line (key 1) lies in the order (its first ten
-// characters count).
-bool origx_order_has_lines(int handle, const char* order_number);
+// 1 when a row's line (key 1) lies in the order (its first ten characters
+// count), 0 when none does, -1 when the rows could not be read (the status
+// code says why): a failed read is never "no line".
+int origx_order_has_lines(int handle, const char* order_number);
 
 // Kinds of orig_link_write.
 namespace orig_link {

@@ -15,6 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/order_number_suffix.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/row_status.h"
 
 namespace {
 
@@ -51,16 +52,19 @@ bool header_exists(const char* number) {
 }
 
 // True when the order lines hold a line of an order whose base is the base
-// (unpadded). Each order is looked at by its first line only.
+// (unpadded), or when they cannot be read (the number is then not taken for
+// a free one). Each order is looked at by its first line only.
 bool lines_of_base(const std::string& base) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", base.c_str());
   opdet_rec line{};
   for (;;) {
-    FileRead(opdet_file, kLookupInstance, "D", 1, key, lockflag::none, &line, 0);
-    if (!FileRead(opdet_file, kLookupInstance, "N", 1, key, lockflag::none, &line, 0) ||
-        std::strncmp(key, base.c_str(), base.size()) != 0)
-      return false;
+    // Placed at the key, or where it would be.
+    if (!FileRead(opdet_file, kLookupInstance, "D", 1, key, lockflag::none, &line, 0) &&
+        !no_row_of(opdet_file, kLookupInstance))
+      return true;
+    if (!FileRead(opdet_file, kLookupInstance, "N", 1, key, lockflag::none, &line, 0)) return !no_row_of(opdet_file, kLookupInstance);
+    if (std::strncmp(key, base.c_str(), base.size()) != 0) return false;
     if (field_text(base_of(key).c_str(), kOrderNumber) == base) return true;
     std::snprintf(key + kOrderNumber, 5, "%s", "9999");
   }

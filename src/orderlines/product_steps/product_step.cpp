@@ -61,10 +61,10 @@ bool read_stock_row(const order_ctx* order, line_ctx* line, stock_context* work)
   char key[121];
   std::snprintf(key, sizeof key, "%s", work->key);
   stock_tax_extensions_select();
-  readx(stock_file, order->files->stock, "D", 1, key, lock, &work->row, &oi_work_block().stock_ext, 0,
-        sizeof work->row, sizeof oi_work_block().stock_ext);
+  if (readx(stock_file, order->files->stock, "D", 1, key, lock, &work->row, &oi_work_block().stock_ext, 0,
+            sizeof work->row, sizeof oi_work_block().stock_ext))
+    return true;
   const int status = *Geterrcode();
-  if (status >= 0) return true;
   stock_read_error(status);
   return false;
 }

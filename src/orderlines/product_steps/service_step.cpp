@@ -29,10 +29,10 @@ bool read_service(const order_ctx* order, const opdet_rec& line, opserv_rec* ser
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", line.product);
   service_tax_extensions_select();
-  readx(opserv_file, order->files->opserv, "D", 1, key, 0, service, extension, 0, sizeof *service,
-        sizeof *extension);
+  if (readx(opserv_file, order->files->opserv, "D", 1, key, 0, service, extension, 0, sizeof *service,
+            sizeof *extension))
+    return true;
   const int status = *Geterrcode();
-  if (status >= 0) return true;
   stock_read_error(status);
   return false;
 }

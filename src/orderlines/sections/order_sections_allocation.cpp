@@ -7,9 +7,10 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
-#include "platform/core/run.h"
 #include "platform/core/unaligned.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
@@ -75,7 +76,9 @@ void list_waiting_lines(Run& run, const char* order_no, int oporigx, int opsect)
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%.14s", link.line_key);
     opdet_rec line{};
-    if (ARead(run.opdet, readmode::exact, line_key, 1, lockflag::none, &line, sizeof line) != dbstatus::ok) continue;
+    const int status = ARead(run.opdet, readmode::exact, line_key, 1, lockflag::none, &line, sizeof line);
+    if (status == dbstatus::missing) continue;
+    if (status != dbstatus::ok) aborterr(fmsg("line_not_written", line_key, dbi_error_text(), 0));
     if (line.line_type[0] == opdet_line_type::comment || line.order_line_status[0] != opdet_line_status::back_order)
       continue;
     section_alloc_row row{};
@@ -119,7 +122,7 @@ bool allocate_from_stock(Run& run, section_alloc_row& row) {
   } else if (waiting) {
     *waiting = waiting_before;  // the line keeps waiting where it was
   }
-  ARewrite(run.stock, &stock, sizeof stock, 0);
+  if (ARewrite(run.stock, &stock, sizeof stock, 0) < 0) stock_error_exit(*Geterrcode());
   return allocated;
 }
 
@@ -133,7 +136,7 @@ void take_back(Run& run, const std::string& section) {
     stock.allocated_qty = round_qty(run, stock.allocated_qty - row.qty_allocated);
     if (const unaligned_ptr<double> waiting = waiting_figure(run, stock))
       *waiting = round_qty(run, *waiting + row.qty_allocated);
-    ARewrite(run.stock, &stock, sizeof stock, 0);
+    if (ARewrite(run.stock, &stock, sizeof stock, 0) < 0) stock_error_exit(*Geterrcode());
     return true;
   });
 }
@@ -144,15 +147,16 @@ void mark_lines_allocated(Run& run, const std::string& section) {
     char key[121];
     std::snprintf(key, sizeof key, "%.14s", row.line_key);
     opdet_rec line{};
-    if (ARead(run.opdet, readmode::exact, key, 1, lockflag::lock, &line, sizeof line) != dbstatus::ok) {
-      fpopmsg("oo_gone", key, 0);
-      finish(0);
-    }
+    // The section's stock is taken already: a line that cannot be read or
+    // rewritten ends the run, and its open transaction is rolled back.
+    const int status = ARead(run.opdet, readmode::exact, key, 1, lockflag::lock, &line, sizeof line);
+    if (status == dbstatus::missing) aborterr(fmsg("oo_gone", key, 0));
+    if (status != dbstatus::ok) aborterr(fmsg("line_not_written", key, dbi_error_text(), 0));
     if (line.line_type[0] == opdet_line_type::service || line.line_type[0] == opdet_line_type::stock) {
       line.qty_allocated = round_qty(run, line.qty_ordered);
       line.unit_qty_allocated = round_qty(run, line.unit_qty_ordered);
       line.order_line_status[0] = opdet_line_status::allocated;
-      ARewrite(run.opdet, &line, sizeof line, 0);
+      if (ARewrite(run.opdet, &line, sizeof line, 0) < 0) aborterr(fmsg("line_not_written", key, dbi_error_text(), 0));
     } else {
       dbi_unlock(run.opdet, 0);
     }

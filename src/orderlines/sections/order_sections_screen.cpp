@@ -12,6 +12,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
+#include "platform/core/dbi.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
@@ -43,7 +44,11 @@ void pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
       return;
     }
     std::memcpy(line.crsd, section.promise_date, sizeof line.crsd);
-    FileRewrite(opdet_file, line_instance, &line);
+    if (!FileRewrite(opdet_file, line_instance, &line)) {
+      FileUnlock(opdet_file, line_instance);
+      fpopmsg("promise_date_not_written", line_read_key, dbi_error_text(), 0);
+      return;
+    }
   } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
 }
 

@@ -17,6 +17,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "platform/core/dbi.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -73,6 +74,7 @@ std::string link_section(const oporigx_rec& link) {
 
 int section_status_update(int oporigx, int opsect, const char* key, int release) {
   char status = section_status::allocated;
+  bool released = true;
   each_section_link(oporigx, key, [&](const oporigx_rec& link) {
     opdet_rec line{};
     const bool releasing = release == -1;
@@ -81,14 +83,22 @@ int section_status_update(int oporigx, int opsect, const char* key, int release)
       line.qty_allocated = line.qty_ordered;
       line.unit_qty_allocated = line.unit_qty_ordered;
       line.order_line_status[0] = ' ';
-      FileRewrite(opdet_file, line_instance, &line);
+      released = FileRewrite(opdet_file, line_instance, &line) != 0;
+      if (!released) {
+        FileUnlock(opdet_file, line_instance);
+        const std::string why = "order line " + std::string(link.line_key, 14) + " could not be rewritten";
+        dbi_failx(why.c_str());
+        return false;
+      }
     } else if (releasing) {
       FileUnlock(opdet_file, line_instance);
     }
     if (line.order_line_status[0] == 'B' || line.order_line_status[0] == 'D') status = line.order_line_status[0];
     return true;
   });
-  return store_status(opsect, key, status);
+  // A section whose lines could not be released keeps its status (the open
+  // transaction is failed).
+  return released ? store_status(opsect, key, status) : 0;
 }
 
 int section_fully_allocated(int oporigx, int opsect, const char* key) {

@@ -16,11 +16,13 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/order_context.h"
 #include "platform/globals/status.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/detail_steps/line_unit_validate.h"
 #include "src/orderlines/price_steps/price_step_values.h"
+#include "src/orderlines/row_status.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
@@ -141,6 +143,9 @@ int linestep_credit_source(order_ctx* order, line_ctx* line, stock_context* work
     break;
   }
   closform(form);
-  dbi_read(order->files->ophead, readmode::exact, order->header->order_no, 1, lockflag::none, nullptr, 0);
+  // The header handle back on the order, as the steps after this one expect.
+  const int placed =
+      dbi_read(order->files->ophead, readmode::exact, order->header->order_no, 1, lockflag::none, nullptr, 0);
+  if (placed < 0 && !no_row(placed)) oi_system_error(placed);
   return result;
 }

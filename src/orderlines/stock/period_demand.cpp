@@ -21,6 +21,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/stock/period_dates.h"
+#include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/periods/periods.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/rows/stock_table.h"
@@ -130,10 +131,13 @@ int update_period_demand(const char* line_key, int stock_handle, stock_rec* stoc
     } else {
       stock->period_demand[period - 1] = vemoround(stock->period_demand[period - 1] + quantity, decimals, 0);
       const int saved = *Geterrcode();
-      ARewrite(stock_handle, stock, sizeof *stock, 1);
+      // The stock row is held again for the caller; one that cannot be
+      // rewritten or read again ends the run, as a stock failure does.
+      if (ARewrite(stock_handle, stock, sizeof *stock, 1) < 0) stock_error_exit(*Geterrcode());
       char key[121];
       std::snprintf(key, sizeof key, "%-22.22s", stock->warehouse);
-      ARead(stock_handle, 1, key, 1, 1, stock, sizeof *stock);
+      const int again = ARead(stock_handle, 1, key, 1, 1, stock, sizeof *stock);
+      if (again < 0) stock_error_exit(again);
       *Geterrcode() = saved;
     }
   }

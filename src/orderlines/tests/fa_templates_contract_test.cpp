@@ -27,7 +27,7 @@ fatempa_xstruct template_extension(const char* template_no) {
   fatemp_rec row{};
   fatempa_xstruct ext{};
   FXSelect(fatemp_file, fatempa_file);
-  FileReadx(fatemp_file, 1, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext);
+  EXPECT_TRUE(FileReadx(fatemp_file, 1, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext)) << key;
   return ext;
 }
 

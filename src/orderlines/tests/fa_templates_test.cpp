@@ -69,7 +69,7 @@ opdet_xstruct line_extension(const char* line_key) {
   opdet_rec row{};
   opdet_xstruct ext{};
   FXSelect(opdet_file, opdetfa_file);
-  FileReadx(opdet_file, 1, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext);
+  EXPECT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, key, 0, &row, &ext, 0, 0, sizeof ext)) << key;
   return ext;
 }
 

@@ -459,7 +459,7 @@ lineno "   3"
     opdet_xstruct ext{};
     std::string line_key = opdet_key("ORD1", lineno);
     FXSelect(opdet_file, -1);
-    FileReadx(opdet_file, 1, -1, "D", 1, line_key.data(), 0, &line, &ext, 0, 0, sizeof ext);
+    EXPECT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, line_key.data(), 0, &line, &ext, 0, 0, sizeof ext)) << line_key;
     return std::string(ext.partial_release);
   };
   EXPECT_EQ(partial_release(1), "Y");

@@ -99,7 +99,7 @@ stock_rec stock_of(const char* product) {
   char key[121];
   std::snprintf(key, sizeof key, "W1%-20.20s", product);
   stock_rec stock{};
-  FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0);
+  EXPECT_TRUE(FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) << product;
   return stock;
 }
 

@@ -3,13 +3,16 @@
 // header that must be there.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_close.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_status.h"
 #include "src/orderlines/tests/original_orders.h"
 #include "tools/run_company.h"
 
@@ -36,13 +39,45 @@ TEST(OriginalOrderClose, AnOrderClosesWhenItsLastLinkIsGone) {
   EXPECT_EQ(stored_status("ORD1"), '5');
 }
 
+// A table that cannot be read is never "no line left": the order stays open
+// (its status as it was) and the transaction that asked is failed, so that
+// it cannot commit either.
+TEST(OriginalOrderClose, AnUnreadableTableNeverClosesAnOrder) {
+  const struct {
+    const char* name;
+    const char* spoiled;  // the table file made unreadable
+    char (*close)();      // the status the order is left with
+  } cases[] = {
+      {"the last cross reference", "op/oporigx.m",
+       [] {
+         EXPECT_EQ(orig_order_close(FileHandle(ophead_file, 2), FileHandle(oporigx_file, 2), "ORD1/1"), 1);
+         return stored_status("ORD1/1");
+       }},
+      {"the status after a despatch", "op/opdet.m",
+       [] {
+         char status = '6';
+         status_after_despatch("ORD1/1", "", &status);
+         return status;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(original_orders('5', '5'), "oo_close_unreadable", {"DA0282"});
+    std::ofstream(company.file(c.spoiled), std::ios::trunc) << "not a table\n";
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_NE(c.close(), '9');
+    EXPECT_NE(dbi_failedx(), nullptr) << "what asked may not commit";
+    dbi_abortx();
+  }
+}
+
 TEST(OriginalOrderCloseDeathTest, AMissingHeaderEndsTheRun) {
   fixture::RunCompany company(original_orders(), "oo_header_gone", {"DA0282"});
   company.script("<ENTER>\n");
   ophead_rec header{};
   EXPECT_EQ(orig_order_header_read(FileHandle(ophead_file, 2), "ORD1/1       1", &header, 0), -1);
   EXPECT_STREQ(header.order_no, "ORD1/1    ");
-  EXPECT_EXIT(orig_order_header_read(FileHandle(ophead_file, 2), "ORD7", &header, 0), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(orig_order_header_read(FileHandle(ophead_file, 2), "ORD7", &header, 0), ::testing::ExitedWithCode(1),
               "");
 }
 
@@ -86,7 +121,7 @@ lineno "   1"
 TEST(CloseOrderWithoutLinesDeathTest, AMissingHeaderEndsTheRun) {
   fixture::RunCompany company("table ophead.m\ntable opdet.m\n", "close_without_lines_gone");
   company.script("<ENTER>\n");
-  EXPECT_EXIT(close_order_without_lines("ORD7"), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(close_order_without_lines("ORD7"), ::testing::ExitedWithCode(1), "");
 }
 
 namespace {

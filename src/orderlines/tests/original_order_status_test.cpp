@@ -3,6 +3,8 @@
 // line that takes an old line's place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -15,6 +17,7 @@
 #include "src/orderlines/tests/original_orders.h"
 #include "src/stock/queues/queue_records.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -113,8 +116,11 @@ TEST(OriginalOrderStatus, OrdersWithLinksAllocationsAndUsableNumbers) {
   }
 }
 
-TEST(OriginalOrderStatus, AllocationsMoveToTheNewLine) {
-  fixture::RunCompany company(R"(
+namespace {
+
+// Line ORD1/1 1 holds allocations of 3 and 2 from two queue records; line
+// ORD1 1 one of 1.
+constexpr const char* allocations = R"(
 table stalloc.m
 row
   0 "01WIDGET             Q00001"
@@ -128,24 +134,60 @@ row
   0 "01WIDGET             Q00003"
   28 "SORD1         1"
   44 1.0
-)", "oo_move_alloc");
-  move_line_allocations("ORD1/1       1", "ORD1/2       1");
+)";
+
+// The quantity allocated to the reference ("S" and the line key).
+double allocated_to(const char* reference) {
   const int handle = dbi_open(buildpath("STFILESDD", "stalloc.m"), 0, 0, 0);
-  ASSERT_GE(handle, 0);
-  auto quantities = [handle](const char* reference) {
-    double total = 0;
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", reference);
-    stalloc_rec row{};
-    int status = dbi_read(handle, 1, key, 2, 0, &row, sizeof row);
-    while (status >= 0 && std::strncmp(row.alloc_ref, reference, 15) == 0) {
-      total += row.qty_allocated;
-      status = dbi_read(handle, 2, key, 2, 0, &row, sizeof row);
-    }
-    return total;
-  };
-  EXPECT_DOUBLE_EQ(quantities("SORD1/1       1"), 0);
-  EXPECT_DOUBLE_EQ(quantities("SORD1/2       1"), 5);
-  EXPECT_DOUBLE_EQ(quantities("SORD1         1"), 1);
+  EXPECT_GE(handle, 0);
+  double total = 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", reference);
+  stalloc_rec row{};
+  int status = dbi_read(handle, 1, key, 2, 0, &row, sizeof row);
+  while (status >= 0 && std::strncmp(row.alloc_ref, reference, 15) == 0) {
+    total += row.qty_allocated;
+    status = dbi_read(handle, 2, key, 2, 0, &row, sizeof row);
+  }
   dbi_close(handle, 0);
+  return total;
+}
+
+}  // namespace
+
+TEST(OriginalOrderStatus, AllocationsMoveToTheNewLine) {
+  fixture::RunCompany company(allocations, "oo_move_alloc");
+  EXPECT_TRUE(move_line_allocations("ORD1/1       1", "ORD1/2       1"));
+  EXPECT_DOUBLE_EQ(allocated_to("SORD1/1       1"), 0);
+  EXPECT_DOUBLE_EQ(allocated_to("SORD1/2       1"), 5);
+  EXPECT_DOUBLE_EQ(allocated_to("SORD1         1"), 1);
+}
+
+// The second row of the old line is held by another user past the bound:
+// the move fails its transaction, which then gives back the first row too.
+// Never does an allocation stand on both lines.
+TEST(OriginalOrderStatus, AHeldAllocationLeavesNothingMoved) {
+  fixture::RunCompany company(allocations, "oo_move_alloc_held");
+  int holder = -1;
+  const int child = fixture::with_row_held(
+      [&] {
+        holder = dbi_open(buildpath("STFILESDD", "stalloc.m"), 2, 0, 0);
+        char key[121] = "SORD1/1       1";
+        stalloc_rec row{};
+        ASSERT_EQ(dbi_read(holder, 1, key, 2, 0, &row, sizeof row), 0);
+        ASSERT_EQ(dbi_read(holder, 2, key, 2, 1, &row, sizeof row), 0);  // the second row, locked
+        ASSERT_EQ(std::string(row.queue_key, 27), "01WIDGET             Q00002");
+      },
+      [](char) {},
+      [] {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        if (dbi_beginx() < 0) return 10;
+        const bool moved = move_line_allocations("ORD1/1       1", "ORD1/2       1", false);
+        const bool committed = dbi_commitx() >= 0;  // as the caller's document would
+        return (moved ? 1 : 0) + (committed ? 2 : 0);
+      });
+  EXPECT_EQ(child, 0) << "1: answered moved; 2: its transaction committed";
+  dbi_close(holder, 0);
+  EXPECT_DOUBLE_EQ(allocated_to("SORD1/1       1"), 5);
+  EXPECT_DOUBLE_EQ(allocated_to("SORD1/2       1"), 0);
 }

@@ -2,11 +2,15 @@
 // fixture text of cross-reference rows and reading a line of order ORD1.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 
@@ -41,7 +45,9 @@ inline opdet_rec stored_line(const std::string& line_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", line_key.c_str());
   opdet_rec line{};
-  FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0);
+  // A line not on file reads as an empty one; any other failure is the test's.
+  if (!FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0) && *Geterrcode() != dbstatus::missing)
+    ADD_FAILURE() << "order line " << line_key << " could not be read: " << *Geterrcode();
   return line;
 }
 inline opdet_rec stored_line(int lineno) { return stored_line(opdet_key("ORD1", lineno)); }

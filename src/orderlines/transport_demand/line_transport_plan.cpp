@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -57,8 +58,14 @@ void rewrite_header_status(const char* order_number, const char* status) {
   if (!FileLockRow(ophead_file, update_instance, key, &stored, &stored_ext, lockwait::retry, 0)) return;
   std::memcpy(stored_ext.planning_status, status, sizeof stored_ext.planning_status);
   FXSelect(ophead_file, header_planning_table);
-  FileRewritex(ophead_file, update_instance, -1, &stored, &stored_ext, nullptr, 0, sizeof stored_ext);
+  const bool rewritten =
+      FileRewritex(ophead_file, update_instance, -1, &stored, &stored_ext, nullptr, 0, sizeof stored_ext) != 0;
   FileUnlock(ophead_file, update_instance);
+  // The line's store goes with its order's planning status, or not at all.
+  if (!rewritten) {
+    const std::string why = "the planning status of order " + std::string(key, 10) + " could not be rewritten";
+    dbi_failx(why.c_str());
+  }
 }
 
 // One demand row for the whole order: the line's figures go in, come out or

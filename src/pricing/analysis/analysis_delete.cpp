@@ -14,6 +14,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/pricing/analysis/analysis_file.h"
@@ -57,7 +58,10 @@ void analysis_rows_delete(const char* first_part, const char* second_part) {
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", document.c_str());
-    ARead(handle, 1, key, 1, 0, nullptr, 0);
+    // The document's key alone matches no row: the failed exact read places
+    // the handle before the document's first row.
+    if (const int placed = ARead(handle, 1, key, 1, 0, nullptr, 0); placed < 0 && !dbstatus::no_row(placed))
+      delete_failed(placed);
     analysis_row row{};
     if (ARead(handle, 2, key, 1, 0, &row, sizeof row) < 0) {
       stop_unless_ended();

@@ -17,9 +17,11 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/sleeping.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/purchasing/plinv_table.h"
@@ -138,24 +140,27 @@ void text_at(char* out, std::size_t size, const char* row, std::size_t offset, i
   std::snprintf(out, size, "%.*s", width, row + offset);
 }
 
-// Every row of the document with its extension record, in key order.
-std::vector<std::pair<std::vector<char>, std::vector<char>>> document_rows(const InvoiceRows& rows,
-                                                                         const char* document_key) {
-  std::vector<std::pair<std::vector<char>, std::vector<char>>> found;
+using DocumentRows = std::vector<std::pair<std::vector<char>, std::vector<char>>>;
+
+// Every row of the document with its extension record, in key order. False
+// when the table failed (the status code tells how): a document read in
+// part would give wrong tax lines.
+bool document_rows(const InvoiceRows& rows, const char* document_key, DocumentRows& found) {
   char key[121];
   std::snprintf(key, sizeof key, "%-24.24s", document_key ? document_key : "");
   const std::string document = key;
-  FileFindKey(rows.file, 1, "D", 1, key);
+  // The document's key alone matches no row: the failed exact read places
+  // the table before the document's first row.
+  if (!FileFindKey(rows.file, 1, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) return false;
   for (;;) {
     std::vector<char> row(rows.row_size), extension(rows.extension_size);
     FXSelect(rows.file, rows.extension_file);
     if (!FileReadx(rows.file, 1, -1, "N", 1, key, 0, row.data(), extension.data(), 0, 0,
-                   static_cast<unsigned>(rows.extension_size)) ||
-        document.compare(0, 24, row.data(), 24) != 0)
-      break;
+                   static_cast<unsigned>(rows.extension_size)))
+      return dbstatus::no_row(*Geterrcode());
+    if (document.compare(0, 24, row.data(), 24) != 0) return true;
     found.emplace_back(std::move(row), std::move(extension));
   }
-  return found;
 }
 
 // The text of a code of a code table, blank when the code is missing.
@@ -191,7 +196,12 @@ int finish(TaxNumbers& numbers, TransactionScope& together, bool written, const 
 
 int sales_tax_lines_write(const char* document_key, const char* ledger) {
   const InvoiceRows& rows = ledger && std::strcmp(ledger, "AR") == 0 ? sales_rows : purchase_rows;
-  const auto document = document_rows(rows, document_key);
+  DocumentRows document;
+  if (!document_rows(rows, document_key, document)) {
+    fpopmsg("document_not_read", document_key ? document_key : "", FileName(rows.file),
+            std::to_string(*Geterrcode()).c_str(), 0);
+    return 0;
+  }
   double goods_first = 0, goods_second = 0;
   for (const auto& [row, extension] : document)
     for (int slot = 0; slot < invoice_slots; ++slot)

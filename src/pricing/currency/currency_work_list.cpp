@@ -12,8 +12,10 @@
 #include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/captions.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -29,12 +31,13 @@ NamedWorkTable& work_list() {
   return table;
 }
 
-void add_row(int handle, const std::string& code, const std::string& description) {
+// The status of the write.
+int add_row(int handle, const std::string& code, const std::string& description) {
   currency_list_row row{};
   std::snprintf(row.currency_code, sizeof row.currency_code, "%-3.3s", code.c_str());
   currency_text::put(row.description, sizeof row.description, description);
   std::strcpy(row.mark, " ");
-  dbi_write(handle, &row, sizeof row, 0);
+  return dbi_write(handle, &row, sizeof row, 0);
 }
 
 }  // namespace
@@ -56,26 +59,29 @@ int currency_list_file(const char* step) {
 int currency_list_build(int* handle, int popup_flag) {
   if (popup_flag == -1) popup(fmsg("creating_temp", 0), nullptr);
   int count = 0;
+  bool written = true;
   char key[121] = {};
   if (CurrencyCodeTables()) {
     cecucod_rec row{};
-    for (const char* mode = "F"; FileRead(kCecucodFile, 1, mode, 1, key, 0, &row, 0) == 1; mode = "N") {
-      add_row(*handle, field_text(row.currency_code, 3), field_text(row.description, 32));
+    for (const char* mode = "F"; written && FileRead(kCecucodFile, 1, mode, 1, key, 0, &row, 0) == 1; mode = "N") {
+      written = add_row(*handle, field_text(row.currency_code, 3), field_text(row.description, 32)) >= 0;
       ++count;
     }
   } else {
     cencur_rec row{};
     std::string last;
-    for (const char* mode = "F"; FileRead(kCencurFile, 1, mode, 2, key, 0, &row, 0) == 1; mode = "N") {
+    for (const char* mode = "F"; written && FileRead(kCencurFile, 1, mode, 2, key, 0, &row, 0) == 1; mode = "N") {
       const std::string code = field_text(row.key + 5, 3);
       if (currency_text::blank(code.c_str()) || code == last) continue;
       last = code;
-      add_row(*handle, code, field_text(row.description, 32));
+      written = add_row(*handle, code, field_text(row.description, 32)) >= 0;
       ++count;
     }
   }
+  // The list is whole only when its reads ended at the end of the table.
+  const bool whole = written && dbstatus::no_row(*Geterrcode());
   if (popup_flag == -1) popdown();
-  return count;
+  return whole ? count : -1;
 }
 
 int currency_list_select(int handle, int count, char* code) {
@@ -95,10 +101,16 @@ int currency_list_select(int handle, int count, char* code) {
     char row_key[121] = {};
     std::snprintf(row_key, sizeof row_key, "%-3.3s", c.c_str());
     currency_list_row row{};
-    if (dbi_read(handle, 1, row_key, 1, 1, &row, sizeof row) < 0) continue;
+    const int found = dbi_read(handle, 1, row_key, 1, 1, &row, sizeof row);
+    if (found == dbstatus::missing) continue;
     std::strcpy(row.mark, "Y");
-    dbi_rewrt(handle, &row, sizeof row, 1);
+    const int marked = found < 0 ? found : dbi_rewrt(handle, &row, sizeof row, 1);
     dbi_unlock(handle, 0);
+    if (marked < 0) {
+      *Geterrcode() = marked;
+      code[0] = '\0';
+      return -1;
+    }
   }
   if (chosen.size() == 1) std::snprintf(code, 4, "%s", field_text(chosen.front().c_str(), 3).c_str());
   return static_cast<int>(chosen.size());

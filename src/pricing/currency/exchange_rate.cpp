@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/companies/company_access.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -51,12 +52,13 @@ namespace {
 
 int year_of(const char* key) { return fixyear(std::atoi(std::string(key + 3, 2).c_str())); }
 
-// Positions at the key and reads the row before it.
+// Positions at the key and reads the row before it; false when there is none.
 bool row_before(int handle, const char* key, cerate_rec& row) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key);
-  dbi_read(handle, 1, static_cast<const char*>(buffer), 1, 0, nullptr, 0);
-  return dbi_read(handle, 3, buffer, 1, 0, &row, sizeof row) >= 0;
+  // The key sought ends past every row's (a "~" or a date): the read places the table after the rows before it.
+  row_or_stop(dbi_read(handle, 1, static_cast<const char*>(buffer), 1, 0, nullptr, 0), "cerate.m");
+  return row_or_stop(dbi_read(handle, 3, buffer, 1, 0, &row, sizeof row), "cerate.m");
 }
 
 }  // namespace

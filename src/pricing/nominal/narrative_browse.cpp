@@ -14,8 +14,10 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/work_tables.h"
 
@@ -43,18 +45,20 @@ void copy_codes(int work, const std::string& kind, bool every_type) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", every_type ? "" : kind.c_str());
   const char* mode = "F";
+  const char* table = FileName(cenacode_file);
   if (!every_type) {
-    FileFindKey(cenacode_file, scan_instance, "D", 1, key);
+    // The type alone matches no code's key: the table is placed before the type's first code.
+    file_row_or_stop(FileFindKey(cenacode_file, scan_instance, "D", 1, key), table);
     mode = "N";
   }
-  while (FileRead(cenacode_file, scan_instance, mode, 1, key, 0, &row, 0)) {
+  while (file_row_or_stop(FileRead(cenacode_file, scan_instance, mode, 1, key, 0, &row, 0), table)) {
     mode = "N";
     if (!every_type && std::strncmp(row.key, kind.c_str(), 3) != 0) break;
     pick_row copy{};
     std::snprintf(copy.code, sizeof copy.code, "%.10s", row.key + 3);
     std::snprintf(copy.type, sizeof copy.type, "%.3s", row.key);
     std::snprintf(copy.description, sizeof copy.description, "%s", row.description);
-    dbi_write(work, &copy, sizeof copy, 1);
+    written_or_stop(dbi_write(work, &copy, sizeof copy, 1), "narrative pick list");
   }
 }
 

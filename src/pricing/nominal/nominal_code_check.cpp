@@ -14,6 +14,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
@@ -100,8 +102,10 @@ int project_rule(const char* code, const nl_coding& context, const char* project
   nlmast_rec again{};
   char indicator[2] = {};
   FXSelect(nlmast_file, nlprx_file);
-  FileReadx(nlmast_file, -1, context.master_handle, "D", 1, key, 0, &again, indicator, 0, sizeof again,
-            sizeof indicator);
+  // A master without its extension row has no project rule.
+  file_row_or_stop(FileReadx(nlmast_file, -1, context.master_handle, "D", 1, key, 0, &again, indicator, 0,
+                             sizeof again, sizeof indicator),
+                   FileName(nlmast_file));
   if (indicator[0] == 'P' && blank_text(project, project_width)) return 13;
   if (indicator[0] == 'D' && !blank_text(project, project_width)) return 14;
   return 0;

@@ -10,6 +10,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/captions.h"
 #include "src/pricing/currency/currency_text.h"
 #include "src/pricing/periods/periods.h"
@@ -38,14 +39,15 @@ void calendar_date_column(char* text, char* row) {
 void fill(int calendar_handle, int work_handle, const std::string& calendar) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", calendar.c_str());
-  dbi_read(calendar_handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0);
+  // The calendar's code alone matches no period's key: the table is placed before its first period.
+  row_or_stop(dbi_read(calendar_handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0), "cecaldr.m");
   cecaldr_rec row{};
-  while (dbi_read(calendar_handle, 2, key, 1, 0, &row, sizeof row) >= 0) {
+  while (row_or_stop(dbi_read(calendar_handle, 2, key, 1, 0, &row, sizeof row), "cecaldr.m")) {
     if (currency_text::padded(row.calendar, 10) != currency_text::padded(calendar.c_str(), 10)) break;
     calendar_browse_row shown{};
     std::memcpy(shown.year_period, row.year, 6);
     std::memcpy(shown.start_date, row.start_date, sizeof shown.start_date);
-    dbi_write(work_handle, &shown, sizeof shown, 0);
+    written_or_stop(dbi_write(work_handle, &shown, sizeof shown, 0), "calendar period list");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_text.h"
@@ -141,8 +142,9 @@ int last_period_of_year(const char* year, char* count, const char* calendar, int
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s%4d%c", cal.c_str(), full_year(std::atoi(year)), GetHighCharVal());
   cecaldr_rec row{};
-  dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0);
-  if (dbi_read(handle, 3, key, 1, 0, &row, sizeof row) < 0) return 0;
+  // Past the year's last period: the table is placed after it.
+  row_or_stop(dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0), "cecaldr.m");
+  if (!row_or_stop(dbi_read(handle, 3, key, 1, 0, &row, sizeof row), "cecaldr.m")) return 0;
   if (!same_calendar(row, cal) || std::atoi(field_text(row.year, 4).c_str()) != full_year(std::atoi(year))) return 0;
   two(count, row.period);
   return -1;
@@ -256,8 +258,10 @@ int period_end_date(const char* period, const char* year, char* date, const char
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", key1(cal, full_year(std::atoi(year)), padded(period, 2)).c_str());
   cecaldr_rec row{};
-  dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0);
-  if (dbi_read(handle, 2, key, 1, 0, &row, sizeof row) < 0 || !same_calendar(row, cal)) return 0;
+  // The period's own row, when there is one, places the table before the next period's.
+  row_or_stop(dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0), "cecaldr.m");
+  if (!row_or_stop(dbi_read(handle, 2, key, 1, 0, &row, sizeof row), "cecaldr.m") || !same_calendar(row, cal))
+    return 0;
   char start[9];
   date_of_row(row, start);
   const long day = datchk(start) - 1;

@@ -4,14 +4,12 @@
 
 #include "platform/core/dates.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/common/general_text.h"
 #include "src/pricing/prices/price_search.h"
 #include "src/pricing/prices/price_tables.h"
-
-namespace {
-
-}  // namespace
 
 int price_list_entry_on_day(int list_handle, int purchase, const char* list, const char* product,
                             const char* account, long day, price_list_rec* entry) {
@@ -19,10 +17,13 @@ int price_list_entry_on_day(int list_handle, int purchase, const char* list, con
   const std::string start = (purchase ? fit_text(account, 8) : "") + fit_text(list, 3) + fit_text(product, 20);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s  %s", start.c_str(), purchase ? "" : fit_text("", 8).c_str());
-  ARead(list_handle, 1, key, 1, 0, nullptr, 0);
+  // A list that fails is never taken for a product without an entry.
+  const char* table = FileName(purchase ? polist_file : oplist_file_no);
+  // The general undated entry's key, found or not, places the list before the dated entries.
+  row_or_stop(ARead(list_handle, 1, key, 1, 0, nullptr, 0), table);
   for (;;) {
     price_list_rec row{};
-    if (ARead(list_handle, 2, key, 1, 0, &row, sizeof row) < 0) break;
+    if (!row_or_stop(ARead(list_handle, 2, key, 1, 0, &row, sizeof row), table)) break;
     if (fit_text(row.key, int(start.size())) != start) break;
     const int marker = purchase ? 31 : 23;
     if (fit_text(row.key + marker, 2) == "  ") continue;
@@ -34,7 +35,7 @@ int price_list_entry_on_day(int list_handle, int purchase, const char* list, con
   }
   std::string undated = start + "  " + (purchase ? "" : fit_text(account, 8));
   price_list_rec row{};
-  if (ARead(list_handle, 1, undated.data(), 1, 0, &row, sizeof row) < 0) return 0;
+  if (!row_or_stop(ARead(list_handle, 1, undated.data(), 1, 0, &row, sizeof row), table)) return 0;
   if (entry) *entry = row;
   return 1;
 }

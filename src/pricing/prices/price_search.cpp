@@ -19,7 +19,9 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -89,13 +91,18 @@ class ListSearch {
   static constexpr const char* readmode_exact = "D";
   static constexpr const char* readmode_next = "N";
 
+  // A list that fails is never taken for a product without an entry.
   bool read(const char* mode, char* key, Entry& out) const {
     if (!with_extension_)
-      return ARead(r_.list_handle, mode[0] == 'D' ? 1 : 2, key, 1, 0, &out.row, sizeof out.row) >= 0;
+      return row_or_stop(ARead(r_.list_handle, mode[0] == 'D' ? 1 : 2, key, 1, 0, &out.row, sizeof out.row),
+                         table());
     FXSelect(oplist_file_no, oplistt_file);
-    return readx(oplist_file_no, r_.list_handle, mode, 1, key, 0, &out.row, out.extension, 0, sizeof out.row,
-                 sizeof out.extension) != 0;
+    return file_row_or_stop(readx(oplist_file_no, r_.list_handle, mode, 1, key, 0, &out.row, out.extension, 0,
+                                  sizeof out.row, sizeof out.extension),
+                            table());
   }
+
+  const char* table() const { return FileName(r_.purchase ? polist_file : oplist_file_no); }
 
   std::string key_of(const char* list, const char* marker, const char* account) const {
     std::string key;
@@ -109,7 +116,8 @@ class ListSearch {
     char key[121] = {};
     std::string start = key_of(list, "  ", r_.purchase ? account : "");
     std::snprintf(key, sizeof key, "%s", start.c_str());
-    ARead(r_.list_handle, 1, key, 1, 0, nullptr, 0);
+    // The undated entry's key, found or not, places the list before the dated entries.
+    row_or_stop(ARead(r_.list_handle, 1, key, 1, 0, nullptr, 0), table());
     const int prefix = r_.purchase ? 31 : 23;  // supplier, list and product
     for (;;) {
       Entry row{};

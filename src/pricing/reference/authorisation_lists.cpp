@@ -17,10 +17,12 @@
 #include "platform/screen/popups.h"
 #include "src/assets/project_authority.h"
 #include "src/common/browses/browse_columns.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 
@@ -133,9 +135,12 @@ int customer_projects_check(int kind, const char* customer) {
   char key[121];
   code_key(key, customer);
   const std::string prefix = key;
-  FileFindKey(prcpj_file, 1, "D", 1, key);
+  // The customer's code alone matches no row: the table is placed before the customer's first project.
+  file_row_or_stop(FileFindKey(prcpj_file, 1, "D", 1, key), FileName(prcpj_file));
   prcpj_rec row{};
-  if (!FileRead(prcpj_file, 1, "N", 1, key, 0, &row, 0) || prefix.compare(0, 8, row.customer, 8) != 0) return 0;
+  if (!file_row_or_stop(FileRead(prcpj_file, 1, "N", 1, key, 0, &row, 0), FileName(prcpj_file)) ||
+      prefix.compare(0, 8, row.customer, 8) != 0)
+    return 0;
   allowkey(fkey::abandon, fkey::accept, 0);
   if (poplist(fmsg("project_cross_exist", 0), nullptr) == fkey::accept)
     customer_projects_browse(kind, customer);

@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -60,19 +64,25 @@ int eff_date_order_check(const char* effective_date, const char* type) {
   return -1;
 }
 
-void eff_date_record(const char* effective_date, const char* type) {
-  if (blank_text(effective_date, 8)) return;
+int eff_date_record(const char* effective_date, const char* type) {
+  if (blank_text(effective_date, 8)) return -1;
   PathTable table(doctype_path(), update_mode);
-  if (table.handle() < 0) return;
+  if (table.handle() < 0) return -1;  // no document types: no dates are kept
   char key[121];
   type_key(key, type);
   cedoctype_rec row{};
-  const int status = ARead(table.handle(), 1, key, 1, 1, &row, sizeof row);
-  if (status < 0 && status != dbstatus::missing) return;
-  std::snprintf(row.type, sizeof row.type, "%-3.3s", type ? type : "");
-  std::snprintf(row.last_date, sizeof row.last_date, "%.9s", effective_date);
-  if (status == dbstatus::missing)
-    AWrite(table.handle(), &row, sizeof row, 0);
-  else
-    ARewrite(table.handle(), &row, sizeof row, 0);
+  LockWait wait(std::string("document type ") + key);
+  int status = dbstatus::locked;
+  while ((status = ARead(table.handle(), 1, key, 1, 1, &row, sizeof row)) == dbstatus::locked && wait.again()) {
+  }
+  if (status >= 0 || status == dbstatus::missing) {
+    const bool exists = status >= 0;
+    std::snprintf(row.type, sizeof row.type, "%-3.3s", type ? type : "");
+    std::snprintf(row.last_date, sizeof row.last_date, "%.9s", effective_date);
+    status = exists ? ARewrite(table.handle(), &row, sizeof row, 0) : AWrite(table.handle(), &row, sizeof row, 0);
+    dbi_unlock(table.handle(), 0);
+  }
+  if (status >= 0) return -1;
+  fpopmsg("eff_date_not_recorded", field_text(key, 3).c_str(), std::to_string(status).c_str(), 0);
+  return 0;
 }

@@ -50,7 +50,8 @@ int project_rows(const char* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   const std::string prefix = key;
-  FileFindKey(prcpj_file, 1, "D", 1, key);
+  // The customer's code alone is no row's key: the exact read answers "missing".
+  if (FileFindKey(prcpj_file, 1, "D", 1, key) || *Geterrcode() != dbstatus::missing) return -1;
   prcpj_rec row{};
   int count = 0;
   while (FileRead(prcpj_file, 1, "N", 1, key, 0, &row, 0) && std::string(row.customer, 8) == prefix) ++count;

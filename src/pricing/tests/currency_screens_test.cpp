@@ -216,7 +216,7 @@ TEST(CurrencyWorkList, TaggedCurrenciesAreMarkedAndTheTableDropped) {
     char key[121] = {};
     std::strcpy(key, currency);
     currency_list_row row{};
-    dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, &row, sizeof row);
+    if (dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, &row, sizeof row) != 0) return std::string("unread");
     return std::string(row.mark);
   };
   EXPECT_EQ(mark("EUR"), "Y");

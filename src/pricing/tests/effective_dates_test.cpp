@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/pricing/reference/effective_dates.h"
 
@@ -45,13 +47,36 @@ TEST(EffectiveDates, OrderCheckAndRecording) {
   EXPECT_EQ(eff_date_order_check("01/01/20", "003"), -1);  // no last date yet
   EXPECT_NE(company.capture().find("before the last one used, 10/03/25"), std::string::npos);
 
-  eff_date_record("15/03/25", "002");
-  eff_date_record("", "002");  // a blank date records nothing
-  eff_date_record("20/04/25", "011");  // a type without a row gets one
+  EXPECT_EQ(eff_date_record("15/03/25", "002"), -1);
+  EXPECT_EQ(eff_date_record("", "002"), -1);  // a blank date records nothing
+  EXPECT_EQ(eff_date_record("20/04/25", "011"), -1);  // a type without a row gets one
   EXPECT_EQ(eff_date_order_check("14/03/25", "002"), 0);
   EXPECT_EQ(eff_date_order_check("20/04/25", "011"), -1);
   EXPECT_EQ(eff_date_order_check("19/04/25", "011"), 0);
   EXPECT_EQ(eff_date_check("19/04/25", "20/04/25", "011", 0), 0);  // the new row has no rule
+}
+
+// A type's row another user holds is waited for (CYCLOR_LOCKWAIT), then the
+// recording is refused with a message, never reported done.
+TEST(EffectiveDates, ARowHeldElsewhereIsWaitedForThenRefused) {
+  fixture::RunCompany company(types, "eff_held", {}, "<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "1", 1);
+  int holder = -1;
+  const int refused = fixture::with_row_held(
+      [&] {
+        holder = dbi_open(company.file("ce/cedoctype.m").c_str(), 2, 0, 0);
+        char key[121] = "002";
+        cedoctype_rec row{};
+        ASSERT_EQ(dbi_read(holder, 1, key, 1, 1, &row, sizeof row), 0);
+      },
+      [](char) {}, [] { return eff_date_record("15/03/25", "002") == 0 ? 0 : 1; });
+  unsetenv("CYCLOR_LOCKWAIT");
+  dbi_close(holder, 0);
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(eff_date_order_check("11/03/25", "002"), -1);  // the last date is still 10/03/25
+  EXPECT_NE(company.capture().find("The last effective date of document type 002 cannot be recorded (status -8)"),
+            std::string::npos)
+      << company.capture();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "platform/core/dbi.h"
 
 namespace po_coding {
 
@@ -73,7 +74,10 @@ bool next_with_prefix(const std::string& key, const std::string& prefix, ponlcod
   char text[121];
   std::snprintf(text, sizeof text, "%s", key.c_str());
   ponlcode_rec at{};
-  FileRead(ponlcode_file, coding_instance, "D", 1, text, 0, &at, 0);  // positions, found or not
+  // Positions at the key, found or not; a failed read ends the walk.
+  if (!FileRead(ponlcode_file, coding_instance, "D", 1, text, 0, &at, 0) && *Geterrcode() != -2 &&
+      *Geterrcode() != -4)
+    return false;
   return FileRead(ponlcode_file, coding_instance, "N", 1, text, 0, row, 0) &&
          row_key(*row).compare(0, prefix.size(), prefix) == 0;
 }
@@ -125,19 +129,19 @@ void put_project_row(const std::string& key, const char* project, const char* ex
   std::snprintf(row.project, sizeof row.project, "%s", project ? project : "");
   std::snprintf(row.exprev, sizeof row.exprev, "%s", exprev ? exprev : "");
   std::snprintf(row.period, sizeof row.period, "%s", period ? period : "");
-  if (exists)
-    FileRewrite(ponlext_file, update_instance, &row);
-  else
-    FileWrite(ponlext_file, update_instance, &row, 1);
+  const bool written =
+      exists ? FileRewrite(ponlext_file, update_instance, &row) != 0 : FileWrite(ponlext_file, update_instance, &row, 1) != 0;
   FileUnlock(ponlext_file, update_instance);
+  if (!written) dbi_failx("the project link of a coding line could not be written");
 }
 
 void delete_project_row(const std::string& key) {
   ponlext_rec row{};
   bool held = false;
   if (!read_project_locked(key, &row, &held)) return;
-  FileDelete(ponlext_file, update_instance);
+  const bool deleted = FileDelete(ponlext_file, update_instance) != 0;
   FileUnlock(ponlext_file, update_instance);
+  if (!deleted) dbi_failx("the project link of a coding line could not be removed");
 }
 
 void write_legal_row(const std::string& key, double amount, bool exists) {
@@ -155,7 +159,10 @@ bool read_legal_row(const std::string& key, ponlcol_rec* row) {
 }
 
 void delete_coding(const std::string& key, bool projects) {
-  FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1);
+  if (!FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1)) {
+    dbi_failx("a coding line could not be removed");
+    return;
+  }
   lp_delete(1, key.c_str(), lp_record::purchase_commitment);
   if (projects) delete_project_row(key);
 }

@@ -13,6 +13,7 @@
 #include "src/purchasing/coding/coding_rows.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "platform/core/dbi.h"
 
 namespace {
 
@@ -85,8 +86,9 @@ void po_nl_codes_copy(char from_type, const char* from_reference, char to_type, 
     std::snprintf(text, sizeof text, "%s", key.c_str());
     FXSelect(ponlcode_file, ponlcodg_file);
     FXSelect(ponlcode_file, ponlcodrx_file);
-    FileReadx(ponlcode_file, coding_instance, -1, "D", 1, text, 0, &row, &extension, 0, unsigned(ponlcode_size),
-              unsigned(ponlcode_xstruct_size));
+    if (!FileReadx(ponlcode_file, coding_instance, -1, "D", 1, text, 0, &row, &extension, 0, unsigned(ponlcode_size),
+                   unsigned(ponlcode_xstruct_size)))
+      dbi_failx("a coding line to move could not be read");
     const std::string new_key = po_coding::coding_key(to, sequence++);
     std::memcpy(row.type, new_key.data(), ponlcode_key_length);
     if (clear_vat) extension.non_recov_vat = extension.recovvat = 0;
@@ -123,12 +125,17 @@ void po_nl_codes_restore(const char* reference, char type) {
     const std::string key = po_coding::row_key(row);
     ponlcode_xstruct extension{};
     if (!po_coding::read_locked(key, &row, &extension)) break;
-    FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1);
-    lp_delete(1, key.c_str(), lp_record::purchase_commitment);
+    const bool deleted = FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1) != 0;
+    if (deleted) lp_delete(1, key.c_str(), lp_record::purchase_commitment);
     FileUnlock(ponlcode_file, coding_instance);
+    if (!deleted) {
+      dbi_failx("a coding line could not be removed");
+      break;
+    }
   }
   for (int found = list_read(&saved, "F", 0, nullptr, &row); found; found = list_read(&saved, "N", 0, nullptr, &row))
-    if (po_coding::row_key(row).compare(0, prefix.size(), prefix) == 0) FileWrite(ponlcode_file, coding_instance, &row, 1);
+    if (po_coding::row_key(row).compare(0, prefix.size(), prefix) == 0 && !FileWrite(ponlcode_file, coding_instance, &row, 1))
+      dbi_failx("a coding line could not be put back");
 }
 
 void po_nl_codes_forget() {

@@ -21,6 +21,7 @@
 #include "src/purchasing/coding/nonrec_vat.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/settings/po_settings.h"
+#include "platform/core/dbi.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ void po_nl_code_add_direct(char type, const char* segment_text, char* code, doub
     std::snprintf(extension.retention_type, sizeof extension.retention_type, "%.10s", retention + 4);
   }
   FXSelect(ponlcode_file, ponlcodg_file);
-  FileWritex(ponlcode_file, coding_instance, -1, &row, &extension, 1, unsigned(ponlcode_size),
-             unsigned(ponlcode_xstruct_size));
+  if (!FileWritex(ponlcode_file, coding_instance, -1, &row, &extension, 1, unsigned(ponlcode_size),
+                  unsigned(ponlcode_xstruct_size)))
+    dbi_failx("a coding line could not be written");
 }

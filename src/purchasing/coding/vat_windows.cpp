@@ -95,7 +95,11 @@ void po_vat_glcodes_window(char* vat_code, po_nl_row* node, int decimals, const 
   std::snprintf(key, sizeof key, "%-3.3s", vat_code);
   FXSelect(cevat_file, cevatg_file);
   FXSelect(cevat_file, cevatrx_file);
-  FileReadx(cevat_file, 1, -1, "D", 1, key, 0, &vat, &extension, 0, unsigned(sizeof vat), unsigned(sizeof extension));
+  // A VAT code not on file has no accounts.
+  if (!FileReadx(cevat_file, 1, -1, "D", 1, key, 0, &vat, &extension, 0, unsigned(sizeof vat), unsigned(sizeof extension))) {
+    vat = {};
+    extension = {};
+  }
   const std::string debit_account = fit_text(extension.podebit, 16);
   const bool has_debit = !blank_text(debit_account.c_str(), 16);
   const char type = key_prefix && key_prefix[0] ? key_prefix[0] : ' ';

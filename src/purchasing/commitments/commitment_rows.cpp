@@ -1,4 +1,5 @@
 // Filling a new purchase commitment row.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 
 #include <cctype>
@@ -111,7 +112,8 @@ const char* next_commitment_key(char posting_kind, int handle, const char* nomin
   std::snprintf(key, sizeof key, "%s~", prefix);
   int history = 1;
   nlcohis_rec last{};
-  dbi_read(handle, readmode::exact, key, 1, 0, nullptr, 0);  // positions after the prefix
+  // Places the walk after the prefix ("~" follows every sequence: no row).
+  commitment_placed(dbi_read(handle, readmode::exact, key, 1, 0, nullptr, 0), std::string("the commitments of ") + prefix);
   if (dbi_read(handle, readmode::previous, key, 1, 0, &last, sizeof last) >= 0 &&
       std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
     history = std::atoi(std::string(last.key1 + commitment_coding_prefix_length, 6).c_str()) + 1;

@@ -1,5 +1,6 @@
 // The history rows and remainder of an order line's commitments raised in
 // conversion mode.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/conversion_postings.h"
 
 #include <cstdio>
@@ -124,7 +125,10 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
   history_row_keys(commitment.key3, commitment.key4, &row);
   nlcohis_ext extension = UsingDA0659() ? commitment_ext : nlcohis_ext{};
   FXSelect(table.file, -1);
-  FileWritex(table.file, write_instance, -1, &row, &extension, 0, unsigned(nlcohis_size), unsigned(nlcohis_ext_size));
+  if (!commitment_written(FileWritex(table.file, write_instance, -1, &row, &extension, 0, unsigned(nlcohis_size),
+                                     unsigned(nlcohis_ext_size)) != 0,
+                          "history row " + std::string(row.key1, 43)))
+    return;
 
   if (!SysKeyYes("PR_INSTAL", "10") || blank_fields(project)) return;
   prco_key_fields fields = *project;
@@ -176,9 +180,10 @@ void add_remainder(int file, int project_file, double amount, currency_conversio
   row.base_value = UsingDA0659() ? currency_convert(row.value, conversion, -1)
                                  : vemoround(row.value / (row.rate != 0 ? row.rate : 1), decimals, 0);
   FXSelect(file, -1);
-  FileRewritex(file, update_instance, -1, &row, &extension, row.key1, unsigned(nlcohis_size),
-               unsigned(nlcohis_ext_size));
+  const bool rewritten = FileRewritex(file, update_instance, -1, &row, &extension, row.key1, unsigned(nlcohis_size),
+                                      unsigned(nlcohis_ext_size)) != 0;
   FileUnlock(file, update_instance);
+  if (!commitment_written(rewritten, "commitment row " + std::string(row.key1, 43))) return;
   if (blank_fields(project)) return;
   prco_key_fields fields = *project;
   char key[121];

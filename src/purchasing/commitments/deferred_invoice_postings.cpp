@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_outstanding_rules.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 #include "src/purchasing/commitments/commitment_tables.h"
@@ -72,7 +73,10 @@ bool invoice_changes_outstanding(const nlintcom_rec* link, double current, int d
     return false;
   podetc_rec requisition{};
   std::snprintf(key, sizeof key, "%.14s", link->key2);
-  FileRead(podetc_file, 1, "D", 1, key, 0, &requisition, 0);
+  // An order line without a requisition link values at its own price.
+  if (!FileRead(podetc_file, 1, "D", 1, key, 0, &requisition, 0) &&
+      !commitment_placed(*Geterrcode(), std::string("the requisition link of ") + key))
+    return false;
   double result = 0;
   return invoice_commitment_outstanding(current, &result, reinterpret_cast<const char*>(&invoice_line), &line,
                                         reinterpret_cast<const char*>(&requisition), decimals, &tax,
@@ -114,7 +118,10 @@ void write_history(bool gross, double outstanding, double base_outstanding, cons
   const int file = gross ? nlcohisg_file : nlcohis_file;
   if (gross) reduce_received_gross_row(row.key1, row.value, row.base_value);
   FXSelect(file, -1);
-  FileWritex(file, write_instance, -1, &row, &extension, 0, unsigned(nlcohis_size), unsigned(nlcohis_ext_size));
+  if (!commitment_written(
+          FileWritex(file, write_instance, -1, &row, &extension, 0, unsigned(nlcohis_size), unsigned(nlcohis_ext_size)) != 0,
+          "history row " + std::string(row.key1, 43)))
+    return;
   if (link.fulfilled[0] == 'y') mark_commitments_fulfilled(commitment_prefix(&link).c_str(), gross ? "G" : "C");
   if (!names_project(link.project, link.expense)) return;
   prco_record record{};
@@ -171,7 +178,8 @@ void next_commitment_history_key(char* key, const nlintcom_rec* link, const char
   nlcohis_rec last{};
   const int file = gross ? nlcohisg_file : nlcohis_file;
   int history = 1;
-  FileRead(file, scan_instance, "D", 1, text, 0, &last, 0);  // positions after the prefix
+  // Places the walk after the prefix ("~" follows every sequence: no row).
+  if (!FileRead(file, scan_instance, "D", 1, text, 0, &last, 0)) commitment_placed(*Geterrcode(), "the commitments of " + prefix);
   if (FileRead(file, scan_instance, "P", 1, text, 0, &last, 0) &&
       std::strncmp(last.key1, prefix.c_str(), prefix.size()) == 0)
     history = std::atoi(last.key1 + 37) + 1;
@@ -235,8 +243,9 @@ void update_invoiced_outstanding(const nlintcom_rec* link, const char* project, 
     }
     *(gross ? gross_outstanding : currency_outstanding) = row.outstanding;
     *(gross ? gross_base : currency_base) = row.base_outstanding;
-    if (rewrite) dbi_rewrt(handle, &row, sizeof row, 0);
+    const bool rewritten = !rewrite || dbi_rewrt(handle, &row, sizeof row, 0) >= 0;
     dbi_unlock(handle, 0);
+    if (!commitment_written(rewritten, "commitment row " + std::string(row.key1, 43))) return;
     if (rewrite && names_project(project, expense))
       follow_project(gross, project_fields(link, project, expense, period_key), row);
   }
@@ -250,7 +259,8 @@ void write_invoice_history_row_gross(double outstanding, double base_outstanding
   write_history(true, outstanding, base_outstanding, link);
 }
 
-void post_deferred_invoice_commitments(const char* prefix) {
+bool post_deferred_invoice_commitments(const char* prefix) {
+  commitment_document document(std::string("posting the deferred invoice commitments of ") + prefix);
   const int handle = FileHandle(nlintcom_file, link_instance);
   for (;;) {
     char key[121];
@@ -270,7 +280,9 @@ void post_deferred_invoice_commitments(const char* prefix) {
       write_invoice_history_row(currency_outstanding, currency_base, link);
     if (SysKeyYes("NLCOMMGRS", "10") && gross_posted)
       write_invoice_history_row_gross(gross_outstanding, gross_base, link);
-    FileDelete(nlintcom_file, link_instance);
+    if (!commitment_written(FileDelete(nlintcom_file, link_instance) != 0, std::string("the removal of link ") + key))
+      break;
   }
   dbi_unlock(handle, 0);
+  return document.end();
 }

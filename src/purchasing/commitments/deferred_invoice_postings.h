@@ -6,8 +6,10 @@
 #include "src/purchasing/commitments/project_commitment_table.h"
 
 // Posts and deletes every link whose first 24 characters (source and the
-// first 18 of the invoice reference) are the prefix.
-void post_deferred_invoice_commitments(const char* prefix);
+// first 18 of the invoice reference) are the prefix. One posting document:
+// true when it stands, false when it was rolled back whole (the system log
+// says why).
+bool post_deferred_invoice_commitments(const char* prefix);
 // The commitment rows of the link (currency with "NLCOMMCURR", gross with
 // "NLCOMMGRS") take the link's value into their outstanding values (0 when
 // fulfilled "y"), with their project commitments; a missing row clears its

@@ -17,6 +17,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/line_commitments.h"
@@ -75,18 +76,35 @@ int read_next_locked(int handle, int key_no, nlcohis_rec* row) {
   }
 }
 
-void position(int handle, int key_no, const char* key) { dbi_read(handle, readmode::exact, key, key_no, 0, nullptr, 0); }
+// Places a walk before the rows of the key (a row of the key, or none, both
+// do); false, the posting failed, when the read failed.
+bool position(int handle, int key_no, const char* key) {
+  const int status = dbi_read(handle, readmode::exact, key, key_no, 0, nullptr, 0);
+  return status >= 0 || commitment_no_row(status) ||
+         commitment_failed(std::string("the commitment rows of ") + key + " could not be read");
+}
+
+// The walk's read ended: at the end of the rows, or failed (the posting
+// failed with it; a row held past the run's wait has failed it already).
+void walk_ended(int status, const std::string& what) {
+  if (status < 0 && !commitment_no_row(status) && status != dbstatus::locked)
+    commitment_failed("the commitment rows of " + what + " could not be read");
+}
+
+bool erase_current(int handle, const std::string& what) {
+  return dbi_erase(handle, 0) >= 0 || commitment_failed("a commitment row of " + what + " could not be removed");
+}
 
 // Erases the rows whose key begins with the prefix, one locked row at a time.
 void erase_rows_of(int handle, int key_no, const std::string& prefix) {
-  if (handle < 0) return;
-  position(handle, key_no, prefix.c_str());
+  if (handle < 0 || !position(handle, key_no, prefix.c_str())) return;
   nlcohis_rec row{};
-  while (read_next_locked(handle, key_no, &row) >= 0 &&
+  int status;
+  while ((status = read_next_locked(handle, key_no, &row)) >= 0 &&
          std::strncmp(key_of(row, key_no), prefix.c_str(), prefix.size()) == 0) {
-    dbi_erase(handle, 0);
-    position(handle, key_no, prefix.c_str());
+    if (!erase_current(handle, prefix) || !position(handle, key_no, prefix.c_str())) break;
   }
+  walk_ended(status, prefix);
   dbi_unlock(handle, 0);
 }
 
@@ -103,7 +121,7 @@ void commit_requisition_lines(char posting_kind, const char* tagged_header, int 
                               int requisition_line_handle, int coding_handle, int currency_handle, int vote_handle,
                               int gross_handle, int conversion) {
   const std::string number(tagged_header + 1 + 9, 10);
-  position(requisition_line_handle, 1, number.c_str());
+  if (!position(requisition_line_handle, 1, number.c_str())) return;
   char line[requisition_line_size] = {};
   int counter = 0;
   bool numbered = false;
@@ -130,16 +148,19 @@ int commit_requisition(char posting_kind, char* requisition_header, int first_or
                        int conversion) {
   char tagged[tagged_header_size] = {};
   tag_document('R', requisition_header, requisition_header_size, tagged);
-  DocumentTables tables(tagged);
-  PurchasingTable codings("ponlcode.m");
-  PurchasingTable lines("poreqd.m");
-  stamp_requisition_commitment(requisition_header, stamp);
-  commit_requisition_lines(posting_kind, tagged, first_order_line, lines.handle, codings.handle, tables.currency,
-                           tables.vote, tables.gross, conversion);
-  return 1;
+  commitment_document document("raising the commitments of requisition " + std::string(tagged + 1 + 9, 10));
+  {
+    DocumentTables tables(tagged);
+    PurchasingTable codings("ponlcode.m");
+    PurchasingTable lines("poreqd.m");
+    stamp_requisition_commitment(requisition_header, stamp);
+    commit_requisition_lines(posting_kind, tagged, first_order_line, lines.handle, codings.handle, tables.currency,
+                             tables.vote, tables.gross, conversion);
+  }
+  return document.end() ? 1 : 0;
 }
 
-void commit_order_line(const pohead_rec* header, const podet_rec* line, const char* requisition_link, int conversion,
+bool commit_order_line(const pohead_rec* header, const podet_rec* line, const char* requisition_link, int conversion,
                        const char* reference) {
   char key[commitment_key_length + 1] = {};
   char tagged_header[tagged_header_size] = {};
@@ -147,11 +168,16 @@ void commit_order_line(const pohead_rec* header, const podet_rec* line, const ch
   tag_document('O', header, sizeof *header, tagged_header);
   tag_document('O', line, sizeof *line, tagged_line);
   const char no_link[podetc_size] = {};
-  DocumentTables tables(tagged_header);
-  PurchasingTable codings("ponlcode.m");
-  commit_document_line('O', tagged_header, tagged_line, 0, requisition_link ? requisition_link : no_link,
-                       codings.handle, tables.currency, tables.vote, tables.gross, conversion, key,
-                       reference ? reference : "");
+  commitment_document document("raising the commitments of order line " +
+                               std::string(line->order_no, strnlen(line->order_no, 14)));
+  {
+    DocumentTables tables(tagged_header);
+    PurchasingTable codings("ponlcode.m");
+    commit_document_line('O', tagged_header, tagged_line, 0, requisition_link ? requisition_link : no_link,
+                         codings.handle, tables.currency, tables.vote, tables.gross, conversion, key,
+                         reference ? reference : "");
+  }
+  return document.end();
 }
 
 void delete_document_commitments(const char* tagged_header, int handle, const char*) {
@@ -160,22 +186,24 @@ void delete_document_commitments(const char* tagged_header, int handle, const ch
   const int key_no = requisition ? 4 : 2;
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", tagged_header + 1 + (requisition ? 9 : 0));
-  position(handle, key_no, key);
+  if (!position(handle, key_no, key)) return;
   nlcohis_rec row{};
-  while (read_next_locked(handle, key_no, &row) >= 0 && std::strncmp(key_of(row, key_no), key, 10) == 0) {
+  int status;
+  while ((status = read_next_locked(handle, key_no, &row)) >= 0 && std::strncmp(key_of(row, key_no), key, 10) == 0) {
     if (!requisition || row.key1[16] == '1') {
-      dbi_erase(handle, 0);
-      position(handle, key_no, key);
+      if (!erase_current(handle, key) || !position(handle, key_no, key)) break;
     } else {
       dbi_unlock(handle, 0);
     }
   }
+  walk_ended(status, key);
   dbi_unlock(handle, 0);
 }
 
 namespace {
 
-void uncommit_document(const char* tagged) {
+bool uncommit_document(const char* tagged) {
+  commitment_document document("removing the commitments of document " + std::string(tagged + 1, 19));
   {
     DocumentTables tables(tagged);
     if (gross_commitments_kept()) delete_document_commitments(tagged, tables.gross, "G");
@@ -183,26 +211,28 @@ void uncommit_document(const char* tagged) {
     delete_document_commitments(tagged, tables.vote, "");
   }
   if (SysKeyYes("PR_INSTAL", "10")) delete_document_project_commitments(tagged);
+  return document.end();
 }
 
 }  // namespace
 
-void uncommit_requisition(const char* requisition_header) {
+bool uncommit_requisition(const char* requisition_header) {
   char tagged[tagged_header_size] = {};
   tag_document('R', requisition_header, requisition_header_size, tagged);
-  uncommit_document(tagged);
+  return uncommit_document(tagged);
 }
 
-void uncommit_order(const pohead_rec* header) {
+bool uncommit_order(const pohead_rec* header) {
   char tagged[tagged_header_size] = {};
   tag_document('O', header, sizeof *header, tagged);
-  uncommit_document(tagged);
+  return uncommit_document(tagged);
 }
 
-void uncommit_order_line(const pohead_rec* header, const char* line_key) {
+bool uncommit_order_line(const pohead_rec* header, const char* line_key) {
   char tagged[tagged_header_size] = {};
   tag_document('O', header, sizeof *header, tagged);
   const std::string key(line_key, strnlen(line_key, 14));
+  commitment_document document("removing the commitments of order line " + key);
   {
     DocumentTables tables(tagged);
     if (currency_commitments_kept()) erase_rows_of(tables.currency, 2, key);
@@ -210,6 +240,7 @@ void uncommit_order_line(const pohead_rec* header, const char* line_key) {
     erase_rows_of(tables.vote, 2, key);
   }
   if (SysKeyYes("PR_INSTAL", "10")) delete_line_project_commitments(key.c_str());
+  return document.end();
 }
 
 int document_in_commitments(char kind, const char* document_number, int handle) {

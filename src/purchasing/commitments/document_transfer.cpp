@@ -12,6 +12,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
@@ -29,18 +30,21 @@ int open_currency_table(const char* tagged) {
 }
 
 // Moves the document's rows of the other company's table into the own one.
+// One posting document: 1 moved, 0 refused (rows of its own already, or
+// the move rolled back whole, as the system log then says).
 int fetch(char* tagged, const char* document_number, std::size_t company_offset, const char* company) {
   const int own = open_currency_table(tagged);
   if (document_in_commitments(tagged[0], document_number, own)) {
     close_commitment_tables(own, -1, -1);
     return 0;
   }
+  commitment_document document(std::string("moving the commitments of document ") + document_number);
   std::snprintf(tagged + 1 + company_offset, 4, "%-3.3s", company ? company : "");
   const int other = open_currency_table(tagged);
   if (other != own) copy_document_commitments(tagged, own, other);
   close_commitment_tables(other, -1, -1);
   close_commitment_tables(own, -1, -1);
-  return 1;
+  return document.end() ? 1 : 0;
 }
 
 }  // namespace
@@ -52,7 +56,9 @@ void copy_document_commitments(const char* tagged_header, int target, int source
   char number[11];
   std::snprintf(number, sizeof number, "%-10.10s", tagged_header + 1 + (requisition ? 9 : 0));
   std::vector<std::string> keys;
-  dbi_read(source, readmode::exact, number, key_no, 0, nullptr, 0);
+  if (!commitment_placed(dbi_read(source, readmode::exact, number, key_no, 0, nullptr, 0),
+                         std::string("the commitments of ") + number))
+    return;
   nlcohis_rec row{};
   while (dbi_read(source, readmode::next, nullptr, key_no, 0, &row, sizeof row) >= 0 &&
          std::strncmp(key_no == 4 ? row.key4 : row.key2, number, 10) == 0)
@@ -63,17 +69,25 @@ void copy_document_commitments(const char* tagged_header, int target, int source
     nlcohis_ext extension{};
     FXSelect(nlcohis_file, -1);
     if (!readx(nlcohis_file, source, "D", 1, text, 1, &row, &extension, 0, unsigned(nlcohis_size),
-               unsigned(nlcohis_ext_size)))
-      continue;
+               unsigned(nlcohis_ext_size))) {
+      // Gone meanwhile; held past the run's wait, or unreadable, the move
+      // is refused whole.
+      if (commitment_no_row(*Geterrcode())) continue;
+      commitment_failed("commitment row " + key + " could not be read to move it");
+      return;
+    }
     FXSelect(nlcohis_file, -1);
-    if (writex(nlcohis_file, target, &row, &extension, 0, unsigned(nlcohis_size), unsigned(nlcohis_ext_size))) {
-      dbi_erase(source, 0);
-    } else {
+    const bool moved =
+        writex(nlcohis_file, target, &row, &extension, 0, unsigned(nlcohis_size), unsigned(nlcohis_ext_size)) &&
+        dbi_erase(source, 0) >= 0;
+    dbi_unlock(source, 0);
+    if (!moved) {
       char status[16];
       std::snprintf(status, sizeof status, "%d", *Geterrcode());
       syslog_entry("commitment row not moved", key.c_str(), status, nullptr);
+      commitment_failed("commitment row " + key + " could not be moved");
+      return;
     }
-    dbi_unlock(source, 0);
   }
 }
 

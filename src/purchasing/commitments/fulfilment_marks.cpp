@@ -1,4 +1,5 @@
 // Marking commitments fulfilled and the small tests the postings share.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/fulfilment_marks.h"
 
 #include <cmath>
@@ -51,8 +52,9 @@ void mark_commitments_fulfilled(const char* prefix, const char* selector) {
                      [&] { return FileRead(file, mark_instance, "D", 1, key, 1, &row, 0) != 0; }))
       continue;
     std::snprintf(row.fulfilled, sizeof row.fulfilled, "y");
-    FileRewrite(file, mark_instance, &row);
+    const bool rewritten = FileRewrite(file, mark_instance, &row) != 0;
     FileUnlock(file, mark_instance);
+    if (!commitment_written(rewritten, "commitment row " + wanted)) return;
   }
 }
 

@@ -9,16 +9,20 @@
 #include <vector>
 
 #include "platform/core/dates.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/assets/pb_order_amounts.h"
 #include "src/common/general_text.h"
+#include "src/common/system_log.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/coding_for_nominal.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 #include "src/purchasing/commitments/project_commitment_rows.h"
@@ -36,10 +40,29 @@ namespace {
 constexpr int gross_instance = 4;
 constexpr int project_instance = 2;
 
-int read_gross(nlcohis_rec* row, const char* key, int lock, const char* mode = "D") {
+// The gross row of the key read with lock, waiting while another user holds
+// it (unattended within the run's bound): 1 read, 0 missing; a failed read
+// or a wait given up fails the posting and answers -1.
+int read_gross_locked(nlcohis_rec* row, const char* key) {
   char text[121];
   std::snprintf(text, sizeof text, "%s", key);
-  return FileRead(nlcohisg_file, gross_instance, mode, 1, text, lock, row, 0);
+  LockWait wait(std::string("gross commitment row ") + text);
+  for (;;) {
+    if (FileRead(nlcohisg_file, gross_instance, "D", 1, text, 1, row, 0)) return 1;
+    const int status = *Geterrcode();
+    if (commitment_no_row(status)) return 0;
+    if (status != dbstatus::locked || !wait.again()) {
+      commitment_failed(std::string("gross commitment row ") + text + " could not be read");
+      return -1;
+    }
+  }
+}
+
+bool rewrite_gross(const nlcohis_rec& row) {
+  const bool rewritten = FileRewrite(nlcohisg_file, gross_instance, &row) != 0;
+  FileUnlock(nlcohisg_file, gross_instance);
+  return rewritten || commitment_failed(std::string("gross commitment row ") + std::string(row.key1, 43) +
+                                        " could not be rewritten");
 }
 
 // The history sequence after the last row of the coding line's gross
@@ -51,10 +74,17 @@ int next_gross_history(const ponlcode_rec* coding) {
   char key[121];
   std::snprintf(key, sizeof key, "%s~", prefix);
   nlcohis_rec last{};
-  FileRead(nlcohisg_file, gross_instance, "D", 1, key, 0, &last, 0);  // positions after the prefix
+  // Positions after the prefix: "~" follows every sequence, so no row has
+  // that key and "no row" is the usual answer.
+  if (!FileRead(nlcohisg_file, gross_instance, "D", 1, key, 0, &last, 0) && !commitment_no_row(*Geterrcode())) {
+    commitment_failed(std::string("the gross commitments of ") + prefix + " could not be read");
+    return 1;
+  }
   if (FileRead(nlcohisg_file, gross_instance, "P", 1, key, 0, &last, 0) &&
       std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
     return std::atoi(last.key1 + commitment_coding_prefix_length) + 1;
+  if (!commitment_no_row(*Geterrcode()))
+    commitment_failed(std::string("the gross commitments of ") + prefix + " could not be read");
   return 1;
 }
 
@@ -65,7 +95,7 @@ double header_rate(const pohead_rec* header) {
 
 }  // namespace
 
-void write_close_history_row(const char* reference, char* key_out, const char* period, const ponlcode_rec* coding,
+bool write_close_history_row(const char* reference, char* key_out, const char* period, const ponlcode_rec* coding,
                              const char* tagged_line, const char* tagged_header, const char* requisition_link) {
   nlcohis_rec row{};
   char key[121];
@@ -89,14 +119,21 @@ void write_close_history_row(const char* reference, char* key_out, const char* p
   std::snprintf(row.currency, sizeof row.currency, "%.3s", header.currency);
   row.rate = header_rate(&header);
   nlcohis_ext extension{1, 1, {}, {}};
-  FXSelect(nlcohisg_file, -1);
-  FileWritex(nlcohisg_file, gross_instance, -1, &row, &extension, 0, unsigned(nlcohis_size),
-             unsigned(nlcohis_ext_size));
   std::snprintf(key_out, commitment_key_length + 1, "%-43.43s", row.key1);
+  FXSelect(nlcohisg_file, -1);
+  if (FileWritex(nlcohisg_file, gross_instance, -1, &row, &extension, 0, unsigned(nlcohis_size),
+                 unsigned(nlcohis_ext_size)))
+    return true;
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  syslog_entry("commitment row not written", row.key1, status, nullptr);
+  return commitment_failed(std::string("the closing history row ") + key_out + " could not be written");
 }
 
-void close_order_line_gross_commitments(const char* reference, const pohead_rec* header, const podet_rec* line,
+bool close_order_line_gross_commitments(const char* reference, const pohead_rec* header, const podet_rec* line,
                                         const char* requisition_link) {
+  const std::string order_line = std::string(line->order_no, strnlen(line->order_no, 14));
+  commitment_document document("closing the gross commitments of order line " + order_line);
   char period[5] = "";
   commitment_period(load_po_settings(), period);
   char tagged_header[tagged_header_size], tagged_line[tagged_line_size];
@@ -108,12 +145,15 @@ void close_order_line_gross_commitments(const char* reference, const pohead_rec*
     std::snprintf(key, sizeof key, "%-16.16s%c%-14.14s%6d%6d", coding.nominal_code, '2',
                   std::string(line->order_no, 14).c_str(), std::atoi(std::string(coding.sequence, 6).c_str()), 1);
     nlcohis_rec row{};
-    if (!read_gross(&row, key, 1)) continue;
+    const int found = read_gross_locked(&row, key);
+    if (found < 0) break;
+    if (found == 0) continue;
     row.outstanding = row.base_outstanding = 0;
-    FileRewrite(nlcohisg_file, gross_instance, &row);
-    FileUnlock(nlcohisg_file, gross_instance);
+    if (!rewrite_gross(row)) break;
     char history_key[commitment_key_length + 1];
-    write_close_history_row(reference, history_key, period, &coding, tagged_line, tagged_header, requisition_link);
+    if (!write_close_history_row(reference, history_key, period, &coding, tagged_line, tagged_header,
+                                 requisition_link))
+      break;
     ponlext_rec link{};
     if (!projects || !coding_line_project(&coding, &link)) continue;
     const std::string period_key = year_period_key(std::string(link.period, 4).c_str());
@@ -124,23 +164,23 @@ void close_order_line_gross_commitments(const char* reference, const pohead_rec*
     const double change = row.base_outstanding - project.row.base_outstanding;
     project.row.outstanding = row.outstanding;
     project.row.base_outstanding = row.base_outstanding;
-    project_commitment_rewrite(true, &project, project_instance);
+    if (!project_commitment_rewrite(true, &project, project_instance)) break;
     if (UsingDA0552()) pb_commit_order_amount(std::string(line->order_no, 14).c_str(), change);
     update_project_summaries(fields.project, fields.expense, fields.period_key, 1, change, 1);
     post_project_history_row(&coding, &link, period_key.c_str(), history_key, tagged_line, tagged_header,
                              requisition_link, "G", "X", "");
   }
+  return document.end();
 }
 
 void reverse_received_row(nlcohis_rec row) {
   char key[commitment_key_length + 1];
   std::snprintf(key, sizeof key, "%-37.37s%6d", row.key1, 1);
   nlcohis_rec commitment{};
-  if (!read_gross(&commitment, key, 1)) return;
+  if (read_gross_locked(&commitment, key) <= 0) return;
   commitment.base_outstanding -= row.base_value;
   commitment.outstanding -= row.value;
-  FileRewrite(nlcohisg_file, gross_instance, &commitment);
-  FileUnlock(nlcohisg_file, gross_instance);
+  rewrite_gross(commitment);
 }
 
 void reverse_received_project_row(prco_rec row) {
@@ -151,11 +191,12 @@ void reverse_received_project_row(prco_rec row) {
   if (!read_project_commitment_waiting(true, &fields, &commitment, project_instance)) return;
   commitment.row.outstanding -= row.value;
   commitment.row.base_outstanding -= row.base_value;
-  project_commitment_rewrite(true, &commitment, project_instance);
+  if (!project_commitment_rewrite(true, &commitment, project_instance)) return;
   update_project_summaries(fields.project, fields.expense, fields.period_key, 1, -row.base_value, 1);
 }
 
-void reverse_received_gross_rows() {
+bool reverse_received_gross_rows() {
+  commitment_document document("reversing the received gross commitment rows");
   // The walk examines the first row too: a received row there would
   // otherwise stay.
   std::vector<nlcohis_rec> received;
@@ -164,25 +205,48 @@ void reverse_received_gross_rows() {
   for (bool found = FileRead(nlcohisg_file, gross_instance, "F", 1, key, 0, &row, 0) != 0; found;
        found = FileRead(nlcohisg_file, gross_instance, "N", 1, key, 0, &row, 0) != 0)
     if (row.type[0] == 'R') received.push_back(row);
+  if (!commitment_no_row(*Geterrcode())) {
+    commitment_failed("the gross commitment rows could not be read");
+    return document.end();
+  }
   for (const nlcohis_rec& r : received) {
     reverse_received_row(r);
     nlcohis_rec again{};
-    if (!read_gross(&again, r.key1, 1)) continue;
-    FileDelete(nlcohisg_file, gross_instance);
+    const int found = read_gross_locked(&again, r.key1);
+    if (found < 0) return document.end();
+    if (found == 0) continue;
+    const bool deleted = FileDelete(nlcohisg_file, gross_instance) != 0;
     FileUnlock(nlcohisg_file, gross_instance);
+    if (!deleted) {
+      commitment_failed(std::string("received row ") + std::string(r.key1, 43) + " could not be deleted");
+      return document.end();
+    }
   }
-  if (!SysKeyYes("PR_INSTAL", "10")) return;
+  if (!SysKeyYes("PR_INSTAL", "10")) return document.end();
   std::vector<prco_rec> project_rows;
   prco_record record{};
   char project_key[121] = "";
   for (bool found = prcog_read(&record, 0, gross_instance, 'F', 1, project_key) != 0; found;
        found = prcog_read(&record, 0, gross_instance, 'N', 1, project_key) != 0)
     if (record.row.type[0] == 'R') project_rows.push_back(record.row);
+  if (!commitment_no_row(*Geterrcode())) {
+    commitment_failed("the gross project commitment rows could not be read");
+    return document.end();
+  }
   for (const prco_rec& r : project_rows) {
     reverse_received_project_row(r);
     std::snprintf(project_key, sizeof project_key, "%s", r.key1);
-    if (!prcog_read(&record, 1, gross_instance, 'D', 1, project_key)) continue;
-    prcog_delete(gross_instance);
+    if (!prcog_read(&record, 1, gross_instance, 'D', 1, project_key)) {
+      if (commitment_no_row(*Geterrcode())) continue;
+      commitment_failed(std::string("received project row ") + r.key1 + " could not be read");
+      break;
+    }
+    const bool deleted = prcog_delete(gross_instance) != 0;
     prcog_unlock(gross_instance);
+    if (!deleted) {
+      commitment_failed(std::string("received project row ") + r.key1 + " could not be deleted");
+      break;
+    }
   }
+  return document.end();
 }

@@ -16,6 +16,7 @@
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/coding_for_nominal.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 #include "src/purchasing/commitments/project_commitment_rows.h"
@@ -109,9 +110,10 @@ void parse_document_line_ref(char* header_key, char* line_key, const char* refer
       if (*c == ' ') *c = '0';
 }
 
-void commit_receipt_gross(const char* grn_reference, const char* document_line_ref, const char* nominal_code,
-                          const char* project, const char* expense_code, double amount) {
-  ScopedApp app("po", "commitment_posting");
+namespace {
+
+void receipt_gross_posting(const char* grn_reference, const char* document_line_ref, const char* nominal_code,
+                           const char* project, const char* expense_code, double amount) {
   const po_settings* settings = load_po_settings();
   char period[5] = "";
   commitment_period(settings, period);
@@ -137,7 +139,8 @@ void commit_receipt_gross(const char* grn_reference, const char* document_line_r
     currency_conversion conversion = UsingDA0659() ? stored_rate_conversion(&row, &extension) : currency_conversion{};
     row.outstanding -= amount;
     row.base_outstanding = commitment_base_amount(row.outstanding, &row, &conversion, base_decimals);
-    dbi_rewrt(gross, &row, sizeof row, 0);
+    // A refused rewrite fails the posting; what follows is rolled back with it.
+    commitment_written(dbi_rewrt(gross, &row, sizeof row, 0) >= 0, "gross commitment row " + std::string(row.key1, 43));
 
     ponlext_rec link{};
     prco_key_fields fields{};
@@ -195,4 +198,15 @@ void commit_receipt_gross(const char* grn_reference, const char* document_line_r
     dbi_unlock(gross, 0);
   }
   close_commitment_tables(currency, -1, gross);
+}
+
+}  // namespace
+
+bool commit_receipt_gross(const char* grn_reference, const char* document_line_ref, const char* nominal_code,
+                          const char* project, const char* expense_code, double amount) {
+  ScopedApp app("po", "commitment_posting");
+  commitment_document document(std::string("the gross receipt ") + (grn_reference ? grn_reference : "") + " of " +
+                               (document_line_ref ? document_line_ref : ""));
+  receipt_gross_posting(grn_reference, document_line_ref, nominal_code, project, expense_code, amount);
+  return document.end();
 }

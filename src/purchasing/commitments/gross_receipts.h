@@ -12,5 +12,7 @@ void parse_document_line_ref(char* header_key, char* line_key, const char* refer
 // Reduces the gross commitment of the document line's coding line coded to
 // the nominal code by the received amount, with its project commitment when
 // project and expense code are given; a line with status 'V' posts nothing.
-void commit_receipt_gross(const char* grn_reference, const char* document_line_ref, const char* nominal_code,
+// One posting document: true when it stands, false when it was rolled back
+// whole (the system log says why).
+bool commit_receipt_gross(const char* grn_reference, const char* document_line_ref, const char* nominal_code,
                           const char* project, const char* expense_code, double amount);

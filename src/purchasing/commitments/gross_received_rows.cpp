@@ -1,4 +1,5 @@
 // Consuming the received-not-invoiced rows of gross commitments.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/gross_received_rows.h"
 
 #include <cmath>
@@ -44,10 +45,11 @@ void reduce_received_gross_row(const char* history_key, double amount, double ba
       FileUnlock(nlcohisg_file, received_instance);
       continue;
     }
-    if (reduce(&row.value, &row.outstanding, &row.base_value, &row.base_outstanding, amount, base_amount))
-      FileRewrite(nlcohisg_file, received_instance, &row);
-    else
-      FileDelete(nlcohisg_file, received_instance);
+    const bool changed = reduce(&row.value, &row.outstanding, &row.base_value, &row.base_outstanding, amount,
+                                base_amount)
+                             ? FileRewrite(nlcohisg_file, received_instance, &row) != 0
+                             : FileDelete(nlcohisg_file, received_instance) != 0;
+    commitment_written(changed, "received row " + std::string(row.key1, 43));
     break;
   }
   FileUnlock(nlcohisg_file, received_instance);
@@ -58,7 +60,10 @@ void reduce_received_gross_project_row(prco_key_fields fields, double amount, do
   char key[121];
   prco_key1_pack(key, &fields);
   prco_record record{};
-  prcog_findkey(key, project_instance, 'D', 1);  // stands on the project commitment row
+  // Stands on the project commitment row.
+  if (!prcog_findkey(key, project_instance, 'D', 1) &&
+      !commitment_placed(*Geterrcode(), std::string("project commitment ") + key))
+    return;
   while (prcog_read(&record, 1, project_instance, 'N', 1, key)) {
     prco_key_fields found{};
     prco_key1_unpack(record.row.key1, &found);
@@ -68,9 +73,9 @@ void reduce_received_gross_project_row(prco_key_fields fields, double amount, do
     }
     if (reduce(&record.row.value, &record.row.outstanding, &record.row.base_value, &record.row.base_outstanding,
                amount, base_amount))
-      prcog_rewrite(&record, project_instance);
+      commitment_written(prcog_rewrite(&record, project_instance) != 0, std::string("received project row ") + key);
     else
-      prcog_delete(project_instance);
+      commitment_written(prcog_delete(project_instance) != 0, std::string("received project row ") + key);
     prcog_unlock(project_instance);
     return;
   }

@@ -1,4 +1,5 @@
 // The deferred invoice links of purchase commitments.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/invoice_links.h"
 
 #include <cstdio>
@@ -67,7 +68,8 @@ void write_nlintcom_row(const char* source, const char* invoice_reference, const
   copy(link.cross_operator, sizeof link.cross_operator, extension.cross_operator);
   copy(link.requisition_line, sizeof link.requisition_line, requisition_line);
   link.decimals = decimals;
-  FileWrite(nlintcom_file, update_instance, &link, 0);
+  commitment_written(FileWrite(nlintcom_file, update_instance, &link, 0) != 0,
+                     "invoice commitment link " + std::string(link.key1, strnlen(link.key1, sizeof link.key1)));
 }
 
 void add_nlintcom_amount(const char* source, const char* invoice_reference, const char* history_key, double amount,
@@ -79,8 +81,9 @@ void add_nlintcom_amount(const char* source, const char* invoice_reference, cons
   while (!FileRead(nlintcom_file, update_instance, "D", 1, key, 1, &link, 0))
     if (*Geterrcode() != dbstatus::locked || !wait.again()) return;
   link.value = vemoround(link.value + amount, decimals, 0);
-  FileRewrite(nlintcom_file, update_instance, &link);
+  const bool rewritten = FileRewrite(nlintcom_file, update_instance, &link) != 0;
   FileUnlock(nlintcom_file, update_instance);
+  commitment_written(rewritten, std::string("invoice commitment link ") + key);
 }
 
 int nlintcom_prefix_exists(const char* prefix, const void*, int length) {

@@ -22,6 +22,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/coding/ponlcode_table.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
@@ -59,21 +60,26 @@ class CodingLines {
   CodingLines(int handle, std::string prefix) : handle_(handle), prefix_(std::move(prefix)) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", prefix_.c_str());
-    dbi_read(handle_, readmode::exact, key, 1, 0, nullptr, 0);
+    placed_ = commitment_placed(dbi_read(handle_, readmode::exact, key, 1, 0, nullptr, 0),
+                                "the coding lines of " + prefix_);
   }
   bool next(ponlcode_rec* row, ponlcode_xstruct* extension) {
+    if (!placed_) return false;
     char key[121] = "";
     FXSelect(ponlcode_file, ponlcodrx_file);
     FXSelect(ponlcode_file, ponlcodg_file);
     if (!readx(ponlcode_file, handle_, "N", 1, key, 0, row, extension, 0, unsigned(ponlcode_size),
-               unsigned(ponlcode_xstruct_size)))
+               unsigned(ponlcode_xstruct_size))) {
+      commitment_placed(*Geterrcode(), "the coding lines of " + prefix_);
       return false;
+    }
     return std::strncmp(row->type, prefix_.c_str(), coding_prefix_length) == 0;
   }
 
  private:
   int handle_;
   std::string prefix_;
+  bool placed_ = false;
 };
 
 // The conversion from the settings' base currency to the row's currency,

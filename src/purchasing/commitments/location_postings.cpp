@@ -18,6 +18,7 @@
 #include "src/pricing/periods/periods.h"
 #include "src/purchasing/commitments/coding_for_nominal.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_outstanding_rules.h"
 #include "src/purchasing/commitments/commitment_period.h"
@@ -119,8 +120,9 @@ class LocationPoster {
       const std::string line_prefix(commitment.key1, commitment_line_prefix_length);
       char key[121];
       std::snprintf(key, sizeof key, "%s", line_prefix.c_str());
-      dbi_read(side.handle, readmode::exact, key, 1, 0, nullptr, 0);
-      found = read_first_commitment_row(&commitment, side.handle, line_prefix.c_str(), &commitment_ext);
+      found = commitment_placed(dbi_read(side.handle, readmode::exact, key, 1, 0, nullptr, 0),
+                                "the commitments of " + line_prefix) &&
+              read_first_commitment_row(&commitment, side.handle, line_prefix.c_str(), &commitment_ext);
     } else {
       found = side.gross ? read_gross_commitment_row(&commitment, side.handle, &commitment_ext, 1)
                          : read_commitment_row(&commitment, side.handle, &commitment_ext, 1);
@@ -206,6 +208,8 @@ int commit_location_receipt(const char* grn_reference, const pohead_rec* header,
   if (!currency_commitments_kept()) return 1;
   LocationTables tables(header);
   if (tables.currency < 0) return 1;
+  commitment_document document("the location receipts " + std::string(grn_reference ? grn_reference : "") +
+                               " of order line " + std::string(line->order_no, strnlen(line->order_no, 14)));
   LocationPosting posting;
   posting.header = header;
   posting.line = line;
@@ -227,7 +231,7 @@ int commit_location_receipt(const char* grn_reference, const pohead_rec* header,
   currency_conversion conversion{};
   recalc_line_outstanding(tables.currency, tables.vote, std::string(line->order_no, 14).c_str(), decimals,
                           base_decimals, &conversion);
-  return 1;
+  return document.end() ? 1 : 0;
 }
 
 int commit_location_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
@@ -238,6 +242,8 @@ int commit_location_invoice(const char* invoice_header, const char* invoice_line
   const bool deferred = invoice_postings_deferred();
   const bool currency = currency_commitments_kept();
   LocationTables tables(header);
+  commitment_document document("the location invoices " + invoice.number + " of order line " +
+                               std::string(line->order_no, strnlen(line->order_no, 14)));
   std::vector<TableSide> sides;
   if (currency && tables.currency >= 0) sides.push_back({false, tables.currency, tables.vote, deferred, false});
   if (gross_commitments_kept() && tables.gross >= 0)
@@ -278,5 +284,5 @@ int commit_location_invoice(const char* invoice_header, const char* invoice_line
       recalc_line_outstanding_gross(tables.gross, tables.vote, line_key.c_str(), decimals, base_decimals,
                                     &conversion);
   }
-  return 1;
+  return document.end() ? 1 : 0;
 }

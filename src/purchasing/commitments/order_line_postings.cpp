@@ -17,6 +17,7 @@
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/coding_for_nominal.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 #include "src/purchasing/commitments/fulfilment_marks.h"
@@ -110,7 +111,8 @@ class LinePosting {
 
   void rewrite_commitment(nlcohis_rec* row) {
     row->base_outstanding = base_of(row->outstanding, *row);
-    dbi_rewrt(p_.handle, row, sizeof *row, 0);
+    if (!commitment_written(dbi_rewrt(p_.handle, row, sizeof *row, 0) >= 0, "commitment row " + std::string(row->key1, 43)))
+      return;
     if (p_.vote_handle >= 0) refresh_vote_commitment_os(row, p_.vote_handle);
   }
 
@@ -284,8 +286,9 @@ class LinePosting {
       history.outstanding = commitment.outstanding;
       history.base_outstanding = commitment.base_outstanding;
     }
-    dbi_rewrt(handle, &history, sizeof history, 0);
+    const bool rewritten = dbi_rewrt(handle, &history, sizeof history, 0) >= 0;
     dbi_unlock(handle, 0);
+    commitment_written(rewritten, "history row " + std::string(history.key1, 43));
   }
 
   void correct_project_history(double total_left, bool outstanding_left, const nlcohis_rec& commitment) {

@@ -2,6 +2,7 @@
 // purchase-order line as a whole.
 #include "src/purchasing/commitments/order_receipt_invoice.h"
 
+#include <cstring>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -9,6 +10,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_outstanding_rules.h"
 #include "src/purchasing/commitments/order_line_postings.h"
@@ -85,11 +87,15 @@ int post_invoice(const char* invoice_header, const char* invoice_line, const poh
   return post_order_line_event(posting);
 }
 
-}  // namespace
+// The text that names an order line's posting in the log.
+std::string posting_name(const char* what, const char* reference, const podet_rec* line) {
+  return std::string(what) + " " + (reference ? reference : "") + " of order line " +
+         std::string(line->order_no, strnlen(line->order_no, 14));
+}
 
-int commit_order_receipt(const char* grn_reference, const pohead_rec* header, const podet_rec* after,
-                         const char* requisition_link, const podet_rec* before, int decimals,
-                         const podet_xstruct* tax) {
+int order_receipt_posting(const char* grn_reference, const pohead_rec* header, const podet_rec* after,
+                          const char* requisition_link, const podet_rec* before, int decimals,
+                          const podet_xstruct* tax) {
   if (!currency_commitments_kept()) return 1;
   ScopedApp app("po", "commitment_posting");
   PostingTables tables(header, false);
@@ -113,21 +119,39 @@ int commit_order_receipt(const char* grn_reference, const pohead_rec* header, co
   return post_order_line_event(posting);
 }
 
-int commit_order_invoice_gross(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
-                               const podet_rec* line, const char* requisition_link, int decimals,
-                               const podet_xstruct* tax) {
-  return post_invoice(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, true);
-}
-
-int commit_order_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
-                         const podet_rec* line, const char* requisition_link, int decimals, const podet_xstruct* tax) {
+int order_invoice_posting(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
+                          const podet_rec* line, const char* requisition_link, int decimals, const podet_xstruct* tax) {
   ScopedApp app("po", "commitment_posting");
   if (gross_commitments_kept()) {
-    const int done = commit_order_invoice_gross(invoice_header, invoice_line, header, line, requisition_link,
-                                                decimals, tax);
+    const int done = post_invoice(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, true);
     if (!done && !SysKeyYes("NLCOMMCURR", "10")) return 0;
     if (done && invoice_postings_deferred()) return -1;
   }
   if (!currency_commitments_kept()) return 1;
   return post_invoice(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, false);
+}
+
+}  // namespace
+
+int commit_order_receipt(const char* grn_reference, const pohead_rec* header, const podet_rec* after,
+                         const char* requisition_link, const podet_rec* before, int decimals,
+                         const podet_xstruct* tax) {
+  commitment_document document(posting_name("receipt", grn_reference, after));
+  const int result = order_receipt_posting(grn_reference, header, after, requisition_link, before, decimals, tax);
+  return document.end() ? result : 0;
+}
+
+int commit_order_invoice_gross(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
+                               const podet_rec* line, const char* requisition_link, int decimals,
+                               const podet_xstruct* tax) {
+  commitment_document document(posting_name("gross invoice", invoice_fields_of(invoice_header, invoice_line).number.c_str(), line));
+  const int result = post_invoice(invoice_header, invoice_line, header, line, requisition_link, decimals, tax, true);
+  return document.end() ? result : 0;
+}
+
+int commit_order_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
+                         const podet_rec* line, const char* requisition_link, int decimals, const podet_xstruct* tax) {
+  commitment_document document(posting_name("invoice", invoice_fields_of(invoice_header, invoice_line).number.c_str(), line));
+  const int result = order_invoice_posting(invoice_header, invoice_line, header, line, requisition_link, decimals, tax);
+  return document.end() ? result : 0;
 }

@@ -16,6 +16,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/vote_code_map.h"
 #include "src/purchasing/commitments/commitment_access.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/orders/podetc_table.h"
 
@@ -58,8 +59,9 @@ void rewrite_outstanding(int handle, int vote_handle, bool gross, const Outstand
   row.outstanding = change.outstanding;
   row.base_outstanding = UsingDA0659() ? currency_convert(row.outstanding, conversion, -1)
                                        : vemoround(row.outstanding / (row.rate != 0 ? row.rate : 1), base_decimals, 0);
-  dbi_rewrt(handle, &row, sizeof row, 0);
+  const bool rewritten = dbi_rewrt(handle, &row, sizeof row, 0) >= 0;
   dbi_unlock(handle, 0);
+  if (!commitment_written(rewritten, "commitment row " + std::string(row.key1, 43))) return;
   if (change.group_end && vote_handle >= 0 && (!gross || !SysKeyYes("NLCOMMCURR", "10")))
     refresh_vote_commitment_os_first(&row, vote_handle);
 }
@@ -69,7 +71,8 @@ void recalc(int handle, int vote_handle, bool gross, const char* line_key, int d
   if (handle < 0) return;
   const std::string key(line_key, strnlen(line_key, line_key_length));
   std::vector<nlcohis_rec> rows;
-  dbi_read(handle, readmode::exact, key.c_str(), 2, 0, nullptr, 0);
+  if (!commitment_placed(dbi_read(handle, readmode::exact, key.c_str(), 2, 0, nullptr, 0), "the commitments of " + key))
+    return;
   nlcohis_rec row{};
   while (dbi_read(handle, readmode::next, nullptr, 2, 0, &row, sizeof row) >= 0 &&
          std::strncmp(row.key2, key.c_str(), key.size()) == 0)
@@ -134,8 +137,9 @@ namespace {
 void copy_outstanding(nlcohis_rec* vote, const nlcohis_rec* row, int vote_handle) {
   vote->outstanding = row->outstanding;
   vote->base_outstanding = row->base_outstanding;
-  dbi_rewrt(vote_handle, vote, sizeof *vote, 0);
+  const bool rewritten = dbi_rewrt(vote_handle, vote, sizeof *vote, 0) >= 0;
   dbi_unlock(vote_handle, 0);
+  commitment_written(rewritten, "vote-ledger commitment row " + std::string(vote->key1, 43));
 }
 
 }  // namespace
@@ -151,7 +155,9 @@ void refresh_vote_commitment_os_first(const nlcohis_rec* row, int vote_handle) {
   char prefix[commitment_line_prefix_length + 1];
   std::snprintf(prefix, sizeof prefix, "%-16.16s%-15.15s", vl_map_code(std::string(row->key1, 16).c_str()),
                 row->key1 + 16);
-  dbi_read(vote_handle, readmode::exact, prefix, 1, 0, nullptr, 0);
+  if (!commitment_placed(dbi_read(vote_handle, readmode::exact, prefix, 1, 0, nullptr, 0),
+                         std::string("the vote-ledger commitments of ") + prefix))
+    return;
   nlcohis_rec vote{};
   if (read_first_commitment_row(&vote, vote_handle, prefix, nullptr)) copy_outstanding(&vote, row, vote_handle);
 }

@@ -1,4 +1,5 @@
 // The readable dump of the project commitment rows into "prcom.out".
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/project_commitment_dump.h"
 
 #include <cstdio>
@@ -92,9 +93,11 @@ int dump_project_commitments() {
   prco_key_fields start{};
   char key[121];
   prco_key1_pack(key, &start);
-  prco_findkey(key, dump_instance, 'D', 1);
+  // Places the walk at the table's start (the blank key is no row's).
+  if (!prco_findkey(key, dump_instance, 'D', 1) && !commitment_no_row(*Geterrcode())) written = false;
   prco_record record{};
   while (prco_read(&record, 0, dump_instance, 'N', 1, key)) written = write_block(out, record.row) && written;
+  if (!commitment_no_row(*Geterrcode())) written = false;
   popdown();
   const int closed = std::fclose(out);
   if (written && closed == 0) poplist("Write to audit finished !!", nullptr);

@@ -7,7 +7,7 @@
 int project_commitment_read(bool gross, prco_record* record, int lock, int instance, char mode, char* key);
 int project_commitment_write(bool gross, prco_record* record, int instance);
 // Rewrites the row the instance holds and releases it.
-void project_commitment_rewrite(bool gross, const prco_record* record, int instance);
+bool project_commitment_rewrite(bool gross, const prco_record* record, int instance);
 // Writes a new row; a key another posting took meanwhile makes the row take
 // the next sequence, any other failure is logged to the system log.
 void write_new_project_commitment(bool gross, prco_record* record, int instance);

@@ -1,4 +1,5 @@
 // The project commitment rows of a coding line.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/project_commitments.h"
 
 #include <cctype>
@@ -28,12 +29,12 @@ void copy_text(char* field, std::size_t size, const char* text, int width) {
 }
 
 int read_previous(char selector, prco_record* row, char* key) {
-  if (selector == 'G') {
-    prcog_findkey(key, key_instance, 'D', 1);
-    return prcog_read(row, 0, key_instance, 'P', 1, key);
-  }
-  prco_findkey(key, key_instance, 'D', 1);
-  return prco_read(row, 0, key_instance, 'P', 1, key);
+  // The key follows every sequence of the group, so no row has it: the
+  // read only places the walk for the step back.
+  const bool gross = selector == 'G';
+  const int placed = gross ? prcog_findkey(key, key_instance, 'D', 1) : prco_findkey(key, key_instance, 'D', 1);
+  if (!placed && !commitment_placed(*Geterrcode(), std::string("the project commitments of ") + key)) return 0;
+  return gross ? prcog_read(row, 0, key_instance, 'P', 1, key) : prco_read(row, 0, key_instance, 'P', 1, key);
 }
 
 void set_keys(prco_rec* row, const char* tagged_line, const char* requisition_link, const char* period_key) {

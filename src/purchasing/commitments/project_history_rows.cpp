@@ -1,4 +1,5 @@
 // The project history row that follows a commitment history row.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/project_history_rows.h"
 
 #include <array>
@@ -138,7 +139,8 @@ void project_invoiced_and_received(prco_key_fields fields, double* invoiced, dou
   std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
   char key[121];
   prco_key1_pack(key, &fields);
-  prco_findkey(key, scan_instance, 'D', 1);
+  if (!prco_findkey(key, scan_instance, 'D', 1) && !commitment_placed(*Geterrcode(), std::string("project commitment ") + key))
+    return;
   prco_record record{};
   if (prco_read(&record, 0, scan_instance, 'D', 1, key)) {
     do {
@@ -149,8 +151,9 @@ void project_invoiced_and_received(prco_key_fields fields, double* invoiced, dou
       if (record.row.type[0] == 'G') *received += record.row.value;
     } while (prco_read(&record, 0, scan_instance, 'N', 1, key));
   }
+  // Back on the commitment row, where the caller's walk goes on.
   prco_key1_pack(key, &fields);
-  prco_findkey(key, scan_instance, 'D', 1);
+  if (!prco_findkey(key, scan_instance, 'D', 1)) commitment_placed(*Geterrcode(), std::string("project commitment ") + key);
 }
 
 int requisition_closed(const char* order_number) {

@@ -1,4 +1,5 @@
 // The project summaries of purchase commitments.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/project_summaries.h"
 
 #include <cstdio>
@@ -69,10 +70,11 @@ void add_to_summary(int file, const std::string& key1, const std::string& key2, 
   amounts[slot] = vemoround(amounts[slot] + amount, decimals, 0);
   std::memcpy(row + amounts_at, amounts, sizeof amounts);
   if (found) {
-    FileRewrite(file, update_instance, row);
+    const bool rewritten = FileRewrite(file, update_instance, row) != 0;
     FileUnlock(file, update_instance);
+    commitment_written(rewritten, "project summary " + key1);
   } else {
-    FileWrite(file, update_instance, row, 0);
+    commitment_written(FileWrite(file, update_instance, row, 0) != 0, "project summary " + key1);
   }
 }
 

@@ -1,4 +1,5 @@
 // The requisition commitments of the older form.
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/requisition_nlpocom.h"
 
 #include <cstdio>
@@ -64,12 +65,15 @@ int write_nlpocom_row(const char* requisition_header, const char* requisition_li
   std::snprintf(row.currency, sizeof row.currency, "%s", text(requisition_header + 127, 3).c_str());
   row.base_value = sign ? coding->base_value : -coding->base_value;
   row.value = sign ? coding->value : -coding->value;
-  dbi_write(nlpocom_handle, &row, sizeof row, 0);
+  if (!commitment_written(dbi_write(nlpocom_handle, &row, sizeof row, 0) >= 0, "requisition commitment " + number))
+    return 0;
   if (vote_handle >= 0) {
     const std::string vote_code = vl_map_code(coding->nominal_code);
     set_keys(&row, vote_code.c_str(), number, line,
              free_sequence(vote_handle, vote_code.c_str(), number, line, sequence + 1), requisition_header);
-    dbi_write(vote_handle, &row, sizeof row, 0);
+    if (!commitment_written(dbi_write(vote_handle, &row, sizeof row, 0) >= 0,
+                            "vote-ledger requisition commitment " + number))
+      return 0;
   }
   return 1;
 }
@@ -79,7 +83,9 @@ int commit_requisition_line_nlpocom(const char* requisition_header, const char* 
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%c%-10.10s%-4.4s", 'R', text(requisition_header + 9, 10).c_str(),
                 text(requisition_line + 10, 4).c_str());
-  dbi_read(coding_handle, readmode::exact, prefix, 1, 0, nullptr, 0);
+  if (!commitment_placed(dbi_read(coding_handle, readmode::exact, prefix, 1, 0, nullptr, 0),
+                         std::string("the coding lines of ") + prefix))
+    return 0;
   ponlcode_rec coding{};
   while (dbi_read(coding_handle, readmode::next, nullptr, 1, 0, &coding, sizeof coding) >= 0 &&
          std::strncmp(coding.type, prefix, 15) == 0)
@@ -100,12 +106,15 @@ int commit_requisition_nlpocom(char* requisition_header, int sign, const char* s
     AOpen((std::string(settings->nl_data_dir) + "nlpocom.m").c_str(), nullptr, 1, &nlpocom.handle, 0, 0);
   stamp_requisition_commitment(requisition_header, stamp);
   if (lines.handle < 0 || codings.handle < 0 || nlpocom.handle < 0) return 1;
+  commitment_document document("the requisition commitments of " + text(requisition_header + 9, 10));
   const std::string number = text(requisition_header + 9, 10);
-  dbi_read(lines.handle, readmode::exact, number.c_str(), 1, 0, nullptr, 0);
+  if (!commitment_placed(dbi_read(lines.handle, readmode::exact, number.c_str(), 1, 0, nullptr, 0),
+                         "the lines of requisition " + number))
+    return document.end() ? 1 : 0;
   char line[requisition_line_size] = {};
   while (dbi_read(lines.handle, readmode::next, nullptr, 1, 0, line, sizeof line) >= 0 &&
          std::strncmp(line, number.c_str(), 10) == 0)
     if (line[line_type_offset] == 'P' || line[line_type_offset] == 'S')
       commit_requisition_line_nlpocom(requisition_header, line, codings.handle, nlpocom.handle, sign, vote.handle);
-  return 1;
+  return document.end() ? 1 : 0;
 }

@@ -319,7 +319,12 @@ void po_line_vat_analysis(const podet_rec* line, const char* vat_code, double go
   FXSelect(cevat_file, cevatrx_file);
   char key[121];
   std::snprintf(key, sizeof key, "%s", code);
-  FileReadx(cevat_file, 1, -1, "D", 1, key, 0, &vat, &vat_extension, 0, unsigned(sizeof vat), unsigned(sizeof vat_extension));
+  // A VAT code not on file gives the line no rate and no accounts.
+  if (!FileReadx(cevat_file, 1, -1, "D", 1, key, 0, &vat, &vat_extension, 0, unsigned(sizeof vat),
+                 unsigned(sizeof vat_extension))) {
+    vat = {};
+    vat_extension = {};
+  }
   podet_rec row{};
   podet_xstruct extension{};
   std::snprintf(key, sizeof key, "%.14s", line->order_no);
@@ -335,5 +340,6 @@ void po_line_vat_analysis(const podet_rec* line, const char* vat_code, double go
   put_text(extension.debit_account, sizeof extension.debit_account, field(vat_extension.podebit, 16));
   put_text(extension.credit_account, sizeof extension.credit_account, field(vat_extension.pocredit, 16));
   FXSelect(podet_file, podetx1_file);
-  FileRewritex(podet_file, 2, -1, &row, &extension, key, unsigned(podet_size), unsigned(podet_xstruct_size));
+  if (!FileRewritex(podet_file, 2, -1, &row, &extension, key, unsigned(podet_size), unsigned(podet_xstruct_size)))
+    dbi_failx("the VAT analysis of a purchase-order line could not be stored");
 }

@@ -88,7 +88,8 @@ int search_req_line_price(poreqd_rec* line, poreq_rec* header, stock_rec* stock,
   plsupp_rec supplier{};
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", field(header->supplier, 8).c_str());
-  FileRead(plsupp_file, 1, "D", 1, key, 0, &supplier, 0);
+  // A supplier not on file prices with no terms of its own.
+  if (!FileRead(plsupp_file, 1, "D", 1, key, 0, &supplier, 0)) supplier = plsupp_rec{};
   const poreqd_rec saved = *line;
   line->discount = -line->discount;
   price_request request{};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/purchasing/coding/coding_context.h"
@@ -78,7 +79,10 @@ ponlext_rec read_link(const std::string& key) {
   ponlext_rec row{};
   char text[121];
   std::snprintf(text, sizeof text, "%-29.29s", key.c_str());
-  FileRead(ponlext_file, 1, "D", 1, text, 0, &row, 0);
+  // A line without a link reads as an empty one; anything but "missing" is a fault.
+  if (!FileRead(ponlext_file, 1, "D", 1, text, 0, &row, 0)) {
+    EXPECT_EQ(*Geterrcode(), -2) << key;
+  }
   return row;
 }
 

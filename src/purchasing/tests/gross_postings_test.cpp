@@ -2,6 +2,8 @@
 // invoice that consumes them.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -194,6 +196,34 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
   EXPECT_DOUBLE_EQ(raised[0].outstanding, 100);  // line 1 left alone
   EXPECT_DOUBLE_EQ(raised[1].outstanding, 0);
   EXPECT_DOUBLE_EQ(raised[2].outstanding, 0);
+}
+
+// Writing a line off is one posting: when its "X" history row is refused
+// (as a full disk would refuse it), the commitments keep their outstanding
+// values, nothing of the closing stands and the system log says why.
+TEST(GrossPostings, AClosingWhoseHistoryRowIsRefusedLeavesTheCommitmentsAsTheyWere) {
+  fixture::RunCompany company(company_text(), "po_gross_close_refused", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  podet_rec second = order.line;
+  std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
+  ASSERT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("nl/nlcohisg.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  EXPECT_FALSE(close_order_line_gross_commitments("CLOSE1", &order.header, &second, nullptr));
+  EXPECT_TRUE(gross_rows(company, 'X').empty());
+  const std::vector<nlcohis_rec> raised = gross_rows(company, 'C');
+  ASSERT_EQ(raised.size(), 3u);
+  for (const nlcohis_rec& row : raised) EXPECT_GT(row.outstanding, 0) << row.key1;
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("commitment posting rolled back, nothing of it stored"), std::string::npos) << log;
+  EXPECT_NE(log.find("could not be written"), std::string::npos) << log;
 }
 
 TEST(GrossPostings, DocumentLineReferences) {

@@ -159,11 +159,16 @@ int b2b_line_po_header_create(int handle, const char* number, const char* due_da
   fill_delivery(header, order, optopo_settings().order_address != 0, "");
   pohead_xstruct extension{};
   set_po_exchange_rate(header, &extension);
+  bool written;
   if (po_back_orders() && (UsingDA0569() || UsingDA0537())) {
     if (UsingDA0569()) fill_order_type(&extension, number);
-    write_with_extension(handle, header, &extension, true);
+    written = write_with_extension(handle, header, &extension, true) != 0;
   } else {
-    HandleFileWrite(pohead_file, handle, header, 0);
+    written = HandleFileWrite(pohead_file, handle, header, 0) != 0;
+  }
+  if (!written) {
+    fpopmsg("po_create_error", 0);
+    return -1;
   }
   if (ec_trade_active() == -1) ec_po_header_details(number, 0);
   return 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -42,25 +43,26 @@ bool qualifies(const opdet_rec& line, const char* key) {
 }
 
 // The project row of a new purchase line, with project costing: the sales
-// line's project code; a row already there keeps its other fields.
-void write_project_row(const podet_rec& purchase_line, const opdet_rec& line) {
-  if (!UsingDA0558()) return;
+// line's project code; a row already there keeps its other fields. False
+// when it could not be read or written.
+bool write_project_row(const podet_rec& purchase_line, const opdet_rec& line) {
+  if (!UsingDA0558()) return true;
   char key[121];
   std::snprintf(key, sizeof key, "O%-22.22s000000", text(purchase_line.order_no, 14).c_str());
   const std::string project = oi_line_project(text(line.order_no, 14).c_str());
   ponlext_rec row{};
   if (FileRead(ponlext_file, 2, "D", 1, key, 1, &row, 0)) {
     std::snprintf(row.project, sizeof row.project, "%-20.20s", project.c_str());
-    FileRewrite(ponlext_file, 2, &row);
+    const bool rewritten = FileRewrite(ponlext_file, 2, &row) != 0;
     FileUnlock(ponlext_file, 2);
-    return;
+    return rewritten;
   }
-  if (*Geterrcode() != dbstatus::missing) return;
+  if (*Geterrcode() != dbstatus::missing) return false;
   std::memcpy(row.type, key, sizeof row.type + sizeof row.reference - 1);
   std::snprintf(row.project, sizeof row.project, "%-20.20s", project.c_str());
   std::snprintf(row.exprev, sizeof row.exprev, "%20s", "");
   std::snprintf(row.period, sizeof row.period, "%4s", "");
-  FileWrite(ponlext_file, 2, &row, 0);
+  return FileWrite(ponlext_file, 2, &row, 0) != 0;
 }
 
 }  // namespace
@@ -84,7 +86,8 @@ const char* b2b_line_po_create(const char* stock_key, const char* due_date, cons
       b2b_line_po_header_create(headers.handle(), taken, due_date, stock, &supplier, order, &header, include_in_mrp);
   if (created == 1) {
     const podet_rec* purchase_line = b2b_purchase_line(taken, due_date, line, &stock, supplier, &header);
-    if (purchase_line) write_project_row(*purchase_line, line);
+    if (purchase_line && !write_project_row(*purchase_line, line))
+      fpopmsg("po_project_not_written", text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
     b2b_on_order_add(line, &stock, "optopo");
     std::snprintf(number, sizeof number, "%s", taken);
   } else if (created == 0) {

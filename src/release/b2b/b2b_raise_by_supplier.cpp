@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
@@ -65,11 +66,13 @@ void finish_orders(const std::map<std::string, supplier_order>& orders, const st
     if (!read_locked_telling(pohead_file, entry.number, &header, "po_locked", entry.number.c_str())) continue;
     for (const comment_line& comment : comments)
       add_po_comment_line(entry.number.c_str(), comment.text.c_str(), comment.code.c_str());
+    bool rewritten = true;
     if (entry.same_authoriser) {
       std::snprintf(header.authoriser, sizeof header.authoriser, "%-8.8s", entry.authoriser.c_str());
-      FileRewrite(pohead_file, 2, &header);
+      rewritten = FileRewrite(pohead_file, 2, &header) != 0;
     }
     FileUnlock(pohead_file, 2);
+    if (!rewritten) fpopmsg("po_authoriser_not_written", entry.number.c_str(), dbi_error_text(), 0);
   }
 }
 
@@ -104,7 +107,11 @@ void b2b_line_defaults(const ophead_rec& order, const char* default_date) {
         if (FileRead(stock_file, 1, "D", 1, stock_key, 0, &stock, 0))
           std::snprintf(line.bundle_text, sizeof line.bundle_text, "%s", stock_default_supplier(&stock));
       }
-      FileRewrite(opdet_file, 2, &line);
+      if (!FileRewrite(opdet_file, 2, &line)) {
+        FileUnlock(opdet_file, 2);
+        fpopmsg("b2b_line_not_written", key.c_str(), dbi_error_text(), 0);
+        continue;
+      }
     }
     FileUnlock(opdet_file, 2);
   }

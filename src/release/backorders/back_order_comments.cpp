@@ -12,6 +12,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_lines.h"
+#include "src/release/document_steps.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void full_backorder_comment(const back_order_pass& pass, const opdet_rec& gone) 
   set_row_text(row.line.analysis_code_2, warehouse);
   set_row_text(row.line.product, product);
   set_row_text(row.line.line_ref, quantity);
-  if (!write_line(pass, row)) report_unwritten(pass, line_key_of(row.line).c_str());
+  if (!write_line(pass, row) && !document_failure()) report_unwritten(pass, line_key_of(row.line).c_str());
 }
 
 void back_order_to_follow(const back_order_pass& pass, int line_no, bool history_row) {
@@ -56,7 +57,11 @@ void back_order_to_follow(const back_order_pass& pass, int line_no, bool history
                 fmsg("back_order_to_follow", number.c_str(), 0));
   std::snprintf(row.line.description, sizeof row.line.description, "%-10.10s%-10.10s", "Back order",
                 pass.new_no.c_str());
-  if (!write_line(pass, row)) report_unwritten(pass, line_key_of(row.line).c_str());
-  if (history_row) opdeth_add_line(line_key_of(row.line).c_str());
+  if (!write_line(pass, row)) {
+    if (!document_failure()) report_unwritten(pass, line_key_of(row.line).c_str());
+    return;
+  }
+  if (history_row && !opdeth_add_line(line_key_of(row.line).c_str()))
+    step_failed("the history row of order line " + line_key_of(row.line) + " could not be written");
 }
 

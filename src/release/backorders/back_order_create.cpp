@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/printlog.h"
-#include "platform/core/print.h"
 #include "platform/core/strings.h"
-#include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/globals/keys.h"
@@ -25,6 +24,7 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
@@ -32,6 +32,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/original_orders/original_order_status.h"
+#include "src/orderlines/row_wait.h"
 #include "src/release/backorders/back_order_ec.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/back_order_numbers.h"
@@ -40,6 +41,8 @@
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_recalc.h"
 #include "src/release/backorders/discount_split.h"
+#include "src/release/document_steps.h"
+#include "src/orderlines/row_status.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
@@ -54,24 +57,28 @@ std::string padded(const char* number) {
   return text;
 }
 
-// The header of the number read with its extension and lock, waiting with
-// "header_locked" while another user holds it. False when it cannot be read.
-bool read_header_locked(int ophead, const std::string& number, ophead_rec* header, ophead_xstruct* ext) {
-  for (;;) {
+// The header of the number read with its extension and lock; while another
+// user holds it an operator is shown "header_locked", a run without one
+// waits up to its bound. False when it cannot be had (the document failed).
+bool read_header_locked(int ophead, const std::string& number, ophead_rec* header, ophead_xstruct* ext,
+                        bool operator_present) {
+  const std::string shown = trimmed_right(number);
+  const int status = read_while_held({"header_locked", shown, "order header " + shown, operator_present}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", number.c_str());
     FXSelect(ophead_file, -1);
-    if (readx(ophead_file, ophead, "D", 1, key, lockflag::lock, header, ext, 0, 0, sizeof *ext)) return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    fpopmsg("header_locked", trimmed_right(number).c_str(), 0);
-  }
+    (void)readx(ophead_file, ophead, "D", 1, key, lockflag::lock, header, ext, 0, 0, sizeof *ext);  // the status code tells
+    return *Geterrcode();
+  });
+  return status >= 0 || step_failed("order header " + shown + " could not be read");
 }
 
 bool rewrite_header(int ophead, ophead_rec* header, ophead_xstruct* ext) {
   FXSelect(ophead_file, -1);
-  const bool done = rewritex(ophead_file, ophead, header, ext, padded(header->order_no).c_str(), 0, sizeof *ext);
+  if (!rewritex(ophead_file, ophead, header, ext, padded(header->order_no).c_str(), 0, sizeof *ext))
+    return step_failed("order header " + trimmed_right(padded(header->order_no)) + " could not be rewritten");
   AuditHeaderAmend(0, audit_kind_header, header);
-  return done;
+  return true;
 }
 
 // The back order's header: a copy of the source under the new number.
@@ -118,8 +125,9 @@ void tell(bool operator_present, const char* key, const char* text = nullptr) {
 }
 
 // Writes the back order's header under the first free number: false after
-// the message when no number is left, the number is too long, or the header
-// cannot be written for another reason than its number being in use.
+// the message when no number is left or the number is too long; false with
+// the document failed when the header cannot be written for another reason
+// than its number being in use.
 bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruct ext, opheadl_rec* legal_paper,
                              int kind, int hold, bool split, bool operator_present, std::string* number) {
   const bool allow_long = SysKeyYes("OPBCKOVRDE", "00") != 0;
@@ -146,28 +154,30 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
       if (legal_paper) {
         opheadl_rec copy = *legal_paper;
         set_row_text(copy.order_no, *number);
-        lp_write(lp_write_new, legal_paper_slot, &copy, lp_record::order_header);
+        if (!legal_paper_written(lp_write(lp_write_new, legal_paper_slot, &copy, lp_record::order_header)))
+          return step_failed("the legal-paper row of order " + trimmed_right(*number) + " could not be written");
       }
       AuditHeaderCreate(audit_kind_header, &back);
       return true;
     }
-    if (*Geterrcode() != dbstatus::duplicate) {
-      tell(operator_present, "back_order_not_written");
-      return false;
-    }
+    if (*Geterrcode() != dbstatus::duplicate)
+      return step_failed("the back order's header " + trimmed_right(*number) + " could not be written");
     next = next_back_order_candidate(*number, limit, attempt);
   }
 }
 
 // The order's legal-paper header with its tax totals worked out again over
 // its lines.
-void legal_paper_totals_rewrite(const std::string& order_no, int opdet, int decimals) {
+bool legal_paper_totals_rewrite(const std::string& order_no, int opdet, int decimals) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", order_no.c_str());
   opheadl_rec header_lp{};
-  if (!lp_read(1, legal_paper_slot, key, lockflag::none, &header_lp, lp_record::order_header)) return;
+  if (!lp_read(1, legal_paper_slot, key, lockflag::none, &header_lp, lp_record::order_header))
+    return no_row(*Geterrcode()) ||
+           step_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be read");
   lp_header_tax_totals(&header_lp, order_no.c_str(), opdet, decimals);
-  lp_write(lp_write_rewrite, legal_paper_slot, &header_lp, lp_record::order_header);
+  return legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, &header_lp, lp_record::order_header)) ||
+         step_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be rewritten");
 }
 
 // Whether both orders' discounts are worked out again after an order-entry
@@ -180,15 +190,45 @@ bool recalculate_after_split(bool operator_present) {
   return poplist(fmsg("recalculate_discount", 0), fmsg("f9_recalculate", 0), nullptr) == fkey::accept;
 }
 
-// The back order's number in the system log of the release.
-void log_back_order(const std::string& number) {
-  FILE* log = sysopen();
-  if (!log) return;
-  useprint("sys_form", log);
-  printfld("backorder", "backorder_number", trimmed_right(number).c_str(), 0);
-  endprint("sys_form");
-  sysclose(log);
-}
+// The back order as one document: a transaction of its own, or the
+// caller's. A stop (no number, a number too long, nothing to split) keeps
+// the source header's rewrite only; a failure keeps nothing and is told
+// with its reason.
+class BackOrderDocument {
+ public:
+  BackOrderDocument(bool operator_present, std::string source_no)
+      : operator_present_(operator_present), source_no_(std::move(source_no)) {}
+
+  // A stop: the document stands as far as it got (the source header).
+  int stopped() {
+    if (document_failure()) return refused();
+    if (!scope_.commit()) return told(dbi_error_text());
+    return 0;
+  }
+  // Nothing of the back order is kept; the reason is told.
+  int refused() {
+    const std::string why = document_failure() ? document_failure() : "failed";
+    scope_.fail(why.c_str());
+    return told(why);
+  }
+  // -1 when the whole back order stands (inside a caller's transaction: until
+  // the caller commits it).
+  int done() {
+    if (document_failure()) return refused();
+    if (!scope_.commit()) return told(dbi_error_text());
+    return -1;
+  }
+
+ private:
+  int told(const std::string& why) {
+    tell(operator_present_, "back_order_refused", (trimmed_right(source_no_) + ": " + why).c_str());
+    return 0;
+  }
+
+  bool operator_present_;
+  std::string source_no_;
+  TransactionScope scope_;
+};
 
 // The despatch group's work file, open for the whole creation.
 struct work_file_guard {
@@ -243,11 +283,17 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     return 0;
   }
 
-  ARewrite(ophead, header, sizeof *header, 0);
-  if (legal_paper) lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header);
+  BackOrderDocument document(operator_present, source_no);
+  pass.operator_present = operator_present;
+  if (ARewrite(ophead, header, sizeof *header, 0) < 0)
+    step_failed("order header " + trimmed_right(source_no) + " could not be rewritten");
+  else if (legal_paper &&
+           !legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
+    step_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
+  if (document_failure()) return document.refused();
   AuditHeaderAmend(0, audit_kind_header, header);
   ophead_xstruct ext{};
-  if (!read_header_locked(ophead, source_no, header, &ext)) return 0;
+  if (!read_header_locked(ophead, source_no, header, &ext, operator_present)) return document.refused();
   AuditHeaderBefore(0, audit_kind_header, header);
   pass.full_comments = ext.partial_release[0] != 'D';
   // The back order's extension takes the delivery postcode the caller holds.
@@ -261,14 +307,16 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   if (numbering != 0) {
     if (!write_back_order_header(ophead, *header, back_ext, legal_paper, pass.kind, hold, pass.split,
                                  operator_present, &new_no))
-      return 0;
+      return document.stopped();
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
-    ec_back_order_header(source_no.c_str(), new_no.c_str());
+    if (!document_failure()) (void)ec_back_order_header(source_no.c_str(), new_no.c_str());  // a failure fails the document
     copy_australian_registration(*header, new_no.c_str());
+    if (document_failure()) return document.refused();
   }
 
   back_order_lines(&pass);
+  if (document_failure()) return document.refused();
 
   const double discount = header->order_discount;
   double share = 0, keeps = discount;
@@ -286,50 +334,47 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
                             messages);
     if (pass.any_ordered && pass.total != 0) keeps = pass.kept / pass.total * discount;
   }
+  if (document_failure()) return document.refused();
   if (stored_discounts && numbering != 0 && pass.kind == back_order_kind::order_entry && order &&
       recalculate_after_split(operator_present)) {
     keeps = recalc_order_discount(*header, decimals, order);
     ophead_rec back{};
     char key[121];
     std::snprintf(key, sizeof key, "%s", new_no.c_str());
-    if (FileRead(ophead_file, 1, "D", 1, key, 0, &back, 0)) share = recalc_order_discount(back, decimals, order);
+    if (FileRead(ophead_file, 1, "D", 1, key, 0, &back, 0))
+      share = recalc_order_discount(back, decimals, order);
+    else
+      step_failed("order header " + trimmed_right(new_no) + " could not be read");
   }
   dbi_unlock(ophead, 0);
   if (legal_paper) lp_unlock(legal_paper_slot, lp_record::order_header);
+  if (document_failure()) return document.refused();
 
   if (numbering != 0) {
     ophead_rec back{};
     ophead_xstruct back_ext{};
-    if (read_header_locked(ophead, new_no, &back, &back_ext)) {
-      AuditHeaderBefore(0, audit_kind_header, &back);
-      back.order_discount = share;
-      rewrite_header(ophead, &back, &back_ext);
-      dbi_unlock(ophead, 0);
-      if (legal_paper && LegalPaperMode()) legal_paper_totals_rewrite(new_no, opdet, decimals);
-    }
+    if (!read_header_locked(ophead, new_no, &back, &back_ext, operator_present)) return document.refused();
+    AuditHeaderBefore(0, audit_kind_header, &back);
+    back.order_discount = share;
+    if (!rewrite_header(ophead, &back, &back_ext)) return document.refused();
+    dbi_unlock(ophead, 0);
+    if (legal_paper && LegalPaperMode() && !legal_paper_totals_rewrite(new_no, opdet, decimals))
+      return document.refused();
     if (legal_paper && LegalPaperMode()) {
       lp_header_tax_totals(legal_paper, source_no.c_str(), opdet, decimals);
-      lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header);
+      if (!legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
+        step_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
     }
-    if (cm_installed()) letter_terms_copy(source_no.c_str(), new_no.c_str());
+    if (cm_installed() && letter_terms_copy(source_no.c_str(), new_no.c_str()) != -1)
+      step_failed("the letter terms of order " + trimmed_right(source_no) + " could not be copied");
+    if (document_failure()) return document.refused();
   }
 
-  if (!read_header_locked(ophead, source_no, header, &ext)) return 0;
+  if (!read_header_locked(ophead, source_no, header, &ext, operator_present)) return document.refused();
   AuditHeaderBefore(0, audit_kind_header, header);
   header->order_discount = keeps;
   const std::string shown = trimmed_right(new_no);
-  if (numbering != 0) {
-    set_row_text(header->back_order_no, new_no);
-    if (pass.split) {
-      if (!work_file_mode) tell(operator_present, "oo_desp_created", shown.c_str());
-      if (work_text) std::snprintf(work_text, 11, "%s", shown.c_str());
-    } else if (pass.kind == back_order_kind::release)
-      log_back_order(new_no);
-    else if (messages)
-      fpopmsg("back_order_created", shown.c_str(), 0);
-  }
-  if (number) std::snprintf(number, 11, "%s", shown.c_str());
-
+  if (numbering != 0) set_row_text(header->back_order_no, new_no);
   const char status = header->status[0];
   if (pass.kind > back_order_kind::order_entry || despatched)
     set_row_text(header->status, "6");
@@ -337,7 +382,19 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     set_row_text(header->status, "2");
   else if (!pass.split)
     set_row_text(header->status, "5");
-  if (pass.transport && header_ext) release_transport_quantities(*header_ext, source_no);
+  if (pass.transport && header_ext && !release_transport_quantities(*header_ext, source_no, operator_present))
+    return document.refused();
+  const int result = document.done();
+  if (result != -1) return result;
+  // Told once the back order stands.
+  if (numbering != 0) {
+    if (pass.split) {
+      if (!work_file_mode) tell(operator_present, "oo_desp_created", shown.c_str());
+      if (work_text) std::snprintf(work_text, 11, "%s", shown.c_str());
+    } else if (pass.kind != back_order_kind::release && messages && operator_present)
+      fpopmsg("back_order_created", shown.c_str(), 0);
+  }
+  if (number) std::snprintf(number, 11, "%s", shown.c_str());
   if (back_order_value) *back_order_value = pass.moved;
   return -1;
 }

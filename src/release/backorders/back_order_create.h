@@ -15,8 +15,17 @@ struct order_ctx;
 // again with lock, its latest back-order number, its discount and the status
 // it keeps, for the caller to rewrite. back_order_value receives the value
 // moved, number (11 bytes, when given) the back-order number or "" with
-// numbering 0. -1 when done; 0 when stopped: no number left, a number too
-// long, a header that cannot be read or written.
+// numbering 0. -1 when done; 0 when stopped (no number left, a number too
+// long: the source header's rewrite stands) or refused.
+// The back order is one document: the source header, its lines, the back
+// order's header and lines, its number, the moved allocations, discounts
+// and side rows are written in one transaction (the caller's when one is
+// open). A row another user holds is waited for (an operator is told; a run
+// without one, the order context's no-operator mode, waits up to its
+// bound); a row that cannot be read or written, or a wait that gives up,
+// refuses it: nothing of it is kept (the caller's transaction is marked
+// failed) and "back_order_refused" tells the order and the reason. The
+// release (kind 0) logs the back order's number itself, once committed.
 // Split mode (an order that goes out in parts; oporigx and opsect its open
 // cross-reference and section handles): the lines with an allocation go to
 // a new part order awaiting despatch, a line allocated in part staying in

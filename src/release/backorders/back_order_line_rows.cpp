@@ -8,18 +8,27 @@
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderlines/row_wait.h"
 #include "src/release/backorders/back_order_lines.h"
+#include "src/release/document_steps.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/orderlines/row_status.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
 
 constexpr int legal_paper_read_slot = 0;
 constexpr int legal_paper_write_slot = 1;
+
+RowWait line_wait(const back_order_pass& pass, const std::string& key_text) {
+  return {"record_locked", trimmed_right(key_text), "order line " + key_text, pass.operator_present};
+}
 
 }  // namespace
 
@@ -28,50 +37,71 @@ bool has_bundle_marker(const opdet_rec& line) {
 }
 
 bool read_line(const back_order_pass& pass, const std::string& key_text, line_row* row) {
+  const int status = read_while_held(line_wait(pass, key_text), [&] {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text.c_str());
+    FXSelect(opdet_file, -1);
+    (void)readx(opdet_file, pass.opdet, "D", 1, key, lockflag::lock, &row->line, &row->ext, 0, 0,
+                sizeof row->ext);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status < 0) return no_row(status) ? false : step_failed("order line " + key_text + " could not be read");
   char key[121];
   std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  FXSelect(opdet_file, -1);
-  if (!readx(opdet_file, pass.opdet, "D", 1, key, lockflag::lock, &row->line, &row->ext, 0, 0, sizeof row->ext))
-    return false;
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  if (!lp_read(1, legal_paper_read_slot, key, lockflag::none, &row->legal_paper, lp_record::order_line))
+  if (!lp_read(1, legal_paper_read_slot, key, lockflag::none, &row->legal_paper, lp_record::order_line)) {
+    if (LegalPaperMode() && !no_row(*Geterrcode()))
+      return step_failed("the legal-paper row of order line " + key_text + " could not be read");
     row->legal_paper = opdetl_rec{};
+  }
   return true;
 }
 
 bool write_line(const back_order_pass& pass, line_row& row) {
   FXSelect(opdet_file, -1);
-  if (!writex(opdet_file, pass.opdet, &row.line, &row.ext, 0, 0, sizeof row.ext)) return false;
+  if (!writex(opdet_file, pass.opdet, &row.line, &row.ext, 0, 0, sizeof row.ext)) {
+    if (*Geterrcode() != dbstatus::duplicate) step_failed("order line " + line_key_of(row.line) + " could not be written");
+    return false;
+  }
   std::memcpy(row.legal_paper.key, row.line.order_no, opdet_key_length);
   row.legal_paper.key[opdet_key_length] = '\0';
-  lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
+  if (!legal_paper_written(lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
+    return step_failed("the legal-paper row of order line " + line_key_of(row.line) + " could not be written");
   return true;
 }
 
 bool position_on(const back_order_pass& pass, const std::string& key_text) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
   opdet_rec row{};
-  return ARead(pass.opdet, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0;
+  const int status = read_while_held(line_wait(pass, key_text), [&] {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text.c_str());
+    return ARead(pass.opdet, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+  });
+  return status >= 0 || step_failed("order line " + key_text + " could not be read again");
 }
 
 bool rewrite_line(const back_order_pass& pass, line_row& row) {
   const std::string key = line_key_of(row.line);
   if (!position_on(pass, key)) return false;
   FXSelect(opdet_file, -1);
-  if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext)) return false;
-  lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line);
+  if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext))
+    return step_failed("order line " + key + " could not be rewritten");
+  if (!legal_paper_written(lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
+    return step_failed("the legal-paper row of order line " + key + " could not be rewritten");
   return true;
 }
 
 bool delete_line(const back_order_pass& pass, const std::string& key_text) {
-  const bool erased = position_on(pass, key_text) && deletex(opdet_file, pass.opdet, key_text.c_str(), 1);
-  lp_delete(legal_paper_write_slot, key_text.c_str(), lp_record::order_line);
-  return erased;
+  if (!position_on(pass, key_text)) return false;
+  if (!deletex(opdet_file, pass.opdet, key_text.c_str(), 1))
+    return step_failed("order line " + key_text + " could not be erased");
+  if (!legal_paper_erased(lp_delete(legal_paper_write_slot, key_text.c_str(), lp_record::order_line)))
+    return step_failed("the legal-paper row of order line " + key_text + " could not be erased");
+  return true;
 }
 
 void report_unwritten(const back_order_pass& pass, const char* key_text) {
   const char* text = fmsg("bo_line_not_written", key_text, 0);
   printlog("create_back_order :", text, nullptr);
-  if (pass.messages && pass.kind != back_order_kind::release) fpopmsg("bo_line_not_written", key_text, 0);
+  if (pass.messages && pass.kind != back_order_kind::release && pass.operator_present)
+    fpopmsg("bo_line_not_written", key_text, 0);
 }

@@ -22,9 +22,16 @@ inline char status_of(const opdet_rec& line) { return line.order_line_status[0];
 inline std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 bool has_bundle_marker(const opdet_rec& line);
 
-// The line of the key read with lock, with its extensions and legal-paper row.
+// Rows another user holds are waited for (a bounded wait without an
+// operator). Every failure but "no row" and a write whose key is taken
+// marks the open transaction failed with its reason (the back order is then
+// rolled back whole).
+
+// The line of the key read with lock, with its extensions and legal-paper
+// row. False when it is not there, or when it failed.
 bool read_line(const back_order_pass& pass, const std::string& key_text, line_row* row);
 // The line with its extensions and its legal-paper row under the line's key.
+// False when its key is taken already (the status code -3), or when it failed.
 bool write_line(const back_order_pass& pass, line_row& row);
 // Makes the row of the key the handle's current one again (rewrites and
 // erases act on it), read with lock: other rows may have been read since.

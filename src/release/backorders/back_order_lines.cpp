@@ -39,6 +39,8 @@
 #include "src/release/backorders/comment_blocks.h"
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_split.h"
+#include "src/release/document_steps.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/stock/queues/queue_allocation.h"
@@ -73,13 +75,15 @@ struct pass_settings {
 
 // A despatched product line's batch allocations given back, up to its
 // ordered quantity.
-void deallocate_batches(const opdet_rec& line) {
+bool deallocate_batches(const opdet_rec& line) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock_key(line.warehouse, line.product).c_str());
   stock_rec stock{};
-  if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) return;
+  if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0))
+    return no_row_of(stock_file, 1) || step_failed(std::string("stock row ") + key + " could not be read");
   DeallocateBatches(oi_allocation_reference(line_key_of(line).c_str()).text, "op", &stock, "", line.qty_ordered, "",
                     "", -1, -1);
+  return true;
 }
 
 // The value a line counts with in the pass's totals.
@@ -218,25 +222,30 @@ void split_discounts(const back_order_pass& pass, const opdet_rec& source, const
   split.messages = pass.messages;
   split.decimals = pass.decimals;
   split.opdet = pass.opdet;
-  split_line_discounts(split);
+  split_line_discounts(split);  // a failure fails the document
   // The scheme shares of the line record the value that moved.
-  if (UsingDA0514And0864()) line_discount_share(source_key.c_str(), pass.new_no.c_str(), back.value, 0, pass.numbering);
+  if (UsingDA0514And0864())
+    (void)line_discount_share(source_key.c_str(), pass.new_no.c_str(), back.value, 0, pass.numbering);  // likewise
 }
 
 // The back-order line takes its own link to the source line's purchase
 // line; the source's link goes when the source keeps nothing of the line.
-void carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const std::string& back_key) {
+bool carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const std::string& back_key) {
   const std::string source_key = line_key_of(source);
   optopo_rec link{};
-  if (!read_b2b_link(source_key.c_str(), 1, &link) ||
-      blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line)))
-    return;
+  if (!read_b2b_link(source_key.c_str(), 1, &link))
+    return no_row_of(optopo_file, 1) || step_failed("the back-to-back link of " + source_key + " could not be read");
+  if (blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line))) return true;
   const bool allocated_kept = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
-  if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0) delete_b2b_links(source_key.c_str(), 1);
+  if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0 &&
+      !delete_b2b_links(source_key.c_str(), 1))
+    return step_failed("the back-to-back link of " + source_key + " could not be erased");
   const std::string purchase_line(link.purchase_line, strnlen(link.purchase_line, sizeof link.purchase_line));
   const std::string required(link.required_date, strnlen(link.required_date, sizeof link.required_date));
   const std::string ship(link.ship_date, strnlen(link.ship_date, sizeof link.ship_date));
-  write_b2b_link(back_key.c_str(), 1, back_key.c_str(), purchase_line.c_str(), required.c_str(), ship.c_str(), "N");
+  return write_b2b_link(back_key.c_str(), 1, back_key.c_str(), purchase_line.c_str(), required.c_str(), ship.c_str(),
+                        "N") == -1 ||
+         step_failed("the back-to-back link of " + back_key + " could not be written");
 }
 
 // The quantity of the line the source keeps, as its template links count it.
@@ -255,19 +264,42 @@ void carry_templates(const back_order_pass& pass, line_row& source, const std::s
   const int kept = kept_template_count(pass, source.line);
   const int moved = copy_line_templates(line_key_of(source.line).c_str(), kept, held, back_key.c_str());
   line_row back;
-  if (read_line(pass, back_key, &back)) {
+  if (!document_failure() && read_line(pass, back_key, &back)) {
     set_row_text(back.ext.templates_attached, moved > 0 ? "Y" : "N");
     back.ext.no_templates = moved;
-    rewrite_line(pass, back);
+    (void)rewrite_line(pass, back);  // a failure fails the document
   }
   if (kept < held) source.ext.no_templates = kept;
 }
 
 // A cancelled line's stored discounts and the free lines they generated.
-void remove_discounts(const back_order_pass& pass, const opdet_rec& line) {
+bool remove_discounts(const back_order_pass& pass, const opdet_rec& line) {
   line_ctx context{};
   context.line = line;
-  line_discounts_remove(pass.order, &context, static_cast<int>(pass.order->mode), pass.order->back_order_lines);
+  return line_discounts_remove(pass.order, &context, static_cast<int>(pass.order->mode),
+                               pass.order->back_order_lines) == -1 ||
+         step_failed("the discounts of order line " + line_key_of(line) + " could not be removed");
+}
+
+// What moves with a back-order line once it is written: its links, side
+// rows and stored discounts. Each failure fails the document.
+void carry_line_rows(back_order_pass* pass, const pass_settings& settings, line_row& source, const line_row& back) {
+  const std::string source_key = line_key_of(source.line);
+  const std::string back_key = line_key_of(back.line);
+  const bool comment = is_comment(source.line);
+  if (!carry_b2b_link(*pass, source.line, back_key) || !ec_back_order_line(source_key.c_str(), back_key.c_str()))
+    return;
+  if (pass->transport && pass->header_ext && !carry_transport_plan(*pass->header_ext, source.line, back_key)) return;
+  if (settings.templates && !comment) carry_templates(*pass, source, back_key);
+  if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
+  if (settings.project_rows && pass->header &&
+      line_project_row_copy(pass->header, pass->new_no.c_str(), back_key.c_str()) < 0)
+    step_failed("the project row of order line " + source_key + " could not be copied");
+  copy_australian_line_tax(source.line, back.line);
+  if ((settings.discounts || settings.display_order) && !opdeth_add_line(back_key.c_str()))
+    step_failed("the history row of order line " + back_key + " could not be written");
+  if (!document_failure() && settings.discounts && is_product(source.line))
+    split_discounts(*pass, source.line, back.line);
 }
 
 // One line that takes part.
@@ -283,30 +315,25 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     const bool written = pass->split ? split_write_line(*pass, back, source_key, comment || split_line_stays(*pass, source.line))
                                      : there || write_line(*pass, back);
     if (!written) {
+      dbi_unlock(pass->opdet, 0);
+      if (document_failure()) return;
+      // Its key is taken already: the source line stays as it was.
       report_unwritten(*pass, back_key.c_str());
       if (pass->split) dbi_failx("a line of the part order could not be written");
-      dbi_unlock(pass->opdet, 0);
       return;
     }
     pass->moved += line_value_for_total(&back.line, back.line.value);
-    carry_b2b_link(*pass, source.line, back_key);
-    ec_back_order_line(source_key.c_str(), back_key.c_str());
-    if (pass->transport && pass->header_ext) carry_transport_plan(*pass->header_ext, source.line, back_key);
-    if (settings.templates && !comment) carry_templates(*pass, source, back_key);
-    if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
-    if (settings.project_rows && pass->header)
-      line_project_row_copy(pass->header, pass->new_no.c_str(), back_key.c_str());
-    copy_australian_line_tax(source.line, back.line);
-    if (settings.discounts || settings.display_order) opdeth_add_line(back_key.c_str());
-    if (settings.discounts && is_product(source.line)) split_discounts(*pass, source.line, back.line);
+    carry_line_rows(pass, settings, source, back);
+    if (document_failure()) return;
   }
   if (comment) {
     dbi_unlock(pass->opdet, 0);
     return;
   }
   const opdet_rec before = source.line;
-  if (pass->kind >= back_order_kind::despatch && settings.batch_queues && is_product(before))
-    deallocate_batches(before);
+  if (pass->kind >= back_order_kind::despatch && settings.batch_queues && is_product(before) &&
+      !deallocate_batches(before))
+    return;
   const double outstanding = vemoround(before.qty_ordered - before.qty_allocated, settings.qty_decimals, 0);
   if (before.qty_ordered != 0) pass->any_ordered = true;
   if (pass->numbering == 0) pass->cancelled += outstanding;
@@ -314,32 +341,35 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
   if (source_line_stays(*pass, source.line, &status)) {
     reduce_kept_line(*pass, source, status);
     pass->kept += back_order_line_value(*pass, source);
-    if (!rewrite_line(*pass, source)) report_unwritten(*pass, source_key.c_str());
+    if (!rewrite_line(*pass, source)) return;
     if (pass->split) split_section_follow(*pass, source_key);
   } else {
-    if (!delete_line(*pass, source_key)) report_unwritten(*pass, source_key.c_str());
-    ec_line_gone(source_key.c_str());
-    if (pass->numbering == 0 && settings.discounts && pass->order) remove_discounts(*pass, before);
+    if (!delete_line(*pass, source_key) || !ec_line_gone(source_key.c_str())) return;
+    if (pass->numbering == 0 && settings.discounts && pass->order && !remove_discounts(*pass, before)) return;
     if (settings.fully_back_comments && pass->full_comments && !pass->split) full_backorder_comment(*pass, before);
   }
   dbi_unlock(pass->opdet, 0);
+  if (document_failure()) return;
 
   const int decimals = settings.qty_decimals;
-  if (pass->numbering == 0 && is_product(before) && outstanding > 0 && settings.stock_in_use)
-    change_back_order_stock(before.warehouse, before.product, pass->messages, [&](stock_rec& stock) {
-      stock.back_order_qty = vemoround(stock.back_order_qty - outstanding, decimals, 0);
-    });
+  if (pass->numbering == 0 && is_product(before) && outstanding > 0 && settings.stock_in_use &&
+      !change_back_order_stock(before.warehouse, before.product, pass->operator_present, [&](stock_rec& stock) {
+        stock.back_order_qty = vemoround(stock.back_order_qty - outstanding, decimals, 0);
+      }))
+    return;
   if (pass->numbering != 0 && pass->kind == back_order_kind::despatch && !pass->group && settings.back_ordering &&
       settings.stock_in_use && is_product(before)) {
     const double quantity = back.line.qty_ordered;
-    change_back_order_stock(before.warehouse, before.product, pass->messages, [&](stock_rec& stock) {
-      stock.allocated_qty = vemoround(stock.allocated_qty - quantity, decimals, 0);
-      stock.back_order_qty = vemoround(stock.back_order_qty + quantity, decimals, 0);
-    });
+    if (!change_back_order_stock(before.warehouse, before.product, pass->operator_present, [&](stock_rec& stock) {
+          stock.allocated_qty = vemoround(stock.allocated_qty - quantity, decimals, 0);
+          stock.back_order_qty = vemoround(stock.back_order_qty + quantity, decimals, 0);
+        }))
+      return;
   }
   // The allocation goes with the line: whole in a release, all of it to the part order in a split.
   if ((pass->kind == back_order_kind::release && pass->numbering == 1) || pass->split)
-    move_line_allocations(source_key.c_str(), line_key_of(back.line).c_str());
+    (void)move_line_allocations(source_key.c_str(), line_key_of(back.line).c_str(),
+                                pass->operator_present);  // a failure fails the document
 }
 
 // Whether the source keeps something of a product line, as its comment
@@ -350,7 +380,8 @@ bool keeps_something(const back_order_pass& pass, const opdet_rec& line) {
 
 // A comment of a block whose product line keeps nothing leaves the source.
 void drop_block_comment(const back_order_pass& pass, const std::string& key) {
-  if (position_on(pass, key)) deletex(opdet_file, pass.opdet, key.c_str(), 1);
+  if (position_on(pass, key) && !deletex(opdet_file, pass.opdet, key.c_str(), 1))
+    step_failed("comment line " + key + " could not be erased");
   dbi_unlock(pass.opdet, 0);
 }
 
@@ -361,12 +392,14 @@ void back_order_lines(back_order_pass* pass) {
   bool bundle_state = false;
   comment_blocks blocks;
   int back_ordered_lines = 0, lines_after_first = 0;
-  const std::vector<std::string> keys = order_line_keys(pass->source_no.c_str());
+  bool whole = true;
+  const std::vector<std::string> keys = order_line_keys(pass->source_no.c_str(), &whole);
+  if (!whole) step_failed("the lines of order " + trimmed_right(pass->source_no) + " could not be read");
   int first_unseen = 0;  // lines read again in a comment block are counted once
-  for (int index = 0; index < static_cast<int>(keys.size()); ++index) {
+  for (int index = 0; index < static_cast<int>(keys.size()) && !document_failure(); ++index) {
     const std::string& key = keys[index];
     line_row row;
-    if (!read_line(*pass, key, &row)) continue;
+    if (!read_line(*pass, key, &row)) continue;  // gone meanwhile, or the pass ends on its failure
     const bool first_visit = index >= first_unseen;
     if (first_visit) {
       first_unseen = index + 1;
@@ -410,7 +443,7 @@ void back_order_lines(back_order_pass* pass) {
       drop_block_comment(*pass, key);
   }
   // A part order's source is told nothing: its lines stay linked to the original.
-  if (pass->numbering != 0 && !pass->split) {
+  if (pass->numbering != 0 && !pass->split && !document_failure()) {
     const int less = settings.display_order && !settings.fully_back_comments ? back_ordered_lines + lines_after_first : 0;
     back_order_to_follow(*pass, pass->last_line + 1 - less, settings.discounts || settings.display_order);
   }

@@ -28,6 +28,7 @@ struct back_order_pass {
   bool group = false;
   int numbering = 1;         // 0 cancels the short part, 1 or 2 back order
   int messages = 0;          // stock waits shown each time
+  bool operator_present = true;  // pop-ups may wait for an answer (else bounded waits, the log)
   int decimals = 2;          // of the order's currency
   bool full_comments = true; // the header's part-release code is not "D"
   std::string source_no;     // "%-10.10s"
@@ -50,8 +51,10 @@ struct back_order_pass {
   int last_line = 0;
 };
 
-// Runs the pass. A back-order line that cannot be written leaves its source
-// line as it was, and is told ("bo_line_not_written") and logged; in split
-// mode it also marks the open transaction failed, so that the order's split
-// is rolled back whole.
+// Runs the pass. A back-order line whose key is taken already leaves its
+// source line as it was, and is told ("bo_line_not_written") and logged; in
+// split mode it marks the open transaction failed, so that the order's
+// split is rolled back whole. Any other row that cannot be read or written,
+// and a wait for a held row that gives up, marks the open transaction
+// failed and ends the pass.
 void back_order_lines(back_order_pass* pass);

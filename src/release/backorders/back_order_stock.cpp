@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderlines/stock/stock_error.h"
+#include "src/orderlines/row_wait.h"
+#include "src/release/document_steps.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -19,26 +19,20 @@ constexpr int update_instance = 2;
 
 }  // namespace
 
-void change_back_order_stock(const char* warehouse, const char* product, int messages,
+bool change_back_order_stock(const char* warehouse, const char* product, bool operator_present,
                              const std::function<void(stock_rec&)>& change) {
   const std::string key_text = stock_key(warehouse, product);
+  const std::string shown = trimmed_right(key_text);
   stock_rec row{};
-  bool notice = false;
-  for (;;) {
+  const int status = read_while_held({"stock_locked", shown, "stock row " + shown, operator_present}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    if (FileRead(stock_file, update_instance, "D", 1, key, lockflag::lock, &row, 0)) break;
-    const int status = *Geterrcode();
-    if (status != dbstatus::locked) stock_error_exit(status);
-    if (messages) {
-      fpopmsg("stock_locked", key_text.c_str(), 0);
-    } else if (!notice) {
-      popup(fmsg("stock_locked", key_text.c_str(), 0), nullptr);
-      notice = true;
-    }
-  }
-  if (notice) popdown();
+    (void)FileRead(stock_file, update_instance, "D", 1, key, lockflag::lock, &row, 0);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status < 0) return step_failed("stock row " + shown + " could not be read");
   change(row);
-  FileRewrite(stock_file, update_instance, &row);
+  const bool rewritten = FileRewrite(stock_file, update_instance, &row) != 0;
   FileUnlock(stock_file, update_instance);
+  return rewritten || step_failed("stock row " + shown + " could not be rewritten");
 }

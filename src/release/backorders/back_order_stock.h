@@ -6,8 +6,9 @@
 struct stock_rec;
 
 // Reads the stock row of the warehouse and product with lock, changes it and
-// rewrites it. While another user holds it: with `messages` "stock_locked"
-// after each try, otherwise one standing notice until the lock is got. Any
-// other failure (a missing row too) shows "stock_error" and ends the run.
-void change_back_order_stock(const char* warehouse, const char* product, int messages,
+// rewrites it. While another user holds it an operator is shown
+// "stock_locked" after each try; without one the run waits up to its bound.
+// False when the row could not be read (a missing row too) or rewritten, or
+// the wait gave up: the open transaction is then marked failed.
+bool change_back_order_stock(const char* warehouse, const char* product, bool operator_present,
                              const std::function<void(stock_rec&)>& change);

@@ -13,6 +13,8 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/common/lines/order_line_values.h"
@@ -28,6 +30,9 @@
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/back_order_stock.h"
+#include "src/orderlines/row_wait.h"
+#include "src/release/document_steps.h"
+#include "src/orderlines/row_status.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -43,32 +48,42 @@ std::string text_of(const char* field, std::size_t width) { return std::string(f
 
 bool is_type(const cgrepos_rec& row, const char* type) { return std::strncmp(row.chg_type, type, 3) == 0; }
 
-// The rows of an entity in key order (read first, changed afterwards).
+// The rows of an entity in key order (read first, changed afterwards). A
+// walk ended by a failed table fails the document.
 std::vector<cgrepos_rec> discount_rows(const std::string& entity) {
   std::vector<cgrepos_rec> rows;
   cgrepos_rec row{};
   for (int first = 1; CGRepReadNext(cgrepos_scan_instance, 'Y', "DISC", "OPORD", entity.c_str(), &row, &first);)
     rows.push_back(row);
+  if (*Geterrcode() < 0 && !no_row(*Geterrcode()))
+    step_failed("the discounts of " + trimmed_right(entity) + " could not be read");
   return rows;
 }
 
-// The stored row of the row's key read under lock, changed, and unlocked.
-bool change_stored_row(const cgrepos_rec& row, const std::function<int()>& change) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%.*s", static_cast<int>(key1_length), row.repos_key1);
+// The stored row of the row's key read under lock (waited for while another
+// user holds it), changed, and unlocked. False when it failed (the document
+// failed).
+bool change_stored_row(const cgrepos_rec& row, const char* change_name, const std::function<int()>& change) {
+  const std::string key_text(row.repos_key1, strnlen(row.repos_key1, key1_length));
   cgrepos_rec stored{};
-  if (!FileRead(cgrepos_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0)) return false;
+  const int status = read_while_held({"record_locked", trimmed_right(key_text), "discount " + key_text, true}, [&] {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text.c_str());
+    (void)FileRead(cgrepos_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status < 0) return step_failed("discount " + trimmed_right(key_text) + " could not be read");
   const bool done = change() != 0;
   FileUnlock(cgrepos_file, write_instance);
-  return done;
+  return done || step_failed("discount " + trimmed_right(key_text) + " could not be " + change_name);
 }
 
 bool rewrite_row(const cgrepos_rec& row) {
-  return change_stored_row(row, [&] { return FileRewrite(cgrepos_file, write_instance, &row); });
+  return change_stored_row(row, "rewritten", [&] { return FileRewrite(cgrepos_file, write_instance, &row); });
 }
 
 bool erase_row(const cgrepos_rec& row) {
-  return change_stored_row(row, [&] { return FileDelete(cgrepos_file, write_instance); });
+  return change_stored_row(row, "erased", [&] { return FileDelete(cgrepos_file, write_instance); });
 }
 
 // Writes the row under another entity with the next free sequence there,
@@ -78,7 +93,7 @@ bool write_for_entity(cgrepos_rec row, const std::string& entity) {
   std::snprintf(prefix, sizeof prefix, "%.*s%-40.40s", static_cast<int>(prefix_length), row.repos_key1,
                 entity.c_str());
   const int sequence = CGRepNextSequence(prefix, write_instance);
-  if (sequence < 0) return false;
+  if (sequence < 0) return step_failed("no discount could be numbered for " + trimmed_right(entity));
   const std::string key = std::string(prefix, 50) + CGRepSequenceText(sequence);
   std::memcpy(row.repos_key1, key.c_str(), key1_length);
   row.repos_key1[key1_length] = '\0';
@@ -86,7 +101,8 @@ bool write_for_entity(cgrepos_rec row, const std::string& entity) {
   const std::string qualifier(row.repos_key3, 5);
   std::snprintf(row.repos_key3, sizeof row.repos_key3, "%s",
                 CGEntitySchemeKey(qualifier.c_str(), entity.c_str(), scheme.c_str()));
-  return FileWrite(cgrepos_file, write_instance, &row, 0) != 0;
+  return FileWrite(cgrepos_file, write_instance, &row, 0) ||
+         step_failed("a discount of " + trimmed_right(entity) + " could not be written");
 }
 
 void set_amount_text(cgrepos_rec* row, double amount) {
@@ -153,14 +169,25 @@ void split_by_quantity(cgrepos_rec* row, const line_discount_split& split, doubl
 void correct_last_row(const std::string& entity, double target, double total) {
   const std::vector<cgrepos_rec> rows = discount_rows(entity);
   if (rows.empty() || total == 0) return;
-  cgrepos_add_amount(text_of(rows.back().repos_key1, key1_length).c_str(), target - total);
+  cgrepos_rec last = rows.back();
+  last.trancurrval += target - total;
+  (void)rewrite_row(last);  // a failure fails the document
 }
 
-bool read_line(int opdet, const std::string& key_text, opdet_rec* line, opdet_xstruct* ext) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  FXSelect(opdet_file, -1);
-  return readx(opdet_file, opdet, "D", 1, key, lockflag::lock, line, ext, 0, 0, sizeof *ext) != 0;
+// The line of the key read with lock (waited for while another user holds
+// it): 1 read, 0 not there, -1 failed (the document failed).
+int read_line(int opdet, const std::string& key_text, opdet_rec* line, opdet_xstruct* ext) {
+  const int status = read_while_held({"record_locked", trimmed_right(key_text), "order line " + key_text, true}, [&] {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text.c_str());
+    FXSelect(opdet_file, -1);
+    (void)readx(opdet_file, opdet, "D", 1, key, lockflag::lock, line, ext, 0, 0, sizeof *ext);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status >= 0) return 1;
+  if (no_row(status)) return 0;
+  step_failed("order line " + key_text + " could not be read");
+  return -1;
 }
 
 // The share rows of the scheme in the order (key 2), read first.
@@ -170,10 +197,12 @@ std::vector<opheadsc_rec> share_rows(const std::string& scheme, const std::strin
   std::snprintf(prefix, sizeof prefix, "%-4.4s%-10.10s", scheme.c_str(), order.c_str());
   std::snprintf(key, sizeof key, "%s", prefix);
   opheadsc_rec row{};
-  for (bool found = FileReadFrom(opheadsc_file, 1, share_by_scheme, key, &row) != 0;
-       found && std::strncmp(row.scheme_code, prefix, 14) == 0;
-       found = FileRead(opheadsc_file, 1, "N", share_by_scheme, key, 0, &row, 0) != 0)
+  int found = FileReadFrom(opheadsc_file, 1, share_by_scheme, key, &row);
+  for (; found && std::strncmp(row.scheme_code, prefix, 14) == 0;
+       found = FileRead(opheadsc_file, 1, "N", share_by_scheme, key, 0, &row, 0))
     rows.push_back(row);
+  if (!found && !no_row_of(opheadsc_file, 1))
+    step_failed(std::string("the discount shares of ") + prefix + " could not be read");
   return rows;
 }
 
@@ -187,15 +216,30 @@ double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row,
     moved += share.moved_value;
     char key[121];
     std::snprintf(key, sizeof key, "%.23s", share.scheme_code);
+    const std::string shown = key;
     opheadsc_rec stored{};
-    if (!FileRead(opheadsc_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0)) continue;
+    const int status = read_while_held({"record_locked", shown, "discount share " + shown, true}, [&] {
+      std::snprintf(key, sizeof key, "%s", shown.c_str());
+      (void)FileRead(opheadsc_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0);  // the status code tells
+      return *Geterrcode();
+    });
+    if (status < 0 && no_row_of(opheadsc_file, write_instance)) continue;
+    if (status < 0) {
+      step_failed("discount share " + shown + " could not be read");
+      return 0;
+    }
+    bool done;
     if (stored.moved_value != 0) {
       stored.moved_value = 0;
-      FileRewrite(opheadsc_file, write_instance, &stored);
+      done = FileRewrite(opheadsc_file, write_instance, &stored) != 0;
     } else {
-      FileDelete(opheadsc_file, write_instance);
+      done = FileDelete(opheadsc_file, write_instance) != 0;
     }
     FileUnlock(opheadsc_file, write_instance);
+    if (!done) {
+      step_failed("discount share " + shown + " could not be changed");
+      return 0;
+    }
   }
   if (total == 0) return 0;
   cgrepos_rec back = *row;
@@ -271,8 +315,8 @@ void split_line_discounts(const line_discount_split& split) {
 
 int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, const char* source_key,
                   const char* new_key, bool order_level) {
-  erase_row(row);
-  write_for_entity(row, new_key);
+  (void)messages;
+  if (!erase_row(row) || !write_for_entity(row, new_key)) return 0;
   const std::string earning = order_level ? order_earning_key(source_key) : std::string(source_key, 14);
   opdeth_rec history{};
   std::string line_key;
@@ -284,13 +328,17 @@ int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, con
   }
   opdet_rec line{};
   opdet_xstruct ext{};
-  if (!read_line(opdet, line_key, &line, &ext)) return 0;
-  deletex(opdet_file, opdet, line_key.c_str(), 1);
+  if (read_line(opdet, line_key, &line, &ext) <= 0) return 0;
+  const bool erased = deletex(opdet_file, opdet, line_key.c_str(), 1) != 0;
   dbi_unlock(opdet, 0);
+  if (!erased) {
+    step_failed("free line " + line_key + " could not be erased");
+    return 0;
+  }
   const opdet_rec gone = line;
   if (SysKeyYes("OPBACKORD", "00") && SysKeyYes("ST_INSTAL", "00") && line.line_type[0] == opdet_line_type::stock) {
     const int decimals = SysKeyInt("STQTYDEC", "00");
-    change_back_order_stock(gone.warehouse, gone.product, messages, [&](stock_rec& stock) {
+    const bool changed = change_back_order_stock(gone.warehouse, gone.product, true, [&](stock_rec& stock) {
       if (kind == back_order_kind::despatch) {
         const double moved = gone.qty_allocated - gone.qty_despatched;
         stock.allocated_qty = vemoround(stock.allocated_qty - moved, decimals, 0);
@@ -299,6 +347,7 @@ int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, con
         stock.back_order_qty = vemoround(stock.back_order_qty + gone.qty_allocated, decimals, 0);
       }
     });
+    if (!changed) return 0;
   }
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", new_key, gone.lineno);
@@ -306,9 +355,15 @@ int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, con
   line.order_line_status[0] = 'B';
   line.qty_allocated = line.unit_qty_allocated = 0;
   FXSelect(opdet_file, -1);
-  if (!writex(opdet_file, opdet, &line, &ext, 0, 0, sizeof ext)) return 0;
+  if (!writex(opdet_file, opdet, &line, &ext, 0, 0, sizeof ext)) {
+    step_failed(std::string("free line ") + key + " could not be written");
+    return 0;
+  }
   const std::string new_earning = order_level ? order_earning_key(new_key) : std::string(new_key, 14);
-  line_history_add(new_earning.c_str(), key);
+  if (!line_history_add(new_earning.c_str(), key)) {
+    step_failed(std::string("the history row of free line ") + key + " could not be written");
+    return 0;
+  }
   return 1;
 }
 

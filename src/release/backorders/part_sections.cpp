@@ -25,6 +25,7 @@
 #include "src/orderlines/stock/line_free_stock.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/release/backorders/part_returns.h"
+#include "src/release/document_steps.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -134,7 +135,7 @@ void part_section_remove(order_ctx* order, line_ctx* line, ophead_rec* header, c
   const std::string section_key(link.original_section, section_key_length);
   const int entry_reading = line->reading;
 
-  const bool own_transaction = dbi_beginx() == dbstatus::ok;
+  PartReturnDocument document(own_key);
   popup(fmsg("oo_dealloc_section", 0), 0);
   section_lines_deallocate(order, line, section_key.c_str());
   const int decimals = order->currency ? order->currency->value_decimals : 2;
@@ -146,10 +147,11 @@ void part_section_remove(order_ctx* order, line_ctx* line, ophead_rec* header, c
 
   char settled[line_key_length + 1];
   std::snprintf(settled, sizeof settled, "%s", own_key.c_str());
-  part_line_key_settle(files.opdet, files.oporigx, settled);
-  read_line_whole(order, line, settled);
+  if (!document_failure() && part_line_key_settle(files.opdet, files.oporigx, settled) &&
+      !read_line_whole(order, line, settled))
+    step_failed("order line " + std::string(settled) + " could not be read");
   line->reading = entry_reading;
   oi_line_to_summary(&line->summary, &line->line, order->mode, &line->line_lp, &line->line_ext);
   popdown();
-  if (own_transaction) dbi_commitx();
+  (void)document.end();  // a failed removal is told and keeps nothing
 }

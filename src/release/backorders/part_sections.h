@@ -26,5 +26,7 @@ void section_lines_deallocate(order_ctx* order, line_ctx* line, const char* sect
 // original order's section with nothing allocated. The context then holds
 // the line again (or, when it went, the line its rest went to) with its
 // summary refreshed. A line without its original-order link ends the run
-// with "oo_gone". One transaction unless the caller has one open.
+// with "oo_gone". One transaction unless the caller has one open: a row
+// that cannot be read or written, or a wait for a held row that gives up,
+// keeps nothing of the removal and is told ("part_return_failed").
 void part_section_remove(order_ctx* order, line_ctx* line, ophead_rec* header, char* bundle_ref);

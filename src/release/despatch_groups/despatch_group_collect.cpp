@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -11,6 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/row_status.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/release/despatch_groups/despatch_group_run.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
@@ -19,10 +22,19 @@ namespace {
 
 constexpr int kReadInstance = 1;
 
+// The first failure of the collection, told by despatch_group_collect.
+std::string collect_failure;
+
+void collect_failed(const std::string& what) {
+  if (collect_failure.empty()) collect_failure = what + " (" + dbi_error_text() + ")";
+}
+
 void add_line(int work_handle, const char* line_key) {
   char row[covered_line_row] = {};
   std::snprintf(row, covered_line_key + 1, "%-14.14s", line_key);
-  AWrite(work_handle, row, sizeof row, 0);  // a line already there stays
+  // A line already there stays.
+  if (AWrite(work_handle, row, sizeof row, 0) < 0 && *Geterrcode() != dbstatus::duplicate)
+    collect_failed(std::string("line ") + row);
 }
 
 void write_order_row(int opdespo_handle, const std::string& despatch_no, const char* order_no,
@@ -31,7 +43,9 @@ void write_order_row(int opdespo_handle, const std::string& despatch_no, const c
   put_field(row.despatch_no, sizeof row.despatch_no, despatch_no.c_str());
   put_field(row.order_no, sizeof row.order_no, order_no);
   std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", group_order);
-  AWrite(opdespo_handle, &row, sizeof row, 0);  // a row already there stays
+  // A row already there stays.
+  if (AWrite(opdespo_handle, &row, sizeof row, 0) < 0 && *Geterrcode() != dbstatus::duplicate)
+    collect_failed(std::string("order ") + order_no);
 }
 
 bool read_line(const std::string& line_key, opdet_rec* line) {
@@ -45,7 +59,11 @@ void collect_line(const opdespd_rec& entry, const std::string& despatch_no, int 
   char line_key[15];
   std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", entry.order_no, entry.section_or_line);
   opdet_rec line{};
-  if (!read_line(line_key, &line) || line.unit_qty_ordered != line.unit_qty_allocated) return;
+  if (!read_line(line_key, &line)) {
+    if (!no_row_of(opdet_file, kReadInstance)) collect_failed(std::string("line ") + line_key);
+    return;
+  }
+  if (line.unit_qty_ordered != line.unit_qty_allocated) return;
   add_line(work_handle, line_key);
   if (line.line_type[0] == opdet_line_type::bundle)
     bundle_components_collect(FileHandle(opdet_file, kReadInstance), work_handle, line_key);
@@ -85,12 +103,13 @@ void collect_order(const opdespd_rec& entry, const std::string& despatch_no, int
   const bool split_part = is_split_order_part(FileHandle(oporigx_file, kReadInstance), order_no.c_str()) != 0;
   const int lines = FileHandle(opdet_file, kReadInstance);
   opdet_rec line{};
-  for (int found = read_from_key(opdet_file, lines, 1, key, &line);
-       found && std::strncmp(line.order_no, order_no.c_str(), 10) == 0;
+  int found = read_from_key(opdet_file, lines, 1, key, &line);
+  for (; found && std::strncmp(line.order_no, order_no.c_str(), 10) == 0;
        found = HandleFileRead(opdet_file, lines, "N", 1, key, lockflag::none, &line, 0)) {
     add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
     write_order_row(opdespo_handle, despatch_no, order_no.c_str(), split_part ? order_no.c_str() : "");
   }
+  if (!found && !no_row(*Geterrcode())) collect_failed("the lines of order " + order_no);
 }
 
 }  // namespace
@@ -106,7 +125,9 @@ void bundle_components_collect(int opdet_handle, int work_handle, const char* bu
     add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
 }
 
-void despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle, int opdespo_handle) {
+std::string despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle,
+                                   int opdespo_handle) {
+  collect_failure.clear();
   const std::string group = despatch_number_key(despatch_no);
   for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
     switch (entry.entry_type[0]) {
@@ -116,6 +137,7 @@ void despatch_group_collect(int opdespd_handle, const char* despatch_no, int wor
       default: break;
     }
   });
+  return collect_failure;
 }
 
 void despatch_split_orders_record(int opdespd_handle, const char* despatch_no, int opdespo_handle) {

@@ -10,6 +10,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/files.h"
 #include "platform/core/run.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
@@ -19,11 +20,13 @@
 #include "src/despatch/confirmation/despatch_confirm.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/row_status.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
+#include "src/release/document_steps.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -78,15 +81,20 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
     lp_unlock(0, lp_record::order_header);
     return "";
   }
-  // The source keeps the status back-order creation gave it.
-  ARewrite(ophead, header, sizeof *header, 0);
-  lp_write(lp_write_rewrite, 0, &legal_paper, lp_record::order_header);
+  // The source keeps the status back-order creation gave it: with its part
+  // order, or not at all (the open transaction is failed).
+  const bool stored = ARewrite(ophead, header, sizeof *header, 0) >= 0 &&
+                      legal_paper_written(lp_write(lp_write_rewrite, 0, &legal_paper, lp_record::order_header));
   lp_unlock(0, lp_record::order_header);
+  if (!stored) {
+    step_failed("order header " + text(header->order_no, 10) + " could not be rewritten");
+    return "";
+  }
   return text(work_text, sizeof work_text);
 }
 
 // The order row read again by its key and erased (a roll-back may have
-// moved the handle).
+// moved the handle); told when it cannot be.
 void erase_order_row(int opdespo_handle, const opdespo_rec& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s",
@@ -94,8 +102,11 @@ void erase_order_row(int opdespo_handle, const opdespo_rec& row) {
                                 std::string(row.order_no, sizeof row.order_no).c_str())
                     .c_str());
   opdespo_rec current{};
-  if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, key, lockflag::lock, &current, 0))
-    HandleFileDelete(opdespo_file, opdespo_handle);
+  if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, key, lockflag::lock, &current, 0)) {
+    if (!HandleFileDelete(opdespo_file, opdespo_handle)) fpopmsg("group_row_not_erased", key, dbi_error_text(), 0);
+  } else if (!no_row(*Geterrcode())) {
+    fpopmsg("group_row_not_erased", key, dbi_error_text(), 0);
+  }
 }
 
 void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only) {
@@ -135,8 +146,13 @@ int despatch_group_backorders(const char* despatch_no, int opdespd_handle, int o
     fpopmsg("work_file_error", name, 0);
     return 0;
   }
-  despatch_group_collect(opdespd_handle, despatch_no, work, opdespo_handle);
+  const std::string failure = despatch_group_collect(opdespd_handle, despatch_no, work, opdespo_handle);
   dbi_close(work, 0);
+  if (!failure.empty()) {
+    dbi_drop(path.c_str(), 0, 1);
+    fpopmsg("group_not_collected", failure.c_str(), 0);
+    return 0;
+  }
   int processed = 0;
   if (despatch_orders_count(despatch_no, opdespo_handle) > 0) {
     despatch_orders_backorder(despatch_no, opdespo_handle, opdet_handle, name, group_status);
@@ -174,12 +190,13 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
       if (own_transaction && answer.empty()) dbi_abortx();
       if (!answer.empty()) {
         std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", answer.c_str());
-        HandleFileRewrite(opdespo_file, opdespo_handle, &row);
+        if (!HandleFileRewrite(opdespo_file, opdespo_handle, &row))
+          step_failed("the group row of order " + text(row.order_no, sizeof row.order_no) + " could not be rewritten");
         if (own_transaction && dbi_commitx() != dbstatus::ok) answer.clear();  // rolled back whole
       }
       if (answer.empty()) erase_order_row(opdespo_handle, row);
     } else if (own_transaction) {
-      dbi_commitx();
+      dbi_abortx();  // nothing was written: only the header's lock goes
     }
     dbi_unlock(ophead, 0);
     if (header.status[0] <= ophead_status::awaiting_despatch)
@@ -198,12 +215,18 @@ void despatch_group_confirm_kept(const char* despatch_no, int opdespo_handle) {
 void despatch_group_delete(int opdespd_handle, int opdespo_handle, const char* despatch_no) {
   const std::string group = despatch_number_key(despatch_no);
   for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
-    HandleFileDelete(opdespd_file, opdespd_handle);
     char order_key[121];
     std::snprintf(order_key, sizeof order_key, "%s",
                   group_order_key(group.c_str(), std::string(entry.order_no, sizeof entry.order_no).c_str()).c_str());
+    if (!HandleFileDelete(opdespd_file, opdespd_handle)) {
+      fpopmsg("group_row_not_erased", order_key, dbi_error_text(), 0);
+      return;
+    }
     opdespo_rec row{};
-    if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, order_key, lockflag::none, &row, 0))
-      HandleFileDelete(opdespo_file, opdespo_handle);
+    if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, order_key, lockflag::none, &row, 0)) {
+      if (!HandleFileDelete(opdespo_file, opdespo_handle)) fpopmsg("group_row_not_erased", order_key, dbi_error_text(), 0);
+    } else if (!no_row(*Geterrcode())) {
+      fpopmsg("group_row_not_erased", order_key, dbi_error_text(), 0);
+    }
   });
 }

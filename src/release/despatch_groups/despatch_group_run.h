@@ -16,13 +16,18 @@ inline constexpr int covered_line_key = 14;
 // (despatch_orders_backorder, with the order-line handle given); the work
 // file is dropped on every way out. group_status (2 bytes) receives the
 // run's group status. -1 when the group had at least one order; else 0
-// (also when the work file cannot be made, after "work_file_error").
+// (also when the work file cannot be made, after "work_file_error", and
+// when the group's lines could not be collected, after
+// "group_not_collected": no order is split then).
 int despatch_group_backorders(const char* despatch_no, int opdespd_handle, int opdespo_handle, int opdet_handle,
                               char* group_status);
 
 // Fills the work file (open handle) with the lines the group's entries
-// cover, and writes the group's order rows; rows already there stay.
-void despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle, int opdespo_handle);
+// cover, and writes the group's order rows; rows already there stay. What
+// could not be read or written first (then no order of the group is to be
+// split), or empty.
+std::string despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle,
+                                   int opdespo_handle);
 // Adds to the work file the component lines that follow the bundle line.
 void bundle_components_collect(int opdet_handle, int work_handle, const char* bundle_line_key);
 // The number of order rows of the group.

@@ -42,9 +42,9 @@ void plan_row_from_customer(const slcust_xstruct& defaults, opordtp_rec* plan) {
   std::snprintf(plan->plan_zone, sizeof plan->plan_zone, "%.10s", defaults.plan_zone);
 }
 
-void plan_from_customer_defaults(const char* key, const slcust_xstruct& defaults) {
+bool plan_from_customer_defaults(const char* key, const slcust_xstruct& defaults) {
   opordtp_rec plan{};
   std::snprintf(plan.key, sizeof plan.key, "%-14.14s", key);
   plan_row_from_customer(defaults, &plan);
-  FileWrite(opordtp_file, 2, &plan, 0);
+  return FileWrite(opordtp_file, 2, &plan, 0) != 0;
 }

@@ -18,5 +18,6 @@ int customer_transport_row(const char* customer, slcust_rec* account, slcust_xst
 int customer_tp_defaults(const char* customer, slcust_xstruct* row);
 // The plan fields of the defaults into the plan row (key and batch kept).
 void plan_row_from_customer(const slcust_xstruct& defaults, opordtp_rec* plan);
-// Writes the plan of the key made from the defaults.
-void plan_from_customer_defaults(const char* key, const slcust_xstruct& defaults);
+// Writes the plan of the key made from the defaults; false when it could not
+// be written (the status code says why).
+[[nodiscard]] bool plan_from_customer_defaults(const char* key, const slcust_xstruct& defaults);

@@ -21,11 +21,15 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/row_status.h"
+#include "src/orderlines/row_wait.h"
 #include "src/pricing/periods/periods.h"
+#include "src/release/document_steps.h"
 #include "src/release/planning_batches/customer_plan_defaults.h"
 #include "src/release/planning_export/batch_maintenance.h"
 #include "src/release/planning_export/export_columns.h"
@@ -52,28 +56,34 @@ void set_char(char (&field)[2], char value) {
 }
 
 // Writes the detail row of its key, or rewrites an existing one with
-// action "C"; the key is recorded when amending.
+// action "C"; the key is recorded when amending. A failure fails the batch.
 void store_detail(optrnsd_rec& row, std::set<std::string>* added) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", row.key);
+  const std::string shown = key;
   optrnsd_rec existing{};
+  bool stored;
   if (FileRead(optrnsd_file, 2, "D", 1, key, 1, &existing, 0)) {
     set_char(row.action, detail_action::changed);
-    FileRewrite(optrnsd_file, 2, &row);
+    stored = FileRewrite(optrnsd_file, 2, &row) != 0;
     FileUnlock(optrnsd_file, 2);
   } else {
-    FileWrite(optrnsd_file, 2, &row, 0);
+    stored = no_row_of(optrnsd_file, 2) && FileWrite(optrnsd_file, 2, &row, 0);
   }
+  if (!stored) step_failed("transport detail " + shown + " could not be written");
   if (added) added->insert(std::string(row.key, strnlen(row.key, 14)));
 }
 
-// The order header read with lock, waiting while another user holds it.
+// The order header read with lock, waiting while another user holds it
+// ("order_locked" to an operator, a bounded wait otherwise). False when it
+// is not there, or could not be had (the batch then fails).
 bool read_order_waiting(const char* order, ophead_rec* header, ophead_xstruct* header_ext) {
-  for (;;) {
-    if (read_order_planning(order, true, header, header_ext)) return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    fpopmsg("order_locked", order, 0);
-  }
+  const int status = read_while_held({"order_locked", order, std::string("order header ") + order, true}, [&] {
+    (void)read_order_planning(order, true, header, header_ext);  // the status code tells
+    return *Geterrcode();
+  });
+  if (status >= 0) return true;
+  return no_row(status) ? false : step_failed(std::string("order header ") + order + " could not be read");
 }
 
 struct BuildTotals {
@@ -98,7 +108,10 @@ bool build_order(const char* order, const tpexpb_rec& batch, const tplan_selecti
   slcust_xstruct customer_ext{};
   char account[9];
   std::snprintf(account, sizeof account, "%.8s", header.customer);
-  customer_transport_row(account, &customer, &customer_ext);
+  if (customer_transport_row(account, &customer, &customer_ext) == 0 && !no_row_of(slcust_file_no, 1)) {
+    FileUnlock(ophead_file, 2);
+    return step_failed(std::string("customer ") + account + " could not be read");
+  }
   char number[11];
   std::snprintf(number, sizeof number, "%.10s", header.order_no);
   const std::string order_number = without_trailing_blanks(number);
@@ -124,8 +137,10 @@ bool build_order(const char* order, const tpexpb_rec& batch, const tplan_selecti
       totals.quantities[0] += order_detail.quantities[0];
       totals.quantities[1] += order_detail.quantities[1];
       set_char(header_ext.planning_status, planning_status::in_batch);
-      rewrite_order_planning(header, header_ext);
-      if (from_defaults) plan_from_customer_defaults(transport_detail_key(header, ""), defaults);
+      if (!rewrite_order_planning(header, header_ext))
+        step_failed(std::string("order header ") + number + " could not be rewritten");
+      else if (from_defaults && !plan_from_customer_defaults(transport_detail_key(header, ""), defaults))
+        step_failed(std::string("the transport plan of order ") + number + " could not be written");
       taken = true;
     }
   }
@@ -158,7 +173,7 @@ int add_order_lines_to_batch(const ophead_rec& header, const ophead_xstruct& hea
   std::snprintf(order, sizeof order, "%.10s", header.order_no);
   const bool one_line = line_key && line_key[0];
   bool any = false;
-  walk_order_lines(order, true, [&](opdet_rec& line, opdet_xstruct& line_ext) {
+  const bool walked = walk_order_lines(order, true, [&](opdet_rec& line, opdet_xstruct& line_ext) {
     if (one_line && std::strncmp(line.order_no, line_key, 14) != 0) return false;
     bool changed = false;
     bool just_required = false;
@@ -186,12 +201,14 @@ int add_order_lines_to_batch(const ophead_rec& header, const ophead_xstruct& hea
       init_transport_detail("A", header, header_ext, &line, batch_number, &line_detail);
       store_detail(line_detail, added);
       set_char(line_ext.planning_status, planning_status::in_batch);
-      if (just_required) plan_from_customer_defaults(line_detail.key, *defaults);
+      if (just_required && !plan_from_customer_defaults(line_detail.key, *defaults))
+        step_failed(std::string("the transport plan of line ") + line_detail.key + " could not be written");
       return true;
     }
     if (just_required) set_char(line_ext.planning_status, planning_status::in_batch);
     return changed;
   });
+  if (!walked) step_failed(std::string("the lines of order ") + order + " could not be read or rewritten");
   if (!any) return 0;
   if (level == planning_level::by_order) {
     init_transport_detail("A", header, header_ext, nullptr, batch_number, order_detail);
@@ -220,7 +237,7 @@ void build_planning_batch(tpexpb_rec& batch, const tplan_selection& selection, b
   const long window_end = batch.plan_day + SysKeyInt("OPTPLLOGWD", "11");
   const int max_order = max_order_reference_length();
   const bool ship_dates = SysKeyYes("OPSHIPDATE", "10") != 0;
-  dbi_beginx();
+  TransactionScope scope;
   openform(kProgress);
   std::set<std::string> added;
   std::set<std::string>* added_list = new_batch ? nullptr : &added;
@@ -229,32 +246,51 @@ void build_planning_batch(tpexpb_rec& batch, const tplan_selection& selection, b
   std::snprintf(key, sizeof key, "%-10.10s", selection.order.from);
   ophead_rec header{};
   std::vector<std::string> orders;
-  for (int found = FileReadFrom(ophead_file, 1, 1, key, &header); found;
-       found = FileRead(ophead_file, 1, "N", 1, key, 0, &header, 0)) {
+  int found = FileReadFrom(ophead_file, 1, 1, key, &header);
+  for (; found; found = FileRead(ophead_file, 1, "N", 1, key, 0, &header, 0)) {
     char number[11];
     std::snprintf(number, sizeof number, "%.10s", header.order_no);
     if (!blank_text(selection.order.to, 10) && fit_text(number, 10) > fit_text(selection.order.to, 10)) break;
     orders.emplace_back(number);
   }
-  for (const std::string& order : orders)
+  if (!found && !no_row(*Geterrcode())) step_failed("the order headers could not be read");
+  for (const std::string& order : orders) {
+    if (document_failure()) break;
     build_order(order.c_str(), batch, selection, window_end, max_order, ship_dates, totals, added_list);
-  if (!totals.orders) {
-    fpopmsg("no_items_selected", 0);
-  } else {
+  }
+  const std::string number(batch.batch, strnlen(batch.batch, sizeof batch.batch));
+  if (!document_failure() && totals.orders) {
     const char status = batch.status[0];
     if (status_open(status)) set_char(batch.status, planning_status::not_in_batch);
     if (status == planning_status::planned) set_char(batch.status, planning_status::replan);
     char date[10];
     batch.plan_weekday = day_of_week(datconv(date, batch.plan_day)) + 1;
+    bool stored;
     if (new_batch) {
-      FileWrite(tpexpb_file, 2, &batch, 0);
+      stored = FileWrite(tpexpb_file, 2, &batch, 0) != 0;
     } else {
-      FileRewrite(tpexpb_file, 2, &batch);
+      stored = FileRewrite(tpexpb_file, 2, &batch) != 0;
       FileUnlock(tpexpb_file, 2);
     }
-    print_planning_batch(batch, added_list);
-    tplan_log_batch(batch, totals.orders, totals.quantities[0], totals.quantities[1]);
+    if (!stored) step_failed("batch " + number + " could not be written");
   }
-  dbi_commitx();
+  if (const char* failure = document_failure()) {
+    const std::string why = failure;
+    scope.fail(why.c_str());
+    closform(kProgress);
+    fpopmsg("batch_not_built", number.c_str(), why.c_str(), 0);
+    return;
+  }
+  if (!scope.commit()) {
+    closform(kProgress);
+    fpopmsg("batch_not_built", number.c_str(), dbi_error_text(), 0);
+    return;
+  }
   closform(kProgress);
+  if (!totals.orders) {
+    fpopmsg("no_items_selected", 0);
+    return;
+  }
+  print_planning_batch(batch, added_list);
+  tplan_log_batch(batch, totals.orders, totals.quantities[0], totals.quantities[1]);
 }

@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/transport/transport_quantities.h"
 #include "src/release/transport/transport_replanning.h"
@@ -47,13 +48,12 @@ std::string fixed(const char* text, std::size_t width) { return std::string(text
 }  // namespace
 
 int delete_planning_batch(const char* batch) {
-  dbi_beginx();
+  TransactionScope scope;
   std::vector<std::string> keys;
-  for_each_batch_detail(batch, [&](const optrnsd_rec& row) {
+  bool all_removed = for_each_batch_detail(batch, [&](const optrnsd_rec& row) {
     keys.emplace_back(row.key, strnlen(row.key, 14));
     return true;
   });
-  bool all_removed = true;
   for (const std::string& wanted : keys) {
     char key[121];
     std::snprintf(key, sizeof key, "%-14.14s", wanted.c_str());
@@ -70,17 +70,13 @@ int delete_planning_batch(const char* batch) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", batch);
   tpexpb_rec row{};
-  if (all_removed && FileRead(tpexpb_file, 2, "D", 1, key, 1, &row, 0) && FileDelete(tpexpb_file, 2)) {
-    FileUnlock(tpexpb_file, 2);
-    if (dbi_commitx() != -1) {
-      fpopmsg("batch_deleted", batch, 0);
-      return -1;
-    }
-    fpopmsg("batch_not_removed", batch, 0);
-    return 0;
-  }
+  const bool removed = all_removed && FileRead(tpexpb_file, 2, "D", 1, key, 1, &row, 0) && FileDelete(tpexpb_file, 2);
   FileUnlock(tpexpb_file, 2);
-  dbi_commitx();
+  // What could be taken out of the batch stays out, as the message says.
+  if (scope.commit() && removed) {
+    fpopmsg("batch_deleted", batch, 0);
+    return -1;
+  }
   fpopmsg("batch_not_removed", batch, 0);
   return 0;
 }
@@ -95,12 +91,15 @@ void list_planning_batches() {
   for (int found = FileRead(tpexpb_file, 1, "F", 1, key, 0, &batch, 0); found;
        found = FileRead(tpexpb_file, 1, "N", 1, key, 0, &batch, 0)) {
     int active = 0;
-    for_each_batch_detail(batch.batch, [&](const optrnsd_rec& row) {
+    const bool counted = for_each_batch_detail(batch.batch, [&](const optrnsd_rec& row) {
       if (row.action[0] != detail_action::withdrawn) ++active;
       return true;
     });
     char count[16];
-    std::snprintf(count, sizeof count, "%d", active);
+    if (counted)
+      std::snprintf(count, sizeof count, "%d", active);
+    else
+      std::snprintf(count, sizeof count, "?");  // its rows could not be read
     const std::string status = planning_status_text(batch.status[0]).substr(0, 22);
     print_line(spool, "detail_line",
                {{"batch_number", 0, fixed(batch.batch, 8).c_str()}, {"batch_status", 0, status.c_str()},
@@ -129,10 +128,17 @@ void print_planning_batch(const tpexpb_rec& batch, const std::set<std::string>* 
   print_line(spool, "header",
              {{"batch_number", 0, fixed(batch.batch, 8).c_str()}, {"batch_status", 0, status.c_str()},
               {"prod1_prompt", 0, prompts[0]}, {"prod2_prompt", 0, both_types ? prompts[1] : ""}});
-  for_each_batch_detail(batch.batch, [&](const optrnsd_rec& row) {
-    if (row.action[0] != detail_action::withdrawn) dbi_write(ordered.handle(), &row, sizeof row, 0);
-    return true;
+  bool sorted = true;
+  const bool walked = for_each_batch_detail(batch.batch, [&](const optrnsd_rec& row) {
+    if (row.action[0] != detail_action::withdrawn) sorted = dbi_write(ordered.handle(), &row, sizeof row, 0) >= 0;
+    return sorted;
   });
+  if (!walked || !sorted) {
+    endprint("print_batch");
+    spoolcl(spool, number);
+    fpopmsg("work_table_error", 0);
+    return;
+  }
   double totals[2] = {0, 0};
   int count = 0;
   char key[121] = "";

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
@@ -17,9 +18,11 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/release/document_steps.h"
 #include "src/release/planning_batches/customer_plan_defaults.h"
 #include "src/release/planning_export/batch_build.h"
 #include "src/release/planning_export/planning_rows.h"
@@ -38,13 +41,15 @@ void set_char(char (&field)[2], char value) {
 }
 
 // The batch row read again under its lock and rewritten with the status a
-// change gives it: a planned batch goes back for re-planning.
-void batch_changed(tpexpb_rec& batch) {
+// change gives it: a planned batch goes back for re-planning. False when it
+// could not be (the change then fails with it).
+bool batch_changed(tpexpb_rec& batch) {
   if (batch.status[0] == planning_status::planned) set_char(batch.status, planning_status::replan);
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", batch.batch);
   tpexpb_rec held{};
-  if (FileRead(tpexpb_file, 2, "D", 1, key, 1, &held, 0)) FileRewrite(tpexpb_file, 2, &batch);
+  return (FileRead(tpexpb_file, 2, "D", 1, key, 1, &held, 0) && FileRewrite(tpexpb_file, 2, &batch)) ||
+         step_failed(std::string("batch ") + key + " could not be rewritten");
 }
 
 char customer_column[9];
@@ -134,10 +139,10 @@ void batch_orders_browse(tpexpb_rec& batch) {
 int batch_remove_order(tpexpb_rec& batch, const char* detail_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", detail_key);
-  dbi_beginx();
+  TransactionScope scope;
   optrnsd_rec row{};
   if (!FileRead(optrnsd_file, 2, "D", 1, key, 1, &row, 0)) {
-    dbi_abortx();
+    scope.fail("its batch row could not be had");
     fpopmsg("could_not_lock_order", detail_key, 0);
     return 0;
   }
@@ -151,13 +156,15 @@ int batch_remove_order(tpexpb_rec& batch, const char* detail_key) {
     }
   }
   FileUnlock(optrnsd_file, 2);
-  if (!done) {
-    dbi_abortx();
+  if (!done || !batch_changed(batch)) {
+    scope.fail("the order could not be taken out of the batch");
     fpopmsg("order_not_removed", detail_key, 0);
     return 0;
   }
-  batch_changed(batch);
-  dbi_commitx();
+  if (!scope.commit()) {
+    fpopmsg("order_not_removed", detail_key, 0);
+    return 0;
+  }
   fpopmsg("order_removed", detail_key, 0);
   return -1;
 }
@@ -165,12 +172,13 @@ int batch_remove_order(tpexpb_rec& batch, const char* detail_key) {
 int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", order_number);
-  dbi_beginx();
+  TransactionScope scope;
   ophead_rec header{};
   ophead_xstruct header_ext{};
   if (!read_order_planning(order, true, &header, &header_ext)) {
-    dbi_abortx();
-    fpopmsg(*Geterrcode() == dbstatus::locked ? "could_not_lock_hdr" : "order_missing", order, 0);
+    const int status = *Geterrcode();
+    scope.fail("its header could not be had");
+    fpopmsg(status == dbstatus::locked ? "could_not_lock_hdr" : "order_missing", order, 0);
     return 0;
   }
   char account[9];
@@ -208,14 +216,25 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
                                        &order_detail, "", nullptr);
     }
   }
-  if (added) {
+  if (added && !document_failure()) {
     set_char(header_ext.planning_status, planning_status::in_batch);
-    rewrite_order_planning(header, header_ext);
-    if (from_defaults) plan_from_customer_defaults(transport_detail_key(header, ""), defaults);
-    batch_changed(batch);
+    if (!rewrite_order_planning(header, header_ext))
+      step_failed(std::string("order header ") + order + " could not be rewritten");
+    else if (from_defaults && !plan_from_customer_defaults(transport_detail_key(header, ""), defaults))
+      step_failed(std::string("the transport plan of order ") + order + " could not be written");
+    else
+      (void)batch_changed(batch);  // a failure fails the change
   }
   FileUnlock(ophead_file, 2);
-  dbi_commitx();
+  if (const char* failure = document_failure()) {
+    scope.fail(failure);
+    fpopmsg("order_not_added", order, 0);
+    return 0;
+  }
+  if (!scope.commit()) {
+    fpopmsg("order_not_added", order, 0);
+    return 0;
+  }
   if (refusal) fpopmsg(refusal, order, 0);
   if (added) fpopmsg("order_added_to_batch", order, 0);
   return added;

@@ -232,7 +232,7 @@ int batch_actions(tpexpb_rec& batch) {
       case fkey::accept: {
         std::string path;
         FILE* stream = nullptr;
-        if (export_file_screen(batch, &path, &stream)) export_planning_batch(batch, stream);
+        if (export_file_screen(batch, &path, &stream)) export_planning_batch(batch, stream, path);
         FileUnlock(tpexpb_file, 2);
         return -1;
       }

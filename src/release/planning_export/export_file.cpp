@@ -7,7 +7,6 @@
 #include "platform/core/dbi.h"
 #include "platform/core/files.h"
 #include "platform/core/messages.h"
-#include "platform/core/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -17,6 +16,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
@@ -26,6 +26,7 @@
 #include "src/release/planning_export/export_columns.h"
 #include "src/release/planning_export/export_record.h"
 #include "src/release/planning_export/planning_rows.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/transport/transport_quantities.h"
 #include "src/salesledger/slcust_table.h"
 
@@ -51,15 +52,15 @@ FILE* open_export_file(const std::string& path, bool* refused) {
     fpopmsg("path_too_long", path.c_str(), 0);
     return nullptr;
   }
-  const char* mapped = rmc(path.c_str());
-  if (FILE* existing = topen(mapped, "r", 0)) {
+  // topen maps the path itself: the path is handed on as the operator gave it.
+  if (FILE* existing = topen(path.c_str(), "r", 0)) {
     tclose(existing);
     if (!confirm("overwrite", fkey::accept)) {
       *refused = true;
       return nullptr;
     }
   }
-  FILE* stream = topen(mapped, "w", 0);
+  FILE* stream = topen(path.c_str(), "w", 0);
   if (!stream) fpopmsg("failed_to_open_file", path.c_str(), 0);
   return stream;
 }
@@ -87,33 +88,35 @@ void log_missing(const char* message, const char* text, const char* key) {
   tplan_log_error(fmsg("missing_info", key, 0));
 }
 
-bool read_sources(const optrnsd_rec& row, ExportSources& s) {
+// What the rows of one plan record came to.
+enum class Sources { read, missing, failed };
+
+// A row that is not there leaves the record out (logged); a read that
+// failed in any other way fails the export.
+Sources source_absent(int file, const char* message, const char* text, const char* key) {
+  if (!no_row_of(file, 1)) return Sources::failed;
+  log_missing(message, text, key);
+  return Sources::missing;
+}
+
+Sources read_sources(const optrnsd_rec& row, ExportSources& s) {
   char key[15];
   std::snprintf(key, sizeof key, "%-14.14s", row.key);
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", key);
-  if (!read_order_planning(order, false, &s.header, &s.header_ext)) {
-    log_missing("order_missing", order, key);
-    return false;
-  }
+  if (!read_order_planning(order, false, &s.header, &s.header_ext))
+    return source_absent(ophead_file, "order_missing", order, key);
   if (s.header_ext.planning_level[0] == planning_level::by_line &&
-      !read_line_planning(key, false, &s.line, &s.line_ext)) {
-    log_missing("missing_order_line", key, key);
-    return false;
-  }
+      !read_line_planning(key, false, &s.line, &s.line_ext))
+    return source_absent(opdet_file, "missing_order_line", key, key);
   char plan_key[121];
   std::snprintf(plan_key, sizeof plan_key, "%s", key);
-  if (!FileRead(opordtp_file, 1, "D", 1, plan_key, 0, &s.plan, 0)) {
-    log_missing("missing_tplan", key, key);
-    return false;
-  }
+  if (!FileRead(opordtp_file, 1, "D", 1, plan_key, 0, &s.plan, 0)) return source_absent(opordtp_file, "missing_tplan", key, key);
   char customer[9];
   std::snprintf(customer, sizeof customer, "%.8s", s.header.customer);
-  if (customer_transport_row(customer, &s.customer, &s.customer_ext) != 2) {
-    log_missing("customer_extension", customer, key);
-    return false;
-  }
-  return true;
+  if (customer_transport_row(customer, &s.customer, &s.customer_ext) != 2)
+    return source_absent(slcust_file_no, "customer_extension", customer, key);
+  return Sources::read;
 }
 
 void set_plan_columns(const optrnsd_rec& row, const ExportSources& s, const std::string& reference,
@@ -151,20 +154,39 @@ void set_plan_columns(const optrnsd_rec& row, const ExportSources& s, const std:
   for (int info = 1; info <= 5; ++info) csv_set(44 + info, customer_info_value(info, s.customer).c_str());
 }
 
-// The plan names the batch; the order or line is in it ("1").
-void mark_sent(const optrnsd_rec& row, const ExportSources& s, const tpexpb_rec& batch) {
+// The plan names the batch; the order or line is in it ("1"). False when a
+// row could not be read or written (logged).
+bool mark_sent(const optrnsd_rec& row, const ExportSources& s, const tpexpb_rec& batch) {
   char key[15];
   std::snprintf(key, sizeof key, "%-14.14s", row.key);
   opordtp_rec plan{};
-  if (read_locked_telling(opordtp_file, key, &plan, "tplan_locked", key)) {
-    std::memset(plan.batch, 0, sizeof plan.batch);
-    std::snprintf(plan.batch, sizeof plan.batch, "%.8s", batch.batch);
-    if (!FileRewrite(opordtp_file, 2, &plan)) tplan_log_error(fmsg("tplan_write_error", key, 0));
-    FileUnlock(opordtp_file, 2);
+  if (!read_locked_telling(opordtp_file, key, &plan, "tplan_locked", key)) {
+    tplan_log_error(fmsg("tplan_write_error", key, 0));
+    return false;
+  }
+  std::memset(plan.batch, 0, sizeof plan.batch);
+  std::snprintf(plan.batch, sizeof plan.batch, "%.8s", batch.batch);
+  const bool rewritten = FileRewrite(opordtp_file, 2, &plan) != 0;
+  FileUnlock(opordtp_file, 2);
+  if (!rewritten) {
+    tplan_log_error(fmsg("tplan_write_error", key, 0));
+    return false;
   }
   const bool by_line = s.header_ext.planning_level[0] == planning_level::by_line;
-  if (!set_item_planning_status(by_line ? key : std::string(key, 10).c_str(), planning_status::in_batch))
+  if (!set_item_planning_status(by_line ? key : std::string(key, 10).c_str(), planning_status::in_batch)) {
     tplan_log_error(fmsg("status_not_updated", key, 0));
+    return false;
+  }
+  return true;
+}
+
+// An export that cannot stand: its file goes (no planner is to take a file
+// the batch does not record as sent) and the operator is told.
+int export_refused(TransactionScope& scope, const std::string& path, const char* message, const char* text) {
+  scope.fail(message);
+  _unlink(path.c_str());
+  fpopmsg(message, text, 0);
+  return 0;
 }
 
 }  // namespace
@@ -204,23 +226,29 @@ int export_file_screen(const tpexpb_rec& batch, std::string* path, FILE** stream
   }
 }
 
-int export_planning_batch(tpexpb_rec& batch, FILE* stream) {
+int export_planning_batch(tpexpb_rec& batch, FILE* stream, const std::string& path) {
   const long window_end = batch.plan_day + SysKeyInt("OPTPLLOGWD", "11");
   const int max_order = max_order_reference_length();
-  dbi_beginx();
+  const std::string batch_number = fixed(batch.batch, 8);
+  TransactionScope scope;
   csv_write_heading(stream);
   const char batch_status = batch.status[0];
-  for_each_batch_detail(batch.batch, [&](const optrnsd_rec& row) {
+  int records = 0;
+  const char* failure = nullptr;  // the message of a row that could not be read or marked
+  const bool walked = for_each_batch_detail(batch.batch, [&](const optrnsd_rec& row) {
     char order[11], line[5];
     std::snprintf(order, sizeof order, "%.10s", row.key);
     std::snprintf(line, sizeof line, "%.4s", row.key + 10);
     const std::string reference = order_reference(order, line, max_order);
     if (row.action[0] == detail_action::withdrawn) {
       csv_write_deletion(stream, reference.c_str());
+      ++records;
       return true;
     }
     ExportSources sources;
-    if (!read_sources(row, sources)) return true;
+    const Sources found = read_sources(row, sources);
+    if (found == Sources::failed) failure = "batch_read_error";
+    if (found != Sources::read) return found == Sources::missing;
     const bool by_line = sources.header_ext.planning_level[0] == planning_level::by_line;
     const char item_status = by_line ? sources.line_ext.planning_status[0] : sources.header_ext.planning_status[0];
     const bool wanted = (batch_status == planning_status::not_in_batch && item_status == planning_status::in_batch) ||
@@ -231,27 +259,25 @@ int export_planning_batch(tpexpb_rec& batch, FILE* stream) {
       return true;
     }
     set_plan_columns(row, sources, reference, batch, window_end);
-    if (csv_write_record(stream)) mark_sent(row, sources, batch);
-    return true;
+    if (!csv_write_record(stream)) return true;
+    ++records;
+    if (!mark_sent(row, sources, batch)) failure = "batch_write_error";
+    return failure == nullptr;
   });
+  if (!walked && !failure) failure = "batch_read_error";
   const bool written = std::ferror(stream) == 0;
   const bool closed = tclose(stream) == 0;
-  if (!written || !closed) {
-    dbi_abortx();
-    fpopmsg("export_write_failed", 0);
-    return 0;
-  }
+  if (!written || !closed) return export_refused(scope, path, "export_write_failed", nullptr);
+  if (failure) return export_refused(scope, path, failure, batch_number.c_str());
+  if (records == 0) return export_refused(scope, path, "nothing_exported", batch_number.c_str());
   batch.status[0] = planning_status::in_batch;
   batch.status[1] = '\0';
   const bool rewritten = FileRewrite(tpexpb_file, 2, &batch) != 0;
   FileUnlock(tpexpb_file, 2);
-  if (!rewritten) {
-    dbi_abortx();
-    fpopmsg("batch_write_error", batch.batch, 0);
-    return 0;
-  }
-  if (dbi_commitx() == -1) {
-    fpopmsg("batch_write_error", batch.batch, 0);
+  if (!rewritten) return export_refused(scope, path, "batch_write_error", batch_number.c_str());
+  if (!scope.commit()) {
+    _unlink(path.c_str());
+    fpopmsg("batch_write_error", batch_number.c_str(), 0);
     return 0;
   }
   return 1;

@@ -22,8 +22,11 @@ std::string export_file_path(const char* directory, const char* name);
 // left with F1.
 int export_file_screen(const tpexpb_rec& batch, std::string* path, FILE** stream);
 
-// Writes the batch (held locked on the update instance) to the stream and
-// closes it; the batch, the plans and the exported orders and lines are
-// marked sent in one transaction. 1 done; 0 when the file could not be
-// written completely ("export_write_failed"): nothing is then marked.
-int export_planning_batch(tpexpb_rec& batch, FILE* stream);
+// Writes the batch (held locked on the update instance) to the stream of
+// the file at path and closes it; the batch, the plans and the exported
+// orders and lines are marked sent in one transaction. 1 done; 0 when
+// nothing is marked: the file could not be written completely
+// ("export_write_failed"), a row could not be read ("batch_read_error") or
+// marked ("batch_write_error"), or the batch gave no record at all
+// ("nothing_exported"). The file is then removed.
+int export_planning_batch(tpexpb_rec& batch, FILE* stream, const std::string& path);

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderlines/row_status.h"
 
 namespace {
 
@@ -64,17 +66,18 @@ std::string batch_detail_start(const char* batch) {
   return key;
 }
 
-void for_each_batch_detail(const char* batch, const std::function<bool(const optrnsd_rec& row)>& visit) {
+bool for_each_batch_detail(const char* batch, const std::function<bool(const optrnsd_rec& row)>& visit) {
   char wanted[9];
   std::snprintf(wanted, sizeof wanted, "%-8.8s", batch);
   char key[121];
   std::snprintf(key, sizeof key, "%s", batch_detail_start(batch).c_str());
   optrnsd_rec row{};
-  for (int found = FileReadFrom(optrnsd_file, 1, 2, key, &row); found;
-       found = FileRead(optrnsd_file, 1, "N", 2, key, 0, &row, 0)) {
-    if (std::strncmp(row.batch_load_drop, wanted, 8) != 0) break;
-    if (!visit(row)) break;
+  int found = FileReadFrom(optrnsd_file, 1, 2, key, &row);
+  for (; found; found = FileRead(optrnsd_file, 1, "N", 2, key, 0, &row, 0)) {
+    if (std::strncmp(row.batch_load_drop, wanted, 8) != 0) return true;
+    if (!visit(row)) return true;
   }
+  return no_row_of(optrnsd_file, 1);
 }
 
 int set_item_planning_status(const char* detail_key, char status) {
@@ -104,13 +107,16 @@ int set_item_planning_status(const char* detail_key, char status) {
 
 int batch_detail_state(const char* batch) {
   int state = 2;
-  for_each_batch_detail(batch, [&](const optrnsd_rec& row) {
+  // A batch whose rows cannot be read counts as holding active ones: it is
+  // then neither deleted as empty nor as withdrawn.
+  if (!for_each_batch_detail(batch, [&](const optrnsd_rec& row) {
     if (row.action[0] != detail_action::withdrawn) {
       state = 0;
       return false;
     }
     state = 1;
     return true;
-  });
+  }))
+    return 0;
   return state;
 }

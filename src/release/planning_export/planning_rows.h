@@ -28,8 +28,9 @@ bool read_line_further_groups(const char* line_key, opdet_xstruct* groups);
 // so that rows whose load and drop are blank or empty are both found.
 std::string batch_detail_start(const char* batch);
 // Calls visit with each detail row of the batch in key-2 order (read without
-// lock); visit answers false to stop.
-void for_each_batch_detail(const char* batch, const std::function<bool(const optrnsd_rec& row)>& visit);
+// lock); visit answers false to stop. False when the rows could not be read
+// to the end (the status code says why).
+[[nodiscard]] bool for_each_batch_detail(const char* batch, const std::function<bool(const optrnsd_rec& row)>& visit);
 
 // Sets the planning status of the line (a key with a line part) or of the
 // order (blank line part), read under lock and rewritten: -1 done, 0 when it
@@ -37,5 +38,5 @@ void for_each_batch_detail(const char* batch, const std::function<bool(const opt
 int set_item_planning_status(const char* detail_key, char status);
 
 // 2 when the batch has no detail rows, 1 when all are withdrawn ("D"), 0
-// when one is not.
+// when one is not (or its rows cannot be read).
 int batch_detail_state(const char* batch);

@@ -67,7 +67,7 @@ TEST(CustomerPlanDefaults, PlanWrittenFromTheDefaults) {
   cust1_defaults();
   slcust_xstruct row{};
   ASSERT_EQ(customer_tp_defaults("CUST1", &row), -1);
-  plan_from_customer_defaults("ORD1", row);
+  ASSERT_TRUE(plan_from_customer_defaults("ORD1", row));
   char key[121] = "ORD1          ";
   opordtp_rec plan{};
   ASSERT_TRUE(FileRead(opordtp_file, 1, "D", 1, key, 0, &plan, 0));

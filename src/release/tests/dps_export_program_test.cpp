@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -247,7 +248,7 @@ TEST(DpsExportProgram, BatchStatusDecidesWhichItemsGo) {
     const std::string path = company.path() + "/out.csv";
     FILE* stream = topen(path.c_str(), "w", 0);
     ASSERT_NE(stream, nullptr);
-    EXPECT_EQ(export_planning_batch(batch, stream), 1);
+    EXPECT_EQ(export_planning_batch(batch, stream, path), 1);
     const std::vector<std::string> lines = split(fixture::read_file(path), '\n');
     const bool sent = batch_status == '3';
     ASSERT_EQ(lines.size(), sent ? 4u : 3u) << batch_status;
@@ -302,11 +303,83 @@ TEST(DpsExportProgram, AFileThatCannotBeWrittenMarksNothingSent) {
   std::ofstream(path) << "";
   FILE* stream = topen(path.c_str(), "r", 0);  // every write fails
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(export_planning_batch(batch, stream), 0);
+  EXPECT_EQ(export_planning_batch(batch, stream, path), 0);
   EXPECT_TRUE(holds(company.capture(), "could not be written: nothing was marked as sent")) << company.capture();
+  EXPECT_FALSE(std::filesystem::exists(path)) << "no file is left that the batch does not record as sent";
   EXPECT_EQ(stored_batch("00000100").status[0], '0');
   char plan_key[121] = "SO12345678    ";
   opordtp_rec plan{};
   ASSERT_TRUE(FileRead(opordtp_file, 1, "D", 1, plan_key, 0, &plan, 0));
   EXPECT_STREQ(plan.batch, "");
+}
+
+namespace {
+
+// The regular files at the top of the company folder, but those every run
+// of a program leaves: its keys, screens and output, and the dictionary's
+// tables its first run makes.
+std::set<std::string> company_files(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.rfind("db", 0) == 0 || name.rfind("dictionary", 0) == 0) continue;
+    names.insert(name);
+  }
+  for (const char* own : {"keys.txt", "capture.txt", "output.txt"}) names.erase(own);
+  return names;
+}
+
+}  // namespace
+
+// A path longer than the platform's short texts (here 22 characters) is
+// written where it says, and a folder that does not exist is refused: never
+// a file of another name in the company folder, never a batch marked sent
+// without its file.
+TEST(DpsExportProgram, TheExportFileIsWrittenWhereItsPathSaysOrRefused) {
+  const struct {
+    const char* name;
+    bool folder_made;
+    const char* after_f9;  // the keys after F9 on the file screen
+    char batch_status;
+  } cases[] = {{"folder exists", true, "<F1>\n", '1'},
+               {"no such folder", false, "<ENTER>\n<F1>\n<F1>\n", '0'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::RunCompany company(export_company, "dps_export_path", planning);
+    prepare_export_order();
+    if (c.folder_made) std::filesystem::create_directory(company.path() + "/exportfiles");
+    const std::set<std::string> before = company_files(company.path());
+    // Batch 00000100, F9; F9 on its actions; directory and name, F9; then
+    // leave (after a refusal's pop-up and F1 off the file screen).
+    const fixture::ProgramRun run =
+        run_export(company, std::string("00000100<F9>\n<F9>\nexportfiles/\nbatch1<F9>\n") + c.after_f9);
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(company_files(company.path()), before) << "nothing written in the company folder";
+    const std::string file = company.path() + "/exportfiles/batch1.csv";
+    if (c.folder_made) {
+      EXPECT_TRUE(holds(fixture::read_file(file), ",SO123456,")) << fixture::read_file(file);
+    } else {
+      EXPECT_TRUE(holds(run.capture, "The file exportfiles/batch1.csv could not be opened")) << run.capture;
+    }
+    EXPECT_EQ(stored_batch("00000100").status[0], c.batch_status);
+  }
+}
+
+// A batch whose every item is left out (here: not in status "1") writes no
+// record: the batch is not marked sent and no file is left.
+TEST(DpsExportProgram, AnExportThatWritesNothingMarksNothingSent) {
+  const fixture::RunCompany company(export_company, "dps_export_nothing", planning, "<ENTER>\n");
+  setapp("op", "dps_export", 10);
+  prepare_export_order();
+  set_item_planning_status("SO12345678", '0');
+  tpexpb_rec batch{};
+  char key[121] = "00000100";
+  ASSERT_TRUE(FileRead(tpexpb_file, 2, "D", 1, key, 1, &batch, 0));
+  const std::string path = company.path() + "/empty.csv";
+  FILE* stream = topen(path.c_str(), "w", 0);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(export_planning_batch(batch, stream, path), 0);
+  EXPECT_TRUE(holds(company.capture(), "Batch 00000100 gave nothing to export")) << company.capture();
+  EXPECT_EQ(stored_batch("00000100").status[0], '0');
+  EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -14,6 +16,7 @@
 #include "src/orderlines/sections/order_sections.h"
 #include "src/release/backorders/part_returns.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -117,6 +120,37 @@ TEST(PartReturns, WithoutABaseLineANewBackOrderedLineIsWritten) {
   ophead_rec header{};
   ASSERT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0), 1);
   EXPECT_EQ(row_text(header.status), "4");
+}
+
+// The base order's line is held by another user past the bound: it is not
+// taken for missing. The return is refused whole and told: the part line
+// keeps its 10, the base line its 5 - no unit vanishes.
+TEST(PartReturns, AHeldBaseLineRefusesTheWholeReturn) {
+  fixture::RunCompany company(part_fixture(6, 0, true), "part_base_held");
+  int holder = -1;
+  const int child = fixture::with_row_held(
+      [&] {
+        holder = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
+        char key[121] = "1234         1";
+        opdet_rec base{};
+        ASSERT_EQ(dbi_read(holder, 1, key, 1, 1, &base, sizeof base), 0);
+      },
+      [](char) {},
+      [] {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        opdet_rec line = part_line();
+        const int answer = call_return(&line);
+        return (answer == 1 ? 0 : 1) + (line.qty_ordered == 10 ? 0 : 2) +
+               (fixture::run_log_text().find("1234/1       1 was not returned") != std::string::npos ? 0 : 4);
+      });
+  EXPECT_EQ(child, 0) << "1: not refused; 2: the caller's copy changed; 4: not told";
+  dbi_close(holder, 0);
+  opdet_rec stored{};
+  ASSERT_TRUE(stored_line("1234/1       1", &stored));
+  EXPECT_EQ(stored.qty_ordered, 10);
+  EXPECT_EQ(stored.qty_allocated, 6);
+  ASSERT_TRUE(stored_line("1234         1", &stored));
+  EXPECT_EQ(stored.qty_ordered, 5);
 }
 
 TEST(PartReturns, APartLineWithNothingAllocatedIsDeleted) {

@@ -225,3 +225,41 @@ TEST(ReleaseProgram, AHeldOrderBeyondTheStoppedStatusesIsOutOfRange) {
   EXPECT_TRUE(shows(run.capture, "The status of order ORD9 is outside the status range")) << run.capture;
   EXPECT_FALSE(shows(run.capture, "is not stopped")) << run.capture;
 }
+
+// The typed end of a range takes its last order (and alpha code) in: the
+// stored keys are blank-padded, and so is the typed end. ORD1 to ORD3 are
+// back orders without lines, with alpha codes ALPHA, BETA and GAMMA.
+TEST(ReleaseProgram, TheTypedEndOfARangeIsInIt) {
+  const struct {
+    const char* name;
+    const char* ranges;  // the keys from order1 to alpha2
+    const char* released;
+  } cases[] = {
+      {"orders up to ORD2", "<ENTER>\nORD2\n<ENTER>\n<ENTER>\n", "YYN"},
+      {"alpha codes up to BETA", "<ENTER>\n<ENTER>\n<ENTER>\nBETA\n", "YYN"},
+      {"alpha codes from BETA to GAMMA", "<ENTER>\n<ENTER>\nBETA\nGAMMA\n", "NYY"},
+  };
+  std::string orders = "table ophead.m\n";
+  const char* alphas[] = {"ALPHA", "BETA", "GAMMA"};
+  for (int i = 0; i < 3; ++i)
+    orders += "row\norder_no \"ORD" + std::to_string(i + 1) + "\"\ncustomer \"C1\"\ncust_alpha \"" + alphas[i] +
+              "\"\nstatus \"4\"\n";
+  const std::string fixture = std::string(ledger_currency) + R"(
+system WORKDD "work/"
+system OP_INSTAL "YES"
+system OPPARTREL "NO"
+system ST_INSTAL "NO"
+system OPFWDDAYS "0"
+)" + orders + "table opdet.m\ntable slcust.m\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fixture::RunCompany company(fixture, "release_range_end");
+    const fixture::ProgramRun run =
+        run_release(company, std::string("n\n") + c.ranges + "<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    std::string released;
+    for (const char* number : {"ORD1      ", "ORD2      ", "ORD3      "})
+      released += row_text(stored<ophead_rec>(ophead_file, number).status) == "5" ? 'Y' : 'N';
+    EXPECT_EQ(released, c.released);
+  }
+}

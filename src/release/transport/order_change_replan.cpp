@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/dbi.h"
 #include "platform/core/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -35,12 +36,20 @@ void order_address_date_changed(const ophead_rec& header, ophead_xstruct& header
   const char level = header_ext.planning_level[0];
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", header.order_no);
-  walk_order_lines(order, true, [&](opdet_rec& line, opdet_xstruct& ext) {
-    if (date_changed && line_back_to_back(header, line))
-      write_opdmsup_row(header, &header_ext, line, ext, line.qty_ordered, change);
-    if (send_back_for_replanning(ext.planning_status) && level == planning_level::by_line)
-      mark_transport_replan(std::string(line.order_no, opdet_key_length).c_str());
+  // Each row that fails marks the open transaction (the header's change) failed.
+  const bool walked = walk_order_lines(order, true, [&](opdet_rec& line, opdet_xstruct& ext) {
+    if (date_changed && line_back_to_back(header, line) &&
+        !write_opdmsup_row(header, &header_ext, line, ext, line.qty_ordered, change))
+      return false;
+    if (send_back_for_replanning(ext.planning_status) && level == planning_level::by_line &&
+        !mark_transport_replan(std::string(line.order_no, opdet_key_length).c_str()))
+      return false;
     return true;
   });
+  if (!walked) {
+    const std::string why = std::string("the lines of order ") + order + " could not be read or rewritten";
+    dbi_failx(why.c_str());
+    return;
+  }
   if (send_back_for_replanning(header_ext.planning_status) && level == planning_level::by_order) mark_transport_replan(order);
 }

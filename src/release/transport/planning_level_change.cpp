@@ -4,8 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -15,6 +17,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/planning_batches/customer_plan_defaults.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/release/transport/transport_quantities.h"
@@ -28,29 +31,38 @@ constexpr int slcsttp_file = 1029;
 
 std::string line_key(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
+// The change fails whole: the open transaction is marked failed; false.
+bool change_failed(const std::string& why) {
+  dbi_failx(why.c_str());
+  return false;
+}
+
 // Writes the row under its key, or rewrites the row that has it.
 template <class Row>
-void put_row(int file, const char* key_text, Row& row) {
+bool put_row(int file, const char* key_text, Row& row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", key_text);
   Row held{};
+  bool stored;
   if (FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0)) {
-    FileRewrite(file, update_instance, &row);
+    stored = FileRewrite(file, update_instance, &row) != 0;
     FileUnlock(file, update_instance);
   } else {
-    FileWrite(file, update_instance, &row, 0);
+    stored = no_row_of(file, update_instance) && FileWrite(file, update_instance, &row, 0);
   }
+  return stored || change_failed(std::string("a planning row of ") + key + " could not be written");
 }
 
 // Erases the row of the key when there is one.
-void erase_row(int file, const char* key_text) {
+bool erase_row(int file, const char* key_text) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", key_text);
   opordtp_rec held{};
-  if (FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0)) {
-    FileDelete(file, update_instance);
-    FileUnlock(file, update_instance);
-  }
+  if (!FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0))
+    return no_row_of(file, update_instance) || change_failed(std::string("a planning row of ") + key + " could not be read");
+  const bool erased = FileDelete(file, update_instance) != 0;
+  FileUnlock(file, update_instance);
+  return erased || change_failed(std::string("a planning row of ") + key + " could not be erased");
 }
 
 bool fixed_status(char status) {
@@ -64,9 +76,12 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
   char key[121];
   std::snprintf(key, sizeof key, "%s", order_key.c_str());
   if (FileLockRow(opordtp_file, update_instance, key, &plan, nullptr, lockwait::retry, 0)) {
-    FileDelete(opordtp_file, update_instance);
+    const bool erased = FileDelete(opordtp_file, update_instance) != 0;
     FileUnlock(opordtp_file, update_instance);
+    if (!erased) return (void)change_failed("the plan of " + order_key + " could not be erased");
   } else {
+    if (!no_row_of(opordtp_file, update_instance))
+      return (void)change_failed("the plan of " + order_key + " could not be read");
     plan = opordtp_rec{};
   }
   optrnsd_rec order_detail{};
@@ -74,11 +89,13 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
   char batch[9] = "";
   if (FileRead(optrnsd_file, 1, "D", 1, key, 0, &order_detail, 0))
     std::snprintf(batch, sizeof batch, "%.8s", order_detail.batch_load_drop);
-  withdraw_transport_plan(order_key.c_str(), header_ext.planning_status);
-  if (header_ext.planning_status[0] == planning_status::replan) mark_transport_replan(order_key.c_str());
+  else if (!no_row_of(optrnsd_file, 1))
+    return (void)change_failed("the transport detail of " + order_key + " could not be read");
+  if (!withdraw_transport_plan(order_key.c_str(), header_ext.planning_status)) return;
+  if (header_ext.planning_status[0] == planning_status::replan && !mark_transport_replan(order_key.c_str())) return;
   const char order_status = header_ext.planning_status[0];
   const bool by_line = header_ext.planning_level[0] == planning_level::by_line;
-  walk_order_lines(order_key.c_str(), true, [&](opdet_rec& line, opdet_xstruct& ext) {
+  const bool walked = walk_order_lines(order_key.c_str(), true, [&](opdet_rec& line, opdet_xstruct& ext) {
     if (line.line_type[0] == opdet_line_type::comment || ext.planning_required[0] != 'Y' || !by_line) {
       set_row_text(ext.planning_required, "N");
       return true;
@@ -88,15 +105,16 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
     const std::string key_of_line = line_key(line);
     opordtp_rec line_plan = plan;
     std::snprintf(line_plan.key, sizeof line_plan.key, "%s", key_of_line.c_str());
-    put_row(opordtp_file, key_of_line.c_str(), line_plan);
+    if (!put_row(opordtp_file, key_of_line.c_str(), line_plan)) return false;
     if (ext.planning_status[0] == planning_status::in_batch || ext.planning_status[0] == planning_status::replan) {
       optrnsd_rec detail{};
       line_transport_quantities(line, &detail, 1, 0);
       init_transport_detail("A", header, header_ext, &line, batch, &detail);
-      put_row(optrnsd_file, key_of_line.c_str(), detail);
+      if (!put_row(optrnsd_file, key_of_line.c_str(), detail)) return false;
     }
     return true;
   });
+  if (!walked) change_failed("the lines of " + order_key + " could not be read or rewritten");
 }
 
 // The lines' details must lie in one batch, and planned lines may not be
@@ -104,7 +122,7 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
 bool one_batch(const std::string& order_key, std::string& batch, bool& details_found) {
   bool other_status = false;
   bool mixed = false;
-  walk_order_lines(order_key.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
+  const bool walked = walk_order_lines(order_key.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
     if (ext.planning_required[0] != 'Y') return true;
     const char status = ext.planning_status[0];
     if (status != planning_status::in_batch && status != planning_status::planned) {
@@ -114,13 +132,18 @@ bool one_batch(const std::string& order_key, std::string& batch, bool& details_f
     char key[121];
     std::snprintf(key, sizeof key, "%s", line_key(line).c_str());
     optrnsd_rec detail{};
-    if (!FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0)) return true;
+    if (!FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0)) {
+      if (no_row_of(optrnsd_file, 1)) return true;
+      change_failed(std::string("the transport detail of ") + key + " could not be read");
+      return false;
+    }
     const std::string found(detail.batch_load_drop, strnlen(detail.batch_load_drop, 8));
     if (!details_found) batch = found;
     details_found = true;
     if (found != batch) mixed = true;
     return true;
   });
+  if (!walked) change_failed("the lines of " + order_key + " could not be read");
   return !(mixed || (details_found && other_status));
 }
 
@@ -131,13 +154,17 @@ void customer_plan(const char* customer, const std::string& order_key, const std
   slcust_rec account{};
   slcust_xstruct account_ext{};
   FXSelect(slcust_file_no, slcsttp_file);
-  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, &account_ext, 0, 0, sizeof account_ext)) return;
-  erase_row(opordtp_file, order_key.c_str());
+  if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, &account_ext, 0, 0, sizeof account_ext)) {
+    if (!no_row_of(slcust_file_no, 1)) change_failed(std::string("customer ") + key + " could not be read");
+    return;
+  }
+  if (!erase_row(opordtp_file, order_key.c_str())) return;
   opordtp_rec plan{};
   std::snprintf(plan.key, sizeof plan.key, "%s", order_key.c_str());
   std::snprintf(plan.batch, sizeof plan.batch, "%s", batch.c_str());
   plan_row_from_customer(account_ext, &plan);
-  FileWrite(opordtp_file, update_instance, &plan, 0);
+  if (!FileWrite(opordtp_file, update_instance, &plan, 0))
+    change_failed("the plan of " + order_key + " could not be written");
 }
 
 // The order was planned line by line and is now planned as a whole.
@@ -150,16 +177,18 @@ int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const c
     return 0;
   }
   bool replanned = false;
-  walk_order_lines(order_key.c_str(), true, [&](opdet_rec& line, opdet_xstruct& ext) {
-    withdraw_transport_plan(line_key(line).c_str(), ext.planning_status);
-    if (ext.planning_required[0] == 'Y' && ext.planning_status[0] == planning_status::replan) replanned = true;
-    return true;
-  });
+  if (!walk_order_lines(order_key.c_str(), true, [&](opdet_rec& line, opdet_xstruct& ext) {
+        if (!withdraw_transport_plan(line_key(line).c_str(), ext.planning_status)) return false;
+        if (ext.planning_required[0] == 'Y' && ext.planning_status[0] == planning_status::replan) replanned = true;
+        return true;
+      }))
+    change_failed("the lines of " + order_key + " could not be read or rewritten");
+  if (dbi_failedx()) return 0;
   customer_plan(customer, order_key, batch);
-  if (!details_found) return -1;
+  if (!details_found || dbi_failedx()) return dbi_failedx() ? 0 : -1;
   optrnsd_rec detail{};
   double sums[2] = {0, 0};
-  walk_order_lines(order_key.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
+  const bool summed = walk_order_lines(order_key.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
     const char type = line.line_type[0];
     if (type == opdet_line_type::service || type == opdet_line_type::comment || ext.planning_required[0] != 'Y')
       return true;
@@ -170,14 +199,14 @@ int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const c
     }
     return true;
   });
+  if (!summed) return change_failed("the lines of " + order_key + " could not be read") ? -1 : 0;
   detail.quantities[0] = vemoround(sums[0], 0, 0);
   detail.quantities[1] = vemoround(sums[1], 0, 0);
   init_transport_detail("A", header, header_ext, nullptr, batch.c_str(), &detail);
-  put_row(optrnsd_file, order_key.c_str(), detail);
+  if (!put_row(optrnsd_file, order_key.c_str(), detail)) return 0;
   header_ext.planning_status[0] = replanned ? planning_status::replan : planning_status::not_in_batch;
   header_ext.planning_status[1] = '\0';
-  mark_transport_replan(order_key.c_str());
-  return -1;
+  return mark_transport_replan(order_key.c_str()) ? -1 : 0;
 }
 
 }  // namespace
@@ -187,26 +216,33 @@ int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, 
   char order_key[15];
   std::snprintf(order_key, sizeof order_key, "%-14.14s", order_number);
   const char level = header_ext.planning_level[0];
+  int done = -1;
   if (previous_level == planning_level::by_order) {
     from_order_level(header, header_ext, order_key);
   } else if (previous_level == planning_level::by_line && level == planning_level::by_order) {
-    return to_order_level(header, header_ext, customer, order_key);
+    done = to_order_level(header, header_ext, customer, order_key);
   } else if (previous_level == planning_level::by_line && level == planning_level::none) {
-    walk_order_lines(order_key, true, [](opdet_rec& line, opdet_xstruct& ext) {
-      withdraw_transport_plan(line_key(line).c_str(), ext.planning_status);
-      set_row_text(ext.planning_required, "N");
-      set_row_text(ext.planning_status, "0");
-      return true;
-    });
+    if (!walk_order_lines(order_key, true, [](opdet_rec& line, opdet_xstruct& ext) {
+          if (!withdraw_transport_plan(line_key(line).c_str(), ext.planning_status)) return false;
+          set_row_text(ext.planning_required, "N");
+          set_row_text(ext.planning_status, "0");
+          return true;
+        }))
+      change_failed(std::string("the lines of ") + order_key + " could not be read or rewritten");
   } else if (previous_level == planning_level::none &&
              (level == planning_level::by_order || level == planning_level::by_line)) {
-    walk_order_lines(order_key, true, [](opdet_rec& line, opdet_xstruct& ext) {
-      if (line.line_type[0] != opdet_line_type::stock) return false;
-      set_row_text(ext.planning_required, "Y");
-      set_row_text(ext.planning_status, "0");
-      return true;
-    });
+    if (!walk_order_lines(order_key, true, [](opdet_rec& line, opdet_xstruct& ext) {
+          if (line.line_type[0] != opdet_line_type::stock) return false;
+          set_row_text(ext.planning_required, "Y");
+          set_row_text(ext.planning_status, "0");
+          return true;
+        }))
+      change_failed(std::string("the lines of ") + order_key + " could not be read or rewritten");
     set_row_text(header_ext.planning_status, "0");
   }
-  return -1;
+  if (const char* failure = dbi_failedx()) {
+    fpopmsg("planning_level_not_changed", trimmed_right(order_key).c_str(), failure, 0);
+    return 0;
+  }
+  return done;
 }

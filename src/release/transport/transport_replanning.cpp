@@ -3,12 +3,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/transport/transport_tables.h"
 
 namespace {
@@ -21,6 +26,21 @@ struct ReplanNotice {
   char batch[9] = "";
 };
 ReplanNotice last_notice;
+
+// The row of the key held (another user's lock waited out with the
+// operator): 1 held, 0 none, -1 failed.
+int hold_row(int file, const char* key, void* row) {
+  if (FileLockRow(file, update_instance, key, row, nullptr, lockwait::retry, 0)) return 1;
+  return no_row_of(file, update_instance) ? 0 : -1;
+}
+
+// A change of the key's planning rows that failed: the open transaction
+// (the change that asked for it) is marked failed; false.
+bool replanning_failed(const char* what, const char* key) {
+  const std::string why = std::string(what) + " " + trimmed_right(key) + " could not be changed";
+  dbi_failx(why.c_str());
+  return false;
+}
 
 }  // namespace
 
@@ -41,27 +61,35 @@ void split_batch_load_drop(const char* field, char* batch, char* load, char* dro
   std::snprintf(drop, 4, "%.3s", std::strlen(field) > 16 ? field + 16 : "");
 }
 
-void withdraw_transport_plan(const char* key_text, char* status) {
+bool withdraw_transport_plan(const char* key_text, char* status) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", key_text);
   opordtp_rec plan{};
-  if (FileLockRow(opordtp_file, update_instance, key, &plan, nullptr, lockwait::retry, 0)) {
-    FileDelete(opordtp_file, update_instance);
+  const int plan_held = hold_row(opordtp_file, key, &plan);
+  if (plan_held < 0) return replanning_failed("transport plan", key);
+  if (plan_held > 0) {
+    const bool erased = FileDelete(opordtp_file, update_instance) != 0;
     FileUnlock(opordtp_file, update_instance);
+    if (!erased) return replanning_failed("transport plan", key);
   }
   optrnsd_rec detail{};
-  if (FileLockRow(optrnsd_file, update_instance, key, &detail, nullptr, lockwait::retry, 0)) {
+  const int detail_held = hold_row(optrnsd_file, key, &detail);
+  if (detail_held < 0) return replanning_failed("transport detail", key);
+  if (detail_held > 0) {
+    bool changed;
     if (status[0] == planning_status::planned || status[0] == planning_status::replan) {
       detail.action[0] = detail_action::withdrawn;
       detail.action[1] = '\0';
-      FileRewrite(optrnsd_file, update_instance, &detail);
+      changed = FileRewrite(optrnsd_file, update_instance, &detail) != 0;
     } else {
-      FileDelete(optrnsd_file, update_instance);
+      changed = FileDelete(optrnsd_file, update_instance) != 0;
     }
     FileUnlock(optrnsd_file, update_instance);
+    if (!changed) return replanning_failed("transport detail", key);
   }
   if (status[0] == planning_status::planned || (status[0] == planning_status::in_batch && SysKeyYes("OPTPLNLOCK", "10")))
     status[0] = planning_status::replan;
+  return true;
 }
 
 bool send_back_for_replanning(char* status) {
@@ -74,28 +102,36 @@ bool send_back_for_replanning(char* status) {
   return false;
 }
 
-void mark_transport_replan(const char* key_text) {
+bool mark_transport_replan(const char* key_text) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", key_text);
   optrnsd_rec detail{};
-  if (!FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0)) return;
+  if (!FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0))
+    return no_row_of(optrnsd_file, 1) || replanning_failed("transport detail", key);
   char batch_key[121];
   std::snprintf(batch_key, sizeof batch_key, "%-8.8s", detail.batch_load_drop);
   tpexpb_rec batch{};
-  if (FileLockRow(tpexpb_file, update_instance, batch_key, &batch, nullptr, lockwait::retry, 0)) {
+  const int batch_held = hold_row(tpexpb_file, batch_key, &batch);
+  if (batch_held < 0) return replanning_failed("batch", batch_key);
+  if (batch_held > 0) {
     std::snprintf(batch.status, sizeof batch.status, "%c", planning_status::replan);
-    FileRewrite(tpexpb_file, update_instance, &batch);
+    const bool rewritten = FileRewrite(tpexpb_file, update_instance, &batch) != 0;
+    FileUnlock(tpexpb_file, update_instance);
+    if (!rewritten) return replanning_failed("batch", batch_key);
     if (!last_notice.shown || std::strcmp(last_notice.batch, batch_key) != 0) fpopmsg("replan_batch", batch_key, 0);
     last_notice.shown = true;
-    std::snprintf(last_notice.batch, sizeof last_notice.batch, "%s", batch_key);
-    FileUnlock(tpexpb_file, update_instance);
+    std::snprintf(last_notice.batch, sizeof last_notice.batch, "%.8s", batch_key);
   }
   char load_key[121];
   std::snprintf(load_key, sizeof load_key, "%-16.16s", detail.batch_load_drop);
   opldhd_rec load{};
-  if (FileLockRow(opldhd_file, update_instance, load_key, &load, nullptr, lockwait::retry, 0)) {
+  const int load_held = hold_row(opldhd_file, load_key, &load);
+  if (load_held < 0) return replanning_failed("load", load_key);
+  if (load_held > 0) {
     std::snprintf(load.status, sizeof load.status, "%c", planning_status::replan);
-    FileRewrite(opldhd_file, update_instance, &load);
+    const bool rewritten = FileRewrite(opldhd_file, update_instance, &load) != 0;
     FileUnlock(opldhd_file, update_instance);
+    if (!rewritten) return replanning_failed("load", load_key);
   }
+  return true;
 }

@@ -18,20 +18,26 @@ void split_batch_load_drop(const char* field, char* batch, char* load, char* dro
 // Removes the plan row of the key and its detail row (a detail row the
 // planner has - status "2" or "3" - stays marked "D" for the next export);
 // the status becomes "3" from "2", or from "1" when "OPTPLNLOCK" is "YES".
-void withdraw_transport_plan(const char* key, char* status);
+// False when a row could not be read or changed: the open transaction is
+// then marked failed.
+bool withdraw_transport_plan(const char* key, char* status);
 
 // A plan the planner has made ("2", or "1" when "OPTPLNLOCK" is "YES") goes
 // back to it: the status becomes "3". True when it did.
 bool send_back_for_replanning(char* status);
 
 // Puts the batch and the load of the key's detail row into status "3",
-// telling the operator once per batch in a row ("replan_batch").
-void mark_transport_replan(const char* key);
+// telling the operator once per batch in a row ("replan_batch"). False when
+// a row could not be read or rewritten: the open transaction is then marked
+// failed.
+bool mark_transport_replan(const char* key);
 
 // Carries out the change of the order's planning level (the new one already
 // in the header extension) on its lines, plans and details. -1 done, 0
 // refused with "mix_of_lines" (a switch to order level with the lines' details
-// in several batches, or planned and unplanned lines mixed): nothing changed.
+// in several batches, or planned and unplanned lines mixed): nothing changed;
+// 0 also when a row could not be read or written ("planning_level_not_changed"
+// with the reason; the open transaction is marked failed).
 int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, const char* customer,
                           const char* order_number, char previous_level);
 

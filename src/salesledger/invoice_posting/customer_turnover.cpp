@@ -33,8 +33,14 @@ struct turnover_entry {
 };
 #pragma pack(pop)
 
-double& customer_amount(slcust_rec& customer, int at) {
-  return *reinterpret_cast<double*>(reinterpret_cast<char*>(&customer) + at);
+// The turnover totals lie at odd offsets of the packed row: they are added
+// to as bytes, never through a typed reference.
+void add_to_customer_amount(slcust_rec& customer, int at, double amount) {
+  char* field = reinterpret_cast<char*>(&customer) + at;
+  double total;
+  std::memcpy(&total, field, sizeof total);
+  total += amount;
+  std::memcpy(field, &total, sizeof total);
 }
 
 std::string trimmed(const char* text, std::size_t width) {
@@ -99,7 +105,7 @@ bool customer_turnover_write(invoice_posting& run) {
       ++run.totals.accounts_missing;
       continue;
     }
-    for (int at : turnover_at) customer_amount(customer, at) += entry.amount;
+    for (int at : turnover_at) add_to_customer_amount(customer, at, entry.amount);
     std::snprintf(reinterpret_cast<char*>(&customer) + last_invoice_date_at, 10, "%.9s", entry.date);
     if (!FileRewrite(slcust_file_no, customer_instance, &customer)) return false;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/run.h"
@@ -90,7 +91,7 @@ bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* fi
   char name[16];
   std::snprintf(name, sizeof name, "sln%d.t", number);
   files->single_name = name;
-  files->single = std::fopen(rmc(name), "w");
+  files->single = topen(name, "w", 0);
   if (!files->single) return false;
   const char kind = files->nominal_period > run.settings.sl_period ? 'N' : ' ';
   std::fputs(nl_header_line(run.batch.c_str(), Getsysdate(), text.c_str(), kind, run.group_number.c_str()).c_str(),

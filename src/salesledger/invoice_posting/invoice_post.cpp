@@ -113,6 +113,13 @@ bool end_of_rows() { return *Geterrcode() == -4 || *Geterrcode() == -2; }
 
 bool to_post(const slinv_rec& row) { return row.flag_1080[0] == 'N' || row.flag_1080[0] == 'n'; }
 
+// The row belongs to the single document of the run: the numbers compared
+// without their blanks, since a row may hold a short number on either side
+// of its field.
+bool of_document(const invoice_posting& run, const slinv_rec& row) {
+  return trimmed_left(field_text(row.invoice, sizeof row.invoice)) == trimmed_left(trimmed_right(run.document));
+}
+
 // The first row of the batch read under lock: 1 held, 0 no such batch or
 // the operator gave up, -1 storage failure.
 int batch_row_locked(const invoice_posting& run, char* key) {
@@ -143,7 +150,7 @@ bool start_key(const invoice_posting& run, char* key) {
   if (!run.single) return true;
   slinv_rec row{};
   while (next_after(run.invoice_handle, key, &row) && std::strncmp(row.batch, run.batch.c_str(), batch_length) == 0) {
-    if (std::strncmp(row.invoice, run.document.c_str(), sizeof row.invoice) == 0) {
+    if (of_document(run, row)) {
       std::snprintf(key, 64, "%.*s", invoice_key_length, reinterpret_cast<const char*>(&row));
       return true;
     }
@@ -159,7 +166,7 @@ bool post_invoices(invoice_posting& run) {
   slinv_rec row{};
   while (next_after(run.invoice_handle, key, &row)) {
     if (std::strncmp(row.batch, run.batch.c_str(), batch_length) != 0) return true;
-    if (run.single && std::strncmp(row.invoice, run.document.c_str(), sizeof row.invoice) != 0) return true;
+    if (run.single && !of_document(run, row)) return true;
     dbi_unlock(run.invoice_handle, 0);
     char invoice_key[invoice_key_length + 1];
     std::snprintf(invoice_key, sizeof invoice_key, "%.*s", invoice_key_length, reinterpret_cast<const char*>(&row));
@@ -203,19 +210,20 @@ void show_totals(const totals_texts& t, const invoice_posting& run) {
   if (run.totals.accounts_missing) putfield(form, "accounts_missing", t.missing, 0);
 }
 
-// The run inside its transaction, after the checks.
-void post_batch(invoice_posting& run, bool interactive) {
+// The run inside its transaction, after the checks: the invoices posted,
+// or -1 when nothing of the batch stands.
+int post_batch(invoice_posting& run, bool interactive) {
   char key[64];
   std::snprintf(key, sizeof key, "%s", run.batch.c_str());
   const int held = batch_row_locked(run, key);
   if (held <= 0) {
     if (held == 0 && interactive) run_message(run, "batch_file_error");
     if (held < 0) run_message(run, "invoice_post_aborted");
-    return;
+    return held < 0 ? -1 : 0;
   }
   if (interactive && !run.unattended) {
     allowkey(fkey::abandon, fkey::accept, 0);
-    if (getkey(1) != fkey::accept) return;
+    if (getkey(1) != fkey::accept) return 0;
   }
   TransactionScope batch;
   invoice_post_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
@@ -226,7 +234,7 @@ void post_batch(invoice_posting& run, bool interactive) {
     if (!invoice_nominal_start(run, &nominal)) {
       batch.fail("the nominal posting file could not be made");
       run_message(run, "invoice_post_aborted");
-      return;
+      return -1;
     }
     run.nominal = &nominal;
   }
@@ -244,14 +252,14 @@ void post_batch(invoice_posting& run, bool interactive) {
     batch.fail("an invoice of the batch could not be posted");
     if (run.nominal) invoice_nominal_discard(&nominal);
     run_message(run, "invoice_post_aborted");
-    return;
+    return -1;
   }
   const totals_texts totals = totals_of(run);
   log_totals(totals);
   if (!batch.commit()) {
     if (run.nominal) invoice_nominal_discard(&nominal);
     run_message(run, "invoice_post_aborted");
-    return;
+    return -1;
   }
   if (run.nominal) {
     if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);
@@ -262,6 +270,7 @@ void post_batch(invoice_posting& run, bool interactive) {
     show_totals(totals, run);
     if (!run.unattended) poplist(fmsg("press_return", 0), nullptr);
   }
+  return run.totals.posted;
 }
 
 }  // namespace
@@ -277,8 +286,8 @@ void invoice_post_log(const char* block, const char* name1, const char* value1, 
   sysclose(log);
 }
 
-void sl_invoice_post(const char* batch, const char* document, int single_invoice, const char* application,
-                     int unattended, int invoice_handle) {
+int sl_invoice_post(const char* batch, const char* document, int single_invoice, const char* application,
+                    int unattended, int invoice_handle) {
   const ScopedApp app("sl", "invoice_entry");
   invoice_posting run;
   run.batch = field_text(batch, batch_length);
@@ -289,25 +298,29 @@ void sl_invoice_post(const char* batch, const char* document, int single_invoice
   run.unattended = unattended != 0 || invoice_handle >= 0;
   const bool interactive = run.application == "sl";
   read_settings(&run.settings);
-  if (!system_checks(run)) return;
+  if (!system_checks(run)) return -1;
   run.invoice_handle = invoice_handle >= 0 ? invoice_handle : FileOpenInstance(slinv_file, 2, 1);
-  if (run.invoice_handle < 0) return;
+  if (run.invoice_handle < 0) {
+    run_message(run, "invoice_post_aborted");
+    return -1;
+  }
   customer_turnover_init(&run.turnover);
   if (interactive) {
     openform(form);
     putfield(form, "batch_no", run.batch.c_str(), 0);
     fkeys(fmsg("key_msg10", 0), 0);
   }
-  post_batch(run, interactive);
+  const int posted = post_batch(run, interactive);
   if (interactive) {
     fkeys(0);
     closform(form);
   }
   list_free(&run.turnover);
   if (invoice_handle < 0) FileCloseInstance(slinv_file, 2);
+  return posted;
 }
 
-void sl_invoice_post_run(const char* batch, const char* document, int single_invoice, const char* application,
-                         int unattended) {
-  sl_invoice_post(batch, document, single_invoice, application, unattended, -1);
+int sl_invoice_post_run(const char* batch, const char* document, int single_invoice, const char* application,
+                        int unattended) {
+  return sl_invoice_post(batch, document, single_invoice, application, unattended, -1);
 }

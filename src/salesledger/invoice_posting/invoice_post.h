@@ -7,9 +7,12 @@
 // Posts the batch (first six characters); with single_invoice -1 only the
 // document of the batch. application: "sl" the interactive batch posting,
 // "op" the invoice run (no confirmation). invoice_handle: an open slinv.m,
-// or -1 to open it here; a given handle makes the run unattended.
-void sl_invoice_post(const char* batch, const char* document, int single_invoice, const char* application,
-                     int unattended, int invoice_handle);
+// or -1 to open it here; a given handle makes the run unattended. The
+// number of invoices posted, or -1 when the run refused or failed and
+// nothing of the batch stands (its reason on the system log). Inside a
+// transaction the caller holds, the posting is part of it and fails it.
+int sl_invoice_post(const char* batch, const char* document, int single_invoice, const char* application,
+                    int unattended, int invoice_handle);
 // sl_invoice_post on a table it opens itself.
-void sl_invoice_post_run(const char* batch, const char* document, int single_invoice, const char* application,
-                         int unattended);
+int sl_invoice_post_run(const char* batch, const char* document, int single_invoice, const char* application,
+                        int unattended);

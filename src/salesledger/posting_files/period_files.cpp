@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/files.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
@@ -52,7 +53,7 @@ int nl_period_file_open(const char* nominal_year, const char* line_year, const c
   if (files->handles[kind][period - 1]) return 0;
   char* name = files->names[kind][period - 1];
   std::snprintf(name, sizeof files->names[0][0], "%s.%-1.1s%02d", base_name, kind == 0 ? "T" : "N", period);
-  std::FILE* file = std::fopen(rmc(name), "w");
+  std::FILE* file = topen(name, "w", 0);
   if (!file) {
     name[0] = '\0';
     *Geterrcode() = -1;

@@ -150,7 +150,9 @@ TEST(InvoicePosting, LedgerPostingAsksForF9AndShowsTheTotals) {
     sl_invoice_post_run("SI0001", "", 0, "sl", 0);
     const bool posted = std::string(keys) != "<F1>\n";
     EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), posted ? "Y" : "N") << keys;
-    if (posted) EXPECT_NE(company.capture().find("190.00000"), std::string::npos) << company.capture();
+    if (posted) {
+      EXPECT_NE(company.capture().find("190.00000"), std::string::npos) << company.capture();
+    }
   }
 }
 

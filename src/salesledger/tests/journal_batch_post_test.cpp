@@ -86,14 +86,14 @@ void batch_tables(const fixture::RunCompany& company, const std::vector<slcash_r
   ASSERT_GE(dbi_create(extension_path.c_str(), 0, 64, 1, 1, 0, 19), 0);
   const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
   const int extension = dbi_open(extension_path.c_str(), 2, 0, 0);
-  dbi_beginx();
+  ASSERT_GE(dbi_beginx(), 0);
   for (slcash_rec row : rows) EXPECT_GE(slcash_AWrite(journal, &row, nullptr, 0), 0);
   for (const char* item : {"C1      INV17      ", "C1      CRN1       "}) {
     char row[64] = {};
     std::memcpy(row, item, 19);
     EXPECT_GE(AWrite(extension, row, sizeof row, 0), 0);
   }
-  dbi_commitx();
+  ASSERT_GE(dbi_commitx(), 0);
   dbi_close(journal, 0);
   dbi_close(extension, 0);
 }

@@ -122,9 +122,9 @@ void batch_tables(const fixture::RunCompany& company, const std::vector<slcash_r
   ASSERT_GE(dbi_create(journal_path.c_str(), 0, sizeof(slcash_rec), 1, 1, 0, 30), 0);
   ASSERT_GE(dbi_create(company.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
   const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
-  dbi_beginx();
+  ASSERT_GE(dbi_beginx(), 0);
   for (slcash_rec row : rows) EXPECT_GE(slcash_AWrite(journal, &row, nullptr, 0), 0);
-  dbi_commitx();
+  ASSERT_GE(dbi_commitx(), 0);
   dbi_close(journal, 0);
 }
 

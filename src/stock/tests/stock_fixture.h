@@ -18,6 +18,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
+#include "platform/core/run_overrides.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/tests/company_fixture.h"
@@ -67,6 +68,7 @@ class StockCompany {
       if (!replaced) keys.push_back(change);
     }
     ASSERT_GE(dictionary::create_table("sysdir", sysdir().c_str()), 0);
+    fixture::put_syskey(sysdir(), kTestCompanyKey, "YES");  // CYCLOR_USER and CYCLOR_NOW act
     for (const auto& [name, value] : keys) fixture::put_syskey(sysdir(), name, value);
     ASSERT_GE(dictionary::create_table("stque", stock_path("stque.m").c_str()), 0);
     ASSERT_GE(dbi_create(stock_path("stock.m").c_str(), 0, sizeof(stock_rec), 1, 0, 0, kStockKeyLength, 0, 0), 0);

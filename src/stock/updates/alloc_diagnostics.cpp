@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/file_policy.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "src/stock/rows/stock_table.h"
@@ -28,9 +29,9 @@ int diagnostic_line(const char* file, const stock_rec* stock, const char* source
                                    result < 0 ? "E" : "=", reinterpret_cast<const char*>(stock), Getsysdate(),
                                    Getsystime(), before, second, absolute ? "Ass" : "Mod", source ? source : "",
                                    program ? program : "", event);
-  // A fixed name in the run directory, never a path from outside; only the
-  // owner may read what it records.
-  const int fd = ::open(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // A fixed name in the run directory, never a path from outside; made by
+  // the file policy, never through a planted link.
+  const int fd = file_policy::open_or_create(file, O_WRONLY | O_APPEND);
   if (fd < 0) return -1;
   const bool written = length > 0 && ::write(fd, line, static_cast<size_t>(length)) == length;
   return ::close(fd) == 0 && written ? 0 : -1;

@@ -8,6 +8,7 @@
 #include "platform/core/dictionary.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/australian/australian_tax_rows.h"
@@ -55,7 +56,7 @@ void aus_tax_log(const char* history_row, const ophead_rec* header, const opdet_
   row.tax_amount = std::strncmp(header->order_no, "CN", 2) == 0 ? -line->vat_amount : line->vat_amount;
   row.total = row.history_66 + row.tax_amount;
   PathTable table(std::string(FilePrefix(opdet_file)) + opsatax_table, 2);
-  if (table.handle() >= 0) AWrite(table.handle(), &row, sizeof row, 0);
+  if (table.handle() >= 0) written_or_stop(AWrite(table.handle(), &row, sizeof row, 0), opsatax_table);
   aus_tax_print_flag();
 }
 

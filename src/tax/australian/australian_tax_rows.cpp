@@ -11,6 +11,7 @@
 #include "platform/screen/field_input.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/rows/stock_key.h"
@@ -71,7 +72,7 @@ template <class Row>
 class CachedRowCall {
  public:
   CachedRowCall(RowCache<Row>& cache, int file, const char* table, std::string key, int mode)
-      : cache_(cache), table_(std::string(FilePrefix(file)) + table, 2), key_(std::move(key)),
+      : cache_(cache), table_name_(table), table_(std::string(FilePrefix(file)) + table, 2), key_(std::move(key)),
         mode_(mode) {
     const bool same_key = key_ == cache_.key;
     const bool stored_mode = mode_ == aus_row::rewrite || mode_ == aus_row::erase;
@@ -118,7 +119,7 @@ class CachedRowCall {
   void write_new() {
     if (cache_.exists && key_ == cache_.key) return;
     put_key();
-    if (table_.handle() >= 0) AWrite(table_.handle(), &cache_.row, sizeof cache_.row, 0);
+    if (table_.handle() >= 0) written_or_stop(AWrite(table_.handle(), &cache_.row, sizeof cache_.row, 0), table_name_);
     cache_.reload = true;
   }
 
@@ -126,10 +127,10 @@ class CachedRowCall {
     put_key();
     if (table_.handle() < 0) return;
     if (cache_.exists) {
-      ARewrite(table_.handle(), &cache_.row, sizeof cache_.row, 0);
+      written_or_stop(ARewrite(table_.handle(), &cache_.row, sizeof cache_.row, 0), table_name_);
       return;
     }
-    AWrite(table_.handle(), &cache_.row, sizeof cache_.row, 0);
+    written_or_stop(AWrite(table_.handle(), &cache_.row, sizeof cache_.row, 0), table_name_);
     cache_.reload = true;
   }
 
@@ -143,6 +144,7 @@ class CachedRowCall {
   }
 
   RowCache<Row>& cache_;
+  const char* table_name_;
   PathTable table_;
   std::string key_;
   int mode_;

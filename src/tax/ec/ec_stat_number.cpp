@@ -71,7 +71,10 @@ int ec_stat_unique_number(isstatu_rec* row) {
   sysdir_rec summary{};
   if (!key_read(sysdir, summary_key, summary, lockflag::lock)) return 0;
   std::snprintf(summary.value, sizeof summary.value, "NO");
-  ARewrite(sysdir, &summary, sizeof summary, 1);
+  if (const int marked = ARewrite(sysdir, &summary, sizeof summary, 1); marked < 0) {
+    ec_popmsg("summary_not_marked", std::to_string(marked).c_str());
+    return 0;
+  }
   sysdir_rec counter{};
   if (!key_read(sysdir, number_key, counter, lockflag::none)) return 0;
   std::string number;

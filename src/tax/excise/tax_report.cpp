@@ -10,6 +10,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/locked_reads.h"
 
@@ -27,8 +28,6 @@ std::string document_key(const char* document_type, const char* document_number)
   return key;
 }
 
-bool end_or_missing(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
-
 double per_unit(double amount, double divisor, int decimals) {
   return vemoround(amount / divisor, decimals, 0);
 }
@@ -44,7 +43,7 @@ int tax_report_header_write(double amount, const char* document_type, const char
   // Another user holds the row for a moment: read again, up to the run's
   // lock-wait bound.
   const int found = FileReadLockedRetrying(cetaxrph_file, report_instance, 1, buffer, &row);
-  if (!found && !end_or_missing(*Geterrcode())) return 0;
+  if (!found && !dbstatus::no_row(*Geterrcode())) return 0;
   if (!found) {
     row = {};
     std::snprintf(row.key, sizeof row.key, "%s", key.c_str());
@@ -65,15 +64,17 @@ int tax_report_next_key(cetaxrpd_rec* row, const char* document_type, const char
   char key[121];
   std::snprintf(key, sizeof key, "%s%03d", document.c_str(), last_sequence);
   cetaxrpd_rec found{};
-  FileRead(cetaxrpd_file, report_instance, "D", 1, key, 0, &found, 0);
-  if (!end_or_missing(*Geterrcode()) && *Geterrcode() < 0) return 0;
-  FileRead(cetaxrpd_file, report_instance, "N", 1, key, 0, &found, 0);
-  if (!end_or_missing(*Geterrcode()) && *Geterrcode() < 0) return 0;
+  // Past the document's last sequence number: the reads place the table
+  // after the document's last row, found or not.
+  if (!FileRead(cetaxrpd_file, report_instance, "D", 1, key, 0, &found, 0) && !dbstatus::no_row(*Geterrcode()))
+    return 0;
+  if (!FileRead(cetaxrpd_file, report_instance, "N", 1, key, 0, &found, 0) && !dbstatus::no_row(*Geterrcode()))
+    return 0;
   int sequence = 1;
   if (FileRead(cetaxrpd_file, report_instance, "P", 1, key, 0, &found, 0)) {
     if (std::strncmp(found.key, document.c_str(), document_key_width) == 0)
       sequence = std::atoi(std::string(found.key + document_key_width, 3).c_str()) + 1;
-  } else if (!end_or_missing(*Geterrcode())) {
+  } else if (!dbstatus::no_row(*Geterrcode())) {
     return 0;
   }
   std::snprintf(row->key, sizeof row->key, "%s%03d", document.c_str(), sequence);

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 
 DocumentLineCursor::DocumentLineCursor(int line_handle, const char* document, int width)
@@ -14,10 +16,15 @@ DocumentLineCursor::DocumentLineCursor(int line_handle, const char* document, in
   std::snprintf(key_, sizeof key_, "%s", document_);
   // The document number alone matches no line key: the failed exact read
   // leaves the handle before the document's first line.
-  ARead(handle_, readmode::exact, key_, 1, lockflag::none, nullptr, 0);
+  row_or_stop(ARead(handle_, readmode::exact, key_, 1, lockflag::none, nullptr, 0), table());
 }
 
 bool DocumentLineCursor::next(void* row, int length) {
-  if (ARead(handle_, readmode::next, key_, 1, lockflag::none, row, length) != dbstatus::ok) return false;
+  if (!row_or_stop(ARead(handle_, readmode::next, key_, 1, lockflag::none, row, length), table())) return false;
   return std::strncmp(key_, document_, static_cast<std::size_t>(width_)) == 0;
+}
+
+const char* DocumentLineCursor::table() const {
+  const char* name = DBTableNamefd(handle_);
+  return name ? name : "document lines";
 }

@@ -8,9 +8,13 @@ class DocumentLineCursor {
   // Positions the handle before the document's first line.
   DocumentLineCursor(int line_handle, const char* document, int width);
   // The next line of the document into the row; false past its last line.
+  // A line table that fails ends the run (row_or_stop): totals are never
+  // made of part of a document.
   bool next(void* row, int length);
 
  private:
+  const char* table() const;  // the line table's name, for the message
+
   int handle_;
   int width_;
   char document_[121];

@@ -93,8 +93,8 @@ int with_table(int record_type, Operation operation) {
 int lp_read(int mode, int slot, char* key, int lock, void* record, int record_type) {
   return with_table(record_type, [&](int file) {
     const char* letter = mode == 1 ? "D" : mode == 2 ? "N" : mode == 3 ? "P" : nullptr;
-    if (letter) FileRead(file, instance_of_slot(slot), letter, 1, key, lock, record, 0);
-    return status_result();
+    if (!letter) return status_result();
+    return FileRead(file, instance_of_slot(slot), letter, 1, key, lock, record, 0) ? -1 : 0;
   });
 }
 
@@ -103,10 +103,7 @@ int lp_write(int operation, int slot, void* record, int record_type) {
     if (operation != lp_write_new && operation != lp_write_rewrite) return status_result();
     clear_flags(record, record_type);
     const int instance = instance_of_slot(slot);
-    if (operation == lp_write_new) {
-      FileWrite(file, instance, record, 0);
-      return status_result();
-    }
+    if (operation == lp_write_new) return FileWrite(file, instance, record, 0) ? -1 : 0;
     char key[kKeyWidth + 1];
     row_key(key, record, record_type);
     char scratch[kLongestRow];
@@ -130,8 +127,7 @@ int lp_delete(int slot, const char* key, int record_type) {
       std::snprintf(position, sizeof position, "%s", key);
       if (!FileRead(file, instance, "D", 1, position, 0, nullptr, 0)) return 0;
     }
-    FileDelete(file, instance);
-    const int result = status_result();
+    const int result = FileDelete(file, instance) ? -1 : 0;
     if (result && record_type == lp_record::stock_item) {
       FileClose(file, instance);
       *Geterrcode() = 0;

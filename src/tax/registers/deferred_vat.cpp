@@ -11,7 +11,10 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"
@@ -71,8 +74,10 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
     std::snprintf(key, sizeof key, "%-10.10s", item_reference);
     cecpvat_rec first{};
     bool found = false;
-    FileFindKey(cecpvat_file, search_instance, "D", 1, key);
-    while (FileRead(cecpvat_file, search_instance, "N", 1, key, 0, &first, 0)) {
+    // The item's reference alone matches no row: the table is placed before its first row.
+    file_row_or_stop(FileFindKey(cecpvat_file, search_instance, "D", 1, key), FileName(cecpvat_file));
+    while (file_row_or_stop(FileRead(cecpvat_file, search_instance, "N", 1, key, 0, &first, 0),
+                            FileName(cecpvat_file))) {
       if (std::strncmp(first.document_ref, item_reference, 10) != 0) break;
       if (std::strncmp(first.ledger, ledger, 2) == 0) {
         found = true;
@@ -193,16 +198,22 @@ int deferred_vat_release(const slitem_rec* item, double amount_paid, const char*
     const bool foreign = !field_text(row.tcurrcode, 3).empty();
     const double rate = row.exchange_rate == 0 ? 1 : row.exchange_rate;
     release.netbase = vemoround(foreign ? release.nettran / rate : release.nettran, base_decimals, 0);
-    // The release row first: a deferred row is lowered only by what a
-    // written release row holds.
-    const bool written = VatRegisterWrite(&release) != 0;
-    if (written) FileRewrite(cevatrg_file, lock_instance, &row);
+    // The release row and the lowered rows stand or fall together: a
+    // deferred row is lowered only by what a written release row holds, and
+    // a release row never stands beside a deferred row left as it was.
+    TransactionScope together;
+    bool stored = VatRegisterWrite(&release) != 0;
+    stored = stored && FileRewrite(cevatrg_file, lock_instance, &row);
     FileUnlock(cevatrg_file, lock_instance);
     if (paired) {
-      if (written) FileRewrite(cecpvat_file, cecpvat_instance, &letter);
+      stored = stored && FileRewrite(cecpvat_file, cecpvat_instance, &letter);
       FileUnlock(cecpvat_file, cecpvat_instance);
     }
-    if (!written) continue;
+    if (!stored || !together.commit()) {
+      together.fail("a deferred VAT release could not be stored");
+      *error = deferred_vat_error::not_stored;
+      return released_any ? 1 : 0;
+    }
     const double sign = std::strncmp(row.trantype, "CRN", 3) == 0 ? -1 : 1;
     vat_posting_add(vat_posting_list, code.c_str(), sign * share_base, sign * share_tran, deferred_account.c_str(),
                     vat_account.c_str(), currency);

@@ -13,6 +13,10 @@ constexpr int none = 0;
 constexpr int no_protocol_number = 1;
 constexpr int vat_code = 2;
 constexpr int no_deferred_account = 3;
+// A release row or a lowered row could not be written: nothing of that row
+// stands, the caller's open transaction is marked failed, and no further
+// row is released.
+constexpr int not_stored = 4;
 }  // namespace deferred_vat_error
 
 // Releases the share of the item's deferred VAT that the amount paid makes

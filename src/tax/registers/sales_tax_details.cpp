@@ -21,8 +21,10 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/pricing/currency/currency_codes.h"
@@ -144,8 +146,9 @@ void tax_details_show(const ophead_rec* header, ophead_xstruct* extension, int m
   char line_key[121];
   std::snprintf(line_key, sizeof line_key, "%-10.10s", header->order_no);
   const std::string order(line_key, 10);
-  FileFindKey(opdet_file, line_instance, "D", 1, line_key);
-  while (FileRead(opdet_file, line_instance, "N", 1, line_key, 0, &line, 0) &&
+  // The order number alone matches no line key: the table is placed before the order's first line.
+  file_row_or_stop(FileFindKey(opdet_file, line_instance, "D", 1, line_key), FileName(opdet_file));
+  while (file_row_or_stop(FileRead(opdet_file, line_instance, "N", 1, line_key, 0, &line, 0), FileName(opdet_file)) &&
          std::memcmp(line.order_no, order.data(), 10) == 0) {
     const double value = line_value_for_total(&line, line.value);
     if (line.line_type[0] == 'C' || value == 0) continue;

@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -73,7 +74,11 @@ bool vat_slot_in_use(const vat_doc_row& row, int slot) {
 }
 
 void vat_document_position(int handle, const char* document_key) {
-  dbi_read(handle, readmode::exact, document_key, 1, lockflag::none, nullptr, 0);
+  // The document's key alone matches no row: the failed exact read places
+  // the handle before the document's first row.
+  const char* table = DBTableNamefd(handle);
+  row_or_stop(dbi_read(handle, readmode::exact, document_key, 1, lockflag::none, nullptr, 0),
+              table ? table : "VAT document rows");
 }
 
 void vat_slot_bases(vat_doc_row* row, int slot) {

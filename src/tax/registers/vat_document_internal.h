@@ -15,7 +15,8 @@ std::list<vat_total>& vat_totals_list();
 // given; false when the code is not on file.
 bool vat_document_code(const char* code, int vat_handle, cevat_rec* row, cevat_xstruct* extension);
 bool vat_slot_in_use(const vat_doc_row& row, int slot);
-// Positions the caller's handle before the document's first row.
+// Positions the caller's handle before the document's first row; a table
+// that fails ends the run (row_or_stop).
 void vat_document_position(int handle, const char* document_key);
 // The slot's base amounts from its amounts: the same without a currency,
 // else divided by the exchange rate (0 counts as 1).

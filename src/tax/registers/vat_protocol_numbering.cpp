@@ -12,7 +12,9 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/number_series.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/tax/locked_reads.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
@@ -38,8 +40,13 @@ void renumber_row(int file, char* row_key, const char* start) {
   const int provisional = std::atoi(std::string(row.protno, protocol_width).c_str());
   for (int i = 0; i < provisional; ++i) AdvanceAlnum(number, 1, protocol_width);
   std::memcpy(row.protno, number, protocol_width);
-  FileRewrite(file, register_instance, &row);
+  const int renumbered = FileRewrite(file, register_instance, &row);
+  const int status = *Geterrcode();
   FileUnlock(file, register_instance);
+  *Geterrcode() = status;
+  // A row left with its provisional number would stand in the register as a
+  // wrong protocol number.
+  file_written_or_stop(renumbered, FileName(file));
 }
 
 }  // namespace

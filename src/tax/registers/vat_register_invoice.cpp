@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/vat/vat_codes.h"
@@ -98,14 +99,18 @@ void add_slots(const slinv_rec& row, vat_register_txn* txn, bool credit_note, co
 
 // The invoice's register and its normal register (none for a blank register
 // or basis "N") with the two protocol numbers given, and its VAT basis.
-register_pair invoice_pair(const slinv_rec& row, const char* protocol_number, const char* second_protocol_number) {
-  register_pair pair;
+// False when the invoice's row cannot be read (the status code tells how).
+bool invoice_pair(const slinv_rec& row, const char* protocol_number, const char* second_protocol_number,
+                  register_pair& pair) {
   char key[121];
   std::snprintf(key, sizeof key, "%.30s", row.batch);
   slinv_rec base{};
   slinv_xstruct extension{};
   FXSelect(slinv_file, slinvg_file);
-  FileReadx(slinv_file, 1, -1, "D", 1, key, 0, &base, &extension, 0, sizeof base, sizeof extension);
+  // A row without its extension row has no register.
+  if (!FileReadx(slinv_file, 1, -1, "D", 1, key, 0, &base, &extension, 0, sizeof base, sizeof extension) &&
+      !dbstatus::no_row(*Geterrcode()))
+    return false;
   pair.first = field_text(extension.vat_register, 3);
   pair.basis = field_text(extension.vat_basis, 1);
   if (!pair.first.empty() && pair.basis != "N") {
@@ -115,7 +120,7 @@ register_pair invoice_pair(const slinv_rec& row, const char* protocol_number, co
   }
   pair.first_number = protocol_number ? protocol_number : "";
   pair.second_number = second_protocol_number ? second_protocol_number : "";
-  return pair;
+  return true;
 }
 
 }  // namespace
@@ -127,7 +132,11 @@ int VatRegisterPostInvoice(const char* invoice_key, const char* year, const char
   register_pair pair;
   char key[121];
   std::snprintf(key, sizeof key, "%-24.24s", invoice_key);
-  dbi_read(slinv_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // The invoice's key alone matches no row: the failed exact read places the
+  // handle before its first row. Any other failure posts nothing.
+  if (const int placed = dbi_read(slinv_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+      placed < 0 && !dbstatus::no_row(placed))
+    return 0;
   slinv_rec row{};
   bool started = false;
   bool credit_note = false;
@@ -141,7 +150,7 @@ int VatRegisterPostInvoice(const char* invoice_key, const char* year, const char
     if (!started) {
       started = true;
       credit_note = row.foreign_amount < 0;
-      if (extended) pair = invoice_pair(row, protocol_number, second_protocol_number);
+      if (extended && !invoice_pair(row, protocol_number, second_protocol_number, pair)) return 0;
       std::snprintf(txn.year, sizeof txn.year, "%.2s", year);
       std::snprintf(txn.period, sizeof txn.period, "%.2s", period);
       std::snprintf(txn.source, sizeof txn.source, "SL");

@@ -98,7 +98,9 @@ class EcCompany : public fixture::RunCompany {
     char text[121] = {};
     std::snprintf(text, sizeof text, "%s", key.c_str());
     const int handle = dbi_open(file(table).c_str(), 0, 0, 0);
-    if (handle >= 0) dbi_read(handle, key.empty() ? 4 : 1, text, key_no, 0, &found, sizeof found);
+    // A row not found reads as an empty one, as the tests compare it.
+    if (handle >= 0 && dbi_read(handle, key.empty() ? 4 : 1, text, key_no, 0, &found, sizeof found) < 0)
+      found = Row{};
     if (handle >= 0) dbi_close(handle, 0);
     return found;
   }

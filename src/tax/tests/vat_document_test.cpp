@@ -68,7 +68,7 @@ class DocumentCompany : public fixture::RunCompany {
                                 : std::vector<std::string>{},
                             keys) {
     path_ = file("documents.m");
-    dbi_create(path_.c_str(), 1, row_size, 1, 1, 0, 14, 0, 0);
+    EXPECT_EQ(dbi_create(path_.c_str(), 1, row_size, 1, 1, 0, 14, 0, 0), 0);
     handle_ = dbi_open(path_.c_str(), 2, 0, 0);
   }
   ~DocumentCompany() { dbi_close(handle_, 0); }

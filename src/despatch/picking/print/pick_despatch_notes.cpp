@@ -72,8 +72,6 @@ bool second_ship_note_due(const pick_run& run, const despatch_note_request& requ
 
 void print_des_note(pick_run& run) {
   run.gosub.enter("print_des_note");
-  const bool create = lower(run.action) == 'c';
-  if (create) dbi_commitx();
   run.close_stock = 0;
   despatch_note_request request = note_request(run);
   open_spool_tickover(request.note_type == 3 ? "printing_shipnote" : "printing_despatch");
@@ -89,7 +87,6 @@ void print_des_note(pick_run& run) {
     }
   }
   close_spool_tickover();
-  if (create) dbi_beginx();
 }
 
 int print_despatch_note_request(despatch_note_request& request) {

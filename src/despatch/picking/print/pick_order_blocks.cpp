@@ -10,12 +10,17 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/despatch/picking/pick_row.h"
+#include "src/despatch/picking/pick_reads.h"
 
 void print_order_address(const char* block, const oppick_rec& row, int ophead_handle) {
   char key[13] = {};
   std::snprintf(key, sizeof key, "%-10.10s", row.line_ref);
+  // A header that cannot be read prints its order number alone.
   ophead_rec header{};
-  ARead(ophead_handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header);
+  if (ARead(ophead_handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header) < 0) {
+    header = ophead_rec{};
+    std::memcpy(header.order_no, key, sizeof header.order_no);
+  }
   char order[11], customer[9];
   std::snprintf(order, sizeof order, "%.10s", header.order_no);
   std::snprintf(customer, sizeof customer, "%.8s", header.customer);
@@ -27,7 +32,7 @@ void print_order_address(const char* block, const oppick_rec& row, int ophead_ha
 void print_order_comments(const char* block, const oppick_rec& row, int opdet_handle) {
   char key[16] = {};
   std::snprintf(key, sizeof key, "%-10.10s", row.line_ref);
-  ARead(opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!pick_position(opdet_handle, key, 1)) return;
   opdet_rec line{};
   while (ARead(opdet_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
          std::strncmp(line.order_no, row.line_ref, 10) == 0) {

@@ -63,9 +63,10 @@ void weight_and_volume(pick_run& run) {
     p.volume[0] = '\0';
     char key[21];
     std::snprintf(key, sizeof key, "%-20.20s", row.product);
+    // A service that cannot be read weighs nothing on the list.
     opserv_rec service{};
-    ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
-    p.line_weight = row.list_qty * service.weight;
+    const bool found = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0;
+    p.line_weight = found ? row.list_qty * service.weight : 0.0;
   }
   pick_figure_text(p.weight, sizeof p.weight, run.weight_format, p.line_weight);
   p.comp_weight_total += p.line_weight;

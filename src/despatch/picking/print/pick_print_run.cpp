@@ -24,6 +24,7 @@
 #include "src/despatch/picking/print/pick_print_lines.h"
 #include "src/despatch/picking/print/pick_print_row.h"
 #include "src/despatch/picking/print/pick_sort_table.h"
+#include "src/despatch/picking/pick_reads.h"
 
 namespace {
 
@@ -294,10 +295,6 @@ void page_step(pick_run& run) {
 
 void start_print(pick_run& run) {
   pick_print_state& p = run.print;
-  if (lower(run.action) == 'c') {
-    dbi_commitx();
-    dbi_beginx();
-  }
   open_spool_tickover("printing_pick_list");
   copy_text(p.list_no, sizeof p.list_no, run.list_no.c_str(), 6);
   open_spool(run);
@@ -318,11 +315,9 @@ void start_print(pick_run& run) {
                       : -1;
   std::memset(&run.pick_row, 0, sizeof run.pick_row);
   std::memcpy(run.pick_row.list_no, p.list_no, 6);
-  ARead(run.oppick_handle, readmode::exact, p.list_no, 1, lockflag::none, nullptr, 0);
-  if (p.sort_handle != -1) {
-    char empty[pick_sort_row_size] = {};
-    ARead(p.sort_handle, readmode::exact, empty, 1, lockflag::none, nullptr, 0);
-  }
+  char empty[pick_sort_row_size] = {};
+  if (!pick_position(run.oppick_handle, p.list_no, 1) || (p.sort_handle != -1 && !pick_position(p.sort_handle, empty, 1)))
+    fpopmsg("list_unreadable", run.list_no.c_str(), dbi_error_text(), 0);
   if (pick_zone_printing()) copy_text(p.paper_code, sizeof p.paper_code, HighChar(10), paper_length);
 }
 

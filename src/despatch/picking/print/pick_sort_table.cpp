@@ -17,6 +17,7 @@
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/print/pick_print_state.h"
 #include "src/stock/rows/bin_tables.h"
+#include "src/despatch/picking/pick_reads.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int pick_sort_file_build(std::string& name, int oppick_handle, const char* list_
   const char zone = picking_statics().zone[0];
   char key[pick_key_length + 1] = {};
   std::snprintf(key, sizeof key, "%.6s", list_no);
-  ARead(oppick_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  bool read_on = pick_position(oppick_handle, key, 1);
   // The work rows are the run's own: written outside the run's transaction,
   // so the table can be dropped at the end of the print.
   dbi_discrete_beginx();
@@ -99,20 +100,29 @@ int pick_sort_file_build(std::string& name, int oppick_handle, const char* list_
   ophead_rec header{};
   long day = 0;
   char last_order[11] = "";
-  while (ARead(oppick_handle, readmode::next, key, 1, lockflag::none, &row, pick_row_size) >= 0 &&
+  while (read_on && ARead(oppick_handle, readmode::next, key, 1, lockflag::none, &row, pick_row_size) >= 0 &&
          std::strncmp(row.list_no, list_no, 6) == 0) {
     if (std::strncmp(row.line_ref, last_order, 10) != 0) {
       std::snprintf(last_order, sizeof last_order, "%.10s", row.line_ref);
       char order_key[13] = {};
       std::snprintf(order_key, sizeof order_key, "%-10.10s", row.line_ref);
-      header = {};
-      ARead(ophead_handle, readmode::exact, order_key, 1, lockflag::none,
-            &header, sizeof header);
+      // A header that cannot be read sorts its rows as of no customer and day.
+      if (ARead(ophead_handle, readmode::exact, order_key, 1, lockflag::none, &header, sizeof header) < 0)
+        header = ophead_rec{};
       day = datchk(header.date_required);
     }
     char sort_row[pick_sort_row_size];
     sort_row_text(sort_row, row, header, day, by_zone, zone);
-    AWrite(handle, sort_row, pick_sort_row_size, 1);
+    // A work row that cannot be written would drop a row from the list: the
+    // list prints in key order instead.
+    read_on = AWrite(handle, sort_row, pick_sort_row_size, 1) >= 0;
+    if (!read_on) {
+      dbi_discrete_commitx();
+      dbi_close(handle, 0);
+      dbi_drop(name.c_str(), 0, 1);
+      name.clear();
+      return -1;
+    }
   }
   dbi_discrete_commitx();
   return handle;

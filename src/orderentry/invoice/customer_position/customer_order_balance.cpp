@@ -8,12 +8,15 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/core/messages.h"
 #include "platform/screen/forms.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_customer_balance.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -72,7 +75,10 @@ void header_customer_entry(int* marker, ophead_rec* header, int header_handle, i
   if (UsingDA0820()) {
     std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
     FXSelect(ophead_file, ophdrpc_file);
-    FileReadx(ophead_file, 0, header_handle, "D", 1, key, 0, &stored, &extension, 0, 0, sizeof extension);
+    // A header not stored yet has no postcode; a failed read is shown.
+    if (!FileReadx(ophead_file, 0, header_handle, "D", 1, key, 0, &stored, &extension, 0, 0, sizeof extension) &&
+        *Geterrcode() != dbstatus::missing)
+      oi_system_error(*Geterrcode());
   }
   *marker = -1;
   openform("header_details");

@@ -67,7 +67,8 @@ void doc_addresses_load(const ophead_rec* header, doc_print_rec* record) {
   char key[121];
   if (record->read_customer) {
     std::snprintf(key, sizeof key, "%-8.8s", header->customer);
-    FileRead(customer_file, 1, "D", 1, key, 0, &record->customer, 0);
+    // A customer that cannot be read prints blank.
+    if (!FileRead(customer_file, 1, "D", 1, key, 0, &record->customer, 0)) record->customer = slcust_rec{};
   }
   std::snprintf(key, sizeof key, "%-8.8s", header->customer_grp);
   slcust_rec group{};
@@ -90,7 +91,8 @@ void doc_shipping_details_load(const ophead_rec* header, doc_print_rec* record) 
   if (record->read_payment_method && SysKeyYes("CM_INSTAL", "10")) {
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s", header->unused_591);
-    FileRead(slpaym_file, 1, "D", 1, key, 0, record->payment_method, 0);
+    if (!FileRead(slpaym_file, 1, "D", 1, key, 0, record->payment_method, 0))
+      std::memset(record->payment_method, 0, sizeof record->payment_method);
   }
   for (int shipper = 0; shipper < 3; ++shipper) {
     const char* code = header->customer_codes[shipper + 1];
@@ -220,7 +222,7 @@ void line_excise_print_values(const opdet_rec* line, doc_stock_print_rec* stock,
   if (stock->reread && (type == 'P' || type == 'B' || type == 'b')) {
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line->warehouse, line->product);
-    FileRead(stock_row_file, 1, "D", 1, key, 0, &stock->stock, 0);
+    if (!FileRead(stock_row_file, 1, "D", 1, key, 0, &stock->stock, 0)) stock->stock = stock_rec{};
   }
   if (!LegalPaperIndia()) return;
   std::snprintf(stock->excise_rate, sizeof stock->excise_rate, number_format, extension->excise_rate);

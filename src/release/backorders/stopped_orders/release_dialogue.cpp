@@ -136,14 +136,15 @@ int check_selection(release_run& run) {
 }
 
 // The ranges made ready for the walk: days of the dates, the highest text
-// for an empty upper end.
+// for an empty upper end. A typed end is blank-padded to the field's width,
+// as the stored keys are, so that the last order or code of a range is in it.
 void prepare_ranges(release_run& run) {
   const std::string high(10, GetHighCharVal());
   run.day1 = blank_text(run.date1, 8) ? 0 : datchk(run.date1);
   run.day2 = blank_text(run.date2, 8) ? 999999 : datchk(run.date2);
-  run.order_to = blank_text(run.order2, 10) ? high : run.order2;
-  run.alpha_to = blank_text(run.alpha2, 8) ? high : run.alpha2;
-  run.cusno_to = blank_text(run.cusno2, 8) ? high : run.cusno2;
+  run.order_to = blank_text(run.order2, 10) ? high : fit_text(run.order2, 10);
+  run.alpha_to = blank_text(run.alpha2, 8) ? high : fit_text(run.alpha2, 8);
+  run.cusno_to = blank_text(run.cusno2, 8) ? high : fit_text(run.cusno2, 8);
 }
 
 }  // namespace

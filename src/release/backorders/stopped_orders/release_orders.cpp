@@ -21,10 +21,13 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/release/backorders/back_order_create.h"
 #include "src/release/backorders/stopped_orders/release_run.h"
+#include "src/release/document_steps.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/release_lines.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/datafile/access/row_access.h"
@@ -44,48 +47,78 @@ struct order_read {
   opheadl_rec legal_paper{};
 };
 
-// The header of the order locked for the release: false when it is to be
-// passed over (locked without an operator to wait, or unreadable).
-bool lock_order(release_run& run, const std::string& number, order_read* order) {
+// Why an order of the run is left as it was: told on the report and in the
+// system log; the run's exit status then says orders were refused.
+void refuse(release_run& run, const std::string& number, const std::string& why) {
+  ++run.refused;
+  release_print(run, "refused", release_output::both,
+                {{"refused_message", 0, fmsg("order_refused", trimmed_right(number).c_str(), why.c_str(), 0)}});
+}
+
+// How taking the order's header ended.
+enum class header_taken { locked, passed_over, refused };
+
+// The order's transaction begun and its header read with lock inside it. An
+// operator waits for a header another user holds ("order_locked", with no
+// transaction open while the question is asked); an unattended or
+// part-release run logs "locked" and refuses the order. An order gone since
+// the selection is passed over.
+header_taken lock_order(release_run& run, const std::string& number, order_read* order) {
+  char key[121];
   for (;;) {
-    char key[121];
+    if (dbi_beginx() < 0) {
+      refuse(run, number, dbi_error_text());
+      return header_taken::refused;
+    }
     std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
     FXSelect(ophead_file, -1);
     if (readx(ophead_file, run.ophead, "D", 1, key, lockflag::lock, &order->header, &order->ext, 0, 0,
               sizeof order->ext))
       break;
-    if (*Geterrcode() != dbstatus::locked) return false;
+    const int status = *Geterrcode();
+    dbi_abortx();
+    if (no_row(status)) return header_taken::passed_over;
+    if (status != dbstatus::locked) {
+      refuse(run, number, fmsg("order_unreadable", dbi_error_text(), 0));
+      return header_taken::refused;
+    }
     if (run.unattended() || run.part_release) {
+      ++run.refused;
       release_print(run, "locked", release_output::log, {{"locked_message", 0, fmsg("locked_order", number.c_str(), 0)}});
-      return false;
+      return header_taken::refused;
     }
     fpopmsg("order_locked", number.c_str(), 0);
   }
-  char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
-  lp_read(1, 0, key, lockflag::lock, &order->legal_paper, lp_record::order_header);
+  if (!lp_read(1, 0, key, lockflag::lock, &order->legal_paper, lp_record::order_header) && LegalPaperMode() &&
+      !no_row(*Geterrcode()))
+    step_failed("the legal-paper row of order " + trimmed_right(number) + " could not be read");
   AuditHeaderBefore(0, audit_kind_header, &order->header);
+  return header_taken::locked;
+}
+
+bool store_order(release_run& run, order_read& order) {
+  const std::string key(order.header.order_no, 10);
+  FXSelect(ophead_file, -1);
+  if (!rewritex(ophead_file, run.ophead, &order.header, &order.ext, key.c_str(), 0, sizeof order.ext))
+    return step_failed("order header " + trimmed_right(key) + " could not be rewritten");
+  if (!legal_paper_written(lp_write(lp_write_rewrite, 0, &order.legal_paper, lp_record::order_header)))
+    return step_failed("the legal-paper row of order " + trimmed_right(key) + " could not be rewritten");
+  AuditHeaderAmend(0, audit_kind_header, &order.header);
   return true;
 }
 
-void store_order(release_run& run, order_read& order) {
-  const std::string key(order.header.order_no, 10);
-  FXSelect(ophead_file, -1);
-  rewritex(ophead_file, run.ophead, &order.header, &order.ext, key.c_str(), 0, sizeof order.ext);
-  lp_write(lp_write_rewrite, 0, &order.legal_paper, lp_record::order_header);
-  AuditHeaderAmend(0, audit_kind_header, &order.header);
-}
-
 // The customer the credit is checked on: the statement customer, else the
-// customer; its credit limit is -1 when it cannot be read.
+// customer; its credit limit is -1 when it is not on file. A customer that
+// cannot be read fails the order.
 void read_credit_customer(const ophead_rec& header, slcust_rec* customer) {
   const bool statement = !blank_text(header.customer_stat, 8);
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", statement ? header.customer_stat : header.customer);
-  if (!FileRead(slcust_file_no, 1, "D", 1, key, 0, customer, 0)) {
-    *customer = slcust_rec{};
-    customer->credit_limit = account_stopped;
-  }
+  if (FileRead(slcust_file_no, 1, "D", 1, key, 0, customer, 0)) return;
+  if (!no_row_of(slcust_file_no, 1)) step_failed(std::string("customer ") + key + " could not be read");
+  *customer = slcust_rec{};
+  customer->credit_limit = account_stopped;
 }
 
 bool credit_check_runs(const release_run& run, char previous) {
@@ -169,25 +202,30 @@ void unlock_order(release_run& run) {
   if (run.stock >= 0) dbi_unlock(run.stock, 0);
 }
 
+// The back order's number in the system log, once the release that made it
+// is committed.
+void log_back_order(release_run& run, const char* number) {
+  release_print(run, "backorder", release_output::log, {{"backorder_number", 0, number}});
+}
+
 }  // namespace
 
 void release_order(release_run& run, const std::string& order_no) {
   dbi_unlock(run.ophead, 0);
   order_read order;
-  if (!lock_order(run, order_no, &order)) return;
+  if (lock_order(run, order_no, &order) != header_taken::locked) return;
   ophead_rec& header = order.header;
-  const char back_to_back = static_cast<char>(std::tolower(static_cast<unsigned char>(header.back_to_back[0])));
-  if (header.status[0] >= '5' || back_to_back == 'y' || back_to_back == 'c') {
+  // Nothing written: the transaction ends with the order passed over.
+  auto pass_over = [&] {
+    dbi_abortx();
     unlock_order(run);
-    return;
-  }
+  };
+  const char back_to_back = static_cast<char>(std::tolower(static_cast<unsigned char>(header.back_to_back[0])));
+  if (header.status[0] >= '5' || back_to_back == 'y' || back_to_back == 'c') return pass_over();
   const char previous = header.status[0];
   bool converting = false;
   if (previous == '1') {
-    if (datchk(header.date_required) >= run.forward_limit) {
-      unlock_order(run);
-      return;
-    }
+    if (datchk(header.date_required) >= run.forward_limit) return pass_over();
     converting = !(run.customised && run.convert_fwd[0] == 'N');
   }
   putfield(main_form, "order_message", fmsg("order_no", 0), "order_number", order_no.c_str(), 0);
@@ -195,45 +233,66 @@ void release_order(release_run& run, const std::string& order_no) {
   slcust_rec customer{};
   read_credit_customer(header, &customer);
   order_ctx context = order_context(run, order, &customer);
-  const release_context lines = release_lines(run, order, converting, &context);
+  release_context lines;
+  if (!document_failure()) lines = release_lines(run, order, converting, &context);
   const int short_lines = run.customised ? 1 : lines.short_lines;
   const double limit = customer.credit_limit;
-  const bool over = credit_check_runs(run, previous) && limit != not_checked &&
+  const bool over = !document_failure() && credit_check_runs(run, previous) && limit != not_checked &&
                     over_credit(run, header, limit, lines.order_value);
   char status = new_status(over, short_lines);
+  char back_order[11] = "";
 
-  if (run.part_release) {
+  if (document_failure()) {
+    // refused below
+  } else if (run.part_release) {
     header.status[0] = status;
     if (lines.may_part_release && (status == '3' || status == '4')) {
       double moved = 0;
       create_back_order(&header, run.ophead, run.opdet, currency_decimals_of(run, customer), 0, &moved, 0,
-                        &order.legal_paper, 0, -1, nullptr, 1, &context, nullptr, 0, -1, -1, nullptr);
-      // The back order's number went to the system log through the same form.
+                        &order.legal_paper, 0, -1, back_order, 1, &context, nullptr, 0, -1, -1, nullptr);
       if (run.spool) useprint("sys_form", run.spool);
       status = header.status[0];
     }
     header.customer_amount = limit;
-    store_order(run, order);
+    if (!document_failure()) (void)store_order(run, order);  // a failure fails the order
+  } else if (status == previous) {
+    if (header.customer_amount != limit) {
+      header.customer_amount = limit;
+      (void)store_order(run, order);  // likewise
+    }
+  } else {
+    header.customer_amount = limit;
+    header.status[0] = status;
+    (void)store_order(run, order);  // likewise
+  }
+
+  if (const char* failure = document_failure()) {
+    const std::string why = failure;
+    dbi_abortx();
+    unlock_order(run);
+    refuse(run, order_no, why);
+    return;
+  }
+  if (dbi_commitx() < 0) {
+    const std::string why = dbi_error_text();
+    unlock_order(run);
+    refuse(run, order_no, why);
+    return;
+  }
+  unlock_order(run);
+  if (back_order[0]) log_back_order(run, back_order);
+  // The counts and the report follow what was committed.
+  if (run.part_release) {
     ++(status == '5' ? run.released : run.held);
     if (status != previous) {
       ++run.changed;
       report_change(run, order, status, previous);
     }
-  } else {
-    if (status < '5') ++run.held;
-    if (status == previous) {
-      if (header.customer_amount != limit) {
-        header.customer_amount = limit;
-        store_order(run, order);
-      }
-    } else {
-      if (status == '5') ++run.released;
-      ++run.changed;
-      header.customer_amount = limit;
-      header.status[0] = status;
-      store_order(run, order);
-      report_change(run, order, status, previous);
-    }
+    return;
   }
-  unlock_order(run);
+  if (status < '5') ++run.held;
+  if (status == previous) return;
+  if (status == '5') ++run.released;
+  ++run.changed;
+  report_change(run, order, status, previous);
 }

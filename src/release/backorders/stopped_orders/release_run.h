@@ -66,6 +66,7 @@ struct release_run {
 
   // Counts.
   int read = 0, changed = 0, released = 0, held = 0;
+  int refused = 0;  // orders left as they were: held by another user, or failed (rolled back)
 
   bool unattended() const { return interact[0] == 'n'; }
 };
@@ -83,9 +84,10 @@ void release_read_settings(release_run& run);
 bool release_selection_dialogue(release_run& run, int first);
 
 // Writes the chosen order numbers to the work file: the ranges, or the
-// single orders of the form "select_orders". False when the operator left
-// the single orders with F1 (nothing written).
-bool release_select_orders(release_run& run, FILE* work);
+// single orders of the form "select_orders". 1 chosen; 0 when the operator
+// left the single orders with F1 (nothing written); -1 when the order
+// headers could not be read to the end of the ranges.
+int release_select_orders(release_run& run, FILE* work);
 
 // The transport ranges checked: 0 when they are valid, else the number of
 // the field entry resumes at (after the message).
@@ -94,7 +96,10 @@ int tp_range_check(const release_transport_ranges& ranges);
 // The message that keeps the header out of the transport ranges, or null.
 const char* transport_refusal(const release_run& run, const ophead_rec& header, const ophead_xstruct& ext);
 
-// The release of one order of the work file.
+// The release of one order of the work file: its header, lines, stock,
+// status and (in part-release mode) its back order in one transaction. An
+// order that cannot be had or written is rolled back whole, counted as
+// refused and told on the report and in the system log ("refused").
 void release_order(release_run& run, const std::string& order_no);
 
 // Where a block of "sys_form" goes: the run's report, the system log, or both.

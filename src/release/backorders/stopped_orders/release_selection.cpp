@@ -30,11 +30,12 @@ constexpr const char* main_form = "main";
 constexpr const char* select_form = "select_orders";
 constexpr int most_single_orders = 20;
 
-std::string text_of(const char* field, int width) { return std::string(field, strnlen(field, width)); }
+// A stored key field blank-padded to its width, as the typed ends are.
+std::string text_of(const char* field, int width) { return fit_text(field, width); }
 
 // Whether the text lies in the range (an empty lower end is the lowest).
 bool within(const std::string& text, const char* from, const std::string& to) {
-  return text >= std::string(from) && text <= to;
+  return text >= fit_text(from, static_cast<int>(text.size())) && text <= to;
 }
 
 // A header with its extension record (no lock): false at the end or when
@@ -63,8 +64,9 @@ bool header_selected(const release_run& run, const ophead_rec& header) {
   return day >= run.day1 && day <= run.day2;
 }
 
-// Ranges over the order headers in key order.
-void all_orders(release_run& run, FILE* work) {
+// Ranges over the order headers in key order: false when the headers could
+// not be read to the end of the range.
+bool all_orders(release_run& run, FILE* work) {
   putfield(main_form, "msg_1", fmsg("run_in_progress", 0), "read_message", fmsg("orders_read", 0), 0);
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", run.order1);
@@ -73,7 +75,7 @@ void all_orders(release_run& run, FILE* work) {
   bool found = read_header(run, "D", key, &header, &ext);
   if (!found && *Geterrcode() == dbstatus::missing) found = read_header(run, "N", key, &header, &ext);
   for (; found; found = read_header(run, "N", key, &header, &ext)) {
-    if (text_of(header.order_no, 10) > run.order_to) break;
+    if (text_of(header.order_no, 10) > run.order_to) return true;
     const char status = header.status[0];
     // The customised release reads stopped orders only.
     if (run.customised && (status < '1' || status > '4')) continue;
@@ -84,6 +86,8 @@ void all_orders(release_run& run, FILE* work) {
     ++run.read;
     show_read(run);
   }
+  const int status = *Geterrcode();
+  return status == dbstatus::end_of_file || status == dbstatus::missing;
 }
 
 // The message of the first single order that cannot be released, or null.
@@ -144,8 +148,7 @@ bool single_orders(release_run& run, FILE* work) {
 
 }  // namespace
 
-bool release_select_orders(release_run& run, FILE* work) {
-  if (run.select[0] == 'y') return single_orders(run, work);
-  all_orders(run, work);
-  return true;
+int release_select_orders(release_run& run, FILE* work) {
+  if (run.select[0] == 'y') return single_orders(run, work) ? 1 : 0;
+  return all_orders(run, work) ? 1 : -1;
 }

@@ -115,9 +115,14 @@ void release_stopped_ords() {
     FILE* work = run.work_path.empty() ? nullptr : topen(run.work_path.c_str(), "wx", 0);
     if (!work) work_file_failed(run);
     run.read = 0;
-    const bool chosen = release_select_orders(run, work);
+    const int chosen = release_select_orders(run, work);
     if (tclose(work) != 0) work_file_failed(run);
-    if (chosen) break;
+    if (chosen < 0) {
+      _unlink(run.work_path.c_str());
+      if (run.spool) spoolcl(run.spool, run.spool_number);
+      aborterr(fmsg("orders_unreadable", dbi_error_text(), 0));
+    }
+    if (chosen > 0) break;
     _unlink(run.work_path.c_str());
     if (run.spool) spoolcl(run.spool, run.spool_number);
     run.spool = nullptr;
@@ -125,13 +130,14 @@ void release_stopped_ords() {
 
   FILE* work = topen(run.work_path.c_str(), "r", 0);
   if (!work) work_file_failed(run);
-  run.changed = run.released = run.held = 0;
+  run.changed = run.released = run.held = run.refused = 0;
   char line[64];
   while (std::fgets(line, sizeof line, work)) {
     line[std::strcspn(line, "\r\n")] = '\0';
     line[11] = '\0';
     release_order(run, line);
   }
+  const bool read_whole = !std::ferror(work);
   tclose(work);
   dbi_unlock(run.ophead, 0);
   print_tail(run);
@@ -140,5 +146,11 @@ void release_stopped_ords() {
     spoolcl(run.spool, run.spool_number);
   }
   _unlink(run.work_path.c_str());
-  finish(0);
+  if (!read_whole) {
+    fpopmsg("work_file_error", run.work_path.c_str(), 0);
+    finish(exit_status::failed);
+  }
+  // A table file that failed ends the run as failed; orders refused (held
+  // by another user, or rolled back) say the report holds errors.
+  finish(dbi_storage_failure() ? exit_status::failed : run.refused ? exit_status::with_errors : exit_status::done);
 }

@@ -1,0 +1,22 @@
+// The end of a run whose table failed.
+#include "src/datafile/access/failed_tables.h"
+
+#include <string>
+
+#include "platform/core/messages.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+
+bool row_or_stop(int status, const char* table) {
+  if (status >= 0) return true;
+  if (dbstatus::no_row(status)) return false;
+  aborterr(fmsg("table_read_failed", table ? table : "", std::to_string(status).c_str(), 0));
+}
+
+void written_or_stop(int status, const char* table) {
+  if (status < 0) aborterr(fmsg("table_write_failed", table ? table : "", std::to_string(status).c_str(), 0));
+}
+
+bool file_row_or_stop(int result, const char* table) { return row_or_stop(result ? 0 : *Geterrcode(), table); }
+
+void file_written_or_stop(int result, const char* table) { written_or_stop(result ? 0 : *Geterrcode(), table); }

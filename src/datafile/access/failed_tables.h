@@ -1,0 +1,28 @@
+// Reads and writes that a routine has no way to report: a table that fails
+// (damaged, held by another user as a whole, a bad handle) ends the run with
+// a message naming it, so that a failure is never taken for "no row" nor a
+// row left unwritten unnoticed. A transaction still open rolls back as the
+// run ends.
+#pragma once
+
+#include "platform/globals/status.h"
+
+namespace dbstatus {
+// Whether a read's status means only that there is no such row (-2) or no
+// further row (-4); any other failure is the table's, never "no row".
+constexpr bool no_row(int status) { return status == missing || status == end_of_file; }
+}  // namespace dbstatus
+
+// True for a row (status 0 or more), false for "no row" (-2 missing, -4 end
+// of file); any other status ends the run with "table_read_failed".
+bool row_or_stop(int status, const char* table);
+
+// The same for the file-number routines, which answer 1 or 0 and leave the
+// status in the status code.
+bool file_row_or_stop(int result, const char* table);
+
+// Returns when the write, rewrite or deletion succeeded (status 0 or more);
+// otherwise ends the run with "table_write_failed".
+void written_or_stop(int status, const char* table);
+// The same for the file-number routines (1 or 0, the status in the status code).
+void file_written_or_stop(int result, const char* table);

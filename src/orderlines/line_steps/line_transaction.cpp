@@ -1,0 +1,47 @@
+// The transaction of one row of line entry.
+#include "src/orderlines/line_steps/line_transaction.h"
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
+
+namespace {
+
+struct row_transaction {
+  bool armed = false;
+  bool open = false;
+};
+
+row_transaction& state() {
+  static row_transaction row;
+  return row;
+}
+
+}  // namespace
+
+void line_transaction_arm(bool armed) { state().armed = armed; }
+
+bool line_transaction_begin() {
+  row_transaction& row = state();
+  if (!row.armed || row.open) return true;
+  if (dbi_beginx() < 0) {
+    oi_system_error(dbstatus::error);
+    return false;
+  }
+  row.open = true;
+  return true;
+}
+
+bool line_transaction_open() { return state().open; }
+
+void line_transaction_abort() {
+  if (!state().open) return;
+  state().open = false;
+  dbi_abortx();
+}
+
+bool line_transaction_commit() {
+  if (!state().open) return false;
+  state().open = false;
+  return dbi_commitx() >= 0;
+}

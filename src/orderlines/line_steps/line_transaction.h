@@ -1,0 +1,24 @@
+// The transaction of one row of line entry. The row loop arms it for the
+// row it works on; it is begun only once the operator's answers for the row
+// are in - before the row's first storing step (allocation, store, a
+// configured product's components), before F5 erases a line and before F8
+// inserts one - so that no transaction waits on the operator while a line
+// is typed. The row loop ends it: the caller's rows that follow the lines
+// and the header are stored in it, then it is committed, or rolled back
+// whole. Outside a row loop (the steps run on their own) nothing is begun.
+#pragma once
+
+// Whether the row loop has a row in hand.
+void line_transaction_arm(bool armed);
+
+// Begins the row's transaction when the row loop has armed it and it is
+// not open yet. False only when one was wanted and could not be begun
+// (reported).
+bool line_transaction_begin();
+bool line_transaction_open();
+// Rolls back what the row stored (a step that went back to the operator, a
+// refused line, a declined erasure); nothing when none is open.
+void line_transaction_abort();
+// Commits the row's transaction; false when it was rolled back (the
+// reason in dbi_error_text, for the caller to report) or none was open.
+bool line_transaction_commit();

@@ -1,0 +1,19 @@
+// Waiting for a row another user holds while a document is being written.
+#include "src/orderlines/row_wait.h"
+
+#include "platform/core/lock_wait.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+
+int read_while_held(const RowWait& wait, const std::function<int()>& read) {
+  LockWait bounded(wait.what);
+  for (;;) {
+    const int status = read();
+    if (status != dbstatus::locked) return status;
+    if (wait.operator_present && run_attended())
+      fpopmsg(wait.held_message, wait.shown.c_str(), 0);
+    else if (!bounded.again())
+      return status;
+  }
+}

@@ -1,0 +1,32 @@
+// The transaction of one commitment posting document and its report.
+#include "src/purchasing/commitments/commitment_document.h"
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
+#include "src/common/system_log.h"
+
+bool commitment_document::end() {
+  const char* failed = dbi_failedx();
+  const std::string why = failed ? failed : "";
+  // Inside the caller's transaction the commit leaves a failed one to the
+  // caller, who rolls it back: this document has not stood either way.
+  if (rows_.commit() && why.empty()) return true;
+  const std::string reason = why.empty() ? std::string(dbi_error_text()) : why;
+  syslog_entry("commitment posting rolled back, nothing of it stored", what_.c_str(), reason.c_str(), nullptr);
+  return false;
+}
+
+bool commitment_failed(const std::string& why) {
+  dbi_failx(why.c_str());
+  return false;
+}
+
+bool commitment_no_row(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
+
+bool commitment_placed(int status, const std::string& what) {
+  return status >= 0 || commitment_no_row(status) || commitment_failed(what + " could not be read");
+}
+
+bool commitment_written(bool done, const std::string& what) {
+  return done || commitment_failed(what + " could not be written");
+}

@@ -1,0 +1,20 @@
+// The steps of a document written in one transaction.
+#include "src/release/document_steps.h"
+
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/settings/module_switches.h"
+
+bool step_failed(const std::string& why) {
+  dbi_failx(why.c_str());
+  return false;
+}
+
+const char* document_failure() { return dbi_failedx(); }
+
+bool legal_paper_written(int result) { return result == -1 || LegalPaperMode() == 0; }
+
+bool legal_paper_erased(int result) {
+  return result == -1 || LegalPaperMode() == 0 || *Geterrcode() == dbstatus::missing;
+}
