@@ -6,13 +6,11 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
-#include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
 #include "src/datafile/dictionary/dict_checks.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/failed_tables.h"
-#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/table_absent.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
 
@@ -58,7 +56,7 @@ void load(AuditedColumns& columns) {
   char key[121] = {};
   opaudd_rec row{};
   // A company without the audited-columns table audits no column.
-  if (FileHandle(opaudd_file, 1) < 0 && *Geterrcode() == dbstatus::missing) return;
+  if (table_absent(opaudd_file, 1)) return;
   // The empty key places the table before its first row.
   file_row_or_stop(FileRead(opaudd_file, 1, "D", 1, key, 0, &row, 0), FileName(opaudd_file));
   while (file_row_or_stop(FileRead(opaudd_file, 1, "N", 1, key, 0, &row, 0), FileName(opaudd_file))) {

@@ -68,7 +68,7 @@ std::string order_lines() {
 
 std::string company_text(const std::string& stock, const std::string& assemblies) {
   std::string text(ledger_currency);
-  text += "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\n";
+  text += "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\ntable oplist.m\n";
   text += "table stock.m\n";
   text += stock;
   text += "table bmassd.m\n";
