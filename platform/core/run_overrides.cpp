@@ -105,9 +105,6 @@ const char* run_override(const char* name) {
 
 void note_run_overrides() {
   notes().on = true;
-  // A setting the environment holds is noted whether or not the run comes
-  // to need it.
-  for (const char* name : {"CYCLOR_USER", "CYCLOR_NOW"}) run_override(name);
   onfinish(1, write_at_finish);
 }
 

@@ -19,8 +19,8 @@ const char* run_override(const char* name);
 // the overriding settings. Read once a run for each company met.
 bool company_allows_overrides();
 
-// From now on (a program's start), each overriding setting that is set is
-// noted once in the system log: that it acts, or that the
+// From now on (a program's start), each overriding setting the run consults
+// while it is set is noted once in the system log: that it acts, or that the
 // company does not allow it and it is ignored. The notes go into the system
 // log when the run next opens it, else at the end of the run.
 void note_run_overrides();
