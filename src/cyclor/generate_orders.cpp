@@ -65,6 +65,8 @@ void read_settings(generate_run& run) {
   t_rdsys(handle, "STQTYDEC", value, lockflag::none, syskey_read);
   run.quantity_decimals = std::atoi(value);
   t_rdsys(handle, "CO", run.company, lockflag::none, syskey_read);
+  // A damaged sysdir.m is what failed: its settings are not taken for empty.
+  if (const char* failure = dbi_storage_failure()) aborterr(fmsg("storage_failed", failure, 0));
   *Geterrcode() = dbi_close(handle, 0);
 }
 

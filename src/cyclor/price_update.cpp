@@ -77,6 +77,7 @@ reprice_handles open_tables() {
   char op_directory[32] = {}, st_directory[32] = {};
   t_rdsys(sysdir, "OPFILESDD", op_directory, lockflag::none, syskey_read);
   t_rdsys(sysdir, "STFILESDD", st_directory, lockflag::none, syskey_read);
+  stop_on_storage_failure();  // a damaged sysdir.m, not tables of empty directories
   reprice_handles handles;
   handles.header = open_table(op_directory, ophead_table, 0);
   handles.line = open_table(op_directory, opdet_table, 1);

@@ -167,7 +167,10 @@ void order_load(const char* mode, const char* work_file_name) {
   SysKeysHeld held_keys;
   AOpen(sysdir_path(), nullptr, 2, &run.sysdir, 0, 0);
   if (run.sysdir < 0) aborterr(fmsg("table_not_opened", sysdir_path(), 0));
-  if (!order_load_read_settings(run)) {
+  const bool settings_read = order_load_read_settings(run);
+  // A damaged sysdir.m is what failed: its settings are not taken for empty.
+  if (const char* failure = dbi_storage_failure()) aborterr(fmsg("load_stopped", failure, 0));
+  if (!settings_read) {
     fpopmsg("STPRODCONV_incomp", 0);
     finish(exit_status::failed);
   }
