@@ -146,7 +146,9 @@ char* syskey(const char* key_name, int flags, char* row, int* status) {
   value = st >= 0 ? value_of(found) : "";
   if (row && st >= 0) std::memcpy(row, &found, sizeof found);
   if (status) *status = st;
-  if (st < 0 && !(flags & syskey_quiet)) run_notice(fmsg("syskey_missing", key_name ? key_name : "", 0));
+  // A key of a sysdir.m that failed is not missing: the failure is said.
+  if (st < 0 && !(flags & syskey_quiet))
+    run_notice(st == dbstatus::missing ? fmsg("syskey_missing", key_name ? key_name : "", 0) : dbi_error_text());
   *Geterrcode() = st;
   return value.data();
 }

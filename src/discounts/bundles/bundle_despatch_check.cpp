@@ -88,9 +88,8 @@ class despatch_check {
       char buffer[121];
       std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
       FXSelect(stock_file, -1);
-      readx(stock_file, stock_, "D", 1, buffer, lock, &row, &ext, 0, sizeof row, sizeof ext);
+      if (readx(stock_file, stock_, "D", 1, buffer, lock, &row, &ext, 0, sizeof row, sizeof ext)) return true;
       const int status = *Geterrcode();
-      if (status >= 0) return true;
       if (status != dbstatus::locked) {
         reason = dbstatus::no_row(status) ? "bstock_missing" : "btemp_file_error";
         return false;

@@ -316,9 +316,9 @@ TEST(BundleExplodeScreen, DeferredStockUpdatesAreAppliedTogetherOrNotAtAll) {
     bundle.qty_allocated = bundle.unit_qty_allocated = 3;
     contexts.line.last_line = 7;
     stock_context stock{};
-    dbi_beginx();
+    ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), c.result);
-    dbi_commitx();
+    EXPECT_EQ(dbi_commitx(), 0);
     EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), c.lines);
     EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").allocated_qty, c.a_allocated);
     if (c.result == 0) {
