@@ -148,7 +148,7 @@ TEST(DpsExportProgram, MalformedLastBatchNumberEndsTheProgram) {
   for (const char* last : {"123", "-0000001", "0000012A"}) {
     const fixture::RunCompany company(batches_company(last), "dps_bad_last", planning);
     const fixture::ProgramRun run = run_export(company, "<ENTER>\n");
-    EXPECT_EQ(run.status, 0) << last << run.output << run.capture;
+    EXPECT_EQ(run.status, 1) << last << run.output << run.capture;
     EXPECT_TRUE(holds(run.capture, "System key OPTPLLASTB must hold eight digits")) << last << run.capture;
     EXPECT_FALSE(holds(run.capture, "F6 New number")) << "the batch screen never shows: " << last;
   }
