@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/strings.h"
@@ -231,6 +232,42 @@ TEST(InstantInvoiceProgram, F10PostsTheInvoiceToTheSalesLedgerWithTheOrder) {
     const std::string log = fixture::system_log_text();
     EXPECT_NE(log.find("Invoice batch posting  SIINST"), std::string::npos) << log;
   }
+}
+
+// The period invoice entry shows for the effective date is the period the
+// invoice is stored and posted in: 03/02/25 lies in period 02 of the
+// financial calendar, not in the ledger's current period 01 (the run once
+// took the calendar's answer for "no period" and fell back to 01).
+TEST(InstantInvoiceProgram, TheInvoiceIsPostedInThePeriodOfItsEffectiveDate) {
+  std::string company_text = posting_company();
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"system OPEFFDATE \"BLANK\"\n", ""},
+                                 {"system FINPERCAL \"\"\n", "system FINPERCAL \"FIN\"\n"}})
+    company_text.replace(company_text.find(from), from.size(), to);
+  company_text += "table cecaldr.m\n";
+  for (int month = 1; month <= 13; ++month) {
+    char row[160];
+    const int year = month > 12 ? 2026 : 2025, number = month > 12 ? 1 : month;
+    std::snprintf(row, sizeof row, "row\n  0 \"FIN       %04d%02d\"\n  17 \"FIN       \"\n  27 \"%04d%02d01\"\n", year,
+                  number, year, number);
+    company_text += row;
+  }
+  const fixture::RunCompany company(company_text, "f10-period");
+  make_folders(company);
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:invoice_entry I", f10_keys,
+                         "CYCLOR_NOW='2025-02-03 10:00:00' CYCLOR_LOCKWAIT=1 VATREG=NO");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Effective          02 2025")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000011", &header, &extension));
+  EXPECT_EQ(text(header.period, 2), "02");
+  EXPECT_EQ(text(header.year, 4), "2025");
+  const document_state state = state_of(company);
+  ASSERT_EQ(state.rows.size(), 1u) << described(state);
+  EXPECT_EQ(text(state.rows[0].period, 2), "02");
+  EXPECT_EQ(text(state.rows[0].year, 4), "2025");
+  EXPECT_EQ(state.rows[0].flag_1080[0], 'Y');
 }
 
 // A document whose ledger item cannot be written is not invoiced at all:
