@@ -150,7 +150,7 @@ TEST(OrderEntryScreens, NoTextOfAFormStaysUnderAnother) {
         ++lines;
         EXPECT_EQ(screen.lines[4], line_heading) << screen.heading;  // the order's status stays under it
       }
-      if (screen.heading.find("GET src/V4op/enh/opdet") != std::string::npos) {
+      if (screen.heading.find("GET opdet") != std::string::npos) {
         ++details;
         for (int n = 7; n < 22; ++n)
           for (const char* text : main_texts)
