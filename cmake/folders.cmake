@@ -30,9 +30,6 @@ function(cyclor_tests name dir)
   if(CYCLOR_UNITY_TESTS)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  # A dropped data-layer result is an error in the programs; in a test it
-  # stays a warning (a fixture's write is checked by what the test reads).
-  target_compile_options(${name} PRIVATE -Wno-error=unused-result)
   target_compile_definitions(${name} PRIVATE
     CYCLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CYCLOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
