@@ -54,6 +54,8 @@ TEST(SuiteExitStatus, ARefusedArgumentEndsWithTwo) {
       {"op:release_stopped_ords", "X", &plain, exit_status::refused, "op:release_stopped_ords takes no argument"},
       {"op:dps_export", "X", &plain, exit_status::refused, "op:dps_export takes no argument"},
       {"op:no_such_program", "", &plain, exit_status::refused, "unknown command \"op:no_such_program\""},
+      {"rw:generic_maintenance", "", &plain, exit_status::refused, "No table was named for the maintenance"},
+      {"rw:generic_maintenance", "nosuch", &plain, exit_status::refused, "table nosuch"},
   };
   expect_statuses(cases, std::size(cases));
 }
