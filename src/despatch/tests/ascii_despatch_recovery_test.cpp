@@ -197,7 +197,8 @@ TEST(AsciiDespatchRecovery, TwoRunsSideBySideKeepTheirOwnLogs) {
   const auto run_on = [&](const char* file, const char* order) {
     const std::string path = company.file(file);
     std::ofstream(path) << order_block(order, "5");
-    return fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "", resources_environment());
+    return fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "", resources_environment(),
+                              order);  // keys, capture and output of its own
   };
   fixture::ProgramRun first, second;
   std::thread one([&] { first = run_on("first.txt", "0000000100"); });
