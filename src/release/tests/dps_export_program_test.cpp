@@ -255,7 +255,9 @@ TEST(DpsExportProgram, BatchStatusDecidesWhichItemsGo) {
     const std::vector<std::string> withdrawal = split(lines[1], ',');
     ASSERT_EQ(withdrawal.size(), 51u);
     EXPECT_EQ(withdrawal[0] + withdrawal[1] + "/" + withdrawal[3], "TD/ORD7");
-    if (sent) EXPECT_TRUE(holds(lines[2], ",SO123456,")) << lines[2];
+    if (sent) {
+      EXPECT_TRUE(holds(lines[2], ",SO123456,")) << lines[2];
+    }
     EXPECT_EQ(stored_batch("00000100").status[0], '1');
   }
 }
