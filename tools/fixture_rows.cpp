@@ -7,11 +7,7 @@
 #include <cstring>
 
 namespace fixture {
-namespace {
 
-enum class Storage { text, int16, int32, real };
-
-// How a dictionary type code is stored.
 Storage storage_of(int type) {
   switch (type) {
     case 5: case 6: case 12: return Storage::real;
@@ -20,6 +16,8 @@ Storage storage_of(int type) {
     default: return Storage::text;
   }
 }
+
+namespace {
 
 struct Span {
   int begin = 0;
