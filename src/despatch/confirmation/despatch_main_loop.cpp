@@ -194,7 +194,8 @@ int confirm_shipping_details(despatch_run& run) {
     if (key != fkey::f6 && key != fkey::f7) continue;
     ShowShipDescs(&details);
     if (!ValidateShipDetails(&details)) {
-      start = details.reenter_field ? details.reenter_field : start;
+      // Input resumes at the field number held, so the refused field is set there.
+      if (details.reenter_field) *Getfieldnum() = start = details.reenter_field;
       continue;
     }
     ship_details_to_header(&run.header, &details);

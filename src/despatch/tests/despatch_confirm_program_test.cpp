@@ -329,6 +329,23 @@ TEST(DespatchConfirmProgram, ShipNoteOfferedAfterTheDespatch) {
   EXPECT_STREQ(header.ship_flag, "P");
 }
 
+// A ship note the header refuses takes the cursor back to its field: the
+// next letter typed goes there.
+TEST(DespatchConfirmProgram, RefusedShipNoteIsTypedAgainAtItsField) {
+  std::string rows = part_despatch_rows();
+  const std::string no_ship_note = "  747 \"N\"\n";
+  rows.replace(rows.find(no_ship_note), no_ship_note.size(), "  747 \"X\"\n");
+  DespatchCompany company(rows, "desp_prog_ship_note_refused");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F6>\n<ENTER>\nN<F6>\n<F3>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("The ship note must be Y or N"), std::string::npos) << run.capture;
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_STREQ(header.ship_flag, "N") << run.capture;
+  EXPECT_EQ(header.status[0], '7') << run.capture;
+}
+
 // Mode "N" without back orders of despatches: the order is closed at what
 // went and ends despatched.
 TEST(DespatchConfirmProgram, NamedOrderClosedWithoutBackOrder) {
