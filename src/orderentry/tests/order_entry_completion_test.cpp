@@ -274,22 +274,28 @@ row
                customers + "row\n  customer \"C3\"\n  name \"Statistics\"\n  credit_limit -2.0\n  423 40.0\n"
                            "  456 \"Y\"\n  458 \"N\"\nrow\n  customer \"C4\"\n  name \"Fourth Customer\"\n"
                            "  credit_limit -2.0\n  456 \"Y\"\n  458 \"N\"\n  998 \"Y\"\n");
-  const fixture::RunCompany company(text, "oe-completion-statistical");
-  const fixture::ProgramRun run = order_entry(
-      company, "000060<F9>\n<DOWN><DOWN><DOWN><DOWN><CLEAR>C4<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
-  ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  bool found = false;
-  EXPECT_STREQ(stored_header("000060", &found).customer, "C4") << run.capture;
-  const auto balance = [](const char* code) {
-    slcust_rec row{};
-    char key[121];
-    std::snprintf(key, sizeof key, "%-8.8s", code);
-    EXPECT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 0, &row, 0)) << code;
-    return row.order_balance;
-  };
-  EXPECT_DOUBLE_EQ(balance("C3"), 0.0);
-  EXPECT_DOUBLE_EQ(balance("C1"), 0.0);
-  EXPECT_DOUBLE_EQ(balance("C4"), 40.0);
+  // Straight from the main form to the details, or back to the main form
+  // once and on again: the value goes from C3 to C4 either way.
+  for (const char* detour : {"", "<F1>\n<F9>\n"}) {
+    SCOPED_TRACE(*detour ? "back to the main form once" : "straight on");
+    const fixture::RunCompany company(text, "oe-completion-statistical");
+    const fixture::ProgramRun run =
+        order_entry(company, std::string("000060<F9>\n<DOWN><DOWN><DOWN><DOWN><CLEAR>C4<F9>\n") + detour +
+                                 "<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    bool found = false;
+    EXPECT_STREQ(stored_header("000060", &found).customer, "C4") << run.capture;
+    const auto balance = [](const char* code) {
+      slcust_rec row{};
+      char key[121];
+      std::snprintf(key, sizeof key, "%-8.8s", code);
+      EXPECT_TRUE(FileRead(slcust_file_no, 2, "D", 1, key, 0, &row, 0)) << code;
+      return row.order_balance;
+    };
+    EXPECT_DOUBLE_EQ(balance("C3"), 0.0);
+    EXPECT_DOUBLE_EQ(balance("C1"), 0.0);
+    EXPECT_DOUBLE_EQ(balance("C4"), 40.0);
+  }
 }
 
 // Without "OPORDDISC", "OPPRODDISC" and the charge engine the order discount
