@@ -171,18 +171,20 @@ TEST(OrderUnits, TheOrderUnitWindowByValueAndHalfWay) {
   struct Case {
     const char* selling_unit;
     double factor, multiple;
+    const char* op;  // the line's operator: "*value" multiplies whatever it is
     const char* keys;
     double expected;
   } cases[] = {
-      {"*value", 12, 5, "BOX\n<CLEAR>2<F9>\n", 2},
-      {"EACH", 1, 1, "<UP>\n<CLEAR>CASE\n<CLEAR>1<F9>\n", 12},
+      {"*value", 12, 5, "*", "BOX\n<CLEAR>2<F9>\n", 2},
+      {"*value", 12, 5, "R", "BOX\n<CLEAR>2<F9>\n", 2},
+      {"EACH", 1, 1, "*", "<UP>\n<CLEAR>CASE\n<CLEAR>1<F9>\n", 12},
   };
   int run = 0;
   for (const Case& c : cases) {
     const UnitCompany units("mult_units_edge_" + std::to_string(run++), c.keys);
     const stock_rec stock = widget();
     double selling = 7;
-    const std::string text = op_mult_units(&stock, &selling, c.selling_unit, c.factor, "*", 0, 0, c.multiple);
+    const std::string text = op_mult_units(&stock, &selling, c.selling_unit, c.factor, c.op, 0, 0, c.multiple);
     const std::string screens = units.company.capture();
     EXPECT_DOUBLE_EQ(selling, c.expected) << c.selling_unit << screens;
     EXPECT_EQ(text.substr(0, text.find(' ')), std::to_string(int(c.expected))) << c.selling_unit;

@@ -196,7 +196,9 @@ const char* op_mult_units(const stock_rec* stock, double* selling_qty, const cha
   std::snprintf(w.selling_op, sizeof w.selling_op, "%.1s", op);
   const bool by_value = fit_text(selling_unit, 6) == "*value";
   if (by_value) {
+    // "*value" converts to any unit at factor 1, multiplying.
     w.selling_factor = 1;
+    std::snprintf(w.selling_op, sizeof w.selling_op, "*");
     w.multiple = 1;
     w.start = 1;
   } else {
