@@ -80,15 +80,15 @@ bool mark_superseded(int handle, const char (&key)[16]) {
 
 bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages) {
   const std::string dept = std::string(department ? department : "").substr(0, 2);
-  if (blank_text(header.shipno, sizeof header.shipno)) {
-    const std::string order(header.order_no, strnlen(header.order_no, sizeof header.order_no));
-    fpopmsg("ship_history_no_number", order.c_str(), 0);
-    return false;
-  }
   stshist_rec row{};
   fill_forms(row, dept, ship_form, pages);
   fill_details(row, header, dept);
-  const int handle = FileHandle(stshist_file, 0);
+  const bool numbered = !blank_text(header.shipno, sizeof header.shipno);
+  if (!numbered) {
+    const std::string order(header.order_no, strnlen(header.order_no, sizeof header.order_no));
+    fpopmsg("ship_history_no_number", order.c_str(), 0);
+  }
+  const int handle = numbered ? FileHandle(stshist_file, 0) : -1;
   bool written = false;
   for (int sequence = 1; handle >= 0 && sequence <= ship_history_max_sequence; ++sequence) {
     history_key(row.history_key, dept, header, sequence);
@@ -99,7 +99,8 @@ bool write_ship_history(const ophead_rec& header, const char* department, double
     }
     if (status != dbstatus::duplicate || !mark_superseded(handle, row.history_key)) break;
   }
-  if (written && *ship_form != -1) {
+  // The forms were printed whether or not the history row could be kept.
+  if (*ship_form != -1) {
     char last[16];
     std::snprintf(last, sizeof last, "%010.0f", *ship_form);
     ship_form_counter_set(dept.c_str(), last);

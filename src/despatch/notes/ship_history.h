@@ -14,8 +14,8 @@ inline constexpr int ship_history_max_sequence = 999;
 // free sequence of the ship note; every earlier row of it is marked
 // superseded ("Y"). A header without a ship-note number writes no row
 // (its rows could not be told from another order's): the message
-// "ship_history_no_number" names the order instead. True when a row was
-// written.
+// "ship_history_no_number" names the order instead; the forms it used still
+// move the counter on. True when a row was written.
 bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages);
 
 // The form after the last one a ship note used, where the next ship note of

@@ -149,15 +149,17 @@ TEST(ShipHistory, FormNumbersWrapAfterTheHighest) {
   EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000001");
 }
 
-TEST(ShipHistory, AnOrderWithoutAShipNoteNumberWritesNoRowAndSaysSo) {
+TEST(ShipHistory, AnOrderWithoutAShipNoteNumberWritesNoRowAndSaysSoButMovesTheForms) {
   // Rows under the department and blanks would mark another order's
   // history superseded.
   fixture::RunCompany company(ship_company, "ship_history_no_number", {}, "<ENTER>\n");
   setapp("op", "op_pick_list", 10);
   double ship_form = 120;
-  EXPECT_FALSE(write_ship_history(shipped_order(""), "01", &ship_form, 1));
+  EXPECT_FALSE(write_ship_history(shipped_order(""), "01", &ship_form, 2));
   EXPECT_TRUE(history(company).empty());
-  EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000119");
+  // The two forms were printed all the same: the counter moves past them.
+  EXPECT_EQ(ship_form, 121);
+  EXPECT_EQ(syskey_value(company, "LASTSHFM01"), "0000000121");
   EXPECT_NE(company.capture().find("Order 0000100 has no ship note number"), std::string::npos) << company.capture();
 }
 
