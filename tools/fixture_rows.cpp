@@ -31,13 +31,6 @@ class RowBuilder {
   explicit RowBuilder(const dictionary::TableDefinition& d)
       : d_(d), bytes_(static_cast<std::size_t>(d.record_length), '\0') {
     for (const auto& pair : dictionary::key_pairs_of(d)) keys_.push_back({pair.offset, pair.offset + pair.length});
-    for (const auto& key : d.keys)
-      for (const auto& name : key.columns) {
-        const dictionary::ColumnDef* c = column_named(name);
-        if (c && storage_of(c->type) == Storage::text &&
-            std::find(key_columns_.begin(), key_columns_.end(), c) == key_columns_.end())
-          key_columns_.push_back(c);
-      }
   }
 
   void set(const Field& f) {
@@ -63,7 +56,7 @@ class RowBuilder {
   // The text columns of keys are blank wherever nothing was written, as the
   // "%-n.ns" key formats build them.
   std::string finish() {
-    for (const auto* c : key_columns_) {
+    for (const auto* c : key_text_columns(d_)) {
       char* p = bytes_.data() + c->offset;
       std::replace(p, p + c->length, '\0', ' ');
     }
@@ -166,7 +159,6 @@ class RowBuilder {
   const dictionary::TableDefinition& d_;
   std::string bytes_;
   std::vector<Span> keys_;
-  std::vector<const dictionary::ColumnDef*> key_columns_;
 };
 
 bool all_digits(const std::string& s) {
@@ -174,6 +166,17 @@ bool all_digits(const std::string& s) {
 }
 
 }  // namespace
+
+std::vector<const dictionary::ColumnDef*> key_text_columns(const dictionary::TableDefinition& definition) {
+  std::vector<const dictionary::ColumnDef*> columns;
+  for (const auto& key : definition.keys)
+    for (const auto& name : key.columns)
+      for (const auto& c : definition.columns)
+        if (c.name == name && storage_of(c.type) == Storage::text &&
+            std::find(columns.begin(), columns.end(), &c) == columns.end())
+          columns.push_back(&c);
+  return columns;
+}
 
 const dictionary::TableDefinition* find_definition(const std::string& name) {
   if (const auto* d = dictionary::registered(name)) return d;

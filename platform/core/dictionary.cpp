@@ -83,6 +83,10 @@ std::string validate(const TableDefinition& d) {
     if (!names.insert(c.name).second) return where + "column " + c.name + " defined twice";
     if (c.offset < 0 || c.length <= 0 || c.offset + c.length > d.record_length)
       return where + "column " + c.name + " lies outside the record";
+    bool keyed = false;
+    for (const auto& k : d.keys)
+      for (const auto& name : k.columns) keyed = keyed || name == c.name;
+    if (c.blank_padded && (c.type != 1 || !keyed)) return where + "column " + c.name + " is blank-padded but no key text";
   }
   if (d.keys.empty() || d.keys.size() > 8) return where + "needs 1 to 8 keys";
   for (const auto& k : d.keys) {
@@ -128,6 +132,14 @@ std::string default_path(const TableDefinition& d) {
   std::string dir = d.directory_key.empty() ? std::string(Get_mdpath())
                                              : system_directory(d.directory_key.c_str());
   return dir + "/" + d.file;
+}
+
+std::vector<std::pair<int, int>> blank_padded_texts(const std::string& name) {
+  std::vector<std::pair<int, int>> places;
+  if (const TableDefinition* d = registered(name))
+    for (const auto& c : d->columns)
+      if (c.blank_padded) places.emplace_back(c.offset, c.length);
+  return places;
 }
 
 std::vector<KeyPair> key_pairs_of(const TableDefinition& d) {

@@ -9,8 +9,9 @@
 
 namespace {
 
+// A key text of the key's whole width (its zero, if any, after it).
 dictionary::ColumnDef text_column(const char* name, std::pair<int, int> place) {
-  return {name, 1, place.first, place.second};
+  return dictionary::blank_padded_text(name, place.first, place.second);
 }
 
 }  // namespace
