@@ -100,8 +100,8 @@ int dbi_recover();  // rolls back the journals of ended runs; the count rolled b
 // while the transaction may commit.
 void dbi_failx(const char* why);
 const char* dbi_failedx();
-// The first failure of a table's file in this run (text naming the table),
-// or null when there was none.
+// The first failure of a table's file or of the transaction journal in this
+// run (text naming the file), or null when there was none.
 const char* dbi_storage_failure();
 
 // Clear-down: a new copy at new_path receives the rows kept; its end swaps

@@ -146,7 +146,8 @@ struct DbTable {
 };
 
 // Describes a dictionary table (with its path, or the one its directory key
-// gives); null when the dictionary has no such table.
+// gives); null when the dictionary has no such table (status -2) or a table
+// of the dictionary failed (its status: never taken for "no such table").
 DbTable* db_describe(const char* name, const char* path);
 void db_undescribe(DbTable* table);
 // A zeroed row buffer of the table's record length (freed with free); null

@@ -26,20 +26,6 @@ std::string dotted(const std::string& file) {
   return file.substr(0, file.size() - 1) + "." + file.back();
 }
 
-// Positions a handle before the rows whose key begins with a 20-character
-// name and calls visit for each row of that name.
-template <class Row, class Visit>
-void rows_of(int handle, const std::string& name, Visit visit) {
-  char key[121] = {};
-  const std::string prefix = dictionary::padded(name, 20);
-  std::memcpy(key, prefix.data(), prefix.size());
-  dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0);
-  Row row;
-  while (dbi_read(handle, 2, key, 1, 0, &row, sizeof row) >= 0 &&
-         std::memcmp(key, prefix.data(), 20) == 0)
-    visit(row);
-}
-
 // Handles of the process on the dictionary tables; each reads -1 once closed.
 int* reading_handles() {
   static int handles[3] = {-1, -1, -1};
@@ -57,14 +43,26 @@ int* reading_handles() {
   return handles;
 }
 
-DbTable* describe(const char* name, const char* path) {
-  if (!name || !*name || dictionary::install() < 0) return nullptr;
+// The description of a table, or null with the status: -2 no such table, or
+// the failure of a dictionary table.
+DbTable* describe(const char* name, const char* path, int& status) {
+  status = dbstatus::missing;
+  if (!name || !*name) return nullptr;
+  if (const int installed = dictionary::install(); installed < 0) {
+    status = installed;
+    return nullptr;
+  }
   int* h = reading_handles();
-  if (h[kTables] < 0 || h[kColumns] < 0 || h[kKeys] < 0) return nullptr;
+  for (int i : {kTables, kColumns, kKeys}) {
+    if (h[i] < 0) {
+      status = *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
+      return nullptr;
+    }
+  }
   const std::string wanted = trimmed_right(name);
   dbtable_rec t;
-  if (dbi_read(h[kTables], 1, dictionary::padded(wanted, 20).c_str(), 1, 0, &t, sizeof t) < 0)
-    return nullptr;
+  status = dbi_read(h[kTables], 1, dictionary::padded(wanted, 20).c_str(), 1, 0, &t, sizeof t);
+  if (status < 0) return nullptr;
   auto* d = new DbTable;
   d->name = dictionary::get_text(t.name, 20);
   d->description = dictionary::get_text(t.description, 60);
@@ -79,14 +77,17 @@ DbTable* describe(const char* name, const char* path) {
                                                : system_directory(d->directory_key.c_str());
     d->path = dir + "/" + d->file;
   }
-  rows_of<dbcolumn_rec>(h[kColumns], d->name, [&](const dbcolumn_rec& c) {
+  dbcolumn_rec c;
+  status = dictionary::for_rows_of(h[kColumns], d->name, &c, sizeof c, [&] {
     d->columns.push_back({dictionary::get_text(c.column, 20),
                           static_cast<int>(dictionary::get_number(c.type, 4)),
                           static_cast<int>(dictionary::get_number(c.offset, 4)),
                           static_cast<int>(dictionary::get_number(c.length, 4)),
                           static_cast<int>(dictionary::get_number(c.decimals, 4)), c.usage == 'T'});
+    return dbstatus::ok;
   });
-  rows_of<dbkey_rec>(h[kKeys], d->name, [&](const dbkey_rec& k) {
+  dbkey_rec k;
+  if (status >= 0) status = dictionary::for_rows_of(h[kKeys], d->name, &k, sizeof k, [&] {
     DbKey key;
     key.name = dictionary::get_text(k.name, 20);
     key.number = static_cast<int>(dictionary::get_number(k.number, 4));
@@ -102,7 +103,12 @@ DbTable* describe(const char* name, const char* path) {
       }
     }
     d->keys.push_back(std::move(key));
+    return dbstatus::ok;
   });
+  if (status < 0) {  // a description missing columns or keys is none
+    delete d;
+    return nullptr;
+  }
   std::sort(d->keys.begin(), d->keys.end(),
             [](const DbKey& a, const DbKey& b) { return a.number < b.number; });
   return d;
@@ -124,8 +130,9 @@ std::string name_of_file(const std::string& path) {
 
 DbTable* db_describe(const char* name, const char* path) {
   int saved = *Geterrcode();
-  DbTable* d = describe(name, path);
-  *Geterrcode() = d ? saved : dbstatus::missing;
+  int status = dbstatus::ok;
+  DbTable* d = describe(name, path, status);
+  *Geterrcode() = d ? saved : status;
   return d;
 }
 

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 
 #pragma pack(push, 1)
 struct dbtable_rec {            // 209 bytes
@@ -92,5 +96,25 @@ std::string get_text(const char* field, std::size_t width);
 long get_number(const char* field, std::size_t width);
 // The key of a text in a key part: blank-padded to width.
 std::string padded(const std::string& text, std::size_t width);
+
+// Reads, through a handle on the columns, keys or joins table, each row of
+// one table's name (the first 20 bytes of key 1) into row (length bytes; no
+// bytes when null) and calls visit, which answers 0 or a failure. 0 once
+// every row of the name was visited, else the failure of the table or of
+// visit: a damaged table is never taken for the end of the name's rows.
+template <class Visit>
+int for_rows_of(int handle, const std::string& name, void* row, int length, Visit visit) {
+  char key[121] = {};
+  const std::string prefix = padded(name, 20);
+  std::memcpy(key, prefix.data(), prefix.size());
+  // Positions before the name's first row: no row has this key.
+  int status = dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0);
+  if (status < 0 && status != dbstatus::missing) return status;
+  while ((status = dbi_read(handle, 2, key, 1, 0, row, length)) >= 0 && std::memcmp(key, prefix.data(), 20) == 0) {
+    status = visit();
+    if (status < 0) return status;
+  }
+  return status >= 0 || status == dbstatus::end_of_file ? dbstatus::ok : status;
+}
 
 }  // namespace dictionary

@@ -133,14 +133,11 @@ dbjoin_rec join_row(const TableDefinition& d, const JoinDef& j) {
   return r;
 }
 
-// Erases every row of one table's name from a columns, keys or joins table.
-void erase_rows_of(int handle, const std::string& name) {
-  const std::string prefix = padded(name, 20);
-  char key[121] = {};
-  std::memcpy(key, prefix.data(), prefix.size());
-  dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, nullptr, 0);
-  while (dbi_read(handle, 2, key, 1, 0, nullptr, 0) >= 0 && std::memcmp(key, prefix.data(), 20) == 0)
-    dbi_erase(handle, 1);
+// Writes a row of a definition; the same row written meanwhile by another
+// run meeting the same definition is as good.
+int write_row(int handle, const void* row, int length) {
+  const int status = dbi_write(handle, row, length, 1);
+  return status == dbstatus::duplicate ? dbstatus::ok : status;
 }
 
 int write_definition(const int* h, const TableDefinition& d) {
@@ -149,25 +146,25 @@ int write_definition(const int* h, const TableDefinition& d) {
   if (status >= 0 && std::memcmp(&wanted, &stored, sizeof wanted) == 0) return dbstatus::ok;
   if (status >= 0) {
     status = dbi_rewrt(h[0], &wanted, sizeof wanted, 1);
-    for (int i = 1; i < 4; ++i) erase_rows_of(h[i], d.name);
-  } else {
+    for (int i = 1; i < 4 && status >= 0; ++i)
+      status = for_rows_of(h[i], d.name, nullptr, 0, [&] { return dbi_erase(h[i], 1); });
+  } else if (status == dbstatus::missing) {
     status = dbi_write(h[0], &wanted, sizeof wanted, 1);
+    if (status == dbstatus::duplicate) return dbstatus::ok;  // another run wrote it meanwhile
   }
-  if (status == dbstatus::duplicate) return dbstatus::ok;  // another run wrote it meanwhile
-  if (status < 0) return status;
-  for (const auto& c : d.columns) {
-    dbcolumn_rec r = column_row(d, c);
-    dbi_write(h[1], &r, sizeof r, 1);
+  for (std::size_t c = 0; c < d.columns.size() && status >= 0; ++c) {
+    dbcolumn_rec r = column_row(d, d.columns[c]);
+    status = write_row(h[1], &r, sizeof r);
   }
-  for (std::size_t k = 0; k < d.keys.size(); ++k) {
+  for (std::size_t k = 0; k < d.keys.size() && status >= 0; ++k) {
     dbkey_rec r = key_row(d, d.keys[k], static_cast<int>(k) + 1);
-    dbi_write(h[2], &r, sizeof r, 1);
+    status = write_row(h[2], &r, sizeof r);
   }
-  for (const auto& j : d.joins) {
-    dbjoin_rec r = join_row(d, j);
-    dbi_write(h[3], &r, sizeof r, 1);
+  for (std::size_t j = 0; j < d.joins.size() && status >= 0; ++j) {
+    dbjoin_rec r = join_row(d, d.joins[j]);
+    status = write_row(h[3], &r, sizeof r);
   }
-  return dbstatus::ok;
+  return status < 0 ? status : dbstatus::ok;
 }
 
 constexpr int kInstallWaitMs = 10;
@@ -180,7 +177,9 @@ class InstallLock {
   explicit InstallLock(const std::string& dir) {
     fd_ = file_policy::open_or_create(dir + "/dictionary.lock", O_RDWR);
     for (int waited = 0; fd_ >= 0 && !storage::locks::hold_exclusive(fd_); waited += kInstallWaitMs) {
-      if (waited == 0) dbi_flushx();  // no SQLite transaction is held while waiting
+      // No SQLite transaction is held while waiting; one that cannot commit
+      // has failed the run transaction, whose commit says so.
+      if (waited == 0) (void)dbi_flushx();
       if (waited >= kInstallBoundMs) {
         ::close(fd_);
         fd_ = -1;

@@ -22,7 +22,9 @@
 // short. Whoever next takes a row lock, begins a transaction or opens a table
 // rolls it back first (byte 1 marks the process doing it; the others wait for
 // the file to go), undoing only the changes still in place: the last entry
-// may stand for a change that never committed.
+// may stand for a change that never committed. A journal that is damaged, not
+// the account's, or that names anything but rows of the company's tables is
+// never replayed (journal_trust.h): it is kept and every later use fails.
 #include "platform/core/journal.h"
 
 #include <dirent.h>
@@ -39,6 +41,10 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/file_policy.h"
+#include "platform/core/journal_format.h"
+#include "platform/core/journal_trust.h"
+#include "platform/core/messages.h"
+#include "platform/core/storage_failure.h"
 #include "platform/core/storage_locks.h"
 #include "platform/globals/globals.h"
 
@@ -49,21 +55,13 @@ constexpr long kQuietNanoseconds = 100'000'000;  // a directory changed longer a
 constexpr int kSettleWaitMs = 10;
 constexpr int kSettleBoundMs = 60'000;
 
-enum class Op : std::uint8_t { inserted = 1, updated = 2, erased = 3 };
-
-struct Entry {
-  Op op;
-  std::string path;
-  std::int64_t seq;
-  std::string before;  // the row as it was (updated, erased)
-  std::string after;   // the row as the change left it (inserted, updated)
-};
-
 // The process's own journal file.
 struct OwnJournal {
   int fd = -1;
   std::string path;
   bool empty = true;  // nothing written since it was last cut
+  off_t length = 0;   // the bytes of whole entries written since
+  bool broken = false;  // a write failed and its part could not be taken back: nothing more is written
 };
 
 struct Transaction {
@@ -117,99 +115,6 @@ bool& settling() {
   return flag;
 }
 
-// Entries of earlier versions: FNV-1a over every byte.
-std::uint32_t byte_checksum(const char* bytes, std::size_t n) {
-  std::uint32_t h = 2166136261u;
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
-  return h;
-}
-
-// Entries written now (marked in their length): FNV-1a over 8-byte words,
-// eight times fewer steps over the two row images.
-std::uint32_t word_checksum(const char* bytes, std::size_t n) {
-  std::uint64_t h = 14695981039346656037ull;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    h = (h ^ word) * 1099511628211ull;
-  }
-  for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
-  return static_cast<std::uint32_t>(h ^ (h >> 32));
-}
-
-constexpr std::uint32_t kWordChecksum = 0x80000000u;  // length mark of word_checksum entries
-
-template <class T>
-void put(std::string& out, T value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <class T>
-bool get(const std::string& in, std::size_t& at, T& value) {
-  if (at + sizeof value > in.size()) return false;
-  std::memcpy(&value, in.data() + at, sizeof value);
-  at += sizeof value;
-  return true;
-}
-
-void put_text(std::string& out, const std::string& text) {
-  put(out, static_cast<std::uint32_t>(text.size()));
-  out += text;
-}
-
-bool get_text(const std::string& in, std::size_t& at, std::string& text) {
-  std::uint32_t n = 0;
-  if (!get(in, at, n) || at + n > in.size()) return false;
-  text = in.substr(at, n);
-  at += n;
-  return true;
-}
-
-// Entry on disk: length (marked), checksum, op, path, seq, before image,
-// after image; appended to out.
-void encode(const Entry& e, std::string& out) {
-  const std::size_t head = out.size();
-  put(out, std::uint32_t{0});
-  put(out, std::uint32_t{0});
-  const std::size_t body = out.size();
-  put(out, static_cast<std::uint8_t>(e.op));
-  put_text(out, e.path);
-  put(out, e.seq);
-  put_text(out, e.before);
-  put_text(out, e.after);
-  const std::uint32_t size = static_cast<std::uint32_t>(out.size() - body);
-  const std::uint32_t sum = word_checksum(out.data() + body, size);
-  const std::uint32_t marked = size | kWordChecksum;
-  std::memcpy(out.data() + head, &marked, sizeof marked);
-  std::memcpy(out.data() + head + sizeof marked, &sum, sizeof sum);
-}
-
-// Entries of a journal; a torn last entry is passed over (its change never committed).
-std::vector<Entry> decode(const std::string& data) {
-  std::vector<Entry> entries;
-  std::size_t at = 0;
-  for (;;) {
-    std::uint32_t size = 0, sum = 0;
-    if (!get(data, at, size) || !get(data, at, sum)) break;
-    const bool words = (size & kWordChecksum) != 0;
-    size &= ~kWordChecksum;
-    if (at + size > data.size()) break;
-    std::string body = data.substr(at, size);
-    at += size;
-    if ((words ? word_checksum(body.data(), size) : byte_checksum(body.data(), size)) != sum) break;
-    std::size_t p = 0;
-    Entry e;
-    std::uint8_t op = 0;
-    if (!get(body, p, op) || !get_text(body, p, e.path) || !get(body, p, e.seq) ||
-        !get_text(body, p, e.before) || !get_text(body, p, e.after))
-      break;
-    e.op = static_cast<Op>(op);
-    entries.push_back(std::move(e));
-  }
-  return entries;
-}
-
 // At exit: a transaction still open is rolled back (a run that ends on a
 // fatal message commits nothing half), then the empty journal goes.
 void remove_own_journal() {
@@ -245,6 +150,7 @@ int open_own_journal() {
   }
   if (fd < 0) {
     TableFile::set_last_error("cannot create the transaction journal in " + dir);
+    note_failure(TableFile::last_error());
     return dbstatus::error;
   }
   j.fd = fd;
@@ -262,16 +168,24 @@ void append(Entry e) {
   tx().entries.push_back(std::move(e));
 }
 
-// Writes the entries kept in memory to the journal, in one write.
+// Writes the entries kept in memory to the journal, in one write. A write
+// cut short (a full disk) is taken back, so that no entry ever follows a
+// torn one: only the last entry of a journal may be torn.
 int write_entries() {
   Transaction& t = tx();
   if (t.unwritten.empty()) return dbstatus::ok;
-  own().empty = false;  // even a short write leaves something to cut
-  const ssize_t n = ::write(own().fd, t.unwritten.data(), t.unwritten.size());
+  OwnJournal& j = own();
+  j.empty = false;  // even a short write leaves something to cut
+  const ssize_t n = j.broken ? -1 : ::write(j.fd, t.unwritten.data(), t.unwritten.size());
   if (n != static_cast<ssize_t>(t.unwritten.size())) {
-    TableFile::set_last_error("cannot write the transaction journal " + own().path);
+    if (n > 0 && ::ftruncate(j.fd, j.length) != 0) j.broken = true;
+    // A full disk: every later transaction would meet it too, so it is the
+    // run's storage failure, as a table's file that fails.
+    TableFile::set_last_error("cannot write the transaction journal " + j.path);
+    note_failure(TableFile::last_error());
     return dbstatus::error;
   }
+  j.length += n;
   t.unwritten.clear();
   t.written = t.entries.size();
   return dbstatus::ok;
@@ -353,25 +267,31 @@ int undo(TableFile& table, const Entry& e) {
   return status == dbstatus::missing || status == dbstatus::duplicate ? dbstatus::ok : status;
 }
 
-// Undoes entries, the last first. A transaction of this process finds its
-// tables open; a dead run's are opened for the roll-back and let go again.
-int undo_all(const std::vector<Entry>& entries, bool own_tables) {
-  for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-    int status = dbstatus::ok;
-    TableFile* table = own_tables ? TableFile::find_open(e->path) : TableFile::acquire(e->path, status);
-    if (own_tables && !table) status = dbstatus::error;
-    if (!table) {
-      if (status == dbstatus::missing) continue;  // the table was dropped since
-      return status;
-    }
-    status = undo(*table, *e);
-    if (!own_tables) table->release();
+// Undoes entries, the last first, each on its table's view (null: the table
+// was dropped since, nothing to undo).
+int undo_all(const std::vector<Entry>& entries, const std::vector<TableFile*>& tables) {
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    if (!tables[i]) continue;
+    const int status = undo(*tables[i], entries[i]);
     if (status != dbstatus::ok) {
-      TableFile::set_last_error("cannot roll back " + e->path + ": " + TableFile::last_error());
+      TableFile::set_last_error("cannot roll back " + entries[i].path + ": " + TableFile::last_error());
       return status;
     }
   }
   return dbstatus::ok;
+}
+
+// Undoes the process's own transaction, whose tables it holds open.
+int undo_own(const std::vector<Entry>& entries) {
+  std::vector<TableFile*> tables;
+  for (const Entry& e : entries) {
+    tables.push_back(TableFile::find_open(e.path));
+    if (!tables.back()) {
+      TableFile::set_last_error("cannot roll back " + e.path + ": the table is not open");
+      return dbstatus::error;
+    }
+  }
+  return undo_all(entries, tables);
 }
 
 // Cuts the process's journal back to nothing: the commit point.
@@ -379,9 +299,12 @@ int cut_journal() {
   if (own().empty) return dbstatus::ok;
   if (::ftruncate(own().fd, 0) != 0) {
     TableFile::set_last_error("cannot end the transaction journal " + own().path);
+    note_failure(TableFile::last_error());
     return dbstatus::error;
   }
   own().empty = true;
+  own().length = 0;
+  own().broken = false;
   return dbstatus::ok;
 }
 
@@ -409,6 +332,33 @@ int& rolled_back_count() {
   return n;
 }
 
+// A dead run's journal that cannot be trusted is kept, nothing of it undone,
+// and the failure names it: no table of the company is used until it has
+// been examined.
+int refuse(const Peer& peer, const std::string& why) {
+  const std::string text = "The transaction journal " + peer.path + " of a run that ended is refused, " + why +
+                           ": it is kept and nothing of it was rolled back";
+  TableFile::set_last_error(text);
+  note_failure(text);
+  run_notice(text.c_str());
+  return dbstatus::damaged;
+}
+
+// Rolls back a dead run's journal once it is found whole, its own, and
+// writing only rows of this company's tables.
+int replay(const Peer& peer, const std::string& data) {
+  if (const std::string why = owner_refusal(peer.fd); !why.empty()) return refuse(peer, why);
+  const Decoded decoded = decode(data);
+  if (!decoded.damage.empty()) return refuse(peer, decoded.damage);
+  std::vector<TableFile*> tables;
+  if (const std::string why = open_for_replay(decoded.entries, tables); !why.empty()) return refuse(peer, why);
+  const int status = undo_all(decoded.entries, tables);
+  for (TableFile* table : tables)
+    if (table) table->release();
+  if (status == dbstatus::ok && !decoded.entries.empty()) ++rolled_back_count();
+  return status;
+}
+
 // Rolls back a dead process's journal, or waits while another does.
 int roll_back_dead(const Peer& peer) {
   for (int waited = 0; !gone(peer.fd); waited += kSettleWaitMs) {
@@ -420,12 +370,8 @@ int roll_back_dead(const Peer& peer) {
         ssize_t n;
         while ((n = ::pread(peer.fd, buffer, sizeof buffer, static_cast<off_t>(data.size()))) > 0)
           data.append(buffer, static_cast<std::size_t>(n));
-        const std::vector<Entry> entries = decode(data);
-        status = undo_all(entries, false);
-        if (status == dbstatus::ok) {
-          ::unlink(peer.path.c_str());
-          if (!entries.empty()) ++rolled_back_count();
-        }
+        if (!data.empty()) status = replay(peer, data);
+        if (status == dbstatus::ok) ::unlink(peer.path.c_str());
       }
       locks::unlock_row(peer.fd, 1);
       return status;
@@ -626,7 +572,7 @@ int dbi_abortx() {
   // What was never committed goes with its SQLite transactions; the journal
   // undoes what was.
   journal::roll_back_batches();
-  int status = journal::undo_all(t.entries, true);
+  int status = journal::undo_own(t.entries);
   if (status == dbstatus::ok) status = journal::cut_journal();
   if (status != dbstatus::ok) {
     // Left to be rolled back by whoever comes next: the journal becomes a

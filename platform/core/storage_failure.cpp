@@ -12,12 +12,21 @@ std::string& first_failure() {
   return text;
 }
 
+int& unnoted() {
+  static int holders = 0;
+  return holders;
+}
+
 }  // namespace
 
 void note_failure(const std::string& text) {
+  if (unnoted() > 0) return;
   if (first_failure().empty()) first_failure() = text;
   journal::fail(text);
 }
+
+FailuresUnnoted::FailuresUnnoted() { ++unnoted(); }
+FailuresUnnoted::~FailuresUnnoted() { --unnoted(); }
 
 }  // namespace storage
 

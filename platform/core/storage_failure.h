@@ -9,4 +9,15 @@ namespace storage {
 
 void note_failure(const std::string& text);
 
+// While one lives, failures of table files are not noted: its holder reports
+// a failure of its own that names what really failed (a journal whose entry
+// names a file that is not a table).
+class FailuresUnnoted {
+ public:
+  FailuresUnnoted();
+  ~FailuresUnnoted();
+  FailuresUnnoted(const FailuresUnnoted&) = delete;
+  FailuresUnnoted& operator=(const FailuresUnnoted&) = delete;
+};
+
 }  // namespace storage

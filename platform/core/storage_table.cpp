@@ -76,12 +76,15 @@ std::string& error_text() {
   return text;
 }
 
-// One spelling per file, so that the process never opens a file twice.
-std::string canonical(const std::string& path) {
-  std::error_code ec;
-  auto p = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : p.string();
+bool is_link(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
+
+// A table is never reached through a symbolic link: a link planted beside
+// the company's tables would make every run read and write another file
+// (another company's) under locks of its own.
+std::string link_refusal(const std::string& path) { return "table " + path + " is a symbolic link: refused"; }
 
 bool file_exists(const std::string& path) {
   struct stat st;
@@ -140,12 +143,78 @@ int status_of(int rc) {
   }
 }
 
+std::string schema_of(const TableLayout& layout) {
+  std::string sql =
+      "CREATE TABLE cyclor_layout(id INTEGER PRIMARY KEY CHECK (id = 1), format INTEGER NOT NULL,"
+      " record_length INTEGER NOT NULL, dictionary_name TEXT NOT NULL, keys TEXT NOT NULL);"
+      "CREATE TABLE rows(seq INTEGER PRIMARY KEY AUTOINCREMENT, record BLOB NOT NULL";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + key_column(k) + " BLOB NOT NULL";
+  sql += ");";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+    sql += std::string("CREATE ") + (layout.keys[k].unique ? "UNIQUE " : "") + "INDEX rows_" +
+           key_column(k) + " ON rows(" + key_column(k) + ");";
+  }
+  return sql;
+}
+
+int insert_layout(sqlite3* db, const TableLayout& layout) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "INSERT INTO cyclor_layout VALUES (1, ?1, ?2, ?3, ?4)", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    const std::string keys = encode_keys(layout.keys);
+    sqlite3_bind_int(st, 1, kLayoutFormat);
+    sqlite3_bind_int(st, 2, layout.record_length);
+    sqlite3_bind_text(st, 3, layout.dictionary_name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 4, keys.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+int turn_to_wal(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    const bool wal = sqlite3_step(st) == SQLITE_ROW &&
+                     sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    if (!wal) rc = sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errcode(db) : SQLITE_ERROR;
+  }
+  sqlite3_finalize(st);
+  return rc;
+}
+
+// Writes a new table file with its layout and no rows; "" when it is whole,
+// else why not. It is built without a journal, every page written to the
+// file by the commit, and only then turned to WAL: a full disk fails a
+// statement here, never the checkpoint of the closing connection (whose
+// failure left a file shorter than its header said, its last pages in a WAL
+// removed with the sidecars).
+std::string build_table_file(const std::string& temp, const TableLayout& layout) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc == SQLITE_OK) rc = exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;" + schema_of(layout));
+  if (rc == SQLITE_OK) rc = insert_layout(db, layout);
+  if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+  if (rc == SQLITE_OK) rc = turn_to_wal(db);
+  std::string failure = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  const int closed = sqlite3_close_v2(db);
+  if (failure.empty() && closed != SQLITE_OK) failure = sqlite3_errstr(closed);
+  return failure;
+}
+
 void tune(sqlite3* db) {
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   exec(db, "PRAGMA synchronous=NORMAL");
 }
 
 }  // namespace
+
+std::string canonical(const std::string& path) {
+  std::error_code ec;
+  auto p = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : p.string();
+}
 
 const std::string& TableFile::last_error() { return error_text(); }
 long long TableFile::statements() { return statement_count(); }
@@ -164,6 +233,12 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
     known->retain();
     status = dbstatus::ok;
     return known;
+  }
+  if (is_link(path)) {
+    set_last_error(link_refusal(path));
+    note_failure(last_error());
+    status = dbstatus::damaged;
+    return nullptr;
   }
   std::string name = canonical(path);
   if (auto found = open_tables().find(name); found != open_tables().end()) {
@@ -224,7 +299,9 @@ TableFile::~TableFile() {
 }
 
 int TableFile::open_connection() {
-  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // The path is canonical: a link met now was put there since.
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   if (rc != SQLITE_OK) {
     set_last_error("cannot open table " + path_ + ": " + sqlite3_errstr(rc));
     close_connection();
@@ -355,6 +432,10 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
       return dbstatus::error;
     }
   }
+  if (is_link(path)) {
+    set_last_error(link_refusal(path));
+    return dbstatus::error;
+  }
   const std::string name = canonical(path);
   if (file_exists(name) && !replace) {
     set_last_error("table " + path + " exists");
@@ -386,36 +467,8 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
     return dbstatus::error;
   }
   ::close(made);
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  std::string sql =
-      "PRAGMA journal_mode=WAL;"
-      "CREATE TABLE cyclor_layout(id INTEGER PRIMARY KEY CHECK (id = 1), format INTEGER NOT NULL,"
-      " record_length INTEGER NOT NULL, dictionary_name TEXT NOT NULL, keys TEXT NOT NULL);"
-      "CREATE TABLE rows(seq INTEGER PRIMARY KEY AUTOINCREMENT, record BLOB NOT NULL";
-  for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + key_column(k) + " BLOB NOT NULL";
-  sql += ");";
-  for (std::size_t k = 0; k < layout.keys.size(); ++k) {
-    sql += std::string("CREATE ") + (layout.keys[k].unique ? "UNIQUE " : "") + "INDEX rows_" +
-           key_column(k) + " ON rows(" + key_column(k) + ");";
-  }
-  if (rc == SQLITE_OK) rc = exec(db, sql);
-  if (rc == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, "INSERT INTO cyclor_layout VALUES (1, ?1, ?2, ?3, ?4)", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-      const std::string keys = encode_keys(layout.keys);
-      sqlite3_bind_int(st, 1, kLayoutFormat);
-      sqlite3_bind_int(st, 2, layout.record_length);
-      sqlite3_bind_text(st, 3, layout.dictionary_name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 4, keys.c_str(), -1, SQLITE_TRANSIENT);
-      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-    }
-    sqlite3_finalize(st);
-  }
-  std::string failure = rc == SQLITE_OK ? "" : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-  sqlite3_close_v2(db);
-  if (rc == SQLITE_OK) {
+  std::string failure = build_table_file(temp, layout);
+  if (failure.empty()) {
     remove_sidecars(name);
     if (::rename(temp.c_str(), name.c_str()) != 0) failure = "cannot move the new file into place";
   }
@@ -430,6 +483,10 @@ int TableFile::create(const std::string& path, const TableLayout& layout, bool r
 }
 
 int TableFile::drop(const std::string& path) {
+  if (is_link(path)) {
+    set_last_error(link_refusal(path));
+    return dbstatus::error;
+  }
   const std::string name = canonical(path);
   if (!file_exists(name)) return dbstatus::missing;
   if (find_open(name)) return dbstatus::table_held;
@@ -543,7 +600,15 @@ int TableFile::change_status(sqlite3_stmt* st) {
   return status;
 }
 
+bool TableFile::fits(const std::string& record) {
+  if (record.size() == static_cast<std::size_t>(layout_.record_length)) return true;
+  set_last_error("a row of " + std::to_string(record.size()) + " bytes for table " + path_ + ", whose rows are " +
+                 std::to_string(layout_.record_length) + " bytes: refused");
+  return false;
+}
+
 int TableFile::insert(const std::string& record, std::int64_t& seq) {
+  if (!fits(record)) return dbstatus::error;
   sqlite3_stmt* st = seq > 0 ? insert_seq_ : insert_;
   sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
   if (seq > 0) sqlite3_bind_int64(st, 2, seq);
@@ -590,6 +655,7 @@ int TableFile::run_update(sqlite3_stmt* st, std::int64_t seq, const std::string&
 // A rewrite that keeps every key touches no index; one that changes a key
 // sets every key column again (the unique keys checked by their indexes).
 int TableFile::update(std::int64_t seq, const std::string& record, const std::string* current) {
+  if (!fits(record)) return dbstatus::error;
   if (current) {
     const bool keep = current->size() == record.size() && same_keys(*current, record);
     return keep ? run_update(update_record_, seq, record, false) : run_update(update_, seq, record, true);

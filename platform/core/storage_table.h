@@ -39,16 +39,22 @@ struct FoundRow {
 // Where a search starts: strictly after/before (key, seq), or at an end.
 enum class Direction { after, before };
 
+// The one spelling of a file's path (links of its directories resolved), so
+// that the process never opens a file twice.
+std::string canonical(const std::string& path);
+
 class TableFile {
  public:
   // Opens the process's shared view of a table file (creating the view on
-  // first use, never the file). Status 0, -2 missing, -6 held, -1 not a
-  // table of ours or damaged (text in last_error()).
+  // first use, never the file). Status 0, -2 missing, -6 held, -9 not a
+  // table of ours, damaged, or a symbolic link (text in last_error()).
   static TableFile* acquire(const std::string& path, int& status);
-  // Creates a new table file (replacing an existing one when asked). Status
-  // 0, -3 exists and not replaced, -6 held by another user, -1 failure.
+  // Creates a new table file (replacing an existing one when asked): it
+  // appears whole or not at all. Status 0, -3 exists and not replaced, -6
+  // held by another user, -1 failure (a full disk, a symbolic link).
   static int create(const std::string& path, const TableLayout& layout, bool replace);
-  // Deletes a table file with its sidecars. 0, -2 missing, -6 in use.
+  // Deletes a table file with its sidecars. 0, -2 missing, -6 in use, -1
+  // failure (a symbolic link).
   static int drop(const std::string& path);
   // The view of a path that this process has open, or null.
   static TableFile* find_open(const std::string& path);
@@ -80,8 +86,9 @@ class TableFile {
   std::int64_t count_rows();
 
   // Row changes, each one statement (committed at once outside a SQLite
-  // transaction). Status 0, -3 duplicate, -1. insert with seq 0 takes the
-  // next sequence number. update leaves the key columns alone when the keys
+  // transaction). Status 0, -3 duplicate, -1 (also for a record whose size
+  // is not the record length). insert with seq 0 takes the next sequence
+  // number. update leaves the key columns alone when the keys
   // are unchanged (current: the row as it stands, when the caller has it).
   int insert(const std::string& record, std::int64_t& seq);
   int update(std::int64_t seq, const std::string& record, const std::string* current = nullptr);
@@ -148,6 +155,7 @@ class TableFile {
   int failure_status(int rc);
   int outcome(int rc);  // the status of an exec result, a damaged file noted
   bool same_keys(const std::string& a, const std::string& b) const;
+  bool fits(const std::string& record);  // a record of the record length; else the refusal said
   int run_update(sqlite3_stmt* st, std::int64_t seq, const std::string& record, bool bind_keys);
 
   struct KeyStatements {

@@ -13,6 +13,10 @@ constexpr int locked = -8;       // the row is locked by another user
 // The table's file failed: damaged pages, an I/O error, a file that is not a
 // table. Never "no row": the caller stops its main road and names the table.
 constexpr int damaged = -9;
+
+// Whether a read's status means only that there is no such row (-2) or no
+// further row (-4); any other failure is the table's, never "no row".
+constexpr bool no_row(int status) { return status == missing || status == end_of_file; }
 }  // namespace dbstatus
 
 namespace readmode {

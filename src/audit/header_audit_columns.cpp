@@ -10,6 +10,7 @@
 #include "src/datafile/dictionary/dict_checks.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/table_absent.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
 
@@ -54,6 +55,8 @@ void load(AuditedColumns& columns) {
   columns.usable = true;
   char key[121] = {};
   opaudd_rec row{};
+  // A company without the audited-columns table audits no column.
+  if (table_absent(opaudd_file, 1)) return;
   // The empty key places the table before its first row.
   file_row_or_stop(FileRead(opaudd_file, 1, "D", 1, key, 0, &row, 0), FileName(opaudd_file));
   while (file_row_or_stop(FileRead(opaudd_file, 1, "N", 1, key, 0, &row, 0), FileName(opaudd_file))) {

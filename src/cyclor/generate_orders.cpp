@@ -22,6 +22,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/generate_orders_form.h"
 #include "src/cyclor/generate_orders_lines.h"
 #include "src/cyclor/generate_orders_selection.h"
@@ -64,6 +65,8 @@ void read_settings(generate_run& run) {
   t_rdsys(handle, "STQTYDEC", value, lockflag::none, syskey_read);
   run.quantity_decimals = std::atoi(value);
   t_rdsys(handle, "CO", run.company, lockflag::none, syskey_read);
+  // A damaged sysdir.m is what failed: its settings are not taken for empty.
+  if (const char* failure = dbi_storage_failure()) aborterr(fmsg("storage_failed", failure, 0));
   *Geterrcode() = dbi_close(handle, 0);
 }
 
@@ -159,7 +162,8 @@ void select_and_generate(generate_run& run) {
   settings.opdetpr_handle = run.opdetpr;
 
   char key[128] = {};
-  ARead(run.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (read_failed(ARead(run.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0)) && dbi_storage_failure())
+    stop_on_storage_failure(run);
   ophead_rec header{};
   while (true) {
     show_progress(run);

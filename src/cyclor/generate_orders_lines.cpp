@@ -5,6 +5,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/work_file.h"
@@ -49,10 +50,12 @@ bool copy_template_lines(const ophead_rec& header, const template_copy_settings&
   const std::string order = template_values.order_no.substr(0, 10);
   char key[128] = {};
   std::strncpy(key, order.c_str(), sizeof key - 1);
-  ARead(s.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // A table that fails copies nothing: the run stops on the failure.
+  int status = ARead(s.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (read_failed(status)) return false;
   opdet_rec line{};
   std::string text;
-  while (ARead(s.opdet_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
+  while ((status = ARead(s.opdet_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line)) >= 0 &&
          std::strncmp(line.order_no, order.c_str(), 10) == 0) {
     work_line values = template_values;
     values.warehouse = text_of(row_text(line.warehouse));
@@ -70,6 +73,7 @@ bool copy_template_lines(const ophead_rec& header, const template_copy_settings&
     copy.lines += text;
     if (line.line_type[0] != opdet_line_type::comment) copy.value += line.value * s.multiplier;
   }
+  if (read_failed(status)) return false;
   if (s.trailing_comment) {
     const std::string comment = fmsg("rec_inv_comm", text_of(row_text(header.date_received)).c_str(),
                                      text_of(row_text(header.date_required)).c_str(), 0);

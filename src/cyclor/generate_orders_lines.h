@@ -22,6 +22,7 @@ struct template_copy {
 };
 
 // Composes the lines of the template; false when a number does not fit its
-// work-file column (nothing of the template may then be written).
+// work-file column, or the lines could not be read (nothing of the template
+// may then be written).
 bool copy_template_lines(const ophead_rec& header, const template_copy_settings& settings,
                          template_copy& copy);

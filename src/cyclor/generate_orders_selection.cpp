@@ -7,6 +7,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 
@@ -26,7 +27,8 @@ int line_group_test(int opdet_handle, const ophead_rec& header, const char* grou
   const std::string order = text_of(row_text(header.order_no)).substr(0, 10);
   char key[128] = {};
   std::strncpy(key, order.c_str(), sizeof key - 1);
-  ARead(opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // A table that fails selects nothing: the run stops on the failure.
+  if (read_failed(ARead(opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0))) return -1;
   opdet_rec line{};
   while (ARead(opdet_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
          std::strncmp(line.order_no, order.c_str(), 10) == 0) {

@@ -17,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/reprice_line.h"
@@ -76,6 +77,7 @@ reprice_handles open_tables() {
   char op_directory[32] = {}, st_directory[32] = {};
   t_rdsys(sysdir, "OPFILESDD", op_directory, lockflag::none, syskey_read);
   t_rdsys(sysdir, "STFILESDD", st_directory, lockflag::none, syskey_read);
+  stop_on_storage_failure();  // a damaged sysdir.m, not tables of empty directories
   reprice_handles handles;
   handles.header = open_table(op_directory, ophead_table, 0);
   handles.line = open_table(op_directory, opdet_table, 1);
@@ -101,8 +103,12 @@ void show_count(int count) {
 void position_headers(int handle, const char* order_start) {
   char key[key_buffer_size] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(order_start).c_str());
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0)
-    ARead(handle, readmode::previous, key, 1, lockflag::none, nullptr, 0);
+  // Stepped back over an existing start order (there is none before the
+  // table's first row); a table that fails stops the run.
+  const int found = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (found >= 0 && read_failed(ARead(handle, readmode::previous, key, 1, lockflag::none, nullptr, 0)))
+    stop_on_storage_failure();
+  if (read_failed(found)) stop_on_storage_failure();
 }
 
 // Reprices one line; 1 when it was rewritten.
@@ -128,7 +134,7 @@ int reprice_order(const reprice_handles& handles, const ophead_rec& header, int 
   const std::string order_no(row_text(header.order_no));
   char key[key_buffer_size] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
-  ARead(handles.line, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (read_failed(ARead(handles.line, readmode::exact, key, 1, lockflag::none, nullptr, 0))) stop_on_storage_failure();
   int rewritten = 0;
   opdet_rec line{};
   while (ARead(handles.line, readmode::next, key, 1, lockflag::none, &line, int(opdet_size)) >= 0 &&

@@ -39,9 +39,10 @@ int price_file_read(int customer_first, const char* band, const char* product, c
                   customer);
   *handle = FileHandle(oplist_file_no, 1);
   if (LegalPaperIndia()) FXSelect(oplist_file_no, oplistt_file);
-  FileReadx(oplist_file_no, 1, *handle, "D", 1, row, lockflag::none, row, extension, 0, price_list_size,
-            oplist_extension_size);
-  return *Geterrcode() >= 0 ? -1 : 0;
+  return FileReadx(oplist_file_no, 1, *handle, "D", 1, row, lockflag::none, row, extension, 0, price_list_size,
+                   oplist_extension_size)
+             ? -1
+             : 0;
 }
 
 double price_file_price(const char* row) {

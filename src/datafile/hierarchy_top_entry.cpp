@@ -13,7 +13,10 @@ int IsTopHierarchyEntry(int handle, const hier_row* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", row->member);
   hier_row read{};
-  ARead(handle, readmode::exact, key, 2, lockflag::none, &read, sizeof read);
+  // Positions on the code; a failed table reads nothing after it (the status
+  // code says why).
+  const int positioned = ARead(handle, readmode::exact, key, 2, lockflag::none, &read, sizeof read);
+  if (positioned < 0 && positioned != dbstatus::missing) return -1;
   if (ARead(handle, readmode::next, key, 2, lockflag::none, &read, sizeof read) < 0) return -1;
   return std::strncmp(read.member, row->member, hier_code_length) == 0 ? 0 : -1;
 }

@@ -6,5 +6,5 @@
 
 // 0 when the row's parent is not blank or another row holds its code; -1
 // when the row's code is held by no other row (the read after it fails or
-// holds another code).
+// holds another code), or when the table failed (the status code says so).
 int IsTopHierarchyEntry(int handle, const hier_row* row);

@@ -30,7 +30,6 @@ std::string field(const char* row, int offset) { return std::string(row + offset
 // Reads the first row of the code by key 2 into row; false when there is none.
 bool read_code(int handle, const std::string& code, char* row) {
   char key[121] = "";
-  ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kRowLength);
   std::strcpy(key, code.c_str());
   return ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kRowLength) >= 0;
 }

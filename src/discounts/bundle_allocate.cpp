@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/unaligned.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -174,9 +175,9 @@ class component_pass {
         return false;
       }
     }
-    ARewrite(handle_, &component, sizeof component, 0);
+    const bool rewritten = row_changed(ARewrite(handle_, &component, sizeof component, 0), "component line");
     dbi_unlock(handle_, 0);
-    return true;
+    return rewritten;
   }
 
  private:

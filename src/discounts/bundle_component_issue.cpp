@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_discount_pct.h"
@@ -91,7 +92,9 @@ bool bundle_component_issue(order_ctx* order, const line_ctx* bundle, opdet_rec&
 
 void bundle_rolled_back(bundle_list& list, order_ctx* order, line_ctx* line) {
   dbi_abortx();
-  dbi_beginx();
+  // Without its transaction nothing more of the order could be written
+  // safely: the run ends, the roll-back done.
+  if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
   const int reading = line->reading;
   line->reading = 0;
   oi_reread_order_line(order, line);

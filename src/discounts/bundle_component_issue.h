@@ -28,7 +28,8 @@ bool bundle_component_move(order_ctx* order, const line_ctx* bundle, opdet_rec& 
 
 // The row's transaction rolled back with every line, stock movement and
 // provisional allocation of the bundle in it, and begun again with the
-// order header read again under lock; the list holds nothing allocated.
+// order header read again under lock; the list holds nothing allocated. A
+// transaction that cannot begin again ends the run ("transaction_not_begun").
 void bundle_rolled_back(bundle_list& list, order_ctx* order, line_ctx* line);
 
 // Whether the components of an exploded or amended bundle move stock as

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/dbi.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"
 
@@ -25,7 +26,12 @@ int bundle_components_each(order_ctx* order, const opdet_rec& bundle,
       if (!opdet_of_order(component, order_no) || !opdet_bundle_component(component)) break;
       change(component, component_ext);
       FXSelect(opdet_file, -1);
-      rewritex(opdet_file, handle, &component, &component_ext, nullptr, 0, sizeof component_ext);
+      if (!row_changed(file_status(rewritex(opdet_file, handle, &component, &component_ext, nullptr, 0,
+                                            sizeof component_ext)),
+                       "component line")) {
+        dbi_unlock(handle, 0);
+        return 0;
+      }
     }
   }
   dbi_unlock(handle, 0);

@@ -2,6 +2,7 @@
 #include "src/discounts/bundle_deferred_updates.h"
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
@@ -36,7 +37,7 @@ bool bundle_deferred_updates::finish(bool ok, std::uint32_t mode) {
     *line_ = line_copy_;
     if (stock_) *stock_ = stock_copy_;
     dbi_abortx();
-    dbi_beginx();
+    if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
     const bool reading = line_->reading;
     line_->reading = 0;
     oi_reread_order_line(order_, line_);

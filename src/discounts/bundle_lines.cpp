@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
@@ -80,13 +81,17 @@ void return_credited_component(const opdet_rec& line, const order_ctx* order) {
   char key[121] = {};
   set_stock_key(key, line.warehouse, line.product);
   stock_rec stock{};
-  if (ARead(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return;
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock);
+  if (status < 0) {
+    if (!dbstatus::no_row(status)) row_changed(status, "stock row of a component");
+    return;
+  }
   const double moved = line.qty_despatched;
   stock.qty_in_stock = vemoround(stock.qty_in_stock + moved, 6, 0);
   stock.movement_qty_a[0] = vemoround(stock.movement_qty_a[0] - moved, 6, 0);
   stock.movement_qty_b[0] = vemoround(stock.movement_qty_b[0] - moved, 6, 0);
   set_row_text(stock.last_movement_date, row_text(order->header->date_despatched));
-  ARewrite(handle, &stock, sizeof stock, 0);
+  row_changed(ARewrite(handle, &stock, sizeof stock, 0), "stock row of a component");
   dbi_unlock(handle, 0);
 }
 
@@ -164,7 +169,9 @@ void bundle_lines_delete(bundle_list& list, const opdet_rec& bundle_line, int fi
       lp_delete(1, key, lp_record::order_line);
     }
     if (display_history()) line_history_delete(key);
-    if (UsingDA0619()) FileDeleteByPrefix(opdeth_file, 1, key, static_cast<int>(opdet_key_length));
+    if (UsingDA0619())
+      row_changed(FileDeleteByPrefix(opdeth_file, 1, key, static_cast<int>(opdet_key_length)),
+                  "history rows of a component");
   }
   bundle_allocation_release(list);
 }

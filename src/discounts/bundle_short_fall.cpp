@@ -13,6 +13,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -63,7 +64,7 @@ class component_stock {
     if (deferred_)
       AddStockAllocUpdate(&row_, row_.allocated_qty - before, back_ordered, 0);
     else
-      ARewrite(handle_, &row_, sizeof row_, 0);
+      row_changed(ARewrite(handle_, &row_, sizeof row_, 0), "stock row of a component");
   }
   ~component_stock() {
     if (!deferred_) dbi_unlock(handle_, 0);

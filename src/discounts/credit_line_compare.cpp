@@ -17,6 +17,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_paging.h"
 #include "src/cyclor/oi/oi_line_price_search.h"
 #include "src/cyclor/oi/oi_order_totals.h"
@@ -62,7 +63,11 @@ bool read_next_line(order_ctx* order, const std::string& key, opdet_rec* row, op
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   FXSelect(opdet_file, UsingDA0431() ? 307 : -1);
   opdet_rec at{};
-  readx(opdet_file, order->files->opdet, "D", 1, buffer, 0, &at, ext, 0, sizeof at, sizeof *ext);
+  // Positioned on the key (its line may have gone): a table that fails ends
+  // the order's lines here, and is noted for the run.
+  if (!readx(opdet_file, order->files->opdet, "D", 1, buffer, 0, &at, ext, 0, sizeof at, sizeof *ext) &&
+      read_failed(*Geterrcode()))
+    return false;
   return readx(opdet_file, order->files->opdet, "N", 1, buffer, 0, row, ext, 0, sizeof *row, sizeof *ext) &&
          std::strncmp(row->order_no, key.c_str(), 10) == 0;
 }
@@ -186,8 +191,11 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
   row.value = -row.value;
   row.reclaim_code[0] = 'X';
   line->reading = -1;  // a stored line from here on
-  rewritex(opdet_file, order->files->opdet, &row, &line->line_ext, key.c_str(), sizeof row, sizeof line->line_ext);
+  const bool kept = row_changed(file_status(rewritex(opdet_file, order->files->opdet, &row, &line->line_ext,
+                                                     key.c_str(), sizeof row, sizeof line->line_ext)),
+                                "credited line");
   dbi_unlock(order->files->opdet, 0);
+  if (!kept) return 1;
   oi_show_page(order, line, key.c_str());
   openform(form);
   show_old(old);
@@ -264,7 +272,9 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
     if (read_line(order, key, &held, &held_ext, 1)) {
       opdet_rec row_back = credited;
       opdet_xstruct ext_back = credited_ext;
-      rewritex(opdet_file, order->files->opdet, &row_back, &ext_back, key.c_str(), sizeof row_back, sizeof ext_back);
+      row_changed(file_status(rewritex(opdet_file, order->files->opdet, &row_back, &ext_back, key.c_str(),
+                                       sizeof row_back, sizeof ext_back)),
+                  "credited line");
       dbi_unlock(order->files->opdet, 0);
     }
     put_back(order, line, copy);

@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "src/audit/stock_deferral.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_summary.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
@@ -48,7 +49,7 @@ void remove_from_row(order_ctx* order, line_ctx* generated, stock_context* stock
   }
   if (!DeferStockUpdates()) {
     oi_allocate_line(order, generated, stock, allocation_mode::remove);
-    ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0);
+    row_changed(ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0), "stock row of a free line");
     return;
   }
   const bool started_here = !StockUpdatesStarted();
@@ -104,7 +105,7 @@ int free_qty_lines_delete(const char* entity_key, int order_level, int document_
     }
     if (back_order && back_orders) --*back_orders;
     FXSelect(opdet_file, -1);
-    FileDeletex(opdet_file, line_instance, -1, line_key, 1);
+    if (!row_changed(file_status(FileDeletex(opdet_file, line_instance, -1, line_key, 1)), "free line")) return -1;
     rows.erase();
     ++erased;
   }

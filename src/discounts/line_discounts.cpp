@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
+#include "platform/globals/globals.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/discounts/free_qty_lines.h"
 #include "src/discounts/line_history.h"
@@ -13,7 +15,9 @@
 void line_discount_charges_delete(const char* line_key) {
   LinkedList* classes = CGCreateClassList();
   CGAddClass(classes, "DISC");
-  CGRepDeleteMaster('Y', classes, "OPORD", line_key);
+  // Discounts left behind would be taken for the next line of that key.
+  if (CGRepDeleteMaster('Y', classes, "OPORD", line_key) < 0)
+    row_changed(file_status(0), "discounts of the order line");
   CGFreeClassList(classes);
 }
 

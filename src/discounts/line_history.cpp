@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
 
@@ -89,4 +90,6 @@ bool generated_line_rows::next(opdeth_rec* row) {
   }
 }
 
-void generated_line_rows::erase() { FileDelete(opdeth_file, update_instance); }
+bool generated_line_rows::erase() {
+  return row_changed(file_status(FileDelete(opdeth_file, update_instance)), "history row of a free line");
+}

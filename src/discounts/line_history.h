@@ -29,7 +29,7 @@ class generated_line_rows {
   // The next row; false at the end.
   bool next(opdeth_rec* row);
   // Erases the row last given.
-  void erase();
+  bool erase();
 
  private:
   char prefix_[15];

@@ -10,6 +10,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/prefix_delete.h"
 
@@ -35,8 +36,9 @@ const dictionary::Registration opheadsc_table({
 
 }  // namespace
 
-void opheadsc_delete(const char* key, int flag) {
-  FileDeleteByPrefix(opheadsc_file, kByOrderLine, key, flag == 0 ? 14 : 10);
+bool opheadsc_delete(const char* key, int flag) {
+  return row_changed(FileDeleteByPrefix(opheadsc_file, kByOrderLine, key, flag == 0 ? 14 : 10),
+                     "scheme rows of the order");
 }
 
 int opheadsc_copy(const char* new_order_no, const char* old_order_no, int delete_old) {
@@ -45,11 +47,14 @@ int opheadsc_copy(const char* new_order_no, const char* old_order_no, int delete
   std::snprintf(key, sizeof key, "%s", order);
   std::vector<opheadsc_rec> rows;
   opheadsc_rec row{};
-  FileRead(opheadsc_file, kReadInstance, "D", kByOrderLine, key, 0, &row, 0);
-  while (FileRead(opheadsc_file, kReadInstance, "N", kByOrderLine, key, 0, &row, 0) &&
+  // Positioned before the order's first row.
+  if (!FileRead(opheadsc_file, kReadInstance, "D", kByOrderLine, key, 0, &row, 0) && read_failed(*Geterrcode()))
+    return -1;
+  bool read = false;
+  while ((read = FileRead(opheadsc_file, kReadInstance, "N", kByOrderLine, key, 0, &row, 0)) &&
          std::strncmp(row.order_no, order, sizeof row.order_no) == 0)
     rows.push_back(row);
-  if (*Geterrcode() == dbstatus::damaged) return -1;
+  if (!read && read_failed(*Geterrcode())) return -1;
 
   const bool own = dbi_beginx() >= 0;
   bool ok = true;

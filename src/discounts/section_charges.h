@@ -24,8 +24,9 @@ static_assert(offsetof(opheadsc_rec, moved_value) == 32);
 
 // Erases the rows of the key through the data file layer, found by key 3
 // (order, line and sequence): with flag 0 a 14-character line key, else a
-// 10-character order number.
-void opheadsc_delete(const char* key, int flag);
+// 10-character order number. False when they could not all be erased (the
+// open transaction is then marked failed).
+bool opheadsc_delete(const char* key, int flag);
 
 // Copies every row of the old order to the new order number (code, line and
 // running number kept, both amounts 0); with delete_old the old rows go, in

@@ -5,10 +5,8 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 
-bool no_row(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
-
 bool walk_placed(int handle, char* key) {
   const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   *Geterrcode() = status;
-  return status >= 0 || no_row(status);
+  return status >= 0 || dbstatus::no_row(status);
 }

@@ -8,5 +8,3 @@
 // then the read's.
 bool walk_placed(int handle, char* key);
 
-// Whether a read's status means "no row": missing or end of file.
-bool no_row(int status);

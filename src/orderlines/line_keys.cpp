@@ -12,6 +12,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/row_status.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int line_insert_write(order_ctx* order, line_ctx* line) {
   // Placed on the pending line, then the line before it is taken.
   if (!FileReadx(opdet_file, line_instance, order->files->opdet, "D", 1, key, 0, &pending, &pending_ext, 0, 0,
                  sizeof pending_ext) &&
-      !no_row(*Geterrcode()))
+      !dbstatus::no_row(*Geterrcode()))
     return 0;
   if (!FileReadx(opdet_file, line_instance, order->files->opdet, "P", 1, key, 1, &pending, &pending_ext, 0, 0,
                  sizeof pending_ext))

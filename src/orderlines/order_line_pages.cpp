@@ -8,6 +8,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderlines/line_pages.h"
 #include "src/orderlines/row_status.h"
+#include "platform/globals/status.h"
 
 int order_line_pages(const char* form, int line_handle, const ophead_rec* header) {
   char order[11];
@@ -20,7 +21,7 @@ int order_line_pages(const char* form, int line_handle, const ophead_rec* header
   // order number); a table that fails counts no line, and the line array
   // that is filled next says why.
   const int placed = dbi_read(line_handle, 1, key, 1, 0, nullptr, 0);
-  if (placed >= 0 || no_row(placed)) {
+  if (placed >= 0 || dbstatus::no_row(placed)) {
     while (dbi_read(line_handle, 2, key, 1, 0, &line, sizeof line) >= 0 &&
            std::strncmp(line.order_no, order, 10) == 0)
       ++count;

@@ -2,12 +2,7 @@
 #include "src/orderlines/row_status.h"
 
 #include "platform/globals/globals.h"
-#include "src/datafile/access/file_open.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/table_absent.h"
 
-bool no_row_of(int file, int instance) {
-  const int status = *Geterrcode();
-  if (no_row(status)) return true;
-  const bool absent = FileHandle(file, instance) < 0 && *Geterrcode() == dbstatus::missing;
-  *Geterrcode() = status;
-  return absent;
-}
+bool no_row_of(int file, int instance) { return dbstatus::no_row(*Geterrcode()) || table_absent(file, instance); }

@@ -5,8 +5,6 @@
 
 #include "platform/globals/status.h"
 
-inline bool no_row(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
-
 // After a read by file number and instance that failed: true when it found
 // no row - its status says so, or the table's file is not in the company at
 // all (a table never made holds no rows). The status code is kept.

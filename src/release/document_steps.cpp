@@ -6,13 +6,6 @@
 #include "platform/globals/status.h"
 #include "src/datafile/settings/module_switches.h"
 
-bool step_failed(const std::string& why) {
-  dbi_failx(why.c_str());
-  return false;
-}
-
-const char* document_failure() { return dbi_failedx(); }
-
 bool legal_paper_written(int result) { return result == -1 || LegalPaperMode() == 0; }
 
 bool legal_paper_erased(int result) {

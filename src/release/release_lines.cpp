@@ -32,6 +32,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 #include "src/stock/updates/free_stock.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool put_stock(release_context* release, const stock_rec& stock) {
   const bool rewritten = ARewrite(release->stock_handle, &stock, sizeof stock, 0) >= 0;
   dbi_unlock(release->stock_handle, 0);
   return rewritten ||
-         step_failed("stock row " + trimmed_right(stock_key(stock.warehouse, stock.product)) + " could not be rewritten");
+         document_failed("stock row " + trimmed_right(stock_key(stock.warehouse, stock.product)) + " could not be rewritten");
 }
 
 struct LineRead {
@@ -78,13 +79,13 @@ bool read_line(const release_context& release, const std::string& key_text, Line
         return *Geterrcode();
       });
   if (status >= 0) return true;
-  return no_row(status) ? false : step_failed("order line " + key_text + " could not be read");
+  return dbstatus::no_row(status) ? false : document_failed("order line " + key_text + " could not be read");
 }
 
 bool put_line(const opdet_rec& line) {
   const bool rewritten = FileRewrite(opdet_file, line_instance, &line) != 0;
   FileUnlock(opdet_file, line_instance);
-  return rewritten || step_failed("order line " + std::string(line.order_no, opdet_key_length) + " could not be rewritten");
+  return rewritten || document_failed("order line " + std::string(line.order_no, opdet_key_length) + " could not be rewritten");
 }
 
 void note_part_release(release_context* release, const opdet_xstruct& ext) {
@@ -96,7 +97,7 @@ void note_part_release(release_context* release, const opdet_xstruct& ext) {
 void convert_bundle_lines(release_context* release, const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
     LineRead read;
-    if (document_failure()) return;
+    if (dbi_failedx()) return;
     if (!read_line(*release, key, &read)) continue;
     opdet_rec& line = read.line;
     const bool component = !blank_text(line.bundle_link, static_cast<int>(sizeof line.bundle_link));
@@ -145,14 +146,14 @@ void release_bundle(release_context* release, const std::string& key, LineRead& 
     std::snprintf(lookup, sizeof lookup, "%s", component_key.c_str());
     opdet_rec component{};
     if (!FileRead(opdet_file, 1, "D", 1, lookup, 0, &component, 0)) {
-      if (!no_row(*Geterrcode())) step_failed("order line " + component_key + " could not be read");
+      if (!dbstatus::no_row(*Geterrcode())) document_failed("order line " + component_key + " could not be read");
       continue;
     }
     if (std::atoi(component.bundle_link + 1) == std::atoi(number) && !blank_text(component.bundle_link, 6) &&
         component.order_line_status[0] == 'B')
       ++release->short_lines;
   }
-  if (!whole) step_failed("the lines of order " + key.substr(0, 10) + " could not be read");
+  if (!whole) document_failed("the lines of order " + key.substr(0, 10) + " could not be read");
   if (release->part_release_mode && release->partial == 'y' && read.ext.partial_release[0] == 'Y') {
     LineRead again;
     if (read_line(*release, key, &again)) {
@@ -238,13 +239,13 @@ void L2000(release_context* release) {
   std::snprintf(order, sizeof order, "%.10s", release->header->order_no);
   bool whole = true;
   if (release->converting) convert_bundle_lines(release, order_line_keys(order, &whole));
-  if (UsingDA0282() || !whole || document_failure()) {
-    if (!whole) step_failed(std::string("the lines of order ") + order + " could not be read");
+  if (UsingDA0282() || !whole || dbi_failedx()) {
+    if (!whole) document_failed(std::string("the lines of order ") + order + " could not be read");
     return;
   }
   for (const std::string& key : order_line_keys(order, &whole)) {
-    if (document_failure()) return;
+    if (dbi_failedx()) return;
     release_line(release, key);
   }
-  if (!whole) step_failed(std::string("the lines of order ") + order + " could not be read");
+  if (!whole) document_failed(std::string("the lines of order ") + order + " could not be read");
 }

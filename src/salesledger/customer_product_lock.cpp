@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::size_t pair_length = 28;
 
-bool not_there(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
-
 [[noreturn]] void read_failed(int status) {
   const std::string text = std::to_string(status);
   fpopmsg("file_error", "opcustin.m", text.c_str(), 0);
@@ -42,7 +40,7 @@ int custinf_read_locked(opcustin_rec* row, const char* pair) {
       fpopmsg("record_locked", std::string(pair, pair_length).c_str(), 0);
       continue;
     }
-    if (!not_there(status)) read_failed(status);
+    if (!dbstatus::no_row(status)) read_failed(status);
     dbi_unlock(handle, 0);
     return 0;
   }

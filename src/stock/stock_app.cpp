@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
@@ -13,6 +14,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
@@ -62,6 +64,13 @@ void StockShowList(const char* key, const std::vector<const char*>& texts) {
   list.push_back(nullptr);
   const std::string text = fmsg_list(key, list.data());
   printlog(text.c_str(), 0);
+}
+
+bool StockReadFailed(int status) {
+  if (!read_failed(status)) return false;
+  const std::string why = dbi_error_text();
+  StockShow("rows_not_read", why.c_str());
+  return true;
 }
 
 void StockShortfall(const char* title_key, const char* line_key, const stock_rec* stock, double done, double asked,

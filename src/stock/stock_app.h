@@ -29,6 +29,10 @@ template <class... Texts>
 void StockShow(const char* key, Texts... texts) {
   StockShowList(key, {texts...});
 }
+// A read whose status is a failure rather than an answer (a table that
+// failed, src/common/row_status.h): the operator, or the run's log, is told
+// why. Whether it failed.
+bool StockReadFailed(int status);
 // Whether a movement's module code (null: none) is the one named.
 inline bool ModuleIs(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
 

@@ -15,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/access/row_access.h"
 
@@ -33,7 +34,7 @@ void MarkLockIgnored(char* key) {
   if (*Geterrcode() < 0) return;
   std::memset(row.text, 0, sizeof row.text);
   std::snprintf(row.text, kIgnoreTextLength + 1, "%s", fmsg("stock_lock_ignore", 0));
-  FileRewrite(SYSDIR_FILE_NUMBER, 2, &row);
+  row_changed(file_status(FileRewrite(SYSDIR_FILE_NUMBER, 2, &row)), "system key STLOCK");
   FileUnlock(SYSDIR_FILE_NUMBER, 2);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
@@ -129,8 +130,8 @@ int OrderHasRestrictedLine(const char* order_number, const char* ledger) {
   char row[sizeof(opdet_rec)] = {};
   int result = -1;
   // Lines that cannot be read are not taken for allowed ones.
-  if (lines.handle() < 0) result = 0;
-  else ARead(lines.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (lines.handle() < 0 || read_failed(ARead(lines.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0)))
+    result = 0;
   while (result == -1) {
     const int status = ARead(lines.handle(), readmode::next, key, 1, lockflag::none, row, row_size);
     if (status < 0) {

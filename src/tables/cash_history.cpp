@@ -62,9 +62,8 @@ bool first_row_of_transaction(const void* cash_row) {
 
 }  // namespace
 
-void slcash_history_write(const void* cash_row) {
-  if (!first_row_of_transaction(cash_row)) return;
-  const int status = *Geterrcode();
+int slcash_history_write(const void* cash_row) {
+  if (!first_row_of_transaction(cash_row)) return dbstatus::ok;
   slcashh_rec history;
   std::memset(&history, fill, sizeof history);
   std::memcpy(history.key, cash_row, sizeof history.key);
@@ -72,18 +71,18 @@ void slcash_history_write(const void* cash_row) {
               const_cast<char*>(static_cast<const char*>(cash_row)));
   const int handle = FileHandle(slcashh_file, history_instance);
   slcashh_rec stored;
-  if (ARead(handle, readmode::exact, reinterpret_cast<char*>(&history), 1, 0, &stored, sizeof stored) < 0)
-    AWrite(handle, &history, sizeof history, 1);
-  else
-    ARewrite(handle, &history, sizeof history, 1);
-  *Geterrcode() = status;
+  const int found = ARead(handle, readmode::exact, reinterpret_cast<char*>(&history), 1, 0, &stored, sizeof stored);
+  if (found == dbstatus::missing) return AWrite(handle, &history, sizeof history, 1);
+  return found < 0 ? found : ARewrite(handle, &history, sizeof history, 1);
 }
 
-void slcash_history_delete(const void* cash_row) {
-  if (!first_row_of_transaction(cash_row)) return;
+int slcash_history_delete(const void* cash_row) {
+  if (!first_row_of_transaction(cash_row)) return dbstatus::ok;
   const int handle = FileHandle(slcashh_file, history_instance);
   slcashh_rec stored;
   char key[25] = {};
   std::memcpy(key, cash_row, 24);
-  if (ARead(handle, readmode::exact, key, 1, 0, &stored, sizeof stored) >= 0) AErase(handle);
+  const int found = ARead(handle, readmode::exact, key, 1, 0, &stored, sizeof stored);
+  if (found == dbstatus::missing) return dbstatus::ok;
+  return found < 0 ? found : AErase(handle);
 }

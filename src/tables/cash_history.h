@@ -48,9 +48,9 @@ static_assert(offsetof(slcashh_rec, closing_text) == 252);
 // When DA0848 is installed and the native cash row is the first of its
 // transaction ("/001" at byte 24): builds the history row (every byte "0",
 // then the key's 24 characters without end byte and the fields with theirs)
-// and writes it new, or rewrites the one there. Its outcome is not reported:
-// the status code is left as it was.
-void slcash_history_write(const void* cash_row);
+// and writes it new, or rewrites the one there. 0 (also when there is no
+// history to keep), or the failure of the history table.
+int slcash_history_write(const void* cash_row);
 // Under the same conditions, erases the transaction's history row when there
-// is one.
-void slcash_history_delete(const void* cash_row);
+// is one. 0, or the failure of the history table.
+int slcash_history_delete(const void* cash_row);

@@ -44,9 +44,11 @@ int slitem_read_next(int lock, void* record) {
   char* row = static_cast<char*>(record);
   if (ARead(handle, readmode::next, row, 1, lock, record, static_cast<int>(slitem_size)) >= 0) return 1;
   if (*Geterrcode() == dbstatus::end_of_file) {
+    // Past the end the handle goes back before the first row (no row has an
+    // empty key); a table that fails meanwhile answers its failure.
     char empty[121] = "";
-    ARead(handle, readmode::exact, empty, 1, lockflag::none, nullptr, static_cast<int>(slitem_size));
-    *Geterrcode() = dbstatus::end_of_file;
+    const int rewound = ARead(handle, readmode::exact, empty, 1, lockflag::none, nullptr, static_cast<int>(slitem_size));
+    *Geterrcode() = rewound >= 0 || rewound == dbstatus::missing ? dbstatus::end_of_file : rewound;
   }
   return 0;
 }

@@ -42,45 +42,43 @@ int leave(int status) { return *Geterrcode() = status; }
 int layout_read(const RecordKind& kind, int file, int handle, int mode, char* key, int key_no, int lock,
                 void* record, void* xstruct) {
   CallRow row(kind, record);
-  if (xstruct)
-    FileReadx(file, -1, handle, letter_of(mode), key_no, key, lock, row.data(), xstruct, 0, row.size(), kind.x_size);
-  else
-    ARead(handle, mode, key, key_no, lock, row.data(), row.size());
-  const int status = *Geterrcode();
-  if (status >= 0) row.to_record();
+  const bool read =
+      xstruct ? FileReadx(file, -1, handle, letter_of(mode), key_no, key, lock, row.data(), xstruct, 0, row.size(),
+                          kind.x_size)
+              : ARead(handle, mode, key, key_no, lock, row.data(), row.size()) >= 0;
+  const int status = StatusAfter(read);
+  if (read) row.to_record();
   return leave(status);
 }
 
 int layout_write(const RecordKind& kind, int file, int handle, void* record, void* xstruct, int write_flag) {
   CallRow row(kind, record);
   row.from_record();
-  if (xstruct)
-    FileWritex(file, -1, handle, row.data(), xstruct, write_flag, row.size(), kind.x_size);
-  else
-    AWrite(handle, row.data(), row.size(), write_flag);
-  return leave(*Geterrcode());
+  const bool written = xstruct ? FileWritex(file, -1, handle, row.data(), xstruct, write_flag, row.size(), kind.x_size)
+                                : AWrite(handle, row.data(), row.size(), write_flag) >= 0;
+  return leave(StatusAfter(written));
 }
 
 int layout_rewrite(const RecordKind& kind, int file, int handle, void* record, void* xstruct) {
   CallRow row(kind, record);
   row.from_record();
-  if (xstruct)
-    FileRewritex(file, -1, handle, row.data(), xstruct, nullptr, row.size(), kind.x_size);
-  else
-    ARewrite(handle, row.data(), row.size(), 1);
-  return leave(*Geterrcode());
+  const bool rewritten = xstruct ? FileRewritex(file, -1, handle, row.data(), xstruct, nullptr, row.size(), kind.x_size)
+                                  : ARewrite(handle, row.data(), row.size(), 1) >= 0;
+  return leave(StatusAfter(rewritten));
 }
 
 int layout_read_next(const RecordKind& kind, int file, bool with_x, char* key, void* record, void* xstruct) {
   CallRow row(kind, record);
   const int handle = FileHandle(file, 0);
+  bool read;
   if (with_x) {
-    FileReadx(file, 0, handle, "N", 1, key, 0, row.data(), xstruct, 1, row.size(), 0);
+    read = FileReadx(file, 0, handle, "N", 1, key, 0, row.data(), xstruct, 1, row.size(), 0);
   } else {
     KeyBuffer local(key);
-    if (FileReadDisk(file, handle, "N", 1, local.text, 0, row.data(), row.size(), 1)) local.copy_back(key);
+    read = FileReadDisk(file, handle, "N", 1, local.text, 0, row.data(), row.size(), 1);
+    if (read) local.copy_back(key);
   }
-  const int status = *Geterrcode();
-  if (status >= 0) row.to_record();
+  const int status = StatusAfter(read);
+  if (read) row.to_record();
   return leave(status);
 }

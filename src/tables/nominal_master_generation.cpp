@@ -87,16 +87,20 @@ std::size_t summary_length(std::size_t length, const int segment_lengths[segment
 }
 
 // Reads the row of the code (cut to 16 characters and blank-padded) by key 1
-// of the table in the directory into the cleared buffer.
-void read_code_row(const char* directory, const char* table, const std::string& code, void* row, int length) {
+// of the table in the directory into the cleared buffer, left cleared when
+// the table or the code has no row. false when the table failed (the status
+// code says how): no summary is made from a row that could not be read.
+bool read_code_row(const char* directory, const char* table, const std::string& code, void* row, int length) {
   std::memset(row, 0, static_cast<std::size_t>(length));
   int handle = -1;
   AOpen(table_path(directory, table).c_str(), nullptr, 0, &handle, 0, 0);
-  if (handle < 0) return;
+  if (handle < 0) return handle == dbstatus::missing;
   char key[121];
   nominal_code_key(key, code.c_str());
-  ARead(handle, readmode::exact, key, 1, lockflag::none, row, length);
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, row, length);
   dbi_close(handle, 0);
+  *Geterrcode() = status;
+  return status >= 0 || status == dbstatus::missing;
 }
 
 }  // namespace
@@ -149,16 +153,18 @@ void nl_generate_master(const char* code, const char* directory, const void* cos
   nlcost_rec summary_cost_centre{};
   std::string account_code;
   if (cost_centre_length > 0) {
-    read_code_row(directory, "nlcost.m", summary.substr(0, static_cast<std::size_t>(cost_centre_length)),
-                  &summary_cost_centre, sizeof summary_cost_centre);
+    if (!read_code_row(directory, "nlcost.m", summary.substr(0, static_cast<std::size_t>(cost_centre_length)),
+                       &summary_cost_centre, sizeof summary_cost_centre))
+      return;
     const std::size_t from = static_cast<std::size_t>(cost_centre_length) + 1;
     if (from < summary.size()) account_code = summary.substr(from, static_cast<std::size_t>(account_length));
   } else {
     account_code = summary.substr(0, static_cast<std::size_t>(account_length));
   }
   nlacc_rec summary_account{};
-  if (!account_code.empty())
-    read_code_row(directory, "nlacc.m", account_code, &summary_account, sizeof summary_account);
+  if (!account_code.empty() &&
+      !read_code_row(directory, "nlacc.m", account_code, &summary_account, sizeof summary_account))
+    return;
   nl_generate_master(summary.c_str(), directory, &summary_cost_centre, &summary_account, cost_centre_length,
                      account_length, segment_lengths);
 }

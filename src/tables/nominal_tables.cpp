@@ -83,8 +83,7 @@ int nljrn_writex(void* record, void* xstruct, int instance) {
 }
 
 int nljrn_deletex(int instance, const char* key) {
-  FileDeletex(nljrn_file, instance, FileHandle(nljrn_file, instance), key, -1);
-  return succeeded();
+  return FileDeletex(nljrn_file, instance, FileHandle(nljrn_file, instance), key, -1) ? succeeded() : 0;
 }
 
 int nljaud_read(void* record, int lock, int instance, char mode, int key_no, char* key) {

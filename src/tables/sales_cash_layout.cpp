@@ -85,9 +85,14 @@ int read(Selection selection, int handle, int mode, char* key, int key_no, int l
   return layout_read(cash, file_of(slrefd), handle, mode, key, key_no, lock, record, xstruct);
 }
 
-// The cash history follows a stored first row of slcash.m; the cash status stands.
+// The cash history follows a stored first row of slcash.m. The cash status
+// stands unless the history failed: a cash row stored without its history
+// is a failure, never reported as success.
 int with_history(int status, const void* record, int slrefd) {
-  if (status >= 0 && !slrefd) slcash_history_write(record);
+  if (status >= 0 && !slrefd) {
+    const int history = slcash_history_write(record);
+    if (history < 0) status = history;
+  }
   return *Geterrcode() = status;
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/dbi.h"
+#include "platform/core/run_overrides.h"
 #include "platform/core/sysrec.h"
 #include "platform/core/table_handle.h"
 #include "src/salesledger/slcust_table.h"
@@ -56,7 +57,9 @@ TEST(CompanyBuild, SmallCompanyReadsBack) {
   EXPECT_GE(t_rdsys(sysdir.handle(), "BAFORMAT", value, 0, 1), 0);  // present and empty
   EXPECT_STREQ(value, "");
   EXPECT_EQ(t_rdsys(sysdir.handle(), "OPFILESDD", value, 0, 1), -2);
-  EXPECT_EQ(dbi_nrecords(sysdir.handle()), 4);
+  EXPECT_GE(t_rdsys(sysdir.handle(), kTestCompanyKey, value, 0, 1), 0);  // added by the fixture
+  EXPECT_STREQ(value, "YES");
+  EXPECT_EQ(dbi_nrecords(sysdir.handle()), 5);
 
   const TableHandle customers(dbi_open(company.file("sl/slcust.m").c_str(), 0, 0, 0));
   ASSERT_GE(customers.handle(), 0);

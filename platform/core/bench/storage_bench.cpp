@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -31,6 +32,14 @@ std::string bench_dir() {
   return dir;
 }
 
+// A table the benchmarks need that cannot be made ends the run: figures of
+// a half-filled table would mislead.
+void setup_step(int status, const char* what) {
+  if (status >= 0) return;
+  std::fprintf(stderr, "storage bench: %s failed (%d): %s\n", what, status, dbi_error_text());
+  std::exit(1);
+}
+
 void make_row(char* row, int n) {
   char key[16];
   std::snprintf(key, sizeof key, "K%09d", n % 1000000000);
@@ -42,12 +51,13 @@ void make_row(char* row, int n) {
 const std::string& filled_table() {
   static std::string path = [] {
     std::string p = bench_dir() + "/bench.m";
-    dbi_create(p.c_str(), 0, kLen, -1, 1, 0, kKey, 0, 0);
+    setup_step(dbi_create(p.c_str(), 0, kLen, -1, 1, 0, kKey, 0, 0), "create bench.m");
     int h = dbi_open(p.c_str(), 1, 0, 0);
+    setup_step(h, "open bench.m");
     char row[kLen];
     for (int i = 0; i < kRows; ++i) {
       make_row(row, i * 7919 % kRows);
-      dbi_write(h, row, kLen, 1);
+      setup_step(dbi_write(h, row, kLen, 1), "fill bench.m");
     }
     dbi_close(h, 0);
     return p;
@@ -146,13 +156,13 @@ void BM_LayerLockedReadInRun(benchmark::State& state) {
   char key[kKey + 1], row[kLen];
   int n = 0, i = 0;
   for (auto _ : state) {
-    if (i % 16 == 0) dbi_beginx();
+    if (i % 16 == 0 && dbi_beginx() != 0) state.SkipWithError("begin failed");
     if (dbi_read(h, 1, static_cast<const char*>(next_key(n, key)), 1, 1, row, kLen) < 0)
       state.SkipWithError("missing");
-    if (++i % 16 == 0) dbi_commitx();
+    if (++i % 16 == 0 && dbi_commitx() != 0) state.SkipWithError("commit failed");
     benchmark::DoNotOptimize(row);
   }
-  if (i % 16 != 0) dbi_commitx();
+  if (i % 16 != 0 && dbi_commitx() != 0) state.SkipWithError("commit failed");
   dbi_close(h, 0);
 }
 BENCHMARK(BM_LayerLockedReadInRun);
@@ -188,7 +198,9 @@ void BM_LayerNextRead(benchmark::State& state) {
   int h = dbi_open(filled_table().c_str(), 0, 0, 1);
   char row[kLen];
   for (auto _ : state) {
-    if (dbi_read(h, 2, nullptr, 1, 0, row, kLen) < 0) dbi_read(h, 4, nullptr, 1, 0, row, kLen);
+    // Past the last row the scan starts again at the first.
+    if (dbi_read(h, 2, nullptr, 1, 0, row, kLen) < 0 && dbi_read(h, 4, nullptr, 1, 0, row, kLen) < 0)
+      state.SkipWithError("read failed");
     benchmark::DoNotOptimize(row);
   }
   dbi_close(h, 0);
@@ -198,7 +210,7 @@ BENCHMARK(BM_LayerNextRead);
 // Writes go to fresh tables of the same layout, one per benchmark run.
 std::string fresh_table(const char* name) {
   std::string p = bench_dir() + "/" + name;
-  dbi_create(p.c_str(), 0, kLen, -1, 1, 0, kKey, 0, 0);
+  setup_step(dbi_create(p.c_str(), 0, kLen, -1, 1, 0, kKey, 0, 0), name);
   return p;
 }
 
@@ -237,12 +249,13 @@ BENCHMARK(BM_RawWrite);
 const std::string& rewrite_table() {
   static std::string path = [] {
     std::string p = bench_dir() + "/rewrite.m";
-    dbi_create(p.c_str(), 0, kLen, -1, 1, 0, kKey, kKey, kKey, 0, 0);
+    setup_step(dbi_create(p.c_str(), 0, kLen, -1, 1, 0, kKey, kKey, kKey, 0, 0), "create rewrite.m");
     int h = dbi_open(p.c_str(), 1, 0, 0);
+    setup_step(h, "open rewrite.m");
     char row[kLen];
     for (int i = 0; i < kRows; ++i) {
       make_row(row, i);
-      dbi_write(h, row, kLen, 1);
+      setup_step(dbi_write(h, row, kLen, 1), "fill rewrite.m");
     }
     dbi_close(h, 0);
     return p;

@@ -38,7 +38,7 @@ class JournalBatchesTest : public StorageTest {
 };
 
 // A child that answers, for each byte it is sent, what it sees of a.m's row
-// 0001 with a plain read ('o' one, 't' twice) and whether it can lock it
+// 0001 with a plain read ('o' one, 't' twice, '!' a failed read) and whether it can lock it
 // ('-' held by another process, '+' taken and let go).
 pid_t start_reader(Pipe& asks, Pipe& answers, const std::string& table) {
   pid_t pid = fork();
@@ -46,8 +46,7 @@ pid_t start_reader(Pipe& asks, Pipe& answers, const std::string& table) {
     int h = dbi_open(table.c_str(), 1, 0, 0);
     while (asks.receive() != 'q') {
       char row[kLen + 1] = {};
-      dbi_read(h, 1, "0001", 1, 0, row, kLen);
-      answers.send(row[5]);
+      answers.send(dbi_read(h, 1, "0001", 1, 0, row, kLen) == 0 ? row[5] : '!');
       const int locked = dbi_read(h, 1, "0001", 1, 1, row, kLen);
       dbi_unlock(h, 0);
       answers.send(locked == -8 ? '-' : '+');
@@ -153,8 +152,7 @@ TEST_F(JournalBatchesTest, AbortAndDeadRunRollBackWithTransactionsOpen) {
   Pipe to_parent;
   pid_t dead = fork();
   if (dead == 0) {
-    if (dbi_beginx() != 0 || rewrite(open("b.m"), "0002", "0002 dead  ") != 0) _exit(1);
-    dbi_flushx();
+    if (dbi_beginx() != 0 || rewrite(open("b.m"), "0002", "0002 dead  ") != 0 || dbi_flushx() != 0) _exit(1);
     to_parent.send('W');
     for (;;) pause();
   }

@@ -122,8 +122,9 @@ TEST_F(JournalTest, ARunKilledInsideATransactionIsRolledBackByTheNextOpen) {
   if (pid == 0) {
     if (dbi_beginx() != 0) _exit(1);
     change_all(open("a.m"), open("b.m"), open("c.m"));
-    dbi_flushx();  // the changes committed, as before any wait: the journal must undo them
-    to_parent.send(::testing::Test::HasFailure() ? 'x' : 'W');
+    // The changes committed, as before any wait: the journal must undo them.
+    const bool flushed = dbi_flushx() == 0;
+    to_parent.send(!flushed || ::testing::Test::HasFailure() ? 'x' : 'W');
     for (;;) pause();
   }
   ASSERT_EQ(to_parent.receive(), 'W');
@@ -200,8 +201,10 @@ TEST_F(JournalTest, ARowLockRollsBackARunThatDiedMeanwhile) {
     if (dbi_beginx() != 0) _exit(1);
     int mine = open("a.m");
     char row[kLen];
-    if (dbi_read(mine, 1, "0002", 1, 1, row, kLen) != 0 || dbi_rewrt(mine, "0002 dead  ", kLen, 1) != 0) _exit(1);
-    dbi_flushx();  // the change committed, as before any wait: the journal must undo it
+    // The change committed, as before any wait: the journal must undo it.
+    if (dbi_read(mine, 1, "0002", 1, 1, row, kLen) != 0 || dbi_rewrt(mine, "0002 dead  ", kLen, 1) != 0 ||
+        dbi_flushx() != 0)
+      _exit(1);
     to_parent.send('W');
     for (;;) pause();
   }

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/run.h"
+#include "platform/core/storage_table.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {
@@ -104,6 +105,60 @@ TEST_F(StorageTest, OpeningNeverCreatesAndRefusesForeignFiles) {
   sqlite3_close(db);
   std::ofstream(path("other.m-lock"));
   EXPECT_EQ(dbi_open(path("other.m").c_str(), 1, 0, 1), -9);
+}
+
+// A link put where a table belongs (another company's customers) is never
+// opened, replaced or dropped through; a linked directory above the tables
+// is a site's own choice and stays usable.
+TEST_F(StorageTest, ATablePathThatIsALinkIsRefused) {
+  const std::string elsewhere = dir_.string() + "-elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  const std::string theirs = elsewhere + "/cust.m";
+  ASSERT_EQ(dbi_create(theirs.c_str(), 0, 8, -1, 1, 0, 4, 0, 0), 0);
+  int h = dbi_open(theirs.c_str(), 1, 0, 0);
+  ASSERT_EQ(dbi_write(h, "0001them", 8, 1), 0);
+  dbi_close(h, 0);
+  std::filesystem::create_symlink(theirs, path("cust.m"));
+  EXPECT_EQ(dbi_open(path("cust.m").c_str(), 1, 0, 1), -9);
+  EXPECT_NE(std::string(dbi_error_text()).find(path("cust.m") + " is a symbolic link"), std::string::npos)
+      << dbi_error_text();
+  ASSERT_NE(dbi_storage_failure(), nullptr);
+  EXPECT_NE(std::string(dbi_storage_failure()).find("cust.m"), std::string::npos);
+  EXPECT_EQ(dbi_create(path("cust.m").c_str(), 0, 8, -1, 1, 0, 4, 0, 0), -1);  // replace through it
+  EXPECT_EQ(dbi_drop(path("cust.m").c_str(), 0, 1), -1);
+  std::filesystem::create_directory_symlink(elsewhere, path("linked"));
+  h = dbi_open(path("linked/cust.m").c_str(), 0, 0, 1);
+  ASSERT_GE(h, 0);
+  char found[9] = {};
+  EXPECT_EQ(dbi_read(h, 1, "0001", 1, 0, found, 8), 0);
+  EXPECT_STREQ(found, "0001them");
+  dbi_close(h, 0);
+  std::filesystem::remove_all(elsewhere);
+}
+
+// A table file stores records of its record length only: the key columns of
+// a shorter one would be filled from whatever lies past its end.
+TEST_F(StorageTest, ATableFileRefusesARecordOfAnotherLength) {
+  ASSERT_EQ(dbi_create(path("r.m").c_str(), 0, 12, -1, 1, 0, 4, 8, 4, 0, 0), 0);
+  int status = 0;
+  storage::TableFile* table = storage::TableFile::acquire(path("r.m"), status);
+  ASSERT_NE(table, nullptr);
+  const std::string whole("0001 whole ", 12);
+  std::int64_t seq = 0;
+  for (const std::string& wrong : {std::string("0002 short"), std::string(13, 'x'), std::string()}) {
+    SCOPED_TRACE(wrong.size());
+    std::int64_t none = 0;
+    EXPECT_EQ(table->insert(wrong, none), -1);
+    EXPECT_NE(storage::TableFile::last_error().find(std::to_string(wrong.size()) + " bytes"), std::string::npos);
+    ASSERT_EQ(seq == 0 ? table->insert(whole, seq) : 0, 0);
+    EXPECT_EQ(table->update(seq, wrong), -1);
+    EXPECT_EQ(table->update(seq, wrong, &whole), -1);
+  }
+  EXPECT_EQ(table->count_rows(), 1);
+  storage::FoundRow row;
+  ASSERT_EQ(table->find_seq(seq, row), 0);
+  EXPECT_EQ(row.row, whole);
+  table->release();
 }
 
 TEST_F(StorageTest, DamagedTableAnswersErrorAndKeepsCommittedRows) {

@@ -39,10 +39,10 @@ std::string test_dir(const std::string& name) {
 void make_demo_resources(const std::string& dir, bool with_forms) {
   fs::create_directories(dir);
   fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "resources" / "messages", fs::path(dir) / "messages",
-           fs::copy_options::recursive);
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   if (with_forms)
     fs::copy(fs::path(CYCLOR_SOURCE_DIR) / "platform/screen/tests/fixtures/forms", fs::path(dir) / "forms",
-             fs::copy_options::recursive);
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 ScriptedScreen::ScriptedScreen(const std::string& name, const std::string& script, const std::string& forms)

@@ -35,7 +35,13 @@ bool cg_each_order_line(const char* order_no, const std::function<bool(const opd
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order);
-  if (FileFindKey(opdet_file, line_instance, "D", 1, key)) FileFindKey(opdet_file, line_instance, "P", 1, key);
+  // Stepped back over a row of the order's number itself (there is none
+  // before the table's first row), so that the next read returns it.
+  const bool found = FileFindKey(opdet_file, line_instance, "D", 1, key);
+  if ((!found && cg_read_failed()) || (found && !FileFindKey(opdet_file, line_instance, "P", 1, key) && cg_read_failed())) {
+    cg_report_failed_read(opdet_file);
+    return false;
+  }
   opdet_rec line;
   while (FileRead(opdet_file, line_instance, "N", 1, key, 0, &line, 0)) {
     if (std::strncmp(line.order_no, order, sizeof line.order_no) != 0) return true;

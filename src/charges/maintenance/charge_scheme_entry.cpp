@@ -26,6 +26,7 @@
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_rule_screens.h"
 #include "src/charges/maintenance/scheme_texts.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -72,9 +73,9 @@ void manual_scheme_charge(cgchgsch_rec* header, const char* gl_code) {
   std::snprintf(charge.gl_code, sizeof charge.gl_code, "%s", gl_code);
   const std::string code(charge.charge_code, 8);
   const std::string marker = text_of(header->new_scheme);
-  dbi_beginx();
+  TransactionScope together;
   if (charge_simple_screen(code.c_str(), &charge, header, charge_mode_maintain) != -1) {
-    dbi_commitx();
+    if (!together.commit()) fpopmsg("charge_not_saved", code.c_str(), 0);
     return;
   }
   bool stored = true;
@@ -91,8 +92,9 @@ void manual_scheme_charge(cgchgsch_rec* header, const char* gl_code) {
   }
   std::snprintf(header->new_scheme, sizeof header->new_scheme, "%s", marker.c_str());
   stored = stored && found >= 0 && scheme_header_register(header) == -1;
-  if (stored) dbi_commitx();
-  else dbi_abortx(), fpopmsg("charge_not_saved", code.c_str(), 0);
+  if (stored && together.commit()) return;
+  together.fail("the scheme's charge was not saved");
+  fpopmsg("charge_not_saved", code.c_str(), 0);
 }
 
 // Saves the fields of an existing header the screen may change alone.
@@ -100,16 +102,14 @@ void header_fields_save(const cgchgsch_rec& header) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", scheme_key(header.scheme_code).c_str());
   cgchgsch_rec stored{};
-  dbi_beginx();
-  if (cg_table_read(cgchgsch_file, "D", key, &stored) != 1) {
-    dbi_abortx();
-    return;
-  }
+  TransactionScope together;
+  if (cg_table_read(cgchgsch_file, "D", key, &stored) != 1) return;
   std::memcpy(stored.priority, header.priority, sizeof stored.priority);
   std::memcpy(stored.alpha_code, header.alpha_code, sizeof stored.alpha_code);
   std::memcpy(stored.description, header.description, sizeof stored.description);
-  if (cg_row_put(cgchgsch_file, &stored)) dbi_commitx();
-  else dbi_abortx();
+  if (cg_row_put(cgchgsch_file, &stored) && together.commit()) return;
+  together.fail("the scheme's header was not saved");
+  fpopmsg("scheme_not_saved", text_of(header.scheme_code).c_str(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_rule_screens.h"
 #include "src/charges/maintenance/scheme_texts.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/tax/code_structure.h"
@@ -95,7 +96,7 @@ int scheme_header_register(cgchgsch_rec* header) {
 int scheme_rows_remove(const char* scheme_code) {
   char scheme[8];
   std::snprintf(scheme, sizeof scheme, "%-4.4s", scheme_code);
-  dbi_beginx();
+  TransactionScope together;
   bool done = true;
   for (const int file : {cgsrule_file, cgchcode_file, cgchgdet_file, cgratcod_file, cgratdet_file, cgbascal_file,
                          cgbasseq_file})
@@ -103,9 +104,5 @@ int scheme_rows_remove(const char* scheme_code) {
   done = done && cg_rows_remove_with_prefix(cgcrit_file, std::string("C") + scheme) >= 0 &&
          cg_rows_remove_with_prefix(cgcrit_file, std::string("R") + scheme) >= 0 &&
          cg_row_remove(cgchgsch_file, scheme) >= 0 && cg_row_remove(cggrpsch_file, group_key(scheme)) >= 0;
-  if (!done) {
-    dbi_abortx();
-    return 0;
-  }
-  return dbi_commitx() == 0 ? -1 : 0;
+  return done && together.commit() ? -1 : 0;
 }

@@ -26,6 +26,7 @@
 #include "src/common/browses/product_browse.h"
 #include "src/common/browses/warehouse_browse.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/pricing/prices/price_list_headers.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/pricing/units/unit_browse.h"
@@ -100,7 +101,7 @@ int enter_charge(cgchgsch_rec* header, const char* gl_code, LinkedList* list, co
   std::snprintf(charge.effective_date, sizeof charge.effective_date, "%s", line.start_date);
   std::snprintf(charge.gl_code, sizeof charge.gl_code, "%s", gl_code);
   const std::string code(charge.charge_code, 8);
-  dbi_beginx();
+  TransactionScope together;
   int saved = 0;
   switch (line.link[0]) {
     case 'S': saved = charge_simple_screen(code.c_str(), &charge, header, charge_mode_maintain); break;
@@ -111,12 +112,12 @@ int enter_charge(cgchgsch_rec* header, const char* gl_code, LinkedList* list, co
   }
   const bool stored = saved == -1 && rule_criteria_text_write(*header, list, line) == -1 &&
                       scheme_rules_write(list, header->scheme_code) == -1 && scheme_header_register(header) == -1;
-  if (saved == -1 && !stored) {
-    dbi_abortx();
+  if (saved == -1 && (!stored || !together.commit())) {
+    together.fail("the rule's charge was not saved");
     fpopmsg("charge_not_saved", code.c_str(), 0);
     return 0;
   }
-  return dbi_commitx() == 0 && stored ? -1 : 0;
+  return together.commit() && stored ? -1 : 0;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "src/charges/maintenance/scheme_texts.h"
 #include "src/charges/rule_elements.h"
 #include "src/charges/rules/rule_cache.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ int scheme_rule_delete(const cgchgsch_rec& header, LinkedList* list, const rule_
                        const char* mode) {
   const std::string scheme = text_of(header.scheme_code);
   const int number = number_of(line.rule_number);
-  dbi_beginx();
+  TransactionScope together;
   bool done = true;
   cgsrule_rec rule{};
   char buffer[121];
@@ -234,7 +235,8 @@ int scheme_rule_delete(const cgchgsch_rec& header, LinkedList* list, const rule_
       done = done && cg_row_put(cgsrule_file, &next);
     }
   }
-  const bool committed = done ? dbi_commitx() == 0 : (dbi_abortx(), false);
+  if (!done) together.fail("the rule was not deleted");
+  const bool committed = done && together.commit();
   if (list && mode && std::string(mode) == "R") {
     list_clear(list);
     scheme_rules_from_criteria(list, scheme.c_str(), count);

@@ -19,6 +19,7 @@
 #include "src/charges/maintenance/scheme_rule_screens.h"
 #include "src/charges/maintenance/scheme_rules.h"
 #include "src/charges/maintenance/scheme_texts.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -29,10 +30,8 @@ void reload(LinkedList* list, const char* scheme_code, int* count) {
 
 // Writes the rules of the list in one transaction. -1, or 0 rolled back.
 int rules_store(LinkedList* list, const char* scheme_code) {
-  dbi_beginx();
-  if (scheme_rules_write(list, scheme_code) == -1) return dbi_commitx() == 0 ? -1 : 0;
-  dbi_abortx();
-  return 0;
+  TransactionScope together;
+  return scheme_rules_write(list, scheme_code) == -1 && together.commit() ? -1 : 0;
 }
 
 void show_page(const char* form, const std::vector<rule_line_rec>& lines, int first, int rows, int selected) {

@@ -149,8 +149,9 @@ int CGRepReadNextByPrefix(int instance, const char* prefix, cgrepos_rec* row, in
 inline constexpr int cgrepos_scan_instance = 4;
 
 // Table changes (instance 2). A clear flag empties the list afterwards.
-// Deletes every stored row of the entity for each class; the number deleted.
-// A row that cannot be deleted (held by another user) ends its class.
+// Deletes every stored row of the entity for each class; the number deleted,
+// or -1 when a row could not be had (held by another user, a failed table)
+// or deleted: the deletion stops there.
 int CGRepDeleteMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key);
 // Deletes the stored row of each list row's key 1: the number deleted, or -1
 // when any was missing (the others are deleted all the same).

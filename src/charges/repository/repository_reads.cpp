@@ -21,11 +21,17 @@ bool read_next(int instance, int key_no, char* key, cgrepos_rec* next) {
 }
 
 // Positions on the key; an existing row of exactly that key is stepped back
-// over, so that the next read returns it.
-void position_before(int instance, int key_no, const char* key_text) {
+// over, so that the next read returns it (at the table's first row there is
+// none to step back to). False when the table failed (reported).
+bool position_before(int instance, int key_no, const char* key_text) {
   char key[121] = {};
   std::strncpy(key, key_text, sizeof key - 1);
-  if (FileFindKey(cgrepos_file, instance, "D", key_no, key)) FileFindKey(cgrepos_file, instance, "P", key_no, key);
+  const bool found = FileFindKey(cgrepos_file, instance, "D", key_no, key);
+  if ((found || !cg_read_failed()) &&
+      (!found || FileFindKey(cgrepos_file, instance, "P", key_no, key) || !cg_read_failed()))
+    return true;
+  cg_report_failed_read(cgrepos_file);
+  return false;
 }
 
 }  // namespace
@@ -35,7 +41,10 @@ int CGRepReadNext(int instance, int active, const char* charge_class, const char
   char key[121] = {};
   if (*first) {
     std::strncpy(key, CGRepKey(active, charge_class, qualifier, entity_key, ""), sizeof key - 1);
-    FileFindKey(cgrepos_file, instance, "D", 1, key);
+    if (!FileFindKey(cgrepos_file, instance, "D", 1, key) && cg_read_failed()) {
+      cg_report_failed_read(cgrepos_file);
+      return 0;
+    }
     *first = 0;
   }
   cgrepos_rec next;
@@ -51,7 +60,7 @@ int CGRepReadNext(int instance, int active, const char* charge_class, const char
 int CGRepReadNextByPeriod(int instance, const char* year, const char* period, const char* scheme,
                           const char* rule, const char* charge_code, cgrepos_rec* row, int* first) {
   if (*first) {
-    position_before(instance, 2, CGRepPeriodKey(year, period, scheme, rule, charge_code));
+    if (!position_before(instance, 2, CGRepPeriodKey(year, period, scheme, rule, charge_code))) return 0;
     *first = 0;
   }
   char key[121] = {};
@@ -68,7 +77,7 @@ int CGRepReadNextByPeriod(int instance, const char* year, const char* period, co
 int CGRepReadNextByEntityScheme(int instance, const char* qualifier, const char* entity_key,
                                 const char* scheme, cgrepos_rec* row, int* first) {
   if (*first) {
-    position_before(instance, 3, CGEntitySchemeKey(qualifier, entity_key, scheme));
+    if (!position_before(instance, 3, CGEntitySchemeKey(qualifier, entity_key, scheme))) return 0;
     *first = 0;
   }
   char key[121] = {};
@@ -85,7 +94,7 @@ int CGRepReadNextByEntityScheme(int instance, const char* qualifier, const char*
 int CGRepReadNextByPrefix(int instance, const char* prefix, cgrepos_rec* row, int* first) {
   char key[121] = {};
   if (*first) {
-    position_before(instance, 1, prefix);
+    if (!position_before(instance, 1, prefix)) return 0;
     *first = 0;
   }
   cgrepos_rec next;
@@ -101,7 +110,11 @@ int CGRepNextSequence(const char* text, int instance) {
   const std::string prefix(text, cg_repos_prefix_length);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s%s", prefix.c_str(), HighChar(4));
-  FileFindKey(cgrepos_file, instance, "D", 1, key);
+  // Positioned after the prefix's last sequence.
+  if (!FileFindKey(cgrepos_file, instance, "D", 1, key) && cg_read_failed()) {
+    cg_report_failed_read(cgrepos_file);
+    return -1;
+  }
   int highest = 0;
   cgrepos_rec last;
   if (FileRead(cgrepos_file, instance, "P", 1, key, 0, &last, 0)) {

@@ -30,34 +30,40 @@ void report(const char* text, const char* key = nullptr) {
   else poplist(text, nullptr);
 }
 
-// The first stored row of the prefix, read with lock: true when it belongs
-// to the entity; a row of another entity is let go again.
-bool lock_first_of(int active, const char* charge_class, const char* qualifier, const char* entity_key,
-                   cgrepos_rec* row) {
+// The first stored row of the prefix, read with lock: 1 when it belongs to
+// the entity, 0 when there is none (a row of another entity is let go
+// again), -1 when it is held by another user or the table failed.
+int lock_first_of(int active, const char* charge_class, const char* qualifier, const char* entity_key,
+                  cgrepos_rec* row) {
   char key[121] = {};
   std::strncpy(key, CGRepKey(active, charge_class, qualifier, entity_key, ""), sizeof key - 1);
-  FileFindKey(cgrepos_file, write_instance, "D", 1, key);
-  if (!FileRead(cgrepos_file, write_instance, "N", 1, key, 1, row, 0)) {
-    if (cg_read_failed() && *Geterrcode() != -8) cg_report_failed_read(cgrepos_file);
-    return false;
+  if ((FileFindKey(cgrepos_file, write_instance, "D", 1, key) || !cg_read_failed()) &&
+      FileRead(cgrepos_file, write_instance, "N", 1, key, 1, row, 0)) {
+    if (CGRepMatch(active, charge_class, qualifier, entity_key, row->repos_key1) == 0) return 1;
+    FileUnlock(cgrepos_file, write_instance);
+    return 0;
   }
-  if (CGRepMatch(active, charge_class, qualifier, entity_key, row->repos_key1) == 0) return true;
-  FileUnlock(cgrepos_file, write_instance);
-  return false;
+  if (!cg_read_failed()) return 0;
+  if (*Geterrcode() != dbstatus::locked) cg_report_failed_read(cgrepos_file);
+  return -1;
 }
 
 // Deletes the entity's rows of each class, keeping a copy of each when asked.
+// The number deleted, or -1 when a row could not be had or deleted (the rest
+// stay).
 int delete_entity_rows(int active, LinkedList* classes, const char* qualifier, const char* entity_key,
                        std::vector<cgrepos_rec>* deleted) {
   int count = 0;
   char charge_class[5];
   for (int first = 1; CGNextClass(classes, charge_class, &first);) {
     cgrepos_rec row;
-    while (lock_first_of(active, charge_class, qualifier, entity_key, &row) &&
-           FileDelete(cgrepos_file, write_instance)) {
+    int found;
+    while ((found = lock_first_of(active, charge_class, qualifier, entity_key, &row)) == 1) {
+      if (!FileDelete(cgrepos_file, write_instance)) return -1;
       if (deleted) deleted->push_back(row);
       ++count;
     }
+    if (found < 0) return -1;
   }
   return count;
 }
@@ -135,10 +141,9 @@ int CGRepDeleteFromMasterUsingList(LinkedList* list, int clear) {
 int CGRepCopyToMaster(LinkedList* list, int active, LinkedList* classes, const char* qualifier,
                       const char* entity_key, int clear) {
   StoreSavepoint savepoint;
-  delete_entity_rows(active, classes, qualifier, entity_key, &savepoint.deleted);
+  bool failed = delete_entity_rows(active, classes, qualifier, entity_key, &savepoint.deleted) < 0;
   std::string previous;
   int sequence = 0;
-  bool failed = false;
   cgrepos_rec row{};
   for (const char* mode = "F"; !failed && list_read(list, mode, 0, nullptr, &row); mode = "N") {
     const std::string prefix(row.repos_key1, cg_repos_prefix_length);

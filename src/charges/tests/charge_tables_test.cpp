@@ -10,6 +10,8 @@
 
 #include "platform/core/dictionary.h"
 #include "platform/core/printlog.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/printing/charge_print.h"
@@ -93,7 +95,9 @@ text "001_A==1"
   std::snprintf(key, sizeof key, "%s", criteria_key);
   std::string criteria;
   cgcrit_rec line;
-  FileRead(cgcrit_file, 1, "D", 1, key, 0, &line, 0);
+  // Positioned before the criteria's first line: the key alone is no row.
+  EXPECT_FALSE(FileRead(cgcrit_file, 1, "D", 1, key, 0, &line, 0));
+  EXPECT_EQ(*Geterrcode(), dbstatus::missing);
   while (FileRead(cgcrit_file, 1, "N", 1, key, 0, &line, 0) && std::strncmp(key, criteria_key, 17) == 0)
     criteria += line.text;
   EXPECT_EQ(criteria, "001_A==1&&002_B==2");

@@ -14,6 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/address_column.h"
 #include "src/common/browses/browse_columns.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
@@ -99,7 +100,10 @@ int customer_browse(int handle, char* code, const char* title, int sequence_choi
     char* start_field = sequence == by_code ? record->customer : record->alpha;
     char key[121];
     std::snprintf(key, sizeof key, "%s", start_field);
-    ARead(handle, 1, key, sequence, 0, nullptr, 0);
+    if (read_failed(ARead(handle, 1, key, sequence, 0, nullptr, 0))) {
+      fpopmsg("rows_not_read", dbi_error_text(), 0);
+      return 0;
+    }
     int at = 1;
     if (sequence == by_code) {
       at = browse_column(at, "code", 9, record->customer);

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
+#include "platform/screen/popups.h"
 #include "src/common/browses/address_column.h"
 #include "src/common/browses/browse_columns.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
@@ -55,7 +58,10 @@ int gen_address_browse(char* code) {
   std::snprintf(shown.code, sizeof shown.code, "%-10.10s", code);
   char key[121];
   std::snprintf(key, sizeof key, "%s", shown.code);
-  ARead(handle, 1, key, 1, 0, nullptr, 0);
+  if (read_failed(ARead(handle, 1, key, 1, 0, nullptr, 0))) {
+    fpopmsg("rows_not_read", dbi_error_text(), 0);
+    return 0;
+  }
   int at = browse_column(1, "gen_addr_code", 10, shown.code);
   at = browse_column_fmt(at, "gen_short_desc", 21, short_description);
   at = browse_column(at, "gen_addr_name", 32, shown.name);

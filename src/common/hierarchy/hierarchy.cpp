@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/keys.h"
@@ -16,6 +17,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/hierarchy/hierarchy_rows.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace hierarchy {
@@ -45,17 +47,19 @@ std::vector<hier_row> members_of(const std::string& code) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", padded(code.c_str()).c_str());
   hier_row row{};
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof row);
+  // Positioned on the code: no row of that key is the usual answer.
+  if (read_failed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof row))) return members;
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
          std::memcmp(row.parent, padded(code.c_str()).data(), hier_code_length) == 0)
     members.push_back(row);
   return members;
 }
 
-bool read_row(const std::string& parent, const std::string& member, hier_row* row) {
+int read_row(const std::string& parent, const std::string& member, hier_row* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s%s", padded(parent.c_str()).c_str(), padded(member.c_str()).c_str());
-  return ARead(table_handle(), readmode::exact, key, 1, lockflag::none, row, sizeof *row) >= 0;
+  const int status = ARead(table_handle(), readmode::exact, key, 1, lockflag::none, row, sizeof *row);
+  return status >= 0 ? 1 : dbstatus::no_row(status) ? 0 : status;
 }
 
 namespace {
@@ -179,7 +183,7 @@ bool HierHasChildren(const hier_row* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
   hier_row next{};
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof next);
+  if (read_failed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, sizeof next))) return false;
   return ARead(handle, readmode::next, key, 1, lockflag::none, &next, sizeof next) >= 0 &&
          std::memcmp(next.parent, code.data(), hier_code_length) == 0;
 }
@@ -202,7 +206,20 @@ int hier_add_top(hier_row* row) {
 }
 
 int hier_write_row(const hier_row* row) {
-  if (AWrite(table_handle(), row, sizeof *row, 0) >= 0) return 1;
-  if (*Geterrcode() == dbstatus::duplicate) fpopmsg("duplicate_record", 0);
+  const int status = AWrite(table_handle(), row, sizeof *row, 0);
+  if (status >= 0) return 1;
+  if (status == dbstatus::duplicate)
+    fpopmsg("duplicate_record", 0);
+  else
+    fpopmsg("not_written", dbi_error_text(), 0);
   return 0;
+}
+
+bool hierarchy::ask_top(hier_row* row) {
+  Application application;
+  char code[hier_code_length + 1] = "";
+  char description[21] = "";
+  if (!ask_code(code, description)) return false;
+  *row = make_row("", code, description);
+  return true;
 }

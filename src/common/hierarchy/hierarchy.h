@@ -27,7 +27,8 @@ bool hier_is_ancestor(const hier_row* row, int start);
 int hier_add_member(const char* parent, const char* code, const char* description);
 // Adds a top-level code asked on form "main"; the row written into *row.
 int hier_add_top(hier_row* row);
-// 1 written; 0 when a row with its key exists (pop-up "duplicate_record").
+// 1 written; 0 when a row with its key exists (pop-up "duplicate_record")
+// or the write failed (pop-up "not_written" with the reason).
 int hier_write_row(const hier_row* row);
 
 // The maintenance of the hierarchy table on the handle: from the start

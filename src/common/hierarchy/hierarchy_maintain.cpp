@@ -5,11 +5,15 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/browse.h"
@@ -20,7 +24,9 @@
 #include "platform/screen/screen.h"
 #include "src/common/hierarchy/hierarchy.h"
 #include "src/common/hierarchy/hierarchy_rows.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 
 using namespace hierarchy;
 
@@ -55,7 +61,9 @@ int hier_top_filter(char* data) {
   std::snprintf(key, sizeof key, "%s", code.c_str());
   hier_row other{};
   const int handle = table_handle();
-  ARead(handle, readmode::exact, key, 2, lockflag::none, &other, sizeof other);
+  // Positioned on the code's own row (by key 2 it is always there); a table
+  // that fails shows the row rather than hide it.
+  if (read_failed(ARead(handle, readmode::exact, key, 2, lockflag::none, &other, sizeof other))) return 1;
   if (ARead(handle, readmode::next, key, 2, lockflag::none, &other, sizeof other) < 0) return 1;
   return std::memcmp(other.member, code.data(), hier_code_length) != 0;
 }
@@ -66,17 +74,76 @@ bool confirmed(const char* list) {
   return poplist(fmsg(list, 0), 0) == fkey::f5;
 }
 
-// Erases the row (read again under lock into *row); true when it is gone.
-bool erase_row(hier_row* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%.10s%.10s", row->parent, row->member);
-  if (ARead(table_handle(), readmode::exact, key, 1, lockflag::lock, row, sizeof *row) < 0) return false;
-  return AErase(table_handle()) >= 0;
+std::string member_code(const hier_row& row) { return std::string(row.member, hier_code_length); }
+
+// Reads the row again under its lock. A row another user holds is waited
+// for within the bound when nobody can be asked; at a terminal it is not
+// waited for: the operator is told and may try again. The read's status.
+int read_locked(hier_row* row) {
+  LockWait wait("hierarchy code " + trimmed_right(member_code(*row)));
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%.10s%.10s", row->parent, row->member);
+    const int status = ARead(table_handle(), readmode::exact, key, 1, lockflag::lock, row, sizeof *row);
+    if (status != dbstatus::locked || run_attended() || !wait.again()) return status;
+  }
 }
 
-// An operator's deletion: the caller's routine hears of each row deleted.
-void delete_row(hier_row* row) {
-  if (erase_row(row)) Application::call_caller(state().deleted, row);
+// Deletes the row, with all the code's member rows first when asked, in one
+// transaction: all of them or none. A row gone meanwhile is passed over. A
+// row held by another user, or a table that fails, deletes nothing and is
+// told once the transaction has ended; then the caller's routine hears of
+// each row deleted.
+void delete_rows(const hier_row& row, bool with_members) {
+  std::vector<hier_row> deleted;
+  std::string held_code, failure;
+  {
+    TransactionScope together;
+    std::vector<hier_row> rows;
+    if (with_members) rows = members_of(member_code(row));
+    rows.push_back(row);
+    for (hier_row& one : rows) {
+      int status = read_locked(&one);
+      if (dbstatus::no_row(status)) continue;
+      if (status >= 0) status = AErase(table_handle());
+      if (status == dbstatus::locked) held_code = trimmed_right(member_code(one));
+      if (status < 0) {
+        failure = dbi_error_text();
+        break;
+      }
+      deleted.push_back(one);
+    }
+    if (held_code.empty() && failure.empty() && !together.commit()) failure = dbi_error_text();
+  }
+  if (!held_code.empty()) {
+    fpopmsg("code_held", held_code.c_str(), 0);
+  } else if (!failure.empty()) {
+    fpopmsg("not_deleted", failure.c_str(), 0);
+  } else {
+    for (hier_row& gone : deleted) Application::call_caller(state().deleted, &gone);
+  }
+}
+
+// Writes the rows in one transaction: all of them or none. The refusal is
+// told once the transaction has ended: "duplicate_record" for a key that is
+// there already, "not_written" with the reason for a table that fails.
+bool write_rows(const std::vector<hier_row>& rows) {
+  int status = dbstatus::ok;
+  std::string failure;
+  {
+    TransactionScope together;
+    for (const hier_row& row : rows)
+      if ((status = AWrite(table_handle(), &row, sizeof row, 0)) < 0) break;
+    if (status < 0)
+      failure = dbi_error_text();
+    else if (!together.commit())
+      status = dbstatus::error, failure = dbi_error_text();
+  }
+  if (status == dbstatus::duplicate)
+    fpopmsg("duplicate_record", 0);
+  else if (status < 0)
+    fpopmsg("not_written", failure.c_str(), 0);
+  return status >= 0;
 }
 
 // Asks a code on form "browse_search" until F1 or F9; the key to show the
@@ -133,7 +200,7 @@ void hier_add_tagged(const std::string& node) {
   if (*Getfnkey() != fkey::accept) return;
   for (int i = 0; const char* key = brselkey(i); ++i) {
     hier_row top{};
-    if (read_row(padded(""), std::string(key + hier_code_length, hier_code_length), &top))
+    if (read_row(padded(""), std::string(key + hier_code_length, hier_code_length), &top) == 1)
       hier_add_member(node.c_str(), top.member, top.description);
   }
 }
@@ -147,9 +214,14 @@ void hier_open_node(const hier_row& node) {
   if (hier_is_leaf(code.c_str(), table_handle())) {
     if (!hier_add_member(code.c_str(), "", "")) return;
     hier_row top{};
-    if (!read_row(padded(""), code, &top)) {
+    const int found = read_row(padded(""), code, &top);
+    if (found < 0) {
+      fpopmsg("table_failed", dbi_error_text(), 0);
+      return;
+    }
+    if (found == 0) {
       top = make_row("", code.c_str(), node.description);
-      hier_write_row(&top);
+      if (!hier_write_row(&top)) return;
     }
   }
   hier_member_browse(node);
@@ -174,7 +246,7 @@ void hier_member_browse(const hier_row& node) {
       const std::string found = hier_search(code, "search_member");
       if (!found.empty()) start = found;
     } else if (pressed == fkey::f5) {
-      if (confirmed("list_15m")) delete_row(&row);
+      if (confirmed("list_15m")) delete_rows(row, false);
       break;
     } else if (pressed == fkey::f8) {
       hier_add_member(code.c_str(), "", "");
@@ -192,28 +264,29 @@ void hier_member_browse(const hier_row& node) {
   --m.level;
 }
 
-// The node's members are written again under a new top-level code; a copy
-// that would close a cycle takes the new code away again.
+// The node's members are written again under a new top-level code asked
+// first: the new code's row and its members in one transaction. A copy that
+// would close a cycle writes nothing.
 void hier_copy_top(const hier_row& source) {
   hier_row top{};
-  if (!hier_add_top(&top)) return;
-  const std::string code(top.member, hier_code_length);
-  for (const hier_row& member : members_of(std::string(source.member, hier_code_length))) {
+  if (!ask_top(&top)) return;
+  const std::string code = member_code(top);
+  std::vector<hier_row> rows{top};
+  for (const hier_row& member : members_of(member_code(source))) {
     const hier_row copy = make_row(code, member.member, member.description);
-    if (code == std::string(member.member, hier_code_length) || hier_is_ancestor(&copy, 1)) {
-      for (hier_row& written : members_of(code)) erase_row(&written);
-      erase_row(&top);
+    // The rows copied so far hang under the new code, which the cycle check
+    // stops at: checked before any is written, each answers as after them.
+    if (code == member_code(member) || hier_is_ancestor(&copy, 1)) {
       fpopmsg("copy_recursive", 0);
       return;
     }
-    hier_write_row(&copy);
+    rows.push_back(copy);
   }
+  write_rows(rows);
 }
 
-void delete_code(hier_row* top) {
-  if (!confirmed("list_15n")) return;
-  for (hier_row& member : members_of(std::string(top->member, hier_code_length))) delete_row(&member);
-  delete_row(top);
+void delete_code(const hier_row& top) {
+  if (confirmed("list_15n")) delete_rows(top, true);
 }
 
 void hier_top_browse() {
@@ -236,7 +309,7 @@ void hier_top_browse() {
         if (!found.empty()) start = found;
         break;
       }
-      case fkey::f5: delete_code(&row); break;
+      case fkey::f5: delete_code(row); break;
       case fkey::f8: hier_add_top(nullptr); break;
       case fkey::f11: hier_copy_top(row); break;
       case fkey::f12: m.filtered = !m.filtered; break;
@@ -256,14 +329,19 @@ void hier_maintain(int handle, const char* start_code, int, HierSelect select, H
   m = Maintenance{select, choose, deleted, 0, false};
   if (start_code && start_code[std::strspn(start_code, " ")] != '\0') {
     hier_row node{};
-    if (!read_row(padded(""), padded(start_code), &node)) node = make_row("", start_code, "");
+    const int found = read_row(padded(""), padded(start_code), &node);
+    if (found < 0) {
+      fpopmsg("table_failed", dbi_error_text(), 0);
+      return;
+    }
+    if (found == 0) node = make_row("", start_code, "");
     hier_open_node(node);
     return;
   }
   char key[121] = "";
   hier_row first{};
-  if (ARead(handle, readmode::first, key, 1, lockflag::none, &first, sizeof first) < 0 && !hier_add_top(nullptr)) {
-    finish(0);
-  }
+  const int status = ARead(handle, readmode::first, key, 1, lockflag::none, &first, sizeof first);
+  if (read_failed(status)) aborterr(fmsg("table_failed", dbi_error_text(), 0));
+  if (status < 0 && !hier_add_top(nullptr)) finish(0);
   hier_top_browse();
 }

@@ -16,8 +16,12 @@ std::string padded(const char* code);
 hier_row make_row(const std::string& parent, const char* code, const char* description);
 // The rows whose parent is the code, in key order.
 std::vector<hier_row> members_of(const std::string& code);
-// The row of the parent and member by key 1; false when there is none.
-bool read_row(const std::string& parent, const std::string& member, hier_row* row);
+// The row of the parent and member by key 1: 1 read, 0 none, or the failed
+// read's status.
+int read_row(const std::string& parent, const std::string& member, hier_row* row);
+// Asks a new top-level code and its description on form "main": its row,
+// not written; false when the operator left.
+bool ask_top(hier_row* row);
 
 // While one lives, module "ce" and program "hierarchy" are current; the
 // caller's application is given back around the caller's routines.

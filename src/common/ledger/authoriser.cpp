@@ -19,6 +19,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -142,5 +143,10 @@ void invoice_authorisation_delete(const char* key) {
   char wanted[121];
   std::snprintf(wanted, sizeof wanted, "%s", key ? key : "");
   poinvha_rec row{};
-  if (FileRead(poinvha_file, 4, "D", 1, wanted, 1, &row, 0)) FileDelete(poinvha_file, 4);
+  // None there is as good as deleted; one that cannot be had or deleted
+  // fails the invoice's transaction.
+  if (FileRead(poinvha_file, 4, "D", 1, wanted, 1, &row, 0))
+    row_changed(file_status(FileDelete(poinvha_file, 4)), "invoice authorisation row");
+  else if (!dbstatus::no_row(*Geterrcode()))
+    row_changed(*Geterrcode(), "invoice authorisation row");
 }

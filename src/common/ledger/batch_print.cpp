@@ -6,10 +6,13 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/slinv_table.h"
@@ -37,11 +40,12 @@ void sl_batch_print(int batch_handle, int currency_handle, const char* batch, in
 
   char key[121];
   std::snprintf(key, sizeof key, "%s", batch_no.c_str());
-  ARead(batch_handle, 1, key, 1, 0, nullptr, 0);
+  int status = ARead(batch_handle, 1, key, 1, 0, nullptr, 0);
   std::string invoice, currency = "?";
   int decimals = local_decimals;
   slinv_rec row{};
-  while (ARead(batch_handle, 2, key, 1, 0, &row, sizeof row) >= 0 && batch_no.compare(0, 6, row.batch, 6) == 0) {
+  while (!read_failed(status) && (status = ARead(batch_handle, 2, key, 1, 0, &row, sizeof row)) >= 0 &&
+         batch_no.compare(0, 6, row.batch, 6) == 0) {
     const std::string row_currency = field(row.currency, 3);
     if (row_currency != currency) {
       currency = row_currency;
@@ -66,6 +70,8 @@ void sl_batch_print(int batch_handle, int currency_handle, const char* batch, in
                field(row.expense_code[slot], 12).c_str(), "job_code", field(row.job_code[slot], 12).c_str(), 0);
     }
   }
+  // A listing cut short by a table that failed says so.
+  if (read_failed(status)) fpopmsg("rows_not_read", dbi_error_text(), 0);
   spoolcl(spool, number);
   endprint("batch_print");
 }

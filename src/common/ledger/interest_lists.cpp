@@ -10,9 +10,11 @@
 #include "platform/core/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/browse_columns.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -26,13 +28,16 @@ std::string list_code(const char* code) {
 void code_column(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZE, "%-3.3s", row); }
 
 // Positions on the code and reads the next row (with a lock when asked):
-// true when it belongs to the list.
+// true when it belongs to the list. A table that fails is no answer: the
+// run ends, saying so.
 bool first_row(const std::string& code, int table_handle, int lock) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
-  ARead(table_handle, 1, key, 1, 0, nullptr, 0);
+  int status = ARead(table_handle, 1, key, 1, 0, nullptr, 0);
   char row[interest_list_row_size];
-  return ARead(table_handle, 2, key, 1, lock, row, sizeof row) >= 0 && code.compare(0, 3, row, 3) == 0;
+  if (!read_failed(status)) status = ARead(table_handle, 2, key, 1, lock, row, sizeof row);
+  if (read_failed(status) && status != dbstatus::locked) aborterr(fmsg("rows_not_read", dbi_error_text(), 0));
+  return status >= 0 && code.compare(0, 3, row, 3) == 0;
 }
 
 }  // namespace

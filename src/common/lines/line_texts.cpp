@@ -3,6 +3,7 @@
 #include "src/common/lines/line_texts.h"
 
 #include "platform/core/dictionary.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/prefix_delete.h"
 
 namespace {
@@ -18,4 +19,6 @@ const dictionary::Registration opxtxt_table({
 
 }  // namespace
 
-void opxtxt_delete_all(const char* line_key) { FileDeleteByPrefix(opxtxt_file, 1, line_key, 14); }
+bool opxtxt_delete_all(const char* line_key) {
+  return row_changed(FileDeleteByPrefix(opxtxt_file, 1, line_key, 14), "extended text of the order line");
+}

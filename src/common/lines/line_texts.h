@@ -20,5 +20,6 @@ static_assert(offsetof(opxtxt_rec, print_code) == 18);
 static_assert(offsetof(opxtxt_rec, text) == 22);
 
 // Erases every extended-text row of the line (its 14-character key) through
-// the data file layer, each read under its lock.
-void opxtxt_delete_all(const char* line_key);
+// the data file layer, each read under its lock. False when they could not
+// all be erased (the open transaction is then marked failed).
+bool opxtxt_delete_all(const char* line_key);

@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_vat_steps.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -346,10 +347,15 @@ double order_lines_total(const char* order_no, int handle) {
   std::string order = padded(order_no, 10);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order.c_str());
-  ARead(handle, 1, key, 1, 0, nullptr, 0);
+  // A total of lines that could not all be read fails the order.
+  if (!row_read(ARead(handle, 1, key, 1, 0, nullptr, 0), "order lines")) return total;
   for (;;) {
     opdet_rec line{};
-    if (ARead(handle, 2, key, 1, 0, &line, sizeof line) < 0) break;
+    const int read = ARead(handle, 2, key, 1, 0, &line, sizeof line);
+    if (read < 0) {
+      row_read(read, "order lines");
+      break;
+    }
     if (std::strncmp(line.order_no, order.c_str(), 10) != 0) break;
     // A line without a legal-paper record still counts: the record read
     // leaves the walk's status alone.

@@ -1,12 +1,19 @@
 // Code hierarchies: the member and cycle checks, adding codes, and the
 // maintenance run from a keystroke script.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/hierarchy/hierarchy.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -116,6 +123,59 @@ TEST(Hierarchy, TopLevelCodesAreCopiedDeletedAndSearched) {
   EXPECT_NE(shown.find("Top-level codes"), std::string::npos);
   EXPECT_EQ(rows(handle), (std::vector<std::string>{"          |Z         ", "Z         |B         "}));
   EXPECT_EQ(deleted, (std::vector<std::string>{"B         ", "A         "}));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the body while another process holds the row of the key (key 1) of
+// the hierarchy table.
+template <class Body>
+void while_held(const std::string& path, const std::string& key, Body body) {
+  fixture::Signal ready, done;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(done.fds[1]);  // the parent's end: its going ends the wait
+    const int handle = dbi_open(path.c_str(), 2, 0, 0);
+    char buffer[121];
+    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+    hier_row row{};
+    const bool held = dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, &row, sizeof row) >= 0;
+    ready.send(held ? 'h' : 'x');
+    done.wait();
+    _exit(0);
+  }
+  ASSERT_EQ(ready.wait(), 'h');
+  body();
+  done.send('d');
+  waitpid(child, nullptr, 0);
+}
+
+// A code and its members go as one: while another user holds one member
+// row, F5 on the code deletes nothing - at a terminal at once, without an
+// operator after the bounded wait - and says which code is held.
+TEST(Hierarchy, ACodeWithAHeldMemberIsNotDeletedAtAll) {
+  for (const bool attended : {true, false}) {
+    SCOPED_TRACE(attended ? "at a terminal" : "without an operator");
+    fixture::RunCompany company("", "hierarchy_held", {}, "<F5>\n<F5>\n<ENTER>\n<F1>\n");
+    const int handle = hierarchy_table(company);
+    add(handle, "", "A");
+    add(handle, "A", "B");
+    add(handle, "A", "C");
+    const std::vector<std::string> before = rows(handle);
+    deleted.clear();
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    set_run_attended(attended);
+    while_held(company.file("hier.m"), "A         B         ",
+               [&] { hier_maintain(handle, "", 0, nullptr, nullptr, note_deleted); });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(rows(handle), before);
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_NE(company.capture().find("Code B is in use by another user: nothing was deleted"), std::string::npos)
+        << company.capture();
+  }
+  set_run_attended(false);
 }
 
 }  // namespace

@@ -89,12 +89,12 @@ class InterestLists : public ::testing::Test {
   void open(const std::string& script) {
     company_ = std::make_unique<fixture::RunCompany>("", "interest_lists", std::vector<const char*>{}, script);
     const std::string path = company_->file("lists.m");
-    dbi_create(path.c_str(), 1, interest_list_row_size, 1, 1, 0, interest_list_key_length, 0, 0);
+    ASSERT_GE(dbi_create(path.c_str(), 1, interest_list_row_size, 1, 1, 0, interest_list_key_length, 0, 0), 0);
     handle_ = dbi_open(path.c_str(), 1, 0, 0);
     for (const char* key : {"AAA000000001", "AAA000000002", "BBB000000001"}) {
       char row[interest_list_row_size] = {};
       std::memcpy(row, key, interest_list_key_length);
-      dbi_write(handle_, row, sizeof row, 0);
+      ASSERT_GE(dbi_write(handle_, row, sizeof row, 0), 0);
     }
   }
   void TearDown() override { dbi_close(handle_, 0); }

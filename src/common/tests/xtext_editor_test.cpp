@@ -2,14 +2,20 @@
 // the search, print codes, inserting and removing lines, the page limits
 // and a customer text's include setting.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "src/common/xtext/xtext_editor.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/common/tests/xtext_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -87,6 +93,39 @@ TEST(ExtendedTextEditor, ACustomersTextTurnsItsIncludeSetting) {
   EXPECT_EQ(xtext_load(1, &list, "C1", &include), 1);
   EXPECT_TRUE(include);
   list_free(&list);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that fails - here another user holds a line of the stored text
+// past the bounded wait - says so and leaves the typed text in the editor;
+// the stored text stays as it was.
+TEST(ExtendedTextEditor, AFailedSaveKeepsTheTextInTheEditor) {
+  fixture::RunCompany company(order_header_text, "xtext_not_saved", {}, "<ENTER>\nChanged<F9>\n<ENTER>\n<F1>\n");
+  const std::string path = company.file("op/ophtxt.m");
+  fixture::Signal ready, done;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(done.fds[1]);
+    const int handle = dbi_open(path.c_str(), 2, 0, 0);
+    char key[121] = "        O1  2";
+    ready.send(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0 ? 'h' : 'x');
+    done.wait();
+    _exit(0);
+  }
+  ASSERT_EQ(ready.wait(), 'h');
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  xtext_maintain(5, "O1", 0);
+  unsetenv("CYCLOR_LOCKWAIT");
+  done.send('d');
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(header_text("O1"), (std::vector<std::string>{"di:First", "ds:Second"}));
+  const std::string capture = company.capture();
+  const std::size_t told = capture.find("The text was not saved and is still here");
+  ASSERT_NE(told, std::string::npos) << capture;
+  EXPECT_NE(capture.find("Changed", told), std::string::npos) << capture;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "platform/screen/popups.h"
+#include "platform/globals/globals.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -26,9 +28,9 @@ constexpr int highest_page = 100;
 void copy_text(int from_type, const char* old_owner, int to_type, const char* new_owner) {
   LinkedList list{};
   xtext_list_create(&list);
-  xtext_load(from_type, &list, old_owner, nullptr);
   TransactionScope together;
-  if (xtext_write_list(to_type, &list, new_owner, false)) together.commit();
+  if (xtext_load(from_type, &list, old_owner, nullptr) >= 0 && xtext_write_list(to_type, &list, new_owner, false))
+    together.commit();
   list_free(&list);
 }
 
@@ -38,11 +40,17 @@ void copy_order_line_texts(const char* new_order, const char* old_order) {
   char key[121];
   std::snprintf(key, sizeof key, "%10.10s", old_order ? old_order : "");
   const std::string prefix = key;
-  FileFindKey(opxtxt_file, 1, "D", 1, key);
   TransactionScope together;
+  // Positioned on the order: no row of its number alone is the usual answer.
+  if (!FileFindKey(opxtxt_file, 1, "D", 1, key) && read_failed(*Geterrcode())) return;
   opxtxt_rec row{};
   int number = 0;
-  while (FileRead(opxtxt_file, 1, "N", 1, key, 0, &row, 0) && prefix.compare(0, 10, row.owner_key, 10) == 0) {
+  for (;;) {
+    if (!FileRead(opxtxt_file, 1, "N", 1, key, 0, &row, 0)) {
+      if (read_failed(*Geterrcode())) return;
+      break;
+    }
+    if (prefix.compare(0, 10, row.owner_key, 10) != 0) break;
     opxtxt_rec copy = row;
     char new_key[32];
     std::snprintf(new_key, sizeof new_key, "%10.10s%4.4s%3d", new_order ? new_order : "", row.owner_key + 10,
@@ -114,7 +122,10 @@ int xtext_default_copy(int type, const char* order_no, const char* customer) {
   }
   LinkedList list{};
   xtext_list_create(&list);
-  xtext_load(1, &list, customer, nullptr);
+  if (xtext_load(1, &list, customer, nullptr) < 0) {
+    list_free(&list);
+    return type;
+  }
   LinkedList taken{};
   xtext_list_create(&taken);
   xtext_line line{};

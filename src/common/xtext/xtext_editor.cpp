@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -42,8 +43,14 @@ class Editor {
     lines_a_page_ = std::min(high, most_lines_a_page);
     if (lines_a_page_ < 1) return;
     xtext_list_create(&list_);
-    xtext_load(type_, &list_, owner_.c_str(), type_ == 1 && include_allowed_ ? &include_ : nullptr);
-    while (edit_once()) {
+    // A text that could not be read is not edited: saving what was read
+    // of it would replace the stored text.
+    if (xtext_load(type_, &list_, owner_.c_str(), type_ == 1 && include_allowed_ ? &include_ : nullptr) < 0) {
+      const std::string why = dbi_error_text();
+      fpopmsg("not_read", why.c_str(), 0);
+    } else {
+      while (edit_once()) {
+      }
     }
     list_free(&list_);
   }
@@ -71,13 +78,22 @@ class Editor {
       case 5: remove(current); break;
       case 6: next_page(); break;
       case 7: previous_page(); break;
-      case fkey::accept: xtext_save(type_, &list_, owner_.c_str(), include_); return false;
+      case fkey::accept: return !save();
       case 11:
         if (include_allowed_ && type_ == 1) include_ = !include_;
         break;
       default: break;
     }
     return true;
+  }
+
+  // Stores the text; a text that could not be stored stays in the editor
+  // and the operator is told why. True when stored.
+  bool save() {
+    if (xtext_save(type_, &list_, owner_.c_str(), include_) != 0) return true;
+    const std::string why = dbi_error_text();
+    fpopmsg("not_saved", why.c_str(), 0);
+    return false;
   }
 
   void show_keys() {

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
+#include "platform/globals/globals.h"
 
 namespace {
 
@@ -54,11 +56,17 @@ int xtext_load(int type, LinkedList* list, const char* owner, bool* include) {
   char key[121];
   xtext_owner_key(*table, owner, key);
   const std::string prefix = key;
-  FileFindKey(table->file, read_instance, "D", 1, key);
+  // Positioned on the owner: no row of the owner's key alone is the usual answer.
+  if (!FileFindKey(table->file, read_instance, "D", 1, key) && read_failed(*Geterrcode())) return -1;
   char row[largest_row] = {};
   slcxtxt_xstruct extension{};
   int count = 0;
-  while (next_row(*table, key, row, &extension) && prefix.compare(0, prefix.size(), row, prefix.size()) == 0) {
+  for (;;) {
+    if (!next_row(*table, key, row, &extension)) {
+      if (read_failed(*Geterrcode())) return -1;
+      break;
+    }
+    if (prefix.compare(0, prefix.size(), row, prefix.size()) != 0) break;
     xtext_line line{};
     std::snprintf(line.text, sizeof line.text, "%.70s", row + table->text_offset);
     print_code_or_default(line.print_code, table->print_offset >= 0 ? row + table->print_offset : extension.print_code);
@@ -95,7 +103,7 @@ int xtext_delete(int type, const char* owner) {
   if (!table) return 0;
   char key[121];
   xtext_owner_key(*table, owner, key);
-  return FileDeleteByPrefix(table->file, 1, key, table->owner_width) >= 0 ? 1 : 0;
+  return row_changed(FileDeleteByPrefix(table->file, 1, key, table->owner_width), "extended text") ? 1 : 0;
 }
 
 int xtext_write_list(int type, LinkedList* list, const char* owner, bool include) {

@@ -28,7 +28,8 @@ void xtext_owner_key(const XtextTable& table, const char* owner, char* key);
 
 // Appends the owner's stored lines to the list in line order, a blank
 // print code as "di"; include, when given, receives the first row's
-// include flag (type 1). The number of lines read.
+// include flag (type 1). The number of lines read, or -1 when the table
+// failed on the way (the lines read before stay in the list).
 int xtext_load(int type, LinkedList* list, const char* owner, bool* include);
 // Replaces the owner's stored text by the list without its empty last
 // lines (which leave the list too), in one transaction; type 1 rows carry

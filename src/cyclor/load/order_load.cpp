@@ -109,7 +109,7 @@ bool series_present(int sysdir, char load_mode) {
 [[noreturn]] void stop_load(order_load_state& run, FILE* work, const char* failure) {
   const std::string text = fmsg("load_stopped", failure, 0);
   load_error(run, text.c_str());
-  load_report_close(run);
+  if (!load_report_close(run)) std::fprintf(stderr, "%s\n", fmsg("report_not_written", 0));
   closform(progress_form);
   dbi_close(-1, 0);
   tclose(work);
@@ -167,7 +167,10 @@ void order_load(const char* mode, const char* work_file_name) {
   SysKeysHeld held_keys;
   AOpen(sysdir_path(), nullptr, 2, &run.sysdir, 0, 0);
   if (run.sysdir < 0) aborterr(fmsg("table_not_opened", sysdir_path(), 0));
-  if (!order_load_read_settings(run)) {
+  const bool settings_read = order_load_read_settings(run);
+  // A damaged sysdir.m is what failed: its settings are not taken for empty.
+  if (const char* failure = dbi_storage_failure()) aborterr(fmsg("load_stopped", failure, 0));
+  if (!settings_read) {
     fpopmsg("STPRODCONV_incomp", 0);
     finish(exit_status::failed);
   }
@@ -201,10 +204,11 @@ void order_load(const char* mode, const char* work_file_name) {
   end_standard_order(run);
   if (const char* failure = dbi_storage_failure()) stop_load(run, work, failure);
   dbi_unlock(run.files.ophead, 0);
-  load_report_close(run);
+  const bool reported = load_report_close(run);
   closform(progress_form);
   dbi_close(-1, 0);
   tclose(work);
   _unlink(rmc(run.work_file));
+  if (!reported) aborterr(fmsg("report_not_written", 0));
   finish(run.errors > 0 ? exit_status::with_errors : exit_status::done);
 }

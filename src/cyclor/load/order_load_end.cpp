@@ -10,6 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_recount.h"
 #include "src/cyclor/load/order_load_line_steps.h"
@@ -50,8 +51,11 @@ void end_of_order(order_load_state& r) {
 
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(row_text(r.header.order_no)).c_str());
-  if (ARead(r.files.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0)
-    ARewrite(r.files.ophead, &r.header, ophead_size, 0);
+  // The order's header, written at its start, takes its ending state; one
+  // that cannot fails the order's transaction.
+  int status = ARead(r.files.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (status >= 0) status = ARewrite(r.files.ophead, &r.header, ophead_size, 0);
+  row_changed(status, "order header");
   opheadl_rec tax_details{};
   oi_recount_order(&r.header, &r.header_ext, &tax_details);
 }

@@ -16,6 +16,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/load/order_load_numbering.h"
 #include "src/cyclor/load/order_load_report.h"
@@ -288,7 +289,9 @@ void head_rtn(order_load_state& run) {
   if (ec_trade_active())
     ec_transaction_head_details(run.header.order_no, run.header.customer, run.header.customer_stat, 8, 1, -1, 0,
                                 nullptr, 0);
-  ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::lock, &run.header, sizeof run.header);
+  // Held for the order's lines; the header just written must be there.
+  row_changed(ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::lock, &run.header, sizeof run.header),
+              "order header");
   copy_text(run.current_order, number);
   ++run.orders_loaded;
   run.order_open = true;

@@ -12,6 +12,7 @@
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_service.h"
@@ -208,7 +209,11 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
   r.line_ext = opdet_xstruct{};
   std::memcpy(&r.line_ext, &r.header_ext, 1);
   FXSelect(opdet_file, 180);
-  FileWritex(opdet_file, -1, r.files.opdet, &line, &r.line_ext, 1, opdet_size, sizeof r.line_ext);
+  // A line that cannot be written fails the order's transaction.
+  if (!row_changed(file_status(FileWritex(opdet_file, -1, r.files.opdet, &line, &r.line_ext, 1, opdet_size,
+                                          sizeof r.line_ext)),
+                   "order line"))
+    return;
   if (ec_trade_active() == -1) {
     const bool service = opdet_service(line) != 0;
     char item[32];
@@ -241,7 +246,7 @@ void load_customer_balance(order_load_state& r, const opdet_rec& line) {
                                                  key, "cust order bal not updated").c_str(), false);
   } else {
     customer.order_balance = load_order_balance(customer.order_balance, line.value, r.order_no);
-    ARewrite(handle, &customer, sizeof customer, 0);
+    row_changed(ARewrite(handle, &customer, sizeof customer, 0), "customer's order balance");
     dbi_unlock(handle, 0);
   }
 }
@@ -254,7 +259,7 @@ void comment_line(order_load_state& r) {
   set_row_text(line.line_type, "C");
   set_row_text(line.warehouse, r.fields[wc_warehouse]);
   set_row_text(line.description2, work_comment_text(r.fields));
-  AWrite(r.files.opdet, &line, opdet_size, 0);
+  if (!row_changed(AWrite(r.files.opdet, &line, opdet_size, 0), "comment line")) return;
   load_line_history(line);
   ++r.lines_loaded;
 }

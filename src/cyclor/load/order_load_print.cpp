@@ -7,6 +7,7 @@
 #include "platform/core/print.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/datafile/access/row_access.h"
 
@@ -45,7 +46,9 @@ std::vector<opdet_rec> read_order_lines(int lines_handle, std::string_view order
   std::vector<opdet_rec> lines;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
-  ARead(lines_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // A table that fails gives no lines: the order's transaction is failed
+  // by it and the run stops.
+  if (read_failed(ARead(lines_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0))) return lines;
   opdet_rec line{};
   int status = ARead(lines_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
   while (status >= 0 && opdet_of_order(line, order_no)) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/rows/order_line.h"
@@ -38,8 +39,8 @@ bool ValidProjectRev(order_load_state& r, const opdet_rec& line) {
   std::memcpy(link.line_key, line.order_no, sizeof line.order_no + sizeof line.lineno);
   std::snprintf(link.project_code, sizeof link.project_code, "%s", project.c_str());
   std::snprintf(link.cost_code, sizeof link.cost_code, "%s", revenue.c_str());
-  AWrite(FileHandle(opdetpr_file, 2), &link, sizeof link, 0);
-  return true;
+  // A link that cannot be written fails the order's transaction.
+  return row_changed(AWrite(FileHandle(opdetpr_file, 2), &link, sizeof link, 0), "project row of the line");
 }
 
 bool load_project_accepted(order_load_state& r, const opdet_rec& line) {

@@ -33,12 +33,15 @@ void load_error(order_load_state& run, const char* text, bool counted) {
   if (counted) ++run.errors;
 }
 
-void load_report_close(order_load_state& run) {
-  if (!run.spool) return;
+bool load_report_close(order_load_state& run) {
+  if (!run.spool) return true;
   printblk(run.spool, 3, 0);
   printfld("footer", "num_orders", load_count_text(run.orders_loaded), "num_lines",
            load_count_text(run.lines_loaded), "num_errors", load_count_text(run.errors), 0);
   endprint("print_form");
+  // A report cut short (a full disk) must not pass for the whole of it.
+  const bool written = std::fflush(run.spool) == 0 && !std::ferror(run.spool);
   spoolcl(run.spool, run.spool_number);
   run.spool = nullptr;
+  return written;
 }

@@ -15,8 +15,9 @@ bool load_report_open(order_load_state& run);
 // Prints one error line; a counted error raises the run's error count.
 void load_error(order_load_state& run, const char* text, bool counted = true);
 
-// Prints the footer with the run's counters and closes the spool.
-void load_report_close(order_load_state& run);
+// Prints the footer with the run's counters and closes the spool. False
+// when the report could not be written whole.
+bool load_report_close(order_load_state& run);
 
 // A run counter as the report and the progress form show it ("%8d").
 const char* load_count_text(int count);

@@ -11,6 +11,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/common/range_filter.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
@@ -105,8 +106,8 @@ int oi_credit_check(int customer_handle, ophead_rec* header, slcust_rec* custome
     const std::string account = account_key(header->customer_stat);
     set_range_filter(item_handle, "open_indicator", "O", "O");
     std::snprintf(item_key, 121, "%s", account.c_str());
-    ARead(item_handle, 1, item_key, 1, 0, nullptr, 0);
-    while (ARead(item_handle, 2, item_key, 1, 0, item, sizeof *item) >= 0 &&
+    int status = ARead(item_handle, 1, item_key, 1, 0, nullptr, 0);
+    while (!read_failed(status) && (status = ARead(item_handle, 2, item_key, 1, 0, item, sizeof *item)) >= 0 &&
            std::strncmp(item->account, account.c_str(), 8) == 0) {
       double share = 0;
       if (!credit_item_share(*item, UsingDA0417() != 0, credit_flag, settlement_off, &share)) continue;
@@ -115,6 +116,9 @@ int oi_credit_check(int customer_handle, ophead_rec* header, slcust_rec* custome
       *last_item_day = datchk(dating[0] == 'I' ? item->invoice_date : item->due_date);
       if (check_switch == -1 && *last_item_day < oldest_allowed_day) *over_limit = 1;
     }
+    // A ledger that cannot be read cannot clear the order: it is held, as
+    // over its limit, and the failure is the document's.
+    if (!row_read(status, "customer's ledger items") && check_switch == -1) *over_limit = 1;
     dbi_clrfltr(item_handle);
   }
 

@@ -7,6 +7,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -25,7 +26,7 @@ const char* balance_account(const ophead_rec* header, int statement_flag) {
 void reread_customer(int handle, const ophead_rec* header, slcust_rec* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", header->customer);
-  ARead(handle, 1, key, 1, 0, customer, sizeof *customer);
+  row_read(ARead(handle, 1, key, 1, 0, customer, sizeof *customer), "customer row");
 }
 
 double change_of(int* first_time, double new_value, double old_value) {
@@ -58,7 +59,7 @@ void oi_customer_balance(int customer_handle, slcust_rec* customer, ophead_rec* 
   const char* account = balance_account(header, statement_flag);
   if (oi_customer_read_locked(customer_handle, account, customer, true) >= 0) {
     customer->order_balance += change_of(first_time, new_value, old_value);
-    ARewrite(customer_handle, customer, sizeof *customer, 1);
+    row_changed(ARewrite(customer_handle, customer, sizeof *customer, 1), "customer's order balance");
   }
   dbi_unlock(customer_handle, 0);
   reread_customer(customer_handle, header, customer);
@@ -71,7 +72,7 @@ void oi_customer_balance_credit(ophead_rec* header, slcust_rec* customer, int cu
   if (oi_customer_read_locked(customer_handle, account, customer, false) >= 0) {
     const double amount = change_of(first_time, new_value, old_value);
     customer->order_balance += credit_flag ? -amount : amount;
-    ARewrite(customer_handle, customer, sizeof *customer, 1);
+    row_changed(ARewrite(customer_handle, customer, sizeof *customer, 1), "customer's order balance");
     dbi_unlock(customer_handle, 0);
   }
   reread_customer(customer_handle, header, customer);

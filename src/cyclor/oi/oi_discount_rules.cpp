@@ -18,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/datafile/extensions/extension.h"
@@ -92,12 +93,16 @@ void each_order_line(int line_handle, const ophead_rec& header, Visit visit) {
   std::snprintf(order, sizeof order, "%-10.10s", header.order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
-  ARead(line_handle, 1, key, 1, 0, nullptr, 0);
+  // A line that cannot be read, or is held past the wait, leaves the rest
+  // of the order unchanged: the order's transaction is failed.
+  if (!row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines")) return;
   for (;;) {
     OrderLine current;
     FXSelect(opdet_file, -1);
-    if (!readx(opdet_file, line_handle, "N", 1, key, 1, &current.line, &current.ext, 0, 0, sizeof current.ext))
+    if (!readx(opdet_file, line_handle, "N", 1, key, 1, &current.line, &current.ext, 0, 0, sizeof current.ext)) {
+      row_read(*Geterrcode(), "order line");
       return;
+    }
     if (std::strncmp(current.line.order_no, order, 10) != 0) {
       dbi_unlock(line_handle, 0);
       return;
@@ -111,7 +116,7 @@ void each_order_line(int line_handle, const ophead_rec& header, Visit visit) {
 }
 
 void rewrite_line(int line_handle, OrderLine& current) {
-  HandleFileRewrite(opdet_file, line_handle, &current.line);
+  if (!row_changed(file_status(HandleFileRewrite(opdet_file, line_handle, &current.line)), "order line")) return;
   lp_write(lp_write_rewrite, 1, &current.lp, lp_record::order_line);
 }
 

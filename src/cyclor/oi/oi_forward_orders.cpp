@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -88,20 +89,23 @@ void each_line(int line_handle, const char* order_no, opdet_rec* line, line_lp_a
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
-  dbi_read(line_handle, 1, key, 1, 0, nullptr, 0);
-  while (dbi_read(line_handle, 2, key, 1, 1, line, sizeof *line) >= 0) {
+  // A line that cannot be read or is held ends the walk: the order's
+  // transaction is failed.
+  int status = dbi_read(line_handle, 1, key, 1, 0, nullptr, 0);
+  while (!read_failed(status) && (status = dbi_read(line_handle, 2, key, 1, 1, line, sizeof *line)) >= 0) {
     if (std::strncmp(line->order_no, order, 10) != 0) break;
     char line_key[16];
     std::snprintf(line_key, sizeof line_key, "%.14s", line->order_no);
     lp_read(1, 1, line_key, 1, &line_lp->row, lp_record::order_line);
     if (visit()) {
-      dbi_rewrt(line_handle, line, sizeof *line, 1);
-      lp_write(lp_write_rewrite, 1, &line_lp->row, lp_record::order_line);
+      if (row_changed(dbi_rewrt(line_handle, line, sizeof *line, 1), "order line"))
+        lp_write(lp_write_rewrite, 1, &line_lp->row, lp_record::order_line);
     } else {
       dbi_unlock(line_handle, 0);
       lp_unlock(1, lp_record::order_line);
     }
   }
+  row_read(status, "order lines");
   dbi_unlock(line_handle, 0);
 }
 
@@ -128,7 +132,7 @@ void oi_allocate_from_free(opdet_rec* line, stock_rec* stock, const char* alloc_
     const char rule[2] = {alloc_letter ? alloc_letter[0] : ' ', '\0'};
     *alloc_result = oi_allocate_by_rule(rule, stock, line, *free, *qty_decimals);
   }
-  dbi_rewrt(stock_handle, stock, sizeof *stock, 1);
+  row_changed(dbi_rewrt(stock_handle, stock, sizeof *stock, 1), "stock row");
 }
 
 void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* header, char*, const char* inspection,
@@ -152,7 +156,7 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
     read_stock_locked(files->stock, *line, stock);
     if (opdet_bundle_component(*line)) {
       stock->forward_order_qty -= line->qty_ordered;
-      dbi_rewrt(files->stock, stock, sizeof *stock, 1);
+      row_changed(dbi_rewrt(files->stock, stock, sizeof *stock, 1), "stock row");
       return false;
     }
     const int decimals = line_decimals(*line, *stock, unit_mode, currency->stock_qty_decimals);
@@ -175,7 +179,7 @@ void oi_release_forward_order(stock_rec* stock, opdet_rec* line, ophead_rec* hea
     stock->allocated_qty = vemoround(stock->allocated_qty, decimals, 0);
     stock->forward_order_qty = vemoround(stock->forward_order_qty, decimals, 0);
     stock->back_order_qty = vemoround(stock->back_order_qty, decimals, 0);
-    dbi_rewrt(files->stock, stock, sizeof *stock, 1);
+    row_changed(dbi_rewrt(files->stock, stock, sizeof *stock, 1), "stock row");
     return true;
   });
   putfield("main", "progress_message", "", 0);
@@ -212,7 +216,7 @@ void oi_convert_to_forward(stock_rec* stock, ophead_rec* header, opdet_rec* line
         stock->back_order_qty =
             vemoround(stock->back_order_qty - (line->qty_ordered - line->qty_allocated), decimals, 0);
       stock->forward_order_qty = vemoround(stock->forward_order_qty + line->qty_ordered, decimals, 0);
-      dbi_rewrt(stock_handle, stock, sizeof *stock, 1);
+      row_changed(dbi_rewrt(stock_handle, stock, sizeof *stock, 1), "stock row");
       if ((queue_method == 'L' || queue_method == 'F') && line->qty_allocated > 0) {
         char line_key[15];
         set_opdet_key(line_key, order_no, opdet_lineno(*line));

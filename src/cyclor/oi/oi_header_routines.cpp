@@ -10,6 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/common/browses/customer_browse.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -37,21 +38,23 @@ char* address_line(ophead_xstruct* ext, std::size_t index) {
 
 // Walks the order's lines in key order on an instance of opdet.m; the
 // visitor gets each line (read with the lock flag) and answers false to stop.
+// False when a line could not be read or was held (the open transaction is
+// then marked failed).
 template <class Visit>
-void walk_order_lines(const char* order_key, int instance, int lock, Visit visit) {
+bool walk_order_lines(const char* order_key, int instance, int lock, Visit visit) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%.15s", order_key);
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_key);
-  FileFindKey(opdet_file, instance, "D", 1, key);
+  if (!FileFindKey(opdet_file, instance, "D", 1, key) && !row_read(*Geterrcode(), "order lines")) return false;
   for (;;) {
     opdet_rec line{};
-    if (!FileRead(opdet_file, instance, "N", 1, key, lock, &line, 0)) return;
+    if (!FileRead(opdet_file, instance, "N", 1, key, lock, &line, 0)) return row_read(*Geterrcode(), "order line");
     if (std::strncmp(line.order_no, order, 10) != 0) {
       if (lock) FileUnlock(opdet_file, instance);
-      return;
+      return true;
     }
-    if (!visit(line)) return;
+    if (!visit(line)) return true;
   }
 }
 
@@ -101,7 +104,7 @@ int oi_customer_pick(int* chosen_flag, const void*, ophead_rec* header, int head
     std::memcpy(header->order_no, saved_header->order_no, sizeof header->order_no);
     char key[121];
     std::snprintf(key, sizeof key, "%s", header->order_no);
-    ARead(header_handle, 1, key, 1, 0, header, sizeof *header);
+    row_read(ARead(header_handle, 1, key, 1, 0, header, sizeof *header), "order header");
     lp_read(1, 0, key, 0, header_lp, lp_record::order_header);
     show_customer(*header);
     for (int i = 0; i < 5; ++i) putarray("main", "address", i + 1, header->address[i], 0);
@@ -114,7 +117,7 @@ int oi_customer_pick(int* chosen_flag, const void*, ophead_rec* header, int head
 
 int oi_line_kind_d_or_p(const char* order_key) {
   kept_despatched_answer = 0;
-  walk_order_lines(order_key, read_instance, 0, [](const opdet_rec& line) {
+  const bool walked = walk_order_lines(order_key, read_instance, 0, [](const opdet_rec& line) {
     opdetl_rec lp{};
     char key[16];
     std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
@@ -125,6 +128,8 @@ int oi_line_kind_d_or_p(const char* order_key) {
     }
     return true;
   });
+  // Lines that could not be read may hold a despatched one.
+  if (!walked) kept_despatched_answer = -1;
   return kept_despatched_answer;
 }
 
@@ -143,7 +148,7 @@ void oi_lines_set_reference(const ophead_rec* header, const char* reference) {
     std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
     const bool has_lp = lp_read(1, 1, key, 1, &lp, lp_record::order_line) != 0;
     std::snprintf(line.dt_vehicle_ref, sizeof line.dt_vehicle_ref, "%.11s", reference ? reference : "");
-    FileRewrite(opdet_file, update_instance, &line);
+    if (!row_changed(file_status(FileRewrite(opdet_file, update_instance, &line)), "order line")) return false;
     if (has_lp) lp_write(lp_write_rewrite, 1, &lp, lp_record::order_line);
     return true;
   });

@@ -14,6 +14,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/oi_remove_line.h"
@@ -186,8 +187,10 @@ int oi_issue_line_stock(order_ctx* order, line_ctx* line, stock_context* stock, 
       char key[121];
       std::snprintf(key, sizeof key, "%-22.22s", stock_key);
       stock_rec held{};
-      if (ARead(order->files->stock, 1, key, 1, 1, &held, sizeof held) >= 0)
-        ARewrite(order->files->stock, &stock->row, sizeof stock->row, 1);
+      // The averages kept must reach the row, or the invoice fails.
+      const int status = ARead(order->files->stock, 1, key, 1, 1, &held, sizeof held);
+      row_changed(status >= 0 ? ARewrite(order->files->stock, &stock->row, sizeof stock->row, 1) : status,
+                  "stock row");
     }
   }
   const int answer = update_period_demand(

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -269,7 +270,9 @@ void oi_show_rows(int first, int last, int show_margin, int line_handle, char he
   char start[121];
   std::snprintf(start, sizeof start, "%-10s%4d", order, after_line);
   if (key_text) std::memcpy(key_text, start, opdet_key_length + 1);
-  dbi_read(line_handle, 1, start, 1, 0, nullptr, 0);
+  // Lines that cannot be read are not shown as none: the failure is the
+  // order's (its transaction is failed) and is logged.
+  if (!row_read(dbi_read(line_handle, 1, start, 1, 0, nullptr, 0), "order lines")) return;
   oi_saved_fields(0, nullptr, 0);
   const bool display_order = UsingProject("DA0514") || UsingDA0619();
   if (display_order) opdeth_display_position(start);
@@ -295,7 +298,7 @@ void oi_show_rows(int first, int last, int show_margin, int line_handle, char he
     oi_saved_fields(row, saved, 2);
     ++row;
   }
-  dbi_read(line_handle, 1, start, 1, 0, nullptr, 0);
+  row_read(dbi_read(line_handle, 1, start, 1, 0, nullptr, 0), "order lines");
 }
 
 void oi_next_page(order_ctx* order, line_ctx* line_ctx) {

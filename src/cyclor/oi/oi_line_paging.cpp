@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -141,7 +142,7 @@ int oi_page_back(order_ctx* order, line_ctx* line_ctx, int* row) {
   if (!current) std::snprintf(key, sizeof key, "%-10.10s~~~~", order_no);
   const bool display_order = UsingDA0619() != 0;
   if (display_order) opdeth_display_position(key);
-  else if (!current) dbi_read(handle, 1, key, 1, 0, nullptr, 0);
+  else if (!current) row_read(dbi_read(handle, 1, key, 1, 0, nullptr, 0), "order lines");
   // The line before the handle's position, in display order or key order.
   const auto previous_line = [&]() {
     if (!display_order)

@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_order_tax.h"
 #include "src/cyclor/oi/oi_currency.h"
@@ -70,7 +71,9 @@ void store_surcharge_totals(const ophead_rec* header, ophead_xstruct* header_ext
     }
     if (UsingDA0820()) std::memcpy(header_ext->postcode, stored_ext.postcode, sizeof stored_ext.postcode);
     FXSelect(ophead_file, kHeaderSurcharge);
-    FileRewritex(ophead_file, 2, -1, &stored, &stored_ext, key, 0, 0);
+    row_changed(file_status(FileRewritex(ophead_file, 2, -1, &stored, &stored_ext, key, 0, 0)), "order header");
+  } else {
+    row_read(*Geterrcode(), "order header");
   }
   FileUnlock(ophead_file, 2);
 }
@@ -121,12 +124,17 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
   oi_line_tax_sums sums{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
-  ARead(line_handle, 1, key, 1, 0, nullptr, 0);
-  for (;;) {
+  // Totals of lines that could not all be read fail the order (its
+  // transaction is failed).
+  const bool positioned = row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines");
+  for (; positioned;) {
     opdet_rec line{};
     opdet_xstruct line_ext{};
     select_line_extensions();
-    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, 0)) break;
+    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, 0)) {
+      row_read(*Geterrcode(), "order line");
+      break;
+    }
     if (std::strncmp(line.order_no, order, 10) != 0) break;
     opdetl_rec lp_line{};
     char line_key[16];
@@ -193,7 +201,7 @@ void oi_header_totals(ophead_rec* header, const order_totals* totals) {
       header->discount_base = currency_convert(header->order_discount, &current_conversion, -2);
     }
   }
-  FileRewrite(ophead_file, 2, header);
+  row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
   FileUnlock(ophead_file, 2);
 }
 

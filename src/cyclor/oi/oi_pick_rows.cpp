@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/despatch/picking/pick_row.h"
 
 namespace {
@@ -40,9 +41,9 @@ void oi_mark_pick_rows(const char* order_no, const char* directory) {
   if (handle < 0) return;
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
-  dbi_read(handle, 1, order, order_key, 0, nullptr, 0);
+  int status = dbi_read(handle, 1, order, order_key, 0, nullptr, 0);
   unsigned char row[oppick_size];
-  while (oi_read_next_locked(handle, row) >= 0) {
+  while (!read_failed(status) && (status = oi_read_next_locked(handle, row)) >= 0) {
     if (std::memcmp(row + order_offset, order, 10) != 0) {
       dbi_unlock(handle, 0);
       break;
@@ -52,8 +53,10 @@ void oi_mark_pick_rows(const char* order_no, const char* directory) {
       continue;
     }
     row[status_offset] = cancelled;
-    dbi_rewrt(handle, row, oppick_size, 0);
+    if (!row_changed(dbi_rewrt(handle, row, oppick_size, 0), "picking list row")) break;
   }
+  // A list row left unmarked fails the order's change.
+  row_read(status, "picking list rows");
   dbi_close(handle, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_texts.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
@@ -94,7 +95,9 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
   char line_key[15];
   std::snprintf(line_key, sizeof line_key, "%.14s", row.order_no);
   // Side rows go through the data file layer, so their deletes are audited.
-  if (SysKeyYes("PR_INSTAL", "10")) FileDeleteByPrefix(opdetpr_file, 1, line_key, 14);
+  // One that cannot be deleted fails the order's transaction.
+  if (SysKeyYes("PR_INSTAL", "10"))
+    row_changed(FileDeleteByPrefix(opdetpr_file, 1, line_key, 14), "project rows of the line");
   if (UsingDA0476()) line_fa_templates_drop(line_key);
   if (UsingDA0720()) opxtxt_delete_all(line_key);
   if (UsingDA0740()) line_lots_delete(line_key);
@@ -102,6 +105,6 @@ int oi_remove_line(order_ctx* order, line_ctx* line, stock_context* stock) {
     write_opdmsup_row(*order->header, order->header_ext, row, line->line_ext, line->summary.qty_ordered,
                       demand_change::quantity_down);
   if (UsingDA0514And0864()) opheadsc_delete(line_key, 0);
-  if (UsingDA0619()) FileDeleteByPrefix(opdeth_file, 1, line_key, 14);
+  if (UsingDA0619()) row_changed(FileDeleteByPrefix(opdeth_file, 1, line_key, 14), "history rows of the line");
   return -1;
 }

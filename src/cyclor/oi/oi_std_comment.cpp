@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -116,9 +117,10 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
     if (existing) {
       set_row_text(line.description, "");
       FXSelect(opdet_file, -1);
-      FileRewritex(opdet_file, line_instance, handle, &line, &line_ctx->line_ext, nullptr, 0,
-                   sizeof line_ctx->line_ext);
-      lp_write(lp_write_rewrite, 1, &line_ctx->line_lp.row, lp_record::order_line);
+      if (row_changed(file_status(FileRewritex(opdet_file, line_instance, handle, &line, &line_ctx->line_ext, nullptr,
+                                               0, sizeof line_ctx->line_ext)),
+                      "comment line"))
+        lp_write(lp_write_rewrite, 1, &line_ctx->line_lp.row, lp_record::order_line);
     } else {
       line_ctx->reading = 0;
       const opdet_rec kept = line;

@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_invoice_stock.h"
 #include "src/cyclor/oi/oi_line_cost_of_sales.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
@@ -150,7 +151,8 @@ int allocate(Work& w) {
   if (w.stock->no_update) return 1;
   char key[121];
   set_stock_key(key, w.stock->row.warehouse, w.stock->row.product);
-  ARead(w.handle, 1, key, 1, 0, nullptr, 0);
+  // The handle stands on the stock row again for its rewrite below.
+  const bool positioned = row_read(ARead(w.handle, 1, key, 1, 0, nullptr, 0), "stock row");
   if (w.row.line_type[0] == 'P' && w.stock_installed()) {
     w.line->demand_ask = w.exists && (w.old.qty_ordered > w.row.qty_ordered || w.key_changed()) ? -1 : 0;
     w.new_line_key();
@@ -158,7 +160,9 @@ int allocate(Work& w) {
         !w.exists || w.key_changed() ? w.row.qty_ordered : w.row.qty_ordered - w.old.qty_ordered;
     w.line->demand_updated = w.demand(w.line->demand_ask, -1, demand, 0, preset);
   }
-  if (!w.deferred || !w.component) ARewrite(w.handle, &w.stock->row, sizeof w.stock->row, 1);
+  if ((!w.deferred || !w.component) &&
+      (!positioned || !row_changed(ARewrite(w.handle, &w.stock->row, sizeof w.stock->row, 1), "stock row")))
+    return 0;
   return 1;
 }
 

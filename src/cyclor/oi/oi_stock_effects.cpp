@@ -19,6 +19,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/header_audit.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_line_show.h"
@@ -79,7 +80,9 @@ std::string quantity_text(const order_ctx* order, const opdet_rec& line, double 
 
 int oi_restart_line(order_ctx* order, line_ctx* line, const char* message, const char* stock_key, bool abort) {
   if (abort) dbi_abortx();
-  dbi_beginx();
+  // Without its transaction nothing more of the order could be written
+  // safely: the run ends, the roll-back done.
+  if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
   oi_reread_order_line(order, line);
   fpopmsg(message, field_text(stock_key, 22).c_str(), 0);
   return -2;
@@ -256,11 +259,14 @@ void oi_queue_memo_delete(const char* line_key) {
     char key[121];
     std::snprintf(key, sizeof key, "%-14.14s", line_key);
     stmem_rec row{};
-    if (!FileRead(kMemoFile, 2, "D", 2, key, 1, &row, 0)) return;
+    if (!FileRead(kMemoFile, 2, "D", 2, key, 1, &row, 0)) {
+      row_read(*Geterrcode(), "memo row of the line");
+      return;
+    }
     // The extension rows are keyed by the row's own key.
     char row_key[121] = {};
     std::memcpy(row_key, &row, offsetof(stmem_rec, key_end));
-    if (!FileDeletex(kMemoFile, 2, -1, row_key, 1)) return;
+    if (!row_changed(file_status(FileDeletex(kMemoFile, 2, -1, row_key, 1)), "memo row of the line")) return;
   }
 }
 
@@ -270,16 +276,19 @@ void oi_queue_memo_consume(const char* line_key, double quantity) {
     std::snprintf(key, sizeof key, "%-14.14s", line_key);
     {
       unsigned char row[204];
-      if (!FileRead(kMemoFile, 2, "D", 2, key, 1, row, 0)) return;
+      if (!FileRead(kMemoFile, 2, "D", 2, key, 1, row, 0)) {
+        row_read(*Geterrcode(), "memo row of the line");
+        return;
+      }
       double held;
       std::memcpy(&held, row + 134, sizeof held);
       if (held <= quantity) {
         quantity -= held;
-        if (!FileDelete(kMemoFile, 2)) return;
+        if (!row_changed(file_status(FileDelete(kMemoFile, 2)), "memo row of the line")) return;
       } else {
         held -= quantity;
         std::memcpy(row + 134, &held, sizeof held);
-        FileRewrite(kMemoFile, 2, row);
+        row_changed(file_status(FileRewrite(kMemoFile, 2, row)), "memo row of the line");
         return;
       }
     }
@@ -340,7 +349,8 @@ void oi_reread_order_line(order_ctx* order, line_ctx* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   FXSelect(opdet_file, -1);
-  readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line->line, &line->line_ext, 0, sizeof line->line,
-        sizeof line->line_ext);
+  if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line->line, &line->line_ext, 0, sizeof line->line,
+             sizeof line->line_ext))
+    row_read(*Geterrcode(), "order line");
   lp_read(1, 0, key, 0, &line->line_lp, 9);
 }

@@ -14,11 +14,13 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/forms.h"
 #include "src/common/browses/alternative_product_choose.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
@@ -45,23 +47,30 @@ void day_text(char* out, std::size_t size, long day) {
   std::snprintf(out, size, "%s", text);
 }
 
-// Positions the stock handle on a key without reading a row.
+// Positions the stock handle on a key without reading a row (a table that
+// fails there fails the order's transaction).
 void position(int stock_handle, const char* key) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
-  ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0);
+  row_read(ARead(stock_handle, 1, buffer, 1, 0, nullptr, 0), "stock row");
 }
 
 // Reads a row with all active extension tables, waiting while it is held.
-void read_replacement(int stock_handle, const char* key, stock_rec* stock, stock_xstruct* ext, int select,
+// False when it could not be read (gone, or the table failed: told).
+bool read_replacement(int stock_handle, const char* key, stock_rec* stock, stock_xstruct* ext, int select,
                       const char* locked_message) {
   const int lock = MasterOrDA0651() ? 0 : 1;
   for (;;) {
     FXSelect(stock_file, select);
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
-    readx(stock_file, stock_handle, "D", 1, buffer, lock, stock, ext, 0, sizeof *stock, sizeof *ext);
-    if (*Geterrcode() != -8) return;
+    if (readx(stock_file, stock_handle, "D", 1, buffer, lock, stock, ext, 0, sizeof *stock, sizeof *ext)) return true;
+    if (*Geterrcode() != dbstatus::locked) {
+      const int status = *Geterrcode();
+      fpopmsg("rows_not_read", dbi_error_text(), 0);
+      *Geterrcode() = status;
+      return false;
+    }
     fpopmsg(locked_message, field_text(key, 22).c_str(), 0);
   }
 }
@@ -198,7 +207,7 @@ void oi_supersession(stock_rec* stock, stock_xstruct* stock_ext, const ophead_re
     }
     if (!accepted) return stop(true);
     dbi_unlock(stock_handle, 0);
-    read_replacement(stock_handle, next_key, stock, stock_ext, -1, "record_in_use");
+    if (!read_replacement(stock_handle, next_key, stock, stock_ext, -1, "record_in_use")) return stop(true);
     if ((stock->stock_type[0] | 0x20) == 'b') line->line_type[0] = stock->stock_type[0];
     kept = *stock;
     kept_ext = *stock_ext;
@@ -215,7 +224,7 @@ int oi_alternatives(stock_rec* stock, stock_xstruct* stock_ext, opdet_rec* line,
     char chosen[23];
     std::snprintf(chosen, sizeof chosen, "%-22.22s", stock->alternative_keys[choice - 1]);
     dbi_unlock(stock_handle, 0);
-    read_replacement(stock_handle, chosen, stock, stock_ext, -1, "stock_locked");
+    if (!read_replacement(stock_handle, chosen, stock, stock_ext, -1, "stock_locked")) return 0;
     take_over(line, chosen, key_text, row, true);
     return 1;
   }
@@ -249,7 +258,10 @@ int oi_alternatives(stock_rec* stock, stock_xstruct* stock_ext, opdet_rec* line,
       dbi_unlock(stock_handle, 0);
       char chosen[23];
       std::snprintf(chosen, sizeof chosen, "%-22.22s", alternative);
-      read_replacement(stock_handle, chosen, stock, stock_ext, 829, "stock_locked");
+      if (!read_replacement(stock_handle, chosen, stock, stock_ext, 829, "stock_locked")) {
+        key = fkey::abandon;
+        break;
+      }
       take_over(line, chosen, key_text, row, true);
       taken = true;
     } else if (key == fkey::abandon) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -46,7 +48,12 @@ void opdeth_display_position(const char* line_key) {
   opdeth_rec row{};
   if (FileRead(opdeth_file, display_instance, "D", by_line, key, 0, &row, 0))
     std::snprintf(key, sizeof key, "%.18s", row.display_key);
-  FileFindKey(opdeth_file, display_instance, "D", by_display, key);
+  else
+    row_read(*Geterrcode(), "history row of the line");
+  // Where the display steps start from: no row of that key is the usual
+  // answer.
+  if (!FileFindKey(opdeth_file, display_instance, "D", by_display, key))
+    row_read(*Geterrcode(), "history rows of the order");
 }
 
 int opdeth_display_step(const char* order_no, const char* mode, char* line_key) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "src/cyclor/tests/program_runner.h"
+#include "tools/kill_points.h"
 #include "tools/recurring_runs.h"
 
 namespace {
@@ -142,6 +144,87 @@ TEST(CrashRecovery, AFailureAtTheLoadsStartAdvancesNothing) {
     EXPECT_TRUE(found.faults.empty()) << describe(found);  // every template still at its first period
     EXPECT_EQ(journals_left(company), 0);
   }
+}
+
+// The bytes of every file of the company's tables (with their WAL files).
+std::map<std::string, std::string> table_bytes(const fixture::TestCompany& company) {
+  std::map<std::string, std::string> bytes;
+  for (const auto& f : fs::recursive_directory_iterator(company.path())) {
+    const std::string name = f.path().string();
+    if (f.is_regular_file() && (name.ends_with(".m") || name.ends_with(".m-wal")))
+      bytes[name] = std::string(std::istreambuf_iterator<char>(std::ifstream(name, std::ios::binary).rdbuf()), {});
+  }
+  return bytes;
+}
+
+// The journal a killed run left, and where each of its entries starts.
+struct LeftJournal {
+  fs::path path;
+  std::string bytes;
+  std::vector<std::size_t> starts;
+};
+
+LeftJournal journal_left(const fixture::TestCompany& company) {
+  LeftJournal left;
+  std::error_code ec;
+  for (const auto& f : fs::directory_iterator(company.file("journal"), ec)) left.path = f.path();
+  if (left.path.empty()) return left;
+  left.bytes = std::string(std::istreambuf_iterator<char>(std::ifstream(left.path, std::ios::binary).rdbuf()), {});
+  for (std::size_t at = 0; at + 12 <= left.bytes.size();) {
+    std::uint32_t marked = 0;
+    std::memcpy(&marked, left.bytes.data() + at, 4);
+    left.starts.push_back(at);
+    at += 12 + (marked & 0x3fffffffu);
+  }
+  return left;
+}
+
+// A run killed inside an order's commit leaves its journal; a byte flipped
+// in the middle of it stops the next run (status 1, naming the journal)
+// before it changes any table. Put back as it was, the journal is rolled
+// back by the run after, and every period has its one order.
+TEST(CrashRecovery, ADamagedJournalStopsTheNextRunAndChangesNothing) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 30;
+  const std::string now = std::string(" CYCLOR_NOW='") + run_date + "'";
+  long steps = 0;
+  {
+    fixture::TestCompany whole(fixture::recurring_company(shape), "damaged-journal-count");
+    const std::string counted = whole.file("steps");
+    ASSERT_EQ(run_cyclor(whole.path(), "op:opogen O", generate_keys, fixture::count_steps_into(counted) + now).status,
+              0);
+    steps = fixture::steps_counted(counted);
+  }
+  // The last order's commit lies among a run's last steps: a run killed
+  // there, on a company of its own, leaves that order's journal.
+  std::unique_ptr<fixture::TestCompany> company;
+  LeftJournal left;
+  for (long back = 1; back < 200 && left.starts.size() < 3; ++back) {
+    company = std::make_unique<fixture::TestCompany>(fixture::recurring_company(shape),
+                                                     "damaged-journal-" + std::to_string(back));
+    const ProgramRun killed =
+        run_cyclor(company->path(), "op:opogen O", generate_keys, fixture::kill_at_step(steps - back) + now);
+    ASSERT_NE(killed.status, 0) << killed.output;
+    left = journal_left(*company);
+  }
+  ASSERT_GE(left.starts.size(), 3u) << "no run was killed inside an order's commit";
+  std::string damaged = left.bytes;
+  damaged[(left.starts[1] + left.starts[2]) / 2] ^= 0x10;
+  std::ofstream(left.path, std::ios::binary | std::ios::trunc) << damaged;
+  const auto before = table_bytes(*company);
+
+  const ProgramRun stopped = run_cyclor(company->path(), "op:opogen O", generate_keys, now);
+  EXPECT_EQ(stopped.status, 1);
+  EXPECT_NE(stopped.output.find(left.path.filename().string()), std::string::npos) << stopped.output;
+  EXPECT_NE(stopped.output.find("fails its checksum"), std::string::npos) << stopped.output;
+  EXPECT_TRUE(table_bytes(*company) == before);
+  EXPECT_EQ(journal_left(*company).bytes, damaged);
+
+  std::ofstream(left.path, std::ios::binary | std::ios::trunc) << left.bytes;
+  ASSERT_EQ(generate(company->path(), "mended"), 0) << output_of(company->path(), "mended");
+  const Findings found = examine(*company, lines_per_order());
+  EXPECT_TRUE(found.faults.empty()) << describe(found);
+  EXPECT_EQ(journals_left(*company), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // with a non-zero status and a message naming the table, advances no
 // template, and reprices no line from a failed read.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/recurring_runs.h"
@@ -81,6 +82,33 @@ TEST(DamagedTables, RepriceStopsWithoutItsPriceTable) {
     if (line.line_type[0] == 'P') {
       EXPECT_EQ(double{line.list_price}, 11);
     }
+}
+
+// A row of sysdir.m its table refuses (the row of the order tables'
+// directory, cut to one byte): each command stops naming sysdir.m, never a
+// table of the empty directory it would otherwise have taken.
+TEST(DamagedTables, ADamagedSysdirIsNamedAsWhatFailed) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 5;
+  const std::vector<std::pair<const char*, const char*>> commands = {{"op:opogen O", generate_keys},
+                                                                     {"op:recreprice", "<F9>\n"}};
+  for (const auto& [command, keys] : commands) {
+    SCOPED_TRACE(command);
+    fixture::TestCompany company(fixture::recurring_company(shape), "damaged-sysdir");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("sysdir.m").c_str(), &db), SQLITE_OK);
+    // Key 1 of the row: "OPFILESDD" filled with NULs to 12 bytes.
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE k1 = x'4F5046494C45534444000000'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+    const ProgramRun run = run_cyclor(company.path(), command, keys, std::string("CYCLOR_NOW='") + run_date + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("sysdir.m"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ophead.m"), std::string::npos) << run.output;
+    EXPECT_EQ(series_value(company), 100);
+  }
 }
 
 }  // namespace

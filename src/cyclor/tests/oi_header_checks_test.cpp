@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -90,11 +91,8 @@ TEST(StatusFilter, EachEntryModeSeesItsStatuses) {
     std::string seen;
     ophead_rec head{};
     char key[121] = "";
-    dbi_read(handle, 4, key, 1, 0, &head, sizeof head);
-    while (*Geterrcode() >= 0) {
-      seen += head.status[0];
-      dbi_read(handle, 2, key, 1, 0, &head, sizeof head);
-    }
+    for (int mode = 4; dbi_read(handle, mode, key, 1, 0, &head, sizeof head) >= 0; mode = 2) seen += head.status[0];
+    EXPECT_EQ(*Geterrcode(), dbstatus::end_of_file);
     return seen;
   };
   const struct {

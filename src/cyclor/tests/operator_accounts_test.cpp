@@ -149,6 +149,7 @@ TEST(OperatorAccounts, TheEnvironmentNamesNoUserInACompanyAtWork) {
   ASSERT_NE(text.find(test_company), std::string::npos);
   text.replace(text.find(test_company), test_company.size(), "system TESTCOMPANY \"NO\"");
   fixture::TestCompany company(text, "at-work");
+  std::ofstream(company.file("usergroups")) << "intruder ADM\n";  // the run looks up its user's group
   const ProgramRun run =
       run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", "CYCLOR_USER=intruder CYCLOR_NOW='2025-01-31 09:30:00'");
   const std::string log = fixture::read_file(company.file("system.log"));

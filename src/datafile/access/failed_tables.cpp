@@ -9,7 +9,8 @@
 
 bool row_or_stop(int status, const char* table) {
   if (status >= 0) return true;
-  if (dbstatus::no_row(status)) return false;
+  // -1 is a read with no table behind it (the company has none): no rows.
+  if (dbstatus::no_row(status) || status == dbstatus::error) return false;
   aborterr(fmsg("table_read_failed", table ? table : "", std::to_string(status).c_str(), 0));
 }
 

@@ -7,12 +7,6 @@
 
 #include "platform/globals/status.h"
 
-namespace dbstatus {
-// Whether a read's status means only that there is no such row (-2) or no
-// further row (-4); any other failure is the table's, never "no row".
-constexpr bool no_row(int status) { return status == missing || status == end_of_file; }
-}  // namespace dbstatus
-
 // True for a row (status 0 or more), false for "no row" (-2 missing, -4 end
 // of file); any other status ends the run with "table_read_failed".
 bool row_or_stop(int status, const char* table);

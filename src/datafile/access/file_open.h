@@ -44,7 +44,8 @@ void EndCompanyForOpening();
 
 // Opens a table by path (with a dictionary table name, a described open);
 // the handle goes into *handle and the status code and is returned. With the
-// c-form flag and a handle already in *handle, only repositions it. A table
+// c-form flag and a handle already in *handle, only repositions it (the
+// failure of its table is returned then, the handle left open). A table
 // of the directory is tracked as its file number; a base name held twice in
 // the directory ends the run.
 int AOpen(const char* path, const char* table_name, int mode, int* handle, int flag, int cform);

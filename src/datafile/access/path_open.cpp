@@ -39,8 +39,10 @@ int close_watcher(int* variable) {
 
 int AOpen(const char* path, const char* table_name, int mode, int* handle, int flag, int cform) {
   if (cform && *handle >= 0) {
-    dbi_read(*handle, readmode::exact, "", 1, lockflag::none, nullptr, 0);
-    return *Geterrcode() = *handle;
+    // An empty key matches no row: the read positions before the first. A
+    // failed table answers its failure.
+    const int status = dbi_read(*handle, readmode::exact, "", 1, lockflag::none, nullptr, 0);
+    return *Geterrcode() = status >= 0 || status == dbstatus::missing ? *handle : status;
   }
   int result;
   if (table_name) {

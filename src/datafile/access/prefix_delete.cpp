@@ -8,6 +8,7 @@
 
 #include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/sleeping.h"
 #include "src/datafile/directory/table_description.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int kUpdateInstance = 2;
 constexpr int kLockWaitMs = 200;
-
-bool no_more_rows(int status) { return status == -2 || status == -4; }
 
 }  // namespace
 
@@ -31,7 +30,7 @@ int FileDeleteByPrefix(int file, int key_no, const char* prefix, int length) {
     // The first row at or after the prefix; only its key is looked at.
     if (!FileFindKey(file, kUpdateInstance, "D", key_no, key) &&
         !FileFindKey(file, kUpdateInstance, "N", key_no, key))
-      return no_more_rows(*Geterrcode()) ? deleted : *Geterrcode();
+      return dbstatus::no_row(*Geterrcode()) ? deleted : *Geterrcode();
     if (std::strncmp(key, prefix, static_cast<std::size_t>(length)) != 0) return deleted;
     // Read again under the lock; a row held by another user is waited for
     // (within the bound when nobody can be asked), and one deleted meanwhile

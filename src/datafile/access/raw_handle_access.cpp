@@ -35,50 +35,43 @@ int ARead(int handle, int mode, char* key, int key_no, int lock, void* buffer, i
   const int file = HandleFileNo(handle);
   if (file < 0) return dbi_read(handle, mode, key, key_no, lock, buffer, length);
   KeyBuffer local(key);
+  bool read;
   if (buffer && row_key_table(file)) {
-    HandleFileRead(file, handle, DbiToMode(mode), key_no, local.text, lock, buffer, 0);
+    read = HandleFileRead(file, handle, DbiToMode(mode), key_no, local.text, lock, buffer, 0);
   } else if (buffer) {
     std::vector<char> row(static_cast<std::size_t>(FileRecLen(file)));
-    if (HandleFileRead(file, handle, DbiToMode(mode), key_no, local.text, lock, row.data(), 0))
-      std::memcpy(buffer, row.data(), static_cast<std::size_t>(std::min<int>(length, row.size())));
+    read = HandleFileRead(file, handle, DbiToMode(mode), key_no, local.text, lock, row.data(), 0);
+    if (read) std::memcpy(buffer, row.data(), static_cast<std::size_t>(std::min<int>(length, row.size())));
   } else {
-    HandleFileFindKey(file, handle, DbiToMode(mode), key_no, local.text);
+    read = HandleFileFindKey(file, handle, DbiToMode(mode), key_no, local.text);
   }
-  if (*Geterrcode() >= 0 && mode != readmode::exact) local.copy_back(key);
-  return *Geterrcode();
+  if (read && mode != readmode::exact) local.copy_back(key);
+  return StatusAfter(read);
 }
 
 int AWrite(int handle, const void* record, int length, int write_flag) {
   const int file = HandleFileNo(handle);
   if (file < 0) return dbi_write(handle, record, length, write_flag);
-  if (row_key_table(file)) {
-    HandleFileWrite(file, handle, record, write_flag);
-  } else {
-    HandleFileWrite(file, handle, whole_record(file, record, length).data(), write_flag);
-  }
-  return *Geterrcode();
+  if (row_key_table(file)) return StatusAfter(HandleFileWrite(file, handle, record, write_flag));
+  return StatusAfter(HandleFileWrite(file, handle, whole_record(file, record, length).data(), write_flag));
 }
 
 int ARewrite(int handle, const void* record, int length, int flag) {
   const int file = HandleFileNo(handle);
   if (file < 0) return dbi_rewrt(handle, record, length, flag);
-  if (row_key_table(file)) {
-    HandleFileRewrite(file, handle, record);
-  } else {
-    HandleFileRewrite(file, handle, whole_record(file, record, length).data());
-  }
-  return *Geterrcode();
+  if (row_key_table(file)) return StatusAfter(HandleFileRewrite(file, handle, record));
+  return StatusAfter(HandleFileRewrite(file, handle, whole_record(file, record, length).data()));
 }
 
 int AErase(int handle) {
   const int file = HandleFileNo(handle);
   if (file < 0) return dbi_erase(handle, 1);
-  HandleFileDelete(file, handle);
-  return *Geterrcode();
+  return StatusAfter(HandleFileDelete(file, handle));
 }
 
 int AConfDel(int handle, int erase_flag, const char* text) {
   const int answer = datafile_outside_calls().confirm_delete(handle, text);
-  if (answer && erase_flag) AErase(handle);
+  // A yes whose erase failed erased nothing: the status code says why.
+  if (answer && erase_flag && AErase(handle) < 0) return 0;
   return answer;
 }

@@ -74,14 +74,19 @@ int FileDeleteDisk(int file, int handle) {
   return after_operation(file, handle, "D", nullptr, 0, nullptr, 0, nullptr, status) >= 0;
 }
 
+int StatusAfter(bool succeeded) {
+  const int status = *Geterrcode();
+  return succeeded || status < 0 ? status : *Geterrcode() = dbstatus::error;
+}
+
 int HandleFileRead(int file, int handle, const char* mode, int key_no, char* key, int lock,
                    void* record, int clrdwn) {
   if (ExtensionRouted(file)) return ExtensionRead(file, handle, mode, key_no, key, lock, record, clrdwn);
   ExtensionOperationEnd(file);
   KeyBuffer local(key);
-  FileReadDisk(file, handle, mode, key_no, local.text, lock, record, FileRecLen(file), clrdwn);
-  if (*Geterrcode() >= 0 && !exact_mode(mode)) local.copy_back(key);
-  return *Geterrcode() >= 0;
+  const bool read = FileReadDisk(file, handle, mode, key_no, local.text, lock, record, FileRecLen(file), clrdwn);
+  if (read && !exact_mode(mode)) local.copy_back(key);
+  return read;
 }
 
 int HandleFileFindKey(int file, int handle, const char* mode, int key_no, char* key) {

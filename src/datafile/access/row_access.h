@@ -39,6 +39,10 @@ int FileUnlock(int file, int instance);
 [[nodiscard]] int FileWriteDisk(int file, int handle, const void* row, int length, int write_flag);
 [[nodiscard]] int FileDeleteDisk(int file, int handle);
 
+// The status code a routine above left, as the drop-ins below answer it: a
+// failure that left no negative code answers -1 (and leaves it).
+int StatusAfter(bool succeeded);
+
 // Drop-ins for dbi_read, dbi_write, dbi_rewrt and dbi_erase: an untracked
 // handle goes straight to the platform, a tracked one through the routines
 // above. Each returns the status code.
@@ -47,5 +51,6 @@ int FileUnlock(int file, int instance);
 [[nodiscard]] int ARewrite(int handle, const void* record, int length, int flag);
 [[nodiscard]] int AErase(int handle);
 // Asks for the deletion confirmation; on yes with the erase flag set, erases
-// the current row. The answer.
+// the current row. The answer: 0 also when the erase failed (the status code
+// says why).
 int AConfDel(int handle, int erase_flag, const char* text);

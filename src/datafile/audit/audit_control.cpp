@@ -125,7 +125,9 @@ void stored_rows(int file, const DbTable* table, std::vector<AuditControlRow>& r
     return;
   }
   if (FileHandle(AUDIT_CONTROL_FILE, 1) < 0) return;
-  FileFindKey(AUDIT_CONTROL_FILE, 1, "D", 1, key);
+  // Positions before the table's rows (no row's column name is blank); a
+  // failed table is read no further, its failure kept for the commands.
+  if (!FileFindKey(AUDIT_CONTROL_FILE, 1, "D", 1, key) && *Geterrcode() != dbstatus::missing) return;
   while (FileRead(AUDIT_CONTROL_FILE, 1, "N", 1, key, 0, stored, 0) && same_table())
     keep_if_sound(table, stored, rows);
 }

@@ -303,8 +303,8 @@ void EndSuperAudit(int file) {
   if (FileLockRow(AUDIT_EVENT_FILE, 2, key, &event, nullptr, -1, 2)) {
     if (seqno(event.super_audit_ref, 0) < 0) {
       show("audit_sequence", {});
-    } else {
-      FileRewrite(AUDIT_EVENT_FILE, 2, &event);
+    } else if (!FileRewrite(AUDIT_EVENT_FILE, 2, &event)) {
+      show("audit_write_failed", {std::string(event.audit_reference, strnlen(event.audit_reference, 13))});
     }
     FileUnlock(AUDIT_EVENT_FILE, 2);
   }

@@ -115,10 +115,10 @@ int BeginArchiveDisk(int file, const char* directory, const char* name) {
   FileRunState& state = filedef_state[file];
   int handle = -1;
   if (!ArchiveOpen(file, directory, name, 1, &handle, 0)) {
-    const char* path = ArchivePath(file, directory, name);
-    dbi_gencreate_keys(path, table->name.c_str(), 1, FileRecLen(file), -1, 1, keys);
-    if (!ArchiveOpen(file, directory, name, 1, &handle, 0))
-      aborterr(fmsg("archive_fail_open", ArchivePath(file, directory, name), 0));
+    const std::string path = ArchivePath(file, directory, name);
+    if (dbi_gencreate_keys(path.c_str(), table->name.c_str(), 1, FileRecLen(file), -1, 1, keys) < 0 ||
+        !ArchiveOpen(file, directory, name, 1, &handle, 0))
+      aborterr(fmsg("archive_fail_open", (path + ": " + dbi_error_text()).c_str(), 0));
   }
   state.archive_handle = handle;
   state.archive_record = static_cast<char*>(std::calloc(1, sizeof(ArchiveSetRecord)));
@@ -168,8 +168,11 @@ void EndArchiveDisk(int file) {
     if (const char* reference = SuperAuditRef(file))
       std::snprintf(record->audit_reference, sizeof record->audit_reference, "%s", reference);
     std::memcpy(record->completed, "Y", 2);
-    FileRewrite(ARCHIVE_SET_FILE, 2, record);
+    if (!FileRewrite(ARCHIVE_SET_FILE, 2, record))
+      show(fmsg("archive_set_unfinished", FileDbt(file)->name.c_str(), std::to_string(*Geterrcode()).c_str(), 0));
     FileUnlock(ARCHIVE_SET_FILE, 2);
+  } else {
+    show(fmsg("archive_set_unfinished", FileDbt(file)->name.c_str(), std::to_string(*Geterrcode()).c_str(), 0));
   }
   close_copy(file);
 }

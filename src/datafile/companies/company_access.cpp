@@ -171,9 +171,11 @@ bool InPOCompanyGroup(const char* code) {
     if (AOpen(path.c_str(), nullptr, kReadMode, &handle, 0, 0) >= 0) {
       char key[ROW_KEY_CHARS + 1] = "POPLCOMP";
       sysdir_rec row{};
-      dbi_read(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-      while (dbi_read(handle, readmode::next, key, 1, lockflag::none, &row,
-                      static_cast<int>(sizeof row)) >= 0 &&
+      // Positions on "POPLCOMP", then reads the members after it; a failed
+      // table reads nothing more (its failure is kept for the commands).
+      const int positioned = dbi_read(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+      while ((positioned >= 0 || positioned == dbstatus::missing) &&
+             dbi_read(handle, readmode::next, key, 1, lockflag::none, &row, static_cast<int>(sizeof row)) >= 0 &&
              std::strncmp(row.key_name, "POPLCOMP", kGroupPrefixChars) == 0)
         group.push_back(field_text(row.value, sizeof row.value));
       dbi_close(handle, 0);

@@ -192,11 +192,15 @@ int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char
       std::fill(entry.row.begin(), entry.row.end(), '\0');
       FXTransfer(fxi, &entry, xstruct, row, 'O');
       KeyBuffer find(key ? key : FXBaseKey(fxi, row).c_str());
-      if (FileFindKey(entry.file, extension_instance, "D", 1, find.text))
-        FileRewriteDisk(entry.file, FileHandle(entry.file, extension_instance), entry.row.data(),
-                        static_cast<int>(entry.row.size()));
-      else
-        FileWrite(entry.file, extension_instance, entry.row.data(), 1);
+      // Found, it is rewritten; missing, written new; a failed table is neither.
+      const bool found = FileFindKey(entry.file, extension_instance, "D", 1, find.text);
+      const bool missing = !found && *Geterrcode() == dbstatus::missing;
+      const bool stored =
+          found ? FileRewriteDisk(entry.file, FileHandle(entry.file, extension_instance), entry.row.data(),
+                                  static_cast<int>(entry.row.size()))
+                : missing && FileWrite(entry.file, extension_instance, entry.row.data(), 1);
+      if (!stored)
+        show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
     }
   }
   return finish_change(fxi, rewritten, status);
@@ -220,8 +224,15 @@ int deletex(int file, int handle, const char* key, int delete_base) {
         continue;
       }
       KeyBuffer find(local.text);
-      if (FileFindKey(entry.file, extension_instance, "D", 1, find.text))
-        FileDeleteDisk(entry.file, FileHandle(entry.file, extension_instance));
+      // A missing extension table or row has nothing to delete; a failed
+      // table is said.
+      const int extension = FileHandle(entry.file, extension_instance);
+      int outcome = extension;
+      if (extension >= 0) {
+        const bool found = HandleFileFindKey(entry.file, extension, "D", 1, find.text);
+        outcome = found && FileDeleteDisk(entry.file, extension) ? dbstatus::ok : *Geterrcode();
+      }
+      if (outcome < 0 && outcome != dbstatus::missing) show(fmsg("delete_ext_failed", FileName(entry.file), key, 0));
     }
   }
   return finish_change(fxi, deleted, status);

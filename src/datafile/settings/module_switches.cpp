@@ -98,9 +98,12 @@ int NarrativeType079InUse() {
   if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0) return 0;
   char key[121] = {};
   std::strcpy(key, kType);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // Positions on the type, then reads the row after it: a failed table reads
+  // nothing more (its failure is kept for the commands).
+  const int positioned = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   cenacode_rec row{};
-  const bool found = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+  const bool found = (positioned >= 0 || positioned == dbstatus::missing) &&
+                     ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
                      std::strncmp(row.key, kType, 3) == 0;
   *Geterrcode() = dbi_close(handle, 0);
   return found ? -1 : 0;

@@ -64,7 +64,7 @@ class Companies : public testing::Test {
     int handle = dbi_open("bb/opb/ophead.m", 1, 0, 0);
     std::vector<char> row(fixture::kOpheadLength, '\0');
     std::strcpy(row.data(), "BB-ORDER");
-    dbi_write(handle, row.data(), fixture::kOpheadLength, 0);
+    ASSERT_EQ(dbi_write(handle, row.data(), fixture::kOpheadLength, 0), 0);
     dbi_close(handle, 0);
     Shown::capture();
   }

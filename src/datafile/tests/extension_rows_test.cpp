@@ -283,13 +283,14 @@ TEST(ExtensionRows, WithEverySwitchOffOnlyTheBaseRowIsWrittenAndTheSizeIsChecked
     ASSERT_EQ(FileWritex(ophead, 2, -1, row.data(), &x, 0, 1059, sizeof x), 1);
     char key[121] = "ORD005";
     ASSERT_EQ(FileReadx(ophead, 2, -1, "D", 1, key, 1, row.data(), nullptr, 0, 1059, 0), 1);
-    EXPECT_EXIT(FileRewritex(ophead, 2, -1, row.data(), &x, nullptr, 1059, 500), testing::ExitedWithCode(1),
+    // Each call ends the run: its result is never seen.
+    EXPECT_EXIT((void)FileRewritex(ophead, 2, -1, row.data(), &x, nullptr, 1059, 500), testing::ExitedWithCode(1),
                 "rewritex : size of x struct differs from definition for ophead.m");
     // A read checks the size only when it found a row to fill the record from.
     char missing[121] = "ORD999";
     EXPECT_EQ(FileReadx(ophead, 2, -1, "D", 1, missing, 0, row.data(), &x, 0, 1059, 500), 0);
     EXPECT_EQ(*Geterrcode(), -2);
-    EXPECT_EXIT(FileReadx(ophead, 2, -1, "D", 1, key, 0, row.data(), &x, 0, 1059, 500), testing::ExitedWithCode(1),
+    EXPECT_EXIT((void)FileReadx(ophead, 2, -1, "D", 1, key, 0, row.data(), &x, 0, 1059, 500), testing::ExitedWithCode(1),
                 "readx : size of x struct differs from definition for ophead.m");
   });
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ TEST(TableAccessDeathTest, UnknownTables) {
   EXPECT_EXIT(
       {
         std::filesystem::create_directories("elsewhere");
-        dbi_create("elsewhere/prpj.m", 0, 20, 0, 1, 0, 10);
+        if (dbi_create("elsewhere/prpj.m", 0, 20, 0, 1, 0, 10) < 0) std::exit(2);
         int handle = -1;
         AOpen("elsewhere/prpj.m", nullptr, 0, &handle, 0, 0);
       },
@@ -208,6 +209,9 @@ TEST(TableAccess, RewriteAndRawHandleDropIns) {
   EXPECT_GE(ARead(update, 1, key, 1, 0, nullptr, 0), 0);
   EXPECT_EQ(AConfDel(update, 1, "Delete?"), 1);
   EXPECT_EQ(ARead(update, 1, key, 1, 0, nullptr, 0), -2);
+  // A yes whose erase fails (no row is current now) answers that nothing was erased.
+  EXPECT_EQ(AConfDel(update, 1, "Delete?"), 0);
+  EXPECT_EQ(*Geterrcode(), -2);
 }
 
 TEST(TableAccessDeathTest, InvalidModesEndTheRun) {
@@ -215,9 +219,10 @@ TEST(TableAccessDeathTest, InvalidModesEndTheRun) {
   company.build();
   std::vector<char> row(fixture::kOpheadLength);
   char key[121] = "A1";
-  EXPECT_EXIT(FileRead(44, 1, "X", 1, key, 0, row.data(), 0), testing::ExitedWithCode(1),
+  // Each call ends the run: its result is never seen.
+  EXPECT_EXIT((void)FileRead(44, 1, "X", 1, key, 0, row.data(), 0), testing::ExitedWithCode(1),
               "FileReadDisk : Invalid Mode");
-  EXPECT_EXIT(FileFindKey(44, 1, "X", 1, key), testing::ExitedWithCode(1),
+  EXPECT_EXIT((void)FileFindKey(44, 1, "X", 1, key), testing::ExitedWithCode(1),
               "HandleFileFindKey : Invalid Mode");
 }
 

@@ -15,13 +15,6 @@ namespace {
 
 constexpr const char* keywords[] = {"HEADER", "DETAIL", "SERIAL", "BATCH", "COMPONENT"};
 
-// The line without its trailing blanks.
-std::string trimmed_line(const char* line) {
-  std::string text = line;
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 bool equal_ignoring_case(const std::string& a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -31,7 +24,7 @@ bool equal_ignoring_case(const std::string& a, const char* b) {
 
 // The file is read on from the next HEADER after an unknown keyword.
 void unknown_keyword_met(ascii_import_ctx& ctx, const char* line) {
-  ascii_log(ctx, 1, nullptr, fmsg("unknown_keyword", trimmed_line(line).c_str(), nullptr), nullptr);
+  ascii_log(ctx, 1, nullptr, fmsg("unknown_keyword", trimmed_right(line).c_str(), nullptr), nullptr);
   ascii_skip_to(ctx, "HEADER", nullptr);
 }
 
@@ -61,7 +54,7 @@ int ascii_is_keyword(const char* line) {
 
 int ascii_is_unknown_keyword(const char* line) {
   if (ascii_is_keyword(line)) return 0;
-  const std::string word = trimmed_line(line);
+  const std::string word = trimmed_right(line);
   if (word.empty() || word.size() > ascii_name_width || word.find(' ') != std::string::npos) return 0;
   for (const char* keyword : keywords)
     if (equal_ignoring_case(word, keyword)) return 1;
@@ -111,7 +104,7 @@ void ascii_skip_to(ascii_import_ctx& ctx, const char* keyword, const char* secon
     }
     if (!ascii_is_unknown_keyword(line)) continue;
     if (second) return unknown_keyword_met(ctx, line);
-    ascii_log(ctx, 1, nullptr, fmsg("unknown_keyword", trimmed_line(line).c_str(), nullptr), nullptr);
+    ascii_log(ctx, 1, nullptr, fmsg("unknown_keyword", trimmed_right(line).c_str(), nullptr), nullptr);
   }
   ascii_set_keyword(ctx, "");
 }
@@ -121,7 +114,7 @@ void ascii_skip_to_first_header(ascii_import_ctx& ctx) {
   int unknown = 0;
   std::string first;
   while (ascii_read_line(ctx.file, line) == 0 && _scomp(line, "HEADER") != 0) {
-    if (unknown++ == 0) first = trimmed_line(line);
+    if (unknown++ == 0) first = trimmed_right(line);
   }
   ascii_set_keyword(ctx, _scomp(line, "HEADER") == 0 ? line : "");
   if (unknown > 0)

@@ -23,6 +23,7 @@
 #include "src/despatch/bulk/bulk_state.h"
 #include "src/despatch/bulk/load_selection.h"
 #include "src/despatch/confirmation/despatch_completion.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_order_currency.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_order_totals.h"
@@ -109,16 +110,18 @@ void show_progress(bulk_state& bulk) {
   scrflush(0);
 }
 
-// The orders of the list or load, each read and locked, despatched whole
-// and completed before the next.
+// The orders of the list or load, each read and locked, then despatched
+// whole and completed in one document (two when the completion asks the
+// operator) before the next. A table whose file failed ends the run.
 void despatch_orders(bulk_state& bulk) {
   despatch_run& run = bulk.run;
   popup(fmsg("desp_in_progress", 0), nullptr);
   run.order_no.clear();
   std::string date;
-  while (next_order(bulk, &date)) {
+  while (!dbi_storage_failure() && next_order(bulk, &date)) {
     run.gosub.call("ordread", [&] { ordread(run); });
     if (*Geterrcode() < 0) {
+      count_held_refusal(run);
       ++bulk.next;
       continue;
     }
@@ -126,14 +129,18 @@ void despatch_orders(bulk_state& bulk) {
     show_progress(bulk);
     run.gosub.call("customer_currency", [&] { customer_currency(run); });
     run.gosub.call("L2500", [&] { L2500(run); });
+    whole_order_issue_question(run);
     const bool short_transactions = MasterOrDA0651() != 0;
     if (short_transactions) run.order_lock_pending = 0;
+    despatch_order_begin(run);
     run.gosub.call("L4000", [&] { L4000(run); });
     if (short_transactions && run.order_lock_pending) ++bulk.locked_orders;
     run.gosub.call("L8000", [&] { L8000(run); });
-    if (RBInstalled()) build_installed_systems(run.header, 0, nullptr);
+    const bool stands = despatch_order_end(run);
+    if (stands && RBInstalled()) build_installed_systems(run.header, 0, nullptr);
     ++bulk.next;
-    ++bulk.count;
+    // The progress counts the orders despatched: not those refused or rolled back.
+    if (stands) ++bulk.count;
   }
   popdown();
 }

@@ -35,8 +35,11 @@ bool next_sequence_header(bulk_state& bulk) {
   despatch_run& run = bulk.run;
   char key[121];
   std::snprintf(key, sizeof key, "%s", bulk.seq_browse_key);
-  ARead(run.ophead_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  const int status = ARead(run.ophead_handle, readmode::next, key, 1, lockflag::none, &run.header, sizeof run.header);
+  // Positions at the last order shown (or, from an empty key, before the
+  // first): "missing" is such a position too.
+  int status = ARead(run.ophead_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (status < 0 && status != dbstatus::missing) L7050();
+  status = ARead(run.ophead_handle, readmode::next, key, 1, lockflag::none, &run.header, sizeof run.header);
   if (status == dbstatus::end_of_file) {
     bulk.seq_browse_key[0] = '\0';
     return false;

@@ -10,8 +10,10 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
@@ -25,6 +27,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/ascii_file/ascii_completion.h"
 #include "src/despatch/confirmation/despatch_discount_rows.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_line_row.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_order_close.h"
@@ -80,6 +83,16 @@ void for_each_line(despatch_run& run, Visit visit) {
   while (despatch_next_line(run, key, order)) visit();
 }
 
+// Whether every line that can be despatched now stands "D" or "P".
+bool every_line_settled(despatch_run& run) {
+  bool settled = true;
+  for_each_line(run, [&] {
+    const char status = run.line.order_line_status[0];
+    if (plain_line(run.line) && status != 'D' && status != 'P') settled = false;
+  });
+  return settled;
+}
+
 int outcome_of(const despatch_run& run) {
   int outcome = run.lines_despatched == run.despatchable_lines && run.lines_part_despatched == 0 ? 1 : 0;
   if (run.lines_despatched == 0) outcome = -1;
@@ -114,15 +127,23 @@ void restore_vehicle(despatch_run& run) {
   std::memcpy(run.header.vehicle_ref, run.saved_vehicle_ref, sizeof run.header.vehicle_ref);
 }
 
-int shipping_totals(despatch_run& run) {
-  return ship_totals_entry(run.header.order_no, std::atol(run.alloc_ref), &run.header, run.bulk_mode,
-                           run.despatch_outcome);
+// The shipping totals, entered (where they are offered) before the
+// completion's writes begin: they stand in the header from then on.
+void take_shipping_totals(despatch_run& run) {
+  run.ship_totals_entered = ship_totals_entry(run.header.order_no, std::atol(run.alloc_ref), &run.header,
+                                              run.bulk_mode, run.despatch_outcome);
 }
 
-void rewrite_base_header(despatch_run& run) { ARewrite(run.ophead_handle, &run.header, sizeof run.header, 0); }
+bool rewrite_base_header(despatch_run& run) {
+  const int status = ARewrite(run.ophead_handle, &run.header, sizeof run.header, 0);
+  if (status >= 0) return true;
+  despatch_document_fail(run, fmsg("header_not_written", field_text(run.header.order_no, 10).c_str(),
+                                   std::to_string(status).c_str(), nullptr));
+  return false;
+}
 
 void close_without_back_order(despatch_run& run) {
-  rewrite_base_header(run);
+  if (!rewrite_base_header(run)) return;
   run.gosub.call("L1950", [&] { L1950(run); });
 }
 
@@ -150,15 +171,48 @@ void section_back_orders(despatch_run& run, bool release_queues) {
 
 // The undelivered lines become a back order (mode 0 drops them); its value
 // joins the customer's order balance. The header comes back read again with
-// lock for the rewrite that follows.
+// lock for the rewrite that follows. The back order's number is told once
+// the document has ended; a back order that cannot be made fails it.
 void raise_back_order_of(despatch_run& run, int source, int mode) {
   double value = 0;
-  create_back_order(&run.header, run.ophead_handle, run.opdet_handle, run.local_decimals, source, &value, 0,
-                    &run.header_lp, 0, -1, nullptr, mode, nullptr, &run.header_ext, 0, 0, 0, nullptr);
+  char number[11] = {};
+  if (!create_back_order(&run.header, run.ophead_handle, run.opdet_handle, run.local_decimals, source, &value, 0,
+                         &run.header_lp, 0, 0, number, mode, nullptr, &run.header_ext, 0, 0, 0, nullptr)) {
+    despatch_document_fail(run, fmsg("back_order_not_made", field_text(run.header.order_no, 10).c_str(), nullptr));
+    return;
+  }
+  if (mode != 0 && number[0]) despatch_notice(run, fmsg("back_order_created", number, nullptr));
   add_customer_order_balance(run.header.customer, value, 0);
 }
 
-// The named runs complete without questions.
+// The completion asks the operator: the despatch it completes is then a
+// document of its own, committed before the first question with the order
+// left open as it stands (its header written back with its shipping details
+// and despatch date, its status kept); the header is then taken again under
+// lock for the completion's own document. False when the despatch was
+// rolled back or the header cannot be taken again (the order stays open,
+// as F8 would leave it: a later run completes it).
+bool despatch_before_questions(despatch_run& run) {
+  if (despatch_header_rewrite(run) && !run.bulk_mode) carry_order_value(run);
+  run.order_stands = despatch_document_end(run, "order_rolled_back");
+  if (!run.order_stands) return false;
+  run.completion_split = true;
+  char key[11];
+  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
+  int status = despatch_header_read_locked(run, key);
+  while (status == dbstatus::locked) {
+    fpopmsg("order_locked", key, 0);
+    status = despatch_header_read_locked(run, key);
+  }
+  if (status >= 0) return true;
+  ++run.orders_failed;
+  fpopmsg("header_unreadable", key, std::to_string(status).c_str(), 0);
+  return false;
+}
+
+// The named runs complete without questions, but for the shipping totals
+// and the demand changes of a close in mode "I", asked before the
+// completion's writes.
 void complete_named(despatch_run& run, bool back_order_desp) {
   if (UsingDA0349() && back_order_desp && SysKeyYes("OPNOMORE", "01")) {
     bool all_closed = true;
@@ -167,18 +221,26 @@ void complete_named(despatch_run& run, bool back_order_desp) {
     });
     run.raise_back_order = all_closed ? 0 : -1;
   }
-  if (run.despatch_outcome == 0 && run.raise_back_order == 0) close_without_back_order(run);
+  const bool closes = run.despatch_outcome == 0 && run.raise_back_order == 0;
+  if (run.run_mode == "I" && (ship_totals_offered(run.bulk_mode, run.despatch_outcome) ||
+                              (closes && close_asks_demand(run)))) {
+    if (!despatch_before_questions(run)) return;
+    if (closes) ask_close_demand(run);
+    take_shipping_totals(run);
+    despatch_document_begin(run);
+  } else if (run.run_mode == "I") {
+    take_shipping_totals(run);  // not offered: nothing is asked
+  }
+  if (closes) close_without_back_order(run);
   if (run.despatch_outcome == 0 && run.raise_back_order != 0) {
     if (split_order_part(run))
       section_back_orders(run, false);
     else
       raise_back_order_of(run, run.back_order_source, remainder_dropped(run) ? 0 : run.back_order_mode);
   }
+  if (despatch_document_failed(run)) return;
   set_status(run);
-  if (run.run_mode == "I") {
-    restore_vehicle(run);
-    shipping_totals(run);
-  }
+  if (run.run_mode == "I") restore_vehicle(run);
   despatch_header_rewrite(run);
 }
 
@@ -191,22 +253,48 @@ int ask_remainder(despatch_run& run, bool back_order_desp) {
   } else {
     fkeys(fmsg(run.bulk_mode ? "list_5" : "list_5a", 0), fmsg(split ? "list_4a" : "list_4", 0), 0);
   }
+  int key;
   for (;;) {
     if (back_order_desp)
       allowkey(fkey::abandon, fkey::f6, fkey::f8, 0);
     else
       allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::f8, 0);
     WRecordSourceLocation("GETKEY", source, __LINE__);
-    const int key = getkey(1);
-    if (key != fkey::abandon) return key;
+    key = getkey(1);
+    if (key != fkey::abandon) break;
     bell();
   }
+  fkeys("", 0);
+  return key;
+}
+
+// The confirmation of an order despatched in full on the line screen: F9
+// confirms, F8 leaves it as it was.
+int ask_full_despatch() {
+  fkeys(fmsg("list_6", 0), 0);
+  int key;
+  for (;;) {
+    allowkey(fkey::abandon, fkey::f8, fkey::accept, 0);
+    WRecordSourceLocation("GETKEY", source, __LINE__);
+    key = getkey(1);
+    if (key != fkey::abandon) break;
+    bell();
+  }
+  fkeys("", 0);
+  return key;
+}
+
+// The part despatch of an order whose remainder code drops the rest: left
+// open when nothing went, else closed without a back order.
+int dropped_remainder_key(despatch_run& run) {
+  if (run.lines_despatched == 0) return fkey::f8;
+  despatch_notice(run, fmsg("remainder_dropped", nullptr));
+  return fkey::f3;
 }
 
 // Leaves the order open: only its shipping totals and discount follow.
 void leave_open(despatch_run& run) {
-  if (run.lines_despatched == 0 && !run.bulk_mode) fpopmsg("order_not_despatched", 0);
-  shipping_totals(run);
+  if (run.lines_despatched == 0 && !run.bulk_mode) despatch_notice(run, fmsg("order_not_despatched", nullptr));
   if (UsingDA0514() && run.line_total_before != 0)
     run.header.order_discount =
         run.line_total_after != 0
@@ -215,25 +303,12 @@ void leave_open(despatch_run& run) {
   despatch_header_rewrite(run);
 }
 
-// The screen and bulk runs: the remainder as the operator (or the order's
-// remainder code) decides. False when the order was left open.
-bool complete_on_screen(despatch_run& run, bool back_order_desp) {
-  int key;
-  if (remainder_dropped(run)) {
-    if (run.lines_despatched == 0) {
-      key = fkey::f8;
-    } else {
-      fpopmsg("remainder_dropped", 0);
-      key = fkey::f3;
-    }
-  } else {
-    key = ask_remainder(run, back_order_desp);
-  }
-  fkeys("", 0);
+// The part despatch settled as the key says.
+void complete_part(despatch_run& run, int key) {
   *Getfnkey() = key;
   if (key == fkey::f8) {
     leave_open(run);
-    return false;
+    return;
   }
   if (key == fkey::f3) close_without_back_order(run);
   if (key == fkey::f6) {
@@ -242,38 +317,54 @@ bool complete_on_screen(despatch_run& run, bool back_order_desp) {
     else
       raise_back_order_of(run, 2, 1);
   }
+  if (despatch_document_failed(run)) return;
   set_status(run);
   if (!run.bulk_mode) run.gosub.call("L2700", [&] { L2700(run); });
   restore_vehicle(run);
-  shipping_totals(run);
   despatch_header_rewrite(run);
-  return true;
 }
 
-// An order despatched in full: confirmed on the line screen, at once
-// otherwise.
-void complete_in_full(despatch_run& run) {
+// The full despatch settled: confirmed (F9), or left as it was (F8) but for
+// the shipping totals.
+void complete_full(despatch_run& run, int key) {
   *Getfnkey() = 0;
-  int key = fkey::accept;
-  if (!run.whole_order) {
-    fkeys(fmsg("list_6", 0), 0);
-    for (;;) {
-      allowkey(fkey::abandon, fkey::f8, fkey::accept, 0);
-      WRecordSourceLocation("GETKEY", source, __LINE__);
-      key = getkey(1);
-      if (key != fkey::abandon) break;
-      bell();
-    }
-    fkeys("", 0);
-  }
   if (key == fkey::f8) {
-    if (shipping_totals(run)) despatch_header_rewrite(run);
+    if (run.ship_totals_entered) despatch_header_rewrite(run);
     return;
   }
   if (run.lifo_fifo) for_each_line(run, [&] { release_batches(run); });
   set_status(run);
-  shipping_totals(run);
   despatch_header_rewrite(run);
+}
+
+// The screen and bulk runs: the remainder as the operator (or the order's
+// remainder code) decides, an order despatched in full as confirmed. What
+// the operator is asked is asked between the despatch's document and the
+// completion's.
+void complete_on_screen(despatch_run& run, bool back_order_desp) {
+  const bool part = run.despatch_outcome == 0;
+  const bool dropped = part && remainder_dropped(run);
+  const bool asks = (part && !dropped) || (!part && !run.whole_order) ||
+                    ship_totals_offered(run.bulk_mode, run.despatch_outcome) ||
+                    (dropped && run.lines_despatched > 0 && close_asks_demand(run));
+  int key = part ? 0 : fkey::accept;
+  if (asks) {
+    if (!despatch_before_questions(run)) return;
+    if (part)
+      key = dropped ? dropped_remainder_key(run) : ask_remainder(run, back_order_desp);
+    else if (!run.whole_order)
+      key = ask_full_despatch();
+    if (part && key == fkey::f3) ask_close_demand(run);
+    take_shipping_totals(run);
+    despatch_document_begin(run);
+  } else {
+    if (part) key = dropped_remainder_key(run);
+    take_shipping_totals(run);  // not offered: nothing is asked
+  }
+  if (part)
+    complete_part(run, key);
+  else
+    complete_full(run, key);
 }
 
 }  // namespace
@@ -291,11 +382,7 @@ void L8000(despatch_run& run) {
   const bool back_order_desp = SysKeyYes("OPBACKDESP", "01");
   run.raise_back_order = back_order_desp ? -1 : 0;
   line_pass(run, back_order_desp);
-  if (MasterOrDA0651() && run.order_lock_pending && (DeferStockUpdates() || run.bulk_mode)) {
-    run.order_lock_pending = 0;
-    dbi_unlock(run.ophead_handle, 0);
-    return;
-  }
+  if (despatch_document_failed(run)) return;
   if (named_run(run)) {
     complete_named(run, back_order_desp);
     return;
@@ -304,6 +391,9 @@ void L8000(despatch_run& run) {
     ascii_order_complete(run);
     return;
   }
-  if (run.despatch_outcome == 0 && !complete_on_screen(run, back_order_desp)) return;
-  if (run.despatch_outcome == 1) complete_in_full(run);
+  // In bulk every line not yet despatched went at what was allocated to it,
+  // those with nothing to take from stock "D" at 0: an order of such lines
+  // alone is complete now, as its next run would find it.
+  if (run.bulk_mode && run.despatch_outcome == -1 && every_line_settled(run)) run.despatch_outcome = 1;
+  if (run.despatch_outcome >= 0) complete_on_screen(run, back_order_desp);
 }

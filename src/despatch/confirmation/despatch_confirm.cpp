@@ -9,6 +9,7 @@
 #include "src/despatch/ascii_file/ascii_order_run.h"
 #include "src/despatch/bulk/bulk_despatch.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_main_loop.h"
 #include "src/despatch/confirmation/despatch_named_order.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
@@ -16,11 +17,12 @@
 
 namespace {
 
-// Mode "B": the bulk run, which ends the program.
+// Mode "B": the bulk run, which ends the program (its status says whether
+// a failure kept orders from despatch).
 [[noreturn]] void despatch_bulk(despatch_run& run) {
   run.bulk_mode = -1;
   run.gosub.call("opbdesp", [&] { opbdesp(run); });
-  despatch_finish();
+  despatch_finish(despatch_exit_status(run));
 }
 
 }  // namespace
@@ -34,6 +36,7 @@ int despatch_confirm(const char* run_mode, const char* order_no, const char* fil
     run->gosub.call("opndesp", [&] { opndesp(*run); });
     dbi_unlock(run->ophead_handle, 0);
     lp_unlock(1, lp_record::order_header);
+    result = despatch_exit_status(*run);
   } else if (run->run_mode == "B") {
     despatch_bulk(*run);
   } else if (!run->run_mode.empty() && run->run_mode[0] == 'A') {

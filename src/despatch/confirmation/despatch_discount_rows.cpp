@@ -7,7 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
@@ -37,9 +40,19 @@ void for_each_discount_row(const char* entity_key, const std::function<void(cgre
     visit(row);
 }
 
-void rewrite(const cgrepos_rec& row) { FileRewrite(cgrepos_file, instance, &row); }
+// A discount row that cannot be changed: the despatch's document cannot
+// commit without it.
+void change_failed() {
+  dbi_failx(fmsg("discount_not_written", std::to_string(*Geterrcode()).c_str(), nullptr));
+}
 
-void erase() { FileDelete(cgrepos_file, instance); }
+void rewrite(const cgrepos_rec& row) {
+  if (!FileRewrite(cgrepos_file, instance, &row)) change_failed();
+}
+
+void erase() {
+  if (!FileDelete(cgrepos_file, instance)) change_failed();
+}
 
 }  // namespace
 

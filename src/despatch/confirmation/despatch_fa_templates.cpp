@@ -1,16 +1,18 @@
 // The fixed-asset templates of a despatched line.
 #include "src/despatch/confirmation/despatch_fa_templates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/assets/fa_depreciation_codes.h"
 #include "src/assets/fa_settings.h"
 #include "src/cyclor/rows/order_header.h"
@@ -22,6 +24,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/rows/stock_table.h"
@@ -43,25 +46,37 @@ void open_on_demand(int file) {
 
 std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
-// The template of the link, read with its extension under lock, waiting with
-// "template_locked" while another user holds it; false when it cannot be
-// read (a missing template among them).
+std::string template_named(const char* template_no) {
+  return fmsg("template_named", field_text(template_no, fa_template_no_length).c_str(), nullptr);
+}
+
+// A change of a template or link row that failed: the despatch's document
+// cannot commit without it.
+void change_failed(const std::string& named) {
+  dbi_failx(fmsg("template_not_written", named.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
+}
+
+// The template of the link, read with its extension under lock; while
+// another user holds it, waited for up to the run's bound (past it the
+// despatch's document fails). False when it cannot be read (a missing
+// template among them).
 bool lock_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct* ext) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
-  for (;;) {
-    FXSelect(fatemp_file, fatempa_file);
-    if (FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext)) return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    fpopmsg("template_locked", field_text(link.template_no, fa_template_no_length).c_str(), 0);
-  }
+  return despatch_row_wait(template_named(link.template_no), [&] {
+           FXSelect(fatemp_file, fatempa_file);
+           return FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext)
+                      ? 0
+                      : std::min(*Geterrcode(), -1);
+         }) >= 0;
 }
 
 void rewrite_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct* ext) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
   FXSelect(fatemp_file, fatempa_file);
-  FileRewritex(fatemp_file, instance, -1, row, ext, key, 0, sizeof *ext);
+  if (!FileRewritex(fatemp_file, instance, -1, row, ext, key, 0, sizeof *ext))
+    change_failed(template_named(link.template_no));
   FileUnlock(fatemp_file, instance);
 }
 
@@ -188,12 +203,13 @@ void update_template_values(const opdet_rec& line, const char* currency_code, do
         fa_first_dep_period(category, row + start_period_at, fa);
       }
       if (auto_date) std::snprintf(row + despatch_date_at, 9, "%.8s", header.date_despatched);
-      FileRewrite(fatemp_file, instance, &templ);
+      if (!FileRewrite(fatemp_file, instance, &templ)) change_failed(template_named(link.template_no));
     } else if (rule == 'D' && price_update) {
       ext.proceeds = vemoround(in_base_currency(line.net_price, currency_code, rate, rate_operator), decimals, 0);
       if (auto_date) std::snprintf(ext.disposal_date, sizeof ext.disposal_date, "%.8s", header.date_despatched);
       FXSelect(fatemp_file, fatempa_file);
-      FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext);
+      if (!FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext))
+        change_failed(template_named(link.template_no));
     }
     FileUnlock(fatemp_file, instance);
   }
@@ -210,7 +226,7 @@ void trim_line_templates(const char* line_key, int keep) {
     std::snprintf(key, sizeof key, "%-14.14s%-8.8s", each.line_key, each.template_no);
     opdettp_rec locked{};
     if (FileRead(opdettp_file, instance, "D", 1, key, lockflag::lock, &locked, 0)) {
-      FileDelete(opdettp_file, instance);
+      if (!FileDelete(opdettp_file, instance)) change_failed(template_named(each.template_no));
       FileUnlock(opdettp_file, instance);
     }
     fatemp_rec templ{};
@@ -219,6 +235,7 @@ void trim_line_templates(const char* line_key, int keep) {
     char template_key[121];
     std::snprintf(template_key, sizeof template_key, "%-10.8s", each.template_no);
     FXSelect(fatemp_file, fatempa_file);
-    FileDeletex(fatemp_file, instance, -1, template_key, 1);
+    if (!FileDeletex(fatemp_file, instance, -1, template_key, 1))
+      change_failed(template_named(each.template_no));
   }
 }

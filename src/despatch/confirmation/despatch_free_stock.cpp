@@ -1,10 +1,12 @@
 // The free-stock check of a despatch quantity and the stock error exit.
 #include "src/despatch/confirmation/despatch_free_stock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -30,15 +32,16 @@ constexpr int stock_reservations_file = 551;  // stockrs.m
 // reservation columns; the read's status.
 int read_stock_locked(char* key, stock_rec* row, stock_xstruct* reservations) {
   const int handle = FileHandle(stock_file, run_instance);
+  bool found;
   if (UsingDA0481() || UsingDA0558()) {
     FXSelect(stock_file, stock_reservations_file);
     FXSelect(stock_file, stockrv_file);
-    FileReadx(stock_file, run_instance, handle, "D", 1, key, lockflag::lock, row, reservations, 0, sizeof *row,
-              sizeof *reservations);
+    found = FileReadx(stock_file, run_instance, handle, "D", 1, key, lockflag::lock, row, reservations, 0,
+                      sizeof *row, sizeof *reservations);
   } else {
-    FileRead(stock_file, run_instance, "D", 1, key, lockflag::lock, row, 0);
+    found = FileRead(stock_file, run_instance, "D", 1, key, lockflag::lock, row, 0);
   }
-  return *Geterrcode();
+  return found ? 0 : std::min(*Geterrcode(), -1);
 }
 
 }  // namespace
@@ -55,6 +58,7 @@ int free_stock_check(opdet_rec* line, stock_rec* row, int qty_decimals, int chec
     status = read_stock_locked(key, row, &reservations);
   }
   if (status < 0) despatch_stock_error_exit();
+  FileUnlock(stock_file, run_instance);
   line->qty_despatched = vemoround(line->qty_despatched, qty_decimals, 0);
   const double extra = line->qty_despatched - line->qty_ordered;
   if (extra > stock_row_free(*row, reservations.proj_res_qty, reservations.reserved_qty)) {
@@ -67,5 +71,5 @@ int free_stock_check(opdet_rec* line, stock_rec* row, int qty_decimals, int chec
 void despatch_stock_error_exit() {
   const std::string status = std::to_string(*Geterrcode());
   fpopmsg("stock_error", status.c_str(), 0);
-  despatch_finish();
+  despatch_finish(exit_status::failed);
 }

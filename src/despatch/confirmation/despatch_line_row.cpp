@@ -104,9 +104,13 @@ void update_despatch_totals(const opdet_rec& line, double old_value, double old_
   if (LegalPaperMode()) *legal_paper_total += line_lp.icms_value - line_lp.icms_disc_value;
 }
 
+bool ship_totals_offered(int bulk_mode, int outcome) {
+  return !bulk_mode && ((SysKeyYes("OPSHIPTOT", "01") && outcome >= 0) || LegalPaperMode());
+}
+
 int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome) {
   int entered = 0;
-  if (!bulk_mode && ((SysKeyYes("OPSHIPTOT", "01") && outcome >= 0) || LegalPaperMode())) {
+  if (ship_totals_offered(bulk_mode, outcome)) {
     if (AskRecalcShipTail()) {
       int packages = 0;
       double weight = 0;

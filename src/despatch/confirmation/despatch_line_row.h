@@ -46,3 +46,7 @@ void update_despatch_totals(const opdet_rec& line, double old_value, double old_
 // paper: the shipping tail recalculated on request and entered. -1 when it
 // was entered, else 0.
 int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome);
+// Whether ship_totals_entry asks the operator: not in bulk runs; with
+// "OPSHIPTOT" "YES" after a despatch (an outcome not negative), or with legal
+// paper.
+bool ship_totals_offered(int bulk_mode, int outcome);

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/run.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_fa_templates.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
@@ -34,22 +35,23 @@ bool rewrite_line(despatch_run& run) {
 
 }  // namespace
 
-void despatch_line_rewrite(despatch_run& run) {
-  if (rewrite_line(run)) return;
+bool despatch_line_rewrite(despatch_run& run) {
+  if (rewrite_line(run)) return true;
   const std::string status = std::to_string(*Geterrcode());
   const std::string key(run.line.order_no, 14);
+  const std::string why = fmsg("line_rewrite_error", key.c_str(), status.c_str(), nullptr);
+  despatch_document_fail(run, why);
   if (run.ascii) {
     // Nobody answers a pop-up in a file run: the run log says why it ended.
-    ascii_log(*run.ascii, 2, &run.line, fmsg("line_rewrite_error", key.c_str(), status.c_str(), nullptr), nullptr);
+    ascii_log(*run.ascii, 2, &run.line, why.c_str(), nullptr);
     ascii_log_end(*run.ascii);
-  } else {
-    fpopmsg("line_rewrite_error", key.c_str(), status.c_str(), 0);
+    despatch_finish(exit_status::failed);
   }
-  despatch_finish();
+  return false;
 }
 
 void despatched_line_store(despatch_run& run) {
-  despatch_line_rewrite(run);
+  if (!despatch_line_rewrite(run)) return;
   if (UsingDA0476())
     update_template_values(run.line, run.currency_code.c_str(), run.order_rate.rate,
                            run.order_rate.currency_operator[0], run.header);

@@ -4,10 +4,11 @@
 
 struct despatch_run;
 
-// Rewrites run.line with its extension records; a rewrite that fails ends
-// the run ("line_rewrite_error" with the status), since its stock has moved
-// already.
-void despatch_line_rewrite(despatch_run& run);
+// Rewrites run.line with its extension records. A rewrite that fails fails
+// the order's document ("line_rewrite_error" with the status), since its
+// stock has moved already: the order is rolled back whole; the file run
+// logs it and ends (status 1). False then.
+bool despatch_line_rewrite(despatch_run& run);
 
 // despatch_line_rewrite; then, as the features ask, the line's template
 // values, its Australian tax amount, its legal-paper record, the usage of a

@@ -18,12 +18,12 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_completion.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_line_entry.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_order_currency.h"
@@ -119,7 +119,7 @@ void choose_typed_order(despatch_run& run) {
     const int key = *Getfnkey();
     if (key == fkey::abandon) {
       if (run.nominal_installed) nl_close_codes(&run.coding);
-      despatch_finish();
+      despatch_finish(despatch_exit_status(run));
     }
     if (key == fkey::lookup) {
       if (order_browse(number, run.ophead_handle) == fkey::accept) putfield("main1", "order", number, 0);
@@ -205,8 +205,9 @@ int confirm_shipping_details(despatch_run& run) {
 }
 
 // F7: the line form filled from the order's first line, and its lines
-// asked while some are still to go.
-void despatch_by_line(despatch_run& run) {
+// asked while some are still to go. Nothing is written meanwhile: the lines
+// accepted wait in run.entries for the order's document.
+void enter_by_line(despatch_run& run) {
   openform(run.line_form.c_str());
   run.page_start_line = 0;
   run.gosub.call("L2800", [&] { L2800(run); });
@@ -214,9 +215,12 @@ void despatch_by_line(despatch_run& run) {
   closform(run.line_form.c_str());
 }
 
-// Steps 10 to 17 of a confirmed order: its totals and stock-memo number,
-// the whole order despatched after F6 or its lines one by one after F7, its
-// completion, then its order balance and the release of its header.
+// Steps 10 to 17 of a confirmed order: its totals and stock-memo number;
+// after F7 its lines typed one by one; then, the operator's answers taken,
+// the order's document: the whole order despatched after F6 or the typed
+// lines after F7, its completion (a document of its own when it asks the
+// operator) and its order balance. Then its installed equipment and the
+// release of its header.
 void despatch_order(despatch_run& run, int key) {
   fkeys("", 0);
   std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
@@ -226,22 +230,21 @@ void despatch_order(despatch_run& run, int key) {
     std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "%010d", next_stock_memo_number(run.header.order_no));
   else
     std::snprintf(run.alloc_ref, sizeof run.alloc_ref, "0");
-  if (run.whole_order && run.lines_despatched < run.despatchable_lines) {
-    popup(fmsg("desp_in_progress", 0), nullptr);
-    run.gosub.call("L4000", [&] { L4000(run); });
-    popdown();
-  }
-  if (key == fkey::f7) despatch_by_line(run);
+  const bool whole = run.whole_order && run.lines_despatched < run.despatchable_lines;
+  if (key == fkey::f7) enter_by_line(run);
+  if (whole) whole_order_issue_question(run);
+  popup(fmsg("desp_in_progress", 0), nullptr);
+  despatch_order_begin(run);
+  if (whole) run.gosub.call("L4000", [&] { L4000(run); });
+  if (key == fkey::f7) despatch_entered_lines(run);
+  popdown();
   run.gosub.call("L8000", [&] { L8000(run); });
-  if (RBInstalled()) build_installed_systems(run.header, -1, nullptr);
-  char order_key[11];
-  std::snprintf(order_key, sizeof order_key, "%-10.10s", run.header.order_no);
-  const double value_after = order_lines_total(order_key, run.opdet_handle);
-  if (value_after != run.value_before)
-    add_customer_order_balance(run.header.customer, value_after - run.value_before, 0);
+  if (despatch_document_open(run) && !despatch_document_failed(run)) carry_order_value(run);
+  const bool stands = despatch_order_end(run);
+  if (stands && RBInstalled()) build_installed_systems(run.header, -1, nullptr);
   unlock_header(run);
   const char ship_flag = run.header.ship_flag[0];
-  if (run.despatch_outcome >= 0 && (ship_flag == 'Y' || ship_flag == 'P')) despatch_note(run);
+  if (stands && run.despatch_outcome >= 0 && (ship_flag == 'Y' || ship_flag == 'P')) despatch_note(run);
 }
 
 void close_order_forms() {
@@ -255,7 +258,7 @@ void L7050() {
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   fpopmsg("header_error", status, 0);
-  despatch_finish();
+  despatch_finish(exit_status::failed);
 }
 
 int despatch_main_loop(despatch_run& run) {
@@ -288,8 +291,10 @@ int despatch_main_loop(despatch_run& run) {
     if (run.run_mode == "I") {
       close_order_forms();
       unlock_header(run);
-      return -1;
+      return run.order_stands ? -1 : despatch_exit_status(run);
     }
+    // A table whose file failed leaves nothing to go on with.
+    if (dbi_storage_failure()) despatch_finish(exit_status::failed);
     closform("header");
   }
 }

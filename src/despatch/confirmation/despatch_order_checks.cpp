@@ -1,10 +1,15 @@
 // Small routines around one despatched order.
 #include "src/despatch/confirmation/despatch_order_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -16,7 +21,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_run.h"
+#include "src/common/lines/order_line_values.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/release/order_links.h"
 #include "src/salesledger/slcust_table.h"
@@ -37,14 +45,15 @@ void open_on_demand(int file) {
 }
 
 int read_header(char* key, ophead_rec* header, opheadl_rec* header_lp, ophead_xstruct* header_ext) {
+  bool found;
   if (header_ext) {
     despatch_header_extensions_select();
-    FileReadx(ophead_file, run_instance, -1, "D", 1, key, lockflag::lock, header, header_ext, 0, sizeof *header,
-              sizeof *header_ext);
+    found = FileReadx(ophead_file, run_instance, -1, "D", 1, key, lockflag::lock, header, header_ext, 0,
+                      sizeof *header, sizeof *header_ext);
   } else {
-    FileRead(ophead_file, run_instance, "D", 1, key, lockflag::lock, header, 0);
+    found = FileRead(ophead_file, run_instance, "D", 1, key, lockflag::lock, header, 0);
   }
-  const int status = *Geterrcode();
+  const int status = found ? 0 : std::min(*Geterrcode(), -1);
   if (status >= 0) lp_read(1, header_lp_slot, key, 1, header_lp, lp_record::order_header);
   AuditHeaderBefore(0, audit_kind_header, header);
   *Geterrcode() = status;
@@ -82,21 +91,37 @@ int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* he
   return -1;
 }
 
-void add_customer_order_balance(const char* customer, double amount, int caller_holds_lock) {
+bool add_customer_order_balance(const char* customer, double amount, int caller_holds_lock) {
   open_on_demand(slcust_file_no);
   char key[11];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
+  const std::string named = fmsg("customer_named", field_text(key, 8).c_str(), nullptr);
   slcust_rec row{};
-  FileRead(slcust_file_no, run_instance, "D", 1, key, lockflag::lock, &row, 0);
-  while (*Geterrcode() == dbstatus::locked) {
-    fpopmsg("customer_locked", key, 0);
-    FileRead(slcust_file_no, run_instance, "D", 1, key, lockflag::lock, &row, 0);
-  }
-  if (*Geterrcode() >= 0) {
+  const int status = despatch_row_wait(named, [&] {
+    return FileRead(slcust_file_no, run_instance, "D", 1, key, lockflag::lock, &row, 0) ? 0
+                                                                                          : std::min(*Geterrcode(), -1);
+  });
+  // A customer no longer on file has no balance to carry.
+  bool done = status == dbstatus::missing;
+  if (status >= 0) {
     row.order_balance += amount;
-    FileRewrite(slcust_file_no, run_instance, &row);
+    done = FileRewrite(slcust_file_no, run_instance, &row);
   }
+  // The document the balance belongs to cannot commit without it (a wait
+  // past the bound has failed it already).
+  if (!done && status != dbstatus::locked)
+    dbi_failx(fmsg("customer_not_written", named.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
   if (!caller_holds_lock) FileUnlock(slcust_file_no, run_instance);
+  return done;
+}
+
+void carry_order_value(despatch_run& run) {
+  char order_key[11];
+  std::snprintf(order_key, sizeof order_key, "%-10.10s", run.header.order_no);
+  const double value_after = order_lines_total(order_key, run.opdet_handle);
+  if (value_after != run.value_before)
+    add_customer_order_balance(run.header.customer, value_after - run.value_before, 0);
+  run.value_before = value_after;
 }
 
 int next_stock_memo_number(const char* order_no) {

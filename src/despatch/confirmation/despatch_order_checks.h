@@ -3,6 +3,7 @@
 // back-to-back purchase line of a sales line, and a blank despatch date.
 #pragma once
 
+struct despatch_run;
 struct ophead_rec;
 struct opheadl_rec;
 struct ophead_xstruct;
@@ -16,9 +17,16 @@ int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* he
                       ophead_xstruct* header_ext = nullptr);
 
 // Adds the amount to the customer's order balance under the row's lock,
-// waiting with "customer_locked" while another user holds it; a caller that
-// already holds the lock keeps it.
-void add_customer_order_balance(const char* customer, double amount, int caller_holds_lock);
+// inside the document the change belongs to: while another user holds the
+// row it waits up to the run's bound; a caller that already holds the lock
+// keeps it. False when the balance could not be changed: the open
+// transaction has failed (a customer no longer on file is passed over).
+bool add_customer_order_balance(const char* customer, double amount, int caller_holds_lock);
+
+// The change of the order's line total since run.value_before carried to
+// its customer's order balance, inside the document that made it;
+// value_before then follows the total.
+void carry_order_value(despatch_run& run);
 
 // The highest memo sequence of the order's stock memos + 1; 1 when none.
 int next_stock_memo_number(const char* order_no);

@@ -8,8 +8,11 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_stock_effects.h"
@@ -19,6 +22,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_discount_rows.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_fa_templates.h"
 #include "src/despatch/confirmation/despatch_line_store.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
@@ -53,26 +57,55 @@ std::string line_key_of(const opdet_rec& line) { return std::string(line.order_n
 
 bool screen_or_named(const despatch_run& run) { return run.run_mode == "I" || run.run_mode == "N"; }
 
+// Whether the close gives back the stock of the line: a product line not
+// despatched in full.
+bool gives_back_stock(const despatch_run& run, const opdet_rec& line) {
+  return line.line_type[0] == opdet_line_type::stock && line.order_line_status[0] != 'D' && run.stock_installed;
+}
+
+// The demand change of a line given back is asked (F4 update, F8 not) on
+// the screen and in mode "I" when "OPINDEMAND" is neither "UPDATE" nor
+// "NOUPDATE".
+bool demand_asked(const despatch_run& run) {
+  const char letter = run.demand_update.empty() ? ' ' : run.demand_update[0];
+  return (run.run_mode.empty() || run.run_mode == "I") && letter != 'U' && letter != 'N';
+}
+
 // The stock allocation and demand of the line's undespatched remainder
-// given back.
-void give_back_stock(despatch_run& run) {
+// given back; the demand as the operator answered before the close began.
+// False when the stock row could not be had or written.
+bool give_back_stock(despatch_run& run) {
   opdet_rec& line = run.line;
   const std::string key = line_key_of(line);
-  despatch_stock_read(run, lockflag::lock);
+  if (!despatch_stock_read(run, lockflag::lock)) return false;
   stock_rec& stock = run.stock;
   const double before = stock.allocated_qty;
   stock.allocated_qty -= vemoround(line.qty_allocated - line.qty_despatched, run.qty_decimals, 0);
   if (run.alloc_diagnostics)
     AllocDiagLog(&stock, "despatch", "despatch_confirm", 1, 1, before, stock.allocated_qty);
   if (screen_or_named(run)) stock.back_order_qty -= line.qty_ordered - line.qty_despatched;
-  const int ask = run.run_mode.empty() || run.run_mode == "I" ? -1 : 0;
-  update_period_demand(key.c_str(), run.stock_handle, &stock, stock_settings.period, ask, -1,
-                       line.qty_despatched - line.qty_ordered, run.qty_decimals, run.demand_update.c_str(),
-                       run.header.date_required, 0, run.period_ends, 0);
-  ARewrite(run.stock_handle, &stock, sizeof stock, 0);
+  const double demand = line.qty_despatched - line.qty_ordered;
+  if (demand_asked(run)) {
+    const auto answer = run.demand_answers.find(key);
+    const bool update = answer != run.demand_answers.end() && answer->second;
+    update_period_demand(key.c_str(), run.stock_handle, &stock, stock_settings.period, 0, update ? -1 : 0, demand,
+                         run.qty_decimals, "UPDATE", run.header.date_required, 0, run.period_ends, 0);
+  } else {
+    update_period_demand(key.c_str(), run.stock_handle, &stock, stock_settings.period, 0, -1, demand,
+                         run.qty_decimals, run.demand_update.c_str(), run.header.date_required, 0, run.period_ends, 0);
+  }
+  const int status = ARewrite(run.stock_handle, &stock, sizeof stock, 0);
+  if (status < 0) {
+    despatch_document_fail(run, fmsg("stock_not_written",
+                                     fmsg("stock_named", field_text(line.warehouse, 2).c_str(),
+                                          field_text(line.product, 20).c_str(), nullptr),
+                                     std::to_string(status).c_str(), nullptr));
+    return false;
+  }
   if (run.lifo_fifo)
     DeallocateBatches(oi_allocation_reference(key.c_str()).text, "op", &stock, "", line.qty_ordered, "", "", -1, -1);
   dbi_unlock(run.stock_handle, 0);
+  return true;
 }
 
 // The line's value before the despatch, net of tax and included excise.
@@ -102,7 +135,7 @@ void keep_despatched_line(despatch_run& run, close_totals& totals) {
     ext.no_templates = static_cast<std::int32_t>(line.qty_despatched);
     trim_line_templates(key.c_str(), ext.no_templates);
   }
-  despatch_line_rewrite(run);
+  if (!despatch_line_rewrite(run)) return;
   if (UsingDA0418()) aus_line_tax_amount(&line, aus_row::rewrite, 0);
   if (run.legal_paper) lp_write(lp_write_rewrite, lp_slot, &run.line_lp, lp_record::order_line);
 }
@@ -112,7 +145,10 @@ void keep_despatched_line(despatch_run& run, close_totals& totals) {
 void delete_line(despatch_run& run) {
   const std::string key = line_key_of(run.line);
   if (UsingDA0476()) trim_line_templates(key.c_str(), 0);
-  FileDeletex(opdet_file, run_instance, run.opdet_handle, key.c_str(), 1);
+  if (!FileDeletex(opdet_file, run_instance, run.opdet_handle, key.c_str(), 1)) {
+    despatch_document_fail(run, fmsg("line_not_deleted", key.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
+    return;
+  }
   if (UsingDA0514()) {
     line_history_delete(key.c_str());
     line_discount_charges_delete(key.c_str());
@@ -125,8 +161,7 @@ void delete_line(despatch_run& run) {
 void close_line(despatch_run& run, close_totals& totals) {
   opdet_rec& line = run.line;
   if (UsingDA0514()) run.line_total_after += line_value_for_total(&line, line.value);
-  if (line.line_type[0] == opdet_line_type::stock && line.order_line_status[0] != 'D' && run.stock_installed)
-    give_back_stock(run);
+  if (gives_back_stock(run, line) && !give_back_stock(run)) return;
   if (line.line_type[0] != opdet_line_type::comment)
     totals.gross_before += line_value_for_total(&line, value_before_despatch(run));
   if (line.qty_despatched > 0)
@@ -135,12 +170,19 @@ void close_line(despatch_run& run, close_totals& totals) {
     delete_line(run);
 }
 
-// The header read again with lock, waiting with "header_locked".
-void relock_header(despatch_run& run) {
+// The header read again with lock, inside the close's document (a header
+// held by another user is waited for up to the run's bound). False when it
+// could not be read: the document has failed.
+bool relock_header(despatch_run& run) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
-  while (despatch_header_read_locked(run, key) == dbstatus::locked)
-    poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr);
+  const int status = despatch_row_wait(fmsg("order_named", field_text(key, 10).c_str(), nullptr),
+                                       [&] { return despatch_header_read_locked(run, key); });
+  if (status >= 0) return true;
+  if (status != dbstatus::locked)
+    despatch_document_fail(run, fmsg("header_unreadable", field_text(key, 10).c_str(), std::to_string(status).c_str(),
+                                     nullptr));
+  return false;
 }
 
 double closed_discount(despatch_run& run, const close_totals& totals) {
@@ -158,6 +200,36 @@ double closed_discount(despatch_run& run, const close_totals& totals) {
 
 }  // namespace
 
+bool close_asks_demand(despatch_run& run) {
+  if (!demand_asked(run)) return false;
+  bool asks = false;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  char key[121];
+  despatch_lines_position(run, order, key);
+  while (!asks && despatch_next_line(run, key, order))
+    asks = gives_back_stock(run, run.line) && run.line.qty_despatched != run.line.qty_ordered;
+  return asks;
+}
+
+void ask_close_demand(despatch_run& run) {
+  run.demand_answers.clear();
+  if (!demand_asked(run)) return;
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  char key[121];
+  despatch_lines_position(run, order, key);
+  while (despatch_next_line(run, key, order)) {
+    const opdet_rec& line = run.line;
+    if (!gives_back_stock(run, line) || line.qty_despatched == line.qty_ordered) continue;
+    const std::string product = field_text(line.warehouse, 2) + field_text(line.product, 20);
+    allowkey(fkey::f4, fkey::f8, 0);
+    const int answer = poplist(fmsg("list_48", trimmed_right(product).c_str(), nullptr), nullptr);
+    allowkey(0);
+    run.demand_answers[line_key_of(line)] = answer == fkey::f4;
+  }
+}
+
 void L1950(despatch_run& run) {
   run.gosub.enter("L1950");
   close_totals totals;
@@ -168,8 +240,8 @@ void L1950(despatch_run& run) {
   std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
   char key[121];
   despatch_lines_position(run, order, key);
-  while (despatch_next_line(run, key, order)) close_line(run, totals);
-  relock_header(run);
+  while (!despatch_document_failed(run) && despatch_next_line(run, key, order)) close_line(run, totals);
+  if (despatch_document_failed(run) || !relock_header(run)) return;
   run.header.order_discount = closed_discount(run, totals);
   run.order_value = run.header.order_discount + totals.despatched;
   run.legal_paper_total = totals.legal_paper;

@@ -8,5 +8,17 @@ struct despatch_run;
 // was not despatched; lines with something despatched become "D" valued at
 // it, lines with nothing despatched are deleted with what is attached to
 // them; the order discount follows the despatched value and the header is
-// rewritten. A local subroutine of the run.
+// rewritten. It asks nothing: the demand changes it would ask about are
+// answered before its document begins (ask_close_demand). A row that
+// cannot be had, read or written fails the document. A local subroutine of
+// the run.
 void L1950(despatch_run& run);
+
+// Whether the close of the order would ask the operator about a line's
+// demand change: on the screen and in mode "I" with "OPINDEMAND" neither
+// "UPDATE" nor "NOUPDATE", for each product line not despatched in full.
+bool close_asks_demand(despatch_run& run);
+
+// Asks those questions ("list_48": F4 update, F8 not) and keeps the
+// answers in the run for the close.
+void ask_close_demand(despatch_run& run);

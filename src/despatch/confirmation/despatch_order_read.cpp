@@ -1,11 +1,14 @@
 // The order read of the runs without the order screen.
 #include "src/despatch/confirmation/despatch_order_read.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -17,6 +20,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -60,9 +64,18 @@ void despatch_header_extensions_select() {
 
 namespace {
 
-int refused() {
-  *Geterrcode() = -1;
+// The order is not taken; the status code says why (-1, or the read's
+// status when another user held the header).
+int refused(int why = -1) {
+  *Geterrcode() = why;
   return -1;
+}
+
+// The order's lines could not be read: the walk ends and the order's
+// document (the run's, when one is open) cannot commit.
+void lines_unreadable(despatch_run& run, const char* order, int status) {
+  despatch_document_fail(run, fmsg("lines_unreadable", field_text(order, 10).c_str(),
+                                   std::to_string(status).c_str(), nullptr));
 }
 
 bool status_allowed(const despatch_run& run, char status) {
@@ -74,9 +87,10 @@ bool status_allowed(const despatch_run& run, char status) {
 
 int despatch_header_read_locked(despatch_run& run, char* key) {
   despatch_header_extensions_select();
-  FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header, &run.header_ext, 0,
-            sizeof run.header, sizeof run.header_ext);
-  const int status = *Geterrcode();
+  const int status = FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header,
+                               &run.header_ext, 0, sizeof run.header, sizeof run.header_ext)
+                         ? 0
+                         : std::min(*Geterrcode(), -1);
   if (status >= 0) {
     lp_read(1, header_slot, key, 1, &run.header_lp, lp_record::order_header);
     *Geterrcode() = status;
@@ -94,11 +108,18 @@ int ordread(despatch_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
   int status = despatch_header_read_locked(run, key);
   while (status == -8) {
-    if (poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr) == fkey::abandon) return refused();
+    if (poplist(fmsg("header_locked", key, nullptr), fmsg("f1_f9", nullptr), nullptr) == fkey::abandon)
+      return refused(dbstatus::locked);
     status = despatch_header_read_locked(run, key);
   }
-  if (status < 0) {
+  if (status == dbstatus::missing) {
     fpopmsg("header_not_found", 0);
+    return refused();
+  }
+  if (status < 0) {
+    // A failed read is not "no such order": it is told and counted.
+    ++run.orders_failed;
+    fpopmsg("header_unreadable", key, std::to_string(status).c_str(), nullptr);
     return refused();
   }
   if (run.header.hold_indicator[0] == 'H') {
@@ -122,9 +143,16 @@ int ordread(despatch_run& run) {
   return 0;
 }
 
+void count_held_refusal(despatch_run& run) {
+  if (*Geterrcode() == dbstatus::locked) ++run.orders_failed;
+}
+
 void despatch_lines_position(despatch_run& run, const char* order, char* key) {
   std::snprintf(key, 121, "%-10.10s", order);
-  ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // No line has the order number alone for its key: "missing" leaves the
+  // table before the order's first line, as wanted.
+  const int status = ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (status < 0 && status != dbstatus::missing) lines_unreadable(run, order, status);
 }
 
 void despatch_line_extensions_select() {
@@ -138,9 +166,13 @@ void despatch_line_extensions_select() {
 
 bool despatch_next_line(despatch_run& run, char* key, const char* order) {
   despatch_line_extensions_select();
-  FileReadx(opdet_file, 2, run.opdet_handle, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
-            sizeof run.line_ext);
-  if (*Geterrcode() < 0 || std::memcmp(run.line.order_no, order, 10) != 0) return false;
+  if (!FileReadx(opdet_file, 2, run.opdet_handle, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
+                 sizeof run.line_ext)) {
+    const int status = *Geterrcode();
+    if (status != dbstatus::end_of_file && status != dbstatus::missing) lines_unreadable(run, order, status);
+    return false;
+  }
+  if (std::memcmp(run.line.order_no, order, 10) != 0) return false;
   char lp_key[opdet_key_length + 1];
   std::snprintf(lp_key, sizeof lp_key, "%-14.14s", run.line.order_no);
   lp_read(1, line_slot, lp_key, 0, &run.line_lp, lp_record::order_line);
@@ -155,10 +187,13 @@ bool despatch_next_entry_line(despatch_run& run, char* key, const char* order) {
   while (opdeth_display_step(order, "N", line_key)) {
     std::snprintf(key, 121, "%s", line_key);
     despatch_line_extensions_select();
-    FileReadx(opdet_file, 2, run.opdet_handle, "D", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
-              sizeof run.line_ext);
-    if (*Geterrcode() == dbstatus::missing) continue;
-    if (*Geterrcode() < 0) return false;
+    if (!FileReadx(opdet_file, 2, run.opdet_handle, "D", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
+                   sizeof run.line_ext)) {
+      const int status = *Geterrcode();
+      if (status == dbstatus::missing) continue;
+      lines_unreadable(run, order, status);
+      return false;
+    }
     lp_read(1, line_slot, line_key, 0, &run.line_lp, lp_record::order_line);
     return true;
   }

@@ -6,9 +6,9 @@
 #include "platform/salestax/salestax.h"
 #include "src/datafile/settings/using_da.h"
 
-void despatch_finish() {
+void despatch_finish(int status) {
   if (UsingDA0263()) DisconnectTAXHandles();
-  finish(0);
+  finish(status);
 }
 
 void despatch_abort(const char* text) {

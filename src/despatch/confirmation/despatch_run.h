@@ -4,13 +4,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/appstate.h"
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/confirmation/despatch_cost_settings.h"
+#include "src/despatch/confirmation/despatch_line_entries.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/pricing/currency/currency_conversion.h"
@@ -102,9 +107,7 @@ struct despatch_run {
   double requested_qty = 0;
   double issued_qty = 0;
   int auto_issue = 0;
-  int issue_pending = 0;       // with short stock transactions: an issue waits for its commit
-  int stock_lock_hit = 0;      // with short stock transactions: the issue met a locked row
-  int order_lock_pending = 0;  // bulk: the order is to be locked again at its completion
+  int order_lock_pending = 0;  // bulk: the order was refused for a stock row held (short transactions)
   int stock_lock_flag = 0;     // the queue issue's own lock flag
 
   // The line form.
@@ -122,9 +125,24 @@ struct despatch_run {
   int skip_page = 0;        // the rest of the page is passed over
   int sell_unit_ok = 0;     // the line's quantity may be typed in another unit
 
+  // The lines the entry by line accepted, by line number: written once the
+  // entry has ended, in the order's document.
+  std::map<int, despatch_entry> entries;
+
   // The completion of the order.
   int despatch_outcome = 0;  // 1 all despatched in full, 0 in part, -1 nothing
   int raise_back_order = 0;  // -1: the remainder becomes a back order
+  int ship_totals_entered = 0;  // the shipping totals were entered before the completion's writes
+  std::map<std::string, bool> demand_answers;  // the close's demand questions by line key: true update
+
+  // The order's document (despatch_document.h), the notices told once it
+  // has ended, and the orders a failure kept from being despatched (rolled
+  // back, or not read).
+  std::unique_ptr<TransactionScope> document;
+  std::vector<std::string> notices;
+  int orders_failed = 0;
+  bool order_stands = false;      // the order's despatch stands (committed)
+  bool completion_split = false;  // its completion asked the operator and is a document of its own
 
   // Modes and order-wide switches the start decides.
   int back_order_mode = 1;
@@ -153,9 +171,10 @@ struct despatch_run {
   despatch_cost_settings cost_settings;
 };
 
-// Ends the run through finish(0), closing the sales-tax connections first
-// when the sales-tax interface is in use.
-[[noreturn]] void despatch_finish();
+// Ends the run through finish with the exit status (0 when not given),
+// closing the sales-tax connections first when the sales-tax interface is in
+// use.
+[[noreturn]] void despatch_finish(int status = 0);
 // Ends the run on a fatal failure (aborterr with the text), closing the
 // sales-tax connections first as despatch_finish does.
 [[noreturn]] void despatch_abort(const char* text);

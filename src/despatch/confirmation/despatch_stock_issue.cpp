@@ -23,8 +23,8 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_fa_templates.h"
-#include "src/despatch/confirmation/despatch_free_stock.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_support.h"
 #include "src/discounts/cost_by_elements.h"
@@ -37,15 +37,6 @@
 #include "src/stock/updates/alloc_diagnostics.h"
 
 namespace {
-
-constexpr int run_instance = 2;
-
-// The line extension tables read again with the line after a relock.
-namespace line_extension {
-constexpr int user = 1016;       // opdetus.m
-constexpr int back_pick = 503;   // opdetpg.m
-constexpr int assets = 633;      // opdetfa.m
-}  // namespace line_extension
 
 // The warehouse's cost rate and the cost of sales the stock history takes,
 // when orders are costed by transfer (DA0398).
@@ -67,6 +58,20 @@ std::string stock_key(const opdet_rec& line) {
   return key;
 }
 
+// The stock row as messages name it: warehouse and product.
+std::string stock_named(const opdet_rec& line) {
+  return fmsg("stock_named", field_text(line.warehouse, 2).c_str(), field_text(line.product, 20).c_str(), nullptr);
+}
+
+// A stock row written back; a failure fails the order's document.
+bool rewrite_stock(despatch_run& run) {
+  const int status = ARewrite(run.stock_handle, &run.stock, sizeof run.stock, 0);
+  if (status >= 0) return true;
+  despatch_document_fail(run, fmsg("stock_not_written", stock_named(run.line).c_str(), std::to_string(status).c_str(),
+                                   nullptr));
+  return false;
+}
+
 void start_transfer_costing(despatch_run& run, transfer_costing& costing) {
   costing.rate.rate = 1;
   costing.rate.currency_operator[0] = '*';
@@ -80,9 +85,9 @@ void start_transfer_costing(despatch_run& run, transfer_costing& costing) {
                       nullptr, nullptr, 0, nullptr, &costing.record);
 }
 
-// The automatic or manual question, asked as the mode and the queue method
-// say; the answer stays in force for the order's later lines.
-void ask_automatic_issue(despatch_run& run) {
+}  // namespace
+
+void despatch_issue_question(despatch_run& run) {
   if (run.run_mode == "N" || file_mode(run)) {
     run.auto_issue = 0;
     return;
@@ -108,6 +113,8 @@ void ask_automatic_issue(despatch_run& run) {
   run.first_confirm = 0;
   run.auto_issue = key == fkey::accept ? 1 : 0;
 }
+
+namespace {
 
 void log_allocation(const despatch_run& run, int event, double before) {
   if (run.alloc_diagnostics) AllocDiagLog(&run.stock, "despatch", "despatch_confirm", event, 1, before, run.stock.allocated_qty);
@@ -151,25 +158,18 @@ double queue_issue(despatch_run& run, double quantity) {
                     Getsystime(), &run.stock_lock_flag, oi_line_project(line_key));
 }
 
-// A queue issue that met a locked row in short transactions: logged, the
-// header written back and locked again, the line read again.
+// A queue issue that met a locked row in short transactions: logged, and
+// the order refused whole (its document fails).
 void issue_met_lock(despatch_run& run) {
-  run.stock_lock_hit = 1;
   if (run.bulk_mode) run.order_lock_pending = 1;
   stock_locked_log(run.line, run.header.order_no);
-  order_header_relock(run);
-  char key[opdet_key_length + 1];
-  std::snprintf(key, sizeof key, "%-14.14s", run.line.order_no);
-  FXSelect(opdet_file, line_extension::user);
-  FXSelect(opdet_file, line_extension::back_pick);
-  FXSelect(opdet_file, line_extension::assets);
-  FileReadx(opdet_file, run_instance, run.opdet_handle, "D", 1, key, lockflag::none, &run.line, &run.line_ext, 0,
-            sizeof run.line, sizeof run.line_ext);
+  despatch_document_fail(run, fmsg("stock_in_use", stock_named(run.line).c_str(), nullptr));
 }
 
 // Issues the quantity; a bundle component is issued again for what is
-// missing while each round issues something. False when the issue met a
-// locked row in short transactions (the line was read again).
+// missing while each round issues something. False when the issue failed:
+// it met a locked row in short transactions, or a row that could not be
+// read or written (the order's document has failed).
 bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   const bool own_cost = run.amend_cost && !run.lifo_fifo;
   kept_costs kept;
@@ -180,18 +180,16 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
   double issued_total = 0;
   for (double wanted = quantity;;) {
     run.issued_qty = queue_issue(run, wanted);
-    if (short_transactions(run)) {
-      run.issue_pending = 1;
-      if (run.stock_lock_flag) {
-        issue_met_lock(run);
-        return false;
-      }
+    if (despatch_document_failed(run)) return false;
+    if (short_transactions(run) && run.stock_lock_flag) {
+      issue_met_lock(run);
+      return false;
     }
     issued_total += run.issued_qty;
     const double missing = vemoround(wanted - run.issued_qty, run.line_qty_decimals, 0);
     if (missing <= 0 || !opdet_bundle_component(run.line)) break;
     if (file_mode(run) || run.issued_qty <= 0) break;
-    fpopmsg("must_fully_despatch", 0);
+    despatch_notice(run, fmsg("must_fully_despatch", nullptr));
     wanted = missing;
   }
   run.issued_qty = issued_total;
@@ -201,16 +199,17 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
     update_line_templates(&run.header, run.line, run.stock);
   if (own_cost && !short_transactions(run)) {
     restore_costs(run.stock, kept);
-    ARewrite(run.stock_handle, &run.stock, sizeof run.stock, 0);
+    if (!rewrite_stock(run)) return false;
   }
   return true;
 }
 
 // The stock row written back: the manual-selection flag restored, and an
-// allocation raised for more than was ordered taken back.
-void write_back(despatch_run& run, char manual_flag) {
+// allocation raised for more than was ordered taken back. False when a
+// rewrite failed.
+bool write_back(despatch_run& run, char manual_flag) {
   if (run.auto_issue == 1) run.stock.batch_flag[0] = manual_flag;
-  if (short_transactions(run) || run.auto_issue == 1) ARewrite(run.stock_handle, &run.stock, sizeof run.stock, 0);
+  if ((short_transactions(run) || run.auto_issue == 1) && !rewrite_stock(run)) return false;
   if (screen_by_line(run) && run.allocation_confirm) {
     opdet_rec& line = run.line;
     line.qty_despatched = vemoround(line.qty_despatched, run.line_qty_decimals, 0);
@@ -218,9 +217,10 @@ void write_back(despatch_run& run, char manual_flag) {
       add_to_allocation(run, line.qty_ordered - run.requested_qty, 3);
       if (line.qty_despatched > line.qty_ordered) add_to_allocation(run, line.qty_despatched - line.qty_ordered, 4);
     }
-    ARewrite(run.stock_handle, &run.stock, sizeof run.stock, 0);
+    if (!rewrite_stock(run)) return false;
   }
   if (!file_mode(run)) dbi_unlock(run.stock_handle, 0);
+  return true;
 }
 
 // The line's unit cost of the issue, in the order's currency.
@@ -250,13 +250,16 @@ void record_cost_rate(despatch_run& run) {
 
 }  // namespace
 
-void despatch_stock_read(despatch_run& run, int lock) {
+bool despatch_stock_read(despatch_run& run, int lock) {
   std::string key = stock_key(run.line);
-  for (;;) {
-    if (ARead(run.stock_handle, readmode::exact, key.data(), 1, lock, &run.stock, sizeof run.stock) >= 0) return;
-    if (*Geterrcode() != dbstatus::locked) despatch_stock_error_exit();
-    fpopmsg("stock_locked", field_text(run.line.warehouse, 2).c_str(), field_text(run.line.product, 20).c_str(), 0);
-  }
+  const int status = despatch_row_wait(stock_named(run.line), [&] {
+    return ARead(run.stock_handle, readmode::exact, key.data(), 1, lock, &run.stock, sizeof run.stock);
+  });
+  if (status >= 0) return true;
+  if (status != dbstatus::locked)
+    despatch_document_fail(run, fmsg("stock_unreadable", stock_named(run.line).c_str(),
+                                     std::to_string(status).c_str(), nullptr));
+  return false;
 }
 
 double order_currency_cost(const despatch_run& run, double base_cost) {
@@ -270,15 +273,15 @@ double order_currency_cost(const despatch_run& run, double base_cost) {
 void update_stock(despatch_run& run) {
   run.gosub.enter("update_stock");
   opdet_rec& line = run.line;
-  if (!short_transactions(run)) despatch_stock_read(run, file_mode(run) ? lockflag::none : lockflag::lock);
+  if (!short_transactions(run) && !despatch_stock_read(run, file_mode(run) ? lockflag::none : lockflag::lock)) return;
   line.qty_despatched = vemoround(line.qty_despatched, run.line_qty_decimals, 0);
   transfer_costing costing;
   if (UsingDA0398()) start_transfer_costing(run, costing);
   run.requested_qty = line.qty_despatched;
-  ask_automatic_issue(run);
+  if (run.run_mode == "N" || file_mode(run)) run.auto_issue = 0;
   if (short_transactions(run)) {
-    run.stock_lock_hit = run.stock_lock_flag = run.issue_pending = 0;
-    despatch_stock_read(run, lockflag::none);
+    run.stock_lock_flag = 0;
+    if (!despatch_stock_read(run, lockflag::none)) return;
   }
   const char manual_flag = run.stock.batch_flag[0];
   if (run.auto_issue == 1) run.stock.batch_flag[0] = 'N';
@@ -298,11 +301,11 @@ void update_stock(despatch_run& run) {
     line.qty_despatched = quantity;
   }
   if (quantity != 0 && !issue(run, quantity, costing)) return;
-  write_back(run, manual_flag);
-  if (!short_transactions(run) && !file_mode(run) && vemoround(line.qty_despatched - run.requested_qty, run.line_qty_decimals, 0) < 0) {
+  if (!write_back(run, manual_flag)) return;
+  if (!file_mode(run) && vemoround(line.qty_despatched - run.requested_qty, run.line_qty_decimals, 0) < 0) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.*f", run.line_qty_decimals, line.qty_despatched);
-    fpopmsg("not_enough_stock", stock_key(line).c_str(), shown, 0);
+    despatch_notice(run, fmsg("not_enough_stock", stock_key(line).c_str(), shown, nullptr));
   }
   if (line.qty_despatched <= 0 && !run.amend_cost) {
     line.cost = 0;

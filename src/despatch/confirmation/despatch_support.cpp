@@ -13,13 +13,12 @@
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/xtext/xtext_copies.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -31,8 +30,6 @@ constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
 // The header's extension tables that the rewrite carries.
 namespace header_extension {
 constexpr int lots = 1001;      // ophdlot.m
-constexpr int user = 1015;      // opheadus.m
-constexpr int freight = 634;    // opheadf.m
 constexpr int postcode = 1026;  // ophdrpc.m
 }  // namespace header_extension
 
@@ -40,38 +37,24 @@ constexpr int invoice_text_type = 6;
 
 }  // namespace
 
-void order_header_relock(despatch_run& run) {
-  char key[11];
-  std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
-  FXSelect(ophead_file, header_extension::freight);
-  FXSelect(ophead_file, header_extension::user);
-  FXSelect(ophead_file, header_extension::postcode);
-  FileRewritex(ophead_file, run_instance, run.ophead_handle, &run.header, &run.header_ext, key, sizeof run.header,
-               sizeof run.header_ext);
-  lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header);
-  dbi_unlock(run.ophead_handle, 0);
-  lp_unlock(header_lp_slot, lp_record::order_header);
-  int status = despatch_header_read_locked(run, key);
-  while (status == dbstatus::locked) {
-    fpopmsg("order_locked", key, 0);
-    status = despatch_header_read_locked(run, key);
-  }
-  if (status < 0) despatch_abort(fmsg("order_in_use", key, 0));
-}
-
-void despatch_header_rewrite(despatch_run& run) {
+bool despatch_header_rewrite(despatch_run& run) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
   FXSelect(ophead_file, header_extension::lots);
   FXSelect(ophead_file, header_extension::postcode);
-  FileRewritex(ophead_file, run_instance, run.ophead_handle, &run.header, &run.header_ext, key, sizeof run.header,
-               sizeof run.header_ext);
+  if (!FileRewritex(ophead_file, run_instance, run.ophead_handle, &run.header, &run.header_ext, key,
+                    sizeof run.header, sizeof run.header_ext)) {
+    despatch_document_fail(run, fmsg("header_not_written", field_text(key, 10).c_str(),
+                                     std::to_string(*Geterrcode()).c_str(), nullptr));
+    return false;
+  }
   if (run.legal_paper) lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header);
   AuditHeaderAmend(0, audit_kind_header, &run.header);
   if (UsingDA0720() && run.header.status[0] == '7') {
     const bool own = run.header.customer_inv[0] == '\0' || run.header.customer_inv[0] == ' ';
     xtext_default_copy(invoice_text_type, run.header.order_no, own ? run.header.customer : run.header.customer_inv);
   }
+  return true;
 }
 
 void stock_locked_log(const opdet_rec& line, const char* order_no) {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/alternate_readers.h"
 #include "src/contracts/keys/contract_fields.h"
@@ -22,6 +22,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/pricing/currency/currency_conversion.h"
 
@@ -102,7 +103,14 @@ void usage_history_write(despatch_run& run, int popups) {
   const opdet_rec& line = run.line;
   const opdet_xstruct& ext = run.line_ext;
   rbutype_rec type{};
-  if (!usage_type_check(ext.usage_type, popups ? 0 : silent, &type)) return;
+  if (!usage_type_check(ext.usage_type, silent, &type)) {
+    if (popups)
+      despatch_notice(run, blank_text(ext.usage_type, keywidth::usage_type)
+                               ? fmsg("ut_blank", nullptr)
+                               : fmsg("ut_not_on_file", field_text(ext.usage_type, keywidth::usage_type).c_str(),
+                                      nullptr));
+    return;
+  }
   if (metered_usage_type_check(ext.usage_type, silent)) return;
   rbuhist_rec row{};
   row.effective_date = static_cast<int>(datchk(run.header.date_despatched));
@@ -124,9 +132,9 @@ void usage_history_write(despatch_run& run, int popups) {
       !component_system_find(ext.serial_number, ext.model_number, system, component, ext.contract_number,
                              run.header.customer, ext.coverage_group)) {
     if (popups)
-      fpopmsg("invalid_model", field_text(ext.model_number, keywidth::model).c_str(),
-              field_text(ext.serial_number, keywidth::serial).c_str(),
-              field_text(ext.contract_number, keywidth::contract).c_str(), 0);
+      despatch_notice(run, fmsg("invalid_model", field_text(ext.model_number, keywidth::model).c_str(),
+                                field_text(ext.serial_number, keywidth::serial).c_str(),
+                                field_text(ext.contract_number, keywidth::contract).c_str(), nullptr));
     return;
   }
   const bool by_component = kind == 'C';
@@ -143,9 +151,11 @@ void usage_history_write(despatch_run& run, int popups) {
       refused_key = row.key;
       continue;
     }
+    // The usage belongs to the despatch: without it the order's document
+    // cannot commit.
     char status[16];
     std::snprintf(status, sizeof status, "%d", *Geterrcode());
-    fpopmsg("usage_write_error", status, 0);
+    despatch_document_fail(run, fmsg("usage_write_error", status, nullptr));
     return;
   }
 }

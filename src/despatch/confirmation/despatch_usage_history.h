@@ -21,6 +21,7 @@ int component_system_find(const char* serial, const char* model, char* system, c
 // One usage-history row for the run's despatched contract line: its usage
 // type must exist and not be metered; usage kinds "B" and "C", and "O" with a
 // model or serial number, need the installed component. With the pop-up flag
-// the refusals are told. A write refused for a key another run took is tried
-// again with the next key; any other failure is told and nothing is written.
+// the refusals are told once the order's document has ended. A write refused
+// for a key another run took is tried again with the next key; any other
+// failure fails the order's document ("usage_write_error").
 void usage_history_write(despatch_run& run, int popups);

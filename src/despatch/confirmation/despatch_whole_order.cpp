@@ -1,31 +1,30 @@
 // The despatch of a whole order.
 #include "src/despatch/confirmation/despatch_whole_order.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/audit/stock_deferral.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/settings/combined_switches.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/despatch/confirmation/despatch_line_store.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_stock_issue.h"
-#include "src/despatch/confirmation/despatch_support.h"
 #include "src/discounts/bundles/bundle_despatch_check.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/vat/line_value_tax.h"
-#include "src/stock/queues/queue_issue.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -41,23 +40,32 @@ struct pending_bundle {
   double cost = 0;
 };
 
-// The pending bundle's header takes the accumulated cost; a header that
-// cannot be read is left as it is.
+// The pending bundle's header takes the accumulated cost. A header that
+// cannot be read or written fails the order's document.
 void close_bundle(despatch_run& run, pending_bundle& bundle) {
   if (!bundle.pending) return;
+  const pending_bundle closed = bundle;
+  bundle = pending_bundle{};
   if (FileHandle(opdet_file, bundle_instance) < 0) FileOpen(opdet_file, bundle_instance, 0);
   char key[121];
-  std::snprintf(key, sizeof key, "%s", bundle.key);
+  std::snprintf(key, sizeof key, "%s", closed.key);
   opdet_rec header_line{};
-  if (FileRead(opdet_file, bundle_instance, "D", 1, key, lockflag::lock, &header_line, 0)) {
-    header_line.cost = bundle.cost;
+  const bool read = despatch_row_wait(fmsg("line_named", closed.key, nullptr), [&] {
+                      return FileRead(opdet_file, bundle_instance, "D", 1, key, lockflag::lock, &header_line, 0)
+                                 ? 0
+                                 : std::min(*Geterrcode(), -1);
+                    }) >= 0;
+  if (read) {
+    header_line.cost = closed.cost;
     header_line.unit_cost =
-        factor_convert_b(bundle.cost, run.value_decimals, despatch_line_factor(header_line),
+        factor_convert_b(closed.cost, run.value_decimals, despatch_line_factor(header_line),
                          despatch_factor_operator(header_line));
-    FileRewrite(opdet_file, bundle_instance, &header_line);
+    const bool written = FileRewrite(opdet_file, bundle_instance, &header_line);
     FileUnlock(opdet_file, bundle_instance);
+    if (written) return;
   }
-  bundle = pending_bundle{};
+  if (!despatch_document_failed(run))
+    despatch_document_fail(run, fmsg("line_rewrite_error", closed.key, std::to_string(*Geterrcode()).c_str(), nullptr));
 }
 
 int text_decimals(const char* text, int otherwise) {
@@ -111,10 +119,7 @@ bool despatch_line(despatch_run& run, pending_bundle& bundle) {
     if (type == opdet_line_type::stock) {
       run.line_qty_decimals = qty_decimals;
       run.gosub.call("update_stock", [&] { update_stock(run); });
-      if (MasterOrDA0651() && run.stock_lock_hit) {
-        if (DeferStockUpdates() && bundle.pending) run.order_lock_pending = 1;
-        return false;
-      }
+      if (despatch_document_failed(run)) return false;
     }
     if (bundle.pending) {
       if (opdet_bundle_component(line))
@@ -143,22 +148,33 @@ bool despatch_line(despatch_run& run, pending_bundle& bundle) {
 
 }  // namespace
 
+void whole_order_issue_question(despatch_run& run) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
+  char key[121];
+  despatch_lines_position(run, order, key);
+  const bool named = run.run_mode == "I" || run.run_mode == "N";
+  while (run.stock_installed && despatch_next_line(run, key, order)) {
+    const opdet_rec& line = run.line;
+    const char status = line.order_line_status[0];
+    if (line.line_type[0] == opdet_line_type::stock && status != 'D' && status != 'P' &&
+        !(named && line.qty_allocated == 0)) {
+      despatch_issue_question(run);
+      return;
+    }
+  }
+}
+
 void L4000(despatch_run& run) {
   run.gosub.enter("L4000");
   pending_bundle bundle;
-  if (MasterOrDA0651()) run.issue_pending = 0;
   dbi_unlock(run.stock_handle, 0);
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
   char key[121];
   despatch_lines_position(run, order, key);
   bool have_line = false;
-  for (;;) {
-    if (MasterOrDA0651()) {
-      order_header_relock(run);
-      if (run.issue_pending && run.run_mode != "B") WarnIssueReduced(&run.stock, run.issued_qty, run.requested_qty);
-      run.issue_pending = 0;
-    }
+  while (!despatch_document_failed(run)) {
     if (!have_line && !despatch_next_line(run, key, order)) break;
     have_line = false;
     if (despatch_bundle_header(run.line) &&
@@ -170,5 +186,5 @@ void L4000(despatch_run& run) {
     }
     despatch_line(run, bundle);
   }
-  close_bundle(run, bundle);
+  if (!despatch_document_failed(run)) close_bundle(run, bundle);
 }

@@ -7,3 +7,8 @@ struct despatch_run;
 
 // L4000: a local subroutine of the run.
 void L4000(despatch_run& run);
+
+// The issue question of cost-queue issues (despatch_issue_question), asked
+// before the whole-order despatch begins when it will issue stock: the
+// despatch itself asks nothing.
+void whole_order_issue_question(despatch_run& run);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
@@ -88,10 +89,10 @@ void link_asset(equipment_build& build, const char* asset_no, const equipment_wo
   std::snprintf(link.system, sizeof link.system, "%s", system);
   std::snprintf(link.component, sizeof link.component, "%s", component);
   std::snprintf(link.contract, sizeof link.contract, "%s", field_text(work.ext.contract_number, 15).c_str());
-  if (found)
-    FileRewrite(famastc_file, instance, &link);
-  else
-    FileWrite(famastc_file, instance, &link, 0);
+  // The link belongs with the component: without it the component's rows
+  // cannot commit.
+  if (!(found ? FileRewrite(famastc_file, instance, &link) : FileWrite(famastc_file, instance, &link, 0)))
+    dbi_failx("the asset's link to the component was not written");
   FileUnlock(famastc_file, instance);
   FileUnlock(famast_file, instance);
 }
@@ -112,7 +113,8 @@ void template_identity(equipment_build& build, const char* code, const equipment
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", code);
   FXSelect(fatemp_file, fatempa_file);
-  FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext);
+  if (!FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext))
+    dbi_failx("the template of the component was not written");
   FileUnlock(fatemp_file, instance);
   const std::string asset_no = field_text(templ.asset_no, 14);
   if (!asset_no.empty()) link_asset(build, asset_no.c_str(), work, system, component, serial);
@@ -201,8 +203,8 @@ int check_model_serial(equipment_build& build, const char* model, const char* se
   int locked = FileLockRow(rbmodsr_file, instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
   if (!locked && *Geterrcode() == dbstatus::missing) {
     std::snprintf(reg.key, sizeof reg.key, "%s", key.c_str());
-    FileWrite(rbmodsr_file, instance, &reg, 0);
-    locked = FileLockRow(rbmodsr_file, instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
+    if (FileWrite(rbmodsr_file, instance, &reg, 0))
+      locked = FileLockRow(rbmodsr_file, instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
   }
   if (!locked) {
     if (build.ctx) equipment_report(build, "model_serial_locked", model, serial);

@@ -16,6 +16,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskey_getters.h"
+#include "src/despatch/equipment/equipment_report.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
@@ -199,7 +200,10 @@ void equipment_store_lines(equipment_build& build) {
     select_line_extensions(build);
     if (FileReadx(opdet_file, instance, -1, "D", 1, key, lockflag::lock, &line, &ext, 0, sizeof line, sizeof ext)) {
       select_line_extensions(build);
-      FileRewritex(opdet_file, instance, -1, &line, &work.ext, key, sizeof line, sizeof work.ext);
+      if (!FileRewritex(opdet_file, instance, -1, &line, &work.ext, key, sizeof line, sizeof work.ext)) {
+        ++build.progress.errors;
+        equipment_report(build, "line_systems_not_written", key);
+      }
     }
     FileUnlock(opdet_file, instance);
     if (work.has_serials) list_free(&work.serials);

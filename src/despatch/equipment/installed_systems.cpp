@@ -81,8 +81,9 @@ void fill_system(const ophead_rec& header, const char* system, rbinsys_rec& row)
   std::snprintf(row.territory, sizeof row.territory, "%s", field_text(header.territory, 6).c_str());
 }
 
-// The covered-equipment row of a system built under a contract.
-void write_covered_system(const equipment_build& build, const equipment_work& main, const char* system,
+// The covered-equipment row of a system built under a contract; false when
+// it could not be written.
+bool write_covered_system(const equipment_build& build, const equipment_work& main, const char* system,
                           const char* coverage_contract) {
   rbcoveq_rec row{};
   std::snprintf(row.key, sizeof row.key, "%s",
@@ -91,7 +92,7 @@ void write_covered_system(const equipment_build& build, const equipment_work& ma
   std::snprintf(row.reserved_73, sizeof row.reserved_73, "%s", coverage_contract);
   std::snprintf(row.territory, sizeof row.territory, "%s", field_text(build.header->territory, 6).c_str());
   open_on_demand(rbcoveq_file);
-  FileWrite(rbcoveq_file, instance, &row, 0);
+  return FileWrite(rbcoveq_file, instance, &row, 0) != 0;
 }
 
 // A new system's row and, under a contract, its covered-equipment row,
@@ -107,7 +108,10 @@ bool write_new_system(equipment_build& build, const equipment_work& main, const 
       rows.commit();
       return false;
     }
-    if (main.ext.contracted[0] == 'E') write_covered_system(build, main, system, coverage_contract);
+    if (main.ext.contracted[0] == 'E' && !write_covered_system(build, main, system, coverage_contract)) {
+      rows.fail("the system's covered-equipment row was not written");
+      return false;
+    }
     if (!rows.commit()) return false;
   }
   rbinsys_rec locked{};

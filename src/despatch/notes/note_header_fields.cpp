@@ -169,7 +169,6 @@ void delivery_address(const note_run& run, note_fields& fields) {
 }
 
 void addresses(const note_run& run, note_fields& fields) {
-  const ophead_rec& h = run.header;
   char name[24];
   for (int i = 0; i < 6; ++i) {
     std::snprintf(name, sizeof name, "company_name_%d", i + 1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -14,6 +15,7 @@
 #include "src/despatch/notes/note_distribution_units.h"
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/discounts/customer_product_info.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/items/foreign_descriptions.h"
@@ -87,8 +89,10 @@ void shared_line_fields(note_run& run, note_fields& f) {
     std::snprintf(key, sizeof key, "%-10.10s%4.4s", run.line.order_no, run.line.lineno);
     opdet_rec stored{};
     FXSelect(opdet_file, -1);
-    FileReadx(opdet_file, line_extension_instance, -1, "D", 1, key, 0, &stored, &run.line_ext, 0, 0,
-              sizeof run.line_ext);
+    if (!FileReadx(opdet_file, line_extension_instance, -1, "D", 1, key, 0, &stored, &run.line_ext, 0, 0,
+                   sizeof run.line_ext) &&
+        !note_rows_ended(*Geterrcode()))
+      note_storage_failed(*Geterrcode());
   }
   if (LegalPaperIndia()) line_excise_print_values(&run.line, &run.doc_stock, &run.line_ext, run.currency.value_format);
   doc_line_print_fields(&run.line, &run.doc_stock, f.counter(), &run.line_ext);

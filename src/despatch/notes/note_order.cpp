@@ -65,8 +65,10 @@ void read_header_extension(note_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
   ophead_rec stored{};
   FXSelect(ophead_file, -1);
-  FileReadx(ophead_file, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.header_ext, 0, 0,
-            sizeof run.header_ext);
+  if (!FileReadx(ophead_file, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.header_ext, 0, 0,
+                 sizeof run.header_ext) &&
+      !note_rows_ended(*Geterrcode()))
+    note_storage_failed(*Geterrcode());
 }
 
 // The order customer's tax registrations (DA0689), from its extension.
@@ -77,8 +79,10 @@ void read_customer_registrations(note_run& run) {
   std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(run.header.customer)).c_str());
   slcust_rec stored{};
   FXSelect(slcust_file_no, slctax_file);
-  FileReadx(slcust_file_no, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.customer_ext, 0, 0,
-            sizeof run.customer_ext);
+  if (!FileReadx(slcust_file_no, header_extension_instance, -1, "D", 1, key, 0, &stored, &run.customer_ext, 0, 0,
+                 sizeof run.customer_ext) &&
+      !note_rows_ended(*Geterrcode()))
+    note_storage_failed(*Geterrcode());
 }
 
 void unlock_header(note_run& run) {

@@ -56,7 +56,10 @@ std::string next_pick_list_order(note_run& run) {
   char* key = run.pick_key;
   if (run.last_order_taken.empty()) {
     std::snprintf(run.pick_key, sizeof run.pick_key, "%s", run.from_order.c_str());
-    ARead(run.pick_handle, readmode::exact, key, 2, lockflag::none, nullptr, 0);  // positions the walk
+    // Positions the walk: before the first row of the order, "missing" when
+    // the order is not on the list.
+    const int status = ARead(run.pick_handle, readmode::exact, key, 2, lockflag::none, nullptr, 0);
+    if (status < 0 && !note_rows_ended(status)) note_storage_failed(status);
   }
   oppick_rec row{};
   const std::string to_order = trimmed(run.to_order.c_str(), run.to_order.size());

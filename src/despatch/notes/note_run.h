@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/despatch/notes/document_currency.h"
 #include "src/despatch/notes/note_edi.h"
@@ -198,6 +200,10 @@ struct note_run {
   double distribution_totals[5] = {};   // in the five distribution units (DA0743)
   std::string totals[11];               // the tail's formatted totals, in note_total order
   std::string volume_text;              // "order_volume" with DA0349
+
+  // The run's rows (header updates, ship-note numbers and ship history):
+  // one transaction, or the caller's when it has one open.
+  std::unique_ptr<TransactionScope> rows;
 
   // Run results.
   bool printed = false;                 // the current document was printed

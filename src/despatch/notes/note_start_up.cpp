@@ -3,6 +3,7 @@
 
 
 #include <cstdio>
+#include <memory>
 #include <cstring>
 #include <string>
 
@@ -198,11 +199,14 @@ bool note_start_up(note_run& run) {
   if (!open_document_spool(run)) return start_up_refused(run);
   note_charges_start(run);
   if (!run.company_language.empty() || run.customer_language) savelang();
-  dbi_beginx();
+  run.rows = std::make_unique<TransactionScope>();
   return true;
 }
 
 void note_storage_failed(int status) {
+  // Nothing of the run is kept, and no row stays held while the message
+  // waits.
+  dbi_abortx();
   char code[16];
   std::snprintf(code, sizeof code, "%d", status);
   fpopmsg("system_error", code, 0);
@@ -214,7 +218,8 @@ bool note_rows_ended(int status) { return status == dbstatus::end_of_file || sta
 void note_finish(note_run& run) {
   legal_paper_finish(run);
   run.options->doc_count = run.doc_count;
-  dbi_commitx();
+  if (run.rows && !run.rows->commit()) fpopmsg("system_error", dbi_error_text(), 0);
+  run.rows.reset();
   if (run.options_source != options_from_caller) {
     close_spool(run.documents);
     close_spool(run.address_labels);

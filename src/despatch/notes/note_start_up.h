@@ -21,15 +21,16 @@ bool note_start_up(note_run& run);
 // when it cannot be had.
 FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool);
 
-// A table the run cannot read or write ends it uncommitted: "system_error"
-// with the status, then finish(0).
+// A table the run cannot read or write ends it uncommitted: its rows rolled
+// back, "system_error" with the status, then finish with status 1.
 [[noreturn]] void note_storage_failed(int status);
 
 // Whether a walk's failed read is the end of its rows rather than a storage
 // failure.
 bool note_rows_ended(int status);
 
-// Ends the run: the document count handed back, the transaction committed,
-// the run's own spools closed, "no_desp_notes" when nothing was printed,
-// and the tables closed.
+// Ends the run: the document count handed back, the transaction committed
+// ("system_error" with the reason when it cannot be: its rows are rolled
+// back), the run's own spools closed, "no_desp_notes" when nothing was
+// printed, and the tables closed.
 void note_finish(note_run& run);

@@ -39,7 +39,9 @@ constexpr const char* form = "add_service";
 constexpr int line_instance = 2;
 constexpr int lp_slot = 1;
 
-// The line and what belongs with it, written together.
+// The line and what belongs with it, its value in the customer's order
+// balance included, written together: a document of its own, added before
+// anything of the despatch is written.
 bool write_line(service_add_ctx& ctx) {
   TransactionScope rows;
   despatch_line_extensions_select();
@@ -55,6 +57,7 @@ bool write_line(service_add_ctx& ctx) {
     std::snprintf(reinterpret_cast<char*>(ctx.line_lp), opdet_key_length + 1, "%.14s", ctx.line->order_no);
     lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line);
   }
+  if (!add_customer_order_balance(ctx.header->customer, ctx.line->value, 0)) return false;
   return rows.commit();
 }
 
@@ -107,7 +110,6 @@ int add_service_line(service_add_ctx& ctx) {
     std::memcpy(ctx.line->order_no, key.c_str(), opdet_key_length);
     if (write_line(ctx)) {
       add_to_totals(ctx);
-      add_customer_order_balance(ctx.header->customer, ctx.line->value, 0);
     } else {
       fpopmsg("service_not_written", key.c_str(), 0);
     }
@@ -167,9 +169,12 @@ void despatch_line_add_service(despatch_run& run) {
   run.gosub.call("L2800", [&] { L2800(run); });
   run.page_count = (run.line_count - 1) / run.last_row + 1;
   show_despatch_totals(run);
-  // The line being asked, read again: the line walk goes on after it.
+  // The line being asked, read again: the line walk goes on after it. It
+  // was read a moment ago; a table that fails now fails the order's
+  // document when it begins.
   despatch_line_extensions_select();
-  FileReadx(opdet_file, line_instance, run.opdet_handle, "D", 1, current, 0, &run.line, &run.line_ext, 0,
-            sizeof run.line, sizeof run.line_ext);
+  if (!FileReadx(opdet_file, line_instance, run.opdet_handle, "D", 1, current, 0, &run.line, &run.line_ext, 0,
+                 sizeof run.line, sizeof run.line_ext))
+    fpopmsg("line_unreadable", current, std::to_string(*Geterrcode()).c_str(), 0);
   run.page_start_line = current_line_no;
 }

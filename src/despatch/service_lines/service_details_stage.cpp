@@ -254,7 +254,9 @@ int details_accepted(service_add_ctx& ctx, const details_input& in, const std::v
   std::snprintf(line.analysis_code_1, sizeof line.analysis_code_1, "%s", in.tran_code[0]);
   std::snprintf(line.analysis_code_2, sizeof line.analysis_code_2, "%s", in.tran_code[1]);
   std::snprintf(line.analysis_code_3, sizeof line.analysis_code_3, "%s", in.tran_code[2]);
-  std::snprintf(line.package_code, sizeof line.package_code, "%s", in.package);
+  // The field holds all ten characters of a code, without a terminator.
+  std::memset(line.package_code, 0, sizeof line.package_code);
+  std::memcpy(line.package_code, in.package, strnlen(in.package, sizeof line.package_code));
   return 0;
 }
 

@@ -107,6 +107,39 @@ TEST(BulkDespatchProgram, ListTypedDiscardedThenDespatched) {
   EXPECT_TRUE(fixture::shows(end, "Despatching order 0000000200   Number        2")) << end;
 }
 
+// An order that takes nothing from stock - a service alone, or a product line
+// with nothing allocated - is despatched and completed in the one run: its
+// lines "D" at 0, its header despatched and dated, as the named mode leaves
+// it.
+TEST(BulkDespatchProgram, OrderTakingNothingFromStockCompletesAtOnce) {
+  const struct {
+    const char* name;
+    const char* line;
+  } cases[] = {
+      {"a service alone",
+       "row\n  0 \"0000000100   1\"\n  16 \"S\"\n  22 \"SV1\"\n  202 1.0\n  234 30.0\n  507 1.0\n  539 30.0\n"},
+      {"nothing allocated",
+       "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 10.0\n  234 10.0\n  507 10.0\n"
+       "  539 10.0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DespatchCompany company("table ophead.m\n" + bulk_order("0000000100", "ABC", "6") +
+                                "table slcust.m\nrow\n  0 \"C1\"\n"
+                                "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 100.0\n"
+                                "table opdet.m\n" + c.line,
+                            "bulk_nothing_taken");
+    const fixture::ProgramRun run = run_bulk(company, "0000000100<F9>\n<F9>\n<F1>\n<F9>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const ophead_rec header = header_of(company, "0000000100");
+    EXPECT_EQ(header.status[0], '7') << run.capture;
+    EXPECT_STREQ(header.date_despatched, "14/03/25");
+    const opdet_rec line = line_of(company, "0000000100");
+    EXPECT_EQ(line.order_line_status[0], 'D');
+    EXPECT_DOUBLE_EQ(line.qty_despatched, 0);
+  }
+}
+
 // Orders 0000000101 onwards, as many as asked, all awaiting despatch.
 std::string numbered_orders(int count) {
   std::string headers = "table ophead.m\n", lines = "table opdet.m\n";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -158,22 +159,91 @@ TEST(DespatchConfirmProgram, SellUnitsWithProductConversionsEndTheRun) {
             std::string(reinterpret_cast<const char*>(&before[2]), sizeof before[2]));
 }
 
-// Mode "N" despatches its order whole; a line that cannot be written after
-// its stock moved ends the run with the status instead of going on.
-TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenEndsTheRun) {
+// Mode "N" despatches its order whole in one document: a line that cannot be
+// written rolls the order back, the stock already issued for it included,
+// and the run's status says so; the next run despatches it.
+TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenRollsTheOrderBack) {
   const std::string rows = orders + "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
                            "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
                            "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n";
   DespatchCompany company(rows, "desp_prog_rewrite");
   const fixture::ProgramRun refused = run_with_line_held(company, "N,0000000100,", "<ENTER>\n");
+  EXPECT_EQ(refused.status, 4) << refused.output << refused.capture;
+  EXPECT_NE(refused.capture.find("Order 0000000100 was not despatched"), std::string::npos) << refused.capture;
   EXPECT_NE(refused.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
-      << refused.output << refused.capture;
+      << refused.capture;
+  std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  ASSERT_EQ(stock.size(), 1u);
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 20);
+  EXPECT_DOUBLE_EQ(stock[0].allocated_qty, 10);
+  EXPECT_EQ(headers(company)[0].status[0], '5');
   const fixture::ProgramRun taken = run_despatch(company, "N,0000000100,", "");
   EXPECT_EQ(taken.status, 0) << taken.output << taken.capture;
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].order_line_status[0], 'D');
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
+  stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
+}
+
+// A row another user holds refuses the whole order, named or in a bulk
+// list: a stock row held past the run's bound rolls back the line issued
+// before it; a header held until the operator gives up (F1) is not taken.
+// A bulk run goes on with its next order (400, despatched), and the run's
+// status says an order was refused.
+TEST(DespatchConfirmProgram, HeldRowRefusesTheWholeOrder) {
+  const std::string rows =
+      "table ophead.m\n" + order_row("0000000300", "6", "") + order_row("0000000400", "6", "") +
+      "table slcust.m\nrow\n  0 \"C1\"\n  10 \"ACME\"\n"
+      "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 13.0\n"
+      "row\n  0 \"01\"\n  2 \"P2\"\n  602 \"N\"\n  618 20.0\n  626 6.0\ntable opdet.m\n"
+      "row\n  0 \"0000000300   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 4.0\n  210 4.0\n  507 4.0\n"
+      "  515 4.0\n"
+      "row\n  0 \"0000000300   2\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P2\"\n  202 6.0\n  210 6.0\n  507 6.0\n"
+      "  515 6.0\n"
+      "row\n  0 \"0000000400   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 3.0\n  210 3.0\n  507 3.0\n"
+      "  515 3.0\n";
+  const struct {
+    const char* argument;
+    const char* keys;
+    const char* table;  // the row this process holds through the run
+    const char* key;
+    const char* told;   // what the run says of order 300
+  } cases[] = {
+      {"N,0000000300,", "<ENTER>\n", "st/stock.m", "01P2                  ",
+       "Stock 01 P2 held by another user"},
+      {"B,,", "0000000300<F9>\n<F9>\n0000000400<F9>\n<F9>\n<F1>\n<F9>\n<ENTER>\n<F1>\n", "st/stock.m",
+       "01P2                  ",
+       "Stock 01 P2 held by another user"},
+      {"N,0000000300,", "<F1>\n", "op/ophead.m", "0000000300", "in use by another user"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.argument) + " " + c.table);
+    DespatchCompany company(rows, "desp_prog_row_held");
+    const int handle = dbi_open(company.file(c.table).c_str(), 1, 0, 0);
+    char key[32];
+    std::snprintf(key, sizeof key, "%s", c.key);
+    ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0);
+    const fixture::ProgramRun run = fixture::run_suite(
+        company.path(), std::string("op:despatch_confirm '") + c.argument + "'", c.keys,
+        "CYCLOR_LOCKWAIT=0.2 CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+    dbi_close(handle, 0);
+    EXPECT_EQ(run.status, 4) << run.output << run.capture;
+    EXPECT_NE(run.capture.find(c.told), std::string::npos) << run.capture;
+    const bool bulk = c.argument[0] == 'B';
+    if (std::string(c.table) == "st/stock.m") {
+      EXPECT_NE(run.capture.find("Order 0000000300 was not despatched"), std::string::npos) << run.capture;
+    }
+    for (const stock_rec& row : fixture::rows_of<stock_rec>(company.file("st/stock.m")))
+      EXPECT_DOUBLE_EQ(row.qty_in_stock, bulk && field_text(row.product, 2) == "P1" ? 17 : 20) << row.product;
+    for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m")))
+      EXPECT_DOUBLE_EQ(line.qty_despatched, bulk && line.order_no[7] == '4' ? 3 : 0) << std::string(line.order_no, 14);
+    const std::vector<ophead_rec> after = headers(company);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].status[0], '6');
+    EXPECT_EQ(after[1].status[0], bulk ? '7' : '6');
+  }
 }
 
 // Order 100 (status "6"): line 1 allocated 10 of 10, line 2 nothing of 5.
@@ -371,16 +441,71 @@ TEST(DespatchConfirmProgram, LineEntrySkipsPagesAndLinesAndGoesRound) {
 }
 
 
-// A line that cannot be written after its stock moved ends the line entry's
-// run with the status.
-TEST(DespatchConfirmProgram, LineEntryRewriteFailureEndsTheRun) {
+// A line that cannot be written after its stock moved rolls the order back,
+// its stock with it; the run goes on with the next order and ends with a
+// status that says an order failed.
+TEST(DespatchConfirmProgram, LineEntryRewriteFailureRollsTheOrderBack) {
   DespatchCompany company(entry_order(0, entry_line(1, "P1", 12, 12)), "desp_prog_entry_rewrite");
-  const fixture::ProgramRun run = run_with_line_held(company, "", "0000000100<F9>\n<F7>\n12<F9>\n<ENTER>\n");
+  const fixture::ProgramRun run =
+      run_with_line_held(company, "", "0000000100<F9>\n<F7>\n12<F9>\n<ENTER>\n<F1>\n");
+  EXPECT_EQ(run.status, 4) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Order line 0000000100   1 cannot be written (status -8)"), std::string::npos)
       << run.output << run.capture;
   const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0);
+  const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 30);
+}
+
+// Nothing is written while the lines are typed: a run that stops in the
+// entry (here its script runs out on line 2, line 1 accepted) leaves the
+// order as it was.
+TEST(DespatchConfirmProgram, LineEntryWritesNothingBeforeItEnds) {
+  DespatchCompany company(entry_order(0, entry_line(1, "P1", 12, 12) + entry_line(2, "P2", 8, 8)),
+                          "desp_prog_entry_pending");
+  const fixture::ProgramRun run = run_despatch(company, "", "0000000100<F9>\n<F7>\n12<F9>\n");
+  EXPECT_EQ(run.status, 3) << run.output << run.capture;
+  // Line 1 is shown as it will go: 12 despatched, "D".
+  const std::string last = run.capture.substr(run.capture.rfind("--- wait"));
+  EXPECT_NE(last.find("01 P1                                        12           12          D"), std::string::npos)
+      << last;
+  for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m"))) {
+    EXPECT_DOUBLE_EQ(line.qty_despatched, 0) << std::string(line.order_no, 14);
+    EXPECT_EQ(line.order_line_status[0], '\0');
+  }
+  for (const stock_rec& row : fixture::rows_of<stock_rec>(company.file("st/stock.m")))
+    EXPECT_DOUBLE_EQ(row.qty_in_stock, 30) << row.product;
+}
+
+// A part despatch whose completion asks the operator is a document of its
+// own: a run that stops at the question (its script runs out) leaves the
+// order despatched and open, dated, its stock issued once; the next run's
+// F6 completes it without issuing anything again.
+TEST(DespatchConfirmProgram, DespatchStandsBeforeTheCompletionIsAsked) {
+  DespatchCompany company(part_despatch_rows(), "desp_prog_two_documents");
+  const fixture::ProgramRun stopped = run_despatch(company, "", "0000000100<F9>\n<F6>\n");
+  EXPECT_EQ(stopped.status, 3) << stopped.output << stopped.capture;
+  EXPECT_NE(stopped.capture.find("F3 Close the order without a back order"), std::string::npos) << stopped.capture;
+  ophead_rec header{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '6');
+  EXPECT_STRNE(header.date_despatched, "");
+  std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].order_line_status[0], 'D');
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
+  std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
+
+  const fixture::ProgramRun completed = run_despatch(company, "", "0000000100<F9>\n<F6>\n<F1>\n");
+  ASSERT_EQ(completed.status, 0) << completed.output << completed.capture;
+  ASSERT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &header, sizeof header));
+  EXPECT_EQ(header.status[0], '7');
+  stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
+  lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
 }
 
 

@@ -152,7 +152,7 @@ ophead_rec header_of(const fixture::RunCompany& company, const char* order) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order);
   const int handle = dbi_open(company.file("op/ophead.m").c_str(), 0, 0, 0);
-  dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  if (dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) < 0) ADD_FAILURE() << order;
   dbi_close(handle, 0);
   return row;
 }

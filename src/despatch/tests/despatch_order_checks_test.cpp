@@ -3,6 +3,7 @@
 // blank despatch date.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -10,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
@@ -42,6 +44,29 @@ TEST(DespatchOrderChecks, OrderBalanceChangesUnderTheRowsLock) {
   ASSERT_TRUE(fixture::read_row(company.file("sl/slcust.m"), "C1      ", &row, sizeof row));
   EXPECT_DOUBLE_EQ(row.order_balance, 75.0);
   EXPECT_FALSE(despatch_fixture::row_locked_elsewhere(company.file("sl/slcust.m"), "C1      ", sizeof row));
+}
+
+// Inside the document it belongs to, a customer row another user holds is
+// waited for up to the run's bound; past it the balance is not changed and
+// the document cannot commit.
+TEST(DespatchOrderChecks, OrderBalanceHeldPastTheBoundFailsTheDocument) {
+  DespatchCompany company("table slcust.m\nrow\n  0 \"C1\"\n  423 100.0\n", "desp_balance_held");
+  const int handle = dbi_open(company.file("sl/slcust.m").c_str(), 1, 0, 0);
+  char key[] = "C1      ";
+  slcust_rec held{};
+  ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+  const int outcome = fixture::in_child([] {
+    setenv("CYCLOR_LOCKWAIT", "0.1", 1);
+    TransactionScope document;
+    const bool changed = add_customer_order_balance("C1", -25.0, 0);
+    const bool failed = dbi_failedx() != nullptr;
+    return changed ? 1 : failed ? 2 : 3;
+  });
+  dbi_close(handle, 0);
+  EXPECT_EQ(outcome, 2);
+  slcust_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slcust.m"), "C1      ", &row, sizeof row));
+  EXPECT_DOUBLE_EQ(row.order_balance, 100.0);
 }
 
 TEST(DespatchOrderChecks, PartlySerialisedProductLines) {

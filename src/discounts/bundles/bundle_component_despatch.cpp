@@ -14,6 +14,7 @@
 #include "platform/screen/popups.h"
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/line_discount_pct.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -196,8 +197,12 @@ double bundle_component_despatch(opdet_rec* component, int handle, bundle_despat
   const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
   line.unit_cost = factor_convert_b(line.cost, value_decimals, line.conv_factor == 0 ? 1 : line.conv_factor, op);
   line_discount_pct(&line);
-  ARewrite(handle, &line, sizeof line, 0);
+  const bool rewritten = row_changed(ARewrite(handle, &line, sizeof line, 0), "component line");
   dbi_unlock(handle, 0);
+  if (!rewritten) {
+    *result = 0;
+    return 0;
+  }
   *component = line;
   last_price_update(*args->header, line);
   if (args->lp_header) args->lp_header->lp_flags = lp_basis_4(args->lp_header->lp_flags);

@@ -47,8 +47,6 @@ std::string table_path(const char* directory_key, const char* file) {
   return (std::filesystem::path(system_directory(directory_key)) / file).string();
 }
 
-bool not_there(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
-
 // The open handles and the check table of one check.
 class despatch_check {
  public:
@@ -90,11 +88,10 @@ class despatch_check {
       char buffer[121];
       std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
       FXSelect(stock_file, -1);
-      readx(stock_file, stock_, "D", 1, buffer, lock, &row, &ext, 0, sizeof row, sizeof ext);
+      if (readx(stock_file, stock_, "D", 1, buffer, lock, &row, &ext, 0, sizeof row, sizeof ext)) return true;
       const int status = *Geterrcode();
-      if (status >= 0) return true;
       if (status != dbstatus::locked) {
-        reason = not_there(status) ? "bstock_missing" : "btemp_file_error";
+        reason = dbstatus::no_row(status) ? "bstock_missing" : "btemp_file_error";
         return false;
       }
       allowkey(fkey::abandon, fkey::accept, 0);
@@ -119,7 +116,7 @@ class despatch_check {
       total = row.despatched;
       return dbi_rewrt(check_, &row, sizeof row, 0) >= 0 ? -1 : 0;
     }
-    if (!not_there(status)) return 0;
+    if (!dbstatus::no_row(status)) return 0;
     std::snprintf(row.component, sizeof row.component, "%s", key.c_str());
     row.despatched = total = quantity;
     return dbi_write(check_, &row, sizeof row, 0) >= 0 ? -1 : 0;
@@ -158,7 +155,7 @@ int bundle_despatch_check(const opdet_rec& bundle_line, const char* warehouse, c
     return check.refuse("btemp_file_error", bundle_name);
   for (;;) {
     const int status = dbi_read(check.lines(), readmode::next, key, 1, lockflag::none, &line, sizeof line);
-    if (not_there(status)) break;
+    if (dbstatus::no_row(status)) break;
     if (status < 0) return check.refuse("btemp_file_error", bundle_name);
     if (std::strncmp(line.order_no, bundle_line.order_no, 10) != 0 || std::memcmp(line.bundle_link, marker, 5) != 0)
       break;

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
@@ -81,7 +82,10 @@ void erase_source(const opdet_rec& line, int handle) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
   opdet_rec held{};
-  if (HandleFileRead(opdet_file, handle, "D", 1, key, 1, &held, 0)) HandleFileDelete(opdet_file, handle);
+  if (HandleFileRead(opdet_file, handle, "D", 1, key, 1, &held, 0))
+    row_changed(file_status(HandleFileDelete(opdet_file, handle)), "moved component line");
+  else if (!dbstatus::no_row(*Geterrcode()))
+    row_changed(*Geterrcode(), "moved component line");
   lp_delete(1, key, lp_record::order_line);
 }
 
@@ -93,7 +97,7 @@ void stock_for_line(const opdet_rec& line, int stock_handle, const bundle_copy_t
   if (line.order_line_status[0] == 'B') {
     stock.back_order_qty = vemoround(stock.back_order_qty + line.qty_ordered - line.qty_allocated,
                                      decimals_of(line.qty_dec), 0);
-    ARewrite(stock_handle, &stock, sizeof stock, 0);
+    row_changed(ARewrite(stock_handle, &stock, sizeof stock, 0), "stock row of a component");
   }
   update_period_demand(line.order_no, stock_handle, &stock, target.demand_period, target.demand_ask,
                        target.demand_update, line.qty_ordered, decimals_of(line.qty_dec),
@@ -107,14 +111,18 @@ void line_history_copy(const opdet_rec& line, const std::string& target_order, b
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
   opdeth_rec row{};
-  if (!FileRead(opdeth_file, history_instance, "D", 1, key, move ? 1 : 0, &row, 0)) return;
-  if (move) FileDelete(opdeth_file, history_instance);
+  if (!FileRead(opdeth_file, history_instance, "D", 1, key, move ? 1 : 0, &row, 0)) {
+    if (!dbstatus::no_row(*Geterrcode())) row_changed(*Geterrcode(), "history row of a component");
+    return;
+  }
+  if (move && !row_changed(file_status(FileDelete(opdeth_file, history_instance)), "history row of a component"))
+    return;
   opdeth_rec copy = row;
   char order_no[11];
   std::snprintf(order_no, sizeof order_no, "%-10.10s", target_order.c_str());
   std::memcpy(copy.line_key, order_no, 10);
   std::memcpy(copy.display_key, order_no, 10);
-  FileWrite(opdeth_file, history_instance, &copy, 0);
+  row_changed(file_status(FileWrite(opdeth_file, history_instance, &copy, 0)), "history row of a component");
 }
 
 void bundle_component_stock_read(int stock_handle, const char* component_key, void* stock_row) {
@@ -154,13 +162,15 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
       if (line.line_type[0] == 'P') stock_for_line(line, stock_handle, target);
       if (target.total) *target.total += line_value_for_total(&line, line.value);
     }
-    HandleFileWrite(opdet_file, line_handle, &line, 0);
+    row_changed(file_status(HandleFileWrite(opdet_file, line_handle, &line, 0)), "copied component line");
     if (target.original_links)
       orig_link_write(orig_link::new_line, target.link_handle, std::string(line.order_no, 14).c_str(),
                       target.original_order, "", target.section_handle, "", 0);
   }
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", bundle_line.order_no);
-  HandleFileRead(opdet_file, line_handle, "D", 1, key, 0, nullptr, 0);
+  // The caller's reads go on from the bundle line.
+  if (!HandleFileRead(opdet_file, line_handle, "D", 1, key, 0, nullptr, 0))
+    row_changed(*Geterrcode(), "bundle line");
   return back_orders;
 }

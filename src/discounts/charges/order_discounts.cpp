@@ -16,6 +16,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -24,6 +25,7 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/line_discounts.h"
+#include "src/tax/locked_reads.h"
 
 namespace {
 
@@ -72,12 +74,13 @@ bool discounted_lines(const char* order_no, std::vector<std::string>& keys) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   opdet_rec line{};
-  FileRead(opdet_file, kScanInstance, "D", 1, key, 0, &line, 0);
+  // Positioned before the order's first line.
+  if (!FileRead(opdet_file, kScanInstance, "D", 1, key, 0, &line, 0) && read_failed(*Geterrcode())) return false;
   while (FileRead(opdet_file, kScanInstance, "N", 1, key, 0, &line, 0)) {
     if (std::strncmp(line.order_no, order_no, 10) != 0) return true;
     if (line_takes_discount(&line)) keys.emplace_back(line.order_no, 14);
   }
-  return *Geterrcode() != dbstatus::damaged;
+  return !read_failed(*Geterrcode());
 }
 
 }  // namespace
@@ -94,10 +97,21 @@ int cgrepos_add_amount(const char* repository_key, double amount) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", repository_key);
   cgrepos_rec row{};
-  if (!FileRead(cgrepos_file, kWriteInstance, "D", 1, key, 1, &row, 0)) return 0;
-  row.trancurrval += amount;
-  FileRewrite(cgrepos_file, kWriteInstance, &row);
-  return 0;
+  // Another user's hold is waited out up to the run's bound.
+  if (FileReadLockedRetrying(cgrepos_file, kWriteInstance, 1, key, &row)) {
+    row.trancurrval += amount;
+    if (FileRewrite(cgrepos_file, kWriteInstance, &row)) return 0;
+  } else if (*Geterrcode() == dbstatus::missing) {
+    return 0;
+  }
+  // Held by another user, or the table failed: the caller's document must
+  // not stand without the amount.
+  const int status = *Geterrcode();
+  const std::string why = std::string("the discount row ") + repository_key + " could not be changed: " +
+                          dbi_error_text();
+  dbi_failx(why.c_str());
+  *Geterrcode() = status;
+  return -1;
 }
 
 int order_discounts_copy(const char* old_order_no, const char* new_order_no, int delete_old) {

@@ -12,7 +12,10 @@ struct LinkedList;
 int apportioned_discounts_load(LinkedList* list, const char* entity_key);
 
 // Adds the amount to the charge value of the repository row of the key and
-// rewrites it. 0; a missing row is left alone.
+// rewrites it. 0; a missing row is left alone. -1 when the row could not be
+// read (held by another user, a failed table) or rewritten: the status code
+// says why and the open transaction is marked failed, so that it cannot
+// commit without the amount.
 int cgrepos_add_amount(const char* repository_key, double amount);
 
 // Copies the order's active "DISC" rows to the new order number (entity keys

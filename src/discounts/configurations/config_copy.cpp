@@ -109,7 +109,9 @@ void config_copy(config_ctx* ctx) {
   closform(form);
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", ctx->header.code);
-  FileRead(ophdcon_file, config_header_instance, "D", 1, key, 0, &ctx->header, 0);
+  // The code's header read again for the screen; one that cannot be is told.
+  if (!FileRead(ophdcon_file, config_header_instance, "D", 1, key, 0, &ctx->header, 0))
+    config_read_failed("ophdcon.m");
 }
 
 bool config_delete(config_ctx* ctx) {

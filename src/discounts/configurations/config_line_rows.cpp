@@ -48,7 +48,8 @@ bool config_line_next(int instance, const char* code, opdtcon_rec* row, opdtcon_
   // Positioned on that key first: other reads may have moved the handle. A
   // key whose row went positions just before where it stood.
   opdtcon_rec positioned{};
-  FileRead(opdtcon_file, instance, "D", 1, key, 0, &positioned, 0);
+  if (!FileRead(opdtcon_file, instance, "D", 1, key, 0, &positioned, 0) && config_read_failed("opdtcon.m"))
+    return false;
   std::snprintf(key, sizeof key, "%.24s", row->key);
   return config_line_read(instance, "N", key, 0, row, ext) &&
          std::strncmp(row->key, fit_text(code, 20).c_str(), 20) == 0;

@@ -6,6 +6,7 @@
 
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -30,7 +31,10 @@ double order_despatched_value(const char* order_no, int handle) {
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   std::snprintf(key, sizeof key, "%s", order);
   opdet_rec line{};
-  ARead(handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
+  // Positioned before the order's first line. A table that fails ends the
+  // sum; the data layer notes the failure for the run and fails the open
+  // transaction.
+  if (read_failed(ARead(handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line))) return total;
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0) {
     if (std::strncmp(line.order_no, order, 10) != 0) break;
     if (line.line_type[0] == 'C' || line.qty_despatched == 0) continue;

@@ -68,7 +68,7 @@ std::string order_lines() {
 
 std::string company_text(const std::string& stock, const std::string& assemblies) {
   std::string text(ledger_currency);
-  text += "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\n";
+  text += "system BMFILESDD \"bm/\"\nsystem STINSPECT \"NONE\"\nsystem LEGALPAPER \"NONE\"\ntable opserv.m\ntable oplist.m\n";
   text += "table stock.m\n";
   text += stock;
   text += "table bmassd.m\n";
@@ -316,9 +316,9 @@ TEST(BundleExplodeScreen, DeferredStockUpdatesAreAppliedTogetherOrNotAtAll) {
     bundle.qty_allocated = bundle.unit_qty_allocated = 3;
     contexts.line.last_line = 7;
     stock_context stock{};
-    dbi_beginx();
+    ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), c.result);
-    dbi_commitx();
+    EXPECT_EQ(dbi_commitx(), 0);
     EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), c.lines);
     EXPECT_DOUBLE_EQ(warehouse_01_stock(company, "A").allocated_qty, c.a_allocated);
     if (c.result == 0) {

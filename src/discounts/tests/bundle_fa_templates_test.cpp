@@ -68,6 +68,7 @@ table fatempa.m
 table famast.m
 table opdettp.m
 table opdetfa.m
+table stockr.m
 table opdet.m
 row
 order_no "ORD1"

@@ -39,7 +39,7 @@ class ShortFallCompany {
     std::snprintf(key, sizeof key, "01%-20.20s", product);
     stock_rec found{};
     const int handle = dbi_open(company_.file("st/stock.m").c_str(), 0, 0, 0);
-    dbi_read(handle, readmode::exact, key, 1, lockflag::none, &found, sizeof found);
+    EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::none, &found, sizeof found), 0) << product;
     dbi_close(handle, 0);
     return found;
   }

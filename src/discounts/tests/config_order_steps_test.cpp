@@ -248,7 +248,7 @@ struct Creation : Steps {
   Creation(const char* tag, const std::string& keys = "", const std::string& rows = creation_rows(),
            const std::vector<std::string>& features = {})
       : Steps(rows, tag, keys, order_mode::sales_order | order_mode::allocates, features) {
-    c.files.stock = FileHandle(stock_file, 1);
+    c.files.stock = FileHandle(stock_file, 2);
     c.files.opserv = FileHandle(opserv_file, 1);
     c.files.oplist = FileHandle(oplist_file_no, 1);
     set_row_text(c.header.price_list, "L  ");

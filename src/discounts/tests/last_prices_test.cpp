@@ -181,7 +181,8 @@ TEST(LastPrices, AFailedCountIsShownAndNotKept) {
   ASSERT_EQ(customer_info("A", "C1", "WIDGET"), 1);
   opcustin_rec row = information(company)[0];
   // The handle stands on no row: the rewrite fails.
-  dbi_read(FileHandle(opcustin_file, 2), readmode::exact, "", 1, lockflag::none, nullptr, 0);
+  EXPECT_EQ(dbi_read(FileHandle(opcustin_file, 2), readmode::exact, "", 1, lockflag::none, nullptr, 0),
+            dbstatus::missing);
   EXPECT_EQ(custinf_count_use(&row), -1);
   EXPECT_DOUBLE_EQ(row.prices_held, 0);
   EXPECT_DOUBLE_EQ(information(company)[0].prices_held, 0);

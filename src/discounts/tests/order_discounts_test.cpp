@@ -4,12 +4,18 @@
 // take part in discounts, the scheme rows of an order copied, and the sales
 // analysis of a line's discounts.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -17,6 +23,7 @@
 #include "src/discounts/charges/order_discounts.h"
 #include "src/discounts/line_discounts.h"
 #include "src/discounts/section_charges.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -132,6 +139,36 @@ TEST(OrderDiscounts, AnAmountAddedToOneStoredRow) {
   EXPECT_EQ(cgrepos_add_amount(CGRepKey('Y', "DISC", "OPORD", "ORD9", "0001"), 2.5), 0);  // none: left alone
   ASSERT_EQ(stored(company).size(), 1u);
   EXPECT_NEAR(stored(company)[0].trancurrval, 12.5, 1e-9);
+}
+
+// A row another user holds past the bounded wait is not changed: the call
+// says so, and the transaction it is part of cannot commit.
+TEST(OrderDiscounts, AnAmountThatCannotBeAddedFailsTheTransaction) {
+  fixture::RunCompany company(company_text("", discount_row("ORD1", 1, 10)), "order_disc_add_held");
+  const std::string key = CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001");
+  fixture::Signal ready, done;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(done.fds[1]);
+    const int handle = dbi_open((company.path() + "/ce/cgrepos.m").c_str(), 2, 0, 0);
+    char buffer[121];
+    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+    ready.send(dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, nullptr, 0) >= 0 ? 'h' : 'x');
+    done.wait();
+    _exit(0);
+  }
+  ASSERT_EQ(ready.wait(), 'h');
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(cgrepos_add_amount(key.c_str(), 2.5), -1);
+  EXPECT_EQ(*Geterrcode(), dbstatus::locked);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  unsetenv("CYCLOR_LOCKWAIT");
+  done.send('d');
+  waitpid(holder, nullptr, 0);
+  ASSERT_EQ(stored(company).size(), 1u);
+  EXPECT_NEAR(stored(company)[0].trancurrval, 10, 1e-9);
 }
 
 TEST(OrderDiscounts, WhichLinesTakePartInDiscounts) {

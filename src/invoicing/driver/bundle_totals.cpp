@@ -11,8 +11,9 @@
 #include "src/discounts/line_tax_amounts.h"
 #include "src/discounts/tax/line_tax_forms.h"
 #include "src/invoicing/driver/line_valuation.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void bundle_line_totals(invoice_run& run) {
   opdet_rec component{};
   opdet_xstruct component_x{};
   // The bundle line's own key places the walk before its components.
-  const bool at_bundle = placed(ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0), "the bundle's components");
+  const bool at_bundle = document_placed(ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0), "the bundle's components");
   for (; at_bundle;) {
     FXSelect(opdet_file, -1);
     if (readx(opdet_file, run.h_opdet, "N", 1, key, 0, &component, &component_x, 0, sizeof component,

@@ -19,7 +19,7 @@
 #include "src/invoicing/posting/line_codes.h"
 #include "src/invoicing/print/batch_serial.h"
 #include "src/invoicing/print/line_section.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -46,7 +46,7 @@ void lines_position(invoice_run& run, char* key) {
   }
   // Places the table before the order's first line (the order number is no
   // line's key).
-  placed(ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0), "the lines of order " + std::string(key));
+  document_placed(ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0), "the lines of order " + std::string(key));
 }
 
 bool read_line(invoice_run& run, const char* mode, char* key) {

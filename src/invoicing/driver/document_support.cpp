@@ -22,7 +22,7 @@
 #include "src/discounts/tax/vat_analysis.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/print/print_field_sets.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 
@@ -92,7 +92,7 @@ int next_queue_row_of_order(invoice_run& run, int stque, char* row, const opdet_
   if (known) {
     std::snprintf(key, sizeof key, "%.32s", stored + queue_list_key);
     // Places the walk at the row the list remembers.
-    if (!placed(ARead(stque, 1, key, 1, 0, row, queue_row_length), "the cost queue")) return 0;
+    if (!document_placed(ARead(stque, 1, key, 1, 0, row, queue_row_length), "the cost queue")) return 0;
   }
   // The queue row's order number stands at byte 72.
   int found = 0;

@@ -11,7 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_fields.h"
 #include "src/invoicing/edi/edi_invoice_files.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {

@@ -17,10 +17,11 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/edi/edi_fields.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/postcode_address.h"
 #include "src/salesledger/customer_read.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void delete_details(invoice_run& run, const char* key_text) {
     if (status == -8 && wait.again()) continue;
     if (status < 0) {
       // Held past the wait (the transaction has failed with it) or gone.
-      if (status != -8 && !no_row(status)) document_failed("the EDI details of " + std::string(key_text) + " could not be read");
+      if (status != -8 && !dbstatus::no_row(status)) document_failed("the EDI details of " + std::string(key_text) + " could not be read");
       break;
     }
     if (AErase(run.h_eo_det) < 0) {

@@ -21,7 +21,7 @@
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/posting/line_codes.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
@@ -148,7 +148,7 @@ void empty_totals_and_rows(invoice_run& run) {
     char key[121] = {};
     char row[work_row_length];
     // The rows a previous document left go: the table is placed at its start.
-    if (placed(dbi_read(run.h_work, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the run's work table")) {
+    if (document_placed(dbi_read(run.h_work, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the run's work table")) {
       while (ARead(run.h_work, readmode::next, key, 1, lockflag::lock, row, work_row_length) >= 0) {
         if (AErase(run.h_work) < 0) {
           document_failed("the run's work table could not be cleared");

@@ -20,7 +20,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/line_tax_amounts.h"
 #include "src/invoicing/driver/discount_vat.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -126,7 +126,7 @@ void letter_document_total(invoice_run& run, int opdet_handle, const char* order
   // Places the table before the order's first line (the order number is no
   // line's key).
   if (!readx(opdet_file, opdet_handle, "D", 1, key, 0, nullptr, nullptr, 0, 0, 0) &&
-      !placed(*Geterrcode(), "the lines of order " + std::string(order)))
+      !document_placed(*Geterrcode(), "the lines of order " + std::string(order)))
     return;
   for (;;) {
     opdet_rec line{};

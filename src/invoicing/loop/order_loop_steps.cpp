@@ -26,7 +26,7 @@
 #include "src/discounts/charges/order_discounts.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/acn_post_queue.h"
 #include "src/pricing/vat/line_value_tax.h"
@@ -110,7 +110,7 @@ bool loop_order_has_lines(invoice_run& run) {
   // Positions before the order's first line; the order number itself is
   // never a line's key, so "no row" is the usual answer.
   const int placed = ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  if (placed != dbstatus::ok && !no_row(placed)) return false;
+  if (placed != dbstatus::ok && !dbstatus::no_row(placed)) return false;
   opdet_rec line{};
   const int status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
   return status >= 0 && std::strncmp(line.order_no, order_key(run).c_str(), 10) == 0;
@@ -129,7 +129,7 @@ void loop_lines_recompute(invoice_run& run) {
   FXSelect(opdet_file, -1);
   // Positions before the first line (the order number is no line's key).
   if (!readx(opdet_file, run.h_opdet, "D", 1, key, lockflag::none, nullptr, nullptr, 0, 0, 0) &&
-      !no_row(*Geterrcode())) {
+      !dbstatus::no_row(*Geterrcode())) {
     document_failed("the lines of order " + trimmed_right(order) + " could not be read");
     return;
   }
@@ -139,7 +139,7 @@ void loop_lines_recompute(invoice_run& run) {
                sizeof run.line_x)) {
       // A line held by another user, or one that cannot be read, leaves the
       // document unvalued: it is refused rather than posted half.
-      if (!no_row(*Geterrcode())) document_failed("a line of order " + trimmed_right(order) + " could not be read");
+      if (!dbstatus::no_row(*Geterrcode())) document_failed("a line of order " + trimmed_right(order) + " could not be read");
       break;
     }
     if (std::strncmp(run.line.order_no, order.c_str(), 10) != 0) {

@@ -17,7 +17,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 
@@ -29,7 +29,7 @@ std::string original_of(const invoice_run& run) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
   oporigx_rec link{};
-  if (!placed(ARead(run.h_oporigx, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the original-order links"))
+  if (!document_placed(ARead(run.h_oporigx, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the original-order links"))
     return "";
   if (ARead(run.h_oporigx, readmode::next, key, 1, lockflag::none, &link, sizeof link) < 0 ||
       std::strncmp(link.line_key, run.order_no, std::strlen(run.order_no)) != 0)
@@ -43,7 +43,7 @@ bool all_parts_invoiced(int handle, const std::string& prefix) {
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
   // The original itself (its exact key) is passed over: it is the order
   // being closed.
-  if (!placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the parts of an original order"))
+  if (!document_placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the parts of an original order"))
     return false;
   ophead_rec part{};
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &part, sizeof part) >= 0 &&
@@ -56,7 +56,7 @@ bool all_parts_invoiced(int handle, const std::string& prefix) {
 bool has_real_lines(int handle, const std::string& order) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-10.10s", order.c_str());
-  if (!placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the lines of an original order"))
+  if (!document_placed(ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0), "the lines of an original order"))
     return true;
   opdet_rec line{};
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
@@ -88,7 +88,7 @@ void loop_original_order_close(invoice_run& run) {
       break;
   }
   // Held past the run's wait: the document's transaction has failed.
-  if (status < 0 && status != dbstatus::locked && !no_row(status))
+  if (status < 0 && status != dbstatus::locked && !dbstatus::no_row(status))
     document_failed("the original order " + original + " could not be read");
   if (status >= 0) {
     const std::size_t width = trimmed_right(SysKeyValue("OPLASTORD", "10")).size();

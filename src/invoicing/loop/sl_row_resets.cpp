@@ -9,7 +9,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/project_tables.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void sl_row_projects_write(int handle, slinv_rec& row, sl_proj_row_rec& project_
   std::memcpy(key, &row, sizeof project_row.key);
   const int found = ARead(handle, 1, key, 1, 0, &work_row, static_cast<int>(sizeof work_row));
   if (found != 0) {
-    if (!no_row(found)) document_failed("the project row " + std::string(key, 28) + " could not be read");
+    if (!dbstatus::no_row(found)) document_failed("the project row " + std::string(key, 28) + " could not be read");
     return;
   }
   std::memcpy(project_row.key, &row, sizeof project_row.key);

@@ -15,7 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/sequence_numbers.h"
 #include "src/invoicing/posting/posting_rows.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/posting/posting_rows.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_log.h"
 
@@ -90,7 +90,7 @@ void consolidated_order_balances(invoice_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.head.order_no);
   opdet_rec line{};
   int status = ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
-  if (no_row(status)) status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  if (dbstatus::no_row(status)) status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
   while (status == dbstatus::ok && std::strncmp(line.order_no, run.head.order_no, 10) == 0) {
     char head_key[121] = {};
     std::snprintf(head_key, sizeof head_key, "%-10.10s", line.orig_ordno);
@@ -98,11 +98,11 @@ void consolidated_order_balances(invoice_run& run) {
     const int found = ARead(run.h_ophead, readmode::exact, head_key, 1, lockflag::none, &original, sizeof original);
     if (found == dbstatus::ok)
       change_order_balance(run, balance_account(run, original).c_str(), line.value);
-    else if (!no_row(found))
+    else if (!dbstatus::no_row(found))
       document_failed("the original order " + trimmed_right(head_key) + " could not be read");
     status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
   }
-  if (status != dbstatus::ok && !no_row(status)) document_failed("the lines of the consolidated order could not be read");
+  if (status != dbstatus::ok && !dbstatus::no_row(status)) document_failed("the lines of the consolidated order could not be read");
 }
 
 void publish_last_row(invoice_run& run) { PublishIfChanged(ouprma_file, &run.sl_last_row, nullptr, 0); }

@@ -24,7 +24,7 @@
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/posting/sales_history.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/tax/intphase.h"
 
@@ -149,7 +149,7 @@ double settle_entries(invoice_run& run, slinv_rec& row) {
 // further row, -1 a read failed (the document failed with it).
 int read_work_row(invoice_run& run, int mode, char* key, slinv_rec& row) {
   const int status = ARead(run.h_work, mode, key, 1, lockflag::none, &row, sizeof row);
-  if (no_row(status)) return 0;
+  if (dbstatus::no_row(status)) return 0;
   if (status != dbstatus::ok) {
     document_failed("the run's invoice work table could not be read");
     return -1;
@@ -160,7 +160,7 @@ int read_work_row(invoice_run& run, int mode, char* key, slinv_rec& row) {
     std::memset(run.nl_anal_row, 0, sizeof run.nl_anal_row);
     const int anal = ARead(run.h_nl_anal, readmode::exact, anal_key, 1, lockflag::none, run.nl_anal_row,
                            sizeof run.nl_anal_row);
-    if (anal != dbstatus::ok && !no_row(anal)) {
+    if (anal != dbstatus::ok && !dbstatus::no_row(anal)) {
       document_failed("the run's nominal-analysis work table could not be read");
       return -1;
     }
@@ -184,7 +184,7 @@ bool rewrite_home_gross(const char* prefix, double home_gross) {
     FXSelect(slinv_file, -1);
     found = FileReadx(slinv_file, slinv_instance, -1, "N", 1, key, 1, &row, &x, 0, 0, 0);
   }
-  return found || no_row(*Geterrcode()) || document_failed("the sales-ledger invoice rows could not be read");
+  return found || dbstatus::no_row(*Geterrcode()) || document_failed("the sales-ledger invoice rows could not be read");
 }
 
 // The statement account's row for the names of the invoice rows: true when
@@ -193,7 +193,7 @@ bool statement_customer(invoice_run& run, slcust_rec& customer) {
   char account[16];
   std::snprintf(account, sizeof account, "%-8.8s", run.head.customer_stat);
   const int status = ARead(run.h_slcust, readmode::exact, account, 1, lockflag::none, &customer, sizeof customer);
-  if (status != dbstatus::ok && !no_row(status))
+  if (status != dbstatus::ok && !dbstatus::no_row(status))
     document_failed("the customer " + trimmed_right(account) + " could not be read");
   return status == dbstatus::ok;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/strings.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
 

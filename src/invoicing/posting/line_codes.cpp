@@ -12,7 +12,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/posting/posting_rows.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_log.h"
 #include "src/pricing/nominal/nominal_coding.h"

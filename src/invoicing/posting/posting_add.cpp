@@ -12,7 +12,7 @@
 #include "src/invoicing/posting/line_codes.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/posting_rows.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/tax/ec/ec_head_details.h"
 #include "src/tax/ec/ec_row_access.h"

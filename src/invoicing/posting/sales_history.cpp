@@ -21,7 +21,7 @@
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/posting_rows.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 
 namespace {
@@ -248,7 +248,7 @@ void record_sales_history(invoice_run& run) {
     FXSelect(opdet_file, -1);
     found = FileReadx(opdet_file, 0, run.h_opdet, "N", 1, key, 0, &run.line, &run.line_x, 0, 0, 0);
   }
-  if (!found && !no_row(*Geterrcode()))
+  if (!found && !dbstatus::no_row(*Geterrcode()))
     document_failed("the lines of order " + std::string(trimmed(run.head.order_no)) + " could not be read");
 
   if (discount != 0 && !spread) {

@@ -18,6 +18,7 @@
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -29,7 +30,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/documents/print_order_list.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/invoicing/selection/order_selection.h"
@@ -228,7 +229,7 @@ int consolidate_invoices(invoice_run& run, const char* despatch_date, const invo
   // Positions before the first customer of the range; its own key is
   // seldom a row's, so "no row" is the usual answer.
   const int placed = walk >= 0 ? ARead(walk, 1, key, customer_key, 0, nullptr, 0) : dbstatus::ok;
-  if (placed != dbstatus::ok && !no_row(placed)) {
+  if (placed != dbstatus::ok && !dbstatus::no_row(placed)) {
     document_failed("the orders to consolidate could not be read");
     walk = -1;
   }

@@ -7,7 +7,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/selection/consolidation_steps.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 
 namespace {
 

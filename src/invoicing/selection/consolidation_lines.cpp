@@ -14,12 +14,13 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/legal_paper/legal_paper.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void cons_lines_copy(consolidation_context& context, consolidation_node& node, c
   // Positions before the order's first line (the order number is no line's
   // key, so "no row" is the usual answer).
   const int placed = ARead(run.h_opdet, 1, key, 1, 0, nullptr, 0);
-  if (placed != dbstatus::ok && !no_row(placed)) {
+  if (placed != dbstatus::ok && !dbstatus::no_row(placed)) {
     document_failed("the lines of order " + std::string(order) + " could not be read");
     return;
   }

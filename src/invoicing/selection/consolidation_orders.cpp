@@ -16,7 +16,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/orderlines/order_numbering.h"

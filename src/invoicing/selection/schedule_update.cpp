@@ -20,7 +20,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/lines/schedule_line_values.h"
 #include "src/datafile/access/row_access.h"
-#include "src/invoicing/run/document_failure.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/schedule_rows.h"
 #include "src/orderentry/serials/order_lines_walk.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "src/invoicing/posting/sales_history.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
@@ -104,12 +105,6 @@ void make_folders(const fixture::RunCompany& company) {
 
 std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
-std::string trimmed(const char* field, std::size_t width) {
-  std::string value = text(field, width);
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 double double_at(const void* row, std::size_t offset) {
   double value;
   std::memcpy(&value, static_cast<const char*>(row) + offset, sizeof value);
@@ -135,7 +130,7 @@ document_state state_of(const fixture::RunCompany& company) {
   ophead_xstruct extension{};
   if (read_header("000011", &header, &extension)) {
     state.status = text(header.status, sizeof header.status);
-    state.invoice_no = trimmed(header.invoice_no, sizeof header.invoice_no);
+    state.invoice_no = field_text(header.invoice_no, sizeof header.invoice_no);
   }
   state.rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
   state.items = fixture::rows_of<slitem_rec>(company.file("sl/slitem.m"));
@@ -148,7 +143,7 @@ document_state state_of(const fixture::RunCompany& company) {
   }
   sysdir_rec series{};
   if (fixture::read_row(company.file("sysdir.m"), "OPLASTINV", &series, sizeof series))
-    state.series = trimmed(series.value, sizeof series.value);
+    state.series = field_text(series.value, sizeof series.value);
   return state;
 }
 

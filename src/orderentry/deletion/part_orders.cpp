@@ -25,15 +25,14 @@ std::vector<std::string> part_order_numbers(const char* order_no, int* status) {
   std::vector<std::string> numbers;
   int scanned = dbstatus::ok;
   // "No row" ends the scan; any other failure is the scan's status.
-  const auto no_row = [] { return *Geterrcode() == dbstatus::missing || *Geterrcode() == dbstatus::end_of_file; };
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
   // The prefix is no whole number: the exact read only places the scan.
-  if (!FileFindKey(ophead_file, scan_instance, "D", 1, key) && !no_row()) scanned = *Geterrcode();
+  if (!FileFindKey(ophead_file, scan_instance, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) scanned = *Geterrcode();
   ophead_rec row{};
   while (scanned == dbstatus::ok) {
     if (!FileRead(ophead_file, scan_instance, "N", 1, key, 0, &row, 0)) {
-      if (!no_row()) scanned = *Geterrcode();
+      if (!dbstatus::no_row(*Geterrcode())) scanned = *Geterrcode();
       break;
     }
     if (std::strncmp(row.order_no, prefix.c_str(), prefix.size()) != 0) break;

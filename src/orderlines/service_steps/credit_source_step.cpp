@@ -146,6 +146,6 @@ int linestep_credit_source(order_ctx* order, line_ctx* line, stock_context* work
   // The header handle back on the order, as the steps after this one expect.
   const int placed =
       dbi_read(order->files->ophead, readmode::exact, order->header->order_no, 1, lockflag::none, nullptr, 0);
-  if (placed < 0 && !no_row(placed)) oi_system_error(placed);
+  if (placed < 0 && !dbstatus::no_row(placed)) oi_system_error(placed);
   return result;
 }

@@ -266,8 +266,9 @@ TEST(OrderLinesEntry, RowKeysMoveInsertAndEnd) {
 // An order that asks for it has its lines' fixed-asset template links
 // reset before its lines are entered.
 TEST(OrderLinesEntry, FixedAssetLinksAreResetWhenTheOrderAsks) {
-  fixture::RunCompany company(std::string(entry_tables) + fa_template_rows({{"ORD1         1", "T00001"}}, ""),
-                              "lines_entry_fa", {"DA0476"}, "<F1>\n");
+  fixture::RunCompany company(
+      std::string(entry_tables) + "table opdetfa.m\n" + fa_template_rows({{"ORD1         1", "T00001"}}, ""),
+      "lines_entry_fa", {"DA0476"}, "<F1>\n");
   int back_orders = 1;
   enter_lines(&back_orders, 1);
   opdettp_rec link{};

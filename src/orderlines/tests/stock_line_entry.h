@@ -96,7 +96,7 @@ inline void enter_lines() {
   c.order.back_order_lines = &back_orders;
   c.order.back_orders = -1;
   c.files.ophead = FileHandle(ophead_file, 2);
-  c.files.stock = FileHandle(stock_file, 1);
+  c.files.stock = FileHandle(stock_file, 2);
   c.files.opserv = FileHandle(opserv_file, 1);
   c.files.oplist = FileHandle(oplist_file_no, 1);
   currency_ctx& money = c.currency;

@@ -16,17 +16,6 @@ bool commitment_document::end() {
   return false;
 }
 
-bool commitment_failed(const std::string& why) {
-  dbi_failx(why.c_str());
-  return false;
-}
-
-bool commitment_no_row(int status) { return status == dbstatus::missing || status == dbstatus::end_of_file; }
-
-bool commitment_placed(int status, const std::string& what) {
-  return status >= 0 || commitment_no_row(status) || commitment_failed(what + " could not be read");
-}
-
 bool commitment_written(bool done, const std::string& what) {
-  return done || commitment_failed(what + " could not be written");
+  return done || document_failed(what + " could not be written");
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "src/datafile/access/document_failure.h"
+
 #include "src/datafile/access/transaction_scope.h"
 
 class commitment_document {
@@ -25,18 +27,6 @@ class commitment_document {
   std::string what_;
   TransactionScope rows_;
 };
-
-// Marks the document in hand failed with the reason; false, for the caller
-// to return.
-bool commitment_failed(const std::string& why);
-
-// A read status that is "no row" (-2 missing, -4 end of file), not a failure.
-bool commitment_no_row(int status);
-
-// The status of a read that places a walk before its rows (a row of the
-// key, or none, both place it): false, the posting failed, when the read
-// itself failed.
-bool commitment_placed(int status, const std::string& what);
 
 // Whether a row change went through: false, the posting failed with
 // "<what> could not be written", when it did not.

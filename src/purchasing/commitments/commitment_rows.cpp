@@ -113,7 +113,7 @@ const char* next_commitment_key(char posting_kind, int handle, const char* nomin
   int history = 1;
   nlcohis_rec last{};
   // Places the walk after the prefix ("~" follows every sequence: no row).
-  commitment_placed(dbi_read(handle, readmode::exact, key, 1, 0, nullptr, 0), std::string("the commitments of ") + prefix);
+  document_placed(dbi_read(handle, readmode::exact, key, 1, 0, nullptr, 0), std::string("the commitments of ") + prefix);
   if (dbi_read(handle, readmode::previous, key, 1, 0, &last, sizeof last) >= 0 &&
       std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
     history = std::atoi(std::string(last.key1 + commitment_coding_prefix_length, 6).c_str()) + 1;

@@ -75,7 +75,7 @@ bool invoice_changes_outstanding(const nlintcom_rec* link, double current, int d
   std::snprintf(key, sizeof key, "%.14s", link->key2);
   // An order line without a requisition link values at its own price.
   if (!FileRead(podetc_file, 1, "D", 1, key, 0, &requisition, 0) &&
-      !commitment_placed(*Geterrcode(), std::string("the requisition link of ") + key))
+      !document_placed(*Geterrcode(), std::string("the requisition link of ") + key))
     return false;
   double result = 0;
   return invoice_commitment_outstanding(current, &result, reinterpret_cast<const char*>(&invoice_line), &line,
@@ -179,7 +179,7 @@ void next_commitment_history_key(char* key, const nlintcom_rec* link, const char
   const int file = gross ? nlcohisg_file : nlcohis_file;
   int history = 1;
   // Places the walk after the prefix ("~" follows every sequence: no row).
-  if (!FileRead(file, scan_instance, "D", 1, text, 0, &last, 0)) commitment_placed(*Geterrcode(), "the commitments of " + prefix);
+  if (!FileRead(file, scan_instance, "D", 1, text, 0, &last, 0)) document_placed(*Geterrcode(), "the commitments of " + prefix);
   if (FileRead(file, scan_instance, "P", 1, text, 0, &last, 0) &&
       std::strncmp(last.key1, prefix.c_str(), prefix.size()) == 0)
     history = std::atoi(last.key1 + 37) + 1;

@@ -80,19 +80,19 @@ int read_next_locked(int handle, int key_no, nlcohis_rec* row) {
 // do); false, the posting failed, when the read failed.
 bool position(int handle, int key_no, const char* key) {
   const int status = dbi_read(handle, readmode::exact, key, key_no, 0, nullptr, 0);
-  return status >= 0 || commitment_no_row(status) ||
-         commitment_failed(std::string("the commitment rows of ") + key + " could not be read");
+  return status >= 0 || dbstatus::no_row(status) ||
+         document_failed(std::string("the commitment rows of ") + key + " could not be read");
 }
 
 // The walk's read ended: at the end of the rows, or failed (the posting
 // failed with it; a row held past the run's wait has failed it already).
 void walk_ended(int status, const std::string& what) {
-  if (status < 0 && !commitment_no_row(status) && status != dbstatus::locked)
-    commitment_failed("the commitment rows of " + what + " could not be read");
+  if (status < 0 && !dbstatus::no_row(status) && status != dbstatus::locked)
+    document_failed("the commitment rows of " + what + " could not be read");
 }
 
 bool erase_current(int handle, const std::string& what) {
-  return dbi_erase(handle, 0) >= 0 || commitment_failed("a commitment row of " + what + " could not be removed");
+  return dbi_erase(handle, 0) >= 0 || document_failed("a commitment row of " + what + " could not be removed");
 }
 
 // Erases the rows whose key begins with the prefix, one locked row at a time.

@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/system_log.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
@@ -56,7 +57,7 @@ void copy_document_commitments(const char* tagged_header, int target, int source
   char number[11];
   std::snprintf(number, sizeof number, "%-10.10s", tagged_header + 1 + (requisition ? 9 : 0));
   std::vector<std::string> keys;
-  if (!commitment_placed(dbi_read(source, readmode::exact, number, key_no, 0, nullptr, 0),
+  if (!document_placed(dbi_read(source, readmode::exact, number, key_no, 0, nullptr, 0),
                          std::string("the commitments of ") + number))
     return;
   nlcohis_rec row{};
@@ -72,8 +73,8 @@ void copy_document_commitments(const char* tagged_header, int target, int source
                unsigned(nlcohis_ext_size))) {
       // Gone meanwhile; held past the run's wait, or unreadable, the move
       // is refused whole.
-      if (commitment_no_row(*Geterrcode())) continue;
-      commitment_failed("commitment row " + key + " could not be read to move it");
+      if (dbstatus::no_row(*Geterrcode())) continue;
+      document_failed("commitment row " + key + " could not be read to move it");
       return;
     }
     FXSelect(nlcohis_file, -1);
@@ -85,7 +86,7 @@ void copy_document_commitments(const char* tagged_header, int target, int source
       char status[16];
       std::snprintf(status, sizeof status, "%d", *Geterrcode());
       syslog_entry("commitment row not moved", key.c_str(), status, nullptr);
-      commitment_failed("commitment row " + key + " could not be moved");
+      document_failed("commitment row " + key + " could not be moved");
       return;
     }
   }

@@ -50,9 +50,9 @@ int read_gross_locked(nlcohis_rec* row, const char* key) {
   for (;;) {
     if (FileRead(nlcohisg_file, gross_instance, "D", 1, text, 1, row, 0)) return 1;
     const int status = *Geterrcode();
-    if (commitment_no_row(status)) return 0;
+    if (dbstatus::no_row(status)) return 0;
     if (status != dbstatus::locked || !wait.again()) {
-      commitment_failed(std::string("gross commitment row ") + text + " could not be read");
+      document_failed(std::string("gross commitment row ") + text + " could not be read");
       return -1;
     }
   }
@@ -61,7 +61,7 @@ int read_gross_locked(nlcohis_rec* row, const char* key) {
 bool rewrite_gross(const nlcohis_rec& row) {
   const bool rewritten = FileRewrite(nlcohisg_file, gross_instance, &row) != 0;
   FileUnlock(nlcohisg_file, gross_instance);
-  return rewritten || commitment_failed(std::string("gross commitment row ") + std::string(row.key1, 43) +
+  return rewritten || document_failed(std::string("gross commitment row ") + std::string(row.key1, 43) +
                                         " could not be rewritten");
 }
 
@@ -76,15 +76,15 @@ int next_gross_history(const ponlcode_rec* coding) {
   nlcohis_rec last{};
   // Positions after the prefix: "~" follows every sequence, so no row has
   // that key and "no row" is the usual answer.
-  if (!FileRead(nlcohisg_file, gross_instance, "D", 1, key, 0, &last, 0) && !commitment_no_row(*Geterrcode())) {
-    commitment_failed(std::string("the gross commitments of ") + prefix + " could not be read");
+  if (!FileRead(nlcohisg_file, gross_instance, "D", 1, key, 0, &last, 0) && !dbstatus::no_row(*Geterrcode())) {
+    document_failed(std::string("the gross commitments of ") + prefix + " could not be read");
     return 1;
   }
   if (FileRead(nlcohisg_file, gross_instance, "P", 1, key, 0, &last, 0) &&
       std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
     return std::atoi(last.key1 + commitment_coding_prefix_length) + 1;
-  if (!commitment_no_row(*Geterrcode()))
-    commitment_failed(std::string("the gross commitments of ") + prefix + " could not be read");
+  if (!dbstatus::no_row(*Geterrcode()))
+    document_failed(std::string("the gross commitments of ") + prefix + " could not be read");
   return 1;
 }
 
@@ -127,7 +127,7 @@ bool write_close_history_row(const char* reference, char* key_out, const char* p
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   syslog_entry("commitment row not written", row.key1, status, nullptr);
-  return commitment_failed(std::string("the closing history row ") + key_out + " could not be written");
+  return document_failed(std::string("the closing history row ") + key_out + " could not be written");
 }
 
 bool close_order_line_gross_commitments(const char* reference, const pohead_rec* header, const podet_rec* line,
@@ -205,8 +205,8 @@ bool reverse_received_gross_rows() {
   for (bool found = FileRead(nlcohisg_file, gross_instance, "F", 1, key, 0, &row, 0) != 0; found;
        found = FileRead(nlcohisg_file, gross_instance, "N", 1, key, 0, &row, 0) != 0)
     if (row.type[0] == 'R') received.push_back(row);
-  if (!commitment_no_row(*Geterrcode())) {
-    commitment_failed("the gross commitment rows could not be read");
+  if (!dbstatus::no_row(*Geterrcode())) {
+    document_failed("the gross commitment rows could not be read");
     return document.end();
   }
   for (const nlcohis_rec& r : received) {
@@ -218,7 +218,7 @@ bool reverse_received_gross_rows() {
     const bool deleted = FileDelete(nlcohisg_file, gross_instance) != 0;
     FileUnlock(nlcohisg_file, gross_instance);
     if (!deleted) {
-      commitment_failed(std::string("received row ") + std::string(r.key1, 43) + " could not be deleted");
+      document_failed(std::string("received row ") + std::string(r.key1, 43) + " could not be deleted");
       return document.end();
     }
   }
@@ -229,22 +229,22 @@ bool reverse_received_gross_rows() {
   for (bool found = prcog_read(&record, 0, gross_instance, 'F', 1, project_key) != 0; found;
        found = prcog_read(&record, 0, gross_instance, 'N', 1, project_key) != 0)
     if (record.row.type[0] == 'R') project_rows.push_back(record.row);
-  if (!commitment_no_row(*Geterrcode())) {
-    commitment_failed("the gross project commitment rows could not be read");
+  if (!dbstatus::no_row(*Geterrcode())) {
+    document_failed("the gross project commitment rows could not be read");
     return document.end();
   }
   for (const prco_rec& r : project_rows) {
     reverse_received_project_row(r);
     std::snprintf(project_key, sizeof project_key, "%s", r.key1);
     if (!prcog_read(&record, 1, gross_instance, 'D', 1, project_key)) {
-      if (commitment_no_row(*Geterrcode())) continue;
-      commitment_failed(std::string("received project row ") + r.key1 + " could not be read");
+      if (dbstatus::no_row(*Geterrcode())) continue;
+      document_failed(std::string("received project row ") + r.key1 + " could not be read");
       break;
     }
     const bool deleted = prcog_delete(gross_instance) != 0;
     prcog_unlock(gross_instance);
     if (!deleted) {
-      commitment_failed(std::string("received project row ") + r.key1 + " could not be deleted");
+      document_failed(std::string("received project row ") + r.key1 + " could not be deleted");
       break;
     }
   }

@@ -62,7 +62,7 @@ void reduce_received_gross_project_row(prco_key_fields fields, double amount, do
   prco_record record{};
   // Stands on the project commitment row.
   if (!prcog_findkey(key, project_instance, 'D', 1) &&
-      !commitment_placed(*Geterrcode(), std::string("project commitment ") + key))
+      !document_placed(*Geterrcode(), std::string("project commitment ") + key))
     return;
   while (prcog_read(&record, 1, project_instance, 'N', 1, key)) {
     prco_key_fields found{};

@@ -60,7 +60,7 @@ class CodingLines {
   CodingLines(int handle, std::string prefix) : handle_(handle), prefix_(std::move(prefix)) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", prefix_.c_str());
-    placed_ = commitment_placed(dbi_read(handle_, readmode::exact, key, 1, 0, nullptr, 0),
+    placed_ = document_placed(dbi_read(handle_, readmode::exact, key, 1, 0, nullptr, 0),
                                 "the coding lines of " + prefix_);
   }
   bool next(ponlcode_rec* row, ponlcode_xstruct* extension) {
@@ -70,7 +70,7 @@ class CodingLines {
     FXSelect(ponlcode_file, ponlcodg_file);
     if (!readx(ponlcode_file, handle_, "N", 1, key, 0, row, extension, 0, unsigned(ponlcode_size),
                unsigned(ponlcode_xstruct_size))) {
-      commitment_placed(*Geterrcode(), "the coding lines of " + prefix_);
+      document_placed(*Geterrcode(), "the coding lines of " + prefix_);
       return false;
     }
     return std::strncmp(row->type, prefix_.c_str(), coding_prefix_length) == 0;

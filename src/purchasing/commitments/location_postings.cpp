@@ -120,7 +120,7 @@ class LocationPoster {
       const std::string line_prefix(commitment.key1, commitment_line_prefix_length);
       char key[121];
       std::snprintf(key, sizeof key, "%s", line_prefix.c_str());
-      found = commitment_placed(dbi_read(side.handle, readmode::exact, key, 1, 0, nullptr, 0),
+      found = document_placed(dbi_read(side.handle, readmode::exact, key, 1, 0, nullptr, 0),
                                 "the commitments of " + line_prefix) &&
               read_first_commitment_row(&commitment, side.handle, line_prefix.c_str(), &commitment_ext);
     } else {

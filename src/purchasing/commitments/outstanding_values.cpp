@@ -71,7 +71,7 @@ void recalc(int handle, int vote_handle, bool gross, const char* line_key, int d
   if (handle < 0) return;
   const std::string key(line_key, strnlen(line_key, line_key_length));
   std::vector<nlcohis_rec> rows;
-  if (!commitment_placed(dbi_read(handle, readmode::exact, key.c_str(), 2, 0, nullptr, 0), "the commitments of " + key))
+  if (!document_placed(dbi_read(handle, readmode::exact, key.c_str(), 2, 0, nullptr, 0), "the commitments of " + key))
     return;
   nlcohis_rec row{};
   while (dbi_read(handle, readmode::next, nullptr, 2, 0, &row, sizeof row) >= 0 &&
@@ -155,7 +155,7 @@ void refresh_vote_commitment_os_first(const nlcohis_rec* row, int vote_handle) {
   char prefix[commitment_line_prefix_length + 1];
   std::snprintf(prefix, sizeof prefix, "%-16.16s%-15.15s", vl_map_code(std::string(row->key1, 16).c_str()),
                 row->key1 + 16);
-  if (!commitment_placed(dbi_read(vote_handle, readmode::exact, prefix, 1, 0, nullptr, 0),
+  if (!document_placed(dbi_read(vote_handle, readmode::exact, prefix, 1, 0, nullptr, 0),
                          std::string("the vote-ledger commitments of ") + prefix))
     return;
   nlcohis_rec vote{};

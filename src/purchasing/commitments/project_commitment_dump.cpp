@@ -8,6 +8,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/files.h"
 #include "platform/core/run.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/purchasing/commitments/project_commitment_table.h"
 #include "src/tables/project_keys.h"
@@ -94,10 +95,10 @@ int dump_project_commitments() {
   char key[121];
   prco_key1_pack(key, &start);
   // Places the walk at the table's start (the blank key is no row's).
-  if (!prco_findkey(key, dump_instance, 'D', 1) && !commitment_no_row(*Geterrcode())) written = false;
+  if (!prco_findkey(key, dump_instance, 'D', 1) && !dbstatus::no_row(*Geterrcode())) written = false;
   prco_record record{};
   while (prco_read(&record, 0, dump_instance, 'N', 1, key)) written = write_block(out, record.row) && written;
-  if (!commitment_no_row(*Geterrcode())) written = false;
+  if (!dbstatus::no_row(*Geterrcode())) written = false;
   popdown();
   const int closed = std::fclose(out);
   if (written && closed == 0) poplist("Write to audit finished !!", nullptr);

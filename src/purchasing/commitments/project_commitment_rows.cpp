@@ -31,7 +31,7 @@ bool project_commitment_rewrite(bool gross, const prco_record* record, int insta
   else
     prco_unlock(instance);
   if (rewritten) return true;
-  return commitment_failed("project commitment row " + std::string(record->row.key1, strnlen(record->row.key1, sizeof record->row.key1)) +
+  return document_failed("project commitment row " + std::string(record->row.key1, strnlen(record->row.key1, sizeof record->row.key1)) +
                            " could not be rewritten");
 }
 
@@ -65,7 +65,7 @@ void write_new_project_commitment(bool gross, prco_record* record, int instance)
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   syslog_entry("project commitment row not written", record->row.key1, status, nullptr);
-  commitment_failed("a project commitment row could not be written");
+  document_failed("a project commitment row could not be written");
 }
 
 int read_project_commitment_waiting(bool gross, const prco_key_fields* fields, prco_record* record, int instance) {

@@ -33,7 +33,7 @@ int read_previous(char selector, prco_record* row, char* key) {
   // read only places the walk for the step back.
   const bool gross = selector == 'G';
   const int placed = gross ? prcog_findkey(key, key_instance, 'D', 1) : prco_findkey(key, key_instance, 'D', 1);
-  if (!placed && !commitment_placed(*Geterrcode(), std::string("the project commitments of ") + key)) return 0;
+  if (!placed && !document_placed(*Geterrcode(), std::string("the project commitments of ") + key)) return 0;
   return gross ? prcog_read(row, 0, key_instance, 'P', 1, key) : prco_read(row, 0, key_instance, 'P', 1, key);
 }
 

@@ -139,7 +139,7 @@ void project_invoiced_and_received(prco_key_fields fields, double* invoiced, dou
   std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
   char key[121];
   prco_key1_pack(key, &fields);
-  if (!prco_findkey(key, scan_instance, 'D', 1) && !commitment_placed(*Geterrcode(), std::string("project commitment ") + key))
+  if (!prco_findkey(key, scan_instance, 'D', 1) && !document_placed(*Geterrcode(), std::string("project commitment ") + key))
     return;
   prco_record record{};
   if (prco_read(&record, 0, scan_instance, 'D', 1, key)) {
@@ -153,7 +153,7 @@ void project_invoiced_and_received(prco_key_fields fields, double* invoiced, dou
   }
   // Back on the commitment row, where the caller's walk goes on.
   prco_key1_pack(key, &fields);
-  if (!prco_findkey(key, scan_instance, 'D', 1)) commitment_placed(*Geterrcode(), std::string("project commitment ") + key);
+  if (!prco_findkey(key, scan_instance, 'D', 1)) document_placed(*Geterrcode(), std::string("project commitment ") + key);
 }
 
 int requisition_closed(const char* order_number) {

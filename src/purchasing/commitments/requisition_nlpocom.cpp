@@ -83,7 +83,7 @@ int commit_requisition_line_nlpocom(const char* requisition_header, const char* 
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "%c%-10.10s%-4.4s", 'R', text(requisition_header + 9, 10).c_str(),
                 text(requisition_line + 10, 4).c_str());
-  if (!commitment_placed(dbi_read(coding_handle, readmode::exact, prefix, 1, 0, nullptr, 0),
+  if (!document_placed(dbi_read(coding_handle, readmode::exact, prefix, 1, 0, nullptr, 0),
                          std::string("the coding lines of ") + prefix))
     return 0;
   ponlcode_rec coding{};
@@ -108,7 +108,7 @@ int commit_requisition_nlpocom(char* requisition_header, int sign, const char* s
   if (lines.handle < 0 || codings.handle < 0 || nlpocom.handle < 0) return 1;
   commitment_document document("the requisition commitments of " + text(requisition_header + 9, 10));
   const std::string number = text(requisition_header + 9, 10);
-  if (!commitment_placed(dbi_read(lines.handle, readmode::exact, number.c_str(), 1, 0, nullptr, 0),
+  if (!document_placed(dbi_read(lines.handle, readmode::exact, number.c_str(), 1, 0, nullptr, 0),
                          "the lines of requisition " + number))
     return document.end() ? 1 : 0;
   char line[requisition_line_size] = {};

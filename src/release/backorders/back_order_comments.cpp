@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -46,7 +47,7 @@ void full_backorder_comment(const back_order_pass& pass, const opdet_rec& gone) 
   set_row_text(row.line.analysis_code_2, warehouse);
   set_row_text(row.line.product, product);
   set_row_text(row.line.line_ref, quantity);
-  if (!write_line(pass, row) && !document_failure()) report_unwritten(pass, line_key_of(row.line).c_str());
+  if (!write_line(pass, row) && !dbi_failedx()) report_unwritten(pass, line_key_of(row.line).c_str());
 }
 
 void back_order_to_follow(const back_order_pass& pass, int line_no, bool history_row) {
@@ -58,10 +59,10 @@ void back_order_to_follow(const back_order_pass& pass, int line_no, bool history
   std::snprintf(row.line.description, sizeof row.line.description, "%-10.10s%-10.10s", "Back order",
                 pass.new_no.c_str());
   if (!write_line(pass, row)) {
-    if (!document_failure()) report_unwritten(pass, line_key_of(row.line).c_str());
+    if (!dbi_failedx()) report_unwritten(pass, line_key_of(row.line).c_str());
     return;
   }
   if (history_row && !opdeth_add_line(line_key_of(row.line).c_str()))
-    step_failed("the history row of order line " + line_key_of(row.line) + " could not be written");
+    document_failed("the history row of order line " + line_key_of(row.line) + " could not be written");
 }
 

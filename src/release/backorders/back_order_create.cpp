@@ -70,13 +70,13 @@ bool read_header_locked(int ophead, const std::string& number, ophead_rec* heade
     (void)readx(ophead_file, ophead, "D", 1, key, lockflag::lock, header, ext, 0, 0, sizeof *ext);  // the status code tells
     return *Geterrcode();
   });
-  return status >= 0 || step_failed("order header " + shown + " could not be read");
+  return status >= 0 || document_failed("order header " + shown + " could not be read");
 }
 
 bool rewrite_header(int ophead, ophead_rec* header, ophead_xstruct* ext) {
   FXSelect(ophead_file, -1);
   if (!rewritex(ophead_file, ophead, header, ext, padded(header->order_no).c_str(), 0, sizeof *ext))
-    return step_failed("order header " + trimmed_right(padded(header->order_no)) + " could not be rewritten");
+    return document_failed("order header " + trimmed_right(padded(header->order_no)) + " could not be rewritten");
   AuditHeaderAmend(0, audit_kind_header, header);
   return true;
 }
@@ -155,13 +155,13 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
         opheadl_rec copy = *legal_paper;
         set_row_text(copy.order_no, *number);
         if (!legal_paper_written(lp_write(lp_write_new, legal_paper_slot, &copy, lp_record::order_header)))
-          return step_failed("the legal-paper row of order " + trimmed_right(*number) + " could not be written");
+          return document_failed("the legal-paper row of order " + trimmed_right(*number) + " could not be written");
       }
       AuditHeaderCreate(audit_kind_header, &back);
       return true;
     }
     if (*Geterrcode() != dbstatus::duplicate)
-      return step_failed("the back order's header " + trimmed_right(*number) + " could not be written");
+      return document_failed("the back order's header " + trimmed_right(*number) + " could not be written");
     next = next_back_order_candidate(*number, limit, attempt);
   }
 }
@@ -173,11 +173,11 @@ bool legal_paper_totals_rewrite(const std::string& order_no, int opdet, int deci
   std::snprintf(key, sizeof key, "%s", order_no.c_str());
   opheadl_rec header_lp{};
   if (!lp_read(1, legal_paper_slot, key, lockflag::none, &header_lp, lp_record::order_header))
-    return no_row(*Geterrcode()) ||
-           step_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be read");
+    return dbstatus::no_row(*Geterrcode()) ||
+           document_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be read");
   lp_header_tax_totals(&header_lp, order_no.c_str(), opdet, decimals);
   return legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, &header_lp, lp_record::order_header)) ||
-         step_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be rewritten");
+         document_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be rewritten");
 }
 
 // Whether both orders' discounts are worked out again after an order-entry
@@ -201,20 +201,20 @@ class BackOrderDocument {
 
   // A stop: the document stands as far as it got (the source header).
   int stopped() {
-    if (document_failure()) return refused();
+    if (dbi_failedx()) return refused();
     if (!scope_.commit()) return told(dbi_error_text());
     return 0;
   }
   // Nothing of the back order is kept; the reason is told.
   int refused() {
-    const std::string why = document_failure() ? document_failure() : "failed";
+    const std::string why = dbi_failedx() ? dbi_failedx() : "failed";
     scope_.fail(why.c_str());
     return told(why);
   }
   // -1 when the whole back order stands (inside a caller's transaction: until
   // the caller commits it).
   int done() {
-    if (document_failure()) return refused();
+    if (dbi_failedx()) return refused();
     if (!scope_.commit()) return told(dbi_error_text());
     return -1;
   }
@@ -286,11 +286,11 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   BackOrderDocument document(operator_present, source_no);
   pass.operator_present = operator_present;
   if (ARewrite(ophead, header, sizeof *header, 0) < 0)
-    step_failed("order header " + trimmed_right(source_no) + " could not be rewritten");
+    document_failed("order header " + trimmed_right(source_no) + " could not be rewritten");
   else if (legal_paper &&
            !legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
-    step_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
-  if (document_failure()) return document.refused();
+    document_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
+  if (dbi_failedx()) return document.refused();
   AuditHeaderAmend(0, audit_kind_header, header);
   ophead_xstruct ext{};
   if (!read_header_locked(ophead, source_no, header, &ext, operator_present)) return document.refused();
@@ -310,13 +310,13 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
       return document.stopped();
     pass.new_no = new_no;
     if (UsingDA0720()) copy_order_notes(new_no.c_str(), source_no.c_str());
-    if (!document_failure()) (void)ec_back_order_header(source_no.c_str(), new_no.c_str());  // a failure fails the document
+    if (!dbi_failedx()) (void)ec_back_order_header(source_no.c_str(), new_no.c_str());  // a failure fails the document
     copy_australian_registration(*header, new_no.c_str());
-    if (document_failure()) return document.refused();
+    if (dbi_failedx()) return document.refused();
   }
 
   back_order_lines(&pass);
-  if (document_failure()) return document.refused();
+  if (dbi_failedx()) return document.refused();
 
   const double discount = header->order_discount;
   double share = 0, keeps = discount;
@@ -334,7 +334,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
                             messages);
     if (pass.any_ordered && pass.total != 0) keeps = pass.kept / pass.total * discount;
   }
-  if (document_failure()) return document.refused();
+  if (dbi_failedx()) return document.refused();
   if (stored_discounts && numbering != 0 && pass.kind == back_order_kind::order_entry && order &&
       recalculate_after_split(operator_present)) {
     keeps = recalc_order_discount(*header, decimals, order);
@@ -344,11 +344,11 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     if (FileRead(ophead_file, 1, "D", 1, key, 0, &back, 0))
       share = recalc_order_discount(back, decimals, order);
     else
-      step_failed("order header " + trimmed_right(new_no) + " could not be read");
+      document_failed("order header " + trimmed_right(new_no) + " could not be read");
   }
   dbi_unlock(ophead, 0);
   if (legal_paper) lp_unlock(legal_paper_slot, lp_record::order_header);
-  if (document_failure()) return document.refused();
+  if (dbi_failedx()) return document.refused();
 
   if (numbering != 0) {
     ophead_rec back{};
@@ -363,11 +363,11 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     if (legal_paper && LegalPaperMode()) {
       lp_header_tax_totals(legal_paper, source_no.c_str(), opdet, decimals);
       if (!legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
-        step_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
+        document_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
     }
     if (cm_installed() && letter_terms_copy(source_no.c_str(), new_no.c_str()) != -1)
-      step_failed("the letter terms of order " + trimmed_right(source_no) + " could not be copied");
-    if (document_failure()) return document.refused();
+      document_failed("the letter terms of order " + trimmed_right(source_no) + " could not be copied");
+    if (dbi_failedx()) return document.refused();
   }
 
   if (!read_header_locked(ophead, source_no, header, &ext, operator_present)) return document.refused();

@@ -12,6 +12,7 @@
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_trade.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -27,23 +28,23 @@ bool ec_back_order_header(const char* source_no, const char* new_no) {
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s", source_no);
   if (!ec_head_read(key, &row, order_kind, -1, 0))
-    return no_row(*Geterrcode()) || step_failed(std::string("the EC row of order ") + key + " could not be read");
+    return dbstatus::no_row(*Geterrcode()) || document_failed(std::string("the EC row of order ") + key + " could not be read");
   std::snprintf(row.doc_key, sizeof row.doc_key, "%-10.10s", new_no);
   return ec_head_write(&row, "W", order_kind, -1, 0) == -1 ||
-         step_failed(std::string("the EC row of order ") + new_no + " could not be written");
+         document_failed(std::string("the EC row of order ") + new_no + " could not be written");
 }
 
 bool ec_back_order_line(const char* source_key, const char* new_key) {
   if (!ec_in_use()) return true;
   opdete_rec row{};
   if (!ec_detail_read(source_key, &row, order_line_kind, -1, 0))
-    return no_row(*Geterrcode()) ||
-           step_failed(std::string("the EC row of order line ") + source_key + " could not be read");
+    return dbstatus::no_row(*Geterrcode()) ||
+           document_failed(std::string("the EC row of order line ") + source_key + " could not be read");
   char key[sizeof row.line_key + 1];
   std::snprintf(key, sizeof key, "%-30.14s", new_key);
   std::memcpy(row.line_key, key, sizeof row.line_key);
   return ec_detail_write(&row, "W", order_line_kind, -1, 0) == -1 ||
-         step_failed(std::string("the EC row of order line ") + new_key + " could not be written");
+         document_failed(std::string("the EC row of order line ") + new_key + " could not be written");
 }
 
 bool ec_line_gone(const char* line_key) {
@@ -53,8 +54,8 @@ bool ec_line_gone(const char* line_key) {
   opdete_rec row{};
   if (!FileRead(opdete_file, update_instance, "D", 1, key, 1, &row, 0))
     return no_row_of(opdete_file, update_instance) ||
-           step_failed(std::string("the EC row of order line ") + line_key + " could not be read");
+           document_failed(std::string("the EC row of order line ") + line_key + " could not be read");
   const bool erased = FileDelete(opdete_file, update_instance) != 0;
   FileUnlock(opdete_file, update_instance);
-  return erased || step_failed(std::string("the EC row of order line ") + line_key + " could not be erased");
+  return erased || document_failed(std::string("the EC row of order line ") + line_key + " could not be erased");
 }

@@ -45,12 +45,12 @@ bool read_line(const back_order_pass& pass, const std::string& key_text, line_ro
                 sizeof row->ext);  // the status code tells
     return *Geterrcode();
   });
-  if (status < 0) return no_row(status) ? false : step_failed("order line " + key_text + " could not be read");
+  if (status < 0) return dbstatus::no_row(status) ? false : document_failed("order line " + key_text + " could not be read");
   char key[121];
   std::snprintf(key, sizeof key, "%s", key_text.c_str());
   if (!lp_read(1, legal_paper_read_slot, key, lockflag::none, &row->legal_paper, lp_record::order_line)) {
-    if (LegalPaperMode() && !no_row(*Geterrcode()))
-      return step_failed("the legal-paper row of order line " + key_text + " could not be read");
+    if (LegalPaperMode() && !dbstatus::no_row(*Geterrcode()))
+      return document_failed("the legal-paper row of order line " + key_text + " could not be read");
     row->legal_paper = opdetl_rec{};
   }
   return true;
@@ -59,13 +59,13 @@ bool read_line(const back_order_pass& pass, const std::string& key_text, line_ro
 bool write_line(const back_order_pass& pass, line_row& row) {
   FXSelect(opdet_file, -1);
   if (!writex(opdet_file, pass.opdet, &row.line, &row.ext, 0, 0, sizeof row.ext)) {
-    if (*Geterrcode() != dbstatus::duplicate) step_failed("order line " + line_key_of(row.line) + " could not be written");
+    if (*Geterrcode() != dbstatus::duplicate) document_failed("order line " + line_key_of(row.line) + " could not be written");
     return false;
   }
   std::memcpy(row.legal_paper.key, row.line.order_no, opdet_key_length);
   row.legal_paper.key[opdet_key_length] = '\0';
   if (!legal_paper_written(lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
-    return step_failed("the legal-paper row of order line " + line_key_of(row.line) + " could not be written");
+    return document_failed("the legal-paper row of order line " + line_key_of(row.line) + " could not be written");
   return true;
 }
 
@@ -76,7 +76,7 @@ bool position_on(const back_order_pass& pass, const std::string& key_text) {
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
     return ARead(pass.opdet, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
   });
-  return status >= 0 || step_failed("order line " + key_text + " could not be read again");
+  return status >= 0 || document_failed("order line " + key_text + " could not be read again");
 }
 
 bool rewrite_line(const back_order_pass& pass, line_row& row) {
@@ -84,18 +84,18 @@ bool rewrite_line(const back_order_pass& pass, line_row& row) {
   if (!position_on(pass, key)) return false;
   FXSelect(opdet_file, -1);
   if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext))
-    return step_failed("order line " + key + " could not be rewritten");
+    return document_failed("order line " + key + " could not be rewritten");
   if (!legal_paper_written(lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
-    return step_failed("the legal-paper row of order line " + key + " could not be rewritten");
+    return document_failed("the legal-paper row of order line " + key + " could not be rewritten");
   return true;
 }
 
 bool delete_line(const back_order_pass& pass, const std::string& key_text) {
   if (!position_on(pass, key_text)) return false;
   if (!deletex(opdet_file, pass.opdet, key_text.c_str(), 1))
-    return step_failed("order line " + key_text + " could not be erased");
+    return document_failed("order line " + key_text + " could not be erased");
   if (!legal_paper_erased(lp_delete(legal_paper_write_slot, key_text.c_str(), lp_record::order_line)))
-    return step_failed("the legal-paper row of order line " + key_text + " could not be erased");
+    return document_failed("the legal-paper row of order line " + key_text + " could not be erased");
   return true;
 }
 

@@ -80,7 +80,7 @@ bool deallocate_batches(const opdet_rec& line) {
   std::snprintf(key, sizeof key, "%s", stock_key(line.warehouse, line.product).c_str());
   stock_rec stock{};
   if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0))
-    return no_row_of(stock_file, 1) || step_failed(std::string("stock row ") + key + " could not be read");
+    return no_row_of(stock_file, 1) || document_failed(std::string("stock row ") + key + " could not be read");
   DeallocateBatches(oi_allocation_reference(line_key_of(line).c_str()).text, "op", &stock, "", line.qty_ordered, "",
                     "", -1, -1);
   return true;
@@ -234,18 +234,18 @@ bool carry_b2b_link(const back_order_pass& pass, const opdet_rec& source, const 
   const std::string source_key = line_key_of(source);
   optopo_rec link{};
   if (!read_b2b_link(source_key.c_str(), 1, &link))
-    return no_row_of(optopo_file, 1) || step_failed("the back-to-back link of " + source_key + " could not be read");
+    return no_row_of(optopo_file, 1) || document_failed("the back-to-back link of " + source_key + " could not be read");
   if (blank_text(link.purchase_line, static_cast<int>(sizeof link.purchase_line))) return true;
   const bool allocated_kept = pass.kind == back_order_kind::order_entry || pass.numbering == 2;
   if ((allocated_kept ? source.qty_allocated : source.qty_despatched) == 0 &&
       !delete_b2b_links(source_key.c_str(), 1))
-    return step_failed("the back-to-back link of " + source_key + " could not be erased");
+    return document_failed("the back-to-back link of " + source_key + " could not be erased");
   const std::string purchase_line(link.purchase_line, strnlen(link.purchase_line, sizeof link.purchase_line));
   const std::string required(link.required_date, strnlen(link.required_date, sizeof link.required_date));
   const std::string ship(link.ship_date, strnlen(link.ship_date, sizeof link.ship_date));
   return write_b2b_link(back_key.c_str(), 1, back_key.c_str(), purchase_line.c_str(), required.c_str(), ship.c_str(),
                         "N") == -1 ||
-         step_failed("the back-to-back link of " + back_key + " could not be written");
+         document_failed("the back-to-back link of " + back_key + " could not be written");
 }
 
 // The quantity of the line the source keeps, as its template links count it.
@@ -264,7 +264,7 @@ void carry_templates(const back_order_pass& pass, line_row& source, const std::s
   const int kept = kept_template_count(pass, source.line);
   const int moved = copy_line_templates(line_key_of(source.line).c_str(), kept, held, back_key.c_str());
   line_row back;
-  if (!document_failure() && read_line(pass, back_key, &back)) {
+  if (!dbi_failedx() && read_line(pass, back_key, &back)) {
     set_row_text(back.ext.templates_attached, moved > 0 ? "Y" : "N");
     back.ext.no_templates = moved;
     (void)rewrite_line(pass, back);  // a failure fails the document
@@ -278,7 +278,7 @@ bool remove_discounts(const back_order_pass& pass, const opdet_rec& line) {
   context.line = line;
   return line_discounts_remove(pass.order, &context, static_cast<int>(pass.order->mode),
                                pass.order->back_order_lines) == -1 ||
-         step_failed("the discounts of order line " + line_key_of(line) + " could not be removed");
+         document_failed("the discounts of order line " + line_key_of(line) + " could not be removed");
 }
 
 // What moves with a back-order line once it is written: its links, side
@@ -294,11 +294,11 @@ void carry_line_rows(back_order_pass* pass, const pass_settings& settings, line_
   if (settings.notes) copy_line_notes(back_key.c_str(), source_key.c_str());
   if (settings.project_rows && pass->header &&
       line_project_row_copy(pass->header, pass->new_no.c_str(), back_key.c_str()) < 0)
-    step_failed("the project row of order line " + source_key + " could not be copied");
+    document_failed("the project row of order line " + source_key + " could not be copied");
   copy_australian_line_tax(source.line, back.line);
   if ((settings.discounts || settings.display_order) && !opdeth_add_line(back_key.c_str()))
-    step_failed("the history row of order line " + back_key + " could not be written");
-  if (!document_failure() && settings.discounts && is_product(source.line))
+    document_failed("the history row of order line " + back_key + " could not be written");
+  if (!dbi_failedx() && settings.discounts && is_product(source.line))
     split_discounts(*pass, source.line, back.line);
 }
 
@@ -316,7 +316,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
                                      : there || write_line(*pass, back);
     if (!written) {
       dbi_unlock(pass->opdet, 0);
-      if (document_failure()) return;
+      if (dbi_failedx()) return;
       // Its key is taken already: the source line stays as it was.
       report_unwritten(*pass, back_key.c_str());
       if (pass->split) dbi_failx("a line of the part order could not be written");
@@ -324,7 +324,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     }
     pass->moved += line_value_for_total(&back.line, back.line.value);
     carry_line_rows(pass, settings, source, back);
-    if (document_failure()) return;
+    if (dbi_failedx()) return;
   }
   if (comment) {
     dbi_unlock(pass->opdet, 0);
@@ -349,7 +349,7 @@ void split_line(back_order_pass* pass, const pass_settings& settings, line_row& 
     if (settings.fully_back_comments && pass->full_comments && !pass->split) full_backorder_comment(*pass, before);
   }
   dbi_unlock(pass->opdet, 0);
-  if (document_failure()) return;
+  if (dbi_failedx()) return;
 
   const int decimals = settings.qty_decimals;
   if (pass->numbering == 0 && is_product(before) && outstanding > 0 && settings.stock_in_use &&
@@ -381,7 +381,7 @@ bool keeps_something(const back_order_pass& pass, const opdet_rec& line) {
 // A comment of a block whose product line keeps nothing leaves the source.
 void drop_block_comment(const back_order_pass& pass, const std::string& key) {
   if (position_on(pass, key) && !deletex(opdet_file, pass.opdet, key.c_str(), 1))
-    step_failed("comment line " + key + " could not be erased");
+    document_failed("comment line " + key + " could not be erased");
   dbi_unlock(pass.opdet, 0);
 }
 
@@ -394,9 +394,9 @@ void back_order_lines(back_order_pass* pass) {
   int back_ordered_lines = 0, lines_after_first = 0;
   bool whole = true;
   const std::vector<std::string> keys = order_line_keys(pass->source_no.c_str(), &whole);
-  if (!whole) step_failed("the lines of order " + trimmed_right(pass->source_no) + " could not be read");
+  if (!whole) document_failed("the lines of order " + trimmed_right(pass->source_no) + " could not be read");
   int first_unseen = 0;  // lines read again in a comment block are counted once
-  for (int index = 0; index < static_cast<int>(keys.size()) && !document_failure(); ++index) {
+  for (int index = 0; index < static_cast<int>(keys.size()) && !dbi_failedx(); ++index) {
     const std::string& key = keys[index];
     line_row row;
     if (!read_line(*pass, key, &row)) continue;  // gone meanwhile, or the pass ends on its failure
@@ -443,7 +443,7 @@ void back_order_lines(back_order_pass* pass) {
       drop_block_comment(*pass, key);
   }
   // A part order's source is told nothing: its lines stay linked to the original.
-  if (pass->numbering != 0 && !pass->split && !document_failure()) {
+  if (pass->numbering != 0 && !pass->split && !dbi_failedx()) {
     const int less = settings.display_order && !settings.fully_back_comments ? back_ordered_lines + lines_after_first : 0;
     back_order_to_follow(*pass, pass->last_line + 1 - less, settings.discounts || settings.display_order);
   }

@@ -42,7 +42,7 @@ std::vector<Row> rows_of_owner(int file, const char* owner, int width) {
        found = FileRead(file, read_instance, "N", 1, key, 0, &row, 0))
     rows.push_back(row);
   if (!found && !no_row_of(file, read_instance))
-    step_failed(std::string("the rows of ") + FileName(file) + " of " + std::string(owner, width) + " could not be read");
+    document_failed(std::string("the rows of ") + FileName(file) + " of " + std::string(owner, width) + " could not be read");
   return rows;
 }
 
@@ -55,7 +55,7 @@ int copy_text_rows(int file, const char* new_owner, const char* source_owner, in
     std::snprintf(key, sizeof key, "%-*.*s%3d", width, width, new_owner, written + 1);
     std::memcpy(&row, key, width + 3);
     if (!FileWrite(file, write_instance, &row, 0)) {
-      step_failed(std::string("a row of ") + FileName(file) + " of " + key + " could not be written");
+      document_failed(std::string("a row of ") + FileName(file) + " of " + key + " could not be written");
       break;
     }
     ++written;
@@ -79,8 +79,8 @@ bool template_to_line(const char* template_no, const char* new_line_key) {
     return *Geterrcode();
   });
   if (status < 0 && no_row_of(fatemp_file, write_instance)) return true;
-  if (status < 0) return step_failed(std::string("template ") + code + " could not be read");
-  std::snprintf(row.order_no, sizeof row.order_no, "%-11.10s", new_line_key);  // a key: blank-padded
+  if (status < 0) return document_failed(std::string("template ") + code + " could not be read");
+  std::snprintf(row.order_no, sizeof row.order_no, "%-10.10s", new_line_key);  // a key: blank-padded
   std::snprintf(row.lineno, sizeof row.lineno, "%.4s", new_line_key + 10);
   std::snprintf(ext.line_key, sizeof ext.line_key, "%.14s", new_line_key);
   FXSelect(fatemp_file, fatempa_file);
@@ -88,7 +88,7 @@ bool template_to_line(const char* template_no, const char* new_line_key) {
   std::snprintf(key, sizeof key, "%s", code);
   const bool rewritten = FileRewritex(fatemp_file, write_instance, -1, &row, &ext, key, 0, sizeof ext) != 0;
   FileUnlock(fatemp_file, write_instance);
-  return rewritten || step_failed(std::string("template ") + code + " could not be rewritten");
+  return rewritten || document_failed(std::string("template ") + code + " could not be rewritten");
 }
 
 }  // namespace
@@ -122,11 +122,11 @@ int copy_line_templates(const char* source_line_key, int kept, int held, const c
       const bool erased = FileDelete(opdettp_file, write_instance) != 0;
       FileUnlock(opdettp_file, write_instance);
       if (!erased) {
-        step_failed("template link " + link_key + " could not be erased");
+        document_failed("template link " + link_key + " could not be erased");
         return moved;
       }
     } else if (!no_row_of(opdettp_file, write_instance)) {
-      step_failed("template link " + link_key + " could not be read");
+      document_failed("template link " + link_key + " could not be read");
       return moved;
     }
     opdettp_rec copy = link;
@@ -135,12 +135,12 @@ int copy_line_templates(const char* source_line_key, int kept, int held, const c
     if (FileFindKey(opdettp_file, read_instance, "D", 1, key)) {
       // the new line has this template already
     } else if (!no_row_of(opdettp_file, read_instance)) {
-      step_failed(std::string("template link ") + key + " could not be read");
+      document_failed(std::string("template link ") + key + " could not be read");
       return moved;
     } else if (FileWrite(opdettp_file, write_instance, &copy, 0)) {
       ++moved;
     } else {
-      step_failed(std::string("template link ") + key + " could not be written");
+      document_failed(std::string("template link ") + key + " could not be written");
       return moved;
     }
     if (!template_to_line(link.template_no, target)) return moved;
@@ -160,7 +160,7 @@ bool line_discount_share(const char* line_key, const char* new_order_no, double 
        found = FileRead(opheadsc_file, read_instance, "N", share_by_line, key, 0, &row, 0))
     rows.push_back(row);
   if (!found && !no_row_of(opheadsc_file, read_instance))
-    return step_failed(std::string("the discount shares of line ") + prefix + " could not be read");
+    return document_failed(std::string("the discount shares of line ") + prefix + " could not be read");
   for (const opheadsc_rec& old : rows) {
     char own_key[121];
     std::snprintf(own_key, sizeof own_key, "%.23s", old.scheme_code);
@@ -172,12 +172,12 @@ bool line_discount_share(const char* line_key, const char* new_order_no, double 
       return *Geterrcode();
     });
     if (status < 0 && no_row_of(opheadsc_file, write_instance)) continue;  // gone since it was read
-    if (status < 0) return step_failed("discount share " + shown + " could not be read");
+    if (status < 0) return document_failed("discount share " + shown + " could not be read");
     const bool whole = set_flag || (amount != 0 && amount == locked.line_value);
     (whole ? locked.line_value : locked.moved_value) = amount;
     const bool rewritten = FileRewrite(opheadsc_file, write_instance, &locked) != 0;
     FileUnlock(opheadsc_file, write_instance);
-    if (!rewritten) return step_failed("discount share " + shown + " could not be rewritten");
+    if (!rewritten) return document_failed("discount share " + shown + " could not be rewritten");
     if (whole || !numbering) continue;
     opheadsc_rec back{};
     char text[24];
@@ -185,7 +185,7 @@ bool line_discount_share(const char* line_key, const char* new_order_no, double 
                   old.sequence);
     std::memcpy(&back, text, sizeof text);
     if (!FileWrite(opheadsc_file, write_instance, &back, 0))
-      return step_failed(std::string("discount share ") + text + " could not be written");
+      return document_failed(std::string("discount share ") + text + " could not be written");
   }
   return true;
 }

@@ -30,9 +30,9 @@ bool change_back_order_stock(const char* warehouse, const char* product, bool op
     (void)FileRead(stock_file, update_instance, "D", 1, key, lockflag::lock, &row, 0);  // the status code tells
     return *Geterrcode();
   });
-  if (status < 0) return step_failed("stock row " + shown + " could not be read");
+  if (status < 0) return document_failed("stock row " + shown + " could not be read");
   change(row);
   const bool rewritten = FileRewrite(stock_file, update_instance, &row) != 0;
   FileUnlock(stock_file, update_instance);
-  return rewritten || step_failed("stock row " + shown + " could not be rewritten");
+  return rewritten || document_failed("stock row " + shown + " could not be rewritten");
 }

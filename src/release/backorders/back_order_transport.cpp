@@ -33,7 +33,7 @@ int read_plan(const char* key_text, opordtp_rec* row, int lock) {
       });
   if (status >= 0) return 1;
   if (no_row_of(opordtp_file, write_instance)) return 0;
-  step_failed(std::string("transport plan ") + key_text + " could not be read");
+  document_failed(std::string("transport plan ") + key_text + " could not be read");
   return -1;
 }
 
@@ -53,7 +53,7 @@ bool carry_transport_plan(const ophead_xstruct& header_ext, const opdet_rec& sou
     if (source_has <= 0) return source_has == 0;
     std::memcpy(plan.key, back_key, 14);
     return FileWrite(opordtp_file, write_instance, &plan, 0) ||
-           step_failed(std::string("transport plan ") + back_key + " could not be written");
+           document_failed(std::string("transport plan ") + back_key + " could not be written");
   }
   if (level != planning_level::by_line) return true;
   std::snprintf(key, sizeof key, "%.14s", source.order_no);
@@ -63,10 +63,10 @@ bool carry_transport_plan(const ophead_xstruct& header_ext, const opdet_rec& sou
   std::snprintf(plan.key, sizeof plan.key, "%-10s%4s", new_key.substr(0, 10).c_str(), new_key.substr(10, 4).c_str());
   if (!moved)
     return FileWrite(opordtp_file, write_instance, &plan, 0) ||
-           step_failed(std::string("transport plan ") + plan.key + " could not be written");
+           document_failed(std::string("transport plan ") + plan.key + " could not be written");
   const bool rewritten = FileRewrite(opordtp_file, write_instance, &plan) != 0;
   FileUnlock(opordtp_file, write_instance);
-  return rewritten || step_failed(std::string("transport plan ") + key + " could not be moved");
+  return rewritten || document_failed(std::string("transport plan ") + key + " could not be moved");
 }
 
 bool release_transport_quantities(const ophead_xstruct& header_ext, const std::string& source_no,
@@ -86,7 +86,7 @@ bool release_transport_quantities(const ophead_xstruct& header_ext, const std::s
                                        return *Geterrcode();
                                      });
   if (status < 0 && no_row_of(optrnsd_file, write_instance)) return true;
-  if (status < 0) return step_failed("transport detail " + detail_key + " could not be read");
+  if (status < 0) return document_failed("transport detail " + detail_key + " could not be read");
   const bool walked = walk_order_lines(source_no.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
     if (ext.planning_required[0] != 'Y' || line.order_line_status[0] != 'B') return true;
     optrnsd_rec quantities{};
@@ -96,9 +96,9 @@ bool release_transport_quantities(const ophead_xstruct& header_ext, const std::s
   });
   if (!walked) {
     FileUnlock(optrnsd_file, write_instance);
-    return step_failed("the lines of order " + source_no + " could not be read");
+    return document_failed("the lines of order " + source_no + " could not be read");
   }
   const bool rewritten = FileRewrite(optrnsd_file, write_instance, &detail) != 0;
   FileUnlock(optrnsd_file, write_instance);
-  return rewritten || step_failed("transport detail " + detail_key + " could not be rewritten");
+  return rewritten || document_failed("transport detail " + detail_key + " could not be rewritten");
 }

@@ -55,8 +55,8 @@ std::vector<cgrepos_rec> discount_rows(const std::string& entity) {
   cgrepos_rec row{};
   for (int first = 1; CGRepReadNext(cgrepos_scan_instance, 'Y', "DISC", "OPORD", entity.c_str(), &row, &first);)
     rows.push_back(row);
-  if (*Geterrcode() < 0 && !no_row(*Geterrcode()))
-    step_failed("the discounts of " + trimmed_right(entity) + " could not be read");
+  if (*Geterrcode() < 0 && !dbstatus::no_row(*Geterrcode()))
+    document_failed("the discounts of " + trimmed_right(entity) + " could not be read");
   return rows;
 }
 
@@ -72,10 +72,10 @@ bool change_stored_row(const cgrepos_rec& row, const char* change_name, const st
     (void)FileRead(cgrepos_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0);  // the status code tells
     return *Geterrcode();
   });
-  if (status < 0) return step_failed("discount " + trimmed_right(key_text) + " could not be read");
+  if (status < 0) return document_failed("discount " + trimmed_right(key_text) + " could not be read");
   const bool done = change() != 0;
   FileUnlock(cgrepos_file, write_instance);
-  return done || step_failed("discount " + trimmed_right(key_text) + " could not be " + change_name);
+  return done || document_failed("discount " + trimmed_right(key_text) + " could not be " + change_name);
 }
 
 bool rewrite_row(const cgrepos_rec& row) {
@@ -93,7 +93,7 @@ bool write_for_entity(cgrepos_rec row, const std::string& entity) {
   std::snprintf(prefix, sizeof prefix, "%.*s%-40.40s", static_cast<int>(prefix_length), row.repos_key1,
                 entity.c_str());
   const int sequence = CGRepNextSequence(prefix, write_instance);
-  if (sequence < 0) return step_failed("no discount could be numbered for " + trimmed_right(entity));
+  if (sequence < 0) return document_failed("no discount could be numbered for " + trimmed_right(entity));
   const std::string key = std::string(prefix, 50) + CGRepSequenceText(sequence);
   std::memcpy(row.repos_key1, key.c_str(), key1_length);
   row.repos_key1[key1_length] = '\0';
@@ -102,7 +102,7 @@ bool write_for_entity(cgrepos_rec row, const std::string& entity) {
   std::snprintf(row.repos_key3, sizeof row.repos_key3, "%s",
                 CGEntitySchemeKey(qualifier.c_str(), entity.c_str(), scheme.c_str()));
   return FileWrite(cgrepos_file, write_instance, &row, 0) ||
-         step_failed("a discount of " + trimmed_right(entity) + " could not be written");
+         document_failed("a discount of " + trimmed_right(entity) + " could not be written");
 }
 
 void set_amount_text(cgrepos_rec* row, double amount) {
@@ -185,8 +185,8 @@ int read_line(int opdet, const std::string& key_text, opdet_rec* line, opdet_xst
     return *Geterrcode();
   });
   if (status >= 0) return 1;
-  if (no_row(status)) return 0;
-  step_failed("order line " + key_text + " could not be read");
+  if (dbstatus::no_row(status)) return 0;
+  document_failed("order line " + key_text + " could not be read");
   return -1;
 }
 
@@ -202,7 +202,7 @@ std::vector<opheadsc_rec> share_rows(const std::string& scheme, const std::strin
        found = FileRead(opheadsc_file, 1, "N", share_by_scheme, key, 0, &row, 0))
     rows.push_back(row);
   if (!found && !no_row_of(opheadsc_file, 1))
-    step_failed(std::string("the discount shares of ") + prefix + " could not be read");
+    document_failed(std::string("the discount shares of ") + prefix + " could not be read");
   return rows;
 }
 
@@ -225,7 +225,7 @@ double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row,
     });
     if (status < 0 && no_row_of(opheadsc_file, write_instance)) continue;
     if (status < 0) {
-      step_failed("discount share " + shown + " could not be read");
+      document_failed("discount share " + shown + " could not be read");
       return 0;
     }
     bool done;
@@ -237,7 +237,7 @@ double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row,
     }
     FileUnlock(opheadsc_file, write_instance);
     if (!done) {
-      step_failed("discount share " + shown + " could not be changed");
+      document_failed("discount share " + shown + " could not be changed");
       return 0;
     }
   }
@@ -332,7 +332,7 @@ int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, con
   const bool erased = deletex(opdet_file, opdet, line_key.c_str(), 1) != 0;
   dbi_unlock(opdet, 0);
   if (!erased) {
-    step_failed("free line " + line_key + " could not be erased");
+    document_failed("free line " + line_key + " could not be erased");
     return 0;
   }
   const opdet_rec gone = line;
@@ -356,12 +356,12 @@ int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, con
   line.qty_allocated = line.unit_qty_allocated = 0;
   FXSelect(opdet_file, -1);
   if (!writex(opdet_file, opdet, &line, &ext, 0, 0, sizeof ext)) {
-    step_failed(std::string("free line ") + key + " could not be written");
+    document_failed(std::string("free line ") + key + " could not be written");
     return 0;
   }
   const std::string new_earning = order_level ? order_earning_key(new_key) : std::string(new_key, 14);
   if (!line_history_add(new_earning.c_str(), key)) {
-    step_failed(std::string("the history row of free line ") + key + " could not be written");
+    document_failed(std::string("the history row of free line ") + key + " could not be written");
     return 0;
   }
   return 1;

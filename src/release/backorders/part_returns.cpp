@@ -63,7 +63,7 @@ int read_line(int opdet, const std::string& key_text, opdet_rec* line, int lock)
 // is not there or cannot be had.
 bool hold_line(int opdet, const std::string& key_text, opdet_rec* line) {
   if (read_line(opdet, key_text, line, lockflag::lock) >= 0) return true;
-  return step_failed("order line " + key_text + " could not be read");
+  return document_failed("order line " + key_text + " could not be read");
 }
 
 // Rewrites the line of its key (read again with lock first).
@@ -72,7 +72,7 @@ bool rewrite_line(int opdet, const opdet_rec& line) {
   if (!hold_line(opdet, key_of(line), &stored)) return false;
   const bool done = ARewrite(opdet, &line, sizeof line, 0) >= 0;
   dbi_unlock(opdet, 0);
-  return done || step_failed("order line " + key_of(line) + " could not be rewritten");
+  return done || document_failed("order line " + key_of(line) + " could not be rewritten");
 }
 
 void revalue(opdet_rec* line, int decimals) {
@@ -100,7 +100,7 @@ bool original_order_to_back_order(const std::string& number) {
   set_row_text(header.status, "4");
   const bool done = ARewrite(ophead, &header, sizeof header, 0) >= 0;
   dbi_unlock(ophead, 0);
-  return done || step_failed("the header of order " + trimmed_right(number) + " could not be rewritten");
+  return done || document_failed("the header of order " + trimmed_right(number) + " could not be rewritten");
 }
 
 // The target of a return: "%-10.10s%-10.10s" of an order and a section.
@@ -131,7 +131,7 @@ int find_rest_target(int opdet, int oporigx, const opdet_rec& part, int new_line
     return 1;
   }
   if (status != dbstatus::missing) {
-    step_failed("order line " + target->key + " could not be read");
+    document_failed("order line " + target->key + " could not be read");
     return -1;
   }
   if (!new_line) return 1;
@@ -154,7 +154,7 @@ bool rest_to_base_line(int opdet, rest_target& target, const opdet_rec& part, do
   revalue(&base, decimals);
   const bool done = ARewrite(opdet, &base, sizeof base, 0) >= 0;
   dbi_unlock(opdet, 0);
-  return done || step_failed("order line " + target.key + " could not be rewritten");
+  return done || document_failed("order line " + target.key + " could not be rewritten");
 }
 
 // The rest written as a new back-ordered line, linked to its original order
@@ -178,11 +178,11 @@ bool rest_to_new_line(int opdet, int oporigx, int opsect, const char* target_key
   set_row_text(back.order_line_status, "B");
   revalue(&back, decimals);
   target.line = back;
-  if (AWrite(opdet, &back, sizeof back, 0) < 0) return step_failed("order line " + back_key + " could not be written");
+  if (AWrite(opdet, &back, sizeof back, 0) < 0) return document_failed("order line " + back_key + " could not be written");
   if (origx_in_use() && orig_link_write(orig_link::new_line, oporigx, back_key.c_str(),
                                         original_order_of(target_key).c_str(), key_of(part).c_str(), opsect,
                                         target_key + 10, -1) != -1)
-    return step_failed("the cross reference of order line " + back_key + " could not be written");
+    return document_failed("the cross reference of order line " + back_key + " could not be written");
   return original_order_to_back_order(back_key.substr(0, 10));
 }
 
@@ -194,7 +194,7 @@ PartReturnDocument::PartReturnDocument(const std::string& line_key)
 PartReturnDocument::~PartReturnDocument() { --depth(); }
 
 bool PartReturnDocument::end() {
-  if (const char* failure = document_failure()) {
+  if (const char* failure = dbi_failedx()) {
     const std::string why = failure;
     scope_.fail(why.c_str());
     tell(why);
@@ -231,11 +231,11 @@ int part_line_delete(int opdet, int oporigx, const char* line_key) {
     const bool erased = AErase(opdet) >= 0;
     dbi_unlock(opdet, 0);
     if (!erased) {
-      step_failed("order line " + key + " could not be erased");
+      document_failed("order line " + key + " could not be erased");
     } else if (!legal_paper_erased(lp_delete(legal_paper_slot, key.c_str(), lp_record::order_line))) {
-      step_failed("the legal-paper row of order line " + key + " could not be erased");
-    } else if (origx_in_use() && origx_delete(oporigx, key.c_str()) != -1 && !no_row(*Geterrcode())) {
-      step_failed("the cross reference of order line " + key + " could not be erased");
+      document_failed("the legal-paper row of order line " + key + " could not be erased");
+    } else if (origx_in_use() && origx_delete(oporigx, key.c_str()) != -1 && !dbstatus::no_row(*Geterrcode())) {
+      document_failed("the cross reference of order line " + key + " could not be erased");
     }
   }
   return document.end() ? -1 : 0;
@@ -247,7 +247,7 @@ int part_line_key_settle(int opdet, int oporigx, char* line_key) {
   const std::string own(line_key, strnlen(line_key, opdet_key_length));
   int status = read_line(opdet, own, &line, lockflag::none);
   if (status >= 0) return -1;
-  if (!no_row(status)) return step_failed("order line " + own + " could not be read");
+  if (!dbstatus::no_row(status)) return document_failed("order line " + own + " could not be read");
   std::memcpy(line.order_no, line_key, opdet_key_length);
   const std::string base = base_line_key(line);
   status = read_line(opdet, base, &line, lockflag::none);
@@ -255,7 +255,7 @@ int part_line_key_settle(int opdet, int oporigx, char* line_key) {
     std::snprintf(line_key, opdet_key_length + 1, "%s", base.c_str());
     return -1;
   }
-  if (!no_row(status)) return step_failed("order line " + base + " could not be read");
+  if (!dbstatus::no_row(status)) return document_failed("order line " + base + " could not be read");
   aborterr(fmsg("oo_dealloc_err", own.c_str(), base.c_str(), 0));
 }
 
@@ -271,7 +271,7 @@ int part_rest_to_original(int opdet, int oporigx, int opsect, const char* target
   rest_target target;
   if (rest > 0 && find_rest_target(opdet, oporigx, part, new_line, &target) == 0) return document.end() ? 0 : 1;
   opdet_rec kept = part;
-  if (allocated && !document_failure()) {
+  if (allocated && !dbi_failedx()) {
     kept.qty_ordered = kept.qty_allocated;
     kept.unit_qty_ordered = kept.unit_qty_allocated;
     if (kept.qty_despatched > 0 && kept.order_line_status[0] != 'T')
@@ -281,7 +281,7 @@ int part_rest_to_original(int opdet, int oporigx, int opsect, const char* target
     revalue(&kept, decimals);
     (void)rewrite_line(opdet, kept);  // a failure fails the document
   }
-  if (rest > 0 && !document_failure()) {
+  if (rest > 0 && !dbi_failedx()) {
     // A failure of either fails the document.
     if (target.base_found)
       (void)rest_to_base_line(opdet, target, part, rest, rest_units, decimals);
@@ -321,8 +321,8 @@ bool return_to_section(int opdet, int oporigx, int opsect, opdet_rec* line, int 
                        char* bundle_ref, int* done) {
   char link[21] = {};
   (void)orig_link_of_line(oporigx, key_of(*line).c_str(), link);  // no row: a blank link
-  if (!no_row(*Geterrcode()) && *Geterrcode() != dbstatus::ok) {
-    step_failed("the cross reference of order line " + key_of(*line) + " could not be read");
+  if (!dbstatus::no_row(*Geterrcode()) && *Geterrcode() != dbstatus::ok) {
+    document_failed("the cross reference of order line " + key_of(*line) + " could not be read");
     *done = 1;
     return true;
   }
@@ -380,12 +380,12 @@ bool bundle_components_backorder(const char* bundle_line_key, const char* bundle
            !blank_text(component.bundle_link, static_cast<int>(sizeof component.bundle_link)))
       components.push_back(key_of(component));
   }
-  if (status < 0 && !no_row(status)) step_failed("the components of order line " + std::string(key) + " could not be read");
+  if (status < 0 && !dbstatus::no_row(status)) document_failed("the components of order line " + std::string(key) + " could not be read");
   for (const std::string& component_key : components) {
-    if (document_failure()) break;
+    if (dbi_failedx()) break;
     const int found = read_line(opdet, component_key, &line->line, lockflag::none);
     if (found < 0) {
-      if (!no_row(found)) step_failed("order line " + component_key + " could not be read");
+      if (!dbstatus::no_row(found)) document_failed("order line " + component_key + " could not be read");
       continue;
     }
     char reference[6];
@@ -409,23 +409,23 @@ bool despatch_shortfall_return(const char* order_no, opdet_rec* line, int decima
     row.allocated_qty -= short_of;
     row.back_order_qty += short_of;
     if (ARewrite(stock, &row, sizeof row, 0) < 0)
-      step_failed("stock row " + stock_key(line->warehouse, line->product) + " could not be rewritten");
+      document_failed("stock row " + stock_key(line->warehouse, line->product) + " could not be rewritten");
     dbi_unlock(stock, 0);
   }
   opdet_rec returned = *line;
   returned.qty_allocated = returned.qty_despatched;
   returned.unit_qty_allocated = returned.unit_qty_despatched;
   int done = -1;
-  if (!document_failure() &&
+  if (!dbi_failedx() &&
       !(UsingDA0277() && return_to_section(opdet, oporigx, opsect, &returned, decimals, true, bundle_ref, &done)))
     done = return_to_base(opdet, oporigx, opsect, &returned, decimals, bundle_ref);
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", returned.order_no);
-  if (!document_failure() && done != 1 && part_line_key_settle(opdet, oporigx, key)) {
+  if (!dbi_failedx() && done != 1 && part_line_key_settle(opdet, oporigx, key)) {
     ophead_rec header{};
     if (orig_order_header_read(FileHandle(ophead_file, update_instance), order_no, &header, 1) &&
         read_line(opdet, key, &returned, lockflag::none) < 0)
-      step_failed("order line " + std::string(key) + " could not be read");
+      document_failed("order line " + std::string(key) + " could not be read");
   }
   if (!document.end()) return false;
   *line = returned;

@@ -147,9 +147,9 @@ void part_section_remove(order_ctx* order, line_ctx* line, ophead_rec* header, c
 
   char settled[line_key_length + 1];
   std::snprintf(settled, sizeof settled, "%s", own_key.c_str());
-  if (!document_failure() && part_line_key_settle(files.opdet, files.oporigx, settled) &&
+  if (!dbi_failedx() && part_line_key_settle(files.opdet, files.oporigx, settled) &&
       !read_line_whole(order, line, settled))
-    step_failed("order line " + std::string(settled) + " could not be read");
+    document_failed("order line " + std::string(settled) + " could not be read");
   line->reading = entry_reading;
   oi_line_to_summary(&line->summary, &line->line, order->mode, &line->line_lp, &line->line_ext);
   popdown();

@@ -109,7 +109,7 @@ void collect_order(const opdespd_rec& entry, const std::string& despatch_no, int
     add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
     write_order_row(opdespo_handle, despatch_no, order_no.c_str(), split_part ? order_no.c_str() : "");
   }
-  if (!found && !no_row(*Geterrcode())) collect_failed("the lines of order " + order_no);
+  if (!found && !dbstatus::no_row(*Geterrcode())) collect_failed("the lines of order " + order_no);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
                       legal_paper_written(lp_write(lp_write_rewrite, 0, &legal_paper, lp_record::order_header));
   lp_unlock(0, lp_record::order_header);
   if (!stored) {
-    step_failed("order header " + text(header->order_no, 10) + " could not be rewritten");
+    document_failed("order header " + text(header->order_no, 10) + " could not be rewritten");
     return "";
   }
   return text(work_text, sizeof work_text);
@@ -104,7 +104,7 @@ void erase_order_row(int opdespo_handle, const opdespo_rec& row) {
   opdespo_rec current{};
   if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, key, lockflag::lock, &current, 0)) {
     if (!HandleFileDelete(opdespo_file, opdespo_handle)) fpopmsg("group_row_not_erased", key, dbi_error_text(), 0);
-  } else if (!no_row(*Geterrcode())) {
+  } else if (!dbstatus::no_row(*Geterrcode())) {
     fpopmsg("group_row_not_erased", key, dbi_error_text(), 0);
   }
 }
@@ -191,7 +191,7 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
       if (!answer.empty()) {
         std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", answer.c_str());
         if (!HandleFileRewrite(opdespo_file, opdespo_handle, &row))
-          step_failed("the group row of order " + text(row.order_no, sizeof row.order_no) + " could not be rewritten");
+          document_failed("the group row of order " + text(row.order_no, sizeof row.order_no) + " could not be rewritten");
         if (own_transaction && dbi_commitx() != dbstatus::ok) answer.clear();  // rolled back whole
       }
       if (answer.empty()) erase_order_row(opdespo_handle, row);
@@ -225,7 +225,7 @@ void despatch_group_delete(int opdespd_handle, int opdespo_handle, const char* d
     opdespo_rec row{};
     if (HandleFileRead(opdespo_file, opdespo_handle, "D", 1, order_key, lockflag::none, &row, 0)) {
       if (!HandleFileDelete(opdespo_file, opdespo_handle)) fpopmsg("group_row_not_erased", order_key, dbi_error_text(), 0);
-    } else if (!no_row(*Geterrcode())) {
+    } else if (!dbstatus::no_row(*Geterrcode())) {
       fpopmsg("group_row_not_erased", order_key, dbi_error_text(), 0);
     }
   });

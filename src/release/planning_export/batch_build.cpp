@@ -70,7 +70,7 @@ void store_detail(optrnsd_rec& row, std::set<std::string>* added) {
   } else {
     stored = no_row_of(optrnsd_file, 2) && FileWrite(optrnsd_file, 2, &row, 0);
   }
-  if (!stored) step_failed("transport detail " + shown + " could not be written");
+  if (!stored) document_failed("transport detail " + shown + " could not be written");
   if (added) added->insert(std::string(row.key, strnlen(row.key, 14)));
 }
 
@@ -83,7 +83,7 @@ bool read_order_waiting(const char* order, ophead_rec* header, ophead_xstruct* h
     return *Geterrcode();
   });
   if (status >= 0) return true;
-  return no_row(status) ? false : step_failed(std::string("order header ") + order + " could not be read");
+  return dbstatus::no_row(status) ? false : document_failed(std::string("order header ") + order + " could not be read");
 }
 
 struct BuildTotals {
@@ -110,7 +110,7 @@ bool build_order(const char* order, const tpexpb_rec& batch, const tplan_selecti
   std::snprintf(account, sizeof account, "%.8s", header.customer);
   if (customer_transport_row(account, &customer, &customer_ext) == 0 && !no_row_of(slcust_file_no, 1)) {
     FileUnlock(ophead_file, 2);
-    return step_failed(std::string("customer ") + account + " could not be read");
+    return document_failed(std::string("customer ") + account + " could not be read");
   }
   char number[11];
   std::snprintf(number, sizeof number, "%.10s", header.order_no);
@@ -138,9 +138,9 @@ bool build_order(const char* order, const tpexpb_rec& batch, const tplan_selecti
       totals.quantities[1] += order_detail.quantities[1];
       set_char(header_ext.planning_status, planning_status::in_batch);
       if (!rewrite_order_planning(header, header_ext))
-        step_failed(std::string("order header ") + number + " could not be rewritten");
+        document_failed(std::string("order header ") + number + " could not be rewritten");
       else if (from_defaults && !plan_from_customer_defaults(transport_detail_key(header, ""), defaults))
-        step_failed(std::string("the transport plan of order ") + number + " could not be written");
+        document_failed(std::string("the transport plan of order ") + number + " could not be written");
       taken = true;
     }
   }
@@ -202,13 +202,13 @@ int add_order_lines_to_batch(const ophead_rec& header, const ophead_xstruct& hea
       store_detail(line_detail, added);
       set_char(line_ext.planning_status, planning_status::in_batch);
       if (just_required && !plan_from_customer_defaults(line_detail.key, *defaults))
-        step_failed(std::string("the transport plan of line ") + line_detail.key + " could not be written");
+        document_failed(std::string("the transport plan of line ") + line_detail.key + " could not be written");
       return true;
     }
     if (just_required) set_char(line_ext.planning_status, planning_status::in_batch);
     return changed;
   });
-  if (!walked) step_failed(std::string("the lines of order ") + order + " could not be read or rewritten");
+  if (!walked) document_failed(std::string("the lines of order ") + order + " could not be read or rewritten");
   if (!any) return 0;
   if (level == planning_level::by_order) {
     init_transport_detail("A", header, header_ext, nullptr, batch_number, order_detail);
@@ -253,13 +253,13 @@ void build_planning_batch(tpexpb_rec& batch, const tplan_selection& selection, b
     if (!blank_text(selection.order.to, 10) && fit_text(number, 10) > fit_text(selection.order.to, 10)) break;
     orders.emplace_back(number);
   }
-  if (!found && !no_row(*Geterrcode())) step_failed("the order headers could not be read");
+  if (!found && !dbstatus::no_row(*Geterrcode())) document_failed("the order headers could not be read");
   for (const std::string& order : orders) {
-    if (document_failure()) break;
+    if (dbi_failedx()) break;
     build_order(order.c_str(), batch, selection, window_end, max_order, ship_dates, totals, added_list);
   }
   const std::string number(batch.batch, strnlen(batch.batch, sizeof batch.batch));
-  if (!document_failure() && totals.orders) {
+  if (!dbi_failedx() && totals.orders) {
     const char status = batch.status[0];
     if (status_open(status)) set_char(batch.status, planning_status::not_in_batch);
     if (status == planning_status::planned) set_char(batch.status, planning_status::replan);
@@ -272,9 +272,9 @@ void build_planning_batch(tpexpb_rec& batch, const tplan_selection& selection, b
       stored = FileRewrite(tpexpb_file, 2, &batch) != 0;
       FileUnlock(tpexpb_file, 2);
     }
-    if (!stored) step_failed("batch " + number + " could not be written");
+    if (!stored) document_failed("batch " + number + " could not be written");
   }
-  if (const char* failure = document_failure()) {
+  if (const char* failure = dbi_failedx()) {
     const std::string why = failure;
     scope.fail(why.c_str());
     closform(kProgress);

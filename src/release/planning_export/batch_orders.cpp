@@ -49,7 +49,7 @@ bool batch_changed(tpexpb_rec& batch) {
   std::snprintf(key, sizeof key, "%-8.8s", batch.batch);
   tpexpb_rec held{};
   return (FileRead(tpexpb_file, 2, "D", 1, key, 1, &held, 0) && FileRewrite(tpexpb_file, 2, &batch)) ||
-         step_failed(std::string("batch ") + key + " could not be rewritten");
+         document_failed(std::string("batch ") + key + " could not be rewritten");
 }
 
 char customer_column[9];
@@ -216,17 +216,17 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
                                        &order_detail, "", nullptr);
     }
   }
-  if (added && !document_failure()) {
+  if (added && !dbi_failedx()) {
     set_char(header_ext.planning_status, planning_status::in_batch);
     if (!rewrite_order_planning(header, header_ext))
-      step_failed(std::string("order header ") + order + " could not be rewritten");
+      document_failed(std::string("order header ") + order + " could not be rewritten");
     else if (from_defaults && !plan_from_customer_defaults(transport_detail_key(header, ""), defaults))
-      step_failed(std::string("the transport plan of order ") + order + " could not be written");
+      document_failed(std::string("the transport plan of order ") + order + " could not be written");
     else
       (void)batch_changed(batch);  // a failure fails the change
   }
   FileUnlock(ophead_file, 2);
-  if (const char* failure = document_failure()) {
+  if (const char* failure = dbi_failedx()) {
     scope.fail(failure);
     fpopmsg("order_not_added", order, 0);
     return 0;

@@ -13,6 +13,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderlines/row_wait.h"
 #include "src/orderlines/row_status.h"
+#include "platform/globals/status.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::vector<std::string> order_line_keys(const char* order_number, bool* read_wh
     if (std::strncmp(line.order_no, order, sizeof line.order_no) != 0) break;
     keys.emplace_back(line.order_no, opdet_key_length);
   }
-  if (read_whole) *read_whole = found || no_row(*Geterrcode());
+  if (read_whole) *read_whole = found || dbstatus::no_row(*Geterrcode());
   return keys;
 }
 
@@ -54,7 +55,7 @@ bool walk_order_lines(const char* order_number, bool lock,
       return *Geterrcode();
     });
     if (status < 0) {
-      if (no_row(status)) continue;  // gone meanwhile
+      if (dbstatus::no_row(status)) continue;  // gone meanwhile
       return false;
     }
     const bool answer = visit(line, line_ext);

@@ -11,6 +11,7 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/extension.h"
@@ -31,12 +32,6 @@ constexpr int slcsttp_file = 1029;
 
 std::string line_key(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
-// The change fails whole: the open transaction is marked failed; false.
-bool change_failed(const std::string& why) {
-  dbi_failx(why.c_str());
-  return false;
-}
-
 // Writes the row under its key, or rewrites the row that has it.
 template <class Row>
 bool put_row(int file, const char* key_text, Row& row) {
@@ -50,7 +45,7 @@ bool put_row(int file, const char* key_text, Row& row) {
   } else {
     stored = no_row_of(file, update_instance) && FileWrite(file, update_instance, &row, 0);
   }
-  return stored || change_failed(std::string("a planning row of ") + key + " could not be written");
+  return stored || document_failed(std::string("a planning row of ") + key + " could not be written");
 }
 
 // Erases the row of the key when there is one.
@@ -59,10 +54,10 @@ bool erase_row(int file, const char* key_text) {
   std::snprintf(key, sizeof key, "%-14.14s", key_text);
   opordtp_rec held{};
   if (!FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0))
-    return no_row_of(file, update_instance) || change_failed(std::string("a planning row of ") + key + " could not be read");
+    return no_row_of(file, update_instance) || document_failed(std::string("a planning row of ") + key + " could not be read");
   const bool erased = FileDelete(file, update_instance) != 0;
   FileUnlock(file, update_instance);
-  return erased || change_failed(std::string("a planning row of ") + key + " could not be erased");
+  return erased || document_failed(std::string("a planning row of ") + key + " could not be erased");
 }
 
 bool fixed_status(char status) {
@@ -78,10 +73,10 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
   if (FileLockRow(opordtp_file, update_instance, key, &plan, nullptr, lockwait::retry, 0)) {
     const bool erased = FileDelete(opordtp_file, update_instance) != 0;
     FileUnlock(opordtp_file, update_instance);
-    if (!erased) return (void)change_failed("the plan of " + order_key + " could not be erased");
+    if (!erased) return (void)document_failed("the plan of " + order_key + " could not be erased");
   } else {
     if (!no_row_of(opordtp_file, update_instance))
-      return (void)change_failed("the plan of " + order_key + " could not be read");
+      return (void)document_failed("the plan of " + order_key + " could not be read");
     plan = opordtp_rec{};
   }
   optrnsd_rec order_detail{};
@@ -90,7 +85,7 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
   if (FileRead(optrnsd_file, 1, "D", 1, key, 0, &order_detail, 0))
     std::snprintf(batch, sizeof batch, "%.8s", order_detail.batch_load_drop);
   else if (!no_row_of(optrnsd_file, 1))
-    return (void)change_failed("the transport detail of " + order_key + " could not be read");
+    return (void)document_failed("the transport detail of " + order_key + " could not be read");
   if (!withdraw_transport_plan(order_key.c_str(), header_ext.planning_status)) return;
   if (header_ext.planning_status[0] == planning_status::replan && !mark_transport_replan(order_key.c_str())) return;
   const char order_status = header_ext.planning_status[0];
@@ -114,7 +109,7 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
     }
     return true;
   });
-  if (!walked) change_failed("the lines of " + order_key + " could not be read or rewritten");
+  if (!walked) document_failed("the lines of " + order_key + " could not be read or rewritten");
 }
 
 // The lines' details must lie in one batch, and planned lines may not be
@@ -134,7 +129,7 @@ bool one_batch(const std::string& order_key, std::string& batch, bool& details_f
     optrnsd_rec detail{};
     if (!FileRead(optrnsd_file, 1, "D", 1, key, 0, &detail, 0)) {
       if (no_row_of(optrnsd_file, 1)) return true;
-      change_failed(std::string("the transport detail of ") + key + " could not be read");
+      document_failed(std::string("the transport detail of ") + key + " could not be read");
       return false;
     }
     const std::string found(detail.batch_load_drop, strnlen(detail.batch_load_drop, 8));
@@ -143,7 +138,7 @@ bool one_batch(const std::string& order_key, std::string& batch, bool& details_f
     if (found != batch) mixed = true;
     return true;
   });
-  if (!walked) change_failed("the lines of " + order_key + " could not be read");
+  if (!walked) document_failed("the lines of " + order_key + " could not be read");
   return !(mixed || (details_found && other_status));
 }
 
@@ -155,7 +150,7 @@ void customer_plan(const char* customer, const std::string& order_key, const std
   slcust_xstruct account_ext{};
   FXSelect(slcust_file_no, slcsttp_file);
   if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, &account_ext, 0, 0, sizeof account_ext)) {
-    if (!no_row_of(slcust_file_no, 1)) change_failed(std::string("customer ") + key + " could not be read");
+    if (!no_row_of(slcust_file_no, 1)) document_failed(std::string("customer ") + key + " could not be read");
     return;
   }
   if (!erase_row(opordtp_file, order_key.c_str())) return;
@@ -164,7 +159,7 @@ void customer_plan(const char* customer, const std::string& order_key, const std
   std::snprintf(plan.batch, sizeof plan.batch, "%s", batch.c_str());
   plan_row_from_customer(account_ext, &plan);
   if (!FileWrite(opordtp_file, update_instance, &plan, 0))
-    change_failed("the plan of " + order_key + " could not be written");
+    document_failed("the plan of " + order_key + " could not be written");
 }
 
 // The order was planned line by line and is now planned as a whole.
@@ -182,7 +177,7 @@ int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const c
         if (ext.planning_required[0] == 'Y' && ext.planning_status[0] == planning_status::replan) replanned = true;
         return true;
       }))
-    change_failed("the lines of " + order_key + " could not be read or rewritten");
+    document_failed("the lines of " + order_key + " could not be read or rewritten");
   if (dbi_failedx()) return 0;
   customer_plan(customer, order_key, batch);
   if (!details_found || dbi_failedx()) return dbi_failedx() ? 0 : -1;
@@ -199,7 +194,7 @@ int to_order_level(const ophead_rec& header, ophead_xstruct& header_ext, const c
     }
     return true;
   });
-  if (!summed) return change_failed("the lines of " + order_key + " could not be read") ? -1 : 0;
+  if (!summed) return document_failed("the lines of " + order_key + " could not be read") ? -1 : 0;
   detail.quantities[0] = vemoround(sums[0], 0, 0);
   detail.quantities[1] = vemoround(sums[1], 0, 0);
   init_transport_detail("A", header, header_ext, nullptr, batch.c_str(), &detail);
@@ -228,7 +223,7 @@ int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, 
           set_row_text(ext.planning_status, "0");
           return true;
         }))
-      change_failed(std::string("the lines of ") + order_key + " could not be read or rewritten");
+      document_failed(std::string("the lines of ") + order_key + " could not be read or rewritten");
   } else if (previous_level == planning_level::none &&
              (level == planning_level::by_order || level == planning_level::by_line)) {
     if (!walk_order_lines(order_key, true, [](opdet_rec& line, opdet_xstruct& ext) {
@@ -237,7 +232,7 @@ int change_planning_level(const ophead_rec& header, ophead_xstruct& header_ext, 
           set_row_text(ext.planning_status, "0");
           return true;
         }))
-      change_failed(std::string("the lines of ") + order_key + " could not be read or rewritten");
+      document_failed(std::string("the lines of ") + order_key + " could not be read or rewritten");
     set_row_text(header_ext.planning_status, "0");
   }
   if (const char* failure = dbi_failedx()) {

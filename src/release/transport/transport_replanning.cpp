@@ -1,4 +1,5 @@
 // Withdrawal of plans and re-planning marks on batches and loads.
+#include "src/datafile/access/document_failure.h"
 #include "src/release/transport/transport_replanning.h"
 
 #include <cstdio>
@@ -38,8 +39,7 @@ int hold_row(int file, const char* key, void* row) {
 // (the change that asked for it) is marked failed; false.
 bool replanning_failed(const char* what, const char* key) {
   const std::string why = std::string(what) + " " + trimmed_right(key) + " could not be changed";
-  dbi_failx(why.c_str());
-  return false;
+  return document_failed(why);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
@@ -242,7 +243,7 @@ class AllocationScreen : public ChoiceScreen {
   double reserved_on(const stque_rec& record) const {
     return ProjectMayUseReservations(project_.c_str()) ? reserved_for(project_, record.queue_key) : 0;
   }
-  void add_to_allocation(const ChosenBatch& entry);
+  bool add_to_allocation(const ChosenBatch& entry);
 
   std::string reference_;
   bool receipt_;
@@ -254,7 +255,7 @@ class AllocationScreen : public ChoiceScreen {
 
 int AllocationScreen::browse() {
   MemoryRows rows(kBatchBrowseKeyLength, sizeof(stque_rec));
-  LoadBatchRows(&rows, queue_, stock_->warehouse, index_);
+  if (StockReadFailed(LoadBatchRows(&rows, queue_, stock_->warehouse, index_))) return fkey::abandon;
   static stque_rec row;
   BatchColumnChoice choice;
   choice.letter = index_;
@@ -302,7 +303,8 @@ double AllocationScreen::bound(const ChosenBatch& entry) {
 }
 
 // The reference's allocation row of the record gains the entry's quantity.
-void AllocationScreen::add_to_allocation(const ChosenBatch& entry) {
+// False when it could not (told, and the open transaction failed).
+bool AllocationScreen::add_to_allocation(const ChosenBatch& entry) {
   char key[121];
   std::snprintf(key, sizeof key, "%-28.28s%-15.15s", entry.key.c_str(), reference_.c_str());
   stalloc_rec row{};
@@ -311,12 +313,16 @@ void AllocationScreen::add_to_allocation(const ChosenBatch& entry) {
     stalloc_rec fresh{};
     std::memcpy(fresh.queue_key, key, 43);
     fresh.qty_allocated = vemoround(entry.quantity, 10, 0);
-    AWrite(rows_, &fresh, sizeof fresh, 0);
-  } else if (status >= 0) {
-    row.qty_allocated = vemoround(row.qty_allocated + entry.quantity, 10, 0);
-    ARewrite(rows_, &row, sizeof row, 1);
-    dbi_unlock(rows_, 0);
+    return row_changed(AWrite(rows_, &fresh, sizeof fresh, 0), "allocation row");
   }
+  if (status < 0) {
+    StockReadFailed(status);
+    return false;
+  }
+  row.qty_allocated = vemoround(row.qty_allocated + entry.quantity, 10, 0);
+  const bool changed = row_changed(ARewrite(rows_, &row, sizeof row, 1), "allocation row");
+  dbi_unlock(rows_, 0);
+  return changed;
 }
 
 void AllocationScreen::commit() {
@@ -324,7 +330,10 @@ void AllocationScreen::commit() {
     if (entry.quantity == 0) continue;
     stque_rec record{};
     if (!read_for_commit(queue_, entry.key, &record, sizeof record, "queue_locked", "queue_gone")) continue;
-    if (!receipt_) add_to_allocation(entry);
+    if (!receipt_ && !add_to_allocation(entry)) {
+      dbi_unlock(queue_, 0);
+      continue;
+    }
     if (!receipt_ && !project_.empty() && vemoround(entry.reserved, decimals_, 0) > 0) {
       ConsumeReservation(project_.c_str(), "", &record, entry.reserved, decimals_, false);
       dbi_unlock(queue_, 0);
@@ -332,7 +341,7 @@ void AllocationScreen::commit() {
       record.qty_free = vemoround(record.qty_free - entry.quantity, 10, 0);
       if (receipt_) record.qty_remaining = entry.quantity;
       record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-      ARewrite(queue_, &record, sizeof record, 1);
+      if (!row_changed(ARewrite(queue_, &record, sizeof record, 1), "queue record")) continue;
     }
     committed_ += entry.quantity;
   }
@@ -374,18 +383,24 @@ int DeallocationScreen::browse() {
   MemoryRows rows(kRowKeyLength, sizeof(AllocatedRow));
   char key[121];
   std::snprintf(key, sizeof key, "%.22s", stock_->warehouse);
-  ARead(rows_, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   AllocatedRow shown{};
-  while (ARead(rows_, readmode::next, key, 1, lockflag::none, &shown.allocation, sizeof shown.allocation) >= 0 &&
+  int status = ARead(rows_, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  while (!read_failed(status) &&
+         (status = ARead(rows_, readmode::next, key, 1, lockflag::none, &shown.allocation,
+                         sizeof shown.allocation)) >= 0 &&
          std::memcmp(shown.allocation.queue_key, stock_->warehouse, kStockKeyLength) == 0) {
     if (fit_text(shown.allocation.alloc_ref, 15) != reference_) continue;
     shown.record = stque_rec{};
     char queue_key[121];
     std::snprintf(queue_key, sizeof queue_key, "%.28s", shown.allocation.queue_key);
-    ARead(queue_, readmode::exact, queue_key, 1, lockflag::none, &shown.record, sizeof shown.record);
+    // A record gone since is shown blank; one that cannot be read ends the list.
+    if (read_failed(status = ARead(queue_, readmode::exact, queue_key, 1, lockflag::none, &shown.record,
+                                   sizeof shown.record)))
+      break;
     rows.add(std::string(shown.allocation.queue_key, kRowKeyLength),
              std::string(reinterpret_cast<const char*>(&shown), sizeof shown));
   }
+  if (StockReadFailed(status)) return fkey::abandon;
   static AllocatedRow row;
   const bool serial = stock_->serial_flag[0] == 'S';
   int n = 0;
@@ -452,11 +467,11 @@ void DeallocationScreen::commit() {
     if (entry.quantity == 0) continue;
     stalloc_rec allocation{};
     if (!read_for_commit(rows_, entry.key, &allocation, sizeof allocation, "alloc_locked", "alloc_gone")) continue;
-    if (entry.quantity >= vemoround(allocation.qty_allocated, decimals_, 0)) {
-      AErase(rows_);
-    } else {
-      allocation.qty_allocated = vemoround(allocation.qty_allocated - entry.quantity, 10, 0);
-      ARewrite(rows_, &allocation, sizeof allocation, 1);
+    const bool whole = entry.quantity >= vemoround(allocation.qty_allocated, decimals_, 0);
+    allocation.qty_allocated = vemoround(allocation.qty_allocated - entry.quantity, 10, 0);
+    if (!row_changed(whole ? AErase(rows_) : ARewrite(rows_, &allocation, sizeof allocation, 1), "allocation row")) {
+      dbi_unlock(rows_, 0);
+      continue;
     }
     committed_ += entry.quantity;
     // The record the quantity goes back to may have gone meanwhile.
@@ -465,7 +480,7 @@ void DeallocationScreen::commit() {
                         "queue_gone")) {
       record.qty_free = vemoround(std::min(record.qty_free + entry.quantity, record.qty_remaining), 10, 0);
       record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-      ARewrite(queue_, &record, sizeof record, 1);
+      row_changed(ARewrite(queue_, &record, sizeof record, 1), "queue record");
     }
     dbi_unlock(rows_, 0);
   }

@@ -12,6 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"
 
@@ -56,14 +57,16 @@ std::string QueueKeyOfBrowseKey(const char* browse_key) {
   return fit_text(browse_key + kQueueKeyLength, kQueueKeyLength);
 }
 
-void LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter) {
+int LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  dbi_read(queue_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  int status = dbi_read(queue_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stque_rec record{};
-  while (dbi_read(queue_handle, readmode::next, key, 1, lockflag::none, &record, sizeof record) >= 0 &&
+  while (!read_failed(status) &&
+         (status = dbi_read(queue_handle, readmode::next, key, 1, lockflag::none, &record, sizeof record)) >= 0 &&
          std::memcmp(record.queue_key, stock_key, kStockKeyLength) == 0)
     rows->add(BatchBrowseKey(letter, &record), std::string(reinterpret_cast<const char*>(&record), sizeof record));
+  return read_failed(status) ? status : 0;
 }
 
 const char* BatchIndexHeading(char letter) {

@@ -21,8 +21,9 @@ std::string BatchBrowseKey(char letter, const stque_rec* record);
 // The queue key at the end of a browse key.
 std::string QueueKeyOfBrowseKey(const char* browse_key);
 // The product's queue records (read through the handle from the stock key)
-// as the rows of a browse in the order.
-void LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter);
+// as the rows of a browse in the order. 0, or the status of the read that
+// failed.
+int LoadBatchRows(MemoryRows* rows, int queue_handle, const char* stock_key, char letter);
 // The heading message key of the order's leading date column; null for L.
 const char* BatchIndexHeading(char letter);
 // The leading date of the record: the day number in characters 23-28 of the

@@ -140,7 +140,7 @@ class IssueScreen {
 // the browse, with the row under the cursor in row.
 int IssueScreen::browse_records(stque_rec* row) {
   MemoryRows rows(kBatchBrowseKeyLength, sizeof(stque_rec));
-  LoadBatchRows(&rows, issue_.queue_handle(), stock_->warehouse, index_);
+  if (StockReadFailed(LoadBatchRows(&rows, issue_.queue_handle(), stock_->warehouse, index_))) return fkey::abandon;
   BatchColumnChoice choice;
   choice.letter = index_;
   choice.stock = stock_;

@@ -16,10 +16,12 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/choices/batch_index.h"
 #include "src/stock/queues/queue_attributes.h"
+#include "src/stock/stock_app.h"
 
 namespace {
 
@@ -47,16 +49,19 @@ bool same_product(const stque_rec& record, const stock_rec* stock) {
 
 std::string browse_key(const stque_rec& record) { return BatchBrowseKey('L', &record); }
 
-// The product's records in queue order.
-std::vector<stque_rec> product_records(int handle, const stock_rec* stock) {
+// The product's records in queue order; the status of a read that failed
+// in *status (else 0).
+std::vector<stque_rec> product_records(int handle, const stock_rec* stock, int* status) {
   std::vector<stque_rec> records;
   char key[121];
   std::snprintf(key, sizeof key, "%.22s", stock->warehouse);
-  dbi_read(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  int read = dbi_read(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stque_rec record{};
-  while (dbi_read(handle, readmode::next, key, 1, lockflag::none, &record, sizeof record) >= 0 &&
+  while (!read_failed(read) && (read = dbi_read(handle, readmode::next, key, 1, lockflag::none, &record,
+                                                sizeof record)) >= 0 &&
          same_product(record, stock))
     records.push_back(record);
+  *status = read_failed(read) ? read : 0;
   return records;
 }
 
@@ -81,7 +86,9 @@ std::string SearchBatchCode(int queue_handle, const stock_rec* stock, const stqu
   const std::string product(stock->warehouse, kStockKeyLength);
   if (blank_text(code, 20)) return fit_text(product.c_str(), kStockKeyLength);
   const std::string wanted = fit_text(code, serial ? 20 : 10);
-  std::vector<stque_rec> records = product_records(queue_handle, stock);
+  int status = 0;
+  std::vector<stque_rec> records = product_records(queue_handle, stock, &status);
+  if (StockReadFailed(status)) return "";
   const auto shown = [&](stque_rec& record) { return filter(reinterpret_cast<char*>(&record)) != 0; };
   if (nearest) {
     std::string best(19, '~'), found;

@@ -201,7 +201,7 @@ int ChooseBinsOnScreen(const stock_rec* stock, BinList* list, double* still, int
 void BinEnquiry(int queue_handle, int, const stock_rec* stock, int close_flag, int decimals) {
   ScopedApp app("st", "st_stbin_enq");
   BinList list;
-  GatherBins(0, 0, "", "", "", "", -1, queue_handle, stock, decimals, true, &list);
+  if (!GatherBins(0, 0, "", "", "", "", -1, queue_handle, stock, decimals, true, &list)) return;
   const char* form = "browse_wh_stock_benq";
   Choice c;
   double nothing = 0;

@@ -24,7 +24,9 @@
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/stock/choices/bin_browse.h"
 #include "src/stock/choices/bin_checks.h"
@@ -62,29 +64,31 @@ Publication publication_of(const stkbin_rec& row) {
   return p;
 }
 
-void write_publication(const char* warehouse, const char* bin) {
+bool write_publication(const char* warehouse, const char* bin) {
   oupwhb_rec row{};
   std::memcpy(&row, publication_key(warehouse, bin).c_str(), 14);
-  FileWrite(oupwhb_file, 2, &row, 0);
+  return row_changed(file_status(FileWrite(oupwhb_file, 2, &row, 0)), "bin publication row");
 }
 
-void delete_publication(const char* warehouse, const char* bin) {
+// A row already gone is as good as deleted.
+bool delete_publication(const char* warehouse, const char* bin) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", publication_key(warehouse, bin).c_str());
   oupwhb_rec row{};
-  if (FileRead(oupwhb_file, 2, "D", 1, key, 1, &row, 0)) FileDelete(oupwhb_file, 2);
+  if (FileRead(oupwhb_file, 2, "D", 1, key, 1, &row, 0))
+    return row_changed(file_status(FileDelete(oupwhb_file, 2)), "bin publication row");
+  return !read_failed(*Geterrcode());
 }
 
 // The publication rows follow the flag: a published bin replaces the
-// warehouse's marker row, the last one withdrawn puts it back.
-void store_publication(const stkbin_rec& row, const Publication& before, char flag) {
-  if (flag == 'Y' && !before.published) {
-    write_publication(row.warehouse, row.bin);
-    delete_publication(row.warehouse, "");
-  } else if (flag != 'Y' && before.published) {
-    delete_publication(row.warehouse, row.bin);
-    write_publication(row.warehouse, "");
-  }
+// warehouse's marker row, the last one withdrawn puts it back. False when
+// a row could not be changed.
+bool store_publication(const stkbin_rec& row, const Publication& before, char flag) {
+  if (flag == 'Y' && !before.published)
+    return write_publication(row.warehouse, row.bin) && delete_publication(row.warehouse, "");
+  if (flag != 'Y' && before.published)
+    return delete_publication(row.warehouse, row.bin) && write_publication(row.warehouse, "");
+  return true;
 }
 
 // The detail values of the form as text buffers.
@@ -145,6 +149,38 @@ void print_bin(const stkbin_rec& row) {
   popdown();
 }
 
+// The bin's rows as entered, in one transaction: the bin row, its
+// publication rows and its index row. The failure is told once the
+// transaction has ended; false then, with nothing stored.
+bool store_bin(int handle, const stkbin_rec& row, const Publication& publication, const Details& d, bool zones) {
+  std::string failure;
+  {
+    TransactionScope together;
+    const bool stored = row_changed(file_status(HandleFileRewrite(stkbin_file, handle, &row)), "bin row") &&
+                        (!publication.installed || store_publication(row, publication, d.flag[0])) &&
+                        (!zones || WriteBinExtension(row, d.zone));
+    if (!stored || !together.commit()) failure = dbi_error_text();
+  }
+  if (failure.empty()) return true;
+  fpopmsg("bin_not_stored", failure.c_str(), 0);
+  return false;
+}
+
+// Deletes the bin's rows and withdraws its publication, in one transaction;
+// the failure is told once it has ended.
+bool delete_bin(int handle, const stkbin_rec& row, const Publication& publication) {
+  std::string failure;
+  {
+    TransactionScope together;
+    const bool deleted = DeleteBinRows(handle, row) &&
+                         (!publication.published || store_publication(row, publication, 'N'));
+    if (!deleted || !together.commit()) failure = dbi_error_text();
+  }
+  if (failure.empty()) return true;
+  fpopmsg("bin_not_stored", failure.c_str(), 0);
+  return false;
+}
+
 // The detail entry of the bin locked in row on form "main": -1 saved, 0 not;
 // a new bin left with F1 is deleted again.
 int detail_entry(int handle, stkbin_rec& row, bool is_new) {
@@ -186,8 +222,7 @@ int detail_entry(int handle, stkbin_rec& row, bool is_new) {
       }
       allowkey(fkey::abandon, fkey::f5, 0);
       if (poplist(fmsg("confirm", 0), nullptr) != fkey::f5) continue;
-      DeleteBinRows(handle, row);
-      if (publication.published) store_publication(row, publication, 'N');
+      if (!delete_bin(handle, row, publication)) continue;
       return 0;
     }
     if (key == 10 && !is_new) {
@@ -195,7 +230,7 @@ int detail_entry(int handle, stkbin_rec& row, bool is_new) {
       continue;
     }
     if (key == fkey::abandon) {
-      if (is_new) DeleteBinRows(handle, row);
+      if (is_new) delete_bin(handle, row, Publication{});
       dbi_unlock(handle, 0);
       return 0;
     }
@@ -214,9 +249,7 @@ int detail_entry(int handle, stkbin_rec& row, bool is_new) {
       continue;
     }
     store_details(row, d);
-    HandleFileRewrite(stkbin_file, handle, &row);
-    if (publication.installed) store_publication(row, publication, d.flag[0]);
-    if (zones) WriteBinExtension(row, d.zone);
+    if (!store_bin(handle, row, publication, d, zones)) continue;
     dbi_unlock(handle, 0);
     return -1;
   }
@@ -230,14 +263,21 @@ int lock_bin(int handle, const char* warehouse, const char* bin, stkbin_rec* row
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", warehouse, bin);
   *is_new = false;
   if (HandleFileRead(stkbin_file, handle, "D", 1, key, 1, row, 0)) {
-    if (UsingDA0771()) EnsureBinExtension(*row);
+    if (UsingDA0771() && !EnsureBinExtension(*row)) {
+      fpopmsg("bin_not_stored", dbi_error_text(), 0);
+      dbi_unlock(handle, 0);
+      return 0;
+    }
     return 1;
   }
   if (*Geterrcode() == dbstatus::locked) {
     fpopmsg("record_locked", 0);
     return 0;
   }
-  if (*Geterrcode() != dbstatus::missing) return 0;
+  if (*Geterrcode() != dbstatus::missing) {
+    fpopmsg("rows_not_read", dbi_error_text(), 0);
+    return 0;
+  }
   if (!WriteNewBin(handle, warehouse, bin, row)) {
     fpopmsg("too_late", 0);
     return 0;
@@ -251,7 +291,11 @@ int interactive(int handle, const char* warehouse) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", warehouse);
   stkbin_rec row{};
-  HandleFileRead(stkbin_file, handle, "D", 1, key, 0, &row, 0);
+  // Positioned before the warehouse's first bin.
+  if (!HandleFileRead(stkbin_file, handle, "D", 1, key, 0, &row, 0) && read_failed(*Geterrcode())) {
+    fpopmsg("rows_not_read", dbi_error_text(), 0);
+    return 0;
+  }
   openform("main");
   char code[11] = "";
   for (int first = 1;; first = 0) {
@@ -270,11 +314,19 @@ int interactive(int handle, const char* warehouse) {
       if (!BinCodeValid(code, 1)) continue;
     } else {
       // An empty entry steps to the warehouse's next bin.
-      if (!HandleFileRead(stkbin_file, handle, "N", 1, key, 0, &row, 0) ||
-          std::memcmp(row.warehouse, warehouse, 2) != 0) {
+      const bool read = HandleFileRead(stkbin_file, handle, "N", 1, key, 0, &row, 0);
+      if (!read && read_failed(*Geterrcode())) {
+        fpopmsg("rows_not_read", dbi_error_text(), 0);
+        break;
+      }
+      if (!read || std::memcmp(row.warehouse, warehouse, 2) != 0) {
         fpopmsg("end_file", 0);
+        // Back before the warehouse's first bin for the next empty entry.
         std::snprintf(key, sizeof key, "%-2.2s", warehouse);
-        HandleFileRead(stkbin_file, handle, "D", 1, key, 0, &row, 0);
+        if (!HandleFileRead(stkbin_file, handle, "D", 1, key, 0, &row, 0) && read_failed(*Geterrcode())) {
+          fpopmsg("rows_not_read", dbi_error_text(), 0);
+          break;
+        }
         continue;
       }
       std::snprintf(code, sizeof code, "%.10s", row.bin);
@@ -298,11 +350,14 @@ int create(int handle, const char* warehouse, const char* bin) {
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", warehouse, code);
   stkbin_rec row{};
   if (HandleFileRead(stkbin_file, handle, "D", 1, key, 1, &row, 0)) {
-    if (UsingDA0771()) EnsureBinExtension(row);
+    if (UsingDA0771() && !EnsureBinExtension(row)) fpopmsg("bin_not_stored", dbi_error_text(), 0);
     dbi_unlock(handle, 0);
     return 0;
   }
-  if (*Geterrcode() != dbstatus::missing) return 0;
+  if (*Geterrcode() != dbstatus::missing) {
+    if (*Geterrcode() != dbstatus::locked) fpopmsg("rows_not_read", dbi_error_text(), 0);
+    return 0;
+  }
   if (!WriteNewBin(handle, warehouse, code, &row)) {
     fpopmsg("too_late", 0);
     *Getgotkey() = fkey::abandon;

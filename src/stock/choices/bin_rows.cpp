@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 
 namespace {
@@ -42,12 +45,16 @@ bool WriteNewBin(int handle, const char* warehouse, const char* bin, stkbin_rec*
   char key[121];
   bin_key(key, warehouse, bin);
   std::memcpy(fresh.warehouse, key, 12);
-  if (!HandleFileWrite(stkbin_file, handle, &fresh, 0)) return false;
-  if (UsingDA0771()) {
-    stkbinx1_rec x = extension_of(fresh, "");
-    FileWrite(stkbinx1_file, kWrite, &x, 0);
-    read_extension(fresh, 1, &x);
+  stkbinx1_rec x = extension_of(fresh, "");
+  {
+    TransactionScope together;
+    if (!HandleFileWrite(stkbin_file, handle, &fresh, 0)) return false;
+    if (UsingDA0771() && !row_changed(file_status(FileWrite(stkbinx1_file, kWrite, &x, 0)), "bin index row"))
+      return false;
+    if (!together.commit()) return false;
   }
+  // Both rows held while the operator enters the new bin's details.
+  if (UsingDA0771() && !read_extension(fresh, 1, &x)) return false;
   if (!HandleFileRead(stkbin_file, handle, "D", 1, key, 1, row, 0)) return false;
   row->status[0] = 'E';
   std::memset(row->priority, ' ', sizeof row->priority);
@@ -62,20 +69,21 @@ bool WriteNewBin(int handle, const char* warehouse, const char* bin, stkbin_rec*
   return true;
 }
 
-void EnsureBinExtension(const stkbin_rec& row) {
+bool EnsureBinExtension(const stkbin_rec& row) {
   stkbinx1_rec x{};
-  if (read_extension(row, 0, &x)) return;
+  if (read_extension(row, 0, &x)) return true;
+  if (read_failed(*Geterrcode())) return false;
   x = extension_of(row, "");
-  FileWrite(stkbinx1_file, kWrite, &x, 0);
+  return row_changed(file_status(FileWrite(stkbinx1_file, kWrite, &x, 0)), "bin index row");
 }
 
-void WriteBinExtension(const stkbin_rec& row, const char* zone) {
+bool WriteBinExtension(const stkbin_rec& row, const char* zone) {
   stkbinx1_rec x = extension_of(row, zone);
   stkbinx1_rec stored{};
   if (read_extension(row, 1, &stored))
-    FileRewrite(stkbinx1_file, kWrite, &x);
-  else
-    FileWrite(stkbinx1_file, kWrite, &x, 0);
+    return row_changed(file_status(FileRewrite(stkbinx1_file, kWrite, &x)), "bin index row");
+  if (read_failed(*Geterrcode())) return false;
+  return row_changed(file_status(FileWrite(stkbinx1_file, kWrite, &x, 0)), "bin index row");
 }
 
 std::string BinZone(const stkbin_rec& row) {
@@ -83,8 +91,16 @@ std::string BinZone(const stkbin_rec& row) {
   return read_extension(row, 0, &x) ? fit_text(x.zone, 6) : fit_text("", 6);
 }
 
-void DeleteBinRows(int handle, const stkbin_rec& row) {
-  HandleFileDelete(stkbin_file, handle);
+bool DeleteBinRows(int handle, const stkbin_rec& row) {
+  TransactionScope together;
+  if (!row_changed(file_status(HandleFileDelete(stkbin_file, handle)), "bin row")) return false;
   stkbinx1_rec x{};
-  if (UsingDA0771() && read_extension(row, 1, &x)) FileDelete(stkbinx1_file, kWrite);
+  if (UsingDA0771()) {
+    if (read_extension(row, 1, &x)) {
+      if (!row_changed(file_status(FileDelete(stkbinx1_file, kWrite)), "bin index row")) return false;
+    } else if (read_failed(*Geterrcode())) {
+      return false;
+    }
+  }
+  return together.commit();
 }

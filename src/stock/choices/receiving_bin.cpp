@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -11,6 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/choices/bin_checks.h"
 #include "src/stock/choices/bin_maintenance.h"
@@ -82,6 +84,7 @@ int SetBinState(int handle, stkbin_rec* row, int state) {
   char status_priority[6];
   std::snprintf(status_priority, sizeof status_priority, "%c%4.4s", new_status, row->priority);
   std::memcpy(row->status, status_priority, 5);
-  HandleFileRewrite(stkbin_file, handle, row);
+  if (!row_changed(file_status(HandleFileRewrite(stkbin_file, handle, row)), "bin row"))
+    fpopmsg("bin_not_stored", dbi_error_text(), 0);
   return -1;
 }

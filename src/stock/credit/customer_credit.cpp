@@ -13,6 +13,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/settings/syskeys.h"
@@ -79,12 +80,10 @@ bool for_each_open_item(const std::string& account, const std::function<void(con
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
   slitem_rec item{};
-  FileRead(slitem_file_no, 1, "D", 1, key, 0, &item, 0);
+  // Positioned before the account's first item.
+  if (!FileRead(slitem_file_no, 1, "D", 1, key, 0, &item, 0) && read_failed(*Geterrcode())) return false;
   for (;;) {
-    if (!FileRead(slitem_file_no, 1, "N", 1, key, 0, &item, 0)) {
-      const int status = *Geterrcode();
-      return status == dbstatus::end_of_file || status == dbstatus::missing;
-    }
+    if (!FileRead(slitem_file_no, 1, "N", 1, key, 0, &item, 0)) return dbstatus::no_row(*Geterrcode());
     if (std::strncmp(item.account, account.c_str(), account_width) != 0) return true;
     if (item.open_indicator[0] == 'O') visit(item);
   }

@@ -11,6 +11,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/units/factor_conversion.h"
@@ -133,7 +134,7 @@ void PostReceiptVariances(const stnlmov_rec* posting, const stock_settings_rec* 
     contra.amount = rest;
     write_contra_row(&contra, letter, stock);
   }
-  FileRewrite(povhst_file, kLockedInstance, row);
+  row_changed(file_status(FileRewrite(povhst_file, kLockedInstance, row)), "purchase variance row");
   FileUnlock(povhst_file, kLockedInstance);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -123,7 +124,7 @@ void CreateOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int
   fill_from_order(&row, line, header, currency_decimals, unit_cost);
   if (analysis && UsingDA0512())
     for (int i = 0; i < 6; ++i) std::snprintf(row.analysis[i], sizeof row.analysis[i], "%.10s", analysis[i]);
-  FileWrite(povhst_file, kInstance, &row, 1);
+  row_changed(file_status(FileWrite(povhst_file, kInstance, &row, 1)), "purchase variance row");
 }
 
 void SyncOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int currency_decimals,
@@ -138,7 +139,10 @@ void SyncOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int c
   LockWait wait(std::string("variance row ") + key);
   while (!FileRead(povhst_file, kInstance, "D", 1, key, 1, &row, 0)) {
     if (*Geterrcode() == dbstatus::locked && StockRowHeld(wait, "povhst_locked", key)) continue;
-    if (*Geterrcode() == dbstatus::missing) CreateOrderVarianceRow(line, header, currency_decimals, unit_cost, nullptr);
+    if (*Geterrcode() == dbstatus::missing)
+      CreateOrderVarianceRow(line, header, currency_decimals, unit_cost, nullptr);
+    else
+      row_changed(*Geterrcode(), "purchase variance row");
     return;
   }
   povhst_rec refreshed = row;
@@ -149,7 +153,7 @@ void SyncOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int c
       std::memcmp(&refreshed, &row, offsetof(povhst_rec, unit_cost)) != 0 ||
       differs(refreshed.unit_cost, row.unit_cost) || differs(refreshed.order_rate, row.order_rate) ||
       differs(refreshed.unit_price, row.unit_price) || differs(refreshed.header_rate, row.header_rate);
-  if (changed) FileRewrite(povhst_file, kInstance, &refreshed);
+  if (changed) row_changed(file_status(FileRewrite(povhst_file, kInstance, &refreshed)), "purchase variance row");
   FileUnlock(povhst_file, kInstance);
 }
 

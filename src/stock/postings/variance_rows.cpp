@@ -13,6 +13,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/core/dictionary.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/sequence_numbers.h"
 #include "src/datafile/settings/syskeys.h"
@@ -107,6 +108,7 @@ void ScaleLastReceipt(const char* order_no, const char* line_no, double received
         FileRead(povhst_file, kWriteInstance, "P", 1, key, 1, &row, 0))
       break;
     if (*Geterrcode() == dbstatus::locked && StockRowHeld(wait, "povhst_locked", line)) continue;
+    if (!dbstatus::no_row(*Geterrcode())) row_changed(*Geterrcode(), "purchase variance row");
     return;
   }
   if (std::memcmp(&row, line, 14) != 0) {
@@ -117,9 +119,9 @@ void ScaleLastReceipt(const char* order_no, const char* line_no, double received
   const int decimals = std::atoi(row.qty_decimals);
   if (d_compare(received, 0, decimals) != 0) {
     row.qty = vemoround(expected == 0 ? row.qty : received / expected * row.qty, decimals, 0);
-    FileRewrite(povhst_file, kWriteInstance, &row);
+    row_changed(file_status(FileRewrite(povhst_file, kWriteInstance, &row)), "purchase variance row");
   } else {
-    FileDelete(povhst_file, kWriteInstance);
+    row_changed(file_status(FileDelete(povhst_file, kWriteInstance)), "purchase variance row");
   }
   FileUnlock(povhst_file, kWriteInstance);
 }

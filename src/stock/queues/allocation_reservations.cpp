@@ -9,6 +9,7 @@
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/allocation_tables.h"
@@ -46,9 +47,7 @@ int ConsumeReservation(const char* project, const char* audit_project, const stq
       !ReduceStockReservedTotal(record->queue_key, q))
     return 0;
   row.reserved_qty = vemoround(row.reserved_qty - q, decimals, 0);
-  if (row.reserved_qty <= 0)
-    AErase(reservations.handle());
-  else
-    ARewrite(reservations.handle(), &row, sizeof row, 1);
-  return -1;
+  const int status =
+      row.reserved_qty <= 0 ? AErase(reservations.handle()) : ARewrite(reservations.handle(), &row, sizeof row, 1);
+  return row_changed(status, "project reservation") ? -1 : 0;
 }

@@ -7,6 +7,8 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -14,6 +16,7 @@
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/choices/bin_choice_screen.h"
+#include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -116,7 +119,7 @@ bool BinIssueActive() {
 }
 
 
-void GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
+bool GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
                 const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
                 int decimals, bool every_record, BinList* list) {
   list->entries.clear();
@@ -127,9 +130,10 @@ void GatherBins(char letter, int attribute_test, const char* pallet, const char*
   const std::string stock_key(stock->warehouse, kStockKeyLength);
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock_key.c_str());
-  dbi_read(queue_handle, 1, key, 1, 0, nullptr, 0);
+  int status = queue_handle >= 0 ? dbi_read(queue_handle, 1, key, 1, 0, nullptr, 0) : dbstatus::missing;
   stque_rec record{};
-  while (queue_handle >= 0 && dbi_read(queue_handle, 2, key, 1, 0, &record, sizeof record) >= 0 &&
+  while (queue_handle >= 0 && !read_failed(status) &&
+         (status = dbi_read(queue_handle, 2, key, 1, 0, &record, sizeof record)) >= 0 &&
          std::memcmp(record.queue_key, stock_key.data(), kStockKeyLength) == 0) {
     if (!every_record && !usable(filter, record)) continue;
     const std::string code = text_of(record.bin, 10);
@@ -141,6 +145,7 @@ void GatherBins(char letter, int attribute_test, const char* pallet, const char*
   }
   std::sort(list->entries.begin(), list->entries.end(),
             [](const BinEntry& a, const BinEntry& b) { return a.sort_key < b.sort_key; });
+  return !StockReadFailed(status);
 }
 
 int BinSelect(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
@@ -149,8 +154,9 @@ int BinSelect(char letter, int attribute_test, const char* pallet, const char* l
               double* bin_quantity) {
   bin->clear();
   *bin_quantity = 0;
-  GatherBins(letter, attribute_test, pallet, lot, batch, alloc_reference, alloc_handle, queue_handle, stock,
-             decimals, false, list);
+  if (!GatherBins(letter, attribute_test, pallet, lot, batch, alloc_reference, alloc_handle, queue_handle, stock,
+                  decimals, false, list))
+    return 0;
   double still = vemoround(quantity, decimals, 0);
   if (bin_choice && !ChooseBinsOnScreen(stock, list, &still, decimals)) return 0;
   // What the operator left is spread in list order.

@@ -54,7 +54,7 @@ bool BinIssueActive();
 // still to choose after that is spread. The first bin with a chosen
 // quantity becomes current: its code and quantity are handed out (blank and
 // 0 when none, so that records of any bin may be taken). 1, or 0 when the
-// operator abandoned the choice.
+// operator abandoned the choice or the queue could not be read.
 int BinSelect(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
               const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
               double quantity, int decimals, BinList* list, int bin_choice, std::string* bin,
@@ -63,8 +63,9 @@ int BinSelect(char letter, int attribute_test, const char* pallet, const char* l
 // Gathers the bin list alone: from the records the letter may take with
 // their free quantities (as BinSelect), or with the letter 0 and
 // every_record from all of the product's records, their remaining
-// quantities in the chosen column (the bin enquiry).
-void GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
+// quantities in the chosen column (the bin enquiry). False when the queue
+// could not be read (the operator, or the run's log, is told).
+bool GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
                 const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,
                 int decimals, bool every_record, BinList* list);
 

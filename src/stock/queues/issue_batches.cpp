@@ -23,6 +23,7 @@
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
@@ -97,7 +98,7 @@ class Batches {
 
   double missing() const { return vemoround(wanted_, call_.decimals, 0) - vemoround(issued_, call_.decimals, 0); }
   bool done() const { return missing() <= 0 || aborted(); }
-  bool aborted() const { return MasterOrDA0651() && call_.abort_flag && *call_.abort_flag; }
+  bool aborted() const { return failed_ || (MasterOrDA0651() && call_.abort_flag && *call_.abort_flag); }
 
   void own_allocations();
   // Bins in turn where they say where the quantity comes from; false when
@@ -182,6 +183,23 @@ class Batches {
   bool same_key(const char* queue_key) const {
     return std::memcmp(queue_key, stock_key_.data(), kStockKeyLength) == 0;
   }
+  // A row the issue could not change, or a table it could not read, ends
+  // it: nothing more is taken, it issues nothing, and the transaction it is
+  // part of is marked failed (the caller's abort flag is set). Whether the
+  // change was made (the read answered).
+  bool changed(int status, const char* what) {
+    if (row_changed(status, what)) return true;
+    return fail();
+  }
+  bool read_answered(int status) {
+    if (!StockReadFailed(status)) return true;
+    return fail();
+  }
+  bool fail() {
+    failed_ = true;
+    if (call_.abort_flag) *call_.abort_flag = 1;
+    return false;
+  }
 
   issue_call& call_;
   issue_state& state_;
@@ -189,7 +207,7 @@ class Batches {
   double wanted_ = 0, issued_ = 0, uninspected_ = 0, reserved_ = 0;
   double costs_[4] = {0, 0, 0, 0};
   int scan_ = -1, take_from_ = -1, allocations_ = -1;
-  bool by_expiry_ = false, second_pass_ = false, skipped_uninspected_ = false, stopped_ = false;
+  bool by_expiry_ = false, second_pass_ = false, skipped_uninspected_ = false, stopped_ = false, failed_ = false;
   BinList bins_;
   std::string bin_;
   double bin_quantity_ = 0;
@@ -327,9 +345,12 @@ void Batches::own_allocations() {
   char key[121];
   std::snprintf(key, sizeof key, "%s", reference);
   // Before the reference's first row: its key is the whole of key 2, so the
-  // exact read may find the first row itself.
-  if (ARead(allocations_, readmode::exact, key, 2, lockflag::none, nullptr, 0) >= 0)
-    ARead(allocations_, readmode::previous, key, 2, lockflag::none, nullptr, 0);
+  // exact read may find the first row itself (and at the table's first row
+  // there is none before it).
+  const int found = ARead(allocations_, readmode::exact, key, 2, lockflag::none, nullptr, 0);
+  if (!read_answered(found)) return;
+  if (found >= 0 && !read_answered(ARead(allocations_, readmode::previous, key, 2, lockflag::none, nullptr, 0)))
+    return;
   while (!done()) {
     dbi_unlock(allocations_, 0);
     stalloc_rec row{};
@@ -338,6 +359,7 @@ void Batches::own_allocations() {
     while ((status = ARead(allocations_, readmode::next, key, 2, lockflag::lock, &row, sizeof row)) ==
            dbstatus::locked)
       if (!StockRowHeld(wait, "alloc_locked", key)) break;
+    if (status != dbstatus::locked && !read_answered(status)) return;
     if (status < 0 || std::memcmp(row.alloc_ref, reference, 15) != 0) break;
     if (vemoround(row.qty_allocated, call_.decimals, 0) <= 0 || !same_key(row.queue_key)) continue;
     stque_rec record{};
@@ -357,15 +379,14 @@ void Batches::own_allocations() {
       continue;
     }
     row.qty_allocated = vemoround(row.qty_allocated - taken, 10, 0);
-    if (row.qty_allocated <= 0)
-      AErase(allocations_);
-    else
-      ARewrite(allocations_, &row, sizeof row, 1);
+    if (!changed(row.qty_allocated <= 0 ? AErase(allocations_) : ARewrite(allocations_, &row, sizeof row, 1),
+                 "allocation row"))
+      return;
     // The free quantity never exceeds what remains.
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
     const double free = record.qty_free, remaining = record.qty_remaining;
     record.qty_free = vemoround(std::min(free, remaining), 10, 0);
-    ARewrite(scan_, &record, sizeof record, 1);
+    if (!changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) return;
     publish(record, taken);
     dbi_unlock(scan_, 0);
   }
@@ -393,10 +414,11 @@ void Batches::reservations() {
 bool Batches::take_reserved(int handle, const char* project, bool other, bool first_pass) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
   bool used = false;
-  while (!done() && ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+  while (!done() && read_answered(status) &&
+         (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          same_key(row.queue_key)) {
     stque_rec record{};
     queue_xstruct extension{};
@@ -417,11 +439,12 @@ bool Batches::take_reserved(int handle, const char* project, bool other, bool fi
       TakeReservedQuantity(&row, &record, project, call_.project, handle, taken, call_.decimals, other);
       record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
       record.qty_free = vemoround(record.qty_free, 10, 0);
-      ARewrite(scan_, &record, sizeof record, 1);
+      if (!changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) break;
     }
     dbi_unlock(handle, 0);
     dbi_unlock(scan_, 0);
   }
+  if (!done()) read_answered(status);
   return used;
 }
 
@@ -467,24 +490,26 @@ void Batches::queue() {
   char key[121];
   const auto from_start = [&] {
     std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
-    ARead(scan_, readmode::exact, key, key_no, lockflag::none, nullptr, 0);
+    return read_answered(ARead(scan_, readmode::exact, key, key_no, lockflag::none, nullptr, 0));
   };
-  from_start();
+  if (!from_start()) return;
   stque_rec candidate{};
   while (!done()) {
     // A bin used up gives way to the next; after the last one the scan goes
     // on from where it stands, from any bin.
     if (by_bins_ && vemoround(bin_quantity_, call_.decimals, 0) <= 0) {
-      if (BinNext(&bins_, &bin_, &bin_quantity_))
-        from_start();
-      else
+      if (BinNext(&bins_, &bin_, &bin_quantity_)) {
+        if (!from_start()) return;
+      } else {
         by_bins_ = false;
+      }
       continue;
     }
-    if (ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate) < 0 ||
-        !same_key(candidate.queue_key)) {
+    const int status = ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate);
+    if (!read_answered(status)) return;
+    if (status < 0 || !same_key(candidate.queue_key)) {
       if (by_bins_ && BinNext(&bins_, &bin_, &bin_quantity_)) {
-        from_start();
+        if (!from_start()) return;
         continue;
       }
       break;
@@ -513,14 +538,15 @@ void Batches::queue() {
     if (by_bins_) bin_quantity_ = vemoround(bin_quantity_ - taken, call_.decimals, 0);
     record.qty_free = vemoround(record.qty_free - taken, 10, 0);
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-    ARewrite(take_from_, &record, sizeof record, 1);
+    if (!changed(ARewrite(take_from_, &record, sizeof record, 1), "queue record")) return;
     publish(record, taken);
     dbi_unlock(take_from_, 0);
     // A transfer within the stock row itself receives into this queue, just
     // after the record taken: the scan passes over what it received.
     if (call_.letter[0] == 'N' && QueueSeqIsDateTime() && call_.destination &&
-        stock_key(call_.destination, call_.destination + 2) == stock_key_)
-      ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate);
+        stock_key(call_.destination, call_.destination + 2) == stock_key_ &&
+        !read_answered(ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate)))
+      return;
   }
 }
 
@@ -572,9 +598,10 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
   const double taken = qty_and_costs(record, extension, scan_, quantity);
   if (aborted()) return;
   if (taken > 0) {
+    bool rows_changed = true;
     if (allocated > taken) {
       allocation.qty_allocated = vemoround(allocation.qty_allocated - taken, 10, 0);
-      ARewrite(allocations_, &allocation, sizeof allocation, 1);
+      rows_changed = changed(ARewrite(allocations_, &allocation, sizeof allocation, 1), "allocation row");
     } else {
       double from_free = taken - allocated;
       if (reserved_part) {
@@ -585,7 +612,7 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
         reserved_ += from_reservation;
       }
       record.qty_free -= from_free;
-      if (allocated > 0) AErase(allocations_);
+      if (allocated > 0) rows_changed = changed(AErase(allocations_), "allocation row");
     }
     // A record whose figures disagree is put right as it is issued.
     if (record.qty_remaining < record.qty_free) {
@@ -598,8 +625,7 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
     }
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
     record.qty_free = vemoround(record.qty_free, 10, 0);
-    ARewrite(scan_, &record, sizeof record, 1);
-    publish(record, taken);
+    if (rows_changed && changed(ARewrite(scan_, &record, sizeof record, 1), "queue record")) publish(record, taken);
   }
   dbi_unlock(scan_, 0);
   if (allocations_ >= 0) dbi_unlock(allocations_, 0);
@@ -623,6 +649,11 @@ double Batches::finish() {
     // Read again with the lock, except while order processing defers its
     // stock updates.
     RelockIssueStock(call_, StockUpdatesDeferred(call_.module) ? lockflag::none : lockflag::lock);
+  }
+  if (failed_) {
+    dbi_unlock(scan_, 0);
+    if (take_from_ != scan_) dbi_unlock(take_from_, 0);
+    if (allocations_ >= 0) dbi_unlock(allocations_, 0);
   }
   if (aborted()) return 0;
   dbi_unlock(scan_, 0);

@@ -3,6 +3,7 @@
 #include "src/stock/queues/line_lots.h"
 
 #include "platform/core/dictionary.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/prefix_delete.h"
 
 namespace {
@@ -19,4 +20,6 @@ const dictionary::Registration oplott_table({
 
 }  // namespace
 
-void line_lots_delete(const char* line_key) { FileDeleteByPrefix(oplott_file, 1, line_key, 14); }
+bool line_lots_delete(const char* line_key) {
+  return row_changed(FileDeleteByPrefix(oplott_file, 1, line_key, 14), "lots of the order line");
+}

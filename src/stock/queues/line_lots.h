@@ -20,5 +20,6 @@ static_assert(offsetof(oplott_rec, lot_quantity) == 42);
 static_assert(offsetof(oplott_rec, calc_date) == 50);
 
 // Erases the line's lot rows (its 14-character key) through the data file
-// layer, waiting while a row is held by another user.
-void line_lots_delete(const char* line_key);
+// layer, waiting while a row is held by another user. False when they could
+// not all be erased (the open transaction is then marked failed).
+bool line_lots_delete(const char* line_key);

@@ -14,6 +14,7 @@
 #include "platform/globals/status.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
@@ -84,10 +85,10 @@ long NextMemoCounter(int handle, const char* queue_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%-28.28s", key_text.c_str());
   stmem_rec row{};
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
-  if (ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) < 0 ||
-      std::memcmp(row.queue_key, key_text.data(), kQueueKeyLength) != 0)
-    return 999999;
+  int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (!read_failed(status)) status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
+  if (StockReadFailed(status)) return kMemoCounterFailed;
+  if (status < 0 || std::memcmp(row.queue_key, key_text.data(), kQueueKeyLength) != 0) return 999999;
   return std::strtol(std::string(row.counter, sizeof row.counter).c_str(), nullptr, 10) - 1;
 }
 
@@ -98,7 +99,7 @@ int WriteMemoRow(int handle, int file, int extension_file, stmem_rec* row, void*
     if (*Geterrcode() != dbstatus::duplicate) break;
     const long counter = NextMemoCounter(handle, queue_key);
     if (counter < 0) {
-      StockShow("no_more_queue", queue_key_text(queue_key).c_str());
+      if (counter != kMemoCounterFailed) StockShow("no_more_queue", queue_key_text(queue_key).c_str());
       return -1;
     }
     set_key(row, queue_key, counter);
@@ -120,6 +121,7 @@ int WriteMemoAllocation(const char* module, const stque_rec* queue, double quant
   const int handle = OpenMemoTable(module);
   if (handle < 0) return -1;
   const long counter = NextMemoCounter(handle, queue->queue_key);
+  if (counter == kMemoCounterFailed) return -1;
   if (counter < 0) {
     StockShow("no_more_queue", queue_key_text(queue->queue_key).c_str());
     return 0;
@@ -152,13 +154,19 @@ void WriteSerialMemos(const char* module, const stque_rec* queue, double quantit
   char key[121];
   std::snprintf(key, sizeof key, "%s", line);
   opserial_rec serial{};
-  FileRead(opserial_file, 2, "D", 1, key, lockflag::none, &serial, 0);  // before the line's first row
+  // Positioned before the line's first row.
+  if (!FileRead(opserial_file, 2, "D", 1, key, lockflag::none, &serial, 0) && StockReadFailed(*Geterrcode())) {
+    row_changed(*Geterrcode(), "serial numbers of the line");
+    return;
+  }
   for (double left = quantity; left > 0; left -= 1) {
-    if (!FileRead(opserial_file, 2, "N", 1, key, lockflag::none, &serial, 0) ||
-        std::strncmp(serial.key, line, kLineKeyLength) != 0)
+    if (!FileRead(opserial_file, 2, "N", 1, key, lockflag::none, &serial, 0)) {
+      if (StockReadFailed(*Geterrcode())) row_changed(*Geterrcode(), "serial numbers of the line");
       return;
+    }
+    if (std::strncmp(serial.key, line, kLineKeyLength) != 0) return;
     WriteMemoAllocation(module, queue, 1, date, account, line_key, batch_text, memo_text, serial.serial_no, lot_no,
                         second_reference, time_text);
-    FileDelete(opserial_file, 2);
+    if (!row_changed(file_status(FileDelete(opserial_file, 2)), "serial number of the line")) return;
   }
 }

@@ -26,7 +26,9 @@ void WriteSerialMemos(const char* module, const stque_rec* queue, double quantit
 int OpenMemoTable(const char* module);
 
 // The counter of the queue record's next memo row: 999999 for its first,
-// else one below the lowest it has; negative when they are used up.
+// else one below the lowest it has; negative when they are used up, and
+// kMemoCounterFailed when the memo table could not be read (told).
+inline constexpr long kMemoCounterFailed = -2;
 long NextMemoCounter(int handle, const char* queue_key);
 
 // Writes the row with its extension record (the transaction time). A key

@@ -16,6 +16,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -91,16 +92,22 @@ class Allocation {
       char key[121];
       std::snprintf(key, sizeof key, "%s", stock_key_.c_str());
       const int key_no = by_expiry_ ? 3 : 1;
-      ARead(scan_, readmode::exact, key, key_no, lockflag::none, nullptr, 0);
+      int status = ARead(scan_, readmode::exact, key, key_no, lockflag::none, nullptr, 0);
       stque_rec candidate{};
-      while (!ended() && !(by_bins_ && vemoround(bin_quantity_, decimals_, 0) <= 0) &&
-             ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate) >= 0 &&
+      while (!ended() && !(by_bins_ && vemoround(bin_quantity_, decimals_, 0) <= 0) && !read_failed(status) &&
+             (status = ARead(scan_, readmode::next, key, key_no, lockflag::none, &candidate, sizeof candidate)) >=
+                 0 &&
              std::memcmp(candidate.queue_key, stock_key_.data(), kStockKeyLength) == 0) {
         if (by_bins_ && !BinIs(candidate.bin, bin_)) continue;
         if (!offers(candidate, reservations) || expired(candidate) || barred(candidate, first_cycle) ||
             held(candidate))
           continue;
         take(candidate, reservations);
+      }
+      // A queue that cannot be read ends the allocation with what it holds.
+      if (StockReadFailed(status)) {
+        gave_up_ = true;
+        return;
       }
       // The next bin of the list starts the scan again; after the last one
       // later passes take from any bin.
@@ -208,14 +215,20 @@ class Allocation {
       dbi_unlock(take_from_, 0);
       return;
     }
+    record.qty_free = vemoround(record.qty_free - from_free, 10, 0);
+    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
+    // A record that cannot be rewritten ends the allocation: the open
+    // transaction is marked failed, so its row goes too.
+    if (!row_changed(ARewrite(take_from_, &record, sizeof record, 1), "queue record")) {
+      dbi_unlock(take_from_, 0);
+      gave_up_ = true;
+      return;
+    }
+    dbi_unlock(take_from_, 0);
     const double units[4] = {record.unit_cost, record.unit_labour, record.unit_overhead, record.unit_outwork};
     for (int i = 0; i < 4; ++i) costs_[i] += vemoround(from_free * units[i], stock_settings.value_dec, 0);
     allocated_ += from_free + reserved;
     if (by_bins_) bin_quantity_ = vemoround(bin_quantity_ - from_free, decimals_, 0);
-    record.qty_free = vemoround(record.qty_free - from_free, 10, 0);
-    record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-    ARewrite(take_from_, &record, sizeof record, 1);
-    dbi_unlock(take_from_, 0);
   }
 
   double cut_to_missing(double quantity) const {

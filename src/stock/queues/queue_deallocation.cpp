@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/allocation_tables.h"
 #include "src/stock/queues/queue_allocation.h"
@@ -87,30 +88,34 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
     const double still = vemoround(wanted - given, decimals, 0);
     if (still <= 0) break;
     stalloc_rec row{};
-    if (read_locked(rows, key, kRowKeyLength, &row, "alloc_locked") < 0) {
+    const int found = read_locked(rows, key, kRowKeyLength, &row, "alloc_locked");
+    if (found < 0) {
+      // A table that fails ends the work with what was given back so far.
+      if (found != dbstatus::locked && StockReadFailed(found)) break;
       StockShow("alloc_gone", key.c_str());
       continue;
     }
     stque_rec record{};
     const int status = read_locked(queue, key, kQueueKeyLength, &record, "queue_locked");
-    if (status == dbstatus::locked) break;
+    if (status == dbstatus::locked || StockReadFailed(status)) break;
     if (status < 0) {
       StockShow("queue_gone", key.substr(0, 28).c_str());
       continue;
     }
     const double back = vemoround(row.qty_allocated, decimals, 0) > still ? still : row.qty_allocated;
-    if (vemoround(row.qty_allocated - back, decimals, 0) > 0) {
-      row.qty_allocated = vemoround(row.qty_allocated - back, 10, 0);
-      ARewrite(rows, &row, sizeof row, 1);
-    } else {
-      AErase(rows);
+    const bool cut = vemoround(row.qty_allocated - back, decimals, 0) > 0;
+    row.qty_allocated = vemoround(row.qty_allocated - back, 10, 0);
+    if (!row_changed(cut ? ARewrite(rows, &row, sizeof row, 1) : AErase(rows), "allocation row")) {
+      dbi_unlock(queue, 0);
+      break;
     }
     record.qty_free = vemoround(record.qty_free + back > record.qty_remaining ? record.qty_remaining
                                                                              : record.qty_free + back,
                                 10, 0);
     record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
-    ARewrite(queue, &record, sizeof record, 1);
+    const bool rewritten = row_changed(ARewrite(queue, &record, sizeof record, 1), "queue record");
     dbi_unlock(queue, 0);
+    if (!rewritten) break;
     given += back;
   }
   dbi_unlock(rows, 0);

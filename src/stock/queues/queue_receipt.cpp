@@ -271,14 +271,16 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     // The stock row, and the movement costs of what came in.
     costs.put();
     const bool held = handover.extension.stock_held_flag[0] == 'y';
+    bool stock_updated = true;
     if (received > 0) {
       if (elements) {
         stquepr_rec layer{};
         if (l == 'F') std::snprintf(layer.project, sizeof layer.project, "%.21s", stock_settings.receiving_project);
         AddMovementToLists(&layer, &stock_settings);
       }
-      ReceiptStockUpdate(letter, stock_handle, stock, received, record.inspected[0] == 'Y', movement_module, held,
-                         &record, record.lot_no, abort_flag, stock_extension, date);
+      stock_updated = ReceiptStockUpdate(letter, stock_handle, stock, received, record.inspected[0] == 'Y',
+                                         movement_module, held, &record, record.lot_no, abort_flag, stock_extension,
+                                         date) >= 0;
     } else if (transaction) {
       char key[121];
       std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(stock));
@@ -292,6 +294,15 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     }
     if (transaction && abort_flag && *abort_flag) {
       dbi_abortx();
+      return refused();
+    }
+    // Goods in the queue that the stock row does not count: the receipt
+    // fails, and so does the transaction it is part of.
+    if (!stock_updated) {
+      const std::string why = dbi_error_text();
+      dbi_failx(fmsg("stock_not_updated", key_text.c_str(), why.c_str(), 0));
+      if (abort_flag) *abort_flag = 1;
+      if (!transaction) StockShow("stock_not_updated", key_text.c_str(), why.c_str());
       return refused();
     }
     if (batch_return) {

@@ -16,6 +16,7 @@
 #include "src/audit/outbound_publish.h"
 #include "src/common/general_text.h"
 #include "src/audit/outbound_tables.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
@@ -115,7 +116,7 @@ void write_attribute_row(const char* module, char letter, const stock_rec* stock
     std::snprintf(row.held_reason_code, sizeof row.held_reason_code, "%.10s",
                   held ? extension.held_reason_code : "");
   }
-  AWrite(FileHandle(kStqueaFile, 2), &row, sizeof row, 0);
+  row_changed(AWrite(FileHandle(kStqueaFile, 2), &row, sizeof row, 0), "queue attribute row");
 }
 
 // The project row of the new record: the receiving project and the four
@@ -129,7 +130,7 @@ void write_project_row(const char* module, char letter, const stque_rec& record)
   std::memcpy(row.overhead_head, stock_settings.overhead_head, sizeof row.overhead_head);
   std::memcpy(row.labour_head, stock_settings.labour_head, sizeof row.labour_head);
   std::memcpy(row.outwork_head, stock_settings.outwork_head, sizeof row.outwork_head);
-  AWrite(FileHandle(kStqueprFile, 1), &row, sizeof row, 0);
+  row_changed(AWrite(FileHandle(kStqueprFile, 1), &row, sizeof row, 0), "queue project row");
 }
 
 // A receipt for a project whose reservations the user may make reserves

@@ -23,6 +23,7 @@
 #include "platform/globals/status.h"
 #include "src/assets/project_authority.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
@@ -74,9 +75,9 @@ int ReduceStockReservedTotal(const char* stock_key, double quantity) {
     if (status != dbstatus::locked || !StockRowHeld(wait, "stkrs_rec_locked", key)) return 0;
   }
   row.proj_res_qty -= quantity;
-  ARewrite(totals.handle(), &row, sizeof row, 1);
+  const bool rewritten = row_changed(ARewrite(totals.handle(), &row, sizeof row, 1), "reserved total");
   dbi_unlock(totals.handle(), 0);
-  return -1;
+  return rewritten ? -1 : 0;
 }
 
 int ReservedBatchUsable(const stresrv_rec* row, int queue_handle, stque_rec* record, queue_xstruct* extension,
@@ -131,13 +132,15 @@ void TakeReservedQuantity(stresrv_rec* row, const stque_rec* record, const char*
                 Getsysdate(), Getsystime());
   const issue_state& issue = CurrentIssue();
   const double reserved = row->reserved_qty;
-  WriteReservationAudit(audit_key, record->batch, taken_from_other ? other_project : "", reserved - q, reserved,
-                        issue.module.c_str(), issue.document.c_str(), "FIFO_OUT");
+  if (!WriteReservationAudit(audit_key, record->batch, taken_from_other ? other_project : "", reserved - q, reserved,
+                             issue.module.c_str(), issue.document.c_str(), "FIFO_OUT")) {
+    row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "reservation audit row");
+    return;
+  }
   row->reserved_qty = vemoround(reserved - q, decimals, 0);
-  if (row->reserved_qty <= 0)
-    AErase(reservation_handle);
-  else
-    ARewrite(reservation_handle, row, sizeof *row, 1);
+  row_changed(row->reserved_qty <= 0 ? AErase(reservation_handle)
+                                     : ARewrite(reservation_handle, row, sizeof *row, 1),
+              "project reservation");
 }
 
 namespace {
@@ -160,9 +163,9 @@ bool ListHolders(int work, const char* stock_key) {
   char key[121] = {};
   stresrv_rec row{};
   holder_rec holder{};
-  bool open = false;
+  bool open = false, listed = true;
   const auto flush = [&] {
-    if (open) AWrite(work, &holder, sizeof holder, 0);
+    if (open && AWrite(work, &holder, sizeof holder, 0) < 0) listed = false;
     open = false;
   };
   int read;
@@ -183,7 +186,7 @@ bool ListHolders(int work, const char* stock_key) {
     open = true;
   }
   flush();
-  return read == dbstatus::end_of_file;
+  return listed && read == dbstatus::end_of_file;
 }
 
 }  // namespace

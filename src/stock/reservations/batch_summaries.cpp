@@ -12,6 +12,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/directory/path_table.h"
@@ -117,19 +118,23 @@ int BatchesSummary::fill(int first) {
   int listed = 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock_key_);
-  if (queue.handle() >= 0) ARead(queue.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  // A table that fails ends the list where it stands, and says so.
+  int status = queue.handle() >= 0 ? ARead(queue.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0)
+                                   : dbstatus::missing;
   stque_rec record{};
-  while (queue.handle() >= 0 &&
-         ARead(queue.handle(), readmode::next, key, 1, lockflag::none, &record, sizeof record) >= 0 &&
+  while (queue.handle() >= 0 && !read_failed(status) &&
+         (status = ARead(queue.handle(), readmode::next, key, 1, lockflag::none, &record, sizeof record)) >= 0 &&
          std::strncmp(record.queue_key, stock_key_, 22) == 0) {
     total_free += record.qty_free;
     double own = 0, others = 0;
     std::string modified;
     char row_key[121];
     std::snprintf(row_key, sizeof row_key, "%.28s", record.queue_key);
-    if (reservations >= 0) ARead(reservations, readmode::exact, row_key, 1, lockflag::none, nullptr, 0);
+    int found = reservations >= 0 ? ARead(reservations, readmode::exact, row_key, 1, lockflag::none, nullptr, 0)
+                                  : dbstatus::missing;
     stresrv_rec row{};
-    while (reservations >= 0 && ARead(reservations, readmode::next, row_key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+    while (reservations >= 0 && !read_failed(found) &&
+           (found = ARead(reservations, readmode::next, row_key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
            std::strncmp(row.queue_key, record.queue_key, 28) == 0) {
       if (std::strncmp(row.project_code, project_, 20) != 0) {
         others += row.reserved_qty;
@@ -139,6 +144,10 @@ int BatchesSummary::fill(int first) {
       char date[16] = "";
       if (row.change_day != 0) datconv(date, row.change_day);
       modified = std::string(date) + " " + std::string(row.change_time);
+    }
+    if (read_failed(found)) {
+      status = found;
+      break;
     }
     reserved_ += own;
     const bool list = display_mode_ == 1 ? record.qty_remaining > 0
@@ -155,6 +164,7 @@ int BatchesSummary::fill(int first) {
              QuantityText(format_, record.qty_free).c_str(), "last_modified", line + 1, modified.c_str(), 0);
   }
   popdown();
+  StockReadFailed(status);
   filled_ = true;
   putfield(kBatchesForm, "tot_p_res", QuantityText(format_, reserved_).c_str(), "tot_free",
            QuantityText(format_, total_free).c_str(), "disp_mode", fmsg(kDisplayModes[display_mode_ - 1], 0), 0);
@@ -175,7 +185,8 @@ class BatchSummary : public SummaryScreen {
     format_ = SummaryQuantityFormat(&stock_);
     char key[121];
     std::snprintf(key, sizeof key, "%s", queue_key_);
-    FileRead(kStqueFile, 1, "D", 1, key, lockflag::none, &record_, 0);
+    // A record gone shows no free stock; one that cannot be read says so.
+    if (!FileRead(kStqueFile, 1, "D", 1, key, lockflag::none, &record_, 0)) StockReadFailed(*Geterrcode());
     free_ = record_.qty_free;
   }
 
@@ -233,9 +244,10 @@ int BatchSummary::fill(int first) {
   int count = 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", queue_key_);
-  if (handle >= 0) ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  int status = handle >= 0 ? ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) : dbstatus::missing;
   stresrv_rec row{};
-  while (handle >= 0 && ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+  while (handle >= 0 && !read_failed(status) &&
+         (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          std::strncmp(row.queue_key, queue_key_, 28) == 0) {
     if (++count < first || count >= first + kLines) continue;
     const int line = count - first;
@@ -246,6 +258,7 @@ int BatchSummary::fill(int first) {
              QuantityText(format_, row.reserved_qty).c_str(), 0);
   }
   popdown();
+  StockReadFailed(status);
   return count;
 }
 

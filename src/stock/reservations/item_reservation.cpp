@@ -20,6 +20,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
@@ -151,7 +152,7 @@ int AutoReservePass(const char* project_code, const char* stock_key, double quan
   std::snprintf(stock, sizeof stock, "%-22.22s", stock_key);
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock);
-  ARead(queue.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  if (read_failed(ARead(queue.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0))) return code::queue_busy;
   stque_rec record{};
   while (*reserved < quantity) {
     const int read = ARead(queue.handle(), readmode::next, key, 1, lockflag::none, &record, sizeof record);
@@ -217,9 +218,9 @@ int FreeProjectStock(const char* project_code, const char* stock_key, double* re
     if (reservations.handle() < 0) return code::reservation_busy;
     char key[121];
     std::snprintf(key, sizeof key, "%s", stock);
-    ARead(reservations.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    int read = ARead(reservations.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    if (read_failed(read)) return code::reservation_busy;
     stresrv_rec row{};
-    int read;
     while ((read = ARead(reservations.handle(), readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
            std::strncmp(row.queue_key, stock, 22) == 0)
       if (std::strncmp(row.project_code, project, 20) == 0) queue_keys.emplace_back(row.queue_key, 28);

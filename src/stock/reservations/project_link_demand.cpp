@@ -7,6 +7,7 @@
 
 #include "platform/globals/status.h"
 #include "src/assets/pbldet_table.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -55,7 +56,7 @@ double ReduceProjectLinkRow(const char* stock_key, const char* project_code, dou
     }
     former = row.quantity;
     row.quantity = std::max(0.0, row.quantity - excess);
-    FileRewrite(pbldet_file, 2, &row);
+    if (!row_changed(file_status(FileRewrite(pbldet_file, 2, &row)), "project demand row")) former = 0;
     return false;
   });
   return former;

@@ -18,6 +18,7 @@
 #include "platform/screen/keyboard.h"
 #include "src/common/general_text.h"
 #include "src/common/browses/project_browse.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -170,14 +171,15 @@ bool Entry::ask_batch() {
         }
         if (!*sequence_) {
           std::snprintf(key, sizeof key, "%-22.22s", stock_key_);
-          FileFindKey(kStqueFile, 1, "D", 1, key);
-          while (FileRead(kStqueFile, 1, "N", 1, key, lockflag::none, &record, 0) &&
+          bool read = FileFindKey(kStqueFile, 1, "D", 1, key) || !read_failed(*Geterrcode());
+          while (read && (read = FileRead(kStqueFile, 1, "N", 1, key, lockflag::none, &record, 0)) &&
                  std::strncmp(record.queue_key, stock_key_, 22) == 0) {
             if (field_text(record.batch, sizeof record.batch) == trimmed_right(entered)) {
               std::snprintf(sequence_, 7, "%.6s", record.queue_key + 22);
               break;
             }
           }
+          if (!read && StockReadFailed(*Geterrcode())) return false;
         }
         if (!*sequence_) {
           StockShow("bad_batch");
@@ -198,21 +200,28 @@ void Entry::figures() {
     stque_rec record{};
     char read_key[121];
     std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-    free_ = FileRead(kStqueFile, 1, "D", 1, read_key, lockflag::none, &record, 0) ? record.qty_free : 0;
+    // A record gone has nothing free; one that cannot be read says so.
+    free_ = 0;
+    if (FileRead(kStqueFile, 1, "D", 1, read_key, lockflag::none, &record, 0))
+      free_ = record.qty_free;
+    else
+      StockReadFailed(*Geterrcode());
   } else {
     held_ = 0;
     rows_ = 0;
     const int handle = FileHandle(stresrv_file, 1);
     char key[121];
     std::snprintf(key, sizeof key, "%-22.22s", stock_key_);
-    ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    int read = handle >= 0 ? ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) : dbstatus::missing;
     stresrv_rec row{};
-    while (handle >= 0 && ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+    while (handle >= 0 && !read_failed(read) &&
+           (read = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
            std::strncmp(row.queue_key, stock_key_, 22) == 0) {
       if (std::strncmp(row.project_code, project_, 20) != 0) continue;
       held_ += row.reserved_qty;
       if (rows_++ == 0) std::snprintf(only_sequence_, sizeof only_sequence_, "%.6s", row.queue_key + 22);
     }
+    StockReadFailed(read);
     const double reserved = StockReservedTotal(stock_key_, &status);
     others_ = reserved - held_;
     free_ = stock_.qty_in_stock - StockAllocatedQty(stock_key_, &status) - reserved;

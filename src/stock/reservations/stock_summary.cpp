@@ -11,6 +11,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -36,16 +37,18 @@ int CollectStockReservations(const char* stock_key, int work) {
   if (handle < 0 || work < 0) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
-  ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
   int copied = 0;
-  while (ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+  while (!read_failed(status) && (status = ARead(handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          std::strncmp(row.queue_key, stock_key, 22) == 0) {
     stresrv_rec copy = row;
     std::snprintf(copy.queue_key, sizeof copy.queue_key + sizeof copy.project_code, "%.22s%.20s%.6s",
                   row.queue_key, row.project_code, row.queue_key + 22);
     if (AWrite(work, &copy, sizeof copy, 0) >= 0) ++copied;
   }
+  // The summary shows what was read, and says that the rest could not be.
+  StockReadFailed(status);
   return copied;
 }
 

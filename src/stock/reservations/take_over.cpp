@@ -17,6 +17,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/queues/project_reservations.h"
@@ -92,9 +93,10 @@ bool TakeOver::collect() {
   const std::string prefix = scope_.queue_key ? std::string(scope_.queue_key, 28) : std::string(scope_.stock_key, 22);
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
-  ARead(reservations.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  int status = ARead(reservations.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
   stresrv_rec row{};
-  while (ARead(reservations.handle(), readmode::next, key, 1, lockflag::none, &row, sizeof row) >= 0 &&
+  while (!read_failed(status) &&
+         (status = ARead(reservations.handle(), readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
          std::strncmp(row.queue_key, prefix.c_str(), prefix.size()) == 0) {
     char project[21];
     std::snprintf(project, sizeof project, "%.20s", row.project_code);
@@ -106,16 +108,16 @@ bool TakeOver::collect() {
     if (ARead(work_.handle(), readmode::exact, work_key_text, 1, lockflag::lock, &taken, sizeof taken) >= 0) {
       taken.reserved += row.reserved_qty;
       ++taken.batches;
-      ARewrite(work_.handle(), &taken, sizeof taken, 1);
+      if (!row_changed(ARewrite(work_.handle(), &taken, sizeof taken, 1), "work row of the take-over")) return false;
       continue;
     }
     std::snprintf(taken.key, sizeof taken.key, "%.48s", work_key_text);
     taken.reserved = row.reserved_qty;
     std::snprintf(taken.sequence, sizeof taken.sequence, "%.6s", row.queue_key + 22);
     taken.batches = 1;
-    AWrite(work_.handle(), &taken, sizeof taken, 0);
+    if (!row_changed(AWrite(work_.handle(), &taken, sizeof taken, 0), "work row of the take-over")) return false;
   }
-  return true;
+  return !StockReadFailed(status);
 }
 
 int TakeOver::count() const {
@@ -165,7 +167,7 @@ void TakeOver::save_page() {
     take_over_rec row{};
     if (ARead(work_.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row) < 0) continue;
     row.to_take = std::atof(steal_[line]);
-    ARewrite(work_.handle(), &row, sizeof row, 1);
+    row_changed(ARewrite(work_.handle(), &row, sizeof row, 1), "work row of the take-over");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/user.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 inline constexpr int ststcode_file = 563;
@@ -72,12 +73,14 @@ void StatusAuditKey(char* key, const char* queue_key, long day, const char* time
 
 // Writes an audit row of a queue record's change: its key (45 bytes), day,
 // the movement's reference, the user and the fields the caller filled.
+// False when it could not be written (the open transaction is then marked
+// failed) or the table is not open.
 template <class Audit>
-void WriteStatusAudit(int table, Audit& row, const char* audit_key, long day, const char* reference) {
-  if (table < 0) return;
+bool WriteStatusAudit(int table, Audit& row, const char* audit_key, long day, const char* reference) {
+  if (table < 0) return false;
   std::memcpy(row.key, audit_key, sizeof row.key);
   std::snprintf(row.day, sizeof row.day, "%6.6ld", day);
   std::snprintf(row.reference, sizeof row.reference, "%.10s", reference ? reference : "");
   std::snprintf(row.user, sizeof row.user, "%.9s", ch_getuser());
-  AWrite(table, &row, sizeof row, 0);
+  return row_changed(AWrite(table, &row, sizeof row, 0), "status audit row");
 }

@@ -14,6 +14,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
@@ -160,7 +161,7 @@ void CaptureTextLine(int handle, const char* key_prefix, int* counter, const cha
     std::memcpy(row.key, key, sizeof row.key);
     std::memcpy(row.line_type, "d ", 2);
     std::snprintf(row.text, sizeof row.text, "%s", text.substr(from, capture_chunk).c_str());
-    AWrite(handle, &row, sizeof row, 0);
+    if (!row_changed(AWrite(handle, &row, sizeof row, 0), "captured text line")) return;
   }
 }
 

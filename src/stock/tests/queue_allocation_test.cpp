@@ -129,8 +129,8 @@ TEST(QueueAllocation, ALinesRowsAddUpAndGivingBackStopsAtWhatRemains) {
   stque_rec issued = a.queue()[0];  // an issue took 6 meanwhile
   issued.qty_remaining = 4;
   const int handle = dbi_open(a.company_.stock_path("stque.m").c_str(), 2, 0, 0);
-  dbi_read(handle, readmode::exact, issued.queue_key, 1, lockflag::lock, nullptr, 0);
-  dbi_rewrt(handle, &issued, sizeof issued, 1);
+  ASSERT_GE(dbi_read(handle, readmode::exact, issued.queue_key, 1, lockflag::lock, nullptr, 0), 0);
+  ASSERT_GE(dbi_rewrt(handle, &issued, sizeof issued, 1), 0);
   dbi_close(handle, 0);
   EXPECT_DOUBLE_EQ(a.allocate(-8), 5);
   EXPECT_EQ(a.allocated(), "000000 1;");

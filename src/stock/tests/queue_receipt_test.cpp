@@ -2,12 +2,15 @@
 // costs, the stock row's movement slot, costs and quantities by letter, the
 // refusals, stock without queues, transfers and held stock with status codes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "platform/core/printlog.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/queues/receipt_steps.h"
@@ -15,6 +18,7 @@
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -161,6 +165,36 @@ TEST(QueueReceipt, RefusedReceiptsWriteNothing) {
     else
       EXPECT_EQ(added, "");
   }
+  EXPECT_EQ(r.queue().size(), 1u);
+  EXPECT_TRUE(r.history().empty());
+  EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);
+}
+
+// A stock row another user holds cannot count what came in: the receipt
+// receives nothing, says so, and the transaction it is part of cannot
+// commit, so its queue record and history row go with it.
+TEST(QueueReceipt, AStockRowThatCannotBeUpdatedFailsTheReceipt) {
+  Receipts r("receipt_stock_held", {{"STBATINFO", "NO"}});
+  ASSERT_GE(dbi_unlock(r.handle_, 0), 0);
+  fixture::Signal ready, done;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(done.fds[1]);
+    const int handle = dbi_open(r.company_.stock_path("stock.m").c_str(), 2, 0, 0);
+    char key[121] = "01P1                  ";
+    ready.send(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0 ? 'h' : 'x');
+    done.wait();
+    _exit(0);
+  }
+  ASSERT_EQ(ready.wait(), 'h');
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_DOUBLE_EQ(r.receive("G", 3, 15), 0);
+  EXPECT_DOUBLE_EQ(stock_settings.move_value, 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  done.send('d');
+  waitpid(holder, nullptr, 0);
+  EXPECT_NE(r.log().find("The stock record of 01P1 could not be updated"), std::string::npos) << r.log();
   EXPECT_EQ(r.queue().size(), 1u);
   EXPECT_TRUE(r.history().empty());
   EXPECT_DOUBLE_EQ(r.stored().qty_in_stock, 10);

@@ -98,7 +98,10 @@ TEST(QueueSequence, NinetyThreeSequencesFillASecond) {
 }
 
 TEST(QueueSequence, TheNinetyFourthWaitsForTheNextSecond) {
-  // The clock stands still unless the sleeper moves it on.
+  // The clock stands still unless the sleeper moves it on: a test company
+  // lets CYCLOR_NOW act.
+  StockCompany company("seq_wait");
+  company.build();
   static int sleeps = 0;
   setenv("CYCLOR_NOW", "2026-03-01 10:00:00", 1);
   unsetenv("SLEEP");

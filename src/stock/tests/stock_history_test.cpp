@@ -112,9 +112,9 @@ TEST(StockHistory, OrderLineFiguresOfSalesAndReturns) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", line_key);
     if (dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0)
-      dbi_rewrt(handle, &line, sizeof line, 0);
+      ASSERT_GE(dbi_rewrt(handle, &line, sizeof line, 0), 0);
     else
-      dbi_write(handle, &line, sizeof line, 0);
+      ASSERT_GE(dbi_write(handle, &line, sizeof line, 0), 0);
     dbi_close(handle, 0);
     const stkhst_rec row = h.write(c.quantity, c.letter, "01/02/24", c.reference);
     char extension[92] = {};  // the history key, then the seven figures
@@ -149,7 +149,7 @@ TEST(StockHistory, AHistoryTableThatCannotBeOpenedIsShownOnceAndNotedAtTheEnd) {
         const int handle = dbi_open((dir + "/st/stock.m").c_str(), 2, 0, 0);
         stock_rec stock{};
         char key[121] = "01P1                  ";
-        dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock);
+        if (dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) std::exit(3);
         double received = 0;
         for (double quantity : {3.0, 2.0}) {
           stock_settings.move_value = 6 * quantity;

@@ -31,9 +31,9 @@ std::string lock_reason(const std::string& sysdir) {
   const int handle = dbi_open(sysdir.c_str(), 0, 0, 0);
   char key[12] = "STLOCK";
   sysdir_rec row{};
-  dbi_read(handle, 1, key, 1, 0, &row, sizeof row);
+  const int status = dbi_read(handle, 1, key, 1, 0, &row, sizeof row);
   dbi_close(handle, 0);
-  return row.text;
+  return status >= 0 ? row.text : "(no STLOCK row)";
 }
 
 // Loads the settings at a scripted screen; the run ends with 0 when the load

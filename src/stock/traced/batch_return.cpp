@@ -19,6 +19,7 @@
 #include "platform/globals/status.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"
@@ -165,7 +166,7 @@ int CollectReturnBatches(int work_handle, int memo_file, const char* reference, 
     if (ARead(work_handle, readmode::exact, queue_key, 1, lockflag::lock, &row, kRowLength) >= 0) {
       row.qty_free += memo.quantity;
       row.qty_remaining = 0;
-      ARewrite(work_handle, &row, kRowLength, 0);
+      if (!row_changed(ARewrite(work_handle, &row, kRowLength, 0), "work row of the return")) continue;
     } else {
       row = queue;
       row.qty_remaining = 0;
@@ -202,6 +203,13 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
                          const char* history_type, const char* return_reference, int decimals, bool automatic,
                          double quantity, int* abort_flag, void* stock_extension) {
   const bool transaction = MasterOrDA0651() != 0;
+  // A record, memo or stock row the return cannot change returns nothing:
+  // the open transaction is marked failed and the caller's abort flag set.
+  const auto failed = [&](int status, const char* what) {
+    row_changed(status < 0 ? status : dbstatus::error, what);
+    if (abort_flag) *abort_flag = 1;
+    return 0.0;
+  };
   double total = 0;
   stque_rec last{};
   queue_xstruct last_extension{};
@@ -221,7 +229,7 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
       total = vemoround(total + amount, decimals, 0);
       record.qty_remaining = vemoround(record.qty_remaining + amount, decimals, 0);
       record.qty_free = vemoround(record.qty_free + amount, decimals, 0);
-      FileRewrite(kStqueFile, 2, &record);
+      if (!FileRewrite(kStqueFile, 2, &record)) return failed(*Geterrcode(), "queue record");
       if (OutboundInstalled()) {
         stque_rec published = record;
         published.qty_remaining = amount;
@@ -240,21 +248,24 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
       last_extension = extension;
       any = true;
     }
-    ReduceMemoRows(memo_file, letter, &row, return_reference, amount, decimals);
+    if (!ReduceMemoRows(memo_file, letter, &row, return_reference, amount, decimals))
+      return failed(*Geterrcode(), "memo row");
     char work_key[121];
     std::snprintf(work_key, sizeof work_key, "%-28.28s", row.queue_key);
     stque_rec current{};
-    if (ARead(work_handle, readmode::exact, work_key, 1, lockflag::lock, &current, kRowLength) >= 0)
-      AErase(work_handle);
+    if (ARead(work_handle, readmode::exact, work_key, 1, lockflag::lock, &current, kRowLength) >= 0 &&
+        !row_changed(AErase(work_handle), "work row of the return"))
+      return failed(*Geterrcode(), "work row of the return");
   }
-  if (any && total > 0)
-    ReceiptStockUpdate(letter, stock_handle, stock, total, last.inspected[0] == 'Y', module,
-                       last_extension.stock_held_flag[0] == 'y', &last, last.lot_no, abort_flag, stock_extension,
-                       date);
+  if (any && total > 0 &&
+      ReceiptStockUpdate(letter, stock_handle, stock, total, last.inspected[0] == 'Y', module,
+                         last_extension.stock_held_flag[0] == 'y', &last, last.lot_no, abort_flag, stock_extension,
+                         date) < 0)
+    return failed(*Geterrcode(), "stock row");
   return total;
 }
 
-void ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row, const char* reference,
+bool ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row, const char* reference,
                     double quantity, int decimals) {
   const int length = letter[0] == 'R' ? 10 : 14;
   char key[121];
@@ -270,6 +281,7 @@ void ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row
     if (taken <= 0) continue;
     memo.quantity = vemoround(memo.quantity - taken, decimals, 0);
     left = vemoround(left - taken, decimals, 0);
-    FileRewrite(memo_file, kMemoInstance, &memo);
+    if (!row_changed(file_status(FileRewrite(memo_file, kMemoInstance, &memo)), "memo row")) return false;
   }
+  return true;
 }

@@ -40,7 +40,8 @@ int CollectOrderReturnBatches(int work_handle, const char* order_no, const stock
 // Returns up to the quantity into the work table's records in key order
 // (automatic: what each issue took; else what the operator chose), each with
 // its history row and memo rows reduced; the stock row is then brought up to
-// date with the total. The total returned.
+// date with the total. The total returned; 0 when a row could not be changed
+// (the open transaction is then marked failed and *abort_flag set).
 double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, const char* module, stock_rec* stock,
                          int stock_handle, const char* narrative, const char* time_text, const char* date,
                          const char* history_type, const char* return_reference, int decimals, bool automatic,
@@ -48,5 +49,6 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
 
 // Takes the quantity off the memo rows of the reference (for R every row of
 // the order, the first 10 characters) that the work row's queue record gave.
-void ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row, const char* reference,
+// False when a memo row could not be rewritten.
+bool ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row, const char* reference,
                     double quantity, int decimals);

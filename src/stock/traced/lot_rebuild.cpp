@@ -11,6 +11,7 @@
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -54,19 +55,26 @@ int CollectUsedLots(int queue_handle) {
   std::vector<char> row(static_cast<std::size_t>(row_length()) + 1, '\0');
   char queue_key[121] = {};
   stque_rec queue{};
+  // Every lot in use must be in the work table, or the rebuild would delete
+  // it: any read or write that fails stops the collection.
+  int status;
   for (int mode = readmode::first;
-       dbi_read(queue_handle, mode, queue_key, 1, lockflag::none, &queue, sizeof queue) >= 0;
+       (status = dbi_read(queue_handle, mode, queue_key, 1, lockflag::none, &queue, sizeof queue)) >= 0;
        mode = readmode::next) {
     char key[121];
     LotKey(key, queue.queue_key, queue.lot_no);
-    if (!FileRead(stlot_file, 1, "D", 1, key, 0, row.data(), 0)) continue;
+    if (!FileRead(stlot_file, 1, "D", 1, key, 0, row.data(), 0)) {
+      if (read_failed(*Geterrcode())) return 0;
+      continue;
+    }
     char kept[121];
     std::memcpy(kept, key, sizeof kept);
     std::vector<char> present(row.size(), '\0');
-    if (dbi_read(work, readmode::exact, kept, 1, lockflag::none, present.data(), row_length()) >= 0) continue;
-    dbi_write(work, row.data(), row_length(), 0);
+    const int found = dbi_read(work, readmode::exact, kept, 1, lockflag::none, present.data(), row_length());
+    if (found >= 0) continue;
+    if (read_failed(found) || dbi_write(work, row.data(), row_length(), 0) < 0) return 0;
   }
-  return -1;
+  return read_failed(status) ? 0 : -1;
 }
 
 int RebuildLotTable() {

@@ -12,7 +12,8 @@ constexpr int drop = 1;  // closed and dropped
 int LotWorkTable(int operation);
 
 // Every queue record of the queue table (its handle) whose item and lot have
-// a lot row puts that row into the work table, once. -1.
+// a lot row puts that row into the work table, once. -1, or 0 when a table
+// could not be read or the work table written (the rebuild must not run).
 int CollectUsedLots(int queue_handle);
 
 // Deletes the lot rows that are not in the work table, all in one

@@ -20,6 +20,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_settings.h"
@@ -79,8 +80,7 @@ double delete_line(const pallet_line& shown) {
     fpopmsg("record_in_use", 0);
     return 0;
   }
-  if (status < 0) return 0;
-  AErase(work);
+  if (status < 0 || !row_changed(AErase(work), "pallet line")) return 0;
   return line.quantity;
 }
 
@@ -238,8 +238,9 @@ const char* CheckPalletEntry(const pallet_form_state& s, pallet_line* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.20s", line->pallet_number);
   pallet_line stored{};
-  if (ARead(work, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored) >= 0)
-    ARewrite(work, line, sizeof *line, 0);
+  if (ARead(work, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored) >= 0 &&
+      !row_changed(ARewrite(work, line, sizeof *line, 0), "pallet line"))
+    return "quantity";
   return "";
 }
 

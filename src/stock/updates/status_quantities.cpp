@@ -16,6 +16,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/audit_time_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/status_code_tables.h"
@@ -60,25 +61,30 @@ void ChangeStatusQuantity(int table, const char* stock_key, const char* code_typ
   for (;;) {
     ststcode_rec row{};
     const int status = ARead(table, readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
+    // A row that stays held, cannot be read or cannot be written loses
+    // the change: the open transaction is marked failed.
     if (status == dbstatus::locked) {
       if (StockRowHeld(wait, "stcode_locked", key)) continue;
+      row_changed(status, "status quantity row");
       return;
     }
     if (status == dbstatus::missing) {
       if (!created) return;
       std::memcpy(&row, key, 35);
       row.status_qty = vemoround(*created, stock_settings.qty_dec, 0);
-      if (AWrite(table, &row, sizeof row, 0) == dbstatus::duplicate) continue;  // another user made it first
+      const int written = AWrite(table, &row, sizeof row, 0);
+      if (written == dbstatus::duplicate) continue;  // another user made it first
+      row_changed(written, "status quantity row");
       return;
     }
-    if (status < 0) return;
+    if (status < 0) {
+      row_changed(status, "status quantity row");
+      return;
+    }
     row.status_qty = vemoround(row.status_qty + change, stock_settings.qty_dec, 0);
     const bool gone = (empty == EmptyStatusRow::deleted_at_or_below_zero && row.status_qty <= 0) ||
                       (empty == EmptyStatusRow::deleted_at_zero && row.status_qty == 0);
-    if (gone)
-      AErase(table);
-    else
-      ARewrite(table, &row, sizeof row, 1);
+    row_changed(gone ? AErase(table) : ARewrite(table, &row, sizeof row, 1), "status quantity row");
     dbi_unlock(table, 0);
     return;
   }

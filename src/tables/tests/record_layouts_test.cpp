@@ -1,6 +1,9 @@
 // Journal and cash rows through their SQL layouts: what survives the
 // narrower row, the line bounds, and the cash history of first rows.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -9,6 +12,8 @@
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tables/cash_history.h"
 #include "src/tables/journal_layout.h"
@@ -150,8 +155,9 @@ currency "OLD"
     slcashh_rec row{};
     char text[121] = {};
     std::memcpy(text, key, 24);
-    ARead(FileHandle(slcashh_file, 1), 1, text, 1, 0, &row, sizeof row);
-    return row;
+    const int status = ARead(FileHandle(slcashh_file, 1), 1, text, 1, 0, &row, sizeof row);
+    EXPECT_TRUE(status >= 0 || status == dbstatus::missing) << status;
+    return status >= 0 ? row : slcashh_rec{};
   }
   fixture::RunCompany company_;
 };
@@ -184,8 +190,44 @@ TEST_F(CashHistory, FirstRowsWriteAndRewriteTheirHistory) {
   ASSERT_EQ(slcash_AWrite(FileHandle(slrefd_file, 2), &refund, nullptr, 1), 0);
   EXPECT_STREQ(history(refund.common.key).currency, "");
 
-  slcash_history_delete(&first);
+  EXPECT_EQ(slcash_history_delete(&first), 0);
   EXPECT_STREQ(history(first.common.key).currency, "");
+  EXPECT_EQ(slcash_history_delete(&first), 0);  // none left: nothing to erase
+}
+
+// A cash row stored without its history is a failure: the history row held
+// by another run makes the cash call answer -8, as the history rewrite did.
+TEST_F(CashHistory, AHistoryThatCannotBeWrittenFailsTheCashCall) {
+  const int handle = FileHandle(slcash_file, 2);
+  slcash_rec first = cash("SC    CUST0001REF0000001/001", "EUR");
+  ASSERT_EQ(slcash_AWrite(handle, &first, nullptr, 0), 0);
+  const std::string history_table = std::string(FilePrefix(slcashh_file)) + FileName(slcashh_file);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    char key[121] = {};
+    std::memcpy(key, first.common.key, 24);
+    slcashh_rec row{};
+    const int h = dbi_open(history_table.c_str(), 1, 0, 0);
+    const char held = dbi_read(h, 1, key, 1, 1, &row, sizeof row) == 0 ? 'H' : 'x';
+    if (::write(ready[1], &held, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 'H');
+  char key[121] = "SC    CUST0001REF0000001/001";
+  slcash_rec read{};
+  ASSERT_EQ(slcash_AReadD(handle, key, 1, &read, nullptr, 0), 0);
+  std::strcpy(read.common.currency, "USD");
+  EXPECT_EQ(slcash_ARewrite(handle, &read, nullptr, 0), dbstatus::locked);
+  EXPECT_EQ(*Geterrcode(), dbstatus::locked);
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_STREQ(history(first.common.key).currency, "EUR");
 }
 
 TEST_F(CashHistory, AFailedCashWriteLeavesNoHistory) {

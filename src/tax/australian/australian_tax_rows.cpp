@@ -119,7 +119,10 @@ class CachedRowCall {
   void write_new() {
     if (cache_.exists && key_ == cache_.key) return;
     put_key();
-    if (table_.handle() >= 0) written_or_stop(AWrite(table_.handle(), &cache_.row, sizeof cache_.row, 0), table_name_);
+    if (table_.handle() >= 0) {
+      written_or_stop(AWrite(table_.handle(), &cache_.row, sizeof cache_.row, 0), table_name_);
+      cache_.exists = true;  // a second write of this key finds its row there
+    }
     cache_.reload = true;
   }
 
@@ -131,6 +134,7 @@ class CachedRowCall {
       return;
     }
     written_or_stop(AWrite(table_.handle(), &cache_.row, sizeof cache_.row, 0), table_name_);
+    cache_.exists = true;
     cache_.reload = true;
   }
 

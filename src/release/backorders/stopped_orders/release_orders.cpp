@@ -77,7 +77,7 @@ header_taken lock_order(release_run& run, const std::string& number, order_read*
       break;
     const int status = *Geterrcode();
     dbi_abortx();
-    if (no_row(status)) return header_taken::passed_over;
+    if (dbstatus::no_row(status)) return header_taken::passed_over;
     if (status != dbstatus::locked) {
       refuse(run, number, fmsg("order_unreadable", dbi_error_text(), 0));
       return header_taken::refused;
@@ -91,8 +91,8 @@ header_taken lock_order(release_run& run, const std::string& number, order_read*
   }
   std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
   if (!lp_read(1, 0, key, lockflag::lock, &order->legal_paper, lp_record::order_header) && LegalPaperMode() &&
-      !no_row(*Geterrcode()))
-    step_failed("the legal-paper row of order " + trimmed_right(number) + " could not be read");
+      !dbstatus::no_row(*Geterrcode()))
+    document_failed("the legal-paper row of order " + trimmed_right(number) + " could not be read");
   AuditHeaderBefore(0, audit_kind_header, &order->header);
   return header_taken::locked;
 }
@@ -101,9 +101,9 @@ bool store_order(release_run& run, order_read& order) {
   const std::string key(order.header.order_no, 10);
   FXSelect(ophead_file, -1);
   if (!rewritex(ophead_file, run.ophead, &order.header, &order.ext, key.c_str(), 0, sizeof order.ext))
-    return step_failed("order header " + trimmed_right(key) + " could not be rewritten");
+    return document_failed("order header " + trimmed_right(key) + " could not be rewritten");
   if (!legal_paper_written(lp_write(lp_write_rewrite, 0, &order.legal_paper, lp_record::order_header)))
-    return step_failed("the legal-paper row of order " + trimmed_right(key) + " could not be rewritten");
+    return document_failed("the legal-paper row of order " + trimmed_right(key) + " could not be rewritten");
   AuditHeaderAmend(0, audit_kind_header, &order.header);
   return true;
 }
@@ -116,7 +116,7 @@ void read_credit_customer(const ophead_rec& header, slcust_rec* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", statement ? header.customer_stat : header.customer);
   if (FileRead(slcust_file_no, 1, "D", 1, key, 0, customer, 0)) return;
-  if (!no_row_of(slcust_file_no, 1)) step_failed(std::string("customer ") + key + " could not be read");
+  if (!no_row_of(slcust_file_no, 1)) document_failed(std::string("customer ") + key + " could not be read");
   *customer = slcust_rec{};
   customer->credit_limit = account_stopped;
 }
@@ -234,15 +234,15 @@ void release_order(release_run& run, const std::string& order_no) {
   read_credit_customer(header, &customer);
   order_ctx context = order_context(run, order, &customer);
   release_context lines;
-  if (!document_failure()) lines = release_lines(run, order, converting, &context);
+  if (!dbi_failedx()) lines = release_lines(run, order, converting, &context);
   const int short_lines = run.customised ? 1 : lines.short_lines;
   const double limit = customer.credit_limit;
-  const bool over = !document_failure() && credit_check_runs(run, previous) && limit != not_checked &&
+  const bool over = !dbi_failedx() && credit_check_runs(run, previous) && limit != not_checked &&
                     over_credit(run, header, limit, lines.order_value);
   char status = new_status(over, short_lines);
   char back_order[11] = "";
 
-  if (document_failure()) {
+  if (dbi_failedx()) {
     // refused below
   } else if (run.part_release) {
     header.status[0] = status;
@@ -254,7 +254,7 @@ void release_order(release_run& run, const std::string& order_no) {
       status = header.status[0];
     }
     header.customer_amount = limit;
-    if (!document_failure()) (void)store_order(run, order);  // a failure fails the order
+    if (!dbi_failedx()) (void)store_order(run, order);  // a failure fails the order
   } else if (status == previous) {
     if (header.customer_amount != limit) {
       header.customer_amount = limit;
@@ -266,7 +266,7 @@ void release_order(release_run& run, const std::string& order_no) {
     (void)store_order(run, order);  // likewise
   }
 
-  if (const char* failure = document_failure()) {
+  if (const char* failure = dbi_failedx()) {
     const std::string why = failure;
     dbi_abortx();
     unlock_order(run);

@@ -1,0 +1,108 @@
+// The order load on storage that cannot be written (a file size limit, as a
+// full disk): the run stops at the first order that cannot be kept, with
+// status 1, its report whole and ending in its footer, the failure said, and
+// every order either made whole or left due for the next run.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/recurring_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace recurring;
+
+// While one lives, the programs this process starts may write no file past
+// the bytes, as on a full disk: SIGXFSZ is ignored, so that such a write
+// fails instead of ending the program. Meanwhile this process writes no
+// more than the small file of the program's keys.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    ignored_before_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    signal(SIGXFSZ, ignored_before_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  sighandler_t ignored_before_ = SIG_DFL;
+};
+
+std::string text_of_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int count_of(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The largest file of the company, its dictionary included.
+std::uintmax_t largest_file(const std::string& directory) {
+  std::uintmax_t largest = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(directory))
+    if (entry.is_regular_file()) largest = std::max(largest, entry.file_size());
+  return largest;
+}
+
+// Orders of many lines of one product, so that each order's journal (the
+// stock row's images at every line) outgrows the limit while the tables'
+// files, which grow by pages, the work file and the report do not. The
+// limit lets every file the company has be read and written where it is.
+TEST(FullDisk, TheLoadStopsAtTheFirstOrderThatCannotBeKept) {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = 3;
+  shape.stock_lines = 400;
+  fixture::TestCompany company(fixture::recurring_company(shape), "full-disk");
+  // The dictionary is made by a first run, which finds nothing due.
+  ASSERT_EQ(wait_for(start_generate(company.path(), "dictionary", "31/12/24")), 0);
+  pid_t pid = 0;
+  {
+    const FileSizeLimit limit(largest_file(company.path()) + 64 * 1024);
+    pid = start_generate(company.path(), "limited");
+  }
+  const int status = wait_for(pid);
+  const std::string output = output_of(company.path(), "limited");
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("Order load stopped"), std::string::npos) << output;
+  EXPECT_NE(output.find("journal"), std::string::npos) << output;
+
+  const std::string report = text_of_file(company.file("spool/order_load-" + std::to_string(pid) + "-1.spl"));
+  EXPECT_NE(report.find("Order load stopped"), std::string::npos) << report;
+  EXPECT_EQ(count_of(report, "Order no."), 1) << report;  // the one order rolled back
+  const std::size_t footer = report.rfind("Orders loaded:");
+  ASSERT_NE(footer, std::string::npos) << report;
+  EXPECT_NE(report.find("Errors:", footer), std::string::npos) << report;
+  EXPECT_EQ(report.back(), '\n');
+
+  // What the run made is whole; what it did not is still due, and a run
+  // with room makes it.
+  const Findings stopped = examine(company, lines_per_order(shape));
+  EXPECT_TRUE(stopped.faults.empty()) << stopped.faults.front();
+  EXPECT_LT(stopped.orders, shape.templates);
+  EXPECT_EQ(generate(company.path(), "room"), 0) << output_of(company.path(), "room");
+  const Findings after = examine(company, lines_per_order(shape));
+  EXPECT_TRUE(after.faults.empty()) << after.faults.front();
+  EXPECT_EQ(after.orders, shape.templates);
+  EXPECT_EQ(journals_left(company), 0);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// One order's despatch as one storage document: its line rewrites, stock
+// issues and cost-queue movements, history rows, header rewrites, back order
+// and balances commit together or not at all. A document begins once the
+// operator's answers are in and ends before the next wait; where the
+// completion asks the operator, the despatch is a document of its own and
+// the completion the next. A failure inside a document (a row held past the
+// run's bound, a read or write that fails) marks it failed: the order's
+// remaining steps are passed over and its end rolls it back and tells why.
+#pragma once
+
+#include <string>
+
+#include "platform/core/lock_wait.h"
+#include "platform/globals/status.h"
+
+struct despatch_run;
+
+// Begins the order's document: a transaction of its own, or the caller's
+// when the caller has one open (a failure then fails the caller's).
+// despatch_order_begin begins the order's first, the one of its despatch.
+void despatch_document_begin(despatch_run& run);
+void despatch_order_begin(despatch_run& run);
+
+// Whether a document is open, and whether the open transaction (the
+// order's document, or the caller's that it joined) has failed.
+bool despatch_document_open(const despatch_run& run);
+bool despatch_document_failed(const despatch_run& run);
+
+// Marks the open transaction failed for the reason (none open: nothing).
+void despatch_document_fail(despatch_run& run, const std::string& why);
+
+// Ends the open document: commits it, or rolls it back, counts the order as
+// rolled back and tells the operator the message of the key with the order
+// and the reason. The notices held back while it was open follow. True when
+// what it wrote stands (also when none was open).
+bool despatch_document_end(despatch_run& run, const char* rolled_back_key);
+
+// Ends the order's last document: its despatch ("order_rolled_back" when
+// it fails), or its completion when the despatch stood on its own before
+// the operator was asked ("completion_rolled_back"). True when the order's
+// despatch stands.
+bool despatch_order_end(despatch_run& run);
+
+// A notice to the operator: told at once, or once the open document has
+// ended, so that no wait falls inside it.
+void despatch_notice(despatch_run& run, const std::string& text);
+
+// The exit status the run's failures call for: 0 when none, 4 when orders
+// were kept from despatch by a failure, 1 after a table whose file failed.
+int despatch_exit_status(const despatch_run& run);
+
+// A read with lock inside a document: while another user holds the row it
+// is tried again in short sleeps up to the run's bound, past which the
+// document fails. The read's status (-8 once the bound has passed).
+template <class Read>
+int despatch_row_wait(const std::string& what, Read read) {
+  LockWait wait(what);
+  for (;;) {
+    const int status = read();
+    if (status != dbstatus::locked || !wait.again()) return status;
+  }
+}
