@@ -13,11 +13,11 @@ enum class Storage { text, int16, int32, real };
 
 // How a dictionary type code is stored.
 Storage storage_of(int type) {
+  if (dictionary::stored_as_text(type)) return Storage::text;
   switch (type) {
     case 5: case 6: case 12: return Storage::real;
     case 51: return Storage::int16;
-    case 3: case 7: case 9: case 11: case 52: case 58: case 59: return Storage::int32;
-    default: return Storage::text;
+    default: return Storage::int32;
   }
 }
 
@@ -56,7 +56,7 @@ class RowBuilder {
   // The text columns of keys are blank wherever nothing was written, as the
   // "%-n.ns" key formats build them.
   std::string finish() {
-    for (const auto* c : key_text_columns(d_)) {
+    for (const auto* c : dictionary::key_text_columns(d_)) {
       char* p = bytes_.data() + c->offset;
       std::replace(p, p + c->length, '\0', ' ');
     }
@@ -166,17 +166,6 @@ bool all_digits(const std::string& s) {
 }
 
 }  // namespace
-
-std::vector<const dictionary::ColumnDef*> key_text_columns(const dictionary::TableDefinition& definition) {
-  std::vector<const dictionary::ColumnDef*> columns;
-  for (const auto& key : definition.keys)
-    for (const auto& name : key.columns)
-      for (const auto& c : definition.columns)
-        if (c.name == name && storage_of(c.type) == Storage::text &&
-            std::find(columns.begin(), columns.end(), &c) == columns.end())
-          columns.push_back(&c);
-  return columns;
-}
 
 const dictionary::TableDefinition* find_definition(const std::string& name) {
   if (const auto* d = dictionary::registered(name)) return d;

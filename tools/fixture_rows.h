@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/core/dictionary.h"
 #include "tools/fixture.h"
@@ -14,10 +13,6 @@ namespace fixture {
 // The registered definition of a table named by dictionary name, file name
 // or file number; null when none is registered.
 const dictionary::TableDefinition* find_definition(const std::string& name);
-
-// The text columns that keys are made of, each once: blank-padded in every
-// stored row, as the "%-n.ns" key formats build them.
-std::vector<const dictionary::ColumnDef*> key_text_columns(const dictionary::TableDefinition& definition);
 
 // The record bytes of a row (the definition's record length); a field that
 // does not fit its table throws Error with the field's line.

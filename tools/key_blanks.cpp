@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/core/dictionary.h"
-#include "tools/fixture_rows.h"
 
 namespace fs = std::filesystem;
 
@@ -25,17 +24,6 @@ std::string shown(const std::string& bytes) {
   std::string text;
   for (char c : bytes) text += c == '\0' ? std::string("\\0") : std::string(1, c);
   return "\"" + text + "\"";
-}
-
-// A key text that the key formats never build: zero bytes in a text the
-// definition gives as blank-padded, or any text with more characters after
-// its terminating zero (a shorter text copied over a blank-padded one).
-// Other zero bytes are the table's own: a terminator, or a key filled with
-// zeros after a shorter text as its readers build it too.
-bool padded_with_zeros(const dictionary::ColumnDef& column, const std::string& text) {
-  const std::size_t zero = text.find('\0');
-  if (zero == std::string::npos) return false;
-  return column.blank_padded || text.find_first_not_of('\0', zero) != std::string::npos;
 }
 
 bool is_database(const fs::path& path) {
@@ -72,7 +60,7 @@ std::string scan_table(const fs::path& path, const std::string& shown_path) {
   const dictionary::TableDefinition* d = name.empty() ? nullptr : dictionary::registered(name);
   if (d && !d->keys.empty() &&
       sqlite3_prepare_v2(db, "SELECT seq, record FROM rows ORDER BY seq", -1, &st, nullptr) == SQLITE_OK) {
-    const auto columns = key_text_columns(*d);
+    const auto columns = dictionary::key_text_columns(*d);
     const KeyPair first = dictionary::key_pairs_of(*d).front();
     while (sqlite3_step(st) == SQLITE_ROW) {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, 1));
@@ -80,7 +68,7 @@ std::string scan_table(const fs::path& path, const std::string& shown_path) {
       for (const auto* c : columns) {
         if (static_cast<std::size_t>(c->offset + c->length) > row.size()) continue;
         const std::string text = row.substr(static_cast<std::size_t>(c->offset), static_cast<std::size_t>(c->length));
-        if (!padded_with_zeros(*c, text)) continue;
+        if (text.find('\0') == std::string::npos) continue;
         faults += shown_path + " (" + name + ") " + key_of_column(*d, c->name) + ", column " + c->name + " " +
                   shown(text) + " in row " + std::to_string(sqlite3_column_int64(st, 0)) + " (key 1 " +
                   shown(row.substr(static_cast<std::size_t>(first.offset), static_cast<std::size_t>(first.length))) +

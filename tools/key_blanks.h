@@ -6,13 +6,12 @@
 
 namespace fixture {
 
-// One line for each stored row of each table under the directory whose key
-// texts (the text columns of its registered definition's keys) are faulty,
-// naming the file, the key, the column and the row; "" when none is. A key
-// text is faulty when the definition gives it as blank-padded and it holds a
-// zero byte, or when it holds any character after a zero byte (a shorter
-// text copied over a blank-padded one). A file that is not a table, or a
-// table with no registered definition, has no key texts to check.
+// One line for each stored row of each table under the directory with a zero
+// byte in a key text (a text column of a key of its registered definition),
+// naming the file, the key, the column and the row; "" when there is none.
+// The table calls store key texts blank-padded, so a zero there is a row
+// written past them. A file that is not a table, or a table with no
+// registered definition, has no key texts to check.
 std::string zero_bytes_in_keys(const std::string& directory);
 
 }  // namespace fixture

@@ -1,6 +1,7 @@
 // Registration of table definitions and their checks.
 #include "platform/core/dictionary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -83,10 +84,6 @@ std::string validate(const TableDefinition& d) {
     if (!names.insert(c.name).second) return where + "column " + c.name + " defined twice";
     if (c.offset < 0 || c.length <= 0 || c.offset + c.length > d.record_length)
       return where + "column " + c.name + " lies outside the record";
-    bool keyed = false;
-    for (const auto& k : d.keys)
-      for (const auto& name : k.columns) keyed = keyed || name == c.name;
-    if (c.blank_padded && (c.type != 1 || !keyed)) return where + "column " + c.name + " is blank-padded but no key text";
   }
   if (d.keys.empty() || d.keys.size() > 8) return where + "needs 1 to 8 keys";
   for (const auto& k : d.keys) {
@@ -134,12 +131,22 @@ std::string default_path(const TableDefinition& d) {
   return dir + "/" + d.file;
 }
 
-std::vector<std::pair<int, int>> blank_padded_texts(const std::string& name) {
-  std::vector<std::pair<int, int>> places;
-  if (const TableDefinition* d = registered(name))
-    for (const auto& c : d->columns)
-      if (c.blank_padded) places.emplace_back(c.offset, c.length);
-  return places;
+bool stored_as_text(int type) {
+  switch (type) {
+    case 3: case 5: case 6: case 7: case 9: case 11: case 12: case 51: case 52: case 58: case 59: return false;
+    default: return true;
+  }
+}
+
+std::vector<const ColumnDef*> key_text_columns(const TableDefinition& d) {
+  std::vector<const ColumnDef*> columns;
+  for (const auto& k : d.keys)
+    for (const auto& name : k.columns) {
+      const ColumnDef* c = find_column(d, name);
+      if (c && stored_as_text(c->type) && std::find(columns.begin(), columns.end(), c) == columns.end())
+        columns.push_back(c);
+    }
+  return columns;
 }
 
 std::vector<KeyPair> key_pairs_of(const TableDefinition& d) {

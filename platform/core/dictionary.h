@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/core/dbi.h"
@@ -19,18 +18,7 @@ struct ColumnDef {
   int length = 0;       // bytes in the record (a text of n characters takes n + 1)
   int decimals = 0;
   bool free_length = false;
-  // A key text of the column's whole length ("%-n.ns" of its length, no
-  // terminating zero inside it): the table calls store it blank-padded, each
-  // zero byte a blank, and match it so in exact reads (docs/storage.md).
-  bool blank_padded = false;
 };
-
-// A text column (type 1) that is a blank-padded key text.
-inline ColumnDef blank_padded_text(std::string name, int offset, int length) {
-  ColumnDef column{std::move(name), 1, offset, length};
-  column.blank_padded = true;
-  return column;
-}
 
 struct KeyDef {
   std::string name;                  // at most 20 characters
@@ -76,9 +64,12 @@ const std::vector<TableDefinition>& registered_tables();
 
 // The key pairs of a definition (offset of the first column, key length).
 std::vector<KeyPair> key_pairs_of(const TableDefinition& definition);
-// The places (offset, length) of the blank-padded key texts of a registered
-// table; none when no table of that name is registered.
-std::vector<std::pair<int, int>> blank_padded_texts(const std::string& name);
+// Whether a column of the type holds a text (every type but the numbers).
+bool stored_as_text(int type);
+// The key texts of a definition: its text columns that a key is made of,
+// each once. Key texts are blank-padded in every stored row, as the "%-n.ns"
+// key formats build them (docs/storage.md).
+std::vector<const ColumnDef*> key_text_columns(const TableDefinition& definition);
 // Where a registered table lies: its directory key's directory (the master
 // data directory when it has none) and its file name.
 std::string default_path(const TableDefinition& definition);

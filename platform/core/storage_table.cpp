@@ -356,8 +356,9 @@ int TableFile::load_layout() {
     for (const auto& k : layout_.keys)
       ok = ok && k.offset >= 0 && k.length > 0 && k.offset + k.length <= layout_.record_length;
     blank_texts_.clear();
-    for (const auto& [offset, length] : dictionary::blank_padded_texts(layout_.dictionary_name))
-      if (offset + length <= layout_.record_length) blank_texts_.emplace_back(offset, length);
+    if (const dictionary::TableDefinition* d = dictionary::registered(layout_.dictionary_name))
+      for (const dictionary::ColumnDef* c : dictionary::key_text_columns(*d))
+        if (c->offset + c->length <= layout_.record_length) blank_texts_.emplace_back(c->offset, c->length);
   }
   if (rc != SQLITE_OK && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
     sqlite3_finalize(st);

@@ -68,9 +68,9 @@ class TableFile {
 
   // The key bytes of a record for a key (0-based).
   std::string key_of(int key, const char* record) const;
-  // Zero bytes inside the blank-padded key texts of the table's dictionary
-  // definition become blanks: in a whole record, or in the bytes of a key
-  // (0-based).
+  // Zero bytes inside the key texts of the table's dictionary definition
+  // become blanks, as the "%-n.ns" key formats build them: in a whole record
+  // about to be stored, or in the bytes of a key (0-based) searched for.
   void blank_key_texts(std::string& record) const;
   void blank_key_texts(int key, std::string& key_bytes) const;
 

@@ -18,10 +18,10 @@ namespace {
 
 const dictionary::Registration opcustin_table(
     {opcustin_file, "opcustin", "opcustin.m", "OPFILESDD", "Customer product information", 'S', int(opcustin_size),
-     {dictionary::blank_padded_text("product", 0, 20),
-      dictionary::blank_padded_text("customer", 20, 8),
-      dictionary::blank_padded_text("blank", 28, 1),
-      dictionary::blank_padded_text("customer_product", 29, 20),
+     {{"product", 1, 0, 20},
+      {"customer", 1, 20, 8},
+      {"blank", 1, 28, 1},
+      {"customer_product", 1, 29, 20},
       {"short_description", 1, 50, 20},
       {"long_description", 1, 71, 40},
       {"prices_to_hold", 5, 112, 8},

@@ -5,23 +5,34 @@
 
 #include <string>
 
+#include "platform/core/dictionary.h"
 #include "tools/key_blanks.h"
 #include "tools/test_company.h"
 
 namespace {
 
+// code(0, 8) name(8, 9: 8 characters and a zero) qty(17, int32); keys code,
+// name+qty. Row 1 is C1 / N1 / 7.
+dictionary::TableDefinition scanned() {
+  return {-1,
+          "zz_scanned",
+          "zzscan.m",
+          "",
+          "Scanned key texts",
+          'S',
+          24,
+          {{"code", 1, 0, 8}, {"name", 1, 8, 9}, {"qty", 3, 17, 4}},
+          {{"i_code", {"code"}, true}, {"i_name", {"name", "qty"}, false}},
+          {}};
+}
+const dictionary::Registration scanned_table(scanned());
+
 const char* const company_text = R"(
-system OPFILESDD "op/"
-table ophead.m
+table zzscan.m
 row
-  order_no "000043"
-  customer "C1"
-  status "5"
-table opdet.m
-row
-  order_no "000043"
-  lineno "   1"
-  product "P1"
+  code "C1"
+  name "N1"
+  qty 7
 )";
 
 // Puts bytes into the stored record of row 1 of a table file, past the
@@ -42,28 +53,25 @@ void spoil(const std::string& path, int offset, const std::string& bytes) {
   sqlite3_close(db);
 }
 
-TEST(KeyBlanks, ZeroBytesThatNoKeyFormatBuildsAreNamed) {
+TEST(KeyBlanks, ZeroBytesInKeyTextsAreNamed) {
   struct Case {
     const char* name;
-    const char* file;
     int offset;
     std::string bytes;
     const char* fault;  // "" when the row stays sound
   };
   const Case cases[] = {
-      {"blank-padded customer padded with zeros", "op/ophead.m", 22, std::string("C1\0\0\0\0\0\0", 8),
-       "op/ophead.m (sop_order_header) key 3 by_customer, column customer \"C1\\0\\0\\0\\0\\0\\0\" in row 1 "
-       "(key 1 \"000043    \")\n"},
-      {"a text after the zero", "op/opdet.m", 0, std::string("000043\0    ", 11),
-       "op/opdet.m (sop_order_detail) key 1 by_order_line, column order_no \"000043\\0    \" in row 1"},
-      {"a terminating zero of its own", "op/opdet.m", 0, std::string("000043    \0", 11), ""},
-      {"zeros after the text, as its key format builds", "op/opdet.m", 0, std::string("000043\0\0\0\0\0", 11), ""},
+      {"a code padded with zeros", 0, std::string("C1\0\0\0\0\0\0", 8),
+       "zzscan.m (zz_scanned) key 1 i_code, column code \"C1\\0\\0\\0\\0\\0\\0\" in row 1 (key 1 \"C1\\0\\0\\0\\0\\0\\0\")\n"},
+      {"a zero inside a name", 8, std::string("N1\0     ", 8), "key 2 i_name, column name \"N1\\0      \" in row 1"},
+      {"a name with a terminating zero", 8, std::string("N1      \0", 9), "column name \"N1      \\0\""},
+      {"a zero in the number of a key", 17, std::string("\0\0\0\0", 4), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fixture::TestCompany company(company_text, "key-blanks");
     EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");
-    spoil(company.file(c.file), c.offset, c.bytes);
+    spoil(company.file("zzscan.m"), c.offset, c.bytes);
     const std::string faults = fixture::zero_bytes_in_keys(company.path());
     if (*c.fault == '\0')
       EXPECT_EQ(faults, "");

@@ -1,15 +1,16 @@
-// Key texts a definition gives as blank-padded: stored with blanks where a
-// writer left zero bytes, and found by keys padded either way.
+// Key texts: stored with blanks where a writer left zero bytes, and found by
+// keys padded either way.
 #include <sqlite3.h>
 
 #include <string>
 
 #include "platform/core/dictionary.h"
 #include "platform/core/tests/storage_fixture.h"
+#include "platform/globals/status.h"
 
 namespace {
 
-// code(0, 8 blank-padded, its zero at 8) name(10, 10 + NUL) qty(21, int32)
+// code(0, 8, its zero at 8) name(10, 11) qty(21, int32); keys code, name+qty
 dictionary::TableDefinition keyed() {
   return {-1,
           "zz_keyed",
@@ -18,7 +19,7 @@ dictionary::TableDefinition keyed() {
           "Blank-padded key texts",
           'S',
           32,
-          {dictionary::blank_padded_text("code", 0, 8), {"name", 1, 10, 11}, {"qty", 3, 21, 4}},
+          {{"code", 1, 0, 8}, {"name", 1, 10, 11}, {"qty", 3, 21, 4}},
           {{"i_code", {"code"}, true}, {"i_name", {"name", "qty"}, false}},
           {}};
 }
@@ -50,33 +51,29 @@ std::pair<std::string, std::string> stored(const std::string& path, int seq, con
   return out;
 }
 
-TEST(DictionaryDefinition, OnlyKeyTextsAreBlankPadded) {
-  EXPECT_EQ(dictionary::validate(keyed()), "");
-  for (int column : {1, 2}) {  // a text outside the keys, a number
-    dictionary::TableDefinition d = keyed();
-    d.keys.pop_back();
-    d.columns[column].blank_padded = true;
-    EXPECT_NE(dictionary::validate(d).find("blank-padded but no key text"), std::string::npos) << column;
-  }
-}
-
-TEST_F(StorageTest, BlankPaddedKeyTextsAreStoredWithBlanksAndFoundEitherWay) {
+TEST_F(StorageTest, KeyTextsAreStoredWithBlanksAndFoundEitherWay) {
   ASSERT_EQ(dictionary::create_table("zz_keyed", path("zzkeyed.m").c_str()), 0);
   const int h = dbi_open(path("zzkeyed.m").c_str(), 1, 0, 0);
   ASSERT_GE(h, 0);
   ASSERT_EQ(dbi_write(h, record("C1", "N", 0).data(), 32, 0), 0);
-  // The code is blank-padded in the record and its key; its zero after the
-  // key, the name's zeros and the number's stay as written.
+  // The code and the name are blank-padded in the record and their keys;
+  // the zero between them (no key's) and the number's zeros stay as written.
   const auto [row, key] = stored(path("zzkeyed.m"), 1, "k1");
   EXPECT_EQ(key, "C1      ");
-  EXPECT_EQ(row, std::string("C1      ", 8) + record("", "N", 0).substr(8));
-  EXPECT_EQ(stored(path("zzkeyed.m"), 1, "k2").second, record("", "N", 0).substr(10, 15));
-  // Found by the code padded with blanks or zeros; the same code again is a
-  // duplicate, however it is padded.
+  const std::string name_qty = "N          " + std::string(4, '\0');
+  EXPECT_EQ(row, std::string("C1      \0\0", 10) + name_qty + std::string(7, '\0'));
+  EXPECT_EQ(stored(path("zzkeyed.m"), 1, "k2").second, name_qty);
+  // Found by the code padded with blanks or zeros, and by name and number
+  // likewise; the same code again is a duplicate, however it is padded.
   std::string got(32, '\0');
   for (const char* code : {"C1", "C1      "}) {
     EXPECT_EQ(dbi_read(h, readmode::exact, code, 1, lockflag::none, got.data(), 32), 0) << code;
     EXPECT_EQ(got.substr(0, 10), std::string("C1      \0\0", 10));
+  }
+  const std::string by_name[] = {record("", "N", 0).substr(10, 15), name_qty};
+  for (const std::string& name : by_name) {
+    EXPECT_EQ(dbi_read(h, readmode::exact, name.data(), 2, lockflag::none, got.data(), 32), 0);
+    EXPECT_EQ(got.substr(0, 2), "C1");
   }
   EXPECT_EQ(dbi_write(h, record("C1      ", "M", 1).data(), 32, 0), dbstatus::duplicate);
   // A rewrite with the code padded with zeros keeps the key and the row.

@@ -9,9 +9,8 @@
 
 namespace {
 
-// A key text of the key's whole width (its zero, if any, after it).
 dictionary::ColumnDef text_column(const char* name, std::pair<int, int> place) {
-  return dictionary::blank_padded_text(name, place.first, place.second);
+  return {name, 1, place.first, place.second};
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ bool template_to_line(const char* template_no, const char* new_line_key) {
   });
   if (status < 0 && no_row_of(fatemp_file, write_instance)) return true;
   if (status < 0) return document_failed(std::string("template ") + code + " could not be read");
-  std::snprintf(row.order_no, sizeof row.order_no, "%-10.10s", new_line_key);  // a key: blank-padded
+  std::snprintf(row.order_no, sizeof row.order_no, "%.10s", new_line_key);
   std::snprintf(row.lineno, sizeof row.lineno, "%.4s", new_line_key + 10);
   std::snprintf(ext.line_key, sizeof ext.line_key, "%.14s", new_line_key);
   FXSelect(fatemp_file, fatempa_file);
