@@ -17,6 +17,8 @@ std::string company_with_price_list() {
       company_text(std::string(no_orders) + "table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n"
                                             "  52 \"V20\"\n" +
                    "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n"
+                   "system BA_INSTAL \"NO\"\nsystem CK_INSTAL \"NO\"\nsystem OPSPLITVAT \"NO\"\n"
+                   "system CESETTDISC \"NO\"\nsystem OPSMTDISC \"NO\"\n"
                    "table opserv.m\ntable oppaud.m\n"
                    "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n  price 10.0\n");
   const std::string plain_list = "table oplist.m\ntable oppick.m\n";
@@ -43,11 +45,11 @@ TEST(OrderEntryEnquiry, AnEnteredOrderIsFoundByCustomerAndByProduct) {
   EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");
   struct Case {
     const char* name;
-    const char* keys;  // the mode, the key, the order shown, then out
+    const char* keys;  // the mode, the key, the order shown, the end of the list, then out
   };
   const Case cases[] = {
-      {"by customer", "<DOWN><DOWN><F9>\nC1<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n"},
-      {"by product", "<DOWN><DOWN><DOWN><F9>\nP1<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n"},
+      {"by customer", "<DOWN><DOWN><F9>\nC1<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n"},
+      {"by product", "<DOWN><DOWN><DOWN><F9>\nP1<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
