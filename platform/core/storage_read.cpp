@@ -13,17 +13,18 @@ using namespace storage;
 namespace {
 
 // The caller's key as text, cut to 120 characters and the key length, the
-// rest of the key zero-filled, its blank-padded texts as they are stored;
-// into the handle's buffer.
+// rest of the key zero-filled, the key texts the caller's text reaches
+// blank-padded as they are stored; into the handle's buffer.
 const std::string& search_key(Handle& h, int key, const char* text) {
   const int key_length = h.table->key_length(key);
   std::string& bytes = h.wanted;
   bytes.assign(static_cast<std::size_t>(key_length), '\0');
+  std::size_t n = 0;
   if (text) {
-    std::size_t n = strnlen(text, static_cast<std::size_t>(std::min(key_length, kKeyBufferSize)));
+    n = strnlen(text, static_cast<std::size_t>(std::min(key_length, kKeyBufferSize)));
     std::memcpy(bytes.data(), text, n);
   }
-  h.table->blank_key_texts(key, bytes);
+  h.table->blank_key_texts(key, bytes, static_cast<int>(n));
   return bytes;
 }
 

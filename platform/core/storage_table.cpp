@@ -519,11 +519,12 @@ void TableFile::blank_key_texts(std::string& record) const {
   }
 }
 
-void TableFile::blank_key_texts(int key, std::string& key_bytes) const {
+void TableFile::blank_key_texts(int key, std::string& key_bytes, int given) const {
   const KeyRange& k = layout_.keys[key];
   for (const auto& [offset, length] : blank_texts_) {
     const int begin = std::max(offset, k.offset), end = std::min(offset + length, k.offset + k.length);
     if (begin >= end || end - k.offset > static_cast<int>(key_bytes.size())) continue;
+    if (begin - k.offset >= given) continue;  // a column the caller's text does not reach
     auto from = key_bytes.begin() + (begin - k.offset);
     std::replace(from, from + (end - begin), '\0', ' ');
   }

@@ -70,9 +70,12 @@ class TableFile {
   std::string key_of(int key, const char* record) const;
   // Zero bytes inside the key texts of the table's dictionary definition
   // become blanks, as the "%-n.ns" key formats build them: in a whole record
-  // about to be stored, or in the bytes of a key (0-based) searched for.
+  // about to be stored, or in the bytes of a key (0-based) searched for, in
+  // the texts that its first `given` bytes (the caller's text) reach. The
+  // later ones stay zero-filled, so that a key given in part still misses
+  // and stands before the rows it begins.
   void blank_key_texts(std::string& record) const;
-  void blank_key_texts(int key, std::string& key_bytes) const;
+  void blank_key_texts(int key, std::string& key_bytes, int given) const;
 
   // Keyed searches (key 0-based). Each answers 0 with the row found, -2 when
   // there is none, or the failure of the file (-6 busy, -9 damaged), which is
