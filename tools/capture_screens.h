@@ -1,5 +1,5 @@
 // For screen tests: the screens of a capture file, one text per wait (its
-// 25 lines and any "highlighted:" line), and what one screen shows.
+// 24 lines and any "highlighted:" line), and what one screen shows.
 #pragma once
 
 #include <string>

@@ -7,11 +7,7 @@
 #include <cstring>
 
 namespace fixture {
-namespace {
 
-enum class Storage { text, int16, int32, real };
-
-// How a dictionary type code is stored.
 Storage storage_of(int type) {
   if (dictionary::stored_as_text(type)) return Storage::text;
   switch (type) {
@@ -20,6 +16,8 @@ Storage storage_of(int type) {
     default: return Storage::int32;
   }
 }
+
+namespace {
 
 struct Span {
   int begin = 0;

@@ -10,6 +10,10 @@
 
 namespace fixture {
 
+// How a column of a dictionary type code is stored in the row.
+enum class Storage { text, int16, int32, real };
+Storage storage_of(int type);
+
 // The registered definition of a table named by dictionary name, file name
 // or file number; null when none is registered.
 const dictionary::TableDefinition* find_definition(const std::string& name);

@@ -1,13 +1,20 @@
 // For tests: a second process, as another user of the company. in_child runs
 // a piece of a test there; with_row_held has this process hold a row while
-// the child works, taking and releasing it whenever the child asks.
+// the child works, taking and releasing it whenever the child asks;
+// while_row_held_elsewhere has a second process hold a row while this one
+// works.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
+
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 
 namespace fixture {
 
@@ -81,6 +88,31 @@ inline int with_row_held(const std::function<void()>& hold, const std::function<
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs body while another process holds the row of the key (key 1) of the
+// table file at the path; the test fails, and body is not run, when that
+// process cannot take the row.
+inline void while_row_held_elsewhere(const std::string& path, const std::string& key,
+                                     const std::function<void()>& body) {
+  Signal ready, done;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(done.fds[1]);  // the parent's end: its going ends the wait
+    const int handle = dbi_open(path.c_str(), 2, 0, 0);
+    char buffer[121] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+    const bool held =
+        handle >= 0 && dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, nullptr, 0) >= 0;
+    ready.send(held ? 'h' : 'x');
+    done.wait();
+    _exit(0);
+  }
+  const bool held = ready.wait() == 'h';
+  EXPECT_TRUE(held) << "the row " << key << " of " << path << " could not be held";
+  if (held) body();
+  done.send('d');
+  waitpid(holder, nullptr, 0);
 }
 
 }  // namespace fixture

@@ -20,15 +20,20 @@ struct ProgramRun {
 
 // Runs "PROGRAM -d DATA COMMAND" with the working directory as its current
 // directory and the keys as its script (keys.txt, capture.txt and output.txt
-// are left in the working directory). The environment text, such as
-// "CYCLOR_NOW='2025-01-31 09:30:00'", stands before the program. The command
-// is passed to the shell as it stands: quote an argument that holds blanks.
+// are left in the working directory; runs side by side in one directory give
+// each a tag of its own, which ends those names: keysTAG.txt ...). The
+// environment text, such as "CYCLOR_NOW='2025-01-31 09:30:00'", stands
+// before the program. The command is passed to the shell as it stands:
+// quote an argument that holds blanks.
 inline ProgramRun run_program_from(const std::string& program, const std::string& working, const std::string& data,
                                    const std::string& command, const std::string& keys,
-                                   const std::string& environment = "") {
-  std::ofstream(working + "/keys.txt") << keys;
-  const std::string line = "cd '" + working + "' && " + environment + " '" + program + "' -d '" + data +
-                           "' -k keys.txt -c capture.txt " + command + " >output.txt 2>&1 </dev/null";
+                                   const std::string& environment = "", const std::string& tag = "") {
+  const std::string keys_file = "keys" + tag + ".txt", capture_file = "capture" + tag + ".txt",
+                    output_file = "output" + tag + ".txt";
+  std::ofstream(working + "/" + keys_file) << keys;
+  const std::string line = "cd '" + working + "' && " + environment + " '" + program + "' -d '" + data + "' -k " +
+                           keys_file + " -c " + capture_file + " " + command + " >" + output_file +
+                           " 2>&1 </dev/null";
   ProgramRun run;
   const int raw = std::system(line.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -37,8 +42,8 @@ inline ProgramRun run_program_from(const std::string& program, const std::string
     text << std::ifstream(working + "/" + name).rdbuf();
     return text.str();
   };
-  run.capture = read("capture.txt");
-  run.output = read("output.txt");
+  run.capture = read(capture_file.c_str());
+  run.output = read(output_file.c_str());
   return run;
 }
 
@@ -46,8 +51,8 @@ inline ProgramRun run_program_from(const std::string& program, const std::string
 // Runs "suite COMMAND" in the company directory, which is also its master
 // data directory.
 inline ProgramRun run_suite(const std::string& directory, const std::string& command, const std::string& keys,
-                            const std::string& environment = "") {
-  return run_program_from(SUITE_PROGRAM, directory, directory, command, keys, environment);
+                            const std::string& environment = "", const std::string& tag = "") {
+  return run_program_from(SUITE_PROGRAM, directory, directory, command, keys, environment, tag);
 }
 #endif
 

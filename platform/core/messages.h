@@ -39,9 +39,10 @@ bool message_exists(const char* key);
 using FatalReporter = void (*)(const char* text);
 void set_fatal_reporter(FatalReporter reporter);
 
-// A notice the run goes on after (a system log that cannot be opened): each
-// text is said once, on standard error and, while a screen is open, on its
-// message line.
+// A notice the run goes on after (a system log that cannot be opened, a
+// system key that is missing): each text is said once, on standard error and,
+// while a screen is open, on its message line (at a terminal, standard error
+// is written out when the screen closes).
 void run_notice(const char* text);
 using NoticeReporter = void (*)(const char* text);
 void set_notice_reporter(NoticeReporter reporter);

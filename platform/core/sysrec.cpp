@@ -148,8 +148,7 @@ char* syskey(const char* key_name, int flags, char* row, int* status) {
   if (status) *status = st;
   // A key of a sysdir.m that failed is not missing: the failure is said.
   if (st < 0 && !(flags & syskey_quiet))
-    std::fprintf(stderr, "%s\n",
-                 st == dbstatus::missing ? fmsg("syskey_missing", key_name ? key_name : "", 0) : dbi_error_text());
+    run_notice(st == dbstatus::missing ? fmsg("syskey_missing", key_name ? key_name : "", 0) : dbi_error_text());
   *Geterrcode() = st;
   return value.data();
 }

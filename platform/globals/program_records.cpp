@@ -3,11 +3,16 @@
 
 #include <cstring>
 
-CommandHandler find_command(const command_entry* table, const char* name) {
+const command_entry* find_command_entry(const command_entry* table, const char* name) {
   if (!table || !name) return nullptr;
   for (const command_entry* entry = table; entry->name; ++entry)
-    if (std::strcmp(entry->name, name) == 0) return entry->handler;
+    if (std::strcmp(entry->name, name) == 0) return entry;
   return nullptr;
+}
+
+CommandHandler find_command(const command_entry* table, const char* name) {
+  const command_entry* entry = find_command_entry(table, name);
+  return entry ? entry->handler : nullptr;
 }
 
 namespace {

@@ -49,11 +49,16 @@ static_assert(sizeof(module_descriptor) == sizeof(void*) + 12);
 using CommandHandler = void (*)(const char* argument);
 
 // One command of a command table ("module:program" and its handler); a table
-// ends with an entry whose name is null.
+// ends with an entry whose name is null. A command that takes no argument
+// says so, and the main loop refuses one given to it.
 struct command_entry {
   const char* name;
   CommandHandler handler;
+  bool no_argument = false;
 };
+
+// The entry of the named command, or null when the table has no such name.
+const command_entry* find_command_entry(const command_entry* table, const char* name);
 
 // The handler of the named command, or null when the table has no such name.
 CommandHandler find_command(const command_entry* table, const char* name);

@@ -3,8 +3,6 @@
 #include "platform/screen/forms.h"
 
 #include <algorithm>
-#include <array>
-#include <bitset>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -28,63 +26,90 @@ void set_current(const char* name) {
   current[31] = 0;
 }
 
-// Calls show(line, column, text, highlighted) for every text, option and
-// field element of the form as it stands on the screen (a field's value
-// padded to its width).
+// Calls show(line, column, text) for every text, option and field element of
+// the form in the order a fresh form is drawn (a field blank to its width).
 template <class Show>
-void each_item(const OpenForm& form, Show show) {
-  for (const auto& t : form.model.texts) show(t.line, t.column, t.text, false);
-  for (const auto& o : form.model.options) show(o.line, o.column, o.text, false);
-  for (const auto& f : form.model.fields) {
-    auto it = form.values.find(f.name);
-    auto marks = form.highlighted.find(f.name);
-    for (int e = 0; e < std::max(f.rows, 1); ++e) {
-      bool has = it != form.values.end() && static_cast<int>(it->second.size()) > e;
-      std::string value = has ? it->second[e] : "";
-      value.resize(static_cast<std::size_t>(std::max(f.width, 0)), ' ');
-      bool marked = marks != form.highlighted.end() && static_cast<int>(marks->second.size()) > e && marks->second[e];
-      show(f.line + e, f.column, value, marked);
+void each_item(const FormModel& model, Show show) {
+  for (const auto& t : model.texts) show(t.line, t.column, t.text);
+  for (const auto& o : model.options) show(o.line, o.column, o.text);
+  for (const auto& f : model.fields)
+    for (int e = 0; e < std::max(f.rows, 1); ++e) show(f.line + e, f.column, std::string(std::max(f.width, 0), ' '));
+}
+
+// The lines from the form's first item to its last, kept on the screen.
+FormArea area_of(const FormModel& model) {
+  FormArea area{SCREEN_LINES + 1, 0};
+  each_item(model, [&](int line, int, const std::string& text) {
+    if (text.empty()) return;
+    area.top = std::min(area.top, line);
+    area.bottom = std::max(area.bottom, line);
+  });
+  if (area.bottom == 0) return FormArea{};
+  return FormArea{std::max(area.top, 1), std::min(area.bottom, SCREEN_LINES)};
+}
+
+// Writes text into the form's own cells from the position on; what falls
+// outside its lines is not kept.
+void keep(OpenForm& form, int line, int column, std::string_view text, bool marked) {
+  if (line < form.area.top || line > form.area.bottom) return;
+  std::string& cells = form.cells[line - form.area.top];
+  std::string& marks = form.marks[line - form.area.top];
+  for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+    const int at = column + i;
+    if (at < 1 || at > SCREEN_COLUMNS) continue;
+    cells[at - 1] = text[i];
+    marks[at - 1] = marked ? '*' : ' ';
+  }
+}
+
+// A fresh form: blank lines, then its texts, options and blank fields.
+void lay_out(OpenForm& form) {
+  form.area = area_of(form.model);
+  const int lines = std::max(form.area.bottom - form.area.top + 1, 0);
+  form.cells.assign(lines, std::string(SCREEN_COLUMNS, ' '));
+  form.marks.assign(lines, std::string(SCREEN_COLUMNS, ' '));
+  each_item(form.model, [&](int line, int column, const std::string& text) { keep(form, line, column, text, false); });
+}
+
+// Shows the form's lines that lie from first to last.
+void paint(const OpenForm& form, int first, int last) {
+  VirtualScreen& screen = vscreen();
+  for (int line = std::max(form.area.top, first); line <= std::min(form.area.bottom, last); ++line) {
+    const std::string& cells = form.cells[line - form.area.top];
+    const std::string& marks = form.marks[line - form.area.top];
+    for (int column = 1; column <= SCREEN_COLUMNS;) {
+      // Runs of cells alike in highlighting, as they were written.
+      int end = column;
+      while (end < SCREEN_COLUMNS && marks[end] == marks[column - 1]) ++end;
+      screen.put(line, column, std::string_view(cells).substr(column - 1, end - column + 1), -1,
+                 marks[column - 1] == '*');
+      column = end + 1;
     }
   }
 }
 
 bool on_screen(const OpenForm& form) { return form.drawn && form.shown_on == vscreen().clears(); }
 
+// Draws the form over its whole lines, so that nothing of what stood there
+// before shows through.
 void draw(OpenForm& form) {
   static unsigned long drawings = 0;
-  VirtualScreen& screen = vscreen();
-  each_item(form, [&](int line, int column, const std::string& text, bool marked) {
-    screen.put(line, column, text, -1, marked);
-  });
-  form.shown_on = screen.clears();
+  paint(form, form.area.top, form.area.bottom);
+  form.shown_on = vscreen().clears();
   form.drawn = ++drawings;
 }
 
-// Takes a closed form off the screen: its cells are blanked, then the forms
-// still on the screen show again what they hold in those cells, the one drawn
-// last on top.
+// Takes a closed form off the screen: its lines show the header again where
+// it has one, else blanks; then the forms still on the screen show again what
+// they hold there, the one drawn last on top.
 void take_off(const OpenForm& closed) {
-  using Cells = std::array<std::bitset<SCREEN_COLUMNS + 1>, SCREEN_LINES + 1>;
-  Cells covered;
-  VirtualScreen& screen = vscreen();
-  auto inside = [](int line, int column) {
-    return line >= 1 && line <= SCREEN_LINES && column >= 1 && column <= SCREEN_COLUMNS;
-  };
-  each_item(closed, [&](int line, int column, const std::string& text, bool) {
-    for (int i = 0; i < static_cast<int>(text.size()); ++i)
-      if (inside(line, column + i)) covered[line].set(column + i);
-    screen.put(line, column, "", static_cast<int>(text.size()));
-  });
+  const FormArea& a = closed.area;
+  for (int line = a.top; line <= a.bottom; ++line) vscreen().uncover(line, 1, SCREEN_COLUMNS);
   std::vector<const OpenForm*> beneath;
   for (const auto& [name, form] : open_forms())
     if (on_screen(form)) beneath.push_back(&form);
-  std::sort(beneath.begin(), beneath.end(), [](const OpenForm* a, const OpenForm* b) { return a->drawn < b->drawn; });
-  for (const OpenForm* form : beneath)
-    each_item(*form, [&](int line, int column, const std::string& text, bool marked) {
-      for (int i = 0; i < static_cast<int>(text.size()); ++i)
-        if (inside(line, column + i) && covered[line].test(column + i))
-          screen.put(line, column + i, std::string_view(&text[i], 1), -1, marked);
-    });
+  std::sort(beneath.begin(), beneath.end(), [](const OpenForm* x, const OpenForm* y) { return x->drawn < y->drawn; });
+  for (const OpenForm* form : beneath) paint(*form, a.top, a.bottom);
 }
 
 }  // namespace
@@ -104,15 +129,21 @@ bool field_position(const FormField& field, int element, int& line, int& column)
 void show_field_value(OpenForm& form, const FormField& field, int element, const std::string& value) {
   int line = 0, column = 0;
   if (!field_position(field, element, line, column)) return;
-  auto& values = form.values[field.name];
-  auto& marks = form.highlighted[field.name];
-  std::size_t slot = static_cast<std::size_t>(std::max(element, 1) - 1);
-  if (values.size() <= slot) values.resize(slot + 1);
-  if (marks.size() <= slot) marks.resize(slot + 1);
-  values[slot] = value;
   auto attribute = form.attributes.find(field.name);
-  marks[slot] = attribute != form.attributes.end() && attribute->second != 0;
-  vscreen().put(line, column, value, field.width, marks[slot]);
+  const bool marked = attribute != form.attributes.end() && attribute->second != 0;
+  std::string shown = value;
+  shown.resize(static_cast<std::size_t>(std::max(field.width, 0)), ' ');
+  keep(form, line, column, shown, marked);
+  vscreen().put(line, column, shown, -1, marked);
+}
+
+std::string shown_value(const OpenForm& form, const char* field_name, int element) {
+  const FormField* field = form.model.find(field_name ? field_name : "");
+  int line = 0, column = 0;
+  if (!field || element < 1 || !field_position(*field, element, line, column)) return "";
+  std::string text = form.cells[line - form.area.top].substr(column - 1, std::max(field->width, 0));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 int openform(const char* name) {
@@ -126,6 +157,7 @@ int openform(const char* name) {
   int found = load_form(Get_module(), Getc_appid(), name, form.model, error);
   if (found < 0) aborterr(error.c_str());
   if (found == 0) return dbstatus::missing;
+  lay_out(form);
   draw(form);
   open_forms()[name] = std::move(form);
   set_current(name);

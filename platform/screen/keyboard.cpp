@@ -31,14 +31,20 @@ void show_captions(const std::string& form) {
   std::string text;
   auto found = keys().form_keys.find(form);
   if (found != keys().form_keys.end())
-    for (const auto& [key, caption] : found->second) text += (text.empty() ? "" : "  ") + caption;
+    for (const auto& [key, caption] : found->second)
+      if (!caption.empty()) text += (text.empty() ? "" : "  ") + caption;
   vscreen().set_key_captions(text);
 }
 
 }  // namespace
 
 void fkeys_list(const std::vector<const char*>& texts) {
-  vscreen().set_legend(texts.size() > 0 ? texts[0] : "", texts.size() > 1 ? texts[1] : "");
+  std::vector<std::string> lines;
+  for (const char* text : texts) {
+    if (lines.size() == MOST_LEGENDS) break;
+    lines.emplace_back(text ? text : "");
+  }
+  vscreen().set_legends(std::move(lines));
 }
 
 void setkeys_list(const std::vector<int>& pairs) {

@@ -13,7 +13,8 @@ constexpr int up = 37;
 constexpr int down = 38;
 }  // namespace pagekey
 
-// fkeys(legend[, second legend], 0): the legend lines; fkeys(0) clears them.
+// fkeys(legend[, second legend[, third legend]], 0): the legend lines, shown
+// in order at the foot of the screen; fkeys(0) clears them.
 void fkeys_list(const std::vector<const char*>& texts);
 template <class... Texts>
 void fkeys(Texts... texts) {

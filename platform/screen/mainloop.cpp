@@ -47,8 +47,10 @@ int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const modul
   }
   if (i >= argc) refuse(program, "no command given", commands);
   if (argc - i > 2) refuse(program, "too many arguments", commands);
-  const CommandHandler handler = find_command(commands, argv[i]);
-  if (!handler) refuse(program, std::string("unknown command \"") + argv[i] + "\"", commands);
+  const command_entry* command = find_command_entry(commands, argv[i]);
+  if (!command) refuse(program, std::string("unknown command \"") + argv[i] + "\"", commands);
+  const char* argument = i + 1 < argc ? argv[i + 1] : "";
+  if (command->no_argument && *argument) refuse(program, command->name + std::string(" takes no argument"), commands);
   if (!data_dir.empty()) {
     if (data_dir.size() >= PATH_TEXT_SIZE) {
       std::fprintf(stderr, "%s: the data directory name is too long\n", program);
@@ -65,6 +67,6 @@ int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const modul
   setprogname(argv[i]);
   note_run_overrides();
   getmurec();
-  handler(i + 1 < argc ? argv[i + 1] : "");
+  command->handler(argument);
   finish(0);
 }

@@ -14,7 +14,10 @@
 #include "platform/globals/program_records.h"
 
 // Runs the command; the run ends through finish (0 when the handler returns
-// or after the usage was asked for, non-zero on a faulty command line or an
-// unknown command, which name the fault).
+// or after the usage was asked for; exit_status::refused on a faulty command
+// line, an unknown command or an argument given to a command that takes
+// none, each named on standard error). A handler that refuses its argument
+// ends with exit_status::refused, one stopped on a failure or a missing
+// setting with exit_status::failed.
 int tmain(int argc, char** argv, const char* title, const module_descriptor* module,
           const command_entry* commands);

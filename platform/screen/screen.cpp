@@ -39,15 +39,15 @@ void header(const char* version_tag, const char* company, const char* text1, con
   const std::string tag = version_tag ? version_tag : "", co = company ? company : "";
   const std::string t2 = text2 ? text2 : "";
   VirtualScreen& screen = vscreen();
-  screen.put(1, 1, "", SCREEN_COLUMNS);
-  screen.put(2, 1, "", SCREEN_COLUMNS);
+  screen.put_ground(1, 1, "", SCREEN_COLUMNS);
+  screen.put_ground(2, 1, "", SCREEN_COLUMNS);
   const int company_at = co.empty() ? 0 : company_column(title().size(), co.size(), tag.size());
   const std::string shown_title = company_at ? title().substr(0, std::max(company_at - 2, 0)) : title();
-  screen.put(1, 1, shown_title);
-  if (company_at) screen.put(1, company_at, co);
-  if (!tag.empty()) screen.put(1, static_cast<int>(SCREEN_COLUMNS - tag.size()) + 1, tag);
-  screen.put(2, 1, text1 ? text1 : "");
-  if (!t2.empty()) screen.put(2, static_cast<int>(SCREEN_COLUMNS - t2.size()) + 1, t2);
+  screen.put_ground(1, 1, shown_title);
+  if (company_at) screen.put_ground(1, company_at, co);
+  if (!tag.empty()) screen.put_ground(1, static_cast<int>(SCREEN_COLUMNS - tag.size()) + 1, tag);
+  screen.put_ground(2, 1, text1 ? text1 : "");
+  if (!t2.empty()) screen.put_ground(2, static_cast<int>(SCREEN_COLUMNS - t2.size()) + 1, t2);
 }
 
 void blkscn() { vscreen().clear(); }

@@ -171,7 +171,11 @@ bool screen_start(const ScreenOptions& options, std::string& error) {
 }
 
 void screen_set_location(const char* kind, const char* source, int line) {
-  session().location = std::string(kind ? kind : "") + " " + (source ? source : "") + ":" + std::to_string(line);
+  // A source given with its folders (__FILE__ holds the build machine's path)
+  // is named by its file alone: the heading is the same on every machine.
+  const std::string path = source ? source : "";
+  const std::string file = path.substr(path.find_last_of('/') + 1);
+  session().location = std::string(kind ? kind : "") + " " + file + ":" + std::to_string(line);
 }
 
 void screen_show() {

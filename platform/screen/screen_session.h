@@ -22,5 +22,6 @@ ScreenInput screen_input();
 
 void screen_show();  // draws the screen now (no wait)
 void screen_bell();
-// Source location of the next wait ("GETFIELD", source, line).
+// Source location of the next wait ("GETFIELD", source, line); a source
+// path is shown by its file name alone.
 void screen_set_location(const char* kind, const char* source, int line);

@@ -1,13 +1,58 @@
 // The terminal end: draws the virtual screen with ncurses and maps the
 // terminal's keys to the key numbers the programs test.
 #include <curses.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen_end.h"
+#include "platform/screen/vscreen.h"
 
 namespace {
+
+bool screen_fits() { return LINES >= SCREEN_LINES && COLS >= SCREEN_COLUMNS; }
+
+std::string too_small_text() {
+  return "the terminal has " + std::to_string(LINES) + " lines of " + std::to_string(COLS) +
+         " columns; the screens need " + std::to_string(SCREEN_LINES) + " lines of " +
+         std::to_string(SCREEN_COLUMNS) + " columns";
+}
+
+// While the screen is on the terminal, what the run writes to a standard
+// error that is the terminal is held, so that it does not land across the
+// screen; it is written out when the screen is closed.
+class HeldErrors {
+ public:
+  void hold() {
+    if (!::isatty(STDERR_FILENO) || held_) return;
+    std::fflush(stderr);
+    held_ = std::tmpfile();
+    saved_ = held_ ? ::dup(STDERR_FILENO) : -1;
+    if (saved_ < 0 || ::dup2(::fileno(held_), STDERR_FILENO) < 0) release();
+  }
+  void release() {
+    if (!held_) return;
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    std::rewind(held_);
+    char chunk[4096];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, held_)) > 0;) std::fwrite(chunk, 1, n, stderr);
+    std::fflush(stderr);
+    std::fclose(held_);
+    held_ = nullptr;
+  }
+
+ private:
+  std::FILE* held_ = nullptr;
+  int saved_ = -1;
+};
 
 class TerminalEnd : public ScreenEnd {
  public:
@@ -26,6 +71,25 @@ class TerminalEnd : public ScreenEnd {
 
   void show(const std::vector<std::string>& lines, const std::vector<std::string>& highlights, int cursor_line,
             int cursor_column) override {
+    lines_ = lines, highlights_ = highlights, cursor_line_ = cursor_line, cursor_column_ = cursor_column;
+    if (!screen_fits()) {
+      // Made smaller during the run: say so, broken at blanks to the width,
+      // rather than draw part of the screen.
+      erase();
+      std::string text = too_small_text() + ": make it larger";
+      for (int row = 0; row < LINES && !text.empty(); ++row) {
+        std::size_t cut = text.size();
+        if (cut > static_cast<std::size_t>(COLS)) {
+          cut = text.rfind(' ', COLS);
+          if (cut == std::string::npos || cut == 0) cut = COLS;
+        }
+        mvaddnstr(row, 0, text.c_str(), static_cast<int>(cut));
+        const std::size_t next = text.find_first_not_of(' ', cut);
+        text = next == std::string::npos ? "" : text.substr(next);
+      }
+      refresh();
+      return;
+    }
     for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) {
       mvaddnstr(i, 0, lines[i].c_str(), COLS);
       const std::string* marks = i < static_cast<int>(highlights.size()) ? &highlights[i] : nullptr;
@@ -41,7 +105,12 @@ class TerminalEnd : public ScreenEnd {
     for (;;) {
       int c = getch();
       if (c == ERR) return false;  // the terminal is gone
-      if (map(c, input)) return true;
+      if (c == KEY_RESIZE) {
+        clear();
+        show(lines_, highlights_, cursor_line_, cursor_column_);
+        continue;
+      }
+      if (screen_fits() && map(c, input)) return true;
     }
   }
 
@@ -52,11 +121,13 @@ class TerminalEnd : public ScreenEnd {
       delscreen(terminal_);
       terminal_ = nullptr;
     }
+    errors_.release();
     if (tty_) std::fclose(tty_);
     tty_ = nullptr;
   }
   bool started() const { return terminal_ != nullptr; }
   bool is_terminal() const override { return true; }
+  void hold_errors() { errors_.hold(); }
 
  private:
   static bool map(int c, ScreenInput& input) {
@@ -79,6 +150,9 @@ class TerminalEnd : public ScreenEnd {
   }
   std::FILE* tty_;
   SCREEN* terminal_ = nullptr;
+  HeldErrors errors_;
+  std::vector<std::string> lines_, highlights_;  // the screen last shown, drawn again after a resize
+  int cursor_line_ = 1, cursor_column_ = 1;
 };
 
 }  // namespace
@@ -94,5 +168,10 @@ std::unique_ptr<ScreenEnd> open_terminal_end(std::string& error) {
     error = "the terminal cannot be used (is TERM set?)";
     return nullptr;
   }
+  if (!screen_fits()) {
+    error = too_small_text() + ": make it larger, or give a keystroke script (-k FILE)";
+    return nullptr;
+  }
+  end->hold_errors();
   return end;
 }

@@ -7,11 +7,10 @@
 #include <string_view>
 #include <vector>
 
-constexpr int SCREEN_LINES = 25;
+// The screen fits the smallest terminal the programs run at: 80 x 24.
+constexpr int SCREEN_LINES = 24;
 constexpr int SCREEN_COLUMNS = 80;
-constexpr int MESSAGE_LINE = 23;  // refusals and notes of the input in progress
-constexpr int LEGEND2_LINE = 24;  // second legend and form key captions
-constexpr int LEGEND_LINE = 25;   // function-key legend
+constexpr int MOST_LEGENDS = 3;  // legend lines fkeys may set
 
 // A framed box in the middle of the screen; the highlighted line (from 0)
 // carries a ">" marker so that captures show it as the terminal does.
@@ -31,10 +30,22 @@ class VirtualScreen {
   // Writes text at a 1-based position, cut or blank-padded to width (-1: as
   // is); the cells written are highlighted or not as asked.
   void put(int line, int column, std::string_view text, int width = -1, bool highlighted = false);
+  // The ground of the page (the header): written like put, and shown again
+  // where a form that covered it is taken off.
+  void put_ground(int line, int column, std::string_view text, int width = -1);
+  // Shows the ground again over width cells from the position.
+  void uncover(int line, int column, int width);
+  // The lines at the foot of the screen: the message (refusals and notes of
+  // the input in progress) on a line of its own, then the legends in order
+  // and the captions of the current form's keys, each after the one before
+  // on its line when both fit there. They stand together over the page, the
+  // last on the screen's last line; a text wider than the screen goes on
+  // over further lines.
   void set_message(std::string text) { message_ = std::move(text); }
-  void set_legend(std::string first, std::string second);
+  void set_legends(std::vector<std::string> lines) { legends_ = std::move(lines); }
   void set_key_captions(std::string text) { captions_ = std::move(text); }
   const std::string& message() const { return message_; }
+  std::vector<std::string> foot_lines() const;
 
   int push_box(ScreenBox box);  // returns its id
   void replace_box(int id, ScreenBox box);
@@ -51,8 +62,10 @@ class VirtualScreen {
 
  private:
   std::vector<std::string> page_;
+  std::vector<std::string> ground_;  // the page as the header left it
   std::vector<std::string> highlights_;  // '*' on the page's highlighted cells
-  std::string message_, legend_, legend2_, captions_;
+  std::string message_, captions_;
+  std::vector<std::string> legends_;
   struct Stacked {
     int id;
     ScreenBox box;

@@ -8,7 +8,7 @@ inline constexpr int slbataud_file = 803;
 
 #pragma pack(push, 1)
 struct slbataud_rec {
-  char batch[8];     // key 1: the batch name "%-6.6s"
+  char batch[8];     // key 1: the batch name, blank-padded
   char type[2];      // "I": invoices of the invoice run
   char status[2];    // "E": entered, not yet posted
   char reserved_12[10];
@@ -20,5 +20,5 @@ static_assert(offsetof(slbataud_rec, status) == 10);
 
 // Registers the batch for the sales-ledger posting: a new row of type "I"
 // and status "E" unless the batch has one. False when the table could not
-// be read or written.
-bool sl_batch_audit_register(const char* batch_name);
+// be opened, read or written.
+[[nodiscard]] bool sl_batch_audit_register(const char* batch_name);

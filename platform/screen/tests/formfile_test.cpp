@@ -42,6 +42,7 @@ TEST(FormFile, RefusesFaultyFilesNamingTheLine) {
       {"form a\nfield x 1 1\nend\n", "f.frm:2: field wants"},
       {"form a\nfield x 1 79 5\nend\n", "f.frm:2: outside the screen"},
       {"form a\narray x 24 1 5 3\nend\n", "f.frm:2: outside the screen"},
+      {"form a\ntext 25 1 \"below\"\nend\n", "f.frm:2: outside the screen"},  // the screen has 24 lines
       {"form a\nfield x 1 1 5\nfield x 2 1 5\nend\n", "f.frm:3: field x defined twice"},
       {"form a\ntext 1 1 \"open\nend\n", "f.frm:2: unclosed quote"},
       {"form a\nbox 1 1\nend\n", "f.frm:2: unknown item \"box\""},

@@ -143,6 +143,24 @@ TEST(PopUps, PoplistWaitsForAnAllowedKeyAndFpopmsgFillsTheMessage) {
   EXPECT_EQ(capture.substr(capture.find("--- wait 4")).find("Working"), std::string::npos);
 }
 
+// A wait's heading names its source file without folders: the same on every
+// build machine, whatever path the compiler was given.
+TEST(Screen, WaitHeadingsNameTheSourceFileAlone) {
+  ScriptedScreen screen("heading", "<ENTER>\n<ENTER>\n<ENTER>\n");
+  const struct {
+    const char* source;
+    const char* heading;
+  } cases[] = {{"/home/build/src/despatch/bulk/bulk_despatch.cpp", "--- wait 1: GETKEY bulk_despatch.cpp:12 ---"},
+               {"src/orderlines/line_steps/opdet", "--- wait 2: GETKEY opdet:12 ---"},
+               {"pops", "--- wait 3: GETKEY pops:12 ---"}};
+  for (const auto& c : cases) {
+    WRecordSourceLocation("GETKEY", c.source, 12);
+    getkey(1);
+  }
+  const std::string capture = screen.capture();
+  for (const auto& c : cases) EXPECT_NE(capture.find(c.heading), std::string::npos) << c.source << capture;
+}
+
 TEST(Screen, HeaderLegendAndBlanking) {
   ScriptedScreen screen("header", "<ENTER>\n<ENTER>\n", form_text);
   screen_set_title("cyclor Vemo");
@@ -158,7 +176,7 @@ TEST(Screen, HeaderLegendAndBlanking) {
                        "Generate                                                                    left\n"),
             std::string::npos)
       << first;
-  EXPECT_NE(first.find("\nF2 Look up\nF9 Accept\n"), std::string::npos);
+  EXPECT_NE(first.find("\nF9 Accept   F2 Look up\n"), std::string::npos);
   EXPECT_EQ(capture.substr(capture.find("--- wait 2")).find("Demo Co"), std::string::npos);
 }
 

@@ -14,8 +14,8 @@ form main
   field  short_name 4 74 3
   field  prompt 19 48 21
   field  order_number 19 70 10
-  field  status_message 5 2 36
-  field  hold_message 5 40 29
+  field  status_message 14 2 36              # below the line form (lines 5-13)
+  field  hold_message 14 40 29
   text  15 2 "Address"
   array  address 15 12 33 5
   text  15 48 "Discount"

@@ -3,6 +3,7 @@
 # --- run frame: the run totals
 form totals
   field progress_message 2 2 40
+  field error 2 42 38
   field no_invoices 3 2 30
   field inv_number 3 34 20
   field no_cr_notes 4 2 30
@@ -45,7 +46,6 @@ form totals
   field tot_crn_excise 22 34 20
   field tot_surcharge_prompt 23 2 30
   field tot_surcharge 23 34 20
-  field error 24 2 40
 end
 # --- consolidation: the header codes that must also agree
 form consolidate

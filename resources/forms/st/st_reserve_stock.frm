@@ -44,14 +44,14 @@ form res_btch_qty
   field  units 11 34 6
 end
 form res_take_over
-  text   13 2 "Increase"
-  field  extra 13 20 12
-  field  free_title 14 2 16
-  field  res_from_free 14 20 10
-  text   15 2 "Project              Reserved     Take"
-  array  project_code 16 2 20 10
-  array  p_res 16 23 12 10
-  array  steal 16 36 12 10
+  text   12 2 "Increase"
+  field  extra 12 20 12
+  field  free_title 12 40 16
+  field  res_from_free 12 58 10
+  text   13 2 "Project              Reserved     Take"
+  array  project_code 14 2 20 10
+  array  p_res 14 23 12 10
+  array  steal 14 36 12 10
 end
 form prj_summary
   text   3 2 "Project"

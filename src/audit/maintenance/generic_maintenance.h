@@ -70,14 +70,16 @@ struct GenmntContext {
 
 // The program entry: maintains the table (application code or none, mode
 // "2..." read-only), numbering new rows from the series of the number code
-// when one is given; ends the run.
+// when one is given; ends the run, with status 2 when the table named
+// cannot be maintained (no name, not in the dictionary, not available).
 void generic_maintenance(const char* application, const char* table_name, const char* mode,
                          const char* number_code);
 // Zeroes the context and fills its names; no table name ends the run with
 // "bad_dbtable".
 void GenmntInit(GenmntContext* context, const char* application, const char* table_name, const char* version,
                 const char* mode);
-// The whole maintenance; the caller data goes to every routine. 0.
+// The whole maintenance; the caller data goes to every routine. 0, or -1
+// when it could not start (the table refused or not available, said).
 int GenmntRun(GenmntContext* context, void* data);
 
 // The steps of the maintenance.

@@ -76,6 +76,12 @@ void clear_data_area(GenmntContext* c) {
 
 void generic_maintenance(const char* application, const char* table_name, const char* mode,
                          const char* number_code) {
+  // The named table is the program's argument: no name, or a table the
+  // maintenance cannot take, refuses it.
+  if (!table_name || !table_name[0]) {
+    fpopmsg("bad_dbtable", 0);
+    finish(exit_status::refused);
+  }
   GenmntContext context;
   GenmntInit(&context, application, table_name, kVersion, mode);
   if (!context.read_only && number_code && number_code[0]) {
@@ -84,8 +90,7 @@ void generic_maintenance(const char* application, const char* table_name, const 
     series_key(context.last_number_key, app, "LAST", code);
     series_key(context.number_format_key, app, "FORM", code);
   }
-  GenmntRun(&context, nullptr);
-  finish(0);
+  finish(GenmntRun(&context, nullptr) < 0 ? exit_status::refused : exit_status::done);
 }
 
 void GenmntInit(GenmntContext* c, const char* application, const char* table_name, const char* version,
@@ -172,7 +177,7 @@ int GenmntAlreadyUsed(GenmntContext* c, void* data) {
 int GenmntRun(GenmntContext* c, void* data) {
   c->new_row = 0;
   genmnt_setup(c);
-  if (!GenmntOpen(c)) return 0;
+  if (!GenmntOpen(c)) return -1;
   GenmntEngine& e = *c->engine;
   for (;;) {
     if (GenmntKeyEntry(c, data, 0) == fkey::abandon) break;

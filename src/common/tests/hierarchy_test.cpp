@@ -129,28 +129,6 @@ TEST(Hierarchy, TopLevelCodesAreCopiedDeletedAndSearched) {
 
 namespace {
 
-// Runs the body while another process holds the row of the key (key 1) of
-// the hierarchy table.
-template <class Body>
-void while_held(const std::string& path, const std::string& key, Body body) {
-  fixture::Signal ready, done;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(done.fds[1]);  // the parent's end: its going ends the wait
-    const int handle = dbi_open(path.c_str(), 2, 0, 0);
-    char buffer[121];
-    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-    hier_row row{};
-    const bool held = dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, &row, sizeof row) >= 0;
-    ready.send(held ? 'h' : 'x');
-    done.wait();
-    _exit(0);
-  }
-  ASSERT_EQ(ready.wait(), 'h');
-  body();
-  done.send('d');
-  waitpid(child, nullptr, 0);
-}
 
 // A code and its members go as one: while another user holds one member
 // row, F5 on the code deletes nothing - at a terminal at once, without an
@@ -167,7 +145,7 @@ TEST(Hierarchy, ACodeWithAHeldMemberIsNotDeletedAtAll) {
     deleted.clear();
     setenv("CYCLOR_LOCKWAIT", "0.2", 1);
     set_run_attended(attended);
-    while_held(company.file("hier.m"), "A         B         ",
+    fixture::while_row_held_elsewhere(company.file("hier.m"), "A         B         ",
                [&] { hier_maintain(handle, "", 0, nullptr, nullptr, note_deleted); });
     unsetenv("CYCLOR_LOCKWAIT");
     EXPECT_EQ(rows(handle), before);

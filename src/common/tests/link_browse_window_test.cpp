@@ -66,7 +66,7 @@ class KeyList {
   LinkedList list_{};
 };
 
-// The screens of a capture: each one's 25 lines and its "highlighted:" line.
+// The screens of a capture: each one's 24 lines and its "highlighted:" line.
 struct Screen {
   std::vector<std::string> lines;
   std::string highlighted;
@@ -77,7 +77,7 @@ std::vector<Screen> screens_of(const std::string& capture) {
   while ((at = capture.find("--- wait", at)) != std::string::npos) {
     at = capture.find('\n', at) + 1;
     Screen screen;
-    for (int n = 0; n < 25; ++n) {
+    for (int n = 0; n < 24; ++n) {
       const std::size_t end = capture.find('\n', at);
       screen.lines.push_back(capture.substr(at, end - at));
       at = end + 1;

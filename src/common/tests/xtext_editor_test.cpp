@@ -105,22 +105,11 @@ namespace {
 TEST(ExtendedTextEditor, AFailedSaveKeepsTheTextInTheEditor) {
   fixture::RunCompany company(order_header_text, "xtext_not_saved", {}, "<ENTER>\nChanged<F9>\n<ENTER>\n<F1>\n");
   const std::string path = company.file("op/ophtxt.m");
-  fixture::Signal ready, done;
-  const pid_t holder = fork();
-  if (holder == 0) {
-    close(done.fds[1]);
-    const int handle = dbi_open(path.c_str(), 2, 0, 0);
-    char key[121] = "        O1  2";
-    ready.send(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0 ? 'h' : 'x');
-    done.wait();
-    _exit(0);
-  }
-  ASSERT_EQ(ready.wait(), 'h');
-  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-  xtext_maintain(5, "O1", 0);
-  unsetenv("CYCLOR_LOCKWAIT");
-  done.send('d');
-  waitpid(holder, nullptr, 0);
+  fixture::while_row_held_elsewhere(path, "        O1  2", [] {
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    xtext_maintain(5, "O1", 0);
+    unsetenv("CYCLOR_LOCKWAIT");
+  });
   EXPECT_EQ(header_text("O1"), (std::vector<std::string>{"di:First", "ds:Second"}));
   const std::string capture = company.capture();
   const std::size_t told = capture.find("The text was not saved and is still here");

@@ -16,6 +16,7 @@
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/formfile.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_currency.h"
 #include "src/cyclor/load/order_load_numbering.h"
@@ -58,6 +59,19 @@ void copy_text(char (&dest)[N], const std::string& source) {
 }
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// The ship-note flag of an order whose customer has none: the one order entry
+// offers, the initial value of its ship-details field, read once a run.
+char default_ship_note() {
+  static const char flag = [] {
+    FormModel form;
+    std::string error;
+    const FormField* field =
+        load_form("op", "order_entry", "header_details", form, error) == 1 ? form.find("shipnote") : nullptr;
+    return field && !field->initial.empty() ? upper(field->initial[0]) : 'N';
+  }();
+  return flag;
+}
 
 // A number column of the work file: a plain number, else 0.
 double column_number(const std::string& text) {
@@ -205,6 +219,10 @@ void fill_header(order_load_state& run, const std::string& order_date, const std
   std::memcpy(head.delmeth_code, cust.delmeth_code, sizeof head.delmeth_code);
   std::memcpy(head.carrier_code, cust.carrier_code, sizeof head.carrier_code);
   std::memcpy(head.ship_flag, cust.ship_note, sizeof head.ship_flag);
+  if (head.ship_flag[0] == '\0' || head.ship_flag[0] == ' ') {
+    head.ship_flag[0] = default_ship_note();
+    head.ship_flag[1] = '\0';
+  }
   copy_text(head.sett_terms, cust.sett_code, 2);
   settlement_terms(run);
   reinterpret_cast<char*>(&run.header_ext)[0] = upper(reinterpret_cast<const char*>(&run.customer_ext)[0]);

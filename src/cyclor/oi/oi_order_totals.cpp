@@ -111,9 +111,9 @@ void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals,
   if (status != 'D' && status != 'P') ++*open_lines;
 }
 
-void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
-                     int line_handle, int* lines_read, int* open_lines, int* back_lines,
-                     currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+                        int line_handle, int* lines_read, int* open_lines, int* back_lines,
+                        currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
   const double goods_total = order_lines_total(order, line_handle);
@@ -167,14 +167,17 @@ void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, co
   totals->net_value += header->order_discount;
   totals->gross_value += header->order_discount;
   oi_discount_vat(header, &totals->gross_value, &sums.vat, currency->value_decimals, header_ext);
+}
+
+void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+                     int line_handle, int* lines_read, int* open_lines, int* back_lines,
+                     currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+  oi_sum_order_lines(header, mode, totals, order_no, line_handle, lines_read, open_lines, back_lines, currency,
+                     tax_details, header_ext);
   oi_header_totals(header, totals);
 }
 
-void oi_header_totals(ophead_rec* header, const order_totals* totals) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
-  ophead_rec scratch{};
-  if (!FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0)) return;
+void oi_totals_into_header(ophead_rec* header, const order_totals* totals) {
   header->net_value = totals->net_value;
   header->gross_value = totals->gross_value;
   header->order_cost = totals->cost;
@@ -201,6 +204,14 @@ void oi_header_totals(ophead_rec* header, const order_totals* totals) {
       header->discount_base = currency_convert(header->order_discount, &current_conversion, -2);
     }
   }
+}
+
+void oi_header_totals(ophead_rec* header, const order_totals* totals) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
+  ophead_rec scratch{};
+  if (!FileRead(ophead_file, 2, "D", 1, key, 1, &scratch, 0)) return;
+  oi_totals_into_header(header, totals);
   row_changed(file_status(FileRewrite(ophead_file, 2, header)), "order header");
   FileUnlock(ophead_file, 2);
 }

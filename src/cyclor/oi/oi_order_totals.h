@@ -28,12 +28,22 @@ void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals,
                         opdet_xstruct* line_ext, opdetl_rec* lp_line, double goods_total, currency_ctx* currency,
                         opheadl_rec* tax_details, oi_line_tax_sums* sums, int* open_lines, int* back_lines);
 
-// Adds the order's lines (read through line_handle) into the totals and
-// raises the three counters (lines read, open lines, back-ordered lines);
-// ends by storing the totals in the header (oi_header_totals).
+// Adds the order's lines (read through line_handle) into the totals, with
+// the order discount and its VAT, and raises the three counters (lines
+// read, open lines, back-ordered lines). A line that cannot be read fails
+// the open transaction.
+void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
+                        int line_handle, int* lines_read, int* open_lines, int* back_lines,
+                        currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
+// oi_sum_order_lines, ending by storing the totals in the header
+// (oi_header_totals).
 void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                      int line_handle, int* lines_read, int* open_lines, int* back_lines,
                      currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
+// Puts the totals' net value, gross value and cost into the header with
+// their base-currency values (and discount_base), by the customer's
+// currency at today's conversion; nothing is written.
+void oi_totals_into_header(ophead_rec* header, const order_totals* totals);
 // Rewrites the header, read again under lock, with the totals' net value,
 // gross value and cost and their base-currency values (and discount_base);
 // the caller's copy of the header is what is written.

@@ -107,6 +107,21 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
   EXPECT_NE(run.spool.find("Orders loaded:         2"), std::string::npos) << run.spool;
 }
 
+// The ship-note flag comes from the customer; a customer without one gives
+// the flag order entry offers ("Y"), never the blank despatch refuses.
+TEST(OrderLoad, TheShipNoteFlagIsTheCustomersOrOrderEntrysDefault) {
+  const std::string text = replaced(fixture::demo_company_text(), "  customer \"CUST02\"\n",
+                                    "  customer \"CUST02\"\n  998 \"N\"\n");
+  fixture::TestCompany company(text, "load-ship-note");
+  const LoadRun run = load(company, "O");
+  ASSERT_EQ(run.program.status, 0) << run.program.output;
+  ophead_rec first{}, second{};
+  ASSERT_TRUE(read_header(company, "000101", first));
+  ASSERT_TRUE(read_header(company, "000102", second));
+  EXPECT_EQ(row_text(first.ship_flag), "Y");
+  EXPECT_EQ(row_text(second.ship_flag), "N");
+}
+
 TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
   // The work file carries each template's first schedule date as order and
   // required date: 01/01/25 and 15/01/25, the run is dated 31/01/25.

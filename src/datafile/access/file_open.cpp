@@ -107,7 +107,7 @@ int FileOpenInstance(int file, int instance, int message_flag) {
   const int result = FileOpenClose(file, instance, kOpen, message_flag == 1 ? 1 : 0);
   TraceOperation(file, result, "O", nullptr, 0, nullptr, 0, nullptr, result);
   if (result < 0 && message_flag != 0) {
-    std::string description = fmsg(FileMsgName(file, ""), 0);
+    const std::string description = FileDescription(file, "");
     datafile_outside_calls().pop_lines({fmsg("file_not_available", description.c_str(), 0)}, false);
   }
   return *Geterrcode() = result;

@@ -136,7 +136,7 @@ int FileRowMessage(int file, const char* key_text, const char* message_key, int 
   const int saved_status = *Geterrcode();
   const int saved_gotkey = *Getgotkey();
   const std::string description =
-      trimmed_right(FileNoValid(file) ? fmsg(FileMsgName(file, "key"), 0) : "");
+      trimmed_right(FileNoValid(file) ? FileDescription(file, "key").c_str() : "");
   const std::string key = key_text ? key_text : "";
   std::vector<std::string> lines;
   const std::string described = fmsg(message_key, description.c_str(), 0);

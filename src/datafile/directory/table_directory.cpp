@@ -75,6 +75,11 @@ const char* FileMsgName(int file, const char* kind) {
   return out;
 }
 
+std::string FileDescription(int file, const char* kind) {
+  const char* key = FileMsgName(file, kind);
+  return message_exists(key) ? fmsg(key, 0) : filedef[file].name;
+}
+
 std::span<const int> FileNosOfName(std::string_view table_name) {
   const NameIndex& index = name_index();
   const auto found = index.find(table_name);

@@ -34,6 +34,10 @@ const char* ArchivePrefix(int file);
 // characters. Five buffers are used in turn, so five results can be held at once.
 const char* FileMsgName(int file, const char* kind);
 
+// What a message calls the table: the text of FileMsgName's key where the
+// message files hold one, else the table name (never a "%%" key).
+std::string FileDescription(int file, const char* kind);
+
 // Every file number that carries the table name, in ascending order; empty
 // when none does. Two tables share a base name in different directories.
 std::span<const int> FileNosOfName(std::string_view table_name);

@@ -88,12 +88,12 @@ TEST(DictChecks, KeyColumnsOnAForm) {
   EXPECT_EQ(getfieldno("range_separator", 8), 20);
   PutKeyColumns("keys", lines, &t->keys[0], 1);
   OpenForm* form = find_open_form("keys");
-  EXPECT_EQ(form->values["key_column_name"].at(0), "order_no           :");
-  EXPECT_EQ(form->values["key_column_name"].at(1), "");
-  EXPECT_EQ(form->values["range_separator"].at(0), "-");
-  EXPECT_EQ(form->values["range_separator"].at(1), "");
+  EXPECT_EQ(shown_value(*form, "key_column_name", 1), "order_no           :");
+  EXPECT_EQ(shown_value(*form, "key_column_name", 2), "");
+  EXPECT_EQ(shown_value(*form, "range_separator", 1), "-");
+  EXPECT_EQ(shown_value(*form, "range_separator", 2), "");
   PutKeyColumns("keys", lines, &t->keys[0], 0);
-  EXPECT_EQ(form->values["range_separator"].at(0), "");
+  EXPECT_EQ(shown_value(*form, "range_separator", 1), "");
   db_undescribe(t);
 }
 

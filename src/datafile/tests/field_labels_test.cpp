@@ -42,7 +42,7 @@ TEST(FieldLabels, PutAndBindTheLabelField) {
   DatafileFixture fixture("labels_put", label_texts);
   ASSERT_GE(openform("wide"), 0);
   put_field_label("wide", "customer");
-  EXPECT_EQ(find_open_form("wide")->values["customer_:"].at(0), "Customer   :");
+  EXPECT_EQ(shown_value(*find_open_form("wide"), "customer_:", 1), "Customer   :");
   EXPECT_EQ(bind_field_label(3, "customer"), 1);
   EXPECT_EQ(getfieldno("customer_:", 0), 3);
 }

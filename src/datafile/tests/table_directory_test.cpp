@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/directory/table_directory.h"
 
@@ -72,6 +73,17 @@ TEST(TableDirectory, MessageKeyNames) {
     EXPECT_EQ(got, c.expected) << c.file << " " << (c.kind ? c.kind : "(null)");
     EXPECT_LE(got.size(), 20u);
   }
+}
+
+// A table no message file describes is called by its name in messages, never
+// by the "%%" mark of a missing key ("%%file_ophdrpc.m is not available").
+TEST(TableDirectory, DescriptionFallsBackToTheTableName) {
+  struct Case { int file; const char* kind; };
+  for (const Case& c : {Case{1026, ""}, Case{1026, "key"}, Case{1219, ""}, Case{583, "descr"}}) {
+    ASSERT_FALSE(message_exists(FileMsgName(c.file, c.kind))) << c.file << " " << c.kind;
+    EXPECT_EQ(FileDescription(c.file, c.kind), FileName(c.file)) << c.file << " " << c.kind;
+  }
+  EXPECT_EQ(FileDescription(44, "key"), "Order") << "a table the messages describe";
 }
 
 TEST(TableDirectory, MessageKeyNamesRotateFiveBuffers) {

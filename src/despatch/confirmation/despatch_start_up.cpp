@@ -46,9 +46,11 @@ constexpr int opheadl = 90;
 
 bool value_is(const char* key, const char* value) { return std::strcmp(SysKeyValue(key, "01"), value) == 0; }
 
-[[noreturn]] void refuse(const char* message_key) {
+// The message, then the end of the run: a refused argument, or by default a
+// setting the run cannot work with.
+[[noreturn]] void refuse(const char* message_key, int status = exit_status::failed) {
   fpopmsg(message_key, 0);
-  despatch_finish();
+  despatch_finish(status);
 }
 
 int open_table(int file, int instance) {
@@ -88,9 +90,11 @@ std::optional<int> start_ascii_run(despatch_run& run) {
 // the run. Mode "P" becomes "N" with its own back-order source and mode.
 void check_other_modes(despatch_run& run) {
   const std::string& mode = run.run_mode;
-  if (UsingDA0740() && mode == "B") refuse("no_bulk");
-  if (mode != "B" && mode != "N" && mode != "P" && mode != "I" && !mode.empty()) refuse("invalid_parameter");
-  if ((mode == "I" || mode == "N" || mode == "P") && run.order_no.empty()) refuse("invalid_parameter");
+  if (UsingDA0740() && mode == "B") refuse("no_bulk", exit_status::refused);
+  if (mode != "B" && mode != "N" && mode != "P" && mode != "I" && !mode.empty())
+    refuse("invalid_parameter", exit_status::refused);
+  if ((mode == "I" || mode == "N" || mode == "P") && run.order_no.empty())
+    refuse("invalid_parameter", exit_status::refused);
   run.back_order_mode = 1;
   run.back_order_source = 3;
   if (mode == "P") {
@@ -98,7 +102,7 @@ void check_other_modes(despatch_run& run) {
     run.back_order_mode = 2;
     run.back_order_source = 4;
   }
-  if (UsingDA0398() && cost_keys_check()) despatch_finish();
+  if (UsingDA0398() && cost_keys_check()) despatch_finish(exit_status::failed);
 }
 
 void read_stock_and_unit_settings(despatch_run& run) {

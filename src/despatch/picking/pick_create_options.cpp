@@ -35,6 +35,14 @@ bool yes_or_no(char c) { return lower(c) == 'y' || lower(c) == 'n'; }
 
 // The answers of the form while it takes input, each a one-letter text
 // loaded from the run state and stored back after every input.
+// The typed mode as the run's own letter of it, whatever its case ("I" is
+// "i", as the action menu takes "c" for "C"); any other letter as typed.
+char mode_letter(const pick_run& run, char typed) {
+  for (const char letter : {run.range_mode, run.batch_mode, run.individual_mode})
+    if (lower(letter) == lower(typed)) return letter;
+  return typed;
+}
+
 struct create_answers {
   char mode[2] = "";
   char separate[2] = "";
@@ -52,7 +60,7 @@ struct create_answers {
         request{run.req_type, '\0'} {}
 
   void store(pick_run& run) const {
-    run.all_or_selected = mode[0];
+    run.all_or_selected = mode_letter(run, mode[0]);
     run.separate_wh = separate[0];
     run.include_services = services[0];
     run.show_batches = batches[0];

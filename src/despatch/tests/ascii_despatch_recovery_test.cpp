@@ -164,7 +164,7 @@ TEST(AsciiDespatchRecovery, KilledAtEveryStepAndRunAgain) {
 
 // Stock row 01/P1 held by another user through the run, which waits within
 // its bound (CYCLOR_LOCKWAIT) and then rolls the order back whole: nothing of
-// it is despatched, the log says why and the run's status is -2.
+// it is despatched, the log says why and the run's exit status is 4.
 TEST(AsciiDespatchRecovery, AStockRowHeldTooLongRollsTheOrderBack) {
   DespatchCompany company(order_company("6"), "ascii_stock_held", {"DA0414"});
   const int handle = dbi_open(company.file("st/stock.m").c_str(), 1, 0, 0);
@@ -173,7 +173,7 @@ TEST(AsciiDespatchRecovery, AStockRowHeldTooLongRollsTheOrderBack) {
   ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
   const file_run run = run_file(company, order_block("0000000100", "5"), "CYCLOR_LOCKWAIT=0.3");
   dbi_close(handle, 0);
-  EXPECT_EQ(run.result, -2) << run.output << run.log;
+  EXPECT_EQ(run.result, exit_status::with_errors) << run.output << run.log;
   EXPECT_TRUE(shows(run.log, "Nothing of the order was despatched")) << run.log;
   EXPECT_TRUE(shows(run.log, "held by another user for too long")) << run.log;
   EXPECT_EQ(count_of(run.log, "Orders rejected:"), "1") << run.log;
@@ -197,7 +197,8 @@ TEST(AsciiDespatchRecovery, TwoRunsSideBySideKeepTheirOwnLogs) {
   const auto run_on = [&](const char* file, const char* order) {
     const std::string path = company.file(file);
     std::ofstream(path) << order_block(order, "5");
-    return fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "", resources_environment());
+    return fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "", resources_environment(),
+                              order);  // keys, capture and output of its own
   };
   fixture::ProgramRun first, second;
   std::thread one([&] { first = run_on("first.txt", "0000000100"); });
@@ -248,7 +249,7 @@ TEST(AsciiDespatchRecovery, AFailedOverDespatchGivesBackOnlyWhatItTook) {
                              "S0000000100   1\"\n  44 5.0\n";
     DespatchCompany company(rows, "ascii_over_despatch", {"DA0414", "DA0812"});
     const file_run run = run_file(company, order_block("0000000100", "8"));
-    EXPECT_EQ(run.result, -2) << c.what << run.output << run.log;
+    EXPECT_EQ(run.result, exit_status::with_errors) << c.what << run.output << run.log;
     EXPECT_TRUE(shows(run.log, "Not enough stock could be allocated for 01P1")) << c.what << run.log;
     const std::vector<stalloc_rec> allocations = fixture::rows_of<stalloc_rec>(company.file("st/stalloc.m"));
     ASSERT_EQ(allocations.size(), 1u) << c.what;

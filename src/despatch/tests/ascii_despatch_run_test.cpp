@@ -52,7 +52,7 @@ TEST(AsciiDespatchRun, OrderDespatchedInFullThenRejectedOnTheSecondRun) {
   EXPECT_TRUE(shows(first.log, "The order is despatched in full")) << first.log;
 
   const file_run second = run_file(company, one_line_file);
-  EXPECT_EQ(second.result, -2) << second.output << second.log;
+  EXPECT_EQ(second.result, exit_status::with_errors) << second.output << second.log;
   EXPECT_TRUE(shows(second.log, "The order's status is not \"despatch note sent\"")) << second.log;
   EXPECT_TRUE(shows(second.log, "Acme Ltd")) << second.log;
   EXPECT_EQ(count_of(second.log, "Orders rejected:"), "1") << second.log;
@@ -69,19 +69,19 @@ TEST(AsciiDespatchRun, RejectionsAndFilesWithoutOrders) {
     const char* rejected;  // the count of orders rejected
     const char* processed;
   } cases[] = {
-      {"awaiting despatch", "5", one_line_file, -2, "The order's status is not \"despatch note sent\"",
-       "1", "1"},
+      {"awaiting despatch", "5", one_line_file, exit_status::with_errors,
+       "The order's status is not \"despatch note sent\"", "1", "1"},
       {"header then serial", "6", "HEADER\n" + field("order_number", "0000000100") + "SERIAL\n" +
                                       field("serial_number", "SN1"),
-       -2, "The HEADER is not followed by a DETAIL", "1", "1"},
+       exit_status::with_errors, "The HEADER is not followed by a DETAIL", "1", "1"},
       {"comments only", "6", "# nothing to despatch\n\n#\n", 0, nullptr, "0", "0"},
       // Files that once ran "successfully" doing nothing: status 0 and
       // "Orders processed: 0".
       {"keywords in lower case", "6",
        "header\n" + field("order_number", "0000000100") + "detail\n" + field("order_line_no", "   1") +
            field("despatched_qty", "5"),
-       -2, "5 lines before the first HEADER not understood, the first: header", "0", "0"},
-      {"garbage", "6", "PK\x03\x04 not a despatch file\n\n  ,,;; 12 34\n", -2,
+       exit_status::with_errors, "5 lines before the first HEADER not understood, the first: header", "0", "0"},
+      {"garbage", "6", "PK\x03\x04 not a despatch file\n\n  ,,;; 12 34\n", exit_status::with_errors,
        "2 lines before the first HEADER not understood", "0", "0"},
   };
   for (const auto& c : cases) {
@@ -104,7 +104,7 @@ TEST(AsciiDespatchRun, RejectionsAndFilesWithoutOrders) {
 }
 
 // Refused lines leave the order unchanged ("No change"); the run's result is
-// -2 for each.
+// exit status 4 for each.
 TEST(AsciiDespatchRun, LinesRefused) {
   const std::string serial_line = "  22 \"P1\"\n";
   const struct {
@@ -122,7 +122,7 @@ TEST(AsciiDespatchRun, LinesRefused) {
     if (c.serial) rows.replace(rows.find(serial_line), serial_line.size(), serial_line + "  150 \"S\"\n");
     DespatchCompany company(rows, "ascii_run_line", {"DA0414"});
     const file_run run = run_file(company, order_block("0000000100", c.quantity));
-    EXPECT_EQ(run.result, -2) << c.what << run.output << run.log;
+    EXPECT_EQ(run.result, exit_status::with_errors) << c.what << run.output << run.log;
     EXPECT_TRUE(shows(run.log, c.logged)) << c.what << "\n" << run.log;
     EXPECT_EQ(count_of(run.log, "No change:"), "1") << c.what << "\n" << run.log;
     EXPECT_EQ(order_header(company).status[0], '6') << c.what;
@@ -143,7 +143,7 @@ TEST(AsciiDespatchRun, LockedOrderRejectedAtOnce) {
   ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
   const file_run run = run_file(company, order_block("0000000100", "5"));
   dbi_close(handle, 0);
-  EXPECT_EQ(run.result, -2) << run.output << run.log;
+  EXPECT_EQ(run.result, exit_status::with_errors) << run.output << run.log;
   EXPECT_TRUE(shows(run.log, "Order 0000000100 is in use by another user")) << run.log;
   EXPECT_EQ(count_of(run.log, "Orders rejected:"), "1") << run.log;
   EXPECT_EQ(order_header(company).status[0], '6');
@@ -213,7 +213,7 @@ TEST(AsciiDespatchRun, AMistypedHeaderEndsTheOrderBeforeIt) {
   const std::string file = order_block("0000000100", "2") + "HEADR\n" + field("order_number", "0000000200") +
                            "DETAIL\n" + field("order_line_no", "   1") + field("despatched_qty", "3");
   const file_run run = run_file(company, file);
-  EXPECT_EQ(run.result, -2) << run.output << run.log;
+  EXPECT_EQ(run.result, exit_status::with_errors) << run.output << run.log;
   EXPECT_TRUE(shows(run.log, "Unknown keyword HEADR")) << run.log;
   EXPECT_EQ(count_of(run.log, "Orders processed:"), "1") << run.log;
   opdet_rec first{}, second{};

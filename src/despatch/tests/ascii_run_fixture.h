@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/run.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/program_run.h"
@@ -91,7 +92,7 @@ inline std::set<std::string> run_logs(const DespatchCompany& company) {
 }
 
 struct file_run {
-  int result = 0;     // despatch_confirm's result as the exit status
+  int result = 0;     // the run's exit status: 0, or 4 when its log holds a refusal
   std::string log;    // the run's own log file
   std::string output;
   int logs_made = 0;  // log files the run made
@@ -111,7 +112,7 @@ inline file_run run_file(const DespatchCompany& company, const std::string& text
   const std::set<std::string> before = run_logs(company);
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "",
                                                      resources_environment() + " " + environment);
-  file_run result{static_cast<signed char>(run.status), "", run.output + run.capture, 0};
+  file_run result{run.status, "", run.output + run.capture, 0};
   for (const std::string& log : run_logs(company)) {
     if (before.count(log)) continue;
     ++result.logs_made;

@@ -108,9 +108,9 @@ TEST(BulkDespatchProgram, ListTypedDiscardedThenDespatched) {
 }
 
 // An order that takes nothing from stock - a service alone, or a product line
-// with nothing allocated - is despatched and completed in the one run: its
-// lines "D" at 0, its header despatched and dated, as the named mode leaves
-// it.
+// with nothing allocated - is despatched and completed in the one run, from
+// a typed list or a transport load: its lines "D" at 0, its header
+// despatched and dated, as the named mode leaves it.
 TEST(BulkDespatchProgram, OrderTakingNothingFromStockCompletesAtOnce) {
   const struct {
     const char* name;
@@ -122,21 +122,32 @@ TEST(BulkDespatchProgram, OrderTakingNothingFromStockCompletesAtOnce) {
        "row\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n  202 10.0\n  234 10.0\n  507 10.0\n"
        "  539 10.0\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    DespatchCompany company("table ophead.m\n" + bulk_order("0000000100", "ABC", "6") +
-                                "table slcust.m\nrow\n  0 \"C1\"\n"
-                                "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 100.0\n"
-                                "table opdet.m\n" + c.line,
-                            "bulk_nothing_taken");
-    const fixture::ProgramRun run = run_bulk(company, "0000000100<F9>\n<F9>\n<F1>\n<F9>\n");
-    ASSERT_EQ(run.status, 0) << run.output << run.capture;
-    const ophead_rec header = header_of(company, "0000000100");
-    EXPECT_EQ(header.status[0], '7') << run.capture;
-    EXPECT_STREQ(header.date_despatched, "14/03/25");
-    const opdet_rec line = line_of(company, "0000000100");
-    EXPECT_EQ(line.order_line_status[0], 'D');
-    EXPECT_DOUBLE_EQ(line.qty_despatched, 0);
+  const struct {
+    const char* name;
+    bool by_load;
+    const char* keys;
+  } ways[] = {{"by list", false, "0000000100<F9>\n<F9>\n<F1>\n<F9>\n"},
+              {"by load", true, "<F4>\nB1<DOWN>R1<DOWN>14/03/25<F9>\n<F9>\n<F1>\n<F9>\n"}};
+  for (const auto& way : ways) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way.name) + ", " + c.name);
+      const std::string load =
+          "table ophdrpc.m\ntable ophdtp.m\ntable opdttp.m\ntable slcsttp.m\ntable tpexpb.m\nrow\n  0 \"B1\"\n"
+          "  101 \"2\"\ntable optrnsd.m\nrow\n  0 \"0000000100   1\"\n  18 \"B1      R1      001\"\n";
+      DespatchCompany company((way.by_load ? load : "") + "table ophead.m\n" + bulk_order("0000000100", "ABC", "6") +
+                                  "table slcust.m\nrow\n  0 \"C1\"\n"
+                                  "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 100.0\n"
+                                  "table opdet.m\n" + c.line,
+                              "bulk_nothing_taken", way.by_load ? transport_planning : std::vector<std::string>{});
+      const fixture::ProgramRun run = run_bulk(company, way.keys);
+      ASSERT_EQ(run.status, 0) << run.output << run.capture;
+      const ophead_rec header = header_of(company, "0000000100");
+      EXPECT_EQ(header.status[0], '7') << run.capture;
+      EXPECT_STREQ(header.date_despatched, "14/03/25");
+      const opdet_rec line = line_of(company, "0000000100");
+      EXPECT_EQ(line.order_line_status[0], 'D');
+      EXPECT_DOUBLE_EQ(line.qty_despatched, 0);
+    }
   }
 }
 

@@ -100,8 +100,8 @@ TEST(DespatchConfirmProgram, NamedOrderWithTheScreen) {
   } cases[] = {
       // Mode "I" takes status "5"; F1 abandons with 0.
       {"I,0000000100,", "<F1>\n", 0, "Awaiting despatch"},
-      // Only F6 is offered in mode "I"; after it the result is -1.
-      {"I,0000000300,", "<F6>\n", 255, "F6 Despatch the whole order"},
+      // Only F6 is offered in mode "I"; the order despatched, the run is done.
+      {"I,0000000300,", "<F6>\n", 0, "F6 Despatch the whole order"},
       {"I,0000000200,", "<ENTER>\n", 0, "status does not allow despatch"},
       {"I,CN00000001,", "", 0, nullptr},
       {"I,0000000999,", "<ENTER>\n", 0, "Order 0000000999 is not on file"},
@@ -133,7 +133,7 @@ TEST(DespatchConfirmProgram, NamedOrderKeepsTheHeadersExtension) {
     FileCloseAll();
   }
   const fixture::ProgramRun run = run_despatch(company, "I,0000000300,", "<F6>\n");
-  EXPECT_EQ(run.status, 255) << run.output << run.capture;
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
   char row[46] = {};
   ASSERT_TRUE(fixture::read_row(company.file("op/ophdrpc.m"), "0000000300", row, sizeof row));
   EXPECT_NE(std::string(row, sizeof row).find("AB1 2CD"), std::string::npos);
@@ -152,7 +152,7 @@ TEST(DespatchConfirmProgram, SellUnitsWithProductConversionsEndTheRun) {
   DespatchCompany company("system OPMULTUNIT \"SELL\"\nsystem STPRODCONV \"YES\"\n" + orders, "desp_prog_conv");
   const std::vector<ophead_rec> before = headers(company);
   const fixture::ProgramRun run = run_despatch(company, "N,0000000300,", "<ENTER>\n");
-  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.status, 1) << run.output << run.capture;
   EXPECT_NE(run.capture.find("Product conversions"), std::string::npos) << run.capture;
   const std::vector<ophead_rec> after = headers(company);
   ASSERT_EQ(after.size(), before.size());

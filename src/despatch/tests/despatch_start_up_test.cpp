@@ -97,9 +97,10 @@ struct refusal_case {
   const char* order;
   const char* keys;
   const char* shown;
+  int status;  // 2 a refused argument, 1 a setting the run cannot work with
 };
 
-// Each refusal shows its message and ends the run.
+// Each refusal shows its message and ends the run with its status.
 void expect_refusals(std::initializer_list<refusal_case> cases, const std::vector<std::string>& features) {
   for (const refusal_case& c : cases) {
     DespatchCompany company(c.keys, "desp_start_refused", features);
@@ -109,23 +110,23 @@ void expect_refusals(std::initializer_list<refusal_case> cases, const std::vecto
           despatch_run run;
           despatch_start_up(run, c.mode, c.order, "");
         },
-        ::testing::ExitedWithCode(0), "")
+        ::testing::ExitedWithCode(c.status), "")
         << c.mode;
     EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
   }
 }
 
 TEST(DespatchStartUp, RefusedModesAndSettingsEndTheRun) {
-  expect_refusals({{"Z", "0000000100", "", "called with an invalid parameter"},
-                   {"I", "", "", "called with an invalid parameter"},
-                   {"P", "", "", "called with an invalid parameter"},
-                   {"N", "0000000100", "system STPRODCONV \"YES\"\nsystem OPMULTUNIT \"SELL\"\n", "need multiple units"},
-                   {"N", "0000000100", "system STPRODCONV \"YES\"\nsystem OPMULTUNIT \"\"\n", "need multiple units"}},
+  expect_refusals({{"Z", "0000000100", "", "called with an invalid parameter", 2},
+                   {"I", "", "", "called with an invalid parameter", 2},
+                   {"P", "", "", "called with an invalid parameter", 2},
+                   {"N", "0000000100", "system STPRODCONV \"YES\"\nsystem OPMULTUNIT \"SELL\"\n", "need multiple units", 1},
+                   {"N", "0000000100", "system STPRODCONV \"YES\"\nsystem OPMULTUNIT \"\"\n", "need multiple units", 1}},
                   {});
 }
 
 TEST(DespatchStartUp, BulkModeRefusedWithLots) {
-  expect_refusals({{"B", "", "", "Bulk despatch is not available"}}, {"DA0740"});
+  expect_refusals({{"B", "", "", "Bulk despatch is not available", 2}}, {"DA0740"});
 }
 
 }  // namespace

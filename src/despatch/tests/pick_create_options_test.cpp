@@ -194,4 +194,21 @@ TEST(PickCreateOptions, OneOrderIsChosenAndTakesItsOwnListOrANewOne) {
   EXPECT_EQ(result.key, fkey::abandon) << "F1 at the lines' confirmation, then F1 on the order and the form";
 }
 
+// The mode is taken in either case, as the action menu's letters are.
+TEST(PickCreateOptions, TheModeIsTakenInUpperCase) {
+  PickingRunCompany company(orders(), "pick_create_upper");
+  const struct {
+    const char* keys;
+    char mode;
+  } cases[] = {{"I\nn\ny\nn<F9>\n0000100<F9>\n<F9>\n<F9>\n<F9>\n", 'i'},
+               {"R\nn\ny\nn<F9>\n0000100<F9>\n", 'r'},
+               {"B\nn\ny\nn<F9>\n0000120<F9>\n", 'b'}};
+  for (const auto& c : cases) {
+    const Create result = create(company, c.keys + list_and_print);
+    EXPECT_EQ(result.key, fkey::accept) << c.keys << result.capture;
+    EXPECT_EQ(result.run.all_or_selected, c.mode) << c.keys;
+    EXPECT_EQ(result.capture.find("Answer r, b or i"), std::string::npos) << c.keys;
+  }
+}
+
 }  // namespace

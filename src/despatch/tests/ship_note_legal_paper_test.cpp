@@ -172,7 +172,7 @@ void payment_letters(const fixture::RunCompany& company) {
     std::snprintf(row.code, sizeof row.code, "%s", letter.sequence);
     std::snprintf(row.date, sizeof row.date, "%s", letter.date);
     row.amount = letter.amount;
-    dbi_write(handle, &row, sizeof row, 0);
+    ASSERT_EQ(dbi_write(handle, &row, sizeof row, 0), 0);
   }
   dbi_close(handle, 0);
 }

@@ -377,7 +377,9 @@ table opwhlup.m
     std::string types;
     for (const Made& line : made_lines()) types += line.type;
     EXPECT_EQ(types, costed ? "CPSC" : "CSC") << s.company.capture();
-    if (!costed) EXPECT_NE(s.company.capture().find("Warehouse 01 is not on file"), std::string::npos);
+    if (!costed) {
+      EXPECT_NE(s.company.capture().find("Warehouse 01 is not on file"), std::string::npos);
+    }
   }
 }
 

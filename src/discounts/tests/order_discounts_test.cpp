@@ -146,27 +146,15 @@ TEST(OrderDiscounts, AnAmountAddedToOneStoredRow) {
 TEST(OrderDiscounts, AnAmountThatCannotBeAddedFailsTheTransaction) {
   fixture::RunCompany company(company_text("", discount_row("ORD1", 1, 10)), "order_disc_add_held");
   const std::string key = CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001");
-  fixture::Signal ready, done;
-  const pid_t holder = fork();
-  if (holder == 0) {
-    close(done.fds[1]);
-    const int handle = dbi_open((company.path() + "/ce/cgrepos.m").c_str(), 2, 0, 0);
-    char buffer[121];
-    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-    ready.send(dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, nullptr, 0) >= 0 ? 'h' : 'x');
-    done.wait();
-    _exit(0);
-  }
-  ASSERT_EQ(ready.wait(), 'h');
-  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-  ASSERT_EQ(dbi_beginx(), 0);
-  EXPECT_EQ(cgrepos_add_amount(key.c_str(), 2.5), -1);
-  EXPECT_EQ(*Geterrcode(), dbstatus::locked);
-  EXPECT_NE(dbi_failedx(), nullptr);
-  EXPECT_LT(dbi_commitx(), 0);
-  unsetenv("CYCLOR_LOCKWAIT");
-  done.send('d');
-  waitpid(holder, nullptr, 0);
+  fixture::while_row_held_elsewhere(company.path() + "/ce/cgrepos.m", key, [&] {
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(cgrepos_add_amount(key.c_str(), 2.5), -1);
+    EXPECT_EQ(*Geterrcode(), dbstatus::locked);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+    unsetenv("CYCLOR_LOCKWAIT");
+  });
   ASSERT_EQ(stored(company).size(), 1u);
   EXPECT_NEAR(stored(company)[0].trancurrval, 10, 1e-9);
 }

@@ -31,7 +31,6 @@ void put_prec(char (&text)[N], int decimals, double value) {
   std::snprintf(text, N, "%20.*f", decimals, value);
 }
 
-bool value_only(const opdet_rec& line) { return line.unit[0] == '*'; }
 bool blank(const char* text, std::size_t n) {
   for (std::size_t i = 0; i < n && text[i]; ++i)
     if (text[i] != ' ') return false;

@@ -49,7 +49,7 @@ void rate_period(invoice_run& run) {
   std::snprintf(run.conv_date, sizeof run.conv_date, "%.8s", date);
   std::snprintf(run.doc_rate_date, sizeof run.doc_rate_date, "%s", run.conv_date);
   char period[8] = {}, year[8] = {};
-  if (period_of_date(run.conv_date, period, year) > 0) {
+  if (period_of_date(run.conv_date, period, year)) {
     std::snprintf(run.rate_period, sizeof run.rate_period, "%.2s", period);
     std::snprintf(run.rate_year, sizeof run.rate_year, "%.2s", year);
   } else {
@@ -104,7 +104,7 @@ void amounts_to_local(invoice_run& run, double* a, double* b, double* c, int mes
   std::string year = SysKeyValue("SLYEAR", "10"), type = SysKeyValue("SLCURRTYPE", "10");
   std::string period_text = SysKeyValue("SLPERIOD", "10");
   char period[8] = {}, year_found[8] = {};
-  if (period_of_date(date, period, year_found) > 0) {
+  if (period_of_date(date, period, year_found)) {
     period_text = period;
     year = year_found;
   }

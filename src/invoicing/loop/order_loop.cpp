@@ -222,7 +222,12 @@ pass_end invoice_one_order(invoice_run& run) {
   if (!commit_document(run, document, before)) return run.instant ? pass_end::leave_loop : pass_end::next_order;
 
   if (run.instant) {
-    run.tail_message = fmsg("inv_printed", 0);
+    // A run that does not post its invoices ("OPSLPOST" not "YES" nor
+    // "DIRECT") leaves the document's rows for the sales ledger's batch
+    // posting: the log says so, since nothing is owed in the ledger yet.
+    run.tail_message = !run.sl_post && run.doc_rows_written > 0
+                           ? fmsg("inv_printed_unposted", trimmed_right(run.batch_name).c_str(), 0)
+                           : fmsg("inv_printed", 0);
     return pass_end::leave_loop;
   }
   char count[16];

@@ -27,6 +27,7 @@
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/invoicing/run/run_log.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/acn_post_queue.h"
 #include "src/pricing/vat/line_value_tax.h"
@@ -228,7 +229,13 @@ void loop_header_complete(invoice_run& run) {
     std::snprintf(head.invoice_no, sizeof head.invoice_no, "%.10s", run.inv_no);
     acn_post_queue(&head, &run.head_x, run.sl_post, -run.inv_gross, run.journal_path);
   }
-  if (!run.sl_post && run.sl_item_written) sl_batch_audit_register(run.batch_name);
+  // The batch is listed for the sales ledger's batch posting. The list is a
+  // notice only (the ledger posts the batch by its name, listed or not), so
+  // a company without it still invoices; the log says the notice is missing.
+  if (!run.sl_post && run.sl_item_written && !sl_batch_audit_register(run.batch_name)) {
+    const std::string why = "batch " + trimmed_right(run.batch_name) + " not listed for the sales-ledger posting";
+    run_log_block("sys_form", "system_error", {{"order_number", 0, run.order_no}, {"error_message", 0, why.c_str()}});
+  }
   if (head.status[0] != 'C') head.status[0] = '8';
   std::snprintf(head.invoice_no, sizeof head.invoice_no, "%.10s", run.inv_no);
   std::snprintf(head.invoice_date, sizeof head.invoice_date, "%.8s", run.doc_inv_date);

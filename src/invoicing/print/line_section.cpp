@@ -38,6 +38,9 @@ void print_ship_dets(invoice_run& run) {
   invoice_print_state& p = run.print;
   ship_ref_load(ship_ref_order(run.line).c_str(), p.ship_ref);
   if (!ship_ref_changed(p.ship_ref.order_key, p.ship_ref_key)) return;
+  // An order that went without a ship note has none to show: its number
+  // alone under "Ship note" would read as one.
+  if (trim_right(p.ship_ref.shipping_no).empty()) return;
   const bool consolidated = consolidated_names(run);
   if (!ship_fields_exist(consolidated)) return;
   int count = 0;

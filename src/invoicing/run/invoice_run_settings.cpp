@@ -44,7 +44,7 @@ std::string required_code(const char* key) {
   std::string value = value_of(key);
   if (value.empty()) {
     fpopmsg("empty_syskey", key, 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   return value;
 }

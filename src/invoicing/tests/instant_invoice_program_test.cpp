@@ -8,17 +8,21 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "src/invoicing/posting/sales_history.h"
+#include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
+#include "src/salesledger/batch_audit_table.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/salesledger/slinv_table.h"
 #include "src/salesledger/slitem_table.h"
@@ -121,6 +125,7 @@ struct document_state {
   double order_balance = 0;          // of C1
   double turnover = 0;               // C1's turnover (both totals agree)
   double turnover_2 = 0;
+  double ledger_balance = 0;         // C1's open items, as invoice entry counts them
   std::string series;                // "OPLASTINV"
 };
 
@@ -131,6 +136,9 @@ document_state state_of(const fixture::RunCompany& company) {
   if (read_header("000011", &header, &extension)) {
     state.status = text(header.status, sizeof header.status);
     state.invoice_no = field_text(header.invoice_no, sizeof header.invoice_no);
+    invoice_credit_request request;
+    request.header = &header;
+    state.ledger_balance = credit_check(invoice_credit_rules{}, request).ledger_balance;
   }
   state.rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
   state.items = fixture::rows_of<slitem_rec>(company.file("sl/slitem.m"));
@@ -151,25 +159,28 @@ document_state state_of(const fixture::RunCompany& company) {
 bool invoiced_once(const document_state& s) {
   return s.status == "8" && s.invoice_no == "OP/0000042" && s.rows.size() == 1 && s.rows[0].flag_1080[0] == 'Y' &&
          s.items.size() == 1 && s.history == 1 && s.order_balance == 0 && s.turnover == 240 && s.turnover_2 == 240 &&
-         s.series == "0000042";
+         s.ledger_balance == 288 && s.series == "0000042";
 }
 bool not_invoiced(const document_state& s) {
   return s.status == "7" && s.invoice_no.empty() && s.rows.empty() && s.items.empty() && s.history == 0 &&
-         s.order_balance == 240 && s.turnover == 0 && s.turnover_2 == 0 && s.series == "000041";
+         s.order_balance == 240 && s.turnover == 0 && s.turnover_2 == 0 && s.ledger_balance == 0 &&
+         s.series == "000041";
 }
 
 std::string described(const document_state& s) {
   char text[256];
   std::snprintf(text, sizeof text,
-                "status %s number '%s' rows %zu items %zu history %zu order balance %.2f turnover %.2f/%.2f series %s",
+                "status %s number '%s' rows %zu items %zu history %zu order balance %.2f turnover %.2f/%.2f ledger "
+                "balance %.2f series %s",
                 s.status.c_str(), s.invoice_no.c_str(), s.rows.size(), s.items.size(), s.history, s.order_balance,
-                s.turnover, s.turnover_2, s.series.c_str());
+                s.turnover, s.turnover_2, s.ledger_balance, s.series.c_str());
   return text;
 }
 
 // The document wholly there under its number: one posted row, one open item
 // of 288.00 keyed by customer and number, its history, the order balance
-// taken off and the turnover added once.
+// taken off, the turnover added once and the customer's ledger balance
+// holding the 288.00 now owed.
 void expect_invoiced_once(const document_state& state, const std::string& number) {
   EXPECT_EQ(state.status, "8");
   EXPECT_EQ(state.invoice_no, number);
@@ -186,6 +197,7 @@ void expect_invoiced_once(const document_state& state, const std::string& number
   EXPECT_DOUBLE_EQ(state.order_balance, 0);
   EXPECT_DOUBLE_EQ(state.turnover, 240);
   EXPECT_DOUBLE_EQ(state.turnover_2, 240);
+  EXPECT_DOUBLE_EQ(state.ledger_balance, 288);
 }
 
 // The document wholly absent: still despatched, nothing posted, no number
@@ -231,6 +243,77 @@ TEST(InstantInvoiceProgram, F10PostsTheInvoiceToTheSalesLedgerWithTheOrder) {
     const std::string log = fixture::system_log_text();
     EXPECT_NE(log.find("Invoice batch posting  SIINST"), std::string::npos) << log;
   }
+}
+
+// A run that does not post its own invoices ("OPSLPOST" "NO", or not set)
+// invoices the order and leaves its row unposted in the batch, registered
+// for the sales ledger's batch posting: no open item, nothing owed in the
+// ledger yet, and the log says where the invoice waits.
+TEST(InstantInvoiceProgram, WithoutOPSLPOSTYesTheInvoiceWaitsInItsBatchUnposted) {
+  for (const char* setting : {"system OPSLPOST \"NO\"\n", ""}) {
+    SCOPED_TRACE(setting);
+    std::string company_text = posting_company();
+    const std::string posts = "system OPSLPOST \"YES\"\n";
+    company_text.replace(company_text.find(posts), posts.size(), std::string(setting) + "table slbataud.m\n");
+    const fixture::RunCompany company(company_text, "f10-unposted");
+    make_folders(company);
+    const fixture::ProgramRun run = print_with_f10(company);
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const document_state state = state_of(company);
+    EXPECT_EQ(state.status, "8");
+    EXPECT_EQ(state.invoice_no, "OP/0000042");
+    ASSERT_EQ(state.rows.size(), 1u) << described(state);
+    EXPECT_EQ(std::toupper(static_cast<unsigned char>(state.rows[0].flag_1080[0])), 'N');
+    EXPECT_TRUE(state.items.empty());
+    EXPECT_DOUBLE_EQ(state.ledger_balance, 0);
+    EXPECT_DOUBLE_EQ(state.turnover, 0);
+    EXPECT_DOUBLE_EQ(state.order_balance, 0);
+    const std::string log = fixture::system_log_text();
+    const std::vector<slbataud_rec> batches = fixture::rows_of<slbataud_rec>(company.file("sl/slbataud.m"));
+    ASSERT_EQ(batches.size(), 1u) << log;
+    EXPECT_EQ(text(batches[0].batch, 8), "SIINST  ");
+    EXPECT_EQ(text(batches[0].type, 2), "I");
+    EXPECT_EQ(text(batches[0].status, 2), "E");
+    EXPECT_EQ(log.find("Invoice batch posting"), std::string::npos) << log;
+    EXPECT_NE(log.find("Invoice printed, not posted: batch SIINST waits for the ledger posting"), std::string::npos)
+        << log;
+  }
+}
+
+// The period invoice entry shows for the effective date is the period the
+// invoice is stored and posted in: 03/02/25 lies in period 02 of the
+// financial calendar, not in the ledger's current period 01 (the run once
+// took the calendar's answer for "no period" and fell back to 01).
+TEST(InstantInvoiceProgram, TheInvoiceIsPostedInThePeriodOfItsEffectiveDate) {
+  std::string company_text = posting_company();
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"system OPEFFDATE \"BLANK\"\n", ""},
+                                 {"system FINPERCAL \"\"\n", "system FINPERCAL \"FIN\"\n"}})
+    company_text.replace(company_text.find(from), from.size(), to);
+  company_text += "table cecaldr.m\n";
+  for (int month = 1; month <= 13; ++month) {
+    char row[160];
+    const int year = month > 12 ? 2026 : 2025, number = month > 12 ? 1 : month;
+    std::snprintf(row, sizeof row, "row\n  0 \"FIN       %04d%02d\"\n  17 \"FIN       \"\n  27 \"%04d%02d01\"\n", year,
+                  number, year, number);
+    company_text += row;
+  }
+  const fixture::RunCompany company(company_text, "f10-period");
+  make_folders(company);
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "op:invoice_entry I", f10_keys,
+                         "CYCLOR_NOW='2025-02-03 10:00:00' CYCLOR_LOCKWAIT=1 VATREG=NO");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Effective          02 2025")) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000011", &header, &extension));
+  EXPECT_EQ(text(header.period, 2), "02");
+  EXPECT_EQ(text(header.year, 4), "2025");
+  const document_state state = state_of(company);
+  ASSERT_EQ(state.rows.size(), 1u) << described(state);
+  EXPECT_EQ(text(state.rows[0].period, 2), "02");
+  EXPECT_EQ(text(state.rows[0].year, 4), "2025");
+  EXPECT_EQ(state.rows[0].flag_1080[0], 'Y');
 }
 
 // A document whose ledger item cannot be written is not invoiced at all:

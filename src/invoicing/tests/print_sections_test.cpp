@@ -126,6 +126,23 @@ TEST(PrintSections, ShipNotesPrintOncePerOriginalOrder) {
   EXPECT_EQ(occurrences(text, "WIDGET"), 3);
 }
 
+// An order with no ship note in the history prints no ship-note line: its
+// order number would stand where the ship note's number belongs.
+TEST(PrintSections, AnOrderWithoutShipNotePrintsNoShipNoteLine) {
+  fixture::RunCompany company(section_company, "print_no_ship_note");
+  print_fixture::DocumentSpool spool;
+  auto run = print_fixture::new_run();
+  for (const char* original : {"0000300", "0000100"}) {
+    order_line(*run, original, "P", "WIDGET");
+    line_section_print(*run);
+  }
+  const std::string text = spool.text();
+  EXPECT_EQ(occurrences(text, "Ship note"), 1) << text;
+  const std::size_t ship = text.find("Ship note 0000000007");
+  ASSERT_NE(ship, std::string::npos) << text;
+  EXPECT_NE(text.substr(ship, text.find('\n', ship) - ship).find("0000100"), std::string::npos) << text;
+}
+
 TEST(PrintSections, ALineThatDoesNotFitPrintsOnceOnTheNextPage) {
   fixture::RunCompany company(section_company, "print_line_overflow");
   print_fixture::DocumentSpool spool;

@@ -181,5 +181,5 @@ code "410-0001"
 }
 
 TEST(InvoiceRunSettingsDeath, AnEmptyRequiredCodeEndsTheCommand) {
-  EXPECT_EXIT(read_settings("system OPNLDISC \"\"\n"), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(read_settings("system OPNLDISC \"\"\n"), testing::ExitedWithCode(1), "");
 }

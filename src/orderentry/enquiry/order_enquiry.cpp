@@ -173,13 +173,14 @@ void open_tables() {
   FileHandle(slcust_file_no, 1);
 }
 
-// Ends a run that could not open its tables: back to a caller, else the end.
-void leave_unopened(const enquiry_run& run) {
+// Ends a run that could not open its tables: back to a caller, else the end
+// with the status (a setting the run cannot work with ends it as failed).
+void leave_unopened(const enquiry_run& run, int status = exit_status::done) {
   if (run.called) {
     return_to_caller();
     return;
   }
-  finish(0);
+  finish(status);
 }
 
 // The archive set the operator confirms, its order tables opened; false
@@ -224,7 +225,7 @@ void order_enquiry(const char* argument, const char* called_order) {
     const char* ledger = SysKeyValue("PL_INSTAL", "10");
     if (!ledger || std::strcmp(ledger, "YES") != 0) {
       fpopmsg("need_AP", 0);
-      leave_unopened(run);
+      leave_unopened(run, exit_status::failed);
       return;
     }
   }

@@ -17,6 +17,7 @@
 #include "platform/screen/screen.h"
 #include "src/charges/engine_lifecycle.h"
 #include "src/charges/engine_memory.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -37,10 +38,11 @@ namespace {
 constexpr const char* version_text = "1.318.1.12a";
 
 
+// A setting the run cannot work with: the message, then the run stops.
 [[noreturn]] void refuse_start(const char* message, const char* text = nullptr) {
   fpopmsg(message, text);
   if (entry_sales_tax()) DisconnectTAXHandles();
-  finish(0);
+  finish(exit_status::failed);
 }
 
 bool key_is(const char* name, const char* wanted) {
@@ -92,6 +94,7 @@ void start_of_order(order_entry_run* run, selected_order* order) {
   *order = selected_order{};
   header(version_text, Get_wdname(), "", "");
   release_order_locks();
+  closform(oi_line_form());  // the last order's lines, if it came to them
   if (run->main_open) {
     closform("main");
     run->main_open = false;
@@ -104,10 +107,10 @@ void start_of_order(order_entry_run* run, selected_order* order) {
 void order_entry(const char* parameter) {
   const order_entry_mode* mode = order_entry_mode_of(parameter);
   setapp("op", mode ? mode->application : "order_entry", 10);
-  if (UsingProject("DA0398") && cost_keys_check()) finish(0);
+  if (UsingProject("DA0398") && cost_keys_check()) finish(exit_status::failed);
   if (!mode) {
     fpopmsg("illegal_parameter", 0);
-    finish(0);
+    finish(exit_status::refused);
   }
   if (entry_sales_tax()) ConnectTAXHandles();
   order_program_mode[0] = mode->program_mode;

@@ -50,10 +50,11 @@ namespace {
 
 constexpr const char* version_text = "1.297.1.15";
 
-// The end of a run refused before the sales-tax handles are connected.
-[[noreturn]] void end_before_tax_handles() {
+// The end of a run refused before the sales-tax handles are connected, with
+// the run's status.
+[[noreturn]] void end_before_tax_handles(int status) {
   if (entry_charge_engine()) CGTerminate();
-  finish(0);
+  finish(status);
 }
 
 [[noreturn]] void refuse_run(const char* message, const char* text = nullptr) {
@@ -149,13 +150,13 @@ void invoice_entry(const char* mode, const char* option) {
   run.mode = invoice_entry_mode_of(mode);
   if (!run.mode) {
     fpopmsg("invalid_parameter", 0);
-    end_before_tax_handles();
+    end_before_tax_handles(exit_status::refused);
   }
   // The look-ups of the number prompt offer the documents of the mode.
   set_row_text(order_program_mode, run.mode & order_mode::returned_goods ? ""
                                    : run.mode & order_mode::credit_note  ? "C"
                                                                         : "I");
-  if (UsingProject("DA0398") && cost_keys_check()) end_before_tax_handles();
+  if (UsingProject("DA0398") && cost_keys_check()) end_before_tax_handles(exit_status::failed);
   std::snprintf(run.search_from, sizeof run.search_from, "%s", invoice_search_start(run.mode));
   if (entry_sales_tax()) ConnectTAXHandles();
 

@@ -228,7 +228,7 @@ TEST(OrderStatusHold, TheCallersTextByStatusNumber) {
     int number = 0;
     show_status_and_hold(&header, texts, &number);
     EXPECT_EQ(number, c.number) << c.status;
-    const std::string line = vscreen().compose().at(4);
+    const std::string line = vscreen().compose().at(13);
     EXPECT_EQ(trimmed_right(line.substr(1, 36)), c.text) << c.status;
     EXPECT_EQ(line.find("Order held") != std::string::npos, c.hold[0] == 'H') << c.status;
   }

@@ -68,7 +68,7 @@ TEST(InvoiceEntryProgram, OnlyTheModesIcAndRAreAccepted) {
     SCOPED_TRACE(argument);
     const fixture::RunCompany company(company_text(), "ie-mode");
     const fixture::ProgramRun run = invoice_entry(company, argument, "<ENTER>\n");
-    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(run.status, 2) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "The mode of invoice entry must be I, C or R")) << run.capture;
     EXPECT_EQ(lock_state(), "<missing>");
   }

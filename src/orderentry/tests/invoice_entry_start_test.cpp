@@ -185,7 +185,9 @@ TEST(InvoiceEntryStart, ANewInvoiceTakesTheCustomersCodesByTheirPlaces) {
     char key[121] = "000021    ";
     ophdaus_rec row{};
     EXPECT_EQ(FileRead(ophdaus_file, 1, "D", 1, key, 0, &row, 0) != 0, c.registration != nullptr) << run.capture;
-    if (c.registration) EXPECT_STREQ(row.registration, c.registration);
+    if (c.registration) {
+      EXPECT_STREQ(row.registration, c.registration);
+    }
   }
 }
 

@@ -115,7 +115,9 @@ row
     EXPECT_EQ(print_register_checks_pass(document_of(c.status, c.effective, c.vat_register, c.payment_type)),
               c.prints);
     const std::string shown = company.capture().substr(before);
-    if (c.shown) EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    if (c.shown) {
+      EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    }
   }
   std::snprintf(Get_wdname(), 16, "%s", kept_company.c_str());
 }

@@ -101,7 +101,9 @@ TEST(OrderEnquiryPages, LeftArrowStepsTheAnalysisViewsBack) {
     SCOPED_TRACE(i);
     const bool lines = headings[i][0] == '\0';
     EXPECT_EQ(shows(views[i], "50.00"), lines) << views[i];
-    if (!lines) EXPECT_TRUE(shows(views[i], headings[i])) << views[i];
+    if (!lines) {
+      EXPECT_TRUE(shows(views[i], headings[i])) << views[i];
+    }
     EXPECT_TRUE(shows(views[i], "Leave at the door")) << views[i];
   }
   EXPECT_FALSE(shows(views[4], "Analysis code 2")) << views[4];

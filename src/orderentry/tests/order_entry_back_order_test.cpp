@@ -17,15 +17,8 @@ namespace {
 
 // Back orders on, a VAT matrix default code and price list L for C1.
 std::string back_order_company() {
-  std::string text = company_text(std::string(no_orders) +
-                                  "table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\n"
-                                  "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n"
-                                  "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
-                                  "  price 10.0\n");
-  const std::string plain_list = "table oplist.m\ntable oppick.m\n";
-  text.replace(text.find(plain_list), plain_list.size(), "table oppick.m\n");
-  const std::string c1 = "alpha \"FIRST\"\n";
-  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  std::string text = priced_company_text("table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\n"
+                                  "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n");
   const std::string off = "system OPBACKORD \"NO\"\n";
   text.replace(text.find(off), off.size(), "system OPBACKORD \"YES\"\n");
   return text;

@@ -85,6 +85,19 @@ inline std::string company_text(const std::string& more = no_orders) {
   return stock + std::string(ledger_currency) + company_rows + more;
 }
 
+// The company with no orders and the rows given, where C1 buys from price
+// list L, on which P1 costs 10.
+inline std::string priced_company_text(const std::string& more) {
+  std::string text = company_text(std::string(no_orders) + more +
+                                  "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
+                                  "  price 10.0\n");
+  const std::string plain_list = "table oplist.m\ntable oppick.m\n";
+  text.replace(text.find(plain_list), plain_list.size(), "table oppick.m\n");
+  const std::string c1 = "alpha \"FIRST\"\n";
+  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  return text;
+}
+
 inline fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& keys) {
   return fixture::run_suite(company.path(), "op:order_entry \"\"", keys, now);
 }

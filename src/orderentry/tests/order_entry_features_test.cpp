@@ -278,14 +278,8 @@ TEST(OrderEntryFeatures, EcDetailsOfTheHeader) {
 // status "5", not held, the line and the stock allocated 5, C1's order
 // balance up by 50.
 TEST(OrderEntryFeatures, NewOrderWithOneLineReleased) {
-  std::string text = company_text(std::string(no_orders) + vat_matrix +
-                                  "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n" +
-                                  "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
-                                  "  price 10.0\n");
-  const std::string plain_list = "table oplist.m\ntable oppick.m\n";
-  text.replace(text.find(plain_list), plain_list.size(), "table oppick.m\n");
-  const std::string c1 = "alpha \"FIRST\"\n";
-  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  std::string text = priced_company_text(std::string(vat_matrix) +
+                                            "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n");
   const fixture::RunCompany company(text, "oe-features-one-line");
   const fixture::ProgramRun run =
       order_entry(company, header_keys + "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");

@@ -347,13 +347,7 @@ row
   4 "Sales tax one"
   71 10.0
 )";
-  std::string text = company_text(std::string(no_orders) + rows +
-                                  "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
-                                  "  price 10.0\n");
-  const std::string plain_list = "table oplist.m\ntable oppick.m\n";
-  text.replace(text.find(plain_list), plain_list.size(), "table oppick.m\n");
-  const std::string c1 = "alpha \"FIRST\"\n";
-  text.replace(text.find(c1), c1.size(), c1 + "  381 \"L\"\n");
+  std::string text = priced_company_text(rows);
   const fixture::RunCompany company(text, "oe-header-tax-kept", {"DA0460", "DA0525"});
   set_customer_tax_code("C1", "T1");
   const std::string line = "01\nP1<F9>\n5<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n";

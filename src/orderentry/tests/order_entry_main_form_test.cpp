@@ -90,7 +90,9 @@ TEST(OrderEntryMainForm, BackToBackFlagNeedsRoomForABackOrderSuffix) {
     bool found = false;
     const ophead_rec header = stored_header(c.number, &found);
     EXPECT_EQ(found, c.stored != nullptr) << run.capture;
-    if (found) EXPECT_STREQ(header.back_to_back, c.stored) << run.capture;
+    if (found) {
+      EXPECT_STREQ(header.back_to_back, c.stored) << run.capture;
+    }
   }
 }
 
@@ -129,7 +131,9 @@ TEST(OrderEntryMainForm, F2ChoosesBetweenCustomersAndBackToBackOrders) {
     bool found = false;
     const ophead_rec header = stored_header("000043", &found);
     EXPECT_EQ(found, c.customer != nullptr) << run.capture;
-    if (found) EXPECT_STREQ(header.customer, c.customer) << run.capture;
+    if (found) {
+      EXPECT_STREQ(header.customer, c.customer) << run.capture;
+    }
   }
 }
 

@@ -58,7 +58,7 @@ TEST(OrderEntryProgram, OnlyTheExactParametersAreAccepted) {
   for (const char* argument : {"s", "SQ", "X"}) {
     SCOPED_TRACE(argument);
     const fixture::ProgramRun run = order_entry(company, argument, "<ENTER>\n");
-    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(run.status, 2) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "The parameter of order entry must be empty, S, Q or P")) << run.capture;
   }
   const fixture::ProgramRun run = order_entry(company, "Q", "<F1>\n");
@@ -121,7 +121,7 @@ TEST(OrderEntryProgram, StartUpRefusals) {
                                                                   "system STPRODCONV \"YES\"\n",
                                       "oe-prodconv");
     const fixture::ProgramRun run = order_entry(company, "\"\"", "<ENTER>\n");
-    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(run.status, 1) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "need multiple units of sale (\"OPMULTUNIT\")")) << run.capture;
   }
   // The price-list table held by another process.

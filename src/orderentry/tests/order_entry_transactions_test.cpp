@@ -27,16 +27,11 @@ constexpr long kMostKills = 200;
 // Back orders on, C1 buying P1 from price list L at 10, and 19 of P1 in
 // stock.
 std::string transaction_company() {
-  std::string text = company_text(std::string(no_orders) +
-                                  "table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\n"
-                                  "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n"
-                                  "table oplist.m\nrow\n  list_code \"L\"\nrow\n  list_code \"L\"\n  product \"P1\"\n"
-                                  "  price 10.0\n");
+  std::string text = priced_company_text("table cevatmat.m\nrow\n  0 \"          \"\n  10 \"          \"\n  52 \"V20\"\n"
+                                         "system OPSUPPVAT \"NO\"\nsystem PL_INSTAL \"NO\"\nsystem CEMINUNIT \"0\"\n");
   const auto replace = [&text](const std::string& from, const std::string& to) {
     text.replace(text.find(from), from.size(), to);
   };
-  replace("table oplist.m\ntable oppick.m\n", "table oppick.m\n");
-  replace("alpha \"FIRST\"\n", "alpha \"FIRST\"\n  381 \"L\"\n");
   replace("system OPBACKORD \"NO\"\n", "system OPBACKORD \"YES\"\n");
   replace("qty_in_stock 100.0", "qty_in_stock 19.0");
   return text;

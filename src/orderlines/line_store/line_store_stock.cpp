@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/screen/keyboard.h"
 #include "src/audit/header_audit.h"
 #include "src/audit/stock_deferral.h"
@@ -28,11 +29,12 @@ bool queue_costing(const order_ctx* order) {
 bool stock_installed(const order_ctx* order) { return order->modules && order->modules->stock; }
 
 // The header goes back with its legal-paper row and its audit rows, the
-// order is committed and a new transaction holds the header again.
+// order is committed and a new transaction holds the header again. A
+// commit that fails has rolled the line back: the run ends, saying so.
 void commit_order(order_ctx* order, line_ctx* line) {
   line_entry_header_rewrite(order);
-  dbi_commitx();
-  dbi_beginx();
+  if (dbi_commitx() < 0) aborterr(fmsg("transaction_not_committed", dbi_error_text(), 0));
+  if (dbi_beginx() < 0) aborterr(fmsg("transaction_not_begun", dbi_error_text(), 0));
   oi_reread_order_line(order, line);
 }
 

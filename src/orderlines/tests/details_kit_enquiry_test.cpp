@@ -155,8 +155,11 @@ TEST(DetailsKitEnquiry, F4ShowsTheComponentsFiguresWalksDownAndComesBack) {
       << back;
   EXPECT_NE(details.find("F4 Trial kit"), std::string::npos) << details;
   EXPECT_EQ(details.find("Most that can be made"), std::string::npos) << details;
-  for (const auto& entry : std::filesystem::directory_iterator(company.path()))
-    if (!entry.is_directory()) EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    if (!entry.is_directory()) {
+      EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
+    }
+  }
 }
 
 // F5 at level 2 comes back to level 1 (where it stops); F7 on C2 shows its
@@ -189,8 +192,11 @@ TEST(DetailsKitEnquiry, ProductWithoutBillOfMaterials) {
   const std::string refused = wait_screen(run.capture, 10), details = wait_screen(run.capture, 11);
   EXPECT_NE(refused.find("Assembly 01P1 has no bill of materials"), std::string::npos) << refused;
   EXPECT_NE(details.find("F4 Trial kit"), std::string::npos) << details;
-  for (const auto& entry : std::filesystem::directory_iterator(company.path()))
-    if (!entry.is_directory()) EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
+  for (const auto& entry : std::filesystem::directory_iterator(company.path())) {
+    if (!entry.is_directory()) {
+      EXPECT_NE(entry.path().filename().string().rfind("bm", 0), 0u) << entry.path();
+    }
+  }
 }
 
 // Thirteen components of one each, 20 in stock: page 1 of 2 shows the first

@@ -637,7 +637,11 @@ table opaudr.m
   ophead_rec other{};
   char other_key[121] = "000102    ";
   ASSERT_GE(ARead(o.files.ophead, 1, other_key, 1, 0, &other, sizeof other), 0);
+  // The order's transaction is open, as in order entry; the commit leaves a
+  // new one holding the header.
+  ASSERT_EQ(dbi_beginx(), 0);
   line_cost_queue_allocation(&o.order, &o.line, &o.stock);
+  ASSERT_EQ(dbi_commitx(), 0);
   ophead_rec stored{};
   char stored_key[121] = "000102    ";
   ASSERT_GE(ARead(FileHandle(ophead_file, 3), 1, stored_key, 1, 0, &stored, sizeof stored), 0);

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Line 5 of the screen: the status text, then the hold text.
-std::string status_line() { return vscreen().compose().at(4); }
+// Line 14 of the screen, below the line form: the status text, then the hold
+// text.
+std::string status_line() { return vscreen().compose().at(13); }
 
 }  // namespace
 

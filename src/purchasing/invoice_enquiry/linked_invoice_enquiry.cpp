@@ -181,7 +181,7 @@ void po_linked_invoice_enquiry(const char* order_number) {
   int low = 0;
   if (!arraylim(form, "invoice_no", &low, &e.rows) || e.rows < 1) {
     fpopmsg("screen_invalid", 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   putfield(form, "prompt", fmsg("order_number", 0), "order_number", e.order.c_str(), 0);
   show_totals(e);

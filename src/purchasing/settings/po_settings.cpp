@@ -69,7 +69,7 @@ void load() {
       settings.st_installed == 'Y' && (multi_unit == "MULTIPLE" || multi_unit == "YES") ? 'Y' : 'N';
   if (settings.multi_unit == 'N' && SysKeyYes("STPRODCONV", "10")) {
     fpopmsg("STPRODCONV_incomp", 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   settings.nl_installed = yes_no("NL_INSTAL");
   settings.period_code = yes_no("POPERCODE");

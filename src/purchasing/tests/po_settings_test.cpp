@@ -94,7 +94,7 @@ TEST(PurchasingSettings, ProductConversionsWithoutMultipleUnitsEndTheCommand) {
                                     "po_settings_conversions", std::vector<std::string>{}, "<ENTER>\n");
         load_po_settings();
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(1), "");
 }
 
 TEST(PurchasingSettings, RequisitionsInUseAndTheDepartmentCode) {

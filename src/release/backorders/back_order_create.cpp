@@ -38,6 +38,7 @@
 #include "src/release/backorders/back_order_numbers.h"
 #include "src/release/backorders/back_order_side_tables.h"
 #include "src/release/backorders/back_order_split.h"
+#include "src/release/backorders/back_order_totals.h"
 #include "src/release/backorders/back_order_transport.h"
 #include "src/release/backorders/discount_recalc.h"
 #include "src/release/backorders/discount_split.h"
@@ -356,7 +357,8 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     if (!read_header_locked(ophead, new_no, &back, &back_ext, operator_present)) return document.refused();
     AuditHeaderBefore(0, audit_kind_header, &back);
     back.order_discount = share;
-    if (!rewrite_header(ophead, &back, &back_ext)) return document.refused();
+    back_order_header_totals(&back, &back_ext, opdet, decimals, legal_paper);
+    if (dbi_failedx() || !rewrite_header(ophead, &back, &back_ext)) return document.refused();
     dbi_unlock(ophead, 0);
     if (legal_paper && LegalPaperMode() && !legal_paper_totals_rewrite(new_no, opdet, decimals))
       return document.refused();
@@ -382,6 +384,10 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     set_row_text(header->status, "2");
   else if (!pass.split)
     set_row_text(header->status, "5");
+  // The source's stored totals follow what it keeps, as the back order's
+  // follow what it took.
+  back_order_header_totals(header, &ext, opdet, decimals, legal_paper);
+  if (dbi_failedx()) return document.refused();
   if (pass.transport && header_ext && !release_transport_quantities(*header_ext, source_no, operator_present))
     return document.refused();
   const int result = document.done();

@@ -251,11 +251,11 @@ void dps_export() {
   header(program_version, Get_wdname(), "", "");
   if (!UsingDA0746And0820()) {
     fpopmsg("projs_not_installed", "DA0746", "DA0820", 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   if (!check_last_batch_key()) {
     fpopmsg("optpllastb_invalid", 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   openform(kMain);
   tpexpb_rec batch{};

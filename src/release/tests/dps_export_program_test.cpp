@@ -148,7 +148,7 @@ TEST(DpsExportProgram, MalformedLastBatchNumberEndsTheProgram) {
   for (const char* last : {"123", "-0000001", "0000012A"}) {
     const fixture::RunCompany company(batches_company(last), "dps_bad_last", planning);
     const fixture::ProgramRun run = run_export(company, "<ENTER>\n");
-    EXPECT_EQ(run.status, 0) << last << run.output << run.capture;
+    EXPECT_EQ(run.status, 1) << last << run.output << run.capture;
     EXPECT_TRUE(holds(run.capture, "System key OPTPLLASTB must hold eight digits")) << last << run.capture;
     EXPECT_FALSE(holds(run.capture, "F6 New number")) << "the batch screen never shows: " << last;
   }
@@ -255,7 +255,9 @@ TEST(DpsExportProgram, BatchStatusDecidesWhichItemsGo) {
     const std::vector<std::string> withdrawal = split(lines[1], ',');
     ASSERT_EQ(withdrawal.size(), 51u);
     EXPECT_EQ(withdrawal[0] + withdrawal[1] + "/" + withdrawal[3], "TD/ORD7");
-    if (sent) EXPECT_TRUE(holds(lines[2], ",SO123456,")) << lines[2];
+    if (sent) {
+      EXPECT_TRUE(holds(lines[2], ",SO123456,")) << lines[2];
+    }
     EXPECT_EQ(stored_batch("00000100").status[0], '1');
   }
 }

@@ -71,25 +71,7 @@ class Allocations {
   // table (a path of the stock directory) with the key.
   template <class Body>
   void while_held(const char* table, const std::string& key, Body body) {
-    fixture::Signal ready, done;
-    const std::string path = company_.stock_path(table);
-    const pid_t child = fork();
-    if (child == 0) {
-      close(done.fds[1]);  // the parent's end: its going ends the wait
-      const int handle = dbi_open(path.c_str(), 2, 0, 0);
-      char buffer[121];
-      std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-      char row[sizeof(stque_rec)];
-      const int length = std::strcmp(table, "stque.m") == 0 ? sizeof(stque_rec) : sizeof(stalloc_rec);
-      const bool held = dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, row, length) >= 0;
-      ready.send(held ? 'h' : 'x');
-      done.wait();
-      _exit(0);
-    }
-    ASSERT_EQ(ready.wait(), 'h');
-    body();
-    done.send('d');
-    waitpid(child, nullptr, 0);
+    fixture::while_row_held_elsewhere(company_.stock_path(table), key, body);
   }
 
   stock_fixture::StockCompany company_;

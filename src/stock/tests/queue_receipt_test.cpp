@@ -176,24 +176,13 @@ TEST(QueueReceipt, RefusedReceiptsWriteNothing) {
 TEST(QueueReceipt, AStockRowThatCannotBeUpdatedFailsTheReceipt) {
   Receipts r("receipt_stock_held", {{"STBATINFO", "NO"}});
   ASSERT_GE(dbi_unlock(r.handle_, 0), 0);
-  fixture::Signal ready, done;
-  const pid_t holder = fork();
-  if (holder == 0) {
-    close(done.fds[1]);
-    const int handle = dbi_open(r.company_.stock_path("stock.m").c_str(), 2, 0, 0);
-    char key[121] = "01P1                  ";
-    ready.send(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0 ? 'h' : 'x');
-    done.wait();
-    _exit(0);
-  }
-  ASSERT_EQ(ready.wait(), 'h');
-  ASSERT_EQ(dbi_beginx(), 0);
-  EXPECT_DOUBLE_EQ(r.receive("G", 3, 15), 0);
-  EXPECT_DOUBLE_EQ(stock_settings.move_value, 0);
-  EXPECT_NE(dbi_failedx(), nullptr);
-  EXPECT_LT(dbi_commitx(), 0);
-  done.send('d');
-  waitpid(holder, nullptr, 0);
+  fixture::while_row_held_elsewhere(r.company_.stock_path("stock.m"), "01P1                  ", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_DOUBLE_EQ(r.receive("G", 3, 15), 0);
+    EXPECT_DOUBLE_EQ(stock_settings.move_value, 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  });
   EXPECT_NE(r.log().find("The stock record of 01P1 could not be updated"), std::string::npos) << r.log();
   EXPECT_EQ(r.queue().size(), 1u);
   EXPECT_TRUE(r.history().empty());

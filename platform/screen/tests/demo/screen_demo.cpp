@@ -1,5 +1,6 @@
 // A small program on the screen layer for the tests: a form with a number, a
-// text and a date, a progress pop-up, and a browse over an in-memory table.
+// text and a date, a progress pop-up, and a browse over an in-memory table;
+// and a screen that meets a notice and a line written to standard error.
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -88,7 +89,20 @@ void run_demo(const char*) {
   finish(0);
 }
 
-const command_entry commands[] = {{"demo:form", run_demo}, {nullptr, nullptr}};
+void run_notices(const char*) {
+  setapp("demo", "screen_demo", 0);
+  blkscn();
+  header("D1/1.0", "Demo Company", "Notices", "");
+  fkeys("Enter Continue", 0);
+  std::fputs("written to standard error\n", stderr);
+  run_notice("A notice for the operator");
+  allowkey(fkey::confirm, 0);
+  WRecordSourceLocation("GETKEY", "screen_demo", __LINE__);
+  getkey(1);
+  finish(0);
+}
+
+const command_entry commands[] = {{"demo:form", run_demo}, {"demo:notices", run_notices}, {nullptr, nullptr}};
 const module_descriptor module = {nullptr, {3, 0, 0}};
 
 }  // namespace

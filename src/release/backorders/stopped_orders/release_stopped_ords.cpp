@@ -47,7 +47,7 @@ std::string work_file_path() {
 
 [[noreturn]] void work_file_failed(const release_run& run) {
   fpopmsg("work_file_error", run.work_path.c_str(), 0);
-  finish(0);
+  finish(exit_status::failed);
 }
 
 void print_head(release_run& run) {
