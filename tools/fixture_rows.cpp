@@ -9,11 +9,11 @@
 namespace fixture {
 
 Storage storage_of(int type) {
-  if (dictionary::stored_as_text(type)) return Storage::text;
   switch (type) {
     case 5: case 6: case 12: return Storage::real;
     case 51: return Storage::int16;
-    default: return Storage::int32;
+    case 3: case 7: case 9: case 11: case 52: case 58: case 59: return Storage::int32;
+    default: return Storage::text;
   }
 }
 
@@ -29,6 +29,13 @@ class RowBuilder {
   explicit RowBuilder(const dictionary::TableDefinition& d)
       : d_(d), bytes_(static_cast<std::size_t>(d.record_length), '\0') {
     for (const auto& pair : dictionary::key_pairs_of(d)) keys_.push_back({pair.offset, pair.offset + pair.length});
+    for (const auto& key : d.keys)
+      for (const auto& name : key.columns) {
+        const dictionary::ColumnDef* c = column_named(name);
+        if (c && storage_of(c->type) == Storage::text &&
+            std::find(key_columns_.begin(), key_columns_.end(), c) == key_columns_.end())
+          key_columns_.push_back(c);
+      }
   }
 
   void set(const Field& f) {
@@ -54,7 +61,7 @@ class RowBuilder {
   // The text columns of keys are blank wherever nothing was written, as the
   // "%-n.ns" key formats build them.
   std::string finish() {
-    for (const auto* c : dictionary::key_text_columns(d_)) {
+    for (const auto* c : key_columns_) {
       char* p = bytes_.data() + c->offset;
       std::replace(p, p + c->length, '\0', ' ');
     }
@@ -157,6 +164,7 @@ class RowBuilder {
   const dictionary::TableDefinition& d_;
   std::string bytes_;
   std::vector<Span> keys_;
+  std::vector<const dictionary::ColumnDef*> key_columns_;
 };
 
 bool all_digits(const std::string& s) {

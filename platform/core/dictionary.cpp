@@ -140,8 +140,7 @@ bool stored_as_text(int type) {
 
 std::vector<const ColumnDef*> key_text_columns(const TableDefinition& d) {
   std::vector<const ColumnDef*> columns;
-  // System key names are zero-filled, as the system key calls read them.
-  if (d.name == "sysdir") return columns;
+  if (!d.blank_padded_keys) return columns;
   for (const auto& k : d.keys)
     for (const auto& name : k.columns) {
       const ColumnDef* c = find_column(d, name);

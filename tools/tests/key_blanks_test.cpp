@@ -23,7 +23,8 @@ dictionary::TableDefinition scanned() {
           24,
           {{"code", 1, 0, 8}, {"name", 1, 8, 9}, {"qty", 3, 17, 4}},
           {{"i_code", {"code"}, true}, {"i_name", {"name", "qty"}, false}},
-          {}};
+          {},
+          true};
 }
 const dictionary::Registration scanned_table(scanned());
 

@@ -21,7 +21,8 @@ dictionary::TableDefinition keyed() {
           32,
           {{"code", 1, 0, 8}, {"name", 1, 10, 11}, {"qty", 3, 21, 4}},
           {{"i_code", {"code"}, true}, {"i_name", {"name", "qty"}, false}},
-          {}};
+          {},
+          true};
 }
 const dictionary::Registration keyed_table(keyed());
 
