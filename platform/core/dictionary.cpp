@@ -1,6 +1,7 @@
 // Registration of table definitions and their checks.
 #include "platform/core/dictionary.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -128,6 +129,25 @@ std::string default_path(const TableDefinition& d) {
   std::string dir = d.directory_key.empty() ? std::string(Get_mdpath())
                                              : system_directory(d.directory_key.c_str());
   return dir + "/" + d.file;
+}
+
+bool stored_as_text(int type) {
+  switch (type) {
+    case 3: case 5: case 6: case 7: case 9: case 11: case 12: case 51: case 52: case 58: case 59: return false;
+    default: return true;
+  }
+}
+
+std::vector<const ColumnDef*> key_text_columns(const TableDefinition& d) {
+  std::vector<const ColumnDef*> columns;
+  if (!d.blank_padded_keys) return columns;
+  for (const auto& k : d.keys)
+    for (const auto& name : k.columns) {
+      const ColumnDef* c = find_column(d, name);
+      if (c && stored_as_text(c->type) && std::find(columns.begin(), columns.end(), c) == columns.end())
+        columns.push_back(c);
+    }
+  return columns;
 }
 
 std::vector<KeyPair> key_pairs_of(const TableDefinition& d) {

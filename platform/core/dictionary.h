@@ -45,6 +45,11 @@ struct TableDefinition {
   std::vector<ColumnDef> columns;
   std::vector<KeyDef> keys;
   std::vector<JoinDef> joins;
+  // The key text columns are exactly as wide as the "%-n.ns" key formats
+  // that build them, so the storage layer keeps them blank-padded: a zero
+  // byte a writer leaves in one is stored as a blank (docs/storage.md).
+  // Definitions whose key columns hold a text's terminator leave it off.
+  bool blank_padded_keys = false;
 };
 
 // Registers a definition; a malformed one ends the run naming the fault.
@@ -64,6 +69,11 @@ const std::vector<TableDefinition>& registered_tables();
 
 // The key pairs of a definition (offset of the first column, key length).
 std::vector<KeyPair> key_pairs_of(const TableDefinition& definition);
+// Whether a column of the type holds a text (every type but the numbers).
+bool stored_as_text(int type);
+// The key texts of a definition with blank-padded keys: its text columns
+// that a key is made of, each once; none for any other definition.
+std::vector<const ColumnDef*> key_text_columns(const TableDefinition& definition);
 // Where a registered table lies: its directory key's directory (the master
 // data directory when it has none) and its file name.
 std::string default_path(const TableDefinition& definition);

@@ -49,6 +49,8 @@ Handle* handle_of(int id);
 int open_handle(const std::string& path, int mode);
 // Validates a row length for a write; -1 when outside 1..record length.
 int write_length_status(const Handle& h, int length);
+// The row as stored: zero-filled to the record length, its key texts
+// blank-padded.
 std::string padded_record(const Handle& h, const void* row, int length);
 // Whether a row passes the handle's filters.
 bool passes_filters(const Handle& h, const std::string& record);

@@ -113,6 +113,7 @@ int write_length_status(const Handle& h, int length) {
 std::string padded_record(const Handle& h, const void* row, int length) {
   std::string record(static_cast<std::size_t>(h.table->layout().record_length), '\0');
   std::memcpy(record.data(), row, static_cast<std::size_t>(length));
+  h.table->blank_key_texts(record);
   return record;
 }
 

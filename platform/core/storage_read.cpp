@@ -13,14 +13,18 @@ using namespace storage;
 namespace {
 
 // The caller's key as text, cut to 120 characters and the key length, the
-// rest of the key zero-filled; into the handle's buffer.
-const std::string& search_key(Handle& h, const char* key, int key_length) {
+// rest of the key zero-filled, the key texts the caller's text reaches
+// blank-padded as they are stored; into the handle's buffer.
+const std::string& search_key(Handle& h, int key, const char* text) {
+  const int key_length = h.table->key_length(key);
   std::string& bytes = h.wanted;
   bytes.assign(static_cast<std::size_t>(key_length), '\0');
-  if (key) {
-    std::size_t n = strnlen(key, static_cast<std::size_t>(std::min(key_length, kKeyBufferSize)));
-    std::memcpy(bytes.data(), key, n);
+  std::size_t n = 0;
+  if (text) {
+    n = strnlen(text, static_cast<std::size_t>(std::min(key_length, kKeyBufferSize)));
+    std::memcpy(bytes.data(), text, n);
   }
+  h.table->blank_key_texts(key, bytes, static_cast<int>(n));
   return bytes;
 }
 
@@ -70,7 +74,7 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
   int miss_status = dbstatus::end_of_file;
   Position next;  // where a miss leaves the handle (made only on a miss)
   if (mode == readmode::exact) {
-    const std::string& wanted = search_key(*h, key_in, t.key_length(key));
+    const std::string& wanted = search_key(*h, key, key_in);
     status = t.find_exact(key, wanted, found);
     if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
       // Positioned on the row all the same.

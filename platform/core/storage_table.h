@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace storage {
@@ -67,6 +68,14 @@ class TableFile {
 
   // The key bytes of a record for a key (0-based).
   std::string key_of(int key, const char* record) const;
+  // Zero bytes inside the key texts of the table's dictionary definition
+  // become blanks, as the "%-n.ns" key formats build them: in a whole record
+  // about to be stored, or in the bytes of a key (0-based) searched for, in
+  // the texts that its first `given` bytes (the caller's text) reach. The
+  // later ones stay zero-filled, so that a key given in part still misses
+  // and stands before the rows it begins.
+  void blank_key_texts(std::string& record) const;
+  void blank_key_texts(int key, std::string& key_bytes, int given) const;
 
   // Keyed searches (key 0-based). Each answers 0 with the row found, -2 when
   // there is none, or the failure of the file (-6 busy, -9 damaged), which is
@@ -171,6 +180,7 @@ class TableFile {
   std::int64_t recent_[kRecentChanges] = {};  // the row of change n at n % 8; 0 not known
   void note_change(std::int64_t seq) { recent_[changes_++ % kRecentChanges] = seq; }
   TableLayout layout_;
+  std::vector<std::pair<int, int>> blank_texts_;  // (offset, length) in the record
   std::vector<KeyStatements> key_statements_;
   std::vector<sqlite3_stmt*> all_statements_;
   sqlite3_stmt* insert_ = nullptr;

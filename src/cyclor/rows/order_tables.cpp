@@ -1,5 +1,7 @@
 // Dictionary definitions of ophead.m, opdet.m, opdetpr.m and opdeth.m: their key
 // columns, taken from the packed records, registered with the dictionary at start.
+// The header's and line's key texts are as wide as their key formats, so they
+// are stored blank-padded whoever writes them.
 #include "src/cyclor/rows/order_tables.h"
 
 #include "src/cyclor/rows/order_header.h"
@@ -37,7 +39,8 @@ const dictionary::TableDefinition ophead_definition{
      {"by_customer", {"customer"}, false},
      {"by_customer_order", {"customer_order"}, false},
      {"by_status", {"status"}, false}},
-    {}};
+    {},
+    true};
 
 const dictionary::TableDefinition opdet_definition{
     opdet_file,
@@ -55,7 +58,8 @@ const dictionary::TableDefinition opdet_definition{
      {"qty_ordered", 5, static_cast<int>(offsetof(opdet_rec, qty_ordered)), 8},
      {"list_price", 5, static_cast<int>(offsetof(opdet_rec, list_price)), 8}},
     {{"by_order_line", {"order_no", "lineno"}, true}, {"by_product", {"product"}, false}},
-    {}};
+    {},
+    true};
 
 const dictionary::TableDefinition opdetpr_definition{
     opdetpr_file,

@@ -11,6 +11,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "tools/fixture.h"
+#include "tools/key_blanks.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
@@ -123,4 +124,31 @@ TEST(DemoCompany, GenerateRunsWithTheProjectExtensionOfStockHistory) {
     report += spool.str();
   }
   EXPECT_NE(report.find("Orders loaded:         2"), std::string::npos) << report;
+}
+
+// The orders "op:opogen O" makes are found by the order enquiry through the
+// keys the load wrote: by customer and by product; no key of any table holds
+// a zero byte.
+TEST(DemoCompany, GeneratedOrdersAreFoundByCustomerAndByProduct) {
+  fixture::TestCompany company(fixture::demo_company_text() + "system PL_INSTAL \"NO\"\ntable oppaud.m\n",
+                               "demo-enquiry");
+  const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");
+  struct Case {
+    const char* name;
+    const char* keys;  // the mode, the key, the orders shown (the standard ones first), then out
+  };
+  const Case cases[] = {
+      {"by customer", "<DOWN><DOWN><F9>\nCUST01<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n"},
+      {"by product", "<DOWN><DOWN><DOWN><F9>\nWIDGET<F9>\n<F9>\n<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramRun enquiry = fixture::run_suite(company.path(), "op:order_enquiry \"\"", c.keys,
+                                                  "CYCLOR_NOW='2025-01-31 09:30:00'");
+    EXPECT_EQ(enquiry.status, 0) << enquiry.output << enquiry.capture;
+    EXPECT_EQ(enquiry.capture.find("No record for"), std::string::npos) << enquiry.capture;
+    EXPECT_NE(enquiry.capture.find(" Order  000101"), std::string::npos) << enquiry.capture;
+  }
 }

@@ -17,6 +17,7 @@
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
+#include "tools/key_blanks.h"
 
 namespace {
 
@@ -307,6 +308,7 @@ TEST(DespatchConfirmProgram, LineByLineThenBackOrder) {
   ASSERT_EQ(back_ordered.size(), 1u) << run.capture;
   EXPECT_EQ(std::string(back_ordered[0].product, 2), "P1");
   EXPECT_DOUBLE_EQ(back_ordered[0].qty_ordered, 4);
+  EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");
 }
 
 // An order whose ship note is wanted ("Y") is offered it after the

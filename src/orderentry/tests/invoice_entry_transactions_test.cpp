@@ -19,6 +19,7 @@
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/temp_dir.h"
+#include "tools/key_blanks.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST(InvoiceEntryTransactions, SessionEndingAtTheCompletionMenuLeavesTheInvoiceW
   const fixture::ProgramRun run = invoice_entry(company, "I", invoice_keys);
   EXPECT_EQ(run.status, exit_status::script_ended) << run.output << run.capture;
   EXPECT_TRUE(expect_whole("ended at the menu")) << run.capture;
+  EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");
 }
 
 // The new invoice killed before each table change its run makes: whatever

@@ -14,6 +14,7 @@
 #include "src/orderentry/tests/order_entry_company.h"
 #include "tools/kill_points.h"
 #include "tools/temp_dir.h"
+#include "tools/key_blanks.h"
 
 using namespace order_entry_company;
 
@@ -118,6 +119,7 @@ TEST(OrderEntryTransactions, SessionEndingAtTheCompletionPromptLeavesTheOrderWho
   EXPECT_EQ(amended.status, exit_status::script_ended) << amended.output << amended.capture;
   EXPECT_NE(amended.capture.find("F6 Create back order"), std::string::npos) << amended.capture;
   EXPECT_EQ(expect_whole(read_order(), "ended at the completion prompt"), 24);
+  EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");
 }
 
 // The amendment killed before each table change it makes (the line, the
