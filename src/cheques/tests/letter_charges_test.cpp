@@ -149,7 +149,7 @@ TEST_F(LetterCharges, ChargesBecomeServiceLinesAfterTheOrdersLastLine) {
   char key[121] = "ORD1         2";
   ASSERT_EQ(ARead(lines, readmode::exact, key, 1, lockflag::none, &fee, sizeof fee), dbstatus::ok);
   EXPECT_STREQ(fee.line_type, "S");
-  EXPECT_STREQ(fee.product, "Fixed fee");
+  EXPECT_STREQ(fee.product, "Fixed fee           ");  // key texts are stored blank-padded
   EXPECT_STREQ(fee.nl_sales_ac, "FEES");
   EXPECT_STREQ(fee.order_line_status, "D");
   EXPECT_STREQ(fee.vat_ind, "N");

@@ -143,14 +143,14 @@ TEST(OrderLoadProgram, DemonstrationOrdersAreLoadedAllocatedAndReported) {
   EXPECT_TRUE(files_named(company.path(), "opi", ".s").empty()) << "the work file is removed";
 
   const ophead_rec first = header(company, "000101");
-  EXPECT_EQ(text_of(first.customer, sizeof first.customer), "CUST01");
+  EXPECT_EQ(text_of(first.customer, sizeof first.customer), "CUST01  ");  // keys stored blank-padded
   EXPECT_EQ(first.status[0], '5');
   EXPECT_EQ(text_of(first.tran_code3, sizeof first.tran_code3), "STD001    ");
   EXPECT_EQ(text_of(first.date_received, sizeof first.date_received), "01/01/25");
-  EXPECT_EQ(text_of(first.customer_order, sizeof first.customer_order), "PO-STD001");
+  EXPECT_EQ(text_of(first.customer_order, sizeof first.customer_order), "PO-STD001           ");
   EXPECT_EQ(text_of(first.price_list, sizeof first.price_list), "A01");
   EXPECT_EQ(first.produce_invs[0], 'Y');
-  EXPECT_EQ(text_of(header(company, "000102").customer, 10), "CUST02");
+  EXPECT_EQ(text_of(header(company, "000102").customer, 10), "CUST02  ");
 
   const opdet_rec widget = line(company, "000101", 1);
   EXPECT_EQ(text_of(widget.product, sizeof widget.product), "WIDGET              ");

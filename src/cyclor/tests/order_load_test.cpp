@@ -76,7 +76,7 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
 
   ophead_rec first{};
   ASSERT_TRUE(read_header(company, "000101", first));
-  EXPECT_EQ(row_text(first.customer), "CUST01");
+  EXPECT_EQ(row_text(first.customer), "CUST01  ");  // key texts are stored blank-padded
   EXPECT_EQ(row_text(first.cust_alpha), "ALPHA1  ");  // the customer key as it stands
   EXPECT_EQ(row_text(first.address[0]), "First Customer Ltd");
   EXPECT_EQ(row_text(first.address[1]), "1 High Street");
@@ -86,7 +86,7 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
   EXPECT_EQ(row_text(first.tran_code3), "STD001    ");  // work-file columns 1-10
   EXPECT_EQ(row_text(first.date_received), "01/01/25");
   EXPECT_EQ(row_text(first.date_entered), "31/01/25");
-  EXPECT_EQ(row_text(first.customer_order), "PO-STD001");
+  EXPECT_EQ(row_text(first.customer_order), "PO-STD001           ");
   EXPECT_EQ(row_text(first.territory), "NORTH");
   EXPECT_EQ(row_text(first.price_list), "A01");
   EXPECT_EQ(row_text(first.produce_invs), "Y");
@@ -98,7 +98,7 @@ TEST(OrderLoad, OrdersAreNumberedFromTheSeriesWithHeadersFromTheCustomerAndTheTe
 
   ophead_rec second{};
   ASSERT_TRUE(read_header(company, "000102", second));
-  EXPECT_EQ(row_text(second.customer), "CUST02");
+  EXPECT_EQ(row_text(second.customer), "CUST02  ");
   EXPECT_EQ(row_text(second.tran_code3), "STD002    ");
   EXPECT_EQ(row_text(second.status), "5");
   EXPECT_EQ(row_text(second.date_required), "15/01/25");
@@ -158,7 +158,7 @@ TEST(OrderLoad, RefusedOrdersArePrintedAndCountedAndTheRunGoesOn) {
   ASSERT_EQ(run.program.status, 4) << run.program.output;  // the report holds errors
   ophead_rec head{};
   ASSERT_TRUE(read_header(company, "000102", head));
-  EXPECT_EQ(row_text(head.customer), "CUST01");
+  EXPECT_EQ(row_text(head.customer), "CUST01  ");
   EXPECT_FALSE(read_header(company, "000103", head));
   // The refused order is rolled back with its number; its standard order stays due.
   EXPECT_EQ(series(company, "OPLASTORD"), "000102    ");

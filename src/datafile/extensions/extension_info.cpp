@@ -2,6 +2,7 @@
 // first use and released at the end of the run; selection of extension tables.
 #include <memory>
 
+#include "platform/core/dictionary.h"
 #include "platform/core/run.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extdef.h"
@@ -44,6 +45,8 @@ struct Fxi* Fxi(int file) {
     PrimaryKeyProperties(FileDbt(file), &offset, &length, nullptr);
     fxi->base_key_offset = offset;
     fxi->base_key_length = length;
+    if (const dictionary::TableDefinition* definition = dictionary::registered_file(file))
+      fxi->base_key_blank_padded = definition->blank_padded_keys;
   }
   state.extensions = fxi.release();
   *Geterrcode() = status;

@@ -191,7 +191,7 @@ int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char
       if (!is_live(entry) || !entry.selected) continue;
       std::fill(entry.row.begin(), entry.row.end(), '\0');
       FXTransfer(fxi, &entry, xstruct, row, 'O');
-      KeyBuffer find(key ? key : FXBaseKey(fxi, row).c_str());
+      KeyBuffer find(key ? FXGivenKey(fxi, key).c_str() : FXBaseKey(fxi, row).c_str());
       // Found, it is rewritten; missing, written new; a failed table is neither.
       const bool found = FileFindKey(entry.file, extension_instance, "D", 1, find.text);
       const bool missing = !found && *Geterrcode() == dbstatus::missing;
@@ -223,7 +223,7 @@ int deletex(int file, int handle, const char* key, int delete_base) {
         show(fmsg("fx_no_key_erase", FileName(file), 0));
         continue;
       }
-      KeyBuffer find(local.text);
+      KeyBuffer find(FXGivenKey(fxi, local.text).c_str());
       // A missing extension table or row has nothing to delete; a failed
       // table is said.
       const int extension = FileHandle(entry.file, extension_instance);

@@ -60,6 +60,9 @@ struct Fxi {
   std::int32_t file = 0;
   std::int32_t base_key_offset = 0;
   std::int32_t base_key_length = 0;
+  // The base table stores its key texts blank-padded: the extension rows
+  // take the key as it is stored, whatever the caller's row held.
+  bool base_key_blank_padded = false;
   std::int32_t entry_count = 0;
   std::int32_t active_count = 0;
   std::uint32_t base_size = 0;
@@ -91,6 +94,9 @@ void FXTransfer(FxInfo* fxi, FxEntry* entry, char* xstruct, const char* base_row
 void FXRollCopy(FxEntry* entry, char* base_row, char direction);
 // The text that keys the extension rows of a base row.
 std::string FXBaseKey(const FxInfo* fxi, const char* base_row);
+// A key a caller gives for the extension rows, as the base table stores it:
+// blank-padded to the base key's length where the base keeps its keys so.
+std::string FXGivenKey(const FxInfo* fxi, const char* key);
 // Row-key mode: key key_index of a row, built from the xstruct by the
 // table's key function; ends the run when the table has none.
 std::string FXRecordKey(FxInfo* fxi, char* xstruct, int key_index);

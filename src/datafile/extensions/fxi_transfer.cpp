@@ -1,4 +1,5 @@
 // Moving columns between extension rows, the extension record and the base row.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -7,7 +8,16 @@
 
 std::string FXBaseKey(const FxInfo* fxi, const char* base_row) {
   if (fxi->base_key_function) return fxi->base_key_function(base_row);
-  return std::string(base_row + fxi->base_key_offset, fxi->base_key_length);
+  std::string key(base_row + fxi->base_key_offset, fxi->base_key_length);
+  if (fxi->base_key_blank_padded) std::replace(key.begin(), key.end(), '\0', ' ');
+  return key;
+}
+
+std::string FXGivenKey(const FxInfo* fxi, const char* key) {
+  std::string text(key, strnlen(key, 120));
+  if (fxi->base_key_blank_padded && static_cast<int>(text.size()) < fxi->base_key_length)
+    text.resize(static_cast<std::size_t>(fxi->base_key_length), ' ');
+  return text;
 }
 
 std::string FXRecordKey(FxInfo* fxi, char* xstruct, int key_index) {

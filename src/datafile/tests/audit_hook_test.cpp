@@ -126,10 +126,10 @@ TEST_P(AuditOffTest, NothingIsRecorded) {
   AssociateHandle(FileHandle(44, 2), 44);
   std::vector<char> row = read_order("A1");
   ASSERT_NE(HandleCurrentRow(FileHandle(44, 2), nullptr), nullptr);
-  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + 11, "FIRST");
-  std::strcpy(row.data() + 11, "SECOND");
+  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + fixture::kOrderTextAt, "FIRST");
+  std::strcpy(row.data() + fixture::kOrderTextAt, "SECOND");
   ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
-  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + 11, "SECOND");
+  EXPECT_STREQ(HandleCurrentRow(FileHandle(44, 2), nullptr) + fixture::kOrderTextAt, "SECOND");
   EXPECT_TRUE(rows_of(company_, "ceaueve.m", 116).empty());
 }
 
@@ -296,7 +296,10 @@ TEST_F(AuditHookTest, EveryTableAuditedGetsItsRowImageTable) {
   const std::string images = company_.dir() + "/op/ophead.a";
   ASSERT_FALSE(std::filesystem::exists(images));
   std::vector<char> row = read_order("A1");
-  std::strcpy(row.data() + 11, "SECOND");
+  // A column the dictionary describes changes: the required date.
+  const dictionary::TableDefinition& header = *dictionary::registered_file(44);
+  for (const dictionary::ColumnDef& column : header.columns)
+    if (column.name == "date_required") std::strcpy(row.data() + column.offset, "01/02/25");
   ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
   EXPECT_TRUE(Shown::popups().empty());
   const auto events = rows_of(company_, "ceaueve.m", 116);

@@ -25,6 +25,9 @@
 namespace fixture {
 
 constexpr int kOpheadLength = 1059;
+// Where the tests keep a text of their own in a header row: a column that
+// is part of no key, so that it is stored as written.
+constexpr int kOrderTextAt = 40;
 
 // The order header as the dictionary knows it here: order number first.
 inline void register_ophead() {
@@ -78,7 +81,7 @@ class Company {
     ASSERT_GE(handle, 0);
     std::vector<char> row(kOpheadLength, '\0');
     std::strncpy(row.data(), order_no, 10);
-    std::strncpy(row.data() + 11, customer, 10);
+    std::strncpy(row.data() + kOrderTextAt, customer, 10);
     ASSERT_GE(dbi_write(handle, row.data(), kOpheadLength, 0), 0);
     dbi_close(handle, 0);
   }

@@ -112,7 +112,7 @@ TEST_F(Companies, OpensTablesOfAnotherCompany) {
   char key[121] = "";
   std::vector<char> row(fixture::kOpheadLength);
   ASSERT_GE(dbi_read(handle, 4, key, 1, 0, row.data(), fixture::kOpheadLength), 0);
-  EXPECT_STREQ(row.data(), "BB-ORDER");
+  EXPECT_STREQ(row.data(), "BB-ORDER  ");
   EXPECT_EQ(ForeignCompany(), 0);
   int missing = -1;
   EXPECT_LT(CompanyAOpen("BB", nullptr, "opdet.m", 0, &missing, 0, 0), 0);
@@ -121,12 +121,12 @@ TEST_F(Companies, OpensTablesOfAnotherCompany) {
   // By file number: the instance reaches BB's table until it is closed.
   EXPECT_GE(CompanyFileOpen("BB", 44, 1, 0), 0);
   ASSERT_EQ(FileRead(44, 1, "F", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(row.data(), "BB-ORDER");
+  EXPECT_STREQ(row.data(), "BB-ORDER  ");
   EXPECT_STREQ(FilePrefix(44), "op/");
   EXPECT_STREQ(CompanySelectedForOpening(), "");
   FileClose(44, 1);
   ASSERT_EQ(FileRead(44, 1, "F", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(row.data(), "AA-ORDER");
+  EXPECT_STREQ(row.data(), "AA-ORDER  ");
 }
 
 TEST_F(Companies, KeysAndModulesOfAnotherCompany) {

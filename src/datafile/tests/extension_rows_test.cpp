@@ -84,8 +84,9 @@ std::vector<char> header(const char* order_no) {
 std::string stored(const Company& company, const char* table, const char* key_text, int offset, int width) {
   const int handle = dbi_open((company.dir() + "/op/" + table + ".m").c_str(), 0, 0, 0);
   if (handle < 0) return "no table";
+  // Extension rows take the header's key as it is stored: blank-padded.
   char key[121] = {};
-  std::strncpy(key, key_text, 120);
+  std::snprintf(key, sizeof key, "%-10s", key_text);
   const int length = dictionary::registered(table)->record_length;
   std::vector<char> row(length, '\0');
   const int status = dbi_read(handle, 1, static_cast<const char*>(key), 1, 0, row.data(), length);
@@ -155,7 +156,7 @@ TEST(ExtensionRows, SwitchedOffTablesAreNeitherReadNorWritten) {
     EXPECT_EQ(FXActiveCount(ophead), 1);
     // A row left in the switched-off table from an earlier installation.
     const int handle = dbi_open((company.dir() + "/op/opheadc.m").c_str(), 1, 0, 0);
-    char old[17] = "ORD002";
+    char old[17] = "ORD002    ";
     std::strcpy(old + 12, "OLD");
     ASSERT_GE(dbi_write(handle, old, sizeof old, 0), 0);
     dbi_close(handle, 0);

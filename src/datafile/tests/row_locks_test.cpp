@@ -212,7 +212,7 @@ TEST(RowLocks, LookUpsByPrimaryKey) {
   ASSERT_EQ(Shown::popups().size(), 1u);
 
   EXPECT_EQ(FileGetRow(44, 1, "A1", row.data(), nullptr, -1, 0), 1);
-  EXPECT_STREQ(row.data() + 11, "CUST");
+  EXPECT_STREQ(row.data() + fixture::kOrderTextAt, "CUST");
   EXPECT_EQ(FileGetRow(44, 1, "B2", row.data(), nullptr, 0, 0), 0);
   EXPECT_EQ(*Geterrcode(), -2);
   EXPECT_EQ(Shown::popups().size(), 1u);

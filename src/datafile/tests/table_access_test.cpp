@@ -142,19 +142,20 @@ TEST(TableAccess, ReadModesAndKeyBuffer) {
   company.add_order("C3");
   std::vector<char> row(fixture::kOpheadLength);
 
+  // Order numbers are keys stored blank-padded, as their key format builds them.
   char key[121] = "B2";
   ASSERT_EQ(FileRead(44, 1, "D", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(row.data(), "B2");
+  EXPECT_STREQ(row.data(), "B2        ");
   EXPECT_EQ(FileRead(44, 1, "N", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(key, "C3");
+  EXPECT_STREQ(key, "C3        ");
   EXPECT_EQ(FileRead(44, 1, "N", 1, key, 0, row.data(), 0), 0);
   EXPECT_EQ(*Geterrcode(), -4);
   EXPECT_EQ(FileRead(44, 1, "F", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(key, "A1");
+  EXPECT_STREQ(key, "A1        ");
   EXPECT_EQ(FileRead(44, 1, "L", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(key, "C3");
+  EXPECT_STREQ(key, "C3        ");
   EXPECT_EQ(FileRead(44, 1, "P", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(key, "B2");
+  EXPECT_STREQ(key, "B2        ");
 
   // A missing row: 0, -2, and the key buffer as it was.
   char missing[121] = "ZZ9";
@@ -171,7 +172,7 @@ TEST(TableAccess, ReadModesAndKeyBuffer) {
   char find[121] = "A1";
   EXPECT_EQ(FileFindKey(44, 1, "D", 1, find), 1);
   EXPECT_EQ(FileRead(44, 1, "N", 1, find, 0, row.data(), 0), 1);
-  EXPECT_STREQ(find, "B2");
+  EXPECT_STREQ(find, "B2        ");
 }
 
 TEST(TableAccess, RewriteAndRawHandleDropIns) {
@@ -181,10 +182,10 @@ TEST(TableAccess, RewriteAndRawHandleDropIns) {
   std::vector<char> row(fixture::kOpheadLength);
   char key[121] = "A1";
   ASSERT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
-  std::strcpy(row.data() + 11, "NEW");
+  std::strcpy(row.data() + fixture::kOrderTextAt, "NEW");
   EXPECT_EQ(FileRewrite(44, 2, row.data()), 1);
   ASSERT_EQ(FileRead(44, 1, "D", 1, key, 0, row.data(), 0), 1);
-  EXPECT_STREQ(row.data() + 11, "NEW");
+  EXPECT_STREQ(row.data() + fixture::kOrderTextAt, "NEW");
 
   // An untracked handle goes straight to the platform; a short buffer gets
   // only its own length.
@@ -192,10 +193,10 @@ TEST(TableAccess, RewriteAndRawHandleDropIns) {
   char shortrow[5];
   std::memset(shortrow, 'x', sizeof shortrow);
   EXPECT_GE(ARead(handle, 1, key, 1, 0, shortrow, 3), 0);
-  EXPECT_EQ(std::string(shortrow, 5), std::string("A1\0xx", 5));
+  EXPECT_EQ(std::string(shortrow, 5), std::string("A1 xx", 5));  // keys are stored blank-padded
   char first[121] = "";
   EXPECT_GE(ARead(handle, 4, first, 1, 0, nullptr, 0), 0);
-  EXPECT_STREQ(first, "A1");
+  EXPECT_STREQ(first, "A1        ");
 
   // Deleting after a confirmation: only a yes with the erase flag erases.
   const int update = FileHandle(44, 4);

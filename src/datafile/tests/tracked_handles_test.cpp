@@ -53,30 +53,30 @@ TEST(TrackedHandles, CurrentRowFollowsReadsAndRewritesNotWrites) {
   char key[121] = "A1";
   ASSERT_EQ(FileRead(44, 2, "D", 1, key, 1, row.data(), 0), 1);
   const char* current = HandleCurrentRow(handle, "test");
-  EXPECT_STREQ(current + 11, "FIRST");
+  EXPECT_STREQ(current + fixture::kOrderTextAt, "FIRST");
 
-  std::strcpy(row.data() + 11, "CHANGED");
+  std::strcpy(row.data() + fixture::kOrderTextAt, "CHANGED");
   ASSERT_EQ(FileRewrite(44, 2, row.data()), 1);
-  EXPECT_STREQ(current + 11, "CHANGED");
+  EXPECT_STREQ(current + fixture::kOrderTextAt, "CHANGED");
 
   std::vector<char> fresh(fixture::kOpheadLength, '\0');
   std::strcpy(fresh.data(), "C3");
-  std::strcpy(fresh.data() + 11, "WRITTEN");
+  std::strcpy(fresh.data() + fixture::kOrderTextAt, "WRITTEN");
   ASSERT_EQ(FileWrite(44, 2, fresh.data(), 0), 1);
-  EXPECT_STREQ(current + 11, "CHANGED");
+  EXPECT_STREQ(current + fixture::kOrderTextAt, "CHANGED");
 
   // A failed read leaves it; positioning on a row sets it.
   char missing[121] = "ZZ";
   EXPECT_EQ(FileRead(44, 2, "D", 1, missing, 0, row.data(), 0), 0);
-  EXPECT_STREQ(current + 11, "CHANGED");
+  EXPECT_STREQ(current + fixture::kOrderTextAt, "CHANGED");
   char find[121] = "B2";
   ASSERT_EQ(FileFindKey(44, 2, "D", 1, find), 1);
-  EXPECT_STREQ(current + 11, "SECOND");
+  EXPECT_STREQ(current + fixture::kOrderTextAt, "SECOND");
 
   // A raw read on the tracked handle goes through the same routines.
   char raw_key[121] = "C3";
   ASSERT_GE(ARead(handle, 1, raw_key, 1, 0, row.data(), fixture::kOpheadLength), 0);
-  EXPECT_STREQ(current + 11, "WRITTEN");
+  EXPECT_STREQ(current + fixture::kOrderTextAt, "WRITTEN");
 
   // Once the platform closes the handle, the association is gone.
   FileCloseInstance(44, 2);

@@ -284,7 +284,7 @@ row
                                  "<F9>\n<F9>\n<F1>\n<F9>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     bool found = false;
-    EXPECT_STREQ(stored_header("000060", &found).customer, "C4") << run.capture;
+    EXPECT_STREQ(stored_header("000060", &found).customer, "C4      ") << run.capture;
     const auto balance = [](const char* code) {
       slcust_rec row{};
       char key[121];

@@ -80,7 +80,7 @@ TEST(OrderEntryCycle, NewSalesOrderReleasedOrHeld) {
     ASSERT_TRUE(found) << run.capture;
     EXPECT_STREQ(header.status, "5");
     EXPECT_STREQ(header.hold_indicator, c.hold);
-    EXPECT_STREQ(header.customer, "C1");
+    EXPECT_STREQ(header.customer, "C1      ");  // key texts are stored blank-padded
     EXPECT_EQ(std::string(header.address[0]), "First Customer");
     EXPECT_STREQ(header.date_required, "15/01/26");
   }
