@@ -47,6 +47,8 @@ TEST(ExtendedTextEditor, EditsAndSavesTheOrdersHeaderText) {
        "Page   1 of   1"},
       // F2 finds the text after the current line; the input goes on there.
       {"found", "<F2>\nSecond<F9>\nChanged<F9>\n", {"di:First", "ds:Changed"}, nullptr},
+      // In the search field the editor's own keys do nothing.
+      {"search_keys", "<F2>\n<F4>\nSecond<F9>\nChanged<F9>\n", {"di:First", "ds:Changed"}, nullptr},
       // From the last line nothing further matches, though an earlier line does.
       {"not_found", "<ENTER>\n<ENTER>\n<ENTER>\n<F2>\nFirst<F9>\n<ENTER>\n<F1>\n", {"di:First", "ds:Second"},
        "The text was not found further on"},

@@ -171,6 +171,11 @@ TEST(ExtendedText, PageLists) {
   EXPECT_TRUE(xtext_page_list("5,1-2,2", pages));
   EXPECT_EQ(pages, (std::vector<int>{1, 2, 5}));
   EXPECT_TRUE(xtext_page_list("100", pages));
+  // Other characters are part of the number, read as far as it is numeric.
+  EXPECT_TRUE(xtext_page_list("1, 3-4", pages));
+  EXPECT_EQ(pages, (std::vector<int>{1, 3, 4}));
+  EXPECT_TRUE(xtext_page_list(" 2,5x", pages));
+  EXPECT_EQ(pages, (std::vector<int>{2, 5}));
   for (const char* invalid : {"2-1", "0", "101", "1234", "1,,2", "a", "1-", "1-2-3", ","})
     EXPECT_FALSE(xtext_page_list(invalid, pages)) << invalid;
 }

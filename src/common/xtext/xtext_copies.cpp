@@ -2,7 +2,6 @@
 #include "src/common/xtext/xtext_copies.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,10 +85,8 @@ bool xtext_page_list(const char* value, std::vector<int>& pages) {
       number += c;
       continue;
     }
-    const bool digits = !number.empty() && std::all_of(number.begin(), number.end(), [](char d) {
-      return std::isdigit(static_cast<unsigned char>(d));
-    });
-    const int page = digits ? std::atoi(number.c_str()) : 0;
+    // Read as far as it is numeric: " 3" is 3, an empty or non-numeric one 0.
+    const int page = std::atoi(number.c_str());
     number.clear();
     if (page < 1 || page > highest_page) return false;
     if (c == '-') {

@@ -102,7 +102,8 @@ class Editor {
                                          nullptr);
     const std::string second = join_msgs("1", "3", "6", "7", "9", nullptr);
     fkeys(first.c_str(), second.c_str(), 0);
-    if (include_key)
+    // F11 ends a page of type 1 whether or not the include may be changed.
+    if (type_ == 1)
       setkeys(1, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 9, 1, 11, 1, 0);
     else
       setkeys(1, 1, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 9, 1, 0);
@@ -152,6 +153,9 @@ class Editor {
     char wanted[41] = "";
     openform("search");
     fkeys(join_msgs("1", "9", nullptr), 0);
+    // Only F1 and F9 end the search: the editor's other keys do nothing here
+    // (the editor sets its own keys again before its next input).
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GETFIELD", "xtext_editor", 2);
     getfield("search", 1, 0, "string", wanted, "S40", 0);
     closform("search");
@@ -205,7 +209,7 @@ class Editor {
   int page_count() const { return list_.record_count == 0 ? 1 : (list_.record_count - 1) / lines_a_page_ + 1; }
 
   const char* statement() const {
-    if (!(type_ == 1 && include_allowed_)) return "";
+    if (!include_allowed_) return "";
     return fmsg(include_ ? "include_text" : "exclude_text", 0);
   }
 
