@@ -153,10 +153,12 @@ std::string hier_search(const std::string& parent, const char* prompt) {
   putfield("browse_search", "prompt", fmsg(prompt, 0), 0);
   setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
   char code[hier_code_length + 1] = "";
-  do {
+  for (;;) {
     WRecordSourceLocation("GETFIELD", "hierarchy", __LINE__);
     getfield("browse_search", 1, 1, "code", code, "S10", 0);
-  } while (*Getfnkey() != fkey::abandon && *Getfnkey() != fkey::accept);
+    if (*Getfnkey() == fkey::abandon || *Getfnkey() == fkey::accept) break;
+    bell();  // only F1 or F9 leaves the search
+  }
   setkeys(0);
   closform("browse_search");
   if (*Getfnkey() != fkey::accept) return "";
