@@ -13,6 +13,7 @@
 #include "src/assets/asset_links.h"
 #include "src/assets/asset_master_table.h"
 #include "src/common/general_text.h"
+#include "src/contracts/browses/asset_browse.h"
 #include "src/contracts/browses/installed_browses.h"
 #include "src/contracts/browses/reference_browses.h"
 #include "src/contracts/forms/bound_fields.h"
@@ -272,8 +273,11 @@ int component_lookup(const char* form, rbincom_rec* row, component_texts* texts)
   } else if (name == "warranty_term_mess") {
     char code[4] = "";
     if (PeriodUnitPick(code, 0)) put(texts->warranty.unit, PeriodUnitText(code));
-  } else if (name == "asset_no" && !SysKeyYes("FA_INSTAL", "10")) {
-    fpopmsg("fa_not_installed", 0);
+  } else if (name == "asset_no") {
+    if (!SysKeyYes("FA_INSTAL", "10"))
+      fpopmsg("fa_not_installed", 0);
+    else
+      asset_browse(row->asset_no, fit_text(row->key, 10).c_str());
   } else {
     fpopmsg("no_browse", 0);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
+#include "src/contracts/browses/asset_browse.h"
 #include "src/contracts/browses/contract_browses.h"
 #include "src/contracts/browses/reference_browses.h"
 #include "platform/core/appstate.h"
@@ -108,4 +109,46 @@ TEST(ContractBrowses, ContractAndRuleBrowsesCopyTheChosenCode) {
   EXPECT_STREQ(unchanged, "KEEP");
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("BILL01"), std::string::npos) << capture;
+}
+
+// The assets of a system's components: one carried by another system's
+// component is hidden, the system's own and a free one are shown.
+TEST(ContractBrowses, AssetBrowseOfASystemHidesAssetsOfOtherSystems) {
+  fixture::RunCompany company(std::string(browse_rows) + R"(
+system FAFILESDD "fa/"
+table famast.m
+row
+  asset_number "A1"
+  description "Own press"
+row
+  asset_number "A2"
+  description "Other lathe"
+row
+  asset_number "A3"
+  description "Free drill"
+table rbincom.m
+row
+  system_number "SYS1"
+  component_number "COMP1"
+  asset_no "A1"
+row
+  system_number "SYS2"
+  component_number "COMP1"
+  asset_no "A2"
+)",
+                              "contract_browses_assets");
+  ScopedApp app("rb", "component_entry");
+  // By number, the first row (A1) chosen; then abandoned.
+  company.script("<ENTER>\n<F9>\n<ENTER>\n<F1>\n");
+  char asset[15] = "";
+  EXPECT_EQ(asset_browse(asset, "SYS1"), 1);
+  EXPECT_STREQ(asset, "A1            ");
+  char unchanged[15] = "A3";
+  EXPECT_EQ(asset_browse(unchanged, "SYS1"), 0);
+  EXPECT_STREQ(unchanged, "A3");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Assets free for this system"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Own press"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Free drill"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("Other lathe"), std::string::npos) << capture;
 }
