@@ -28,6 +28,7 @@
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_transaction.h"
+#include "src/despatch/picking/pick_transport.h"
 #include "src/despatch/picking/pick_update.h"
 #include "src/despatch/picking/pick_writers.h"
 
@@ -79,8 +80,21 @@ bool lock_individual_order(pick_run& run) {
   return true;
 }
 
-// Whether the line is chosen by the warehouse, product and request-type
-// ranges of the create options.
+// Whether the line passes the request type of the create options.
+bool request_type_passes(pick_run& run) {
+  if (!UsingDA0432()) return true;
+  const char request = upper(run.req_type);
+  if (request != 'B' && request != 'E' && request != 'I') return true;
+  const bool location_customer = customer_flag_yes(run.header_row.customer) == 1;
+  if (request == 'E') return !location_customer;
+  const bool in_groups = location_customer && stock_group_in_range(run.line_row, run.start_prod_group,
+                                                                   run.end_prod_group, run.stock_handle) == 1;
+  if (request == 'B') return !location_customer || in_groups;
+  return in_groups;
+}
+
+// Whether the line is chosen by the warehouse, product, request-type and
+// transport ranges of the create options.
 bool line_in_ranges(pick_run& run) {
   const opdet_rec& line = run.line_row;
   char warehouse[3], product[21];
@@ -91,15 +105,8 @@ bool line_in_ranges(pick_run& run) {
       !text_in_range(warehouse, run.start_warehouse, run.end_warehouse))
     return false;
   if (!text_in_range(product, run.start_assembly, run.end_assembly)) return false;
-  if (!UsingDA0432()) return true;
-  const char request = upper(run.req_type);
-  if (request != 'B' && request != 'E' && request != 'I') return true;
-  const bool location_customer = customer_flag_yes(run.header_row.customer) == 1;
-  if (request == 'E') return !location_customer;
-  const bool in_groups =
-      location_customer && stock_group_in_range(line, run.start_prod_group, run.end_prod_group, run.stock_handle) == 1;
-  if (request == 'B') return !location_customer || in_groups;
-  return in_groups;
+  if (!request_type_passes(run)) return false;
+  return !UsingDA0746And0820() || pick_line_in_transport(run);
 }
 
 void pick_lines(pick_run& run) {

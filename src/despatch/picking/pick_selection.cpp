@@ -25,6 +25,7 @@
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_transaction.h"
+#include "src/despatch/picking/pick_transport.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ void check_range(pick_run& run) {
       range_test(field_text(h.customer, sizeof h.customer).c_str(), run.start_customer, run.end_customer) &&
       range_test(field_text(h.territory, sizeof h.territory).c_str(), run.start_territory, run.end_territory) &&
       range_test(field_text(h.class_, sizeof h.class_).c_str(), run.start_indclass, run.end_indclass) &&
-      range_test(field_text(h.region, sizeof h.region).c_str(), run.start_region, run.end_region);
+      range_test(field_text(h.region, sizeof h.region).c_str(), run.start_region, run.end_region) &&
+      (!transport_planning() || transport_selection_check(run) != 0);
   run.selection_result = qualifies ? 0 : -1;
 }
 

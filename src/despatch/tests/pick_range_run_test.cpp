@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "platform/core/strings.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/despatch/picking/pick_one_order.h"
 #include "src/despatch/picking/pick_selection.h"
@@ -109,6 +112,55 @@ TEST(PickRangeRun, UnderTransportPlanningTheWalkIsFilteredAndTheEndFilledIn) {
   std::snprintf(high, sizeof high, "%-10.10s", HighChar(10));
   EXPECT_EQ(run.end_order, high);
   EXPECT_TRUE(run.filter_text.empty());
+}
+
+// The transport ranges of the create options: the order's carrier and
+// delivery-method codes, then the transport batch of the order as a whole
+// ("0") or of each of its lines ("1"). Order 100's lines are in batches
+// TB1 and TB2 when planned by line, the order in TB1 when planned whole.
+TEST(PickRangeRun, TransportRangesChooseOrdersAndLines) {
+  const struct {
+    const char* name;
+    char level;
+    const char* carrier_from;
+    const char* batch;
+    std::vector<std::string> products;  // of the rows written
+  } cases[] = {{"no ranges", '0', "", "", {"P1", "P2"}},
+               {"carrier above the order's", '0', "ZZZ", "", {}},
+               {"order in the batch", '0', "", "TB1", {"P1", "P2"}},
+               {"order not in the batch", '0', "", "TB2", {}},
+               {"one line in the batch", '1', "", "TB2", {"P2"}},
+               {"no line in the batch", '1', "", "TB9", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string plans = "table ophdtp.m\ntable ophdrpc.m\ntable optrnsd.m\n"
+                              "row\n  0 \"0000100       \"\n  18 \"TB1     L1      001\"\n"
+                              "row\n  0 \"0000100      1\"\n  18 \"TB1     L1      001\"\n"
+                              "row\n  0 \"0000100      2\"\n  18 \"TB2     L1      001\"\n";
+    const PickingRunCompany company(orders_f() + plans, "pick_range_transport", {"DA0746", "DA0820"});
+    // The order's planning level, written with the header as the programs do.
+    {
+      char key[121] = "0000100";
+      ophead_rec header{};
+      ophead_xstruct extension{};
+      FXSelect(ophead_file, -1);
+      ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+      extension.planning_level[0] = c.level;
+      FXSelect(ophead_file, -1);
+      ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+      FileUnlock(ophead_file, 2);
+    }
+    pick_run run;
+    start_list(run);
+    run.end_order = "0000100";
+    run.tp_ranges.carrier_from = c.carrier_from;
+    run.tp_ranges.batch_from = run.tp_ranges.batch_to = c.batch;
+    const std::vector<std::string> picked = range_run(run);
+    std::vector<std::string> products;
+    for (const oppick_rec& row : pick_rows(company)) products.push_back(trimmed_right(std::string(row.list_no + 18, 20)));
+    EXPECT_EQ(products, c.products);
+    EXPECT_EQ(picked.size(), c.products.empty() ? 0u : 1u);
+  }
 }
 
 TEST(PickBatchRun, OrdersInListOrderAnOrderTwiceOnlyOnce) {
