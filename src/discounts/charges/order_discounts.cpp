@@ -191,7 +191,12 @@ int order_discounts_apportion(ophead_rec* header) {
       opdet_rec line{};
       char read_key[121] = {};
       std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
-      if (!FileRead(opdet_file, kScanInstance, "D", 1, read_key, 0, &line, 0)) continue;
+      // A line that cannot be read fails the whole share-out: its share must
+      // not land on the last line.
+      if (!FileRead(opdet_file, kScanInstance, "D", 1, read_key, 0, &line, 0)) {
+        ok = false;
+        break;
+      }
       const double fraction =
           vemoround(order_total, 9, 0) > 0 ? vemoround(line.value / order_total, 9, 0) : 0;
       const double share = vemoround(charge * fraction, local_decimals, 0);
