@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
@@ -37,6 +38,7 @@
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/order_numbering.h"
 #include "src/orderlines/order_status_text.h"
+#include "src/orderlines/row_status.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/stock/warehouse_branches.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -294,6 +296,11 @@ bool read_document_customer(invoice_document* document, const char* account) {
     // registers, payment kind, currency pair.
     FXSelect(slcust_file_no, -1);
     found = FileGetRow(slcust_file_no, 1, key.c_str(), &document->customer, &document->customer_extension, 0, 0) == 1;
+    // A customer that could not be read is not taken for one not on file.
+    if (!found && !no_row_of(slcust_file_no, 1)) {
+      oi_system_error(*Geterrcode());
+      finish(exit_status::failed);
+    }
   }
   if (UsingDA0659()) {
     const std::string currency = field_text(document->customer.currency, sizeof document->customer.currency);
