@@ -12,6 +12,7 @@ form main
   field  warehouse 4 59 2
   text   4 63 "Short name"
   field  short_name 4 74 3
+  field  picking_status 19 2 40
   field  prompt 19 48 21
   field  order_number 19 70 10
   field  status_message 14 2 36              # below the line form (lines 5-13)
@@ -36,6 +37,7 @@ form main
   field  hwo_make 20 72 1
   field  back_to_back 20 75 1 init "N"
   field  use_pay_terms 4 80 1 init "N"   # "Y": quotations take payment details
+  field  include_in_mrp 4 79 1 init "N"  # "Y": back-to-back purchase orders go into MRP
   text  21 2 "Cust order"
   field  customer_order 21 13 20
   field  cr_limit_message 21 36 30

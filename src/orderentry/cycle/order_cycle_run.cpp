@@ -2,54 +2,119 @@
 // the conversion and the deletion the main form leads to.
 #include "src/orderentry/cycle/order_cycle_run.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_recount.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/orderentry/completion/order_completion.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/conversion/order_conversion.h"
 #include "src/orderentry/deletion/order_deletion.h"
+#include "src/orderentry/enquiry/enquiry_header.h"
 #include "src/orderentry/header/order_header_details.h"
 #include "src/orderentry/header/order_header_main.h"
 #include "src/orderentry/header/order_header_write.h"
 #include "src/orderentry/lines/order_lines_stage.h"
 #include "src/orderlines/order_status_text.h"
+#include "src/release/order_links.h"
+#include "src/release/transport/transport_plan_lock.h"
 
 namespace {
+
+// The header as the order was read or begun, for what the completion
+// compares with it: the customer the order started with, the planning
+// values and the back-to-back flag. Kept across every return to the main
+// form, so that a change made before a detour is still seen as a change.
+void remember_header_as_read(order_cycle* c) {
+  const ophead_rec& h = c->order->header;
+  std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
+  c->header_before = h;
+  std::snprintf(c->postcode_before, sizeof c->postcode_before, "%s", c->header_ext.postcode);
+}
+
+// The back-to-back flag in lower case.
+char back_to_back_letter(const ophead_rec& h) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(h.back_to_back[0])));
+}
+
+// Without back-to-back orders ("OPPOBACK") an order keeps no links to
+// purchase orders: they are erased and its flag becomes "N". False when a
+// link could not be erased (told).
+bool back_to_back_without_purchasing(order_cycle* c) {
+  ophead_rec& h = c->order->header;
+  const char flag = back_to_back_letter(h);
+  if (c->settings->back_to_back || (flag != 'y' && flag != 'c')) return true;
+  char number[11];
+  std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
+  delete_order_xrefs(c->settings->order_dir, 1, number);
+  if (!delete_b2b_links(number, 1)) {
+    oi_system_error(*Geterrcode());
+    return false;
+  }
+  std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
+  return true;
+}
 
 // An existing order (or one just created by conversion) prepared for
 // amendment: its header with its extension tables, its customer and
 // currency, its status and the value already in the customer's balance.
-void prepare_amendment(order_cycle* c) {
+// False when it is not to be amended (held by a planning batch in progress,
+// or unreadable: told); its locks are then given back.
+bool prepare_amendment(order_cycle* c) {
   ophead_rec& h = c->order->header;
   c->amendment = true;
   release_order_locks();
-  lock_order_header(c);
+  if (const int status = lock_order_header(c); status < 0) {
+    oi_system_error(status);
+    return false;
+  }
+  if (UsingDA0746And0820()) {
+    if (const int held = transport_plan_in_progress(c->order->number, c->header_ext); held != 0) {
+      if (held < 0)
+        oi_system_error(held);
+      else
+        fpopmsg("tplan_in_prog", trimmed_right(c->order->number).c_str(), 0);
+      release_order_locks();
+      return false;
+    }
+  }
   if (h.hwo_make[0] == '\0' || h.hwo_make[0] == ' ')
     ask_works_order_flag(h.hwo_make);
   else
     normalise_works_order_flag(h.hwo_make);
-  const char b2b = h.back_to_back[0];
+  const char b2b = back_to_back_letter(h);
   if (b2b != 'y' && b2b != 'c' && b2b != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
-  putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
+  if (!back_to_back_without_purchasing(c)) {
+    release_order_locks();
+    return false;
+  }
+  if (c->settings->back_to_back)
+    putfield("main", "make_prompt", fmsg("wo_btb_title", 0), "back_to_back", h.back_to_back, 0);
+  else
+    putfield("main", "make_prompt", fmsg("wo_title", 0), 0);
   show_main_warehouse(*c);
-  std::snprintf(c->start_customer, sizeof c->start_customer, "%s", h.customer);
   c->start_status = h.status[0];
   if (read_customer(h.customer, &c->customer) < 0) c->customer.currency[0] = '\0';
   char currency[4];
   std::snprintf(currency, sizeof currency, "%.3s", c->customer.currency);
   oi_order_currency(&c->currency, currency, 0);
   show_order_status("main", h.status, c->run->mode->word, h.hold_indicator);
+  if (c->run->mode->program_mode == 'O')
+    putfield("main", "picking_status", picked_flag_text(h.picking_status, false), 0);
   putfield("main", "customer_number", h.customer, "cust_alpha", h.cust_alpha, 0);
   order_totals_recount(c);
   c->counted_value = c->totals.net_value;
   std::snprintf(c->counted_account, sizeof c->counted_account, "%.8s",
                 order_balance_account(h, c->settings->statement_orders));
+  return true;
 }
 
 // The lines, then completion. False when under DA0723 the line entry asked
@@ -60,8 +125,7 @@ bool lines_and_completion(order_cycle* c) {
   switch (order_lines_stage(c)) {
     case lines_stage_result::back_to_header:
       c->header_from_lines = true;
-      prepare_amendment(c);
-      return false;
+      return !prepare_amendment(c);
     case lines_stage_result::restart:
       return true;
     case lines_stage_result::complete:
@@ -97,8 +161,9 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
   oi_order_currency(&c.currency, "", 0);
   if (new_order)
     new_order_defaults(&c);
-  else
-    prepare_amendment(&c);
+  else if (!prepare_amendment(&c))
+    return;
+  remember_header_as_read(&c);
   for (;;) {
     switch (order_header_main(&c)) {
       case main_form_result::abandon:
@@ -114,7 +179,10 @@ void run_order_cycle(order_entry_run* run, order_cycle_settings* settings, selec
         if (delete_order(&c) == deletion_result::declined) continue;
         return;
       case main_form_result::convert:
-        if (convert_order(&c) == 0) prepare_amendment(&c);
+        if (convert_order(&c) == 0) {
+          if (!prepare_amendment(&c)) return;
+          remember_header_as_read(&c);
+        }
         continue;
       case main_form_result::details:
         break;

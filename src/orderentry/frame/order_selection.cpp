@@ -124,9 +124,9 @@ const char* order_admission_refusal(const order_entry_run& run, const selected_o
   if (status == 'S' && mode != 'S') return "standard_order";
   if (status == 'Q' && mode != 'Q') return "quotation";
   if (status == '9') return "order_deleted";
-  if (status >= '7' && status <= '9' && sales && !order.original_order) return "no_amendment";
+  if (status >= '7' && sales && !order.original_order) return "no_amendment";
   if (status == '8' && sales && order.original_order) return "oo_no_amendment";
-  if (status > '5' && status <= '9' && sales && !run.amend_despatched)
+  if (status > '5' && sales && !run.amend_despatched)
     return status == '6' ? "despatch_note_sent" : "order_despatched";
   if (mode == 'S' && status != 'S') return "not_standard_order";
   if (mode == 'Q' && status != 'Q') return "not_quotation";

@@ -5,9 +5,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/storage_locks.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "platform/core/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/program_run.h"
@@ -40,6 +45,12 @@ row
 row
   order_no "000011"
   status "7"
+row
+  order_no "000012"
+  status "C"
+row
+  order_no "000013"
+  status "6"
 )";
 
 const std::string company_text = std::string(library_stock_settings) + company_rows;
@@ -88,20 +99,25 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
     const char* argument;
     const char* number;
     const char* features;
+    const char* settings;
     const char* refusal;  // null: admitted
   };
   const Case cases[] = {
-      {"\"\"", "000008", "", "Standard order"},
-      {"S", "000007", "", "The order is not a standard order"},
-      {"\"\"", "000009", "", "The order cannot be amended"},
-      {"\"\"", "000009", "DA0282", "The order has been invoiced and cannot be amended"},
-      {"\"\"", "000011", "DA0282", nullptr},
-      {"P", "000007", "", "The order is not awaiting pick confirmation"},
-      {"P", "000099", "", "There is no such order"},
+      {"\"\"", "000008", "", "", "Standard order"},
+      {"S", "000007", "", "", "The order is not a standard order"},
+      {"\"\"", "000009", "", "", "The order cannot be amended"},
+      {"\"\"", "000009", "DA0282", "", "The order has been invoiced and cannot be amended"},
+      {"\"\"", "000011", "DA0282", "", nullptr},
+      {"\"\"", "000012", "", "", "The order cannot be amended"},  // consolidated
+      {"\"\"", "000013", "", "system OPAMENDORD \"NO\"\n", "Despatch note sent"},
+      {"\"\"", "000013", "", "", nullptr},
+      {"P", "000007", "", "", "The order is not awaiting pick confirmation"},
+      {"P", "000099", "", "", "There is no such order"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.argument) + " " + c.number + " " + c.features);
-    const fixture::RunCompany company(company_text, "oe-admission", std::vector<std::string>{c.features});
+    const fixture::RunCompany company(company_text + c.settings, "oe-admission",
+                                      std::vector<std::string>{c.features});
     // An admitted order without a works-order flag is asked for it, then
     // its main form is left with F1.
     const std::string keys =
@@ -110,7 +126,47 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     if (c.refusal) {
       EXPECT_TRUE(shows(run, c.refusal)) << run.capture;
+    } else {
+      EXPECT_TRUE(shows(run, "GET order_header_main")) << run.capture;  // the main form was reached
     }
+  }
+}
+
+TEST(OrderEntryProgram, AnOrderInAPlanBeingPlannedIsNotAmended) {
+  // Order 000007 planned as a whole in batch 00000001, which is being planned.
+  const std::string planned = std::string(R"(table ophdrpc.m
+table ophdtp.m
+table opdttp.m
+table optrnsd.m
+row
+  0 "000007        "
+  16 "0"
+  18 "00000001LOAD0001001"
+table tpexpb.m
+row
+  0 "00000001"
+  101 "1"
+)");
+  for (const bool lock_off : {false, true}) {
+    SCOPED_TRACE(lock_off ? "OPTPLNLOCK YES" : "no OPTPLNLOCK");
+    const fixture::RunCompany company(company_text + planned + (lock_off ? "system OPTPLNLOCK \"YES\"\n" : ""),
+                                      "oe-transport-plan", std::vector<std::string>{"DA0746", "DA0820"});
+    char key[121];
+    std::snprintf(key, sizeof key, "%-10.10s", "000007");
+    ophead_rec header{};
+    ophead_xstruct extension{};
+    FXSelect(ophead_file, -1);
+    ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+    extension.planning_level[0] = '0';
+    extension.planning_status[0] = '1';
+    FXSelect(ophead_file, -1);
+    ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+    FileUnlock(ophead_file, 2);
+    const fixture::ProgramRun run =
+        order_entry(company, "\"\"", lock_off ? "000007<F9>\nN<F9>\n<F1>\n<F1>\n" : "000007<F9>\n<ENTER>\n<F1>\n");
+    EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(shows(run, "Order 000007 is being planned for transport"), !lock_off) << run.capture;
+    EXPECT_EQ(shows(run, "GET order_header_main"), lock_off) << run.capture;
   }
 }
 
