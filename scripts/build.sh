@@ -9,4 +9,5 @@ build="${CYCLOR_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${CYCLOR_BUILD_TYPE:-Check}"
 fi
-cmake --build "$build" -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, says how many jobs; else every core.
+cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
