@@ -26,6 +26,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/company_answers.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/nominal/narratives.h"
 #include "tools/fixture.h"
@@ -138,6 +139,8 @@ class RunCompany {
     for (const std::string& item : features) features_file << item << "\n";
     features_file.close();
     features_reload();
+    ForgetFeatureAnswers();
+    FileExtensionsForget();
     narrative_caches_reset();
     setapp("op", "order_entry", 10);
     gettime(Getsyspdate(), Getsystime(), Getsysdate());
@@ -151,6 +154,8 @@ class RunCompany {
     narrative_caches_reset();
     std::filesystem::current_path(old_cwd_);
     features_reload();
+    ForgetFeatureAnswers();
+    FileExtensionsForget();
   }
   template <class Item>
     requires std::is_same_v<Item, const char*>

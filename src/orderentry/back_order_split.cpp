@@ -116,6 +116,10 @@ bool move_lines(opdet_rec* line, const char* order_no, const char* back_order, i
         opdet_rec kept = *line;
         opdet_xstruct kept_extension = extension;
         kept.order_line_status[0] = ' ';
+        // The order keeps only what is allocated; the rest is ordered on the
+        // back order.
+        kept.qty_ordered = kept.qty_allocated;
+        kept.unit_qty_ordered = kept.unit_qty_allocated;
         kept.value = vemoround(kept.qty_allocated * kept.net_price, decimals, 0);
         FXSelect(opdet_file, -1);
         if (!rewritex(opdet_file, opdet, &kept, &kept_extension, remembered, sizeof kept, sizeof kept_extension))
@@ -132,6 +136,8 @@ bool move_lines(opdet_rec* line, const char* order_no, const char* back_order, i
     if (!comment) {
       line->qty_ordered -= line->qty_allocated;
       line->qty_allocated = 0;
+      line->unit_qty_ordered -= line->unit_qty_allocated;
+      line->unit_qty_allocated = 0;
       line->value = vemoround(line->qty_ordered * line->net_price, decimals, 0);
       out->moved_value += line->value;
       line->order_line_status[0] = 'B';
@@ -175,9 +181,9 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
   // The order's header, the back order with its lines and both discounts
   // stand or fall together.
   TransactionScope split;
-  auto fail = [&](const char* message) {
+  auto fail = [&](const char* message, const char* text = "") {
     split.fail("the back order could not be made");
-    fpopmsg(message, 0);
+    fpopmsg(message, text, 0);
     out->result = -1;
   };
   // The order's header stored as the buffer holds it, its row (read with
@@ -206,7 +212,7 @@ void split_back_order(ophead_rec* header, opdet_rec* line, char* saved_flag, con
     candidate = next_candidate(ophead, number, 0, 0);
   }
   for (int tries = 1;; ++tries) {
-    if (candidate.empty()) return fail("no_back_order_number");
+    if (candidate.empty()) return fail("no_more_numbers", "OPLASTORD");
     if (candidate.size() > 10 && !cut_long) return fail("ord_no_too_big");
     std::snprintf(header->order_no, sizeof header->order_no, "%-10.10s", candidate.c_str());
     header->ack_sent_indicator[0] = ' ';

@@ -253,8 +253,10 @@ void CGPrintChargeLines(const char* name, const char* form, const char* block, L
   } else {
     bool ended = false;
     do {
-      if (!prepare(charge_class, name, form ? form : "", block_argument.c_str(), entity_key, entity_qualifier,
-                   *field_count)) {
+      // A form without charge fields still prints the caller's fields, in
+      // the block that "D", "S" or "T" stands for.
+      if (!prepare(charge_class, name, form ? form : "", section_of(block_argument).c_str(), entity_key,
+                   entity_qualifier, *field_count)) {
         ended = true;
         break;
       }
@@ -264,9 +266,11 @@ void CGPrintChargeLines(const char* name, const char* form, const char* block, L
         pass.block = continuation->block;
         pass.block_argument = continuation->block_argument;
       }
+      // One totals list for the class: a total field on two sections is
+      // given its value on the first only.
+      std::map<std::string, Pass::Total> totals;
       bool next_section = true;
       while (next_section) {
-        std::map<std::string, Pass::Total> totals;
         const cg_block_kind kind = cg_kind_of_block(cache().fields, pass.block);
         bool page_left = true;
         if (kind == cg_block_kind::totals) pass.print_totals(totals);

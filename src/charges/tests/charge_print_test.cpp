@@ -57,6 +57,20 @@ form mixed_form
 block cgdetail_1
 field CG_DISC_desc 1 1 20
 field CG_DISC_L1_amount 1 22 20
+
+form plain_detail
+block cgdetail_1
+|Detail
+field line_note 1 10 6
+
+form twice_form
+block cgsubtot_1
+|Sub1
+field CG_DISC_L1_amount 1 22 20
+block cgsubtot_2
+|Sub2
+field CG_DISC_L1_amount 1 22 20
+field CG_S1_L3_amount 1 43 20
 )";
 
 std::string layout_row(const char* charge_class, const char* print_name, const char* column, int level) {
@@ -185,6 +199,19 @@ TEST(ChargePrint, SubtotalSectionsInTurn) {
             "Scheme                               7.50\n");
 }
 
+// The totals list lasts the class: a total field that the second section
+// repeats got its value in the first and shows none there.
+TEST(ChargePrint, ATotalOnTwoSectionsPrintsOnce) {
+  Document document("print_total_twice");
+  store("DISC", "ORD1", 1, "S1", 5);
+  store("DISC", "ORD1", 2, "S1", 2.5);
+  document.use("twice_form");
+  document.print("S", "ORD1", 0, "twice_form");
+  EXPECT_EQ(document.text(),
+            "Sub1                                 7.50\n"
+            "Sub2                                                      7.50\n");
+}
+
 TEST(ChargePrint, ALinesTaxableValueCountsOnce) {
   Document document("print_tax_totals");
   // Each class walks the numbered sections from the first: "DISC" has no
@@ -228,13 +255,18 @@ TEST(ChargePrint, FormsWithoutOrWithMixedChargeFields) {
   document.use("plain_form");
   usefield(1, "order_total", 0, "99.00", "");
   EXPECT_EQ(document.print("total_line", "ORD1", 1, "plain_form"), 1);
+  // Nor with "D": the caller's line prints in the first detail section.
+  document.use("plain_detail");
+  usefield(1, "line_note", 0, "first", "");
+  document.print("D", "ORD1", 1, "plain_detail");
+  EXPECT_EQ(*Getprinterr(), 0);
   // A block mixing line and total fields prints nothing.
   document.use("mixed_form");
   document.print("D", "ORD1", 0, "mixed_form");
   // No class, nothing printed either.
   CGClearClassList(document.classes);
   document.print("D");
-  EXPECT_EQ(document.text(), "Total                99.00\n");
+  EXPECT_EQ(document.text(), "Total                99.00\nDetail   first\n");
   const std::string log = fixture::run_log_text();
   EXPECT_NE(log.find("A block of the print form mixes charge total fields and charge line fields"),
             std::string::npos);

@@ -10,6 +10,7 @@
 #include "src/datafile/directory/primary_key.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/company_answers.h"
 
 namespace {
 
@@ -21,6 +22,11 @@ void release_extensions() {
 }
 
 }  // namespace
+
+void FileExtensionsForget() {
+  release_extensions();
+  for (FileRunState& state : filedef_state) state.extensions_mark = 0;
+}
 
 int FileExtensionsDefined(int file) {
   CheckFileNo(file, "FileExtensionsDefined");

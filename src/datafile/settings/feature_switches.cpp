@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/settings/company_answers.h"
 
 int UsingProject(const char* item_code) {
   int saved_status = *Geterrcode();
@@ -56,3 +57,9 @@ int item_answer(int index) {
 }
 
 }  // namespace feature_switches
+
+void ForgetFeatureAnswers() {
+  int* held = feature_switches::held_answers();
+  for (int index = 0; index < feature_switches::feature_item_count; ++index)
+    held[index] = feature_switches::not_asked;
+}

@@ -120,6 +120,14 @@ TEST(BackOrderSplit, TheBackOrderNumber) {
   EXPECT_NE(company.capture().find("The order number is too long"), std::string::npos);
 }
 
+TEST(BackOrderSplit, NoPlainNumberLeftRefusesTheSplit) {
+  fixture::RunCompany company(header_rows({"000100"}) + "table opdet.m\n" + line_row("000100", 1, "P", "B", 5, 0, 10),
+                              "back-order-no-series", {}, "<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(split("000100", 0).result, -1);
+  EXPECT_NE(company.capture().find("The number series OPLASTORD has no further number"), std::string::npos);
+  EXPECT_EQ(read_line("000100", 1).order_line_status[0], 'B') << "the line stays where it was";
+}
+
 TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
   std::string text = "system OPLASTORD \"000500\"\n" + header_rows({"000100"}) + "table opdet.m\n" +
                      line_row("000100", 1, "P", "B", 5, 0, 10) +  // moves whole
@@ -132,8 +140,10 @@ TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
   opdet_rec line{};
   char flag[2] = "";
   back_order_split_result out;
-  split_back_order(&header, &line, flag, "000100", texts, FileHandle(ophead_file, 2), FileHandle(opdet_file, 2), 0,
-                   9, 0, 2, &out);
+  // The header's own number field, as callers pass it: the split takes it
+  // over for the back order's number while it works.
+  split_back_order(&header, &line, flag, header.order_no, texts, FileHandle(ophead_file, 2),
+                   FileHandle(opdet_file, 2), 0, 9, 0, 2, &out);
   EXPECT_EQ(out.result, 0);
   EXPECT_EQ(out.last_line, 4);
   EXPECT_DOUBLE_EQ(out.all_value, 120);
@@ -143,7 +153,7 @@ TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
   EXPECT_EQ(out.status_number, 5);
 
   EXPECT_EQ(read_line("000100", 1).line_type[0], '-') << "nothing allocated: the line left the order";
-  EXPECT_DOUBLE_EQ(read_line("000100", 2).qty_ordered, 5);
+  EXPECT_DOUBLE_EQ(read_line("000100", 2).qty_ordered, 2) << "the order keeps only the allocated part";
   EXPECT_DOUBLE_EQ(read_line("000100", 2).value, 20);
   EXPECT_EQ(read_line("000100", 2).order_line_status[0], ' ');
   EXPECT_DOUBLE_EQ(read_line("000100", 3).value, 20);

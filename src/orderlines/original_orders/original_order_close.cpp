@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -52,19 +53,23 @@ bool part_still_open(const ophead_rec& part) {
 }
 
 // 1 when every part order of the base (the rows whose original order it is)
-// is invoiced, 0 when one is still open or the rows could not be read.
+// is invoiced, 0 when one is still open or the rows could not be read. The
+// rows are walked by their original line (key 2), which keeps the base's
+// rows together: by line key, an order numbered like the base followed by a
+// character that sorts before "/" ("ORD1-X") would lie between the base's
+// own lines and its parts.
 int parts_all_invoiced(int links, const std::string& base) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", base.c_str());
   oporigx_rec row{};
-  std::string examined;
-  int found = origx_read(origx_type::exact, 1, links, key, &row) == -1 ||
-              origx_read(origx_type::next, 1, links, key, &row) == -1;
+  std::set<std::string> examined;
+  int found = origx_read(origx_type::exact_by, 2, links, key, &row) == -1 ||
+              origx_read(origx_type::next_by, 2, links, key, &row) == -1;
   for (; found && std::strncmp(row.original_line, base.c_str(), kOrderNumber) == 0;
-       found = origx_read(origx_type::next, 1, links, key, &row) == -1) {
+       found = origx_read(origx_type::next_by, 2, links, key, &row) == -1) {
     const std::string part(row.line_key, kOrderNumber);
-    if (part == base || part == examined || std::strcmp(row.line_key, row.original_line) == 0) continue;
-    examined = part;
+    if (part == base || examined.count(part) || std::strcmp(row.line_key, row.original_line) == 0) continue;
+    examined.insert(part);
     char part_key[121];
     std::snprintf(part_key, sizeof part_key, "%s", part.c_str());
     ophead_rec header{};
@@ -118,8 +123,10 @@ int orig_order_close(int ophead_handle, int oporigx_handle, const char* number) 
     // An order already gone has nothing to close.
     return *Geterrcode() == dbstatus::missing ? 0 : close_failed("the header of order ", order);
   }
+  AuditHeaderBefore(0, audit_kind_header, &header);
   header.status[0] = ophead_status::deleted;
   if (!HandleFileRewrite(ophead_file, ophead_handle, &header)) return close_failed("the header of order ", order);
+  AuditHeaderAmend(0, audit_kind_header, &header);
   return -1;
 }
 

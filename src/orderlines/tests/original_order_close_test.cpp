@@ -5,8 +5,10 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
+#include "src/audit/header_audit_tables.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -25,10 +27,22 @@ char stored_status(const char* order) {
   return FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0) ? header.status[0] : '-';
 }
 
+std::vector<opaud_rec> audit_rows(const fixture::RunCompany& company) {
+  std::vector<opaud_rec> rows;
+  const int handle = dbi_open((company.path() + "/op/opaud.m").c_str(), 0, 0, 0);
+  opaud_rec row{};
+  for (int mode = 4; dbi_read(handle, mode, nullptr, 1, 0, &row, sizeof row) >= 0; mode = 2) rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
 }  // namespace
 
 TEST(OriginalOrderClose, AnOrderClosesWhenItsLastLinkIsGone) {
-  fixture::RunCompany company(original_orders('5', '5'), "oo_close", {"DA0282"});
+  fixture::RunCompany company(original_orders('5', '5') +
+                                  "table opaudd.m\nrow\ntable_name \"sop_order_header\"\ncolumn_name \"status\"\n"
+                                  "amend_flag \"Y\"\ntable opaud.m\ntable opaudr.m\n",
+                              "oo_close", {"DA0282"});
   const int headers = FileHandle(ophead_file, 2);
   const int links = FileHandle(oporigx_file, 2);
   EXPECT_EQ(orig_order_close(headers, links, "ORD1/1       1"), 0);
@@ -37,6 +51,11 @@ TEST(OriginalOrderClose, AnOrderClosesWhenItsLastLinkIsGone) {
   EXPECT_EQ(orig_order_close(headers, links, "ORD1/1       1"), -1);
   EXPECT_EQ(stored_status("ORD1/1"), '9');
   EXPECT_EQ(stored_status("ORD1"), '5');
+  const auto audit = audit_rows(company);
+  ASSERT_EQ(audit.size(), 1u) << "the closing is audited";
+  EXPECT_STREQ(audit[0].event, "A");
+  EXPECT_EQ(std::string(audit[0].order_no, 10), "ORD1/1    ");
+  EXPECT_STREQ(audit[0].text_value, "9");
 }
 
 // A table that cannot be read is never "no line left": the order stays open
@@ -127,8 +146,10 @@ TEST(CloseOrderWithoutLinesDeathTest, AMissingHeaderEndsTheRun) {
 namespace {
 
 // Original order ORD1 with one line of its own (type given) and two part
-// orders ORD1/1 (invoiced) and ORD1/2 (status and type byte given).
-std::string invoiced_parts(char original_type, char part_status, char part_type, const char* own_line_type) {
+// orders ORD1/1 (invoiced) and ORD1/2 (status and type byte given), and the
+// cross-reference rows given.
+std::string invoiced_parts(char original_type, char part_status, char part_type, const char* own_line_type,
+                           const char* more_links = "") {
   const std::string header = "table ophead.m\nrow\n  order_no \"ORD1\"\n  status \"5\"\n  366 \"" +
                              std::string(1, original_type) + "\"\nrow\n  order_no \"ORD1/1\"\n  status \"8\"\n" +
                              "row\n  order_no \"ORD1/2\"\n  status \"" + std::string(1, part_status) +
@@ -138,7 +159,8 @@ std::string invoiced_parts(char original_type, char part_status, char part_type,
          "\"\ntable oporigx.m\n"
          "row\n  0 \"ORD1/1       1\"\n  16 \"ORD1         1\"\n  32 \"ORD1                \"\n"
          "row\n  0 \"ORD1/2       1\"\n  16 \"ORD1         2\"\n  32 \"ORD1                \"\n"
-         "row\n  0 \"ORD1         3\"\n  16 \"ORD1         3\"\n  32 \"ORD1                \"\n";
+         "row\n  0 \"ORD1         3\"\n  16 \"ORD1         3\"\n  32 \"ORD1                \"\n" +
+         more_links;
 }
 
 }  // namespace
@@ -150,6 +172,7 @@ TEST(OrigOrderCloseAfterInvoice, ClosesWhenEveryPartIsInvoiced) {
     const char* own_line;
     int closed;
     char status;
+    const char* more_links = "";
   } cases[] = {
       {"all invoiced", ' ', '8', ' ', "C", -1, '8'},
       {"a part not invoiced", ' ', '7', ' ', "C", 0, '5'},
@@ -157,10 +180,13 @@ TEST(OrigOrderCloseAfterInvoice, ClosesWhenEveryPartIsInvoiced) {
       {"type T part released", ' ', 'R', 'T', "C", -1, '8'},
       {"type T original", 'T', '8', ' ', "C", -1, 'R'},
       {"a product line of its own", ' ', '8', ' ', "P", 0, '5'},
+      // By line key ORD1-X sorts between ORD1's own lines and its parts.
+      {"another order numbered ORD1-X", ' ', '7', ' ', "C", 0, '5',
+       "row\n  0 \"ORD1-X       1\"\n  16 \"ORD1-X       1\"\n  32 \"ORD1-X              \"\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fixture::RunCompany company(invoiced_parts(c.original_type, c.part_status, c.part_type, c.own_line),
+    fixture::RunCompany company(invoiced_parts(c.original_type, c.part_status, c.part_type, c.own_line, c.more_links),
                                 std::string("oo_invoiced_") + std::to_string(&c - cases), {"DA0282"});
     EXPECT_EQ(orig_order_close_after_invoice("ORD1/2"), c.closed);
     EXPECT_EQ(stored_status("ORD1"), c.status);

@@ -203,7 +203,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       }
       record.qty_remaining = vemoround(quantity - returned, decimals, 0);
     }
-    const bool receive_new = !batch_return || (record.qty_remaining > 0 && l != 'K');
+    bool receive_new = !batch_return || (record.qty_remaining > 0 && l != 'K');
 
     // The lot of a purchase or works-order receipt: leaving the choice
     // abandons the receipt.
@@ -216,14 +216,16 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       LotDetailMaintenance(stock, "0", record.lot_no);
     }
 
-    // The operator splits the quantity into pallets; with none entered the
-    // whole quantity is one record without a pallet.
+    // The operator splits the quantity into pallets; leaving with none
+    // entered makes the whole quantity one record without a pallet. Without
+    // the pallet work table nothing is received.
     const bool takes_pallets = queues && ReceiptTakesPallets(stock, l, movement_module);
     double on_pallets = 0;
     if (receive_new && takes_pallets && StockOperatorPresent()) {
       const bool component_return = l == 'K' && ModuleIs(movement_module, "bm");
       on_pallets = PalletEntry(record.qty_remaining, record.lot_no, stock, decimals, component_return);
-      if (on_pallets > 0) record.qty_remaining = on_pallets;
+      if (on_pallets < 0) receive_new = false;
+      else if (on_pallets > 0) record.qty_remaining = on_pallets;
     }
 
     // Into the queue, one record per serial number or per pallet, or straight
@@ -323,9 +325,15 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       if (ModuleIs(movement_module, "po") && UsingDA0403Or0533Or0534())
         ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, received, quantity);
     }
-    if (vemoround(received, 9, 0) != 0)
-      PostStockMovement(letter, movement_module, stock, reference, narrative, date, 0, &stock_settings,
-                        project_code.c_str(), 0);
+    if (vemoround(received, 9, 0) != 0) {
+      // A return given its order line's key (for the batch return, and for
+      // the line figures of the history) posts under the order number.
+      char order_reference[11];
+      std::snprintf(order_reference, sizeof order_reference, "%-10.10s", reference ? reference : "");
+      const bool order_return = batch_return && (l == 'R' || l == 'V');
+      PostStockMovement(letter, movement_module, stock, order_return ? order_reference : reference, narrative, date,
+                        0, &stock_settings, project_code.c_str(), 0);
+    }
     if (standard && l == 'T') costs.put();
   }
   CheckQueueConsistency(stock->warehouse, letter);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
+#include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/tests/traced_fixture.h"
 
@@ -20,8 +21,8 @@ constexpr const char* kLineKey = "ORD0000001   1";
 // 000001 and 4 from record 000002 (memo rows of opmem.m), both used up.
 class Returns {
  public:
-  explicit Returns(const char* test, const stock_fixture::Keys& more = {})
-      : company_(test, keys(more)) {
+  explicit Returns(const char* test, const stock_fixture::Keys& more = {}, const char* features = "")
+      : company_(test, keys(more), features) {
     std::filesystem::create_directories(company_.company_.dir() + "/op");
     EXPECT_GE(dictionary::create_table("sop_movement", (company_.company_.dir() + "/op/opmem.m").c_str()), 0);
   }
@@ -125,6 +126,20 @@ TEST(BatchReturns, AReturnWithoutMemoRowsIsReceivedWholeAsANewRecord) {
   ASSERT_EQ(queue.size(), 2u);
   EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 0);
   EXPECT_DOUBLE_EQ(queue[1].qty_remaining, 5);
+}
+
+// A return given its order line's key posts under the order number alone.
+TEST(BatchReturns, AReturnPostsUnderTheOrderNumber) {
+  Returns r("return_posting", {{"STNLMOVTYP", "A"}, {"STNLBSACC", "1000-00"}, {"STMOVPOST", "NO"}}, "DA0552\n");
+  r.company_.company_.create({"stnlmov", "stnlref"});
+  r.issued("000001", 3);
+  EXPECT_DOUBLE_EQ(r.company_.receive("V", 3, "op", kLineKey), 3);
+  const auto postings = r.company_.company_.rows<stnlmov_rec>("stnlmov.m");
+  ASSERT_FALSE(postings.empty());
+  for (const stnlmov_rec& row : postings) {
+    EXPECT_STREQ(row.reference, "ORD0000001");
+    EXPECT_STREQ(row.long_reference, "ORD0000001    ");
+  }
 }
 
 TEST(BatchReturns, AComponentReturnNeverMakesANewRecord) {

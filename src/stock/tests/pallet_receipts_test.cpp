@@ -3,6 +3,7 @@
 // per pallet on the operator's keys.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,19 @@ TEST(PalletReceipts, LeavingWithoutPalletsReceivesTheWholeQuantityAsOneRecord) {
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 10);
   EXPECT_EQ(company.work_files(), 0);
+}
+
+// Without the pallet work table there is no pallet entry to leave: the
+// receipt takes nothing rather than the whole quantity.
+TEST(PalletReceipts, NoPalletTableReceivesNothing) {
+  Company company("pallet_no_table", kPalletKeys, "DA0405\n");
+  std::filesystem::remove_all(company.company_.dir() + "/work");
+  // Return on "pallet_file_failure", F9 on the shortfall note (where the
+  // batch form would take it were the receipt to go on).
+  company.operator_keys("<ENTER>\n<F9>\n<F1>\n");
+  EXPECT_DOUBLE_EQ(company.receive("G", 10, "po"), 0);
+  EXPECT_TRUE(company.queue().empty());
+  EXPECT_TRUE(company.history().empty());
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ double PalletEntry(double to_receive, const char* lot_no, const stock_rec* stock
   const int work = work_table();
   if (work < 0) {
     fpopmsg("pallet_file_failure", 0);
-    return 0;
+    return -1;
   }
   double total = 0;
   bool first_empty = true;

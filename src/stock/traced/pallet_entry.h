@@ -6,9 +6,11 @@
 struct stock_rec;
 struct pallet_line;
 
-// The pallet browse for the quantity to receive. The quantity put on pallets
-// (0 when nothing); the lot-pallet check is off for components returned from
-// works orders. The pallet work table holds the pallets afterwards.
+// The pallet browse for the quantity to receive, left with F1. The quantity
+// put on pallets (0 when nothing), or -1 when the pallet work table cannot
+// be had ("pallet_file_failure"); the lot-pallet check is off for
+// components returned from works orders. The pallet work table holds the
+// pallets afterwards.
 double PalletEntry(double to_receive, const char* lot_no, const stock_rec* stock, int decimals,
                    bool component_return);
 

@@ -62,24 +62,47 @@ bool slot_free(const retention_document_rec& row, int slot) {
   return blank_text(row.nominal_account[slot], sizeof row.nominal_account[slot] - 1);
 }
 
-// Reads the rows from the first key to the end of the table; each one is
-// handed to visit. False when the table could not be read (or visit fails).
+// The document of a row key (or of the first key given): its first 24
+// characters, without the continuation number.
+std::string document_of(const char* key) {
+  char document[document_key_width + 1];
+  std::snprintf(document, sizeof document, "%-24.24s", key ? key : "");
+  return document;
+}
+
+bool of_document(const retention_document_rec& row, const std::string& document) {
+  return std::strncmp(row.key, document.c_str(), document_key_width) == 0;
+}
+
+// The next row of the document after the key (mode next; mode exact: the
+// row of the key itself), read with the lock asked for: 1 when there is one,
+// 0 when the document has no further row, -1 when the table could not be
+// read. The next document's row is only looked at, never locked.
+int next_row_of(int handle, int mode, char* key, const std::string& document, int lock,
+                retention_document_rec* row) {
+  const int status = ARead(handle, mode, key, 1, lockflag::none, row, sizeof *row);
+  if (status == dbstatus::end_of_file || (status == dbstatus::missing && mode == readmode::exact)) return 0;
+  if (status < 0) return -1;
+  if (!of_document(*row, document)) return 0;
+  if (lock && ARead(handle, readmode::exact, key, 1, lock, row, sizeof *row) < 0) return -1;
+  return 1;
+}
+
+// Reads the rows of the first key's document (the row of the first key and
+// its continuation rows); each one is handed to visit. A later document's
+// lines are its own: the reading stops before its first row. False when the
+// table could not be read (or visit fails).
 template <typename Visit>
 bool each_row(int handle, const char* first_key, int lock, Visit visit) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", first_key ? first_key : "");
+  const std::string document = document_of(first_key);
   retention_document_rec row{};
-  int mode = readmode::exact;
-  for (;;) {
-    const int status = ARead(handle, mode, key, 1, lock, &row, sizeof row);
-    if (status < 0) {
-      if (status == dbstatus::end_of_file) return true;
-      if (status != dbstatus::missing || mode != readmode::exact) return false;
-    } else if (!visit(row)) {
-      return false;
-    }
-    mode = readmode::next;
-  }
+  int read = next_row_of(handle, readmode::exact, key, document, lock, &row);
+  if (read == 0) read = next_row_of(handle, readmode::next, key, document, lock, &row);
+  for (; read == 1; read = next_row_of(handle, readmode::next, key, document, lock, &row))
+    if (!visit(row)) return false;
+  return read == 0;
 }
 
 // The retention codes read while collecting, the last one kept.
@@ -182,12 +205,13 @@ retention_document_rec continuation_of(const retention_document_rec& last) {
   return next;
 }
 
-// Puts the list's retention lines into free slots of the rows from the
-// first key on.
+// Puts the list's retention lines into free slots of the document's rows
+// from the first key on.
 bool place_lines(int handle, const char* first_key, const RetentionList& list, char prefix, int decimals,
                  currency_conversion* currency) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", first_key ? first_key : "");
+  const std::string document = document_of(first_key);
   retention_document_rec row{};
   if (ARead(handle, readmode::exact, key, 1, 1, &row, sizeof row) < 0) return false;
   int slot = 0;
@@ -196,9 +220,9 @@ bool place_lines(int handle, const char* first_key, const RetentionList& list, c
     while (slot < document_slots && !slot_free(row, slot)) ++slot;
     while (slot == document_slots) {
       retention_document_rec next{};
-      const int status = ARead(handle, readmode::next, key, 1, 1, &next, sizeof next);
-      if (status == dbstatus::end_of_file) break;
-      if (status < 0) return false;
+      const int read = next_row_of(handle, readmode::next, key, document, lockflag::lock, &next);
+      if (read < 0) return false;
+      if (read == 0) break;
       row = next;
       slot = 0;
       while (slot < document_slots && !slot_free(row, slot)) ++slot;
@@ -217,7 +241,6 @@ bool place_lines(int handle, const char* first_key, const RetentionList& list, c
     fill_slot(row, slot, entry_key, entry, prefix, decimals, currency);
     if (ARewrite(handle, &row, sizeof row, 0) < 0) return false;
   }
-  dbi_unlock(handle, 0);
   return true;
 }
 
@@ -245,8 +268,10 @@ int ret_generate(int handle, int decimals, const char* first_key, char prefix, d
     }
     return ARewrite(handle, &row, sizeof row, 0) >= 0;
   });
-  if (!read) return 0;
-  return place_lines(handle, first_key, list, prefix, decimals, currency) ? 1 : 0;
+  const bool placed = read && place_lines(handle, first_key, list, prefix, decimals, currency);
+  // The rows read with lock are released whichever way the run ended.
+  dbi_unlock(handle, 0);
+  return placed ? 1 : 0;
 }
 
 int ret_check(int handle, int decimals, const char* first_key, double divisor) {

@@ -14,6 +14,7 @@
 #include "src/tax/retention/retention_audit.h"
 #include "src/tax/retention/retention_lines.h"
 #include "src/tax/retention/retention_lookups.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -145,6 +146,70 @@ TEST(RetentionLines, FullRowGetsAContinuationRow) {
   EXPECT_DOUBLE_EQ(rows[1].amount[0], -10);
   EXPECT_STREQ(rows[1].nominal_account[0], "2100             ");
   for (int slot = 1; slot < document_slots; ++slot) EXPECT_DOUBLE_EQ(rows[1].amount[slot], 0);
+}
+
+// Generation and check take the first key's document alone: a later
+// document keeps its own retention lines (and may be held by another user
+// meanwhile).
+TEST(RetentionLines, OnlyTheFirstKeysDocument) {
+  fixture::RunCompany company(retention_tables, "retention_one_document");
+  company.script("<ENTER>\n<ENTER>\n");
+  Documents documents(company.path());
+  retention_document_rec first = Documents::document("SUPP01", "INV1", 0);
+  Documents::goods(first, 0, "R1", 200);
+  documents.write(first);
+  retention_document_rec later = Documents::document("SUPP02", "INV9", 0);
+  Documents::goods(later, 0, "R1", 100);
+  Documents::goods(later, 1, "R1", -5);
+  std::snprintf(later.status[1], sizeof later.status[1], "R");
+  std::snprintf(later.retention_type[1], sizeof later.retention_type[1], "%-10.10s", "WHT");
+  documents.write(later);
+  const std::string first_key(first.key, 28);
+  const std::string later_key(later.key, 28);
+
+  fixture::while_row_held_elsewhere(company.path() + "/retdoc.m", later_key, [&] {
+    EXPECT_EQ(ret_generate(documents.handle(), 2, first_key.c_str(), ' ', 1, nullptr), 1);
+  });
+
+  const std::vector<retention_document_rec> rows = documents.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(retention_slots(rows[0]), std::vector<int>{1});
+  EXPECT_DOUBLE_EQ(rows[0].amount[1], -10) << "INV1's own retention only";
+  ASSERT_EQ(retention_slots(rows[1]), std::vector<int>{1});
+  EXPECT_DOUBLE_EQ(rows[1].amount[1], -5) << "INV9's retention line stays";
+  EXPECT_EQ(ret_check(documents.handle(), 2, first_key.c_str(), 1), -1);
+  EXPECT_EQ(ret_check(documents.handle(), 2, later_key.c_str(), 1), -1);
+}
+
+// A generation that fails leaves no row of the document locked: here the
+// continuation after row /999 would be /000, which is taken.
+TEST(RetentionLines, AFailedGenerationReleasesItsRows) {
+  fixture::RunCompany company(retention_tables, "retention_failed");
+  Documents documents(company.path());
+  for (int continuation : {0, 999}) {
+    retention_document_rec row = Documents::document("SUPP01", "INV5", continuation);
+    for (int slot = 0; slot < document_slots; ++slot) Documents::goods(row, slot, "R1", 20);
+    documents.write(row);
+  }
+  // The generation runs as another user, who stays on after it failed.
+  fixture::Signal generated, checked;
+  const pid_t generation = fork();
+  if (generation == 0) {
+    const int handle = dbi_open((company.path() + "/retdoc.m").c_str(), 2, 0, 0);
+    const int result = ret_generate(handle, 2, "PI    SUPP01  INV5      /000", ' ', 1, nullptr);
+    generated.send(result == 0 ? 'f' : 'x');
+    checked.wait();
+    _exit(0);
+  }
+  EXPECT_EQ(generated.wait(), 'f') << "the generation should have failed";
+  for (const char* row : {"PI    SUPP01  INV5      /000", "PI    SUPP01  INV5      /999"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", row);
+    EXPECT_GE(dbi_read(documents.handle(), readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0) << row;
+    dbi_unlock(documents.handle(), 0);
+  }
+  checked.send('c');
+  waitpid(generation, nullptr, 0);
 }
 
 TEST(RetentionLines, RetentionOfAGoodsAmount) {
