@@ -154,6 +154,8 @@ table slcust.m
 row
   0 "C1"
   234 "USD"
+table opheadeu.m
+table slcusteu.m
 )";
   for (const auto& c : cases) {
     for (const bool conversions : {false, true}) {
@@ -170,7 +172,7 @@ row
       start(run, "");
       run.gosub.call("customer_currency", [&] { customer_currency(run); });
       ASSERT_EQ(run.currency_code, "USD") << company.capture();
-      EXPECT_NEAR(order_currency_cost(run, 6.0), c.cost, 1e-9);
+      EXPECT_NEAR(order_currency_cost(run, 6.0), c.cost, 1e-9) << company.capture();
     }
   }
 }
