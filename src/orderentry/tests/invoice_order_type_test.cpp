@@ -34,6 +34,8 @@ TEST(InvoiceOrderType, AChangedChannelIsKeptWithF9OrTakenBackWithF1) {
     EXPECT_EQ(invoice_order_type_accepted(&document, "", "CH1"), c.accepted);
     EXPECT_STREQ(document.extension.channel_number, c.channel);
     EXPECT_EQ(document.order_type_changed, c.marked);
-    if (c.existing) EXPECT_NE(company.capture().find("The order type or channel changed"), std::string::npos);
+    if (c.existing) {
+      EXPECT_NE(company.capture().find("The order type or channel changed"), std::string::npos);
+    }
   }
 }

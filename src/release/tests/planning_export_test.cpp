@@ -186,7 +186,9 @@ TEST(PlanningSelection, RangeChecksNameTheFirstFault) {
     std::snprintf(range.to, sizeof range.to, "%s", c.to);
     const range_fault fault = first_screen_fault(selection);
     EXPECT_STREQ(fault.message, c.message) << c.field << c.from << c.to;
-    if (c.fault_field) EXPECT_STREQ(fault.field, c.fault_field) << c.field << c.from << c.to;
+    if (c.fault_field) {
+      EXPECT_STREQ(fault.field, c.fault_field) << c.field << c.from << c.to;
+    }
   }
   tplan_selection selection{};
   clear_selection(&selection);
