@@ -40,6 +40,7 @@ namespace {
 constexpr int key_length = 34;      // stock key 22, day 6, counter 6
 constexpr int day_key_length = 28;  // the part shared by the rows of a day
 constexpr int last_counter = 999999;
+constexpr int history_instance = 2;  // the writers' instance
 
 bool failure_shown = false;
 char history_line_key[15];
@@ -173,9 +174,13 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
                       const char* project) {
   StockAppScope scope;  // the stock messages
   const bool second_set = letter && letter[0] == 'x';
+  // The company's history is opened once a run; the second set's for the
+  // call only.
   int handle = -1;
-  AOpen(second_set ? buildpath("SCFILESDD", "schst.m") : buildpath(stkhst_directory_key, stkhst_table), nullptr, 1,
-        &handle, 0, 0);
+  if (second_set)
+    AOpen(buildpath("SCFILESDD", "schst.m"), nullptr, 1, &handle, 0, 0);
+  else
+    handle = FileHandle(stkhst_file, history_instance);
   if (handle < 0) {
     if (!failure_shown) history_failure("hist_open_error", stkhst_table, stock_key, 1);
     return -1;
@@ -219,7 +224,7 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
     if (status < 0) history_failure("hist_write_error", stock_key, stock_key, 0);
     break;
   }
-  dbi_close(handle, 0);
+  if (second_set) dbi_close(handle, 0);
   return 0;
 }
 
