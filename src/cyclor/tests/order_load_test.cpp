@@ -126,7 +126,7 @@ TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
   // The work file carries each template's first schedule date as order and
   // required date: 01/01/25 and 15/01/25, the run is dated 31/01/25.
   std::string text = replaced(fixture::demo_company_text(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
-  text = replaced(text, "system OPFWDDAYS \"0\"", "system OPFWDDAYS \"4\"");
+  text = replaced(text, "system OPFWDDAYS \"7\"", "system OPFWDDAYS \"4\"");
   fixture::TestCompany company(text, "load-forward");
   ASSERT_EQ(load(company, "O").program.status, 0);
   ophead_rec head{};
