@@ -37,14 +37,15 @@ std::string row_of(int handle, const std::string& key, int length) {
 
 TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
   const auto f = fixture::parse_file(kDemoFixture);
-  EXPECT_EQ(f.system_keys.size(), 117u);
+  EXPECT_EQ(f.system_keys.size(), 118u);
   std::vector<std::string> names;
   for (const auto& t : f.tables) names.push_back(t.name);
   const std::vector<std::string> expected = {
       "ophead.m", "opdet.m", "opdetpr.m", "opserv.m", "oplist.m", "opmem.m", "oppick.m", "opheadn.m",
-      "opdetn.m", "opsahist.m", "opsasumm.m", "oppaud.m", "opcos.m", "slcust.m", "slitem.m", "slinv.m",
-      "slanal.m", "slbataud.m", "stock.m", "stkwh.m", "stque.m", "stalloc.m", "sthsts.m", "stmem.m",
-      "stkhst.m", "cencur.m", "cevat.m", "ceregs.m", "cevatreg.m", "cevatmat.m", "cecaldr.m"};
+      "opdetn.m", "opsahist.m", "opsasumm.m", "oppaud.m", "opcustin.m", "ophdcon.m", "opdtcon.m", "opcos.m",
+      "slcust.m", "slitem.m", "slinv.m", "slanal.m", "slbataud.m", "stock.m", "stkwh.m", "stque.m",
+      "stalloc.m", "sthsts.m", "stmem.m", "stkhst.m", "cencur.m", "cevat.m", "ceregs.m", "cevatreg.m",
+      "cevatmat.m", "cecaldr.m"};
   EXPECT_EQ(names, expected);
   // The rows of the tables already defined fit their definitions.
   for (const auto& t : f.tables) {
