@@ -43,9 +43,9 @@ std::string audited_demo() {
                           "system AU_ON \"YES\"\nsystem AUALL \"YES\"\nsystem AUFILESDD \"au/\"\n"
                           "system OU_INSTAL \"YES\"\nsystem OUFILESDD \"ou/\""},
                          {"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""},
-                         {"table stque.m", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n"
+                         {"table stmem.m", "table stque.m\nrow\n  queue_key \"01WIDGET              000001\"\n"
                                            "  qty_remaining 100.0\n  qty_free 100.0\n  unit_cost 6.0\n"
-                                           "  inspected \"Y\""}}) +
+                                           "  inspected \"Y\"\ntable stalloc.m\ntable stmem.m"}}) +
          "table ceauctl.m\ntable ceaucts.m\ntable ceaueve.m\ntable ceaukon.m\ntable ceauktw.m\ntable ceaukth.m\n"
          "table ceaukfo.m\ntable ceaukfi.m\ntable ceauksi.m\ntable ceaukse.m\ntable ceaukei.m\ntable ceauvf.m\n"
          "table ceauvm.m\ntable ceauvc.m\ntable ceauvo.m\ntable ceaunot.m\n"
