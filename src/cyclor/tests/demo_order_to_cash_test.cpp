@@ -129,6 +129,9 @@ TEST(DemoOrderToCash, NewOrderPickedDespatchedInvoicedAndFound) {
   const ProgramRun entered = suite(company, "op:order_entry \"\"", script("order_entry"));
   ASSERT_EQ(entered.status, 0) << entered.output << entered.capture;
   ASSERT_EQ(status_of(company, "000101"), "5") << entered.capture;
+  // The order's totals stand in full beside the completion prompt.
+  EXPECT_NE(entered.capture.find("Order value                110.00\n"), std::string::npos) << entered.capture;
+  EXPECT_NE(entered.capture.find("Gross value                132.00\n"), std::string::npos) << entered.capture;
   EXPECT_DOUBLE_EQ(sales_orders(company)[0].header.net_value, 110);
   EXPECT_DOUBLE_EQ(customer(company, "CUST01  ").order_balance, 110);
   expect_consistent(company, "order entry");
