@@ -31,13 +31,13 @@ form main
   text  15 2 "Address"
   array  address 15 12 33 5
   text  15 48 "Discount"
-  field  order_discount 15 62 14
+  field  order_discount 15 61 20
   text  16 48 "Order value"
-  field  order_value 16 62 14
+  field  order_value 16 61 20
   text  17 48 "Gross value"
-  field  order_value_g 17 62 14
+  field  order_value_g 17 61 20
   text  18 48 "Cost"
-  field  order_cost 18 62 14
+  field  order_cost 18 61 20
   field  prompt 19 48 21
   field  order_number 19 70 10
   text  20 2 "Short name"

@@ -130,8 +130,7 @@ TEST(DemoCompany, GenerateRunsWithTheProjectExtensionOfStockHistory) {
 // keys the load wrote: by customer and by product; no key of any table holds
 // a zero byte.
 TEST(DemoCompany, GeneratedOrdersAreFoundByCustomerAndByProduct) {
-  fixture::TestCompany company(fixture::demo_company_text() + "system PL_INSTAL \"NO\"\ntable oppaud.m\n",
-                               "demo-enquiry");
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-enquiry");
   const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", "CYCLOR_NOW='2025-01-31 09:30:00'");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");

@@ -43,6 +43,11 @@ std::string company_text(const char* bundle_type, bool queues = false) {
     edits.push_back({"system STLIFOFIFO \"\"", "system STLIFOFIFO \"FIFO\""});
     edits.push_back({"table cencur.m", rows + "table cencur.m"});
   }
+  // The scheme's charge tables replace the demonstration's empty ones.
+  for (const char* table : {"cg_option_groups", "cg_scheme_groups", "cg_schemes", "cg_scheme_rules", "cg_charge_codes",
+                            "cg_charge_details", "cg_rate_codes", "cg_rate_details", "cg_base_calcs", "cg_base_lines",
+                            "cg_criteria", "cg_tokens", "cg_token_xref"})
+    edits.push_back({"table " + std::string(table) + "\n", ""});
   scheme_company::Tables charges = scheme_company::order_tables({});
   charges.erase("ophead.m");
   charges.erase("opdet.m");

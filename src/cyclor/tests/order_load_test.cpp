@@ -126,7 +126,7 @@ TEST(OrderLoad, AnOrderRequiredBeyondTheForwardDaysIsAForwardOrder) {
   // The work file carries each template's first schedule date as order and
   // required date: 01/01/25 and 15/01/25, the run is dated 31/01/25.
   std::string text = replaced(fixture::demo_company_text(), "  242 \"15/01/25\"", "  242 \"05/02/25\"");
-  text = replaced(text, "system OPFWDDAYS \"0\"", "system OPFWDDAYS \"4\"");
+  text = replaced(text, "system OPFWDDAYS \"7\"", "system OPFWDDAYS \"4\"");
   fixture::TestCompany company(text, "load-forward");
   ASSERT_EQ(load(company, "O").program.status, 0);
   ophead_rec head{};
@@ -247,7 +247,11 @@ TEST(OrderLoad, ProjectCodesOfLinesAreCheckedForPosting) {
   text = replaced(text, "table opdetpr.m                 # opened by generate orders; empty",
                   "table opdetpr.m\nrow\n  0 \"STD001       1\"\n  15 \"P2\"\n  36 \"E1-01\"\n"
                   "row\n  0 \"STD002       2\"\n  15 \"PZ\"\n  36 \"E1-01\"\n");
-  text += "system PRFILESDD \"pr/\"\nsystem NLFILESDD \"nl/\"\n" + project_fixture::posting_fixture;
+  // The demonstration company has the financial calendar the postings need.
+  std::string posting = replaced(project_fixture::posting_fixture, "system FINPERCAL \"FIN\"\n", "");
+  const std::size_t calendar = posting.find("table cecaldr.m\n");
+  posting.erase(calendar, posting.find("table prpj.m\n") - calendar);
+  text += "system PRFILESDD \"pr/\"\nsystem NLFILESDD \"nl/\"\n" + posting;
   fixture::TestCompany company(text, "load-projects");
   const LoadRun run = load(company, "O");
   ASSERT_EQ(run.program.status, 4) << run.program.output << run.spool;

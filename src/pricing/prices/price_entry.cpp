@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int word_length = 4;
+// A line priced specially shows the special-price word cut to three letters
+// (oi_special_price_pct).
+constexpr int shown_special_length = 3;
 constexpr int percentage_decimals = 9;
 
 // The first four characters of a message in upper case.
@@ -23,6 +26,13 @@ std::string word(const char* key) {
   std::string text = std::string(fmsg(key, 0)).substr(0, word_length);
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The special-price word, or the three letters of it a specially priced
+// line shows, which the operator accepts by leaving it as it is.
+bool special_price_word(const std::string& entered) {
+  const std::string full = word("special_price");
+  return !entered.empty() && (entered == full || entered == full.substr(0, shown_special_length));
 }
 
 std::string trailing_trimmed(std::string text) {
@@ -110,7 +120,7 @@ int price_entry_parse(price_entry* e) {
     clear_discounts(e);
     return 1;
   }
-  if (entered == word("special_price")) {
+  if (special_price_word(entered)) {
     clear_discounts(e);
     return 1;
   }

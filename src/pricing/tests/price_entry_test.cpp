@@ -46,11 +46,13 @@ TEST(PriceEntry, DiscountEntriesOnAListPriceOf100) {
       {"0%", 1, 0, 95, 0, 0, " ", "", 190},
       {"", 1, 0, 100, 0, 0, " ", "", 190},
       {"spec", 1, 0, 95, 0, 0, " ", "SPEC", 190},
+      {"Spe", 1, 0, 95, 0, 0, " ", "SPE", 190},  // as a specially priced line shows it
+      {"sp", 0, 2, 0, 0, 0, " ", "SP", 190},
       {"free", 1, 0, 0, 0, 0, " ", "FREE", 0},
       {"free of", 0, 2, 0, 0, 0, " ", "FREE OF", 190},  // only the word itself counts
   };
   // Each refusal pops up once.
-  fixture::RunCompany company("", "price_entry", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company("", "price_entry", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   for (const auto& c : cases) {
     opdet_rec line = line_on_list_100();
     char typed[32];

@@ -1,0 +1,216 @@
+// Order to cash on the demonstration company, each program run for real
+// from a keystroke script as docs/order-to-cash.md tells an operator to:
+// order entry, the picking list, despatch confirmation (the whole order, or
+// part of it with a back order), invoice entry's F10 posting to the sales
+// ledger and the order enquiry; and an order made by "op:opogen O" taken
+// through the same steps without typing what generation filled in. After
+// every step each order's stored totals are its lines' and no key of any
+// table holds a zero byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/tests/program_runner.h"
+#include "src/despatch/picking/pick_row.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/slitem_table.h"
+#include "tools/fixture.h"
+#include "tools/key_blanks.h"
+#include "tools/recurring_company.h"
+#include "tools/test_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+const std::string now = "CYCLOR_NOW='2025-01-31 10:00:00'";
+
+// A keystroke script of the walk-through (tools/demo/cycle), for order
+// 000101 or, with another number, for that order.
+std::string script(const char* name, const std::string& order = "000101") {
+  std::string keys = fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/cycle/" + std::string(name) + ".keys");
+  for (std::size_t at = 0; (at = keys.find("000101", at)) != std::string::npos; at += order.size())
+    keys.replace(at, 6, order);
+  return keys;
+}
+
+ProgramRun suite(const fixture::TestCompany& company, const std::string& command, const std::string& keys) {
+  return fixture::run_suite(company.path(), command, keys, now);
+}
+
+std::string text_of(const char* field, std::size_t size) {
+  std::string text(field, strnlen(field, size));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+struct stored_order {
+  ophead_rec header{};
+  std::vector<opdet_rec> lines;
+};
+
+// The sales orders (not the standard orders) with their lines.
+std::vector<stored_order> sales_orders(const fixture::TestCompany& company) {
+  std::vector<stored_order> orders;
+  for (const ophead_rec& header : fixture::rows_of<ophead_rec>(company.file("op/ophead.m")))
+    if (header.status[0] != 'S') orders.push_back({header, {}});
+  for (const opdet_rec& line : fixture::rows_of<opdet_rec>(company.file("op/opdet.m")))
+    for (stored_order& order : orders)
+      if (std::memcmp(line.order_no, order.header.order_no, 10) == 0) order.lines.push_back(line);
+  return orders;
+}
+
+const stored_order* find_order(const std::vector<stored_order>& orders, const std::string& number) {
+  for (const stored_order& order : orders)
+    if (text_of(order.header.order_no, 10) == number) return &order;
+  return nullptr;
+}
+
+// Every sales order's header holds its lines' net and gross value, and no
+// key of any table holds a zero byte.
+void expect_consistent(const fixture::TestCompany& company, const std::string& step) {
+  SCOPED_TRACE(step);
+  for (const stored_order& order : sales_orders(company)) {
+    SCOPED_TRACE(text_of(order.header.order_no, 10));
+    double net = 0, tax = 0;
+    for (const opdet_rec& line : order.lines) {
+      net += line.value;
+      tax += line.vat_amount;
+    }
+    EXPECT_NEAR(order.header.net_value, net, 0.005);
+    EXPECT_NEAR(order.header.gross_value, net + tax, 0.005);
+  }
+  EXPECT_EQ(fixture::zero_bytes_in_keys(company.path()), "");
+}
+
+// The status of an order, "" when it is not on file.
+std::string status_of(const fixture::TestCompany& company, const std::string& number) {
+  const std::vector<stored_order> orders = sales_orders(company);
+  const stored_order* order = find_order(orders, number);
+  return order ? text_of(order->header.status, 2) : "";
+}
+
+slcust_rec customer(const fixture::TestCompany& company, const char* key) {
+  slcust_rec row{};
+  EXPECT_TRUE(fixture::read_row(company.file("sl/slcust.m"), key, &row, sizeof row)) << key;
+  return row;
+}
+
+// The invoice posted: the order invoiced, one open item of the gross
+// value in the customer's ledger under the invoice's number, and the
+// customer's open orders down to what is still to go.
+void expect_posted(const fixture::TestCompany& company, const std::string& order, const char* account, double gross,
+                   double open_orders) {
+  EXPECT_EQ(status_of(company, order), "8");
+  const std::vector<slitem_rec> items = fixture::rows_of<slitem_rec>(company.file("sl/slitem.m"));
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(text_of(items[0].account, 8), account);
+  EXPECT_EQ(text_of(items[0].reference, 10), "OP/0000001");
+  EXPECT_EQ(text_of(items[0].item_type, 4), "INV");
+  EXPECT_NEAR(items[0].outstanding_amount, gross, 0.005);
+  EXPECT_EQ(text_of(items[0].open_indicator, 2), "O");
+  char key[9];
+  std::snprintf(key, sizeof key, "%-8.8s", account);
+  EXPECT_DOUBLE_EQ(customer(company, key).order_balance, open_orders);
+}
+
+}  // namespace
+
+// A new order of 5 WIDGET at 11.00 and one MAINT at 55.00 (110.00, 132.00
+// with VAT) picked, despatched whole, invoiced with F10 and posted, then
+// found by the order enquiry by its customer and by its product.
+TEST(DemoOrderToCash, NewOrderPickedDespatchedInvoicedAndFound) {
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-cash");
+
+  const ProgramRun entered = suite(company, "op:order_entry \"\"", script("order_entry"));
+  ASSERT_EQ(entered.status, 0) << entered.output << entered.capture;
+  ASSERT_EQ(status_of(company, "000101"), "5") << entered.capture;
+  // The order's totals stand in full beside the completion prompt.
+  EXPECT_NE(entered.capture.find("Order value                110.00\n"), std::string::npos) << entered.capture;
+  EXPECT_NE(entered.capture.find("Gross value                132.00\n"), std::string::npos) << entered.capture;
+  EXPECT_DOUBLE_EQ(sales_orders(company)[0].header.net_value, 110);
+  EXPECT_DOUBLE_EQ(customer(company, "CUST01  ").order_balance, 110);
+  expect_consistent(company, "order entry");
+
+  const ProgramRun picked = suite(company, "op:op_pick_list", script("pick_list"));
+  ASSERT_EQ(picked.status, 0) << picked.output << picked.capture;
+  EXPECT_EQ(fixture::rows_of<oppick_rec>(company.file("op/oppick.m")).size(), 2u);
+  expect_consistent(company, "picking list");
+
+  const ProgramRun despatched = suite(company, "op:despatch_confirm", script("despatch_whole"));
+  ASSERT_EQ(despatched.status, 0) << despatched.output << despatched.capture;
+  EXPECT_EQ(status_of(company, "000101"), "7") << despatched.capture;
+  expect_consistent(company, "despatch");
+
+  const ProgramRun invoiced = suite(company, "op:invoice_entry I", script("invoice_entry"));
+  ASSERT_EQ(invoiced.status, 0) << invoiced.output << invoiced.capture;
+  EXPECT_NE(invoiced.capture.find("F10 Reprint invoice"), std::string::npos) << invoiced.capture;
+  expect_posted(company, "000101", "CUST01", 132, 0);
+  expect_consistent(company, "invoice");
+
+  for (const char* keys : {"enquiry_by_customer", "enquiry_by_product"}) {
+    SCOPED_TRACE(keys);
+    const ProgramRun enquiry = suite(company, "op:order_enquiry \"\"", script(keys));
+    EXPECT_EQ(enquiry.status, 0) << enquiry.output << enquiry.capture;
+    EXPECT_EQ(enquiry.capture.find("No record for"), std::string::npos) << enquiry.capture;
+    EXPECT_NE(enquiry.capture.find(" Order  000101      Order invoiced"), std::string::npos) << enquiry.capture;
+  }
+}
+
+// Despatched line by line: 3 of the 5 WIDGET go (one label), the service
+// is left, and F6 puts the rest on back order 000102; both orders hold
+// their own lines' totals, and the despatched part is invoiced alone
+// (33.00, 39.60 with VAT) while the back order stays in the customer's open
+// orders.
+TEST(DemoOrderToCash, PartDespatchWithABackOrderInvoicesWhatWent) {
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-cash-back");
+  ASSERT_EQ(suite(company, "op:order_entry \"\"", script("order_entry")).status, 0);
+  ASSERT_EQ(suite(company, "op:op_pick_list", script("pick_list")).status, 0);
+
+  const ProgramRun despatched = suite(company, "op:despatch_confirm", script("despatch_back_order"));
+  ASSERT_EQ(despatched.status, 0) << despatched.output << despatched.capture;
+  EXPECT_NE(despatched.capture.find("Back order 000102 created"), std::string::npos) << despatched.capture;
+  const std::vector<stored_order> orders = sales_orders(company);
+  const stored_order* part = find_order(orders, "000101");
+  const stored_order* back = find_order(orders, "000102");
+  ASSERT_TRUE(part && back);
+  EXPECT_EQ(text_of(part->header.status, 2), "7");
+  EXPECT_DOUBLE_EQ(part->header.net_value, 33);
+  EXPECT_DOUBLE_EQ(back->header.net_value, 77);
+  expect_consistent(company, "despatch with a back order");
+
+  const ProgramRun invoiced = suite(company, "op:invoice_entry I", script("invoice_entry"));
+  ASSERT_EQ(invoiced.status, 0) << invoiced.output << invoiced.capture;
+  expect_posted(company, "000101", "CUST01", 39.60, 77);
+  EXPECT_NE(status_of(company, "000102"), "8");
+  expect_consistent(company, "invoice");
+}
+
+// "op:opogen O" on 31/01/25 makes order 000102 of CUST02 from standard
+// order STD002 (MAINT at 50.00, 2 WIDGET at 10.00: 140.00, 168.00 with
+// VAT); picked, despatched and invoiced with the keys of any order, nothing
+// typed into its forms.
+TEST(DemoOrderToCash, GeneratedOrderDespatchedAndInvoicedAsGenerated) {
+  fixture::TestCompany company(fixture::demo_company_text(), "demo-cash-generated");
+  const ProgramRun generated =
+      run_cyclor(company.path(), "op:opogen O", fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/opogen.keys"), now);
+  ASSERT_EQ(generated.status, 0) << generated.output << generated.capture;
+  ASSERT_EQ(status_of(company, "000102"), "5");
+  expect_consistent(company, "generation");
+
+  ASSERT_EQ(suite(company, "op:op_pick_list", script("pick_list", "000102")).status, 0);
+  expect_consistent(company, "picking list");
+  const ProgramRun despatched = suite(company, "op:despatch_confirm", script("despatch_whole", "000102"));
+  ASSERT_EQ(despatched.status, 0) << despatched.output << despatched.capture;
+  EXPECT_EQ(status_of(company, "000102"), "7") << despatched.capture;
+  expect_consistent(company, "despatch");
+
+  const ProgramRun invoiced = suite(company, "op:invoice_entry I", script("invoice_entry", "000102"));
+  ASSERT_EQ(invoiced.status, 0) << invoiced.output << invoiced.capture;
+  expect_posted(company, "000102", "CUST02", 168, 0);
+  expect_consistent(company, "invoice");
+}
