@@ -141,6 +141,7 @@ class MaintenanceCompany {
   }
   ~MaintenanceCompany() { unsetenv("CYCLOR_RESOURCES"); }
   std::vector<std::string> waits() const { return capture_waits(company_.capture()); }
+  const std::string& resources() const { return resources_; }
   std::string spool() const {
     const std::vector<std::string> spools = audit_test::spool_texts(company_.path());
     return spools.empty() ? "" : spools.back();
@@ -199,11 +200,14 @@ TEST(GenericMaintenance, EnquiryOnlyRefusesAnUnknownKey) {
 }
 
 // What the maintenance refuses to start with: a first key of more than 5
-// parts, an extra data key that a maintained row needs for itself.
+// parts, an extra data key that a maintained row needs for itself, a table
+// without its main form (which would show a blank screen).
 TEST(GenericMaintenance, WhatDoesNotStart) {
-  MaintenanceCompany company("genmnt_refused", "<ENTER>\n<ENTER>\n");
+  MaintenanceCompany company("genmnt_refused", "<ENTER>\n<ENTER>\n<ENTER>\n");
   audit_test::define_keyed_table("six_parts", 6, 1);
   audit_test::define_keyed_table("five_parts", 5, 1);
+  audit_test::define_keyed_table("no_form", 1, 1);
+  std::ofstream(company.resources() + "/forms/rw/five_parts.frm") << "form main\n  text 3 2 \"Five\"\nend\n";
   const struct {
     const char* table;
     const char* mode;
@@ -212,7 +216,8 @@ TEST(GenericMaintenance, WhatDoesNotStart) {
   } cases[] = {{"six_parts", "1", 0, "too_many_key_cols"},
                {"five_parts", "1", 0, nullptr},
                {"T", "1", 5, "bad_defkey"},
-               {"T", "2", 5, nullptr}};
+               {"T", "2", 5, nullptr},
+               {"no_form", "1", 0, "no_main_form"}};
   int popups = 0;
   for (const auto& c : cases) {
     GenmntContext context;
@@ -225,7 +230,8 @@ TEST(GenericMaintenance, WhatDoesNotStart) {
     if (!c.refusal) continue;
     const std::vector<std::string> waits = company.waits();
     ASSERT_GT(waits.size(), static_cast<std::size_t>(popups));
-    EXPECT_TRUE(shows(waits[static_cast<std::size_t>(popups)], fmsg(c.refusal, c.table, 0))) << c.table;
+    const std::string refusal = fmsg(c.refusal, c.table, "main", "rw", c.table, 0);
+    EXPECT_TRUE(shows(waits[static_cast<std::size_t>(popups)], refusal)) << c.table << ": " << refusal;
     ++popups;
   }
 }
