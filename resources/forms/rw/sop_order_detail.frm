@@ -12,7 +12,7 @@ form main
   text   6 2 "Description"
   field  description 6 18 21
   text   6 42 "Status"
-  field  order_line_status 6 58 1
+  field  line_status 6 58 1
   text   7 2 "Comment"
   field  description2 7 18 40
   text   8 2 "Warehouse"

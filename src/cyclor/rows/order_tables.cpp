@@ -19,6 +19,8 @@ dictionary::ColumnDef text_column(const char* name, std::pair<int, int> place) {
 }  // namespace
 
 // A column of a packed record: its name, dictionary type, place and width.
+// Names are kept to 15 characters, so that an enquiry window over the table
+// has room for its prefix (prefix and longest name total at most 19).
 #define ROW_COLUMN(record, name, field, type) \
   dictionary::ColumnDef { name, type, static_cast<int>(offsetof(record, field)), static_cast<int>(sizeof(record::field)) }
 
@@ -58,7 +60,7 @@ const dictionary::TableDefinition ophead_definition{
      HEAD("region", region, text_type),
      HEAD("discount_code", discount_code, text_type),
      HEAD("hold_indicator", hold_indicator, text_type),
-     HEAD("ack_sent_indicator", ack_sent_indicator, text_type),
+     HEAD("ack_sent", ack_sent_indicator, text_type),
      HEAD("invoice_date", invoice_date, date_text_type),
      HEAD("invoice_no", invoice_no, text_type),
      HEAD("price_list", price_list, text_type),
@@ -104,7 +106,7 @@ const dictionary::TableDefinition opdet_definition{
      LINE("warehouse", warehouse, text_type),
      LINE("description", description, text_type),
      LINE("unit", unit, text_type),
-     LINE("order_line_status", order_line_status, text_type),
+     LINE("line_status", order_line_status, text_type),
      LINE("bin", bin, text_type),
      LINE("description2", description2, text_type),
      LINE("qty_ordered", qty_ordered, double_type),
