@@ -113,7 +113,8 @@ int fpopmsg_list(const char* key, const std::vector<const char*>& texts) {
 }
 
 int confdel(int, int, const char* text) {
-  std::string question = text ? text : "";
+  // A caller that gives no question of its own asks the general one.
+  std::string question = text && *text ? text : fmsg("scr_delete_question", 0);
   std::string keys = fmsg("scr_confirm_delete", 0);
   allowkey(fkey::abandon, fkey::accept, 0);
   return poplist_list({question.c_str(), "", keys.c_str()}) == fkey::accept ? 1 : 0;

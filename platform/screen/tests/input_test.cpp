@@ -108,7 +108,7 @@ TEST(FormInput, BoundFieldsWithACheckRoutine) {
 }
 
 TEST(Menus, MenuPcselbrwAndConfdel) {
-  ScriptedScreen screen("menus", "<DOWN>\n<DOWN>\n<ENTER>\n<DOWN>\n<F9>\n<F1>\n<F9>\n<F1>\n", form_text);
+  ScriptedScreen screen("menus", "<DOWN>\n<DOWN>\n<ENTER>\n<DOWN>\n<F9>\n<F1>\n<F9>\n<F1>\n<F1>\n", form_text);
   openform("entry");
   EXPECT_EQ(menu(3, 1, 0), 3);
   EXPECT_EQ(pcselbrw("First", "Second", nullptr), 3);
@@ -116,6 +116,9 @@ TEST(Menus, MenuPcselbrwAndConfdel) {
   EXPECT_EQ(confdel(0, 0, "Delete order 12?"), 1);
   EXPECT_EQ(confdel(0, 0, "Delete order 13?"), 0);
   EXPECT_NE(screen.capture().find("| Delete order 12?"), std::string::npos);
+  // A caller without a question of its own: the general one, never a blank box.
+  EXPECT_EQ(confdel(0, 0, nullptr), 0);
+  EXPECT_NE(screen.capture().find("| Delete this record?"), std::string::npos);
 }
 
 TEST(Menus, ConfirmWaitsForItsKeyOrF1) {

@@ -116,12 +116,15 @@ bool take_next_number(GenmntContext* c) {
 bool erase_row(GenmntContext* c, void* data) {
   GenmntEngine& e = *c->engine;
   if (c->erase_check && !c->erase_check(e.row.data(), data)) return false;
-  if (!AConfDel(c->instance == 0 ? c->table : -1, 0, nullptr)) return false;
+  const std::string key = genmnt::shown_key(c);
+  const std::string question = fmsg("erase_question", c->table_name, key.c_str(), 0);
+  if (!AConfDel(c->instance == 0 ? c->table : -1, 0, question.c_str())) return false;
   if (genmnt::erase(c) < 0) {
     AuditStopOnStorageFailure();
+    fpopmsg("record_not_erased", c->table_name, key.c_str(), 0);
     return false;
   }
-  printlog(fmsg("record_erased", c->table_name, genmnt::shown_key(c).c_str(), 0), nullptr);
+  printlog(fmsg("record_erased", c->table_name, key.c_str(), 0), nullptr);
   return true;
 }
 

@@ -36,6 +36,17 @@ bool text_type(int type) {
 bool integer_type(int type) { return type == dbtype::int32 || type == dbtype::int16 || type == dbtype::int32_item; }
 bool double_type(int type) { return type == dbtype::real || type == dbtype::money || type == dbtype::number; }
 
+// A column that any key of the table is made of: its text is stored
+// blank-padded, as the key formats build it.
+bool in_a_key(const DbTable& table, const DbColumn* column) {
+  for (const DbKey& key : table.keys)
+    if (std::find(key.parts.begin(), key.parts.end(), column) != key.parts.end()) return true;
+  return false;
+}
+
+// A number text in a key stands right-aligned, as "%nd" builds it.
+bool right_aligned(const GenmntField& field) { return field.key && field.column->type == dbtype::number_text; }
+
 int decimals_of(const DbColumn& column) { return column.decimals > 0 ? column.decimals : kDefaultDecimals; }
 
 // The characters a text column takes: its bytes, less the terminator of a
@@ -64,6 +75,7 @@ void text_of_column(GenmntField& f, const char* row) {
   if (text_type(c.type)) {
     const int width = text_width(c, f.key);
     std::string text(value, strnlen(value, static_cast<std::size_t>(width)));
+    if (right_aligned(f)) text.erase(0, text.find_first_not_of(' '));
     std::snprintf(f.text, sizeof f.text, "%s", trimmed_right(text).c_str());
   } else if (c.type == dbtype::int16) {
     std::int16_t v = 0;
@@ -91,10 +103,13 @@ void text_of_column(GenmntField& f, const char* row) {
 void column_of_text(const GenmntField& field, char* row) {
   const DbColumn& c = *field.column;
   char* value = row + c.offset;
-  const std::string text = trimmed_right(field.text);
+  std::string text = trimmed_right(field.text);
+  if (right_aligned(field)) text.erase(0, text.find_first_not_of(' '));
   if (text_type(c.type)) {
+    const std::size_t width = static_cast<std::size_t>(text_width(c, field.key));
+    const std::size_t length = std::min(text.size(), width);
     std::memset(value, field.key ? ' ' : '\0', static_cast<std::size_t>(c.length));
-    std::memcpy(value, text.data(), std::min(text.size(), static_cast<std::size_t>(text_width(c, field.key))));
+    std::memcpy(value + (right_aligned(field) ? width - length : 0), text.data(), length);
   } else if (c.type == dbtype::int16) {
     const auto v = static_cast<std::int16_t>(std::atol(text.c_str()));
     std::memcpy(value, &v, sizeof v);
@@ -139,13 +154,14 @@ int GenmntDataFields(GenmntContext* c, int all) {
     }
     GenmntField field;
     field.column = column;
+    field.key = in_a_key(*e.table, column);
     e.data_fields.push_back(field);
   }
   if (!all) e.unsupported_told = true;
   int count = 0;
   for (GenmntField& field : e.data_fields) {
     genmnt::text_of_column(field, e.row.data());
-    const std::string format = genmnt::column_format(*field.column, false);
+    const std::string format = genmnt::column_format(*field.column, field.key);
     AccessScreen(bindkind::input, nullptr, nullptr, ++count, field.column->name.c_str(), 0, field.text,
                  format.c_str(), 0, 0);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ int filter_adapter(char* row) { return list_filter(row); }
 
 // Adds the column to the browse when its type is shown.
 bool add_column(int column, const DbColumn& c, char* row) {
-  const std::string heading = fmsg(c.name.c_str(), 0);
+  // The message of the column's name where one is given, else the name.
+  const std::string heading = message_exists(c.name.c_str()) ? fmsg(c.name.c_str(), 0) : c.name;
   switch (c.type) {
     case dbtype::text: case dbtype::yes_no: case dbtype::number_text: case dbtype::time_text:
     case dbtype::yes_no_item: case dbtype::date_text:
@@ -132,9 +134,16 @@ void GenmntPrint(GenmntContext* c, void* data, int list) {
     fpopmsg("spool_not_opened", 0);
     return;
   }
-  popup(fmsg("printing_in_progress", 0), 0);
   const char* form = list ? c->list_form : c->print_form;
-  useprint(form, spool);
+  if (useprint(form, spool) < 0) {
+    // Nothing can be printed: the empty spool file is not kept.
+    spoolcl(spool, number);
+    std::error_code ignored;
+    std::filesystem::remove(spool_path(number), ignored);
+    fpopmsg("no_print_form", c->table_name, form, 0);
+    return;
+  }
+  popup(fmsg("printing_in_progress", 0), 0);
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   printfld("header", "date", Getsysdate(), "time", Getsystime(), 0);
   GenmntEngine& e = *c->engine;

@@ -15,10 +15,12 @@
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/audit/maintenance/genmnt_engine.h"
+#include "src/audit/storage_stop.h"
 #include "src/common/general_text.h"
 #include "src/datafile/dictionary/dict_checks.h"
 #include "src/datafile/access/file_open.h"
@@ -67,6 +69,13 @@ int store_new_row(GenmntContext* c) {
   return c->engine->pre_written ? genmnt::rewrite(c) : genmnt::write(c);
 }
 
+// A write, rewrite or removal the table refused: a damaged table ends the
+// run, any other refusal is told with the row's key.
+void not_stored(GenmntContext* c, const char* message) {
+  AuditStopOnStorageFailure();
+  fpopmsg(message, c->table_name, genmnt::shown_key(c).c_str(), 0);
+}
+
 // Clears the data area of the main form.
 void clear_data_area(GenmntContext* c) {
   for (const DbColumn* column : genmnt::data_columns(c, false)) clearsub(c->main_form, column->name.c_str());
@@ -82,8 +91,11 @@ void generic_maintenance(const char* application, const char* table_name, const 
     fpopmsg("bad_dbtable", 0);
     finish(exit_status::refused);
   }
+  // A table may be named by its table file ("ophead", "ophead.m"): the
+  // maintenance, its forms and messages take the dictionary name.
+  const std::string dictionary_name = DictionaryTableName(table_name);
   GenmntContext context;
-  GenmntInit(&context, application, table_name, kVersion, mode);
+  GenmntInit(&context, application, dictionary_name.empty() ? table_name : dictionary_name.c_str(), kVersion, mode);
   if (!context.read_only && number_code && number_code[0]) {
     const std::string app = upper_text(context.application), code = upper_text(number_code);
     context.next_number = 1;
@@ -151,10 +163,19 @@ int GenmntOpen(GenmntContext* c) {
                         : key_extra_refused(c)          ? "bad_kefkey"
                         : data_extra_refused(c)         ? "bad_defkey"
                                                         : nullptr;
-  if (!refusal) return -1;
-  fpopmsg(refusal, c->table_name, 0);
-  GenmntClose(c);
-  return 0;
+  if (refusal) {
+    fpopmsg(refusal, c->table_name, 0);
+    GenmntClose(c);
+    return 0;
+  }
+  // Without its main form the maintenance would show a blank screen.
+  default_form(c->main_form, "main");
+  if (openform(c->main_form) < 0) {
+    fpopmsg("no_main_form", c->table_name, c->main_form, c->application, c->table_name, 0);
+    GenmntClose(c);
+    return 0;
+  }
+  return -1;
 }
 
 void GenmntClose(GenmntContext* c) {
@@ -170,7 +191,12 @@ int GenmntAlreadyUsed(GenmntContext* c, void* data) {
   for (;;) {
     fpopmsg("already_used", genmnt::shown_key(c).c_str(), 0);
     if (GenmntKeyEntry(c, data, 1) == fkey::abandon) return 0;
-    if (store_new_row(c) >= 0) return -1;
+    const int status = store_new_row(c);
+    if (status >= 0) return -1;
+    if (status != dbstatus::duplicate) {
+      not_stored(c, "record_not_stored");
+      return 0;
+    }
   }
 }
 
@@ -189,12 +215,13 @@ int GenmntRun(GenmntContext* c, void* data) {
     }
     const int key = GenmntDataEntry(c, data);
     if (key == fkey::accept && !c->read_only) {
-      if (!c->new_row)
-        genmnt::rewrite(c);
-      else if (store_new_row(c) < 0)
+      const int status = c->new_row ? store_new_row(c) : genmnt::rewrite(c);
+      if (status == dbstatus::duplicate && c->new_row)
         GenmntAlreadyUsed(c, data);
+      else if (status < 0)
+        not_stored(c, "record_not_stored");
     } else if (key != fkey::accept && c->new_row && e.pre_written) {
-      genmnt::remove_written(c);
+      if (genmnt::remove_written(c) < 0) not_stored(c, "record_not_removed");
     }
     if (!c->read_only) genmnt::unlock(c);
     clear_data_area(c);

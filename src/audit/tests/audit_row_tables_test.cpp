@@ -2,6 +2,7 @@
 // dictionary's tables for a table audited with row images, and its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -77,7 +78,9 @@ TEST(AuditRowTables, OrderHeaderGetsItsAuditRowTable) {
   EXPECT_EQ(rows->file, "ophead.a");
   EXPECT_EQ(rows->record_length, audited->record_length + 16);
   ASSERT_EQ(rows->columns.size(), audited->columns.size() + 3);
-  EXPECT_EQ(rows->columns[0].name, "audit_pad");  // in name order
+  EXPECT_TRUE(std::is_sorted(rows->columns.begin(), rows->columns.end(),
+                             [](const DbColumn& a, const DbColumn& b) { return a.name < b.name; }));
+  ASSERT_NE(db_findcol(rows, "audit_pad"), nullptr);
   const DbColumn* status = db_findcol(rows, "status");
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->offset, db_findcol(audited, "status")->offset + 16);

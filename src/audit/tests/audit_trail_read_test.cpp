@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "src/audit/audit_event_texts.h"
 #include "src/audit/audit_trail_read.h"
@@ -133,7 +134,8 @@ TEST(AuditTrailRead, RowImagesListEveryColumnOutsideTheKey) {
     EXPECT_STRNE(line.column_name, "order_no");
     if (line.changed[0] == '*') changed.push_back(line.column_name);
   }
-  EXPECT_EQ(values.record_count, 9);
+  // Every column of the order header but its key.
+  EXPECT_EQ(values.record_count, static_cast<int>(dictionary::registered("sop_order_header")->columns.size()) - 1);
   EXPECT_EQ(changed, std::vector<std::string>{"order_discount"});
   FreeAudValues(&values);
 

@@ -3,6 +3,7 @@
 // checks, stepping, pre-written rows and listing run in the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +142,7 @@ class MaintenanceCompany {
   }
   ~MaintenanceCompany() { unsetenv("CYCLOR_RESOURCES"); }
   std::vector<std::string> waits() const { return capture_waits(company_.capture()); }
+  const std::string& resources() const { return resources_; }
   std::string spool() const {
     const std::vector<std::string> spools = audit_test::spool_texts(company_.path());
     return spools.empty() ? "" : spools.back();
@@ -199,11 +201,14 @@ TEST(GenericMaintenance, EnquiryOnlyRefusesAnUnknownKey) {
 }
 
 // What the maintenance refuses to start with: a first key of more than 5
-// parts, an extra data key that a maintained row needs for itself.
+// parts, an extra data key that a maintained row needs for itself, a table
+// without its main form (which would show a blank screen).
 TEST(GenericMaintenance, WhatDoesNotStart) {
-  MaintenanceCompany company("genmnt_refused", "<ENTER>\n<ENTER>\n");
+  MaintenanceCompany company("genmnt_refused", "<ENTER>\n<ENTER>\n<ENTER>\n");
   audit_test::define_keyed_table("six_parts", 6, 1);
   audit_test::define_keyed_table("five_parts", 5, 1);
+  audit_test::define_keyed_table("no_form", 1, 1);
+  std::ofstream(company.resources() + "/forms/rw/five_parts.frm") << "form main\n  text 3 2 \"Five\"\nend\n";
   const struct {
     const char* table;
     const char* mode;
@@ -212,7 +217,8 @@ TEST(GenericMaintenance, WhatDoesNotStart) {
   } cases[] = {{"six_parts", "1", 0, "too_many_key_cols"},
                {"five_parts", "1", 0, nullptr},
                {"T", "1", 5, "bad_defkey"},
-               {"T", "2", 5, nullptr}};
+               {"T", "2", 5, nullptr},
+               {"no_form", "1", 0, "no_main_form"}};
   int popups = 0;
   for (const auto& c : cases) {
     GenmntContext context;
@@ -225,7 +231,66 @@ TEST(GenericMaintenance, WhatDoesNotStart) {
     if (!c.refusal) continue;
     const std::vector<std::string> waits = company.waits();
     ASSERT_GT(waits.size(), static_cast<std::size_t>(popups));
-    EXPECT_TRUE(shows(waits[static_cast<std::size_t>(popups)], fmsg(c.refusal, c.table, 0))) << c.table;
+    const std::string refusal = fmsg(c.refusal, c.table, "main", "rw", c.table, 0);
+    EXPECT_TRUE(shows(waits[static_cast<std::size_t>(popups)], refusal)) << c.table << ": " << refusal;
     ++popups;
   }
+}
+
+namespace {
+
+// Table U: key k1, then c01, which a second unique key is made of, and c02;
+// rows "A" ("one", "ab") and "B" ("two", "cd"), their key texts
+// blank-padded; the main form shows all three.
+std::string make_table_u(const std::string& resources) {
+  dictionary::TableDefinition definition = audit_test::keyed_table("U", 1, 2);
+  definition.keys.push_back({"by_c01", {"c01"}, true});
+  EXPECT_EQ(dictionary::define_table(definition), 0);
+  EXPECT_EQ(dictionary::create_table("U"), 0);
+  DbTable* table = db_describe("U", nullptr);
+  const int handle = dbi_genopen(table->path.c_str(), "U", 2, 1, 0);
+  for (const std::string& row : {std::string("Aone ab\0\0", 9), std::string("Btwo cd\0\0", 9)})
+    EXPECT_GE(dbi_write(handle, row.data(), table->record_length, 0), 0) << row;
+  dbi_close(handle, 0);
+  db_undescribe(table);
+  std::ofstream(resources + "/forms/rw/U.frm") << "form main\n  field k1 5 20 1\n  field c01 7 20 4\n"
+                                                  "  field c02 8 20 3\nend\n";
+  return resources;
+}
+
+// The rows of table U as they lie in the file, zero bytes shown as "~".
+std::vector<std::string> rows_of_u() {
+  DbTable* table = db_describe("U", nullptr);
+  std::vector<std::string> rows;
+  const int handle = dbi_genopen(table->path.c_str(), "U", 0, 1, 0);
+  std::string row(static_cast<std::size_t>(table->record_length), '\0');
+  char key[121] = {};
+  for (int mode = readmode::first;
+       dbi_read(handle, mode, key, 1, lockflag::none, row.data(), table->record_length) >= 0; mode = readmode::next) {
+    std::string shown = row;
+    std::replace(shown.begin(), shown.end(), '\0', '~');
+    rows.push_back(shown);
+  }
+  dbi_close(handle, 0);
+  db_undescribe(table);
+  return rows;
+}
+
+}  // namespace
+
+// A new row's texts of every key, not only of the first, are stored
+// blank-padded; a rewrite the table refuses (the value of a unique second
+// key already taken) is told and leaves the row as it was.
+TEST(GenericMaintenance, KeyTextsArePaddedAndARefusedRewriteIsTold) {
+  fixture::RunCompany company("", "genmnt_unique");
+  const std::string resources = make_table_u(make_table_t(company.path(), {}));
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "rw:generic_maintenance U,1",
+                         "C<F9>\nxy\nz<F9>\nA<F9>\ntwo<F9>\n<ENTER>\n<F1>\n", "CYCLOR_RESOURCES='" + resources + "'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<std::string> waits = capture_waits(run.capture);
+  ASSERT_EQ(waits.size(), 7u) << run.capture;
+  setapp("rw", "U", 10);
+  EXPECT_TRUE(shows(waits[5], fmsg("record_not_stored", "U", "A", 0))) << waits[5];
+  EXPECT_EQ(rows_of_u(), (std::vector<std::string>{"Aone ab~~", "Btwo cd~~", "Cxy  z~~~"}));
 }

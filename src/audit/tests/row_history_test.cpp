@@ -34,25 +34,26 @@ std::string message(const char* key) {
 
 // The history lists the current row before the events; the change, saved
 // as row images, opens with its changed column alone; F5 shows every column
-// with "*" on the changed one, F5 again the changed one alone; F1 twice
-// returns.
+// in name order (the changed one, marked "*", on the third page), F5 again
+// the changed one alone; F1 twice returns.
 TEST(RowHistory, ChangeSavedAsRowImagesShowsChangedColumnsFirst) {
   fixture::RunCompany company(audit_test::audited_orders(), "row_history_images");
   audit_test::write_and_change_order();
-  company.script("<DOWN>\n<DOWN>\n<F9>\n<F5>\n<F5>\n<F1>\n<F1>\n");
+  company.script("<DOWN>\n<DOWN>\n<F9>\n<F5>\n<F6>\n<F6>\n<F5>\n<F1>\n<F1>\n");
   RowHistory(FileDbt(ophead_file), ophead_file, audit_test::kOrderK1, 1, "Y", 0, "");
   const std::vector<std::string> waits = capture_waits(company.capture());
-  ASSERT_EQ(waits.size(), 7u) << company.capture();
+  ASSERT_EQ(waits.size(), 9u) << company.capture();
   const std::string current = message("event_current"), added = message("event_add");
   ASSERT_TRUE(shows(waits[0], current) && shows(waits[0], added)) << waits[0];
   EXPECT_LT(waits[0].find(current), waits[0].find(added));
   EXPECT_TRUE(shows(waits[0], " *            Z " + current)) << waits[0];
   EXPECT_TRUE(shows(waits[3], "order_discount")) << waits[3];
   EXPECT_FALSE(shows(waits[3], "customer")) << waits[3];
-  EXPECT_TRUE(shows(waits[4], "customer") && shows(waits[4], "*")) << waits[4];
+  EXPECT_TRUE(shows(waits[4], "customer") && !shows(waits[4], "*")) << waits[4];
   EXPECT_TRUE(shows(waits[4], message("f5_show_all"))) << waits[4];
-  EXPECT_FALSE(shows(waits[5], "customer")) << waits[5];
-  EXPECT_TRUE(shows(waits[6], added)) << waits[6];
+  EXPECT_TRUE(shows(waits[6], "order_discount") && shows(waits[6], "*")) << waits[6];
+  EXPECT_FALSE(shows(waits[7], "customer")) << waits[7];
+  EXPECT_TRUE(shows(waits[8], added)) << waits[8];
 }
 
 // A row without events: with the current flag the history holds its
@@ -84,9 +85,9 @@ TEST(RowHistory, RowEnquiryPrintsAndLeadsToTheHistory) {
   const std::vector<std::string> waits = capture_waits(company.capture());
   ASSERT_EQ(waits.size(), 8u) << company.capture();
   const std::string history = message("f11_row_history");
-  EXPECT_TRUE(shows(waits[0], "A comment") && shows(waits[0], "order_discount") && shows(waits[0], history));
+  EXPECT_TRUE(shows(waits[0], "A comment") && shows(waits[0], "customer_order") && shows(waits[0], history));
   EXPECT_TRUE(shows(waits[2], message("event_add"))) << waits[2];
-  EXPECT_TRUE(shows(waits[3], "order_discount") && !shows(waits[3], history)) << waits[3];
+  EXPECT_TRUE(shows(waits[3], "customer_order") && !shows(waits[3], history)) << waits[3];
   EXPECT_TRUE(shows(waits[6], message("not_available_CS"))) << waits[6];
   const std::vector<std::string> spools = audit_test::spool_texts(company.path());
   ASSERT_EQ(spools.size(), 1u);

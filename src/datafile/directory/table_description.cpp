@@ -1,6 +1,7 @@
 // Table descriptions by file number and dictionary names by table.
 #include "src/datafile/directory/table_description.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/table_directory.h"
 
@@ -37,6 +39,17 @@ bool find_table_row(const char* table_name, dbtable_rec& row) {
   int status = dbi_read(DbtHandle(), readmode::exact, key.c_str(), kFileKey, lockflag::none, &row,
                         static_cast<int>(sizeof row));
   return status >= 0;
+}
+
+// The dictionary row by a key (name or file), or false when there is none; a
+// failed read ends the run.
+bool read_table_row(int key_number, const std::string& key_text, dbtable_rec& row) {
+  std::string key = padded_key(key_text, sizeof row.name - 1);
+  const int status =
+      dbi_read(DbtHandle(), readmode::exact, key.c_str(), key_number, lockflag::none, &row, static_cast<int>(sizeof row));
+  if (status >= 0) return true;
+  if (!dbstatus::no_row(status)) aborterr(fmsg("dbthandle_failed", 0));
+  return false;
 }
 
 }  // namespace
@@ -69,6 +82,20 @@ DbTable* FileDbt(int file) {
     *Geterrcode() = saved;
   }
   return state.description;
+}
+
+std::string DictionaryTableName(const std::string& name) {
+  if (name.empty()) return "";
+  const int saved = *Geterrcode();
+  dbtable_rec row{};
+  std::string file = name;
+  if (file.find('.') == std::string::npos) file += ".m";
+  file.erase(std::remove(file.begin(), file.end(), '.'), file.end());
+  std::string found;
+  if (read_table_row(kNameKey, name, row) || read_table_row(kFileKey, file, row))
+    found = field_text(row.name, sizeof row.name);
+  *Geterrcode() = saved;
+  return found;
 }
 
 int FileRecLen(int file) { return FileDbt(file)->record_length; }

@@ -2,6 +2,7 @@
 // name, and the handles of the data dictionary.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
@@ -18,6 +19,12 @@ int FileRecLen(int file);
 // The file number of a dictionary table name, or -1 when there is none; with
 // abort flag 1 an unknown name ends the run.
 int TableFile(const char* table_name, int abort_flag);
+
+// The dictionary name of a table named either by its dictionary name or by
+// its table file, with or without the ".m" ("sop_order_header", "ophead.m",
+// "ophead"); empty when the dictionary describes neither. A dictionary that
+// cannot be read ends the run.
+std::string DictionaryTableName(const std::string& name);
 
 // The first of the data dictionary's five handles, opening the dictionary on
 // first use and again after the platform closed it.

@@ -65,6 +65,19 @@ TEST(TableAccess, DescriptionsAndTableNames) {
   EXPECT_EQ(TableFile(fixture::ophead_name().c_str(), 0), 44);
 }
 
+// A table is found by its dictionary name or by its table file, with or
+// without the ".m"; a name that is neither has none.
+TEST(TableAccess, DictionaryNamesOfTableFiles) {
+  Company company("TableAccessNames");
+  company.build();
+  const std::string ophead = fixture::ophead_name();
+  const struct {
+    std::string given, name;
+  } cases[] = {{ophead, ophead},      {"ophead.m", ophead}, {"ophead", ophead}, {"sysdir", "sysdir"},
+               {"sysdir.m", "sysdir"}, {"opheadm", ""},      {"nosuchtable", ""}, {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(DictionaryTableName(c.given), c.name) << c.given;
+}
+
 TEST(TableAccessDeathTest, UnknownTables) {
   Company company("TableAccessUnknown");
   company.build();
