@@ -140,14 +140,6 @@ void back_order_row(pick_run& run) {
   write_pick_row(run);
 }
 
-// A read of the stock tables that failed for another reason than a missing
-// row: the pass is refused, since going on would allocate or list the line
-// as if the row were not there.
-void refuse_unreadable(int status, const char* table) {
-  if (status < 0 && !dbstatus::no_row(status) && status != dbstatus::locked)
-    dbi_failx((std::string(table) + " could not be read while picking: " + status_name(status)).c_str());
-}
-
 // Reads the first (or next) allocation row of the line with lock, again at
 // once while another user holds it; false past the line's rows.
 bool read_allocation(pick_run& run, bool first) {
@@ -155,7 +147,7 @@ bool read_allocation(pick_run& run, bool first) {
   std::snprintf(key, sizeof key, "%-15.15s", run.alloc_ref.c_str());
   const int status = pick_read_bounded(run.stalloc_handle, first ? readmode::exact : readmode::next, key, 2,
                                       &run.alloc_row, sizeof run.alloc_row);
-  refuse_unreadable(status, "stalloc.m");
+  pick_read_refused(status, "stalloc.m");
   return status >= 0 && std::memcmp(run.alloc_row.alloc_ref, run.alloc_ref.data(), 15) == 0;
 }
 
@@ -187,7 +179,7 @@ void allocate_missing(pick_run& run) {
   std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(&run.stock_row));
   const int status = pick_read_bounded(run.stock_handle, readmode::exact, key, 1, &run.stock_row,
                                       sizeof run.stock_row);
-  refuse_unreadable(status, "stock.m");
+  pick_read_refused(status, "stock.m");
   if (status < 0) return;
   if (picking_statics().da0771_on && SysKeyYes("STBINISS", "00")) BinIssueAutomatic();
   char project[22];
@@ -211,7 +203,7 @@ std::string queue_bin(pick_run& run) {
   std::snprintf(key, sizeof key, "%-28.28s", run.alloc_row.queue_key);
   const int status =
       ARead(run.stque_handle, readmode::exact, key, 1, lockflag::none, &run.queue_row, sizeof run.queue_row);
-  refuse_unreadable(status, "stque.m");
+  pick_read_refused(status, "stque.m");
   if (status < 0) return std::string();
   return text_of(run.queue_row.bin);
 }
