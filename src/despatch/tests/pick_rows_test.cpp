@@ -215,6 +215,7 @@ TEST(PickListRows, AStockRecordHeldPastTheBoundRefusesThePass) {
   setenv("CYCLOR_LOCKWAIT", "0.2", 1);
   fixture::while_row_held_elsewhere(company.stock().stock_path("stock.m"), "01P1                  ", [&] {
     ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;  // as in a pass: its messages are kept
     pl_all(run);
     EXPECT_NE(dbi_failedx(), nullptr);
     EXPECT_LT(dbi_commitx(), 0);
