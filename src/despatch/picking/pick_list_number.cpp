@@ -112,7 +112,7 @@ void gen_list_key(pick_run& run) {
   const int read =
       pick_read_locked(sysdir_handle, readmode::exact, key, 1, series, sizeof(sysdir_rec), "sys_key_locked");
   if (read < 0) {
-    fpopmsg("sys_key_missing", series_key, 0);
+    fpopmsg(read == dbstatus::locked ? "sys_key_held" : "sys_key_missing", series_key, 0);
     return issue_failed(run, sysdir_handle, read);
   }
   const std::string previous = run.list_no;

@@ -112,7 +112,9 @@ void clear_alloc(pick_run& run) {
                 run.alloc_ref.c_str());
   const int status = pick_read_bounded(run.stalloc_handle, readmode::exact, key, 1, &run.alloc_row,
                                       sizeof run.alloc_row);
-  if (status < 0) return;
+  // No allocation: nothing to release. An allocation table that fails would
+  // leave the reservation behind the erased row: the pass is refused.
+  if (pick_read_refused(status, "stalloc.m") < 0) return;
   drop_alloc(run);
   run.status = dbi_unlock(run.stalloc_handle, 0);
 }

@@ -242,9 +242,15 @@ void batch_next(pick_run& run) {
                                         sizeof run.header_row);
     AuditHeaderBefore(0, audit_kind_header, &run.header_row);
     if (status < 0) {
+      // Passed over with a line in the log: an order that has gone, or one
+      // held past the run's bound (which has failed the pass already). A
+      // table that fails refuses the pass.
       run.status = dbi_unlock(run.ophead_handle, 0);
       ++run.batch_count;
-      printlog("op_pick_list:", fmsg("header_disappeared", key, nullptr), nullptr);
+      if (pick_read_refused(status, "ophead.m") == dbstatus::locked)
+        printlog("op_pick_list:", fmsg("header_locked", key, nullptr), nullptr);
+      else if (dbstatus::no_row(status))
+        printlog("op_pick_list:", fmsg("header_disappeared", key, nullptr), nullptr);
       continue;
     }
     run.gosub.call("status_check", [&] { status_check(run); });

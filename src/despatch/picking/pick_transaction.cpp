@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/printlog.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/despatch/picking/pick_run.h"
 
@@ -61,5 +62,11 @@ void pick_tell(pick_run& run, const char* message_key, const char* text1, const 
 
 int pick_written(int status, const char* what) {
   if (status < 0) dbi_failx(what);
+  return status;
+}
+
+int pick_read_refused(int status, const char* table) {
+  if (status < 0 && !dbstatus::no_row(status) && status != dbstatus::locked)
+    dbi_failx((std::string(table) + " could not be read: " + status_name(status)).c_str());
   return status;
 }

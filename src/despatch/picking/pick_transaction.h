@@ -29,3 +29,9 @@ inline constexpr int pick_run_status_errors = 4;
 // Marks the open transaction failed with the reason when the status of a
 // write is below 0. The status.
 int pick_written(int status, const char* what);
+
+// Marks the open transaction failed, naming the table, when a read failed
+// otherwise than with a missing row (or a row held past the run's bound,
+// which has failed it already): such a row is never taken for one that is
+// not there. The status.
+int pick_read_refused(int status, const char* table);

@@ -52,9 +52,11 @@ std::vector<oppick_rec> live_rows_of_order(pick_run& run) {
 bool same_text(const char* a, const char* b, int width) { return std::memcmp(a, b, width) == 0; }
 
 // A row is obsolete when its line is gone or names another warehouse or
-// product, or its batch allocation is gone or holds another quantity.
+// product, or its batch allocation is gone or holds another quantity. A
+// line that cannot be read refuses the pass; its row stays as it is.
 bool obsolete(pick_run& run) {
-  if (pick_read_line(run, run.opdet_handle, "D", run.pick_row.line_ref) < 0) return true;
+  const int status = pick_read_line(run, run.opdet_handle, "D", run.pick_row.line_ref);
+  if (pick_read_refused(status, "opdet.m") < 0) return dbstatus::no_row(status);
   char warehouse[3], stock_wh[3];
   std::snprintf(warehouse, sizeof warehouse, "%-2.2s", run.line_row.warehouse);
   std::snprintf(stock_wh, sizeof stock_wh, "%-2.2s", run.pick_row.stock_wh);
@@ -123,6 +125,8 @@ void check_batch(pick_run& run) {
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq, ref);
   const int status =
       ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::none, &run.alloc_row, sizeof run.alloc_row);
+  // An allocation table that fails refuses the pass; the row is kept.
+  if (pick_read_refused(status, "stalloc.m") < 0 && !dbstatus::no_row(status)) return;
   run.status = status >= 0 && run.alloc_row.qty_allocated == row.list_qty ? status : -1;
 }
 

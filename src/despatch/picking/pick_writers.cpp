@@ -147,6 +147,7 @@ bool read_allocation(pick_run& run, bool first) {
   std::snprintf(key, sizeof key, "%-15.15s", run.alloc_ref.c_str());
   const int status = pick_read_bounded(run.stalloc_handle, first ? readmode::exact : readmode::next, key, 2,
                                       &run.alloc_row, sizeof run.alloc_row);
+  pick_read_refused(status, "stalloc.m");
   return status >= 0 && std::memcmp(run.alloc_row.alloc_ref, run.alloc_ref.data(), 15) == 0;
 }
 
@@ -171,12 +172,14 @@ void count_allocations(pick_run& run) {
   }
 }
 
-// Allocates what the line still lacks from the product's batches.
+// Allocates what the line still lacks from the product's batches; a
+// missing stock record allocates nothing.
 void allocate_missing(pick_run& run) {
   char key[kStockKeyLength + 1];
   std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(&run.stock_row));
   const int status = pick_read_bounded(run.stock_handle, readmode::exact, key, 1, &run.stock_row,
                                       sizeof run.stock_row);
+  pick_read_refused(status, "stock.m");
   if (status < 0) return;
   if (picking_statics().da0771_on && SysKeyYes("STBINISS", "00")) BinIssueAutomatic();
   char project[22];
@@ -194,12 +197,14 @@ int stock_decimals(const pick_run& run) {
   return std::atoi(std::string(1, digit).c_str());
 }
 
-// The queue entry's bin; blank when the entry cannot be read.
+// The queue entry's bin; blank when there is no such entry.
 std::string queue_bin(pick_run& run) {
   char key[kQueueKeyLength + 1];
   std::snprintf(key, sizeof key, "%-28.28s", run.alloc_row.queue_key);
-  if (ARead(run.stque_handle, readmode::exact, key, 1, lockflag::none, &run.queue_row, sizeof run.queue_row) < 0)
-    return std::string();
+  const int status =
+      ARead(run.stque_handle, readmode::exact, key, 1, lockflag::none, &run.queue_row, sizeof run.queue_row);
+  pick_read_refused(status, "stque.m");
+  if (status < 0) return std::string();
   return text_of(run.queue_row.bin);
 }
 

@@ -17,6 +17,7 @@
 #include "src/despatch/picking/pick_list_key.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -79,6 +80,24 @@ TEST(PickListNumber, AMissingSeriesIssuesNothing) {
   EXPECT_EQ(run.list_no, "000042");
   EXPECT_NE(company.capture().find("The picking-list number series OPLASTPNO is missing"), std::string::npos)
       << company.capture();
+}
+
+// Another user holds the series past the run's bound: no number is issued,
+// and the operator is not told that the series is missing.
+TEST(PickListNumber, ASeriesHeldTooLongIssuesNothing) {
+  PickingRunCompany company(series_row("000123"), "pick_series_held");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(sysdir_path(), "OPLASTPNO", [&] { issue(run); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_LT(run.status, 0);
+  EXPECT_EQ(run.list_no, "000042");
+  EXPECT_EQ(series_value(), "000123");
+  EXPECT_NE(company.capture().find("held the picking-list number series OPLASTPNO too long"), std::string::npos)
+      << company.capture();
+  EXPECT_EQ(company.capture().find("is missing"), std::string::npos) << company.capture();
 }
 
 TEST(PickListNumber, AnUnreadableListTableIssuesNothing) {

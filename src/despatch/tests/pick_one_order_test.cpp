@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/despatch/tests/picking_orders.h"
@@ -144,6 +146,32 @@ TEST(PickOneOrder, AnOrderWhoseOnlyLineGotNoRowStillGetsTheListNumber) {
   EXPECT_TRUE(pick_rows(company).empty());
   EXPECT_EQ(run.order_lines_picked, 2);
   EXPECT_EQ(list_of(headers(company)[0]), "000042");
+}
+
+// With bundles in use a bundle line is followed at once by its components,
+// in warehouse and product order, and then by the line after them; a bundle
+// line without components by the very next line. The row sequences show the
+// order in which the lines were picked.
+TEST(PickOneOrder, BundleComponentsArePickedRightAfterTheirBundleLine) {
+  const std::string component = "  732 \"B   1\"\n";
+  const std::string orders = "table ophead.m\n" + header_text("0000300", "5") + header_text("0000310", "5") +
+                             "table opdet.m\n" + line_text("0000300", 1, "B", "W1", "BUN", "K1", 1) +
+                             line_text("0000300", 2, "P", "W1", "P2", "B2", 2) + component +
+                             line_text("0000300", 3, "P", "W1", "P1", "B1", 3) + component +
+                             line_text("0000300", 4, "P", "W1", "P4", "B4", 4) +
+                             line_text("0000310", 1, "B", "W1", "BUN2", "K2", 1) +
+                             line_text("0000310", 2, "P", "W1", "P5", "B5", 5);
+  const PickingRunCompany company(orders, "pick_bundle_walk", {"DA0651"});
+  pick_run run;
+  start_list(run);
+  pick(run, "0000300");
+  pick(run, "0000310");
+  std::map<std::string, std::string> sequence_of;
+  for (const auto& row : pick_rows(company))
+    sequence_of[trimmed_right(std::string(row.product, 20))] = std::string(row.seqno, 4);
+  const std::map<std::string, std::string> expected = {{"BUN", "0000"}, {"P1", "0001"},   {"P2", "0002"},
+                                                       {"P4", "0003"},  {"BUN2", "0004"}, {"P5", "0005"}};
+  EXPECT_EQ(sequence_of, expected);
 }
 
 }  // namespace

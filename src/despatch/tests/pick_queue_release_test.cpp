@@ -2,13 +2,17 @@
 // whether a list holds batches, and the queue tables opened on demand.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/tests/picking_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -57,6 +61,40 @@ TEST(PickQueueRelease, RowWithoutBatchOrBackOrderRowReleasesNothing) {
     run.alloc_ref = kReference;
     clear_alloc(run);
     EXPECT_EQ(company.stock().rows<stalloc_rec>("stalloc.m").size(), 1u) << '"' << queue_seq << '"';
+  }
+}
+
+// An allocation another user holds past the run's bound, or an allocation
+// table that fails, refuses the pass: the reservation is not left behind a
+// row the deletion erases.
+TEST(PickQueueRelease, AHeldOrUnreadableAllocationRefusesThePass) {
+  for (const bool held : {true, false}) {
+    PickingCompany company("pick_release_refused");
+    company.queue(kQueueKey, "B-01", 10.0, 5.0);
+    company.allocation(kQueueKey, kReference, 5.0);
+    company.open_queue_tables();
+    pick_run& run = company.run();
+    pick_row_key(run.pick_row, "000001", "W1", "B-01", "PROD1", 0);
+    std::snprintf(run.pick_row.stock_wh, sizeof run.pick_row.stock_wh, "W1");
+    std::snprintf(run.pick_row.queue_seq, sizeof run.pick_row.queue_seq, "000001");
+    run.alloc_ref = kReference;
+    const auto release_in_pass = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      clear_alloc(run);
+      EXPECT_NE(dbi_failedx(), nullptr) << (held ? "held" : "unreadable");
+      EXPECT_LT(dbi_commitx(), 0);
+    };
+    if (held) {
+      setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+      fixture::while_row_held_elsewhere(company.stock().stock_path("stalloc.m"),
+                                        std::string(kQueueKey) + kReference, release_in_pass);
+      unsetenv("CYCLOR_LOCKWAIT");
+    } else {
+      ASSERT_GE(dbi_close(run.stalloc_handle, 0), 0);
+      release_in_pass();
+    }
+    EXPECT_EQ(company.stock().rows<stalloc_rec>("stalloc.m").size(), 1u);
+    EXPECT_DOUBLE_EQ(company.stock().rows<stque_rec>("stque.m")[0].qty_free, 5.0);
   }
 }
 

@@ -3,10 +3,13 @@
 // repeated and vanished orders are passed over.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
@@ -17,6 +20,7 @@
 #include "src/despatch/picking/pick_one_order.h"
 #include "src/despatch/picking/pick_selection.h"
 #include "src/despatch/tests/picking_orders.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -174,6 +178,29 @@ TEST(PickBatchRun, OrdersInListOrderAnOrderTwiceOnlyOnce) {
   EXPECT_EQ(run.batch_count, 5);  // one past the last slot taken
   EXPECT_EQ(pick_rows(company).size(), 2u);
   EXPECT_NE(fixture::run_log_text().find("op_pick_list:"), std::string::npos);  // the vanished 0000555
+}
+
+// A batch order another user holds past the run's bound is logged as held,
+// not as gone, and the pass is refused.
+TEST(PickBatchRun, AnOrderHeldPastTheBoundIsLoggedAsHeld) {
+  const PickingRunCompany company(orders_f(), "pick_batch_held");
+  pick_run run;
+  start_list(run, 'b');
+  run.batch_rows = 19;
+  std::snprintf(run.batch_orders[1], 12, "%s", "0000100");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "0000100   ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_TRUE(batch_run(run).empty());
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  const std::string log = fixture::run_log_text();
+  EXPECT_NE(log.find(std::string("op_pick_list: ") + fmsg("header_locked", "0000100   ", nullptr)), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find(fmsg("header_disappeared", "0000100   ", nullptr)), std::string::npos) << log;
+  EXPECT_TRUE(pick_rows(company).empty());
 }
 
 TEST(PickBatchRun, TheListEndsAtItsFirstEmptySlot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_writers.h"
 #include "src/despatch/tests/picking_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -196,6 +198,53 @@ TEST(PickListRows, BackOrderRowFollowsTheLinesRow) {
   rows = company.pick_rows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[2].pick_status[0], 'B');
+}
+
+// A stock record another user holds past the run's bound refuses the pass:
+// nothing is allocated and no row of it stays.
+TEST(PickListRows, AStockRecordHeldPastTheBoundRefusesThePass) {
+  PickingCompany company("pick_rows_stock_held");
+  stock_fixture::SettingBuffers().load();
+  stock_settings.stock_run_mode = 2;
+  pick_run& run = company.run();
+  company.line("SO7", 1, "P", "01", "P1", "A-01", 2.0);
+  company.stock().add_stock_row("01P1", 20.0);
+  company.queue("01P1                  000001", "B-01", 10.0, 10.0);
+  company.open_queue_tables();
+  run.list_no = "000010";
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.stock().stock_path("stock.m"), "01P1                  ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;  // as in a pass: its messages are kept
+    pl_all(run);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(company.pick_rows().empty());
+  EXPECT_TRUE(company.stock().rows<stalloc_rec>("stalloc.m").empty());
+}
+
+// A stock table that fails (here its handle is gone) is not taken for a
+// missing row: the pass's transaction is refused and nothing of it stays.
+TEST(PickListRows, AnUnreadableAllocationOrQueueTableRefusesThePass) {
+  for (const std::string table : {"stalloc.m", "stque.m"}) {
+    PickingCompany company("pick_rows_unreadable");
+    pick_run& run = company.run();
+    company.line("SO8", 1, "P", "W1", "PROD1", "A-01", 2.0);
+    company.queue("W1PROD1               000001", "B-01", 10.0, 8.0);
+    company.allocation("W1PROD1               000001", "SSO8          1", 2.0);
+    company.open_queue_tables();
+    ASSERT_GE(dbi_close(table == "stque.m" ? run.stque_handle : run.stalloc_handle, 0), 0);
+    run.list_no = "000011";
+    ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;  // as in a pass: its messages are kept
+    pl_all(run);
+    ASSERT_NE(dbi_failedx(), nullptr) << table;
+    EXPECT_NE(std::string(dbi_failedx()).find(table), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+    EXPECT_TRUE(company.pick_rows().empty()) << table;
+  }
 }
 
 }  // namespace

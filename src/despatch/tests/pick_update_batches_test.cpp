@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "src/despatch/picking/pick_update.h"
 #include "src/despatch/tests/picking_fixture.h"
+#include "tools/other_process.h"
 #include "src/stock/stock_settings.h"
 
 namespace {
@@ -57,6 +60,78 @@ TEST(PickUpdateBatches, CancelledRowsAndTheLinePickedAnew) {
     EXPECT_DOUBLE_EQ(live, c.line_allocated) << c.name;
     EXPECT_EQ(run.row_count, static_cast<int>(rows.size())) << c.name;  // 1, and one per new row
   }
+}
+
+// A table that fails while a row is checked is not taken for a missing
+// allocation or line: the pass is refused and the row is not cancelled.
+TEST(PickUpdateBatches, AnUnreadableAllocationOrLineTableRefusesThePass) {
+  for (const std::string table : {"stalloc.m", "opdet.m"}) {
+    PickingCompany company("pick_update_unreadable");
+    pick_run& run = company.run();
+    company.line("SO1", 1, "P", "W1", "PROD1", "A-01", 5.0);
+    company.queue("W1PROD1               000001", "B-01", 20.0, 15.0);
+    company.allocation("W1PROD1               000001", "SSO1          1", 5.0);
+    oppick_rec row{};
+    pick_row_key(row, "000042", "W1", "B-01", "PROD1", 0);
+    std::snprintf(row.line_ref, sizeof row.line_ref, "%s", "SO1          1");
+    std::snprintf(row.queue_seq, sizeof row.queue_seq, "%s", "000001");
+    std::snprintf(row.stock_wh, sizeof row.stock_wh, "%s", "W1");
+    std::snprintf(row.pick_status, sizeof row.pick_status, "%s", "O");
+    row.list_qty = 5.0;
+    ASSERT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
+    company.open_queue_tables();
+    ASSERT_GE(dbi_close(table == "stalloc.m" ? run.stalloc_handle : run.opdet_handle, 0), 0);
+    run.list_no = "000042";
+    run.next_seq = 1;
+    run.update_mode = -1;
+    run.show_batches = 'n';  // the line, were its row cancelled, would be picked anew from its bin
+    std::snprintf(run.header_row.order_no, sizeof run.header_row.order_no, "%-10.10s", "SO1");
+    ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;
+    run.gosub.call("update_list", [&] { update_list(run); });
+    ASSERT_NE(dbi_failedx(), nullptr) << table;
+    EXPECT_NE(std::string(dbi_failedx()).find(table), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+    const auto rows = company.pick_rows();
+    ASSERT_EQ(rows.size(), 1u) << table;
+    EXPECT_STREQ(rows[0].pick_status, "O") << table;
+  }
+}
+
+// A row to be cancelled that another user holds past the run's bound
+// refuses the pass: the row stays live and nothing is picked anew.
+TEST(PickUpdateBatches, ARowHeldPastTheBoundRefusesThePass) {
+  PickingCompany company("pick_update_row_held");
+  pick_run& run = company.run();
+  company.line("SO1", 1, "P", "W1", "PROD1", "A-01", 5.0);
+  company.queue("W1PROD1               000001", "B-01", 20.0, 16.0);
+  company.allocation("W1PROD1               000001", "SSO1          1", 4.0);  // the row says 5
+  oppick_rec row{};
+  pick_row_key(row, "000042", "W1", "B-01", "PROD1", 0);
+  std::snprintf(row.line_ref, sizeof row.line_ref, "%s", "SO1          1");
+  std::snprintf(row.queue_seq, sizeof row.queue_seq, "%s", "000001");
+  std::snprintf(row.stock_wh, sizeof row.stock_wh, "%s", "W1");
+  std::snprintf(row.pick_status, sizeof row.pick_status, "%s", "O");
+  row.list_qty = 5.0;
+  ASSERT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
+  company.open_queue_tables();
+  run.list_no = "000042";
+  run.next_seq = 1;
+  run.update_mode = -1;
+  run.show_batches = 'n';
+  std::snprintf(run.header_row.order_no, sizeof run.header_row.order_no, "%-10.10s", "SO1");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.op_path("oppick.m"), std::string(reinterpret_cast<char*>(&row), 42), [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;
+    run.gosub.call("update_list", [&] { update_list(run); });
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  const auto rows = company.pick_rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].pick_status, "O");
 }
 
 }  // namespace
