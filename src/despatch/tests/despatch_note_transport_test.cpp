@@ -14,6 +14,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/tests/note_lines_company.h"
+#include "tools/header_extension.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -48,25 +49,9 @@ std::string transport_company(char level) {
   return company_text() + "table ophdrpc.m\ntable ophdtp.m\ntable opdttp.m\n" + (level == '0' ? order_plan : line_plan);
 }
 
-// The order's planning level (and plan status, when one is given), written
-// with the header as the programs do.
-void set_planning_level(char level, char status = '\0', const char* order = "0000100") {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", order);
-  ophead_rec header{};
-  ophead_xstruct extension{};
-  FXSelect(ophead_file, -1);
-  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
-  extension.planning_level[0] = level;
-  if (status != '\0') extension.planning_status[0] = status;
-  FXSelect(ophead_file, -1);
-  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
-  FileUnlock(ophead_file, 2);
-}
-
 TEST(DespatchNoteTransport, AnOrderPlannedAsAWholeShowsItsRowUnderTheHeading) {
   fixture::RunCompany company(transport_company('0'), "note_transport_order", {"DA0746", "DA0820"});
-  set_planning_level('0');
+  fixture::set_planning_level("0000100", '0');
   const std::string note = printed(company, "", 1);
   const std::string delivery = line_with(note, "Delivery:");
   ASSERT_FALSE(delivery.empty()) << note;
@@ -83,7 +68,7 @@ TEST(DespatchNoteTransport, AnOrderPlannedAsAWholeShowsItsRowUnderTheHeading) {
 
 TEST(DespatchNoteTransport, AnOrderPlannedPerLineShowsEachLinesRowAfterIt) {
   fixture::RunCompany company(transport_company('1'), "note_transport_lines", {"DA0746", "DA0820"});
-  set_planning_level('1');
+  fixture::set_planning_level("0000100", '1');
   const std::string note = printed(company, "", 1);
   const std::string delivery = line_with(note, "Delivery:");
   ASSERT_FALSE(delivery.empty()) << note;
@@ -121,7 +106,7 @@ std::string two_planned_orders() {
 
 TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadOrder) {
   fixture::RunCompany company(two_planned_orders(), "note_transport_sort", {"DA0746", "DA0820"});
-  for (const char* order : {"0000100", "0000200"}) set_planning_level('0', '2', order);
+  for (const char* order : {"0000100", "0000200"}) fixture::set_planning_level(order, '0', '2');
   setapp("op", "op_pick_list", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
   const int line = dbi_open(company.file("op/opdet.m").c_str(), 2, 0, 0);
@@ -208,8 +193,8 @@ TEST(DespatchNoteTransport, TransportRowsChooseTheOrdersOfALoadSortedList) {
     std::string held = c.hold_unreleased ? "system OPTPLHUNP \"YES\"\n" : "";
     if (c.doc_kind == note_kind::ship_note) held += "system LASTSHNO01 \"0000000000\"\n";
     fixture::RunCompany company(held + two_planned_orders(), "note_transport_rows", {"DA0746", "DA0820"});
-    set_planning_level('0', c.status_100, "0000100");
-    set_planning_level('0', '2', "0000200");
+    fixture::set_planning_level("0000100", '0', c.status_100);
+    fixture::set_planning_level("0000200", '0', '2');
     EXPECT_EQ(orders_printed(company, c.sort_by, c.load_range, c.doc_kind), c.printed) << c.name;
   }
 }

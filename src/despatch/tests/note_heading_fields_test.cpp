@@ -16,6 +16,7 @@
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
+#include "tools/header_extension.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -128,16 +129,9 @@ TEST(NoteHeadingFields, TheHeadingShowsTheStatementAccountsVatExemptionNumber) {
 
 TEST(NoteHeadingFields, EachAddressLabelCarriesTheDeliveryPostcodeWithTransportAddresses) {
   fixture::RunCompany company(company_text(), "note_label_postcode", {"DA0820"});
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", "0000100");
-  ophead_rec header{};
-  ophead_xstruct extension{};
-  FXSelect(ophead_file, -1);
-  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
-  std::snprintf(extension.postcode, sizeof extension.postcode, "FT1 2AB");
-  FXSelect(ophead_file, -1);
-  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
-  FileUnlock(ophead_file, 2);
+  fixture::change_header_extension("0000100", [](ophead_xstruct& extension) {
+    std::snprintf(extension.postcode, sizeof extension.postcode, "FT1 2AB");
+  });
   int label_spool = 0;
   const std::string labels = printed(company, &label_spool);
   EXPECT_EQ(note_fixture::occurrences(labels, "1 High Street"), 2) << labels;

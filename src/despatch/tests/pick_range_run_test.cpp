@@ -11,15 +11,13 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
-#include "src/cyclor/rows/order_header.h"
-#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/despatch/picking/pick_one_order.h"
 #include "src/despatch/picking/pick_selection.h"
 #include "src/despatch/tests/picking_orders.h"
+#include "tools/header_extension.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -142,18 +140,7 @@ TEST(PickRangeRun, TransportRangesChooseOrdersAndLines) {
                               "row\n  0 \"0000100      1\"\n  18 \"TB1     L1      001\"\n"
                               "row\n  0 \"0000100      2\"\n  18 \"TB2     L1      001\"\n";
     const PickingRunCompany company(orders_f() + plans, "pick_range_transport", {"DA0746", "DA0820"});
-    // The order's planning level, written with the header as the programs do.
-    {
-      char key[121] = "0000100";
-      ophead_rec header{};
-      ophead_xstruct extension{};
-      FXSelect(ophead_file, -1);
-      ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
-      extension.planning_level[0] = c.level;
-      FXSelect(ophead_file, -1);
-      ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
-      FileUnlock(ophead_file, 2);
-    }
+    fixture::set_planning_level("0000100", c.level);
     pick_run run;
     start_list(run);
     run.end_order = "0000100";

@@ -5,16 +5,12 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "platform/core/storage_locks.h"
-#include "src/cyclor/rows/order_header.h"
-#include "src/datafile/access/row_access.h"
-#include "src/datafile/extensions/extension.h"
-#include "src/datafile/extensions/xstruct_orders.h"
 #include "platform/core/strings.h"
 #include "src/datafile/settings/syskeys.h"
+#include "tools/header_extension.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -151,17 +147,7 @@ row
     SCOPED_TRACE(lock_off ? "OPTPLNLOCK YES" : "no OPTPLNLOCK");
     const fixture::RunCompany company(company_text + planned + (lock_off ? "system OPTPLNLOCK \"YES\"\n" : ""),
                                       "oe-transport-plan", std::vector<std::string>{"DA0746", "DA0820"});
-    char key[121];
-    std::snprintf(key, sizeof key, "%-10.10s", "000007");
-    ophead_rec header{};
-    ophead_xstruct extension{};
-    FXSelect(ophead_file, -1);
-    ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
-    extension.planning_level[0] = '0';
-    extension.planning_status[0] = '1';
-    FXSelect(ophead_file, -1);
-    ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
-    FileUnlock(ophead_file, 2);
+    fixture::set_planning_level("000007", '0', '1');
     const fixture::ProgramRun run =
         order_entry(company, "\"\"", lock_off ? "000007<F9>\nN<F9>\n<F1>\n<F1>\n" : "000007<F9>\n<ENTER>\n<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
