@@ -17,6 +17,8 @@
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"
 #include "src/despatch/picking/pick_transaction.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
 
 namespace {
 
@@ -142,6 +144,47 @@ TEST(PickCreateRun, TheNotesOfTheListAreHandedToTheDespatchNotePrinter) {
     EXPECT_EQ(spool_files(company), 0u) << "no picking list asked for";
     EXPECT_NE(screen.find(fmsg(c.window, nullptr)), std::string::npos) << screen;
     EXPECT_EQ(run.close_stock, 0);
+  }
+}
+
+// A ship note whose order has legal-paper details for a second note: the
+// printer is called again with the second codes in place, and the details
+// are put back afterwards; when they cannot be, the operator is told.
+TEST(PickCreateRun, ASecondShipNoteTakesTheSecondLegalPaperCodes) {
+  for (const bool gone_meanwhile : {false, true}) {
+    PickingRunCompany company(orders_f() + "system LEGALPAPER \"INVOICE\"\ntable opheadl.m\n", "pick_create_lp");
+    company.script(gone_meanwhile ? "<ENTER>\n" : "");  // the pop-up's key
+    opheadl_rec details{};
+    std::snprintf(details.order_no, sizeof details.order_no, "%-10.10s", "0000100");
+    std::strcpy(details.transit_code, "5");
+    std::strcpy(details.lp2_transit_code, "6");
+    ASSERT_EQ(lp_write(lp_write_new, 1, &details, lp_record::order_header), -1);
+    pick_run run;
+    start_list(run);
+    run.caller_name = "pick_confirmation";
+    std::vector<std::string> codes;
+    run.despatch_notes = [&](despatch_note_request&) {
+      opheadl_rec stored{};
+      char key[121];
+      std::snprintf(key, sizeof key, "%-10.10s", "0000100");
+      EXPECT_EQ(lp_read(1, 2, key, 0, &stored, lp_record::order_header), -1);
+      codes.emplace_back(stored.transit_code);
+      if (gone_meanwhile && codes.size() == 2) EXPECT_EQ(lp_delete(2, key, lp_record::order_header), -1);
+      return 0;
+    };
+    create(run, "0000100", 'n', 'y');
+    EXPECT_EQ(codes, (std::vector<std::string>{"5", "6"})) << gone_meanwhile;
+    const std::string screen = company.capture();
+    if (gone_meanwhile) {
+      EXPECT_NE(screen.find("order 0000100 were not put back"), std::string::npos) << screen;
+    } else {
+      opheadl_rec stored{};
+      char key[121];
+      std::snprintf(key, sizeof key, "%-10.10s", "0000100");
+      ASSERT_EQ(lp_read(1, 2, key, 0, &stored, lp_record::order_header), -1);
+      EXPECT_STREQ(stored.transit_code, "5");
+      EXPECT_EQ(stored.update_mark, 0);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,27 @@ TEST(PickPrint, OrdersPrintSeparatelyByCustomerAndDayRequired) {
     const std::string name = entry.path().filename().string();
     EXPECT_FALSE(name.rfind("op", 0) == 0 && name.size() > 2 && name.substr(name.size() - 2) == ".t") << name;
   }
+}
+
+// A sorted work table that cannot be made (its directory is a file) loses
+// no row: the list prints in key order, each order with its own block.
+TEST(PickPrint, AWorkTableThatCannotBeMadePrintsEveryRowInKeyOrder) {
+  const std::string orders = "system WORKDD \"blocked\"\ntable ophead.m\n" +
+                             header_text("0000200", "5", "", "000042", "B200") +
+                             header_text("0000210", "5", "", "000042", "A100");
+  const PickingRunCompany company(orders, "pick_print_no_work_table");
+  { std::ofstream(company.path() + "/blocked") << "not a directory\n"; }
+  pick_run run;
+  start_list(run);
+  weights_on(run);
+  run.sep_by_order = 'y';
+  write_rows(run, {print_row("  ", "B1", "P1", 0, "0000200", 1, 1), print_row("  ", "B2", "P2", 1, "0000210", 1, 2)});
+  const std::string text = print(run);
+  const auto orders_printed = lines_of(text, "Order");
+  ASSERT_EQ(orders_printed.size(), 2u) << text;
+  EXPECT_EQ(field_at(orders_printed[0], 7, 10), "0000200") << "key order, not customer order";
+  EXPECT_EQ(field_at(orders_printed[1], 7, 10), "0000210");
+  EXPECT_EQ(lines_of(text, "Line").size(), 2u) << text;
 }
 
 TEST(PickPrint, APendingOrderPageSurvivesAWarehouseChange) {

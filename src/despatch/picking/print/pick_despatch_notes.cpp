@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -14,6 +16,7 @@
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
@@ -68,6 +71,16 @@ bool second_ship_note_due(const pick_run& run, const despatch_note_request& requ
   return LegalPaperMode() != 0 && request.note_type == 3 && codes[0] && codes[0] != ' ';
 }
 
+// The order's legal-paper details keep the second note's codes: a pass
+// still open (a reprint) rolls back with them; the operator is told.
+void details_not_restored(pick_run& run, const ophead_rec& header) {
+  const std::string status = status_name(*Geterrcode());
+  std::string order(header.order_no, strnlen(header.order_no, 10));
+  order.erase(order.find_last_not_of(' ') + 1);
+  if (run.in_transaction) pick_written(-1, ("opheadl.m could not be written: " + status).c_str());
+  pick_tell(run, "legal_paper_not_restored", order.c_str(), status.c_str());
+}
+
 }  // namespace
 
 void print_des_note(pick_run& run) {
@@ -83,7 +96,7 @@ void print_des_note(pick_run& run) {
     opheadl_rec saved{};
     if (lp_order_header_reset(&header, &saved) != 0) {
       if (run.despatch_notes) run.despatch_notes(request);
-      lp_order_header_update(&header, &saved);
+      if (lp_order_header_update(&header, &saved) == 0) details_not_restored(run, header);
     }
   }
   close_spool_tickover();

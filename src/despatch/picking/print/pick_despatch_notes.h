@@ -37,6 +37,8 @@ using despatch_note_printer = std::function<int(despatch_note_request&)>;
 // options come back with the documents counted.
 int print_despatch_note_request(despatch_note_request& request);
 
-// Hands the list run.list_no to run.despatch_notes: a create run commits its
-// transaction first and begins a new one after the notes.
+// Hands the list run.list_no to run.despatch_notes (a create has ended its
+// transaction before; a reprint's pass is still open). Legal-paper details
+// that a second ship note borrowed and could not give back are told, and
+// fail the open pass.
 void print_des_note(pick_run& run);
