@@ -190,8 +190,13 @@ void read_header(pick_run& run) {
   const char* refusal = nullptr;
   if (status == dbstatus::locked) {
     run.auto_result = -1, refusal = "record_locked";
-  } else if (status < 0) {
+  } else if (status == dbstatus::missing) {
     run.auto_result = -2, refusal = "no_sales_order";
+  } else if (status < 0) {
+    // A header that cannot be read is not taken for one that is not there.
+    run.auto_result = -2;
+    pick_tell(run, "header_unreadable", order.c_str(), dbi_error_text());
+    return;
   } else if (pick_order_status_ok(run.header_row) != 1) {
     run.auto_result = -3, refusal = "not_awaiting_des";
   } else if (pick_order_unplanned(run)) {
