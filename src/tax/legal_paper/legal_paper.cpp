@@ -174,8 +174,9 @@ int lp_order_header_reset(const ophead_rec* header, opheadl_rec* copy) {
   lp_set2_into_set1(&row);
   row.icms_rate = row.icms_disc_rate = row.icms_tax_tot = row.icms_disc_tot = row.ipi_tax_tot = 0;
   row.update_mark = 1;
-  lp_write(lp_write_rewrite, 1, &row, lp_record::order_header);
-  return -1;
+  // A header whose second set could not be written is not reset: the caller
+  // prints no second note with the first set's codes.
+  return lp_write(lp_write_rewrite, 1, &row, lp_record::order_header) == -1 ? -1 : 0;
 }
 
 namespace {

@@ -55,7 +55,7 @@ int lp_unlock(int slot, int record_type);
 int lp_order_header_update(const ophead_rec* header, const opheadl_rec* source);
 // Copies the order header's stored row into *copy as it was, then stores it
 // with set 2 moved into set 1, its rates and totals cleared and marked reset
-// (1): -1; 0 when the row is missing.
+// (1): -1; 0 when the row is missing or could not be stored.
 int lp_order_header_reset(const ophead_rec* header, opheadl_rec* copy);
 
 // The document fields of set 1 (operation code, document type and layout,
