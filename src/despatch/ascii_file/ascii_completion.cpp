@@ -2,10 +2,12 @@
 #include "src/despatch/ascii_file/ascii_completion.h"
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_completion.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_support.h"
@@ -39,7 +41,13 @@ void raise_back_order(despatch_run& run) {
   const int created = create_back_order(&run.header, run.ophead_handle, run.opdet_handle, run.local_decimals, 2,
                                         &value, 0, &run.header_lp, held, 0, number, mode, nullptr, &run.header_ext,
                                         0, 0, 0, nullptr);
-  if (mode == 1 && created == -1) {
+  if (created != -1) {
+    // The remainder is not left without its back order: the order's
+    // document fails, and the run log tells why.
+    despatch_document_fail(run, fmsg("back_order_not_made", field_text(run.header.order_no, 10).c_str(), nullptr));
+    return;
+  }
+  if (mode == 1) {
     ascii_log(ctx, 0, nullptr, fmsg(held ? "back_order_createdH" : "back_order_created", number, nullptr), nullptr);
     ++ctx.back_orders_created;
     add_customer_order_balance(run.header.customer, value, 1);
@@ -61,6 +69,7 @@ void ascii_order_complete(despatch_run& run) {
   }
   if (run.despatch_outcome == 0) {
     if (back_order_wanted(run)) raise_back_order(run);
+    if (despatch_document_failed(run)) return;
     despatch_header_rewrite(run);
     ascii_log(ctx, 0, nullptr, fmsg("order_part_desp", nullptr), nullptr);
     ++ctx.orders_part_despatched;

@@ -338,11 +338,12 @@ void complete_full(despatch_run& run, int key) {
 }
 
 // The screen and bulk runs: the remainder as the operator (or the order's
-// remainder code) decides, an order despatched in full as confirmed. What
+// remainder code) decides, also on the screen when nothing went; an order
+// despatched in full as confirmed. What
 // the operator is asked is asked between the despatch's document and the
 // completion's.
 void complete_on_screen(despatch_run& run, bool back_order_desp) {
-  const bool part = run.despatch_outcome == 0;
+  const bool part = run.despatch_outcome != 1;
   const bool dropped = part && remainder_dropped(run);
   const bool asks = (part && !dropped) || (!part && !run.whole_order) ||
                     ship_totals_offered(run.bulk_mode, run.despatch_outcome) ||
@@ -395,5 +396,5 @@ void L8000(despatch_run& run) {
   // those with nothing to take from stock "D" at 0: an order of such lines
   // alone is complete now, as its next run would find it.
   if (run.bulk_mode && run.despatch_outcome == -1 && every_line_settled(run)) run.despatch_outcome = 1;
-  if (run.despatch_outcome >= 0) complete_on_screen(run, back_order_desp);
+  if (run.despatch_outcome >= 0 || !run.bulk_mode) complete_on_screen(run, back_order_desp);
 }

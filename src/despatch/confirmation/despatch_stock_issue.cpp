@@ -23,6 +23,8 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/despatch/ascii_file/ascii_run_log.h"
+#include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_fa_templates.h"
 #include "src/despatch/confirmation/despatch_run.h"
@@ -148,11 +150,28 @@ void restore_costs(stock_rec& s, const kept_costs& kept) {
   s.average_subcontract = kept.elements[3];
 }
 
+// The movement's description: the file's HEADER comment when the file
+// gave one, else the order's first name-and-address line.
+std::string movement_description(const despatch_run& run) {
+  if (file_mode(run) && run.ascii && run.ascii->header_given[ascii_header_field::comment])
+    return field_text(run.ascii->comment, sizeof run.ascii->comment - 1);
+  return field_text(run.header.address[0], sizeof run.header.address[0]);
+}
+
+// A short issue in the file run goes to the run log; the screen modes
+// tell the operator.
+void short_issue_told(despatch_run& run, const std::string& screen_text, const char* log_message) {
+  if (file_mode(run))
+    ascii_log(*run.ascii, 1, &run.line, fmsg(log_message, nullptr), nullptr);
+  else
+    despatch_notice(run, screen_text);
+}
+
 double queue_issue(despatch_run& run, double quantity) {
   char line_key[opdet_key_length + 1];
   std::snprintf(line_key, sizeof line_key, "%-14.14s", run.line.order_no);
   const std::string movement = std::string(fmsg("sale", 0)).substr(0, 4);
-  const std::string description = field_text(run.header.address[0], sizeof run.header.address[0]);
+  const std::string description = movement_description(run);
   return QueueIssue("S", "op", run.stock_handle, &run.stock, quantity, run.header.date_despatched,
                     run.header.customer, line_key, movement.c_str(), description.c_str(), run.alloc_ref, nullptr,
                     Getsystime(), &run.stock_lock_flag, oi_line_project(line_key));
@@ -188,8 +207,8 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
     issued_total += run.issued_qty;
     const double missing = vemoround(wanted - run.issued_qty, run.line_qty_decimals, 0);
     if (missing <= 0 || !opdet_bundle_component(run.line)) break;
+    short_issue_told(run, fmsg("must_fully_despatch", nullptr), "must_fully_despatch");
     if (file_mode(run) || run.issued_qty <= 0) break;
-    despatch_notice(run, fmsg("must_fully_despatch", nullptr));
     wanted = missing;
   }
   run.issued_qty = issued_total;
@@ -302,10 +321,10 @@ void update_stock(despatch_run& run) {
   }
   if (quantity != 0 && !issue(run, quantity, costing)) return;
   if (!write_back(run, manual_flag)) return;
-  if (!file_mode(run) && vemoround(line.qty_despatched - run.requested_qty, run.line_qty_decimals, 0) < 0) {
+  if (vemoround(line.qty_despatched - run.requested_qty, run.line_qty_decimals, 0) < 0) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.*f", run.line_qty_decimals, line.qty_despatched);
-    despatch_notice(run, fmsg("not_enough_stock", stock_key(line).c_str(), shown, nullptr));
+    short_issue_told(run, fmsg("not_enough_stock", stock_key(line).c_str(), shown, nullptr), "not_enough_stock_a");
   }
   if (line.qty_despatched <= 0 && !run.amend_cost) {
     line.cost = 0;

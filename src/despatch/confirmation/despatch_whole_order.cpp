@@ -149,6 +149,7 @@ bool despatch_line(despatch_run& run, pending_bundle& bundle) {
 }  // namespace
 
 void whole_order_issue_question(despatch_run& run) {
+  run.first_confirm = -1;  // each order's answer is its own
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
   char key[121];

@@ -10,5 +10,5 @@ void L4000(despatch_run& run);
 
 // The issue question of cost-queue issues (despatch_issue_question), asked
 // before the whole-order despatch begins when it will issue stock: the
-// despatch itself asks nothing.
+// despatch itself asks nothing. Each order is asked afresh.
 void whole_order_issue_question(despatch_run& run);

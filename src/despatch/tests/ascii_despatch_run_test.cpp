@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/ascii_run_fixture.h"
+#include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
@@ -176,6 +178,44 @@ TEST(AsciiDespatchRun, PartDespatchWithAndWithoutBackOrder) {
     ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   1", &line, sizeof line));
     EXPECT_DOUBLE_EQ(line.qty_despatched, 3) << c.what;
   }
+}
+
+// A back order the file asks for that cannot be numbered (the order number
+// leaves no room for a part suffix) refuses the order: nothing of its
+// despatch is kept, and the run log says why.
+TEST(AsciiDespatchRun, BackOrderThatCannotBeMadeRollsTheOrderBack) {
+  DespatchCompany company("system OPBKORDLIM \"5\"\n" + order_company("6"), "ascii_run_no_number", {"DA0414"});
+  // The back-order routine still tells the stop in a pop-up (Enter).
+  const file_run run =
+      run_file(company, order_block("0000000100", "3", field("split_order", "S")), "", "despatch.txt", "<ENTER>\n");
+  EXPECT_EQ(run.result, exit_status::with_errors) << run.output << run.log;
+  EXPECT_TRUE(shows(run.log, "Nothing of the order was despatched")) << run.log;
+  EXPECT_TRUE(shows(run.log, "The back order of order 0000000100 cannot be made")) << run.log;
+  EXPECT_EQ(count_of(run.log, "Part despatched:"), "0") << run.log;
+  EXPECT_EQ(order_header(company).status[0], '6');
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   1", &line, sizeof line));
+  EXPECT_DOUBLE_EQ(line.qty_despatched, 0);
+  const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  ASSERT_EQ(stock.size(), 1u);
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 20);
+}
+
+// With back orders allowed and only 3 in stock, a line of 5 issues the 3:
+// the short issue goes to the run log, and the file's HEADER comment is
+// the movement's description in the stock history.
+TEST(AsciiDespatchRun, ShortIssueLoggedAndTheCommentDescribesTheMovement) {
+  DespatchCompany company("system OPBACKORD \"YES\"\n" + base_rows(3, 5) + order_rows({"0000000100"}),
+                          "ascii_run_short", {"DA0414"});
+  const file_run run = run_file(company, order_block("0000000100", "5", field("comment", "Van 7 to the depot")));
+  EXPECT_EQ(run.result, exit_status::with_errors) << run.output << run.log;
+  EXPECT_TRUE(shows(run.log, "Not enough stock: the line is despatched in part")) << run.log;
+  opdet_rec line{};
+  ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   1", &line, sizeof line));
+  EXPECT_DOUBLE_EQ(line.qty_despatched, 3);
+  const std::vector<stkhst_rec> history = fixture::rows_of<stkhst_rec>(company.file("st/stkhst.m"));
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(field_text(history[0].narrative, sizeof history[0].narrative - 1), "Van 7 to the depot");
 }
 
 // With "OPDESPSERV" "YES" a service line goes at its allocated quantity

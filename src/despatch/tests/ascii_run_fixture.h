@@ -103,14 +103,14 @@ inline std::string resources_environment() {
 }
 
 // Runs "op:despatch_confirm A,,FILE" on the text as the file, with the
-// environment given.
+// environment given (and keys for what a routine it calls still asks).
 inline file_run run_file(const DespatchCompany& company, const std::string& text, const std::string& environment = "",
-                         const std::string& file_name = "despatch.txt") {
+                         const std::string& file_name = "despatch.txt", const std::string& keys = "") {
   const std::string path = company.file(file_name);
   std::ofstream(path, std::ios::binary) << text;
   std::filesystem::create_directories(company.file("work"));
   const std::set<std::string> before = run_logs(company);
-  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", "",
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:despatch_confirm 'A,," + path + "'", keys,
                                                      resources_environment() + " " + environment);
   file_run result{run.status, "", run.output + run.capture, 0};
   for (const std::string& log : run_logs(company)) {

@@ -410,8 +410,28 @@ TEST(DespatchConfirmProgram, LineByLineThenNoBackOrder) {
 }
 
 
+// Nothing despatched line by line: the operator is still asked what becomes
+// of the order; F8 leaves it open as it was and says so.
+TEST(DespatchConfirmProgram, LineByLineNothingDespatchedAsksAndLeavesOpen) {
+  DespatchCompany company(entry_order(10, entry_line(1, "P1", 12, 12) + entry_line(2, "P2", 8, 8)),
+                          "desp_prog_nothing");
+  const fixture::ProgramRun run =
+      run_despatch(company, "", "0000000100<F9>\n<F7>\n0<F9>\n0<F9>\n<F8>\n<ENTER>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("F6 Back order the rest, F8 Leave the order open"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Nothing was despatched: the order stays open"), std::string::npos) << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 2u);
+  for (const opdet_rec& line : lines) EXPECT_DOUBLE_EQ(line.qty_despatched, 0);
+  EXPECT_EQ(headers(company)[0].status[0], '6');
+  const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+  ASSERT_EQ(stock.size(), 2u);
+  EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 30);
+  EXPECT_DOUBLE_EQ(stock[0].allocated_qty, 12);
+}
+
 // Quantities the line entry refuses leave the line as it was; F1 leaves the
-// entry with nothing despatched.
+// entry with nothing despatched, and F8 leaves the order open.
 TEST(DespatchConfirmProgram, LineQuantitiesRefused) {
   const std::string plain = entry_line(1, "P1", 12, 12);
   // Serial numbered, 3 order units make 2.5 stock units.
@@ -430,7 +450,7 @@ TEST(DespatchConfirmProgram, LineQuantitiesRefused) {
   for (const auto& c : cases) {
     DespatchCompany company(entry_order(0, *c.line), "desp_prog_refused");
     const fixture::ProgramRun run = run_despatch(
-        company, "", std::string("0000000100<F9>\n<F7>\n") + c.typed + "<F9>\n<ENTER>\n<F1>\n<F1>\n");
+        company, "", std::string("0000000100<F9>\n<F7>\n") + c.typed + "<F9>\n<ENTER>\n<F1>\n<F8>\n<ENTER>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << c.typed << run.output << run.capture;
     EXPECT_NE(run.capture.find(c.refusal), std::string::npos) << c.typed << run.capture;
     // A line in another unit than its stock unit may be typed in that unit.

@@ -2,6 +2,7 @@
 // back, lines kept at what went or deleted, the order discount scaled.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,11 +10,13 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_order_close.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -40,8 +43,11 @@ struct closed_order {
   std::vector<opdeth_rec> history;
 };
 
+// The order closed in one document; with a stock key, while another process
+// holds that stock row (the close's wait for it bounded short).
 closed_order close_order(const char* mode, double discount, const std::string& lines,
-                         const std::string& extra = "", const std::vector<std::string>& features = {}) {
+                         const std::string& extra = "", const std::vector<std::string>& features = {},
+                         const std::string& held_stock = "") {
   const std::string rows = "system OPINDEMAND \"NOUPDATE\"\ntable ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  262 \"05/01/25\"\n  338 \"6\"\n  374 " +
                            std::to_string(discount) + "\ntable stock.m\n" + stock_item("P1") + stock_item("P2") +
                            "table opdet.m\n" + lines + extra;
@@ -50,7 +56,18 @@ closed_order close_order(const char* mode, double discount, const std::string& l
   EXPECT_FALSE(despatch_start_up(run, mode, "0000000100", "").has_value());
   EXPECT_EQ(lock_order_header("0000000100", &run.header, &run.header_lp), -1);
   run.local_decimals = 2;
-  run.gosub.call("L1950", [&] { L1950(run); });
+  const auto close = [&] {
+    despatch_document_begin(run);
+    run.gosub.call("L1950", [&] { L1950(run); });
+    EXPECT_EQ(despatch_document_end(run, "order_rolled_back"), held_stock.empty());
+  };
+  if (held_stock.empty()) {
+    close();
+  } else {
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    fixture::while_row_held_elsewhere(company.file("st/stock.m"), held_stock, close);
+    unsetenv("CYCLOR_LOCKWAIT");
+  }
   closed_order result{};
   EXPECT_TRUE(fixture::read_row(company.file("op/ophead.m"), "0000000100", &result.header, sizeof result.header));
   result.lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
@@ -94,13 +111,28 @@ TEST(DespatchOrderClose, DiscountFollowsTheDespatchedShare) {
   }
 }
 
+// A stock row another user holds past the bound refuses the whole close:
+// the stock already given back, the lines and the discount stay as they were.
+TEST(DespatchOrderClose, AStockRowHeldRefusesTheWholeClose) {
+  const std::string lines = order_line(1, "P1", 10, 4, "P") + order_line(2, "P2", 10, 8, "P") +
+                            order_line(3, "P2", 5, 0, " ");
+  const closed_order closed = close_order("N", 10, lines, "", {}, "01P2                  ");
+  ASSERT_EQ(closed.lines.size(), 3u);
+  EXPECT_EQ(closed.lines[0].order_line_status[0], 'P');
+  EXPECT_DOUBLE_EQ(closed.header.order_discount, 10);
+  ASSERT_EQ(closed.stock.size(), 2u);
+  EXPECT_DOUBLE_EQ(closed.stock[0].allocated_qty, 20);
+  EXPECT_DOUBLE_EQ(closed.stock[0].back_order_qty, 20);
+}
+
 // With discount schemes, a line deleted for having nothing despatched takes
 // with it the history rows of the free lines it earned; another line's stay.
 TEST(DespatchOrderClose, ADeletedLineTakesItsFreeLinesHistory) {
   const std::string lines = order_line(1, "P1", 10, 4, "P") + order_line(3, "P2", 5, 0, " ");
   const std::string history =
       "table opdeth.m\nrow\n  line_key \"0000000100   4\"\n  display_key \"0000000100   10001\"\n"
-      "row\n  line_key \"0000000100   5\"\n  display_key \"0000000100   30001\"\n";
+      "row\n  line_key \"0000000100   5\"\n  display_key \"0000000100   30001\"\n"
+      "table cgrepos.m\n";
   const closed_order closed = close_order("N", 0, lines, history, {"DA0514"});
   ASSERT_EQ(closed.lines.size(), 1u);
   ASSERT_EQ(closed.history.size(), 1u);

@@ -10,6 +10,7 @@
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/confirmation/despatch_whole_order.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "tools/capture_screens.h"
 #include "tools/test_rows.h"
 
 namespace {
@@ -76,6 +77,24 @@ TEST(DespatchWholeOrder, BundleCostFromItsComponents) {
   EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 4);
   EXPECT_DOUBLE_EQ(lines[2].qty_despatched, 2);
   for (const opdet_rec& line : lines) EXPECT_EQ(line.order_line_status[0], 'D');
+}
+
+// With cost queues the automatic or manual issue is asked for each order
+// despatched whole, and each order's answer is its own.
+TEST(DespatchWholeOrder, IssueQuestionAskedForEachOrder) {
+  const std::string rows = "system STLIFOFIFO \"FIFO\"\nsystem STBATINFO \"YES\"\nsystem OPBACKORD \"YES\"\n"
+                           "system BMWOBOMODE \"YES\"\ntable stock.m\n" + stock_item("P1", 20, 10, 4) +
+                           "table opdet.m\n" + order_line(1, "P", "P1", 10, 10, 10);
+  DespatchCompany company(rows, "desp_whole_question", {}, "<F9>\n<F1>\n");
+  despatch_run run;
+  ASSERT_FALSE(despatch_start_up(run, "", "", "").has_value());
+  std::memcpy(run.header.order_no, "0000000100", 10);
+  run.whole_order = -1;
+  whole_order_issue_question(run);
+  EXPECT_EQ(run.auto_issue, 1);
+  whole_order_issue_question(run);  // the next order
+  EXPECT_EQ(run.auto_issue, 0);
+  EXPECT_EQ(fixture::capture_waits(company.capture()).size(), 2u) << company.capture();
 }
 
 }  // namespace
