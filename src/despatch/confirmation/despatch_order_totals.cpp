@@ -23,7 +23,7 @@ namespace {
 void count_line(despatch_run& run, double goods_total, double* vat_total, double* vat2_total) {
   ++run.line_count;
   if (run.line.line_type[0] == opdet_line_type::comment) return;
-  lp_basis_1(0);
+  run.header_lp.lp_flags = lp_basis_1(run.header_lp.lp_flags);  // the totals on the price basis 1
   double excise_total = 0;
   oi_add_line_tax(&run.header, &run.line, goods_total, &run.order_value, &run.order_gross, vat_total, vat2_total,
                   run.local_decimals, &run.header_lp, &run.line_lp, &run.legal_paper_total, &run.line_ext,

@@ -66,6 +66,6 @@ void lp_set2_into_set1(opheadl_rec* row);
 
 // The flags word with its tax price-basis bits set to 1 (allocated), 2
 // (ordered) or 4 (despatched quantities); the bits 0x38 are kept.
-int lp_basis_1(int flags);
-int lp_basis_2(int flags);
-int lp_basis_4(int flags);
+[[nodiscard]] int lp_basis_1(int flags);
+[[nodiscard]] int lp_basis_2(int flags);
+[[nodiscard]] int lp_basis_4(int flags);
