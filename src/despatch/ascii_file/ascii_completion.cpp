@@ -3,6 +3,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
+#include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
@@ -38,9 +39,13 @@ void raise_back_order(despatch_run& run) {
   const int held = given_as(ctx, field::hold_back_order, ctx.hold_back_order, 'Y') ? 1 : 0;
   double value = 0;
   char number[11] = {};
+  // Nobody is there to answer the back-order routine: what stops it goes
+  // to the process log instead of a pop-up.
+  order_ctx unattended{};
+  unattended.mode = order_mode::no_operator;
   const int created = create_back_order(&run.header, run.ophead_handle, run.opdet_handle, run.local_decimals, 2,
-                                        &value, 0, &run.header_lp, held, 0, number, mode, nullptr, &run.header_ext,
-                                        0, 0, 0, nullptr);
+                                        &value, 0, &run.header_lp, held, 0, number, mode, &unattended,
+                                        &run.header_ext, 0, 0, 0, nullptr);
   if (created != -1) {
     // The remainder is not left without its back order: the order's
     // document fails, and the run log tells why.

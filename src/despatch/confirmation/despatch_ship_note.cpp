@@ -4,15 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/despatch/confirmation/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/notes/despatch_note_print.h"
@@ -48,7 +53,25 @@ bool read_header_again(despatch_run& run) {
   return true;
 }
 
+bool second_note_due(const opheadl_rec& legal_paper) {
+  const char* codes = legal_paper.lp2_transit_code;
+  return LegalPaperMode() != 0 && codes[0] && codes[0] != ' ';
+}
+
 }  // namespace
+
+void print_ship_notes(const ophead_rec& header, const opheadl_rec& legal_paper, const std::function<void()>& print) {
+  print();
+  if (!second_note_due(legal_paper)) return;
+  opheadl_rec saved{};
+  if (lp_order_header_reset(&header, &saved) == 0) return;
+  print();
+  if (lp_order_header_update(&header, &saved) != 0) return;
+  std::string order(header.order_no, strnlen(header.order_no, sizeof header.order_no));
+  order.erase(order.find_last_not_of(' ') + 1);
+  const std::string status = status_name(*Geterrcode());
+  fpopmsg("legal_paper_not_restored", order.c_str(), status.c_str(), 0);
+}
 
 void despatch_note(despatch_run& run) {
   while (offer_key(run) == fkey::f10) {
@@ -58,8 +81,10 @@ void despatch_note(despatch_run& run) {
     open_spool_tickover("printing_shipnote");
     char order[11];
     std::snprintf(order, sizeof order, "%-10.10s", run.header.order_no);
-    despatch_note_print("", 0, run.ophead_handle, run.opdet_handle, 0, -1, order, order, 0, "",
-                        std::atoi(run.alloc_ref), one_order, ship_note_kind, &options);
+    print_ship_notes(run.header, run.header_lp, [&] {
+      despatch_note_print("", 0, run.ophead_handle, run.opdet_handle, 0, -1, order, order, 0, "",
+                          std::atoi(run.alloc_ref), one_order, ship_note_kind, &options);
+    });
     close_spool_tickover();
     setapp("op", "despatch_confirm", 10);
     if (!read_header_again(run)) return;

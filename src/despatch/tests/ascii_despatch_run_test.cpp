@@ -182,13 +182,18 @@ TEST(AsciiDespatchRun, PartDespatchWithAndWithoutBackOrder) {
 
 // A back order the file asks for that cannot be numbered (the order number
 // leaves no room for a part suffix) refuses the order: nothing of its
-// despatch is kept, and the run log says why.
+// despatch is kept, and the run log says why. Nobody is asked: the stop
+// goes to the process log, not to a pop-up.
 TEST(AsciiDespatchRun, BackOrderThatCannotBeMadeRollsTheOrderBack) {
   DespatchCompany company("system OPBKORDLIM \"5\"\n" + order_company("6"), "ascii_run_no_number", {"DA0414"});
-  // The back-order routine still tells the stop in a pop-up (Enter).
-  const file_run run =
-      run_file(company, order_block("0000000100", "3", field("split_order", "S")), "", "despatch.txt", "<ENTER>\n");
+  const file_run run = run_file(company, order_block("0000000100", "3", field("split_order", "S")));
   EXPECT_EQ(run.result, exit_status::with_errors) << run.output << run.log;
+  const std::string too_long = "The order number is too long for a back-order number";
+  EXPECT_FALSE(shows(run.output, too_long)) << run.output;
+  std::string process_log;
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("work")))
+    if (entry.path().extension() == ".log") process_log += text_of(entry.path().string());
+  EXPECT_TRUE(shows(process_log, too_long)) << process_log;
   EXPECT_TRUE(shows(run.log, "Nothing of the order was despatched")) << run.log;
   EXPECT_TRUE(shows(run.log, "The back order of order 0000000100 cannot be made")) << run.log;
   EXPECT_EQ(count_of(run.log, "Part despatched:"), "0") << run.log;
