@@ -2,8 +2,12 @@
 #include "src/cyclor/oi/oi_customer_balance.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -40,11 +44,16 @@ double change_of(int* first_time, double new_value, double old_value) {
 }  // namespace
 
 int oi_customer_read_locked(int handle, const char* account, slcust_rec* row, bool name_account) {
+  LockWait wait("customer " + trimmed_right(std::string(account, strnlen(account, 8))));
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s", account);
     const int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
     if (status != dbstatus::locked) return status;
+    if (!run_attended()) {  // nobody to answer the pop-up: a bounded wait
+      if (!wait.again()) return status;
+      continue;
+    }
     char name[9];
     std::snprintf(name, sizeof name, "%.8s", account);
     if (name_account)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -28,10 +29,15 @@ std::string table_path(const char* directory) {
 }  // namespace
 
 int oi_read_next_locked(int handle, void* row) {
+  LockWait wait("a picking-list row");
   for (;;) {
     char key[121] = "";
     const int status = dbi_read(handle, 2, key, order_key, 1, row, oppick_size);
     if (status != dbstatus::locked) return status;
+    if (!run_attended()) {  // nobody to answer the pop-up: a bounded wait
+      if (!wait.again()) return status;
+      continue;
+    }
     fpopmsg("list_locked", 0);
   }
 }

@@ -88,11 +88,10 @@ bool choose_source(ophead_rec* source) {
     if (key != fkey::accept) continue;
     char key_text[121];
     std::snprintf(key_text, sizeof key_text, "%-10.10s", number);
-    const int status = ARead(source_handle(), readmode::exact, key_text, 1, lockflag::lock, source, sizeof *source);
-    if (status == dbstatus::locked) {
-      fpopmsg("order_locked", number, 0);
-      continue;
-    }
+    // What the order is comes first; only a standard order or quotation
+    // the user may take is then locked, so an order in another user's
+    // hands is still told for what it is.
+    const int status = ARead(source_handle(), readmode::exact, key_text, 1, lockflag::none, source, sizeof *source);
     if (status == dbstatus::missing) {
       fpopmsg("not_on_file", number, 0);
       continue;
@@ -102,13 +101,21 @@ bool choose_source(ophead_rec* source) {
       continue;
     }
     if (source->status[0] != 'S' && source->status[0] != 'Q') {
-      dbi_unlock(source_handle(), 0);
       fpopmsg("not_std_or_quote", 0);
       continue;
     }
     if (UsingDA0744() && !OrderHasRestrictedLine(source->order_no, "OP")) {
-      dbi_unlock(source_handle(), 0);
       fpopmsg("invalid_quote_branch", number, 0);
+      continue;
+    }
+    const int locked = ARead(source_handle(), readmode::exact, key_text, 1, lockflag::lock, source, sizeof *source);
+    if (locked == dbstatus::locked) {
+      fpopmsg("order_locked", number, 0);
+      continue;
+    }
+    if (locked < 0) {
+      if (locked == dbstatus::missing) fpopmsg("not_on_file", number, 0);
+      else oi_system_error(locked);
       continue;
     }
     chosen = true;

@@ -117,6 +117,9 @@ int take_invoice_entry_lock(int sysdir, sysdir_rec* record, const char* mode) {
       oi_system_error(written);
       return -1;
     }
+  } else if (status == dbstatus::locked) {  // held past the wait: the run cannot start
+    fpopmsg("record_locked", invoice_lock_key, 0);
+    return -1;
   } else if (status < 0) {
     oi_system_error(status);
     return -1;
@@ -146,7 +149,12 @@ void release_invoice_entry_lock() {
   int sysdir = -1;
   if (AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0) < 0 || sysdir < 0) return;
   sysdir_rec record{};
-  if (read_lock_record(sysdir, &record) >= 0) {
+  const int read = read_lock_record(sysdir, &record);
+  if (read < 0 && read != dbstatus::missing)
+    printlog(fmsg(read == dbstatus::locked ? "record_locked" : "system_error",
+                  read == dbstatus::locked ? invoice_lock_key : std::to_string(read).c_str(), 0),
+             nullptr);
+  if (read >= 0) {
     const long count = begins_with(record.value, "LOCK") ? std::atol(state_field(record, 10, 8).c_str()) - 1 : 0;
     if (count > 0) {
       set_shared_count(&record, count);

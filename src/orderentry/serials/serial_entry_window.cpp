@@ -8,7 +8,9 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -24,6 +26,7 @@
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/stock/traced/serial_entry.h"
+#include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/row_walk.h"
 
 namespace {
@@ -182,6 +185,24 @@ int serial_entry_pages(LinkedList* list, int total, int loaded, const char* orde
   }
 }
 
+namespace {
+
+// The next row of the walk from key, under its lock. A row another user
+// holds is waited for up to the bound; past it the wait fails the
+// transaction, and the locked status is the answer.
+int next_row_locked(int handle, char (&key)[121], opserial_rec* row, LockWait* wait) {
+  char from[121];
+  std::memcpy(from, key, sizeof from);
+  for (;;) {
+    const int read = ARead(handle, 2, key, 1, 1, row, sizeof *row);
+    if (read != dbstatus::locked || !wait->again()) return read;
+    std::memcpy(key, from, sizeof from);
+    if (!walk_placed(handle, key)) return *Geterrcode();
+  }
+}
+
+}  // namespace
+
 void serial_rows_store(LinkedList* list, const char* order_no) {
   const int handle = FileHandle(opserial_file, serial_instance);
   char order[11];
@@ -191,13 +212,14 @@ void serial_rows_store(LinkedList* list, const char* order_no) {
     oi_system_error(dbstatus::error);
     return;
   }
+  LockWait wait("serial numbers of " + trimmed_right(order));
   int status = 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   if (!walk_placed(handle, key)) status = *Geterrcode();
   opserial_rec row{};
   int read = 0;
-  while (status >= 0 && (read = ARead(handle, 2, key, 1, 1, &row, sizeof row)) >= 0 &&
+  while (status >= 0 && (read = next_row_locked(handle, key, &row, &wait)) >= 0 &&
          std::strncmp(row.key, order, 10) == 0) {
     if ((status = AErase(handle)) < 0) break;
     std::snprintf(key, sizeof key, "%s", row.key);
@@ -213,6 +235,11 @@ void serial_rows_store(LinkedList* list, const char* order_no) {
     status = AWrite(handle, &stored, sizeof stored, 0);
   }
   dbi_unlock(handle, 0);
+  if (status == dbstatus::locked && dbi_failedx()) {
+    // Held past the wait: nothing is replaced, and the operator is told.
+    if (dbi_commitx() < 0) entry_document_refused(order_no);
+    return;
+  }
   if (status < 0) {
     dbi_abortx();
     oi_system_error(status);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core/dates.h"
@@ -11,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/orderentry/invoice/customer_position/customer_order_balance.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -72,6 +74,25 @@ TEST(CustomerOrderBalance, FirstUpdateAddsTheValueLaterOnesTheChange) {
   customer_order_balance_adjust(&header, &customer, "sl/", &handle, 1, &first, 40, 30);
   EXPECT_DOUBLE_EQ(balance(), 40);
   EXPECT_EQ(handle, -1);
+}
+
+// Another user holds C1 past the lock-wait bound of an unattended run: the
+// update gives up without changing the balance and closes its table.
+TEST(CustomerOrderBalance, AHeldCustomerIsWaitedForWithinTheBound) {
+  const fixture::RunCompany company(customers, "order-balance-held");
+  ophead_rec header = order_of_c1(0);
+  slcust_rec customer{};
+  int handle = -1;
+  int first = 1;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "C1      ", [&] {
+    customer_order_balance_update("sl/", &handle, &customer, &header, &first, 50, 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(handle, -1);
+  EXPECT_DOUBLE_EQ(balance(), 10);
+  customer_order_balance_update("sl/", &handle, &customer, &header, &first, 50, 0);
+  EXPECT_DOUBLE_EQ(balance(), 60);
 }
 
 TEST(CustomerOrderBalance, CreditDisplayStopsOnlyOverTheLimit) {

@@ -2,6 +2,7 @@
 // an exclusive holder, and the end-of-run release acting once per place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -135,4 +137,19 @@ TEST(InvoiceEntryLock, LevelsAndStatesOfRequests) {
   }
   unsetenv("CYCLOR_USER");
   unsetenv("CYCLOR_DEVICE");
+}
+
+// Another run holds the record "OPINVLOCK" past the lock-wait bound of an
+// unattended run: no place is taken, the record is left as it was, and the
+// operator is told it is in use.
+TEST(InvoiceEntryLock, ARecordHeldElsewhereRefusesThePlace) {
+  fixture::RunCompany company(fixture_with_state("LOCK             2"), "invlock-held", {}, "<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int taken = 0;
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), invoice_lock_key, [&] { taken = take(); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(taken, -1);
+  EXPECT_FALSE(invoice_entry_lock_held());
+  EXPECT_NE(company.capture().find("OPINVLOCK is in use by another user"), std::string::npos) << company.capture();
+  EXPECT_EQ(lock_state(), "LOCK             2");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,7 +15,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/allocation/order_allocation.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/despatch/picking/pick_row.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -216,4 +220,28 @@ table oppick.m
   ASSERT_GE(ARead(FileHandle(opdet_file, 1), 1, line_key, 1, 0, &stored_line, sizeof stored_line), 0);
   EXPECT_DOUBLE_EQ(stored_line.qty_allocated, 5);
   EXPECT_EQ(stored_line.order_line_status[0], ' ');
+}
+
+// Another user holds the second picking-list row of ORD1 past the lock-wait
+// bound of an unattended run: the marking gives up and fails its
+// transaction, so neither row stays marked.
+TEST(PickListMarkOrder, ARowHeldElsewhereFailsTheWholeMarking) {
+  const std::string first = "000001" + std::string(36, 'A'), second = "000002" + std::string(36, 'A');
+  const std::string rows = "table oppick.m\nrow\n  key1 \"" + first + "\"\n  key2 \"ORD1         1\"\nrow\n  key1 \"" +
+                           second + "\"\n  key2 \"ORD1         2\"\n";
+  fixture::RunCompany company(rows, "pick-mark-held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("op/oppick.m"), second, [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    pick_list_mark_order("ORD1", company.file("op").c_str());
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  const std::vector<oppick_rec> stored = fixture::rows_of<oppick_rec>(company.file("op/oppick.m"));
+  ASSERT_EQ(stored.size(), 2u);
+  for (const oppick_rec& row : stored) EXPECT_NE(row.pick_status[0], 'X');
+  pick_list_mark_order("ORD1", company.file("op").c_str());
+  for (const oppick_rec& row : fixture::rows_of<oppick_rec>(company.file("op/oppick.m")))
+    EXPECT_EQ(row.pick_status[0], 'X');
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -134,6 +135,35 @@ TEST(OrderEntryCycle, QuotationConverted) {
   EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
 }
 
+// Standard order S1, a copy of quotation Q1 kept as a template.
+std::string standard_order_rows() {
+  std::string rows = std::string("table ophead.m\n") + quotation_q1_header + "table opdet.m\n" + quotation_q1_lines;
+  for (std::size_t at; (at = rows.find("\"Q1\"")) != std::string::npos;) rows.replace(at, 4, "\"S1\"");
+  rows.replace(rows.find("status \"Q\""), 10, "status \"S\"");
+  return rows;
+}
+
+// A converted standard order stays the template it is: its header (not
+// marked as converted) and lines remain, and the new order takes a copy.
+TEST(OrderEntryCycle, StandardOrderConvertedStaysATemplate) {
+  const fixture::RunCompany company(company_text("system OPINDEMAND \"NOUPDATE\"\n" + standard_order_rows()),
+                                    "oe-cycle-convert-standard");
+  const fixture::ProgramRun run = order_entry(company, "<F6>\nN<F9>\n<F4>\nS1<F9>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  bool found = false;
+  const ophead_rec order = stored_header("000043", &found);
+  ASSERT_TRUE(found) << run.capture;
+  EXPECT_STREQ(order.orig_order_status, "S");
+  EXPECT_STREQ(order.orig_order_no, "S1        ");
+  EXPECT_EQ(stored_lines("000043").size(), 2u);
+  const ophead_rec standard = stored_header("S1", &found);
+  ASSERT_TRUE(found);
+  EXPECT_STREQ(standard.status, "S");
+  EXPECT_EQ(trimmed_right(standard.converted_to), "");
+  EXPECT_EQ(stored_lines("S1").size(), 2u);
+  EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
+}
+
 // Quotation Q1 of C1: bundle KIT of 5, its component P1 at 2 a bundle.
 const std::string bundle_quotation_rows = std::string("table ophead.m\n") + quotation_q1_header + R"(table opdet.m
 row
@@ -205,6 +235,31 @@ TEST(OrderEntryCycle, OrderDeletedAndMarked) {
   const std::string log = system_log(company);
   EXPECT_NE(log.find("Document deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("000043"), std::string::npos) << log;
+}
+
+// Another user holds the stock row of P1 while converted order 000043 is
+// deleted: after the bounded wait the whole deletion is refused with the
+// reason, and the order keeps its header, lines, allocation and balance.
+TEST(OrderEntryCycle, DeletionRefusedWholeWhenAStockRowIsHeld) {
+  const fixture::RunCompany company(company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + quotation_rows),
+                                    "oe-cycle-delete-held");
+  ASSERT_EQ(order_entry(company, convert_keys).status, 0);
+  FileCloseAll();
+  stock_rec held{};
+  char key[121] = "01P1                  ";
+  ASSERT_TRUE(FileRead(stock_file, 4, "D", 1, key, 1, &held, 0));
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:order_entry \"\"",
+                                                     "000043<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n",
+                                                     std::string(now) + " CYCLOR_LOCKWAIT=1");
+  FileUnlock(stock_file, 4);
+  EXPECT_NE(run.capture.find("Nothing of this change to 000043 was stored: stock row 01P1 held"), std::string::npos)
+      << run.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("000043", &found).status, "5");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(stored_lines("000043").size(), 2u);
+  EXPECT_DOUBLE_EQ(stored_stock().allocated_qty, 5.0);
+  EXPECT_DOUBLE_EQ(stored_customer().order_balance, 50.0);
 }
 
 // Declining the confirmation keeps the order; an order at "6" with a
@@ -445,6 +500,34 @@ row
   bool found = false;
   EXPECT_STREQ(stored_header("Q3", &found).status, "Q");
   EXPECT_EQ(stored_lines("Q3").size(), 1u);
+  stored_header("000043", &found);
+  EXPECT_FALSE(found);
+}
+
+// Another user holds quotation Q1 and sales order 000050 while a new order
+// is converted: Q1 is in use and may be tried again, 000050 is refused for
+// what it is; leaving the form writes nothing and Q1 stays whole.
+TEST(OrderEntryCycle, ConversionSourceHeldByAnotherUser) {
+  const fixture::RunCompany company(quotation_company, "oe-cycle-convert-held");
+  FileCloseAll();
+  ophead_rec held_quotation{}, held_order{};
+  char quotation_key[121] = "Q1        ";
+  char order_key[121] = "000050    ";
+  ASSERT_TRUE(FileRead(ophead_file, 3, "D", 1, quotation_key, 1, &held_quotation, 0));
+  ASSERT_TRUE(FileRead(ophead_file, 4, "D", 1, order_key, 1, &held_order, 0));
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:order_entry \"\"",
+      "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<ENTER>\n000050<F9>\n<ENTER>\n<F1>\n<F1>\n<F1>\n",
+      std::string(now) + " CYCLOR_LOCKWAIT=1");
+  FileUnlock(ophead_file, 3);
+  FileUnlock(ophead_file, 4);
+  EXPECT_NE(run.capture.find("Order Q1 is in use by another user"), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("The order is neither a standard order nor a quotation"), std::string::npos)
+      << run.capture;
+  EXPECT_EQ(run.capture.find("Order 000050 is in use"), std::string::npos) << run.capture;
+  bool found = false;
+  EXPECT_STREQ(stored_header("Q1", &found).status, "Q");
+  EXPECT_EQ(stored_lines("Q1").size(), 2u);
   stored_header("000043", &found);
   EXPECT_FALSE(found);
 }

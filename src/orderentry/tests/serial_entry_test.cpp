@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "src/orderentry/serials/serial_entry_list.h"
 #include "src/orderentry/serials/serial_entry_window.h"
 #include "src/stock/stock_settings.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -103,6 +105,22 @@ TEST(SerialEntryWindow, F1LeavesTheStoredRowsAsTheyWere) {
   fixture::RunCompany company(order_text(line_row(1, "WIDGET", 2), stored), "serial-abandon", {},
                               "<ENTER>\n<ENTER>\n<CLEAR>NEW1\n<ENTER>\nWIDGET\nA2<F1>\n");
   serial_entry_window("ORD6");
+  EXPECT_EQ(stored_rows(company), (std::vector<std::string>{"ORD6         1000001=OLD1"}));
+}
+
+// Another user holds a stored row of the order past the wait: nothing is
+// replaced, and the operator is told why.
+TEST(SerialEntryWindow, ARowHeldElsewhereRefusesTheWholeStore) {
+  const std::string stored = "row\n  line_key \"ORD6         1000001\"\n  serial_no \"OLD1\"\n";
+  fixture::RunCompany company(order_text(line_row(1, "WIDGET", 2), stored), "serial-held", {},
+                              "<ENTER>\n<ENTER>\n<CLEAR>NEW1\n<ENTER>\nWIDGET\nA2<F9>\n<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("op/opserial.m"), "ORD6         1000001",
+                                    [] { serial_entry_window("ORD6"); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_NE(company.capture().find("Nothing of this change to ORD6 was stored: serial numbers of ORD6 held"),
+            std::string::npos)
+      << company.capture();
   EXPECT_EQ(stored_rows(company), (std::vector<std::string>{"ORD6         1000001=OLD1"}));
 }
 
