@@ -156,22 +156,12 @@ TEST(PickAutoCreate, AnOrderThatCannotBeListedGivesItsCode) {
 // no number is issued and nothing is written.
 TEST(PickAutoCreate, AnOrderHeldByAnotherUserGivesMinusOne) {
   PickingRunCompany company(series + orders_f(), "pick_auto_held");
-  const int result = fixture::with_row_held(
-      [&] {
-        static int handle = -1;
-        handle = dbi_open(company.file("op/ophead.m").c_str(), 1, 0, 0);
-        char key[11] = "0000100   ";
-        ophead_rec held{};
-        EXPECT_GE(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
-      },
-      [](char) {},
-      [&] {
-        const int code = call(company, "order_entry", "0000100   ", "n\nn<F9>\n<ENTER>\n");
-        const bool told = company.capture().find(text_of("record_locked")) != std::string::npos;
-        const bool untouched = pick_rows(company).empty() && series_value() == "000041";
-        return code == -1 && told && untouched ? 0 : 1;
-      });
-  EXPECT_EQ(result, 0);
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "0000100   ", [&] {
+    EXPECT_EQ(call(company, "order_entry", "0000100   ", "n\nn<F9>\n<ENTER>\n"), -1);
+    EXPECT_NE(company.capture().find(text_of("record_locked")), std::string::npos) << company.capture();
+    EXPECT_TRUE(pick_rows(company).empty());
+    EXPECT_EQ(series_value(), "000041");
+  });
   EXPECT_EQ(list_of_order(company, "0000100"), "");
 }
 

@@ -17,6 +17,20 @@ namespace {
 
 using picking_fixture::PickingCompany;
 
+// The live row of list 000042 for line SO1/1: 5 of PROD1 from queue row
+// 000001 in bin B-01 of warehouse W1, written to the list.
+oppick_rec live_row_of_line_1(pick_run& run) {
+  oppick_rec row{};
+  pick_row_key(row, "000042", "W1", "B-01", "PROD1", 0);
+  std::snprintf(row.line_ref, sizeof row.line_ref, "%s", "SO1          1");
+  std::snprintf(row.queue_seq, sizeof row.queue_seq, "%s", "000001");
+  std::snprintf(row.stock_wh, sizeof row.stock_wh, "%s", "W1");
+  std::snprintf(row.pick_status, sizeof row.pick_status, "%s", "O");
+  row.list_qty = 5.0;
+  EXPECT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
+  return row;
+}
+
 TEST(PickUpdateBatches, CancelledRowsAndTheLinePickedAnew) {
   const struct {
     const char* name;
@@ -32,14 +46,7 @@ TEST(PickUpdateBatches, CancelledRowsAndTheLinePickedAnew) {
     company.stock().add_stock_row("W1PROD1", 20.0);
     company.queue("W1PROD1               000001", "B-01", 20.0, 20.0 - c.allocated_on_queue);
     company.allocation("W1PROD1               000001", "SSO1          1", c.allocated_on_queue);
-    oppick_rec row{};
-    pick_row_key(row, "000042", "W1", "B-01", "PROD1", 0);
-    std::snprintf(row.line_ref, sizeof row.line_ref, "%s", "SO1          1");
-    std::snprintf(row.queue_seq, sizeof row.queue_seq, "%s", "000001");
-    std::snprintf(row.stock_wh, sizeof row.stock_wh, "%s", "W1");
-    std::snprintf(row.pick_status, sizeof row.pick_status, "%s", "O");
-    row.list_qty = 5.0;
-    ASSERT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
+    live_row_of_line_1(run);
     company.open_queue_tables();
     company.answer_popups();
     run.list_no = "000042";
@@ -71,14 +78,7 @@ TEST(PickUpdateBatches, AnUnreadableAllocationOrLineTableRefusesThePass) {
     company.line("SO1", 1, "P", "W1", "PROD1", "A-01", 5.0);
     company.queue("W1PROD1               000001", "B-01", 20.0, 15.0);
     company.allocation("W1PROD1               000001", "SSO1          1", 5.0);
-    oppick_rec row{};
-    pick_row_key(row, "000042", "W1", "B-01", "PROD1", 0);
-    std::snprintf(row.line_ref, sizeof row.line_ref, "%s", "SO1          1");
-    std::snprintf(row.queue_seq, sizeof row.queue_seq, "%s", "000001");
-    std::snprintf(row.stock_wh, sizeof row.stock_wh, "%s", "W1");
-    std::snprintf(row.pick_status, sizeof row.pick_status, "%s", "O");
-    row.list_qty = 5.0;
-    ASSERT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
+    live_row_of_line_1(run);
     company.open_queue_tables();
     ASSERT_GE(dbi_close(table == "stalloc.m" ? run.stalloc_handle : run.opdet_handle, 0), 0);
     run.list_no = "000042";
@@ -106,14 +106,7 @@ TEST(PickUpdateBatches, ARowHeldPastTheBoundRefusesThePass) {
   company.line("SO1", 1, "P", "W1", "PROD1", "A-01", 5.0);
   company.queue("W1PROD1               000001", "B-01", 20.0, 16.0);
   company.allocation("W1PROD1               000001", "SSO1          1", 4.0);  // the row says 5
-  oppick_rec row{};
-  pick_row_key(row, "000042", "W1", "B-01", "PROD1", 0);
-  std::snprintf(row.line_ref, sizeof row.line_ref, "%s", "SO1          1");
-  std::snprintf(row.queue_seq, sizeof row.queue_seq, "%s", "000001");
-  std::snprintf(row.stock_wh, sizeof row.stock_wh, "%s", "W1");
-  std::snprintf(row.pick_status, sizeof row.pick_status, "%s", "O");
-  row.list_qty = 5.0;
-  ASSERT_GE(dbi_write(run.oppick_handle, &row, sizeof row, 0), 0);
+  const oppick_rec row = live_row_of_line_1(run);
   company.open_queue_tables();
   run.list_no = "000042";
   run.next_seq = 1;
@@ -121,7 +114,7 @@ TEST(PickUpdateBatches, ARowHeldPastTheBoundRefusesThePass) {
   run.show_batches = 'n';
   std::snprintf(run.header_row.order_no, sizeof run.header_row.order_no, "%-10.10s", "SO1");
   setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-  fixture::while_row_held_elsewhere(company.op_path("oppick.m"), std::string(reinterpret_cast<char*>(&row), 42), [&] {
+  fixture::while_row_held_elsewhere(company.op_path("oppick.m"), std::string(reinterpret_cast<const char*>(&row), 42), [&] {
     ASSERT_GE(dbi_beginx(), 0);
     run.in_transaction = true;
     run.gosub.call("update_list", [&] { update_list(run); });
