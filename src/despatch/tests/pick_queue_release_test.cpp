@@ -21,15 +21,23 @@ using picking_fixture::PickingCompany;
 constexpr const char* kQueueKey = "W1PROD1               000001";
 constexpr const char* kReference = "SSO1          1";
 
-void release(PickingCompany& company, double free_qty, double expected_free) {
+// Queue row 000001 of W1/PROD1 with the free quantity, 5 of it allocated to
+// line SO1/1, and the run at the list row of that line for the queue
+// sequence given: what a release starts from.
+pick_run& row_to_release(PickingCompany& company, double free_qty, const char* queue_seq) {
   company.queue(kQueueKey, "B-01", 10.0, free_qty);
   company.allocation(kQueueKey, kReference, 5.0);
   company.open_queue_tables();
   pick_run& run = company.run();
   pick_row_key(run.pick_row, "000001", "W1", "B-01", "PROD1", 0);
   std::snprintf(run.pick_row.stock_wh, sizeof run.pick_row.stock_wh, "W1");
-  std::snprintf(run.pick_row.queue_seq, sizeof run.pick_row.queue_seq, "000001");
+  std::snprintf(run.pick_row.queue_seq, sizeof run.pick_row.queue_seq, "%s", queue_seq);
   run.alloc_ref = kReference;
+  return run;
+}
+
+void release(PickingCompany& company, double free_qty, double expected_free) {
+  pick_run& run = row_to_release(company, free_qty, "000001");
   clear_alloc(run);
   EXPECT_TRUE(company.stock().rows<stalloc_rec>("stalloc.m").empty());
   const auto queue = company.stock().rows<stque_rec>("stque.m");
@@ -51,14 +59,7 @@ TEST(PickQueueRelease, FreeQuantityGrowsButNeverBeyondTheRemaining) {
 TEST(PickQueueRelease, RowWithoutBatchOrBackOrderRowReleasesNothing) {
   for (const char* queue_seq : {"", " "}) {
     PickingCompany company("pick_release_none");
-    company.queue(kQueueKey, "B-01", 10.0, 5.0);
-    company.allocation(kQueueKey, kReference, 5.0);
-    company.open_queue_tables();
-    pick_run& run = company.run();
-    pick_row_key(run.pick_row, "000001", "W1", "B-01", "PROD1", 0);
-    std::snprintf(run.pick_row.stock_wh, sizeof run.pick_row.stock_wh, "W1");
-    std::snprintf(run.pick_row.queue_seq, sizeof run.pick_row.queue_seq, "%s", queue_seq);
-    run.alloc_ref = kReference;
+    pick_run& run = row_to_release(company, 5.0, queue_seq);
     clear_alloc(run);
     EXPECT_EQ(company.stock().rows<stalloc_rec>("stalloc.m").size(), 1u) << '"' << queue_seq << '"';
   }
@@ -70,14 +71,7 @@ TEST(PickQueueRelease, RowWithoutBatchOrBackOrderRowReleasesNothing) {
 TEST(PickQueueRelease, AHeldOrUnreadableAllocationRefusesThePass) {
   for (const bool held : {true, false}) {
     PickingCompany company("pick_release_refused");
-    company.queue(kQueueKey, "B-01", 10.0, 5.0);
-    company.allocation(kQueueKey, kReference, 5.0);
-    company.open_queue_tables();
-    pick_run& run = company.run();
-    pick_row_key(run.pick_row, "000001", "W1", "B-01", "PROD1", 0);
-    std::snprintf(run.pick_row.stock_wh, sizeof run.pick_row.stock_wh, "W1");
-    std::snprintf(run.pick_row.queue_seq, sizeof run.pick_row.queue_seq, "000001");
-    run.alloc_ref = kReference;
+    pick_run& run = row_to_release(company, 5.0, "000001");
     const auto release_in_pass = [&] {
       ASSERT_GE(dbi_beginx(), 0);
       clear_alloc(run);
