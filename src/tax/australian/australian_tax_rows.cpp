@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/lock_wait.h"
 #include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -94,19 +95,31 @@ class CachedRowCall {
  private:
   char* key_field() { return reinterpret_cast<char*>(&cache_.row); }
 
-  // Reads the row of the key with lock. A missing row reads as an empty
-  // one. A rewrite keeps what the caller set for this key; a rewrite of
-  // another key takes the stored row, so that no line takes another's value.
+  // Reads the row of the key with lock, waiting out another user's hold up
+  // to the run's lock-wait bound. A missing row reads as an empty one; a row
+  // still held, or a table that fails, ends the run rather than pass for a
+  // missing one. A rewrite keeps what the caller set for this key; a
+  // rewrite of another key takes the stored row, so that no line takes
+  // another's value.
   void load(bool same_key) {
     Row read{};
-    char key[121] = {};
-    std::snprintf(key, sizeof key, "%s", key_.c_str());
-    cache_.exists = table_.handle() >= 0 &&
-                    ARead(table_.handle(), readmode::exact, key, 1, lockflag::lock, &read, sizeof read) >= 0;
+    cache_.exists = table_.handle() >= 0 && row_or_stop(read_locked(&read), table_name_);
     if (!cache_.exists) read = Row{};
     const bool keep_set = mode_ == aus_row::rewrite && !cache_.first_call && same_key;
     if (!keep_set) cache_.row = read;
     cache_.reload = false;
+  }
+
+  int read_locked(Row* row) {
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", key_.c_str());
+    LockWait wait(std::string("row ") + key_ + " of " + table_name_);
+    int status;
+    while ((status = ARead(table_.handle(), readmode::exact, key, 1, lockflag::lock, row, sizeof *row)) ==
+               dbstatus::locked &&
+           wait.again()) {
+    }
+    return status;
   }
 
   void put_key() {
@@ -142,7 +155,7 @@ class CachedRowCall {
   // call reads again and a write under the same key is not skipped.
   void erase() {
     if (!cache_.exists || table_.handle() < 0) return;
-    if (AErase(table_.handle()) < 0) return;
+    written_or_stop(AErase(table_.handle()), table_name_);
     cache_.exists = false;
     cache_.reload = true;
   }

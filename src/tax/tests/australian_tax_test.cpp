@@ -1,6 +1,7 @@
 // Australian sales tax: basis texts, the taxable value of each basis, the
 // tax and net value of a line, and the cached rows of lines and headers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/tax/australian/australian_tax.h"
 #include "src/tax/australian/australian_tax_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -285,6 +287,44 @@ TEST(AusCachedRows, HeaderRegistrationAndStockBasis) {
   EXPECT_STREQ(aus_stock_tax_basis(&stock, aus_row::get, nullptr, 0), "C+10");
   std::snprintf(stock.product, sizeof stock.product, "%-20.20s", "PLAIN");
   EXPECT_STREQ(aus_stock_tax_basis(&stock, aus_row::get, nullptr, 0), "W-5");
+}
+
+
+// Another user holds the registration row for a moment and then lets it
+// go; past the run's bound the row still held ends the run. Neither reads
+// the held row as a missing one (an empty registration that a copy would
+// store).
+TEST(AusCachedRows, ARowHeldByAnotherUserIsWaitedForNotTakenAsMissing) {
+  const std::string company_text = std::string(stock_items) + "row\norder_no \"ORD7\"\nregistration \"REG-7\"\n";
+  fixture::RunCompany company(company_text, "aus_held_row");
+  const std::string path = company.file("op/ophdaus.m");
+  ophead_rec header{};
+  std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "ORD7");
+
+  fixture::Signal ready;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int handle = dbi_open(path.c_str(), 2, 0, 0);
+    char key[121] = "ORD7      ";
+    const bool held = handle >= 0 && dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0;
+    ready.send(held ? 'h' : 'x');
+    usleep(300 * 1000);
+    _exit(0);
+  }
+  ASSERT_EQ(ready.wait(), 'h');
+  EXPECT_STREQ(aus_header_reg(&header, aus_row::get, nullptr, 0, ""), "REG-7");
+  waitpid(holder, nullptr, 0);
+
+  EXPECT_EXIT(
+      {
+        setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+        fixture::while_row_held_elsewhere(path, "ORD7      ", [&] {
+          aus_header_reg(&header, aus_row::erase, nullptr, 0, "");
+          std::fprintf(stderr, "went on\n");
+        });
+        std::exit(0);
+      },
+      testing::ExitedWithCode(1), "ophdaus.m cannot be read");
 }
 
 }  // namespace
