@@ -10,9 +10,11 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_trade.h"
 
@@ -65,25 +67,34 @@ int read_kind(int kind, const char* key, void* row, int handle = -1, int handle_
   return ec_kind_read(kind, key, row, handle, handle_given);
 }
 
-// Writes the row new; -1 when written.
+std::string row_name(const ec_kind_table& table) { return std::string("EC row of ") + FileName(table.file); }
+
+// Writes the row new; -1 when written. A write that fails marks the
+// document in hand failed, so that it is not stored without its EC row.
 int write_new(int handle, const ec_kind_table& table, const void* row) {
   if (handle < 0) return 0;
   const std::vector<char> copy = keyed_copy(table, row);
-  return AWrite(handle, copy.data(), table.row_bytes, 0) >= 0 ? -1 : 0;
+  return row_changed(AWrite(handle, copy.data(), table.row_bytes, 0), row_name(table).c_str()) ? -1 : 0;
 }
 
 // Reads the stored row of the row's key into the image and rewrites it
 // with the row: -1 rewritten, 0 when the key is not stored or the rewrite
-// failed. on_stored sees the stored image before the rewrite.
+// failed (a failed read or rewrite marks the document in hand failed).
+// on_stored sees the stored image before the rewrite.
 template <class OnStored>
 int rewrite_stored(int handle, const ec_kind_table& table, const void* row, OnStored on_stored) {
   if (handle < 0) return 0;
   const std::vector<char> copy = keyed_copy(table, row);
   std::string key(copy.data(), static_cast<std::size_t>(table.key_length));
   std::vector<char> image(static_cast<std::size_t>(table.row_bytes));
-  if (ARead(handle, readmode::exact, key.data(), 1, lockflag::none, image.data(), table.row_bytes) < 0) return 0;
+  const std::string name = row_name(table);
+  const int stored = ARead(handle, readmode::exact, key.data(), 1, lockflag::none, image.data(), table.row_bytes);
+  if (stored < 0) {
+    row_read(stored, name.c_str());
+    return 0;
+  }
   on_stored(image.data());
-  return ARewrite(handle, copy.data(), table.row_bytes, 1) >= 0 ? -1 : 0;
+  return row_changed(ARewrite(handle, copy.data(), table.row_bytes, 1), name.c_str()) ? -1 : 0;
 }
 
 int item_kind_of(int kind) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -16,6 +17,7 @@
 #include "src/tax/ec/ec_states.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -159,6 +161,40 @@ TEST(EcRows, HeadersAndLinesAreWrittenOnlyUnderAKey) {
   EXPECT_EQ(company.count("sl/slinvde.m"), 0);
   EXPECT_EQ(ec_extension_delete("INV1     0", 10, 0, 0, ""), 0);
   EXPECT_EQ(ec_extension_delete("INV1     0", 15, 0, 0, ""), 0);
+}
+
+// A change of an EC row that cannot be made - a key stored meanwhile, a row
+// another user holds - is never passed over: the document in hand is
+// marked failed, so that it is rolled back rather than stored without its
+// EC row.
+TEST(EcRows, AChangeThatCannotBeMadeFailsTheDocument) {
+  EcCompany company("", "ec-row-failures");
+  ASSERT_EQ(ec_trade_active(), -1);
+  opheade_rec header{};
+  ec_set(header.doc_key, "ORD2");
+  ASSERT_EQ(ec_head_write(&header, "W", 8, 0, 0), -1);
+  // The reason the document failed for, empty when it may commit.
+  const auto failure_of = [](const std::function<int()>& change) {
+    EXPECT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(change(), 0);
+    const std::string why = dbi_failedx() ? dbi_failedx() : "";
+    dbi_abortx();
+    return why;
+  };
+  EXPECT_NE(failure_of([&] { return ec_head_write(&header, "W", 8, 0, 0); }).find("EC row of opheade.m"),
+            std::string::npos);
+  ec_set(header.client_vat_reg, "FR22");
+  fixture::while_row_held_elsewhere(company.file("op/opheade.m"), "ORD2      ", [&] {
+    EXPECT_NE(failure_of([&] { return ec_head_write(&header, "R", 8, 0, 0); }).find("EC row of opheade.m"),
+              std::string::npos);
+    EXPECT_NE(failure_of([&] { return ec_extension_delete("ORD2", 8, 0, 0, ""); }).find("EC row of opheade.m"),
+              std::string::npos);
+  });
+  EXPECT_EQ(company.count("op/opheade.m"), 1);
+  EXPECT_STREQ(company.row<opheade_rec>("op/opheade.m", "ORD2      ").client_vat_reg, "");
+  // A row not stored is no failure: nothing is rewritten.
+  ec_set(header.doc_key, "ORD3");
+  EXPECT_EQ(failure_of([&] { return ec_head_write(&header, "R", 8, 0, 0); }), "");
 }
 
 TEST(EcRows, ItemsWarehousesAndPurchaseOrderLines) {
