@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -79,6 +80,11 @@ void vat_document_position(int handle, const char* document_key) {
   const char* table = DBTableNamefd(handle);
   row_or_stop(dbi_read(handle, readmode::exact, document_key, 1, lockflag::none, nullptr, 0),
               table ? table : "VAT document rows");
+}
+
+void vat_document_row_changed(int handle, int status) {
+  const char* table = DBTableNamefd(handle);
+  row_changed(status, (std::string("VAT lines of ") + (table ? table : "the document")).c_str());
 }
 
 void vat_slot_bases(vat_doc_row* row, int slot) {
@@ -283,7 +289,7 @@ void vat_totals_collect(int handle, int decimals, int vat_handle, int mode, cons
       }
       if (mode == rebuild_mode && (type == 'C' || type == 'D' || type == 'V')) vat_slot_clear(row, slot);
     }
-    if (mode == rebuild_mode) ops->rewrite(handle, buffer.data());
+    if (mode == rebuild_mode) vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
     last_row = buffer;
   }
   if (!UsingDA0370()) return;
@@ -413,10 +419,10 @@ void vat_totals_write(int handle, const char* nominal_prefix, const char* docume
     int slot = free_slot(*row);
     while (slot < 0) {
       if (existing) {
-        ops->rewrite(handle, buffer.data());
+        vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
         existing = ops->read_next(handle, buffer.data(), document_key) != 0;
       } else {
-        ops->write(handle, buffer.data(), document_key);
+        vat_document_row_changed(handle, ops->write(handle, buffer.data(), document_key));
       }
       if (existing) {
         ops->line_number(buffer.data(), &line_number);
@@ -429,9 +435,9 @@ void vat_totals_write(int handle, const char* nominal_prefix, const char* docume
     vat_slot_fill(row, &result, slot, nominal_prefix, kind, decimals);
   }
   if (existing)
-    ops->rewrite(handle, buffer.data());
+    vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
   else
-    ops->write(handle, buffer.data(), document_key);
+    vat_document_row_changed(handle, ops->write(handle, buffer.data(), document_key));
 }
 
 int vat_document_check(int handle, int decimals, int vat_handle, const char* document_key, double discount_total,

@@ -40,7 +40,10 @@ static_assert(offsetof(vat_doc_row, slot_rate) == 1005);
 static_assert(offsetof(vat_doc_row, slot_gross) == 1245);
 static_assert(sizeof(vat_doc_row) == 1460);
 
-// The access routines of the caller's document table.
+// The access routines of the caller's document table. rewrite and write
+// give the status of the change (negative: not made); a change not made
+// marks the document in hand failed, so that it is rolled back rather than
+// left with its VAT lines cleared or only partly written.
 struct vat_doc_ops {
   int (*read_next)(int handle, void* row, const char* document_key);  // non-zero: a row was read
   int (*rewrite)(int handle, void* row);

@@ -18,6 +18,9 @@ bool vat_slot_in_use(const vat_doc_row& row, int slot);
 // Positions the caller's handle before the document's first row; a table
 // that fails ends the run (row_or_stop).
 void vat_document_position(int handle, const char* document_key);
+// The status of a change of the caller's rows (vat_doc_ops rewrite or
+// write): one not made marks the document in hand failed.
+void vat_document_row_changed(int handle, int status);
 // The slot's base amounts from its amounts: the same without a currency,
 // else divided by the exchange rate (0 counts as 1).
 void vat_slot_bases(vat_doc_row* row, int slot);

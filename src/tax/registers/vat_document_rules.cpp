@@ -149,7 +149,7 @@ void vat_nonrec_spread(const vat_total* entry, int handle, const char* document_
       vat_slot_bases(row, slot);
       changed = true;
     }
-    if (changed) ops->rewrite(handle, buffer.data());
+    if (changed) vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
   }
   if (last_positive_slot >= 0 && vemoround(left_positive, decimals, 0) != 0)
     vat_nonrec_remainder(handle, document_key, last_positive.c_str(), last_positive_slot, left_positive, decimals,
@@ -169,7 +169,7 @@ void vat_nonrec_remainder(int handle, const char* document_key, const char* row_
     row->slot_nonrec[slot] = vemoround(row->slot_nonrec[slot] + remainder, decimals, 0);
     row->slot_amount[slot] = vemoround(row->slot_amount[slot] + remainder, decimals, 0);
     vat_slot_bases(row, slot);
-    ops->rewrite(handle, buffer.data());
+    vat_document_row_changed(handle, ops->rewrite(handle, buffer.data()));
     return;
   }
   poplist("Can't find", row_key, nullptr);

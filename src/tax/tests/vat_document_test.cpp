@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/tax/registers/vat_document.h"
@@ -143,6 +144,34 @@ TEST(VatDocumentRebuild, ElevenCodesContinueOnANewRow) {
   EXPECT_DOUBLE_EQ(rows[2].slot_amount[1], 5.00);
   EXPECT_DOUBLE_EQ(rows[2].slot_rate[1], 10);
   EXPECT_STREQ(rows[2].slot_nominal[2], "");
+}
+
+// The row that would take the eleventh code cannot be written: the
+// document is marked failed, and its commit rolls back the VAT slots the
+// rebuild cleared and rewrote rather than keep a document short of VAT.
+int write_refused(int, void*, const char*) { return dbstatus::error; }
+
+TEST(VatDocumentRebuild, ALineThatCannotBeWrittenFailsTheDocument) {
+  DocumentCompany company("vat-rebuild-refused");
+  std::vector<slot> goods;
+  for (int i = 1; i <= 9; ++i) goods.push_back({"G", ("C0" + std::to_string(i)).c_str(), 10});
+  goods.push_back({"V", "C01", 1});
+  company.add_row(1, goods);
+  company.add_row(2, {{"G", "C10", 10}, {"G", "C11", 10}, {"G", "C11", 10}, {"G", "C11", 10}, {"G", "C11", 10},
+                      {"G", "C11", 10}, {"G", "C11", 10}, {"G", "C11", 10}, {"G", "C11", 10}, {"G", "C11", 10}});
+  const std::vector<vat_doc_row> before = company.rows();
+  vat_doc_ops refusing = ops;
+  refusing.write = write_refused;
+  ASSERT_GE(dbi_beginx(), 0);
+  vat_document_rebuild(company.handle(), 2, -1, "", "DOC1      ", 0, 0, "", 0, 2, "NONE", "", "S", &refusing);
+  const std::string why = dbi_failedx() ? dbi_failedx() : "";
+  EXPECT_NE(why.find("VAT lines of"), std::string::npos) << why;
+  EXPECT_LT(dbi_commitx(), 0);
+  const std::vector<vat_doc_row> after = company.rows();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_STREQ(after[0].slot_type[9], "V");
+  EXPECT_DOUBLE_EQ(after[0].slot_amount[9], 1);
+  EXPECT_EQ(std::memcmp(&after[1], &before[1], sizeof after[1]), 0);
 }
 
 TEST(VatDocumentRebuild, NoSlotForNothingOrForAnUnknownCode) {
