@@ -115,4 +115,28 @@ inline void while_row_held_elsewhere(const std::string& path, const std::string&
   waitpid(holder, nullptr, 0);
 }
 
+// Runs body while another process holds the row of the key (key 1) of the
+// table file at the path for about hold_ms milliseconds and then lets it
+// go: body meets the row held and, waiting for it, finds it free. The test
+// fails, and body is not run, when that process cannot take the row.
+inline void while_row_held_for(const std::string& path, const std::string& key, int hold_ms,
+                               const std::function<void()>& body) {
+  Signal ready;
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int handle = dbi_open(path.c_str(), 2, 0, 0);
+    char buffer[121] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+    const bool held =
+        handle >= 0 && dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, nullptr, 0) >= 0;
+    ready.send(held ? 'h' : 'x');
+    usleep(static_cast<useconds_t>(hold_ms) * 1000);
+    _exit(0);
+  }
+  const bool held = ready.wait() == 'h';
+  EXPECT_TRUE(held) << "the row " << key << " of " << path << " could not be held";
+  if (held) body();
+  waitpid(holder, nullptr, 0);
+}
+
 }  // namespace fixture

@@ -14,6 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/tax/locked_reads.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ int lp_write(int operation, int slot, void* record, int record_type) {
     char key[kKeyWidth + 1];
     row_key(key, record, record_type);
     char scratch[kLongestRow];
-    if (FileRead(file, instance, "D", 1, key, 1, scratch, 0)) {
+    // Another user's hold on the row is waited out up to the run's
+    // lock-wait bound; one held past it fails the document in hand.
+    if (FileReadLockedRetrying(file, instance, 1, key, scratch)) {
       const bool rewritten = FileRewrite(file, instance, record) != 0;
       const int status = *Geterrcode();
       // A rewrite releases the lock it took; one that failed must not keep it.

@@ -1,7 +1,6 @@
 // Australian sales tax: basis texts, the taxable value of each basis, the
 // tax and net value of a line, and the cached rows of lines and headers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -301,19 +300,9 @@ TEST(AusCachedRows, ARowHeldByAnotherUserIsWaitedForNotTakenAsMissing) {
   ophead_rec header{};
   std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "ORD7");
 
-  fixture::Signal ready;
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int handle = dbi_open(path.c_str(), 2, 0, 0);
-    char key[121] = "ORD7      ";
-    const bool held = handle >= 0 && dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0) >= 0;
-    ready.send(held ? 'h' : 'x');
-    usleep(300 * 1000);
-    _exit(0);
-  }
-  ASSERT_EQ(ready.wait(), 'h');
-  EXPECT_STREQ(aus_header_reg(&header, aus_row::get, nullptr, 0, ""), "REG-7");
-  waitpid(holder, nullptr, 0);
+  fixture::while_row_held_for(path, "ORD7      ", 300, [&] {
+    EXPECT_STREQ(aus_header_reg(&header, aus_row::get, nullptr, 0, ""), "REG-7");
+  });
 
   EXPECT_EXIT(
       {

@@ -168,6 +168,33 @@ TEST(LegalPaperRecords, RewriteThroughTheReadingSlotFailsAndKeepsNoLock) {
   EXPECT_EQ(status, 0);
 }
 
+// Another user holds the row a moment: the rewrite waits for it and is
+// made. Held past the run's bound, nothing is written and the document in
+// hand fails rather than go on without the row.
+TEST(LegalPaperRecords, RewriteWaitsForARowAnotherUserHolds) {
+  fixture::RunCompany company(invoice_company(), "lp_rewrite_held");
+  const std::string path = company.file("op/opheadl.m");
+  opheadl_rec row = header_row("SO1");
+  ASSERT_EQ(lp_write(lp_write_new, 1, &row, lp_record::order_header), -1);
+  std::strcpy(row.comments, "after the wait");
+  fixture::while_row_held_for(path, "SO1       ", 300, [&] {
+    EXPECT_EQ(lp_write(lp_write_rewrite, 1, &row, lp_record::order_header), -1);
+  });
+  EXPECT_STREQ(stored_header("SO1").comments, "after the wait");
+
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  std::strcpy(row.comments, "never written");
+  fixture::while_row_held_elsewhere(path, "SO1       ", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(lp_write(lp_write_rewrite, 1, &row, lp_record::order_header), 0);
+    EXPECT_EQ(*Geterrcode(), dbstatus::locked);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_STREQ(stored_header("SO1").comments, "after the wait");
+}
+
 TEST(LegalPaperRecords, DeleteErasesTheRowAndReopensTheStockTable) {
   fixture::RunCompany company(invoice_company(), "lp_delete");
   char key[121] = "01BOLT                ";
