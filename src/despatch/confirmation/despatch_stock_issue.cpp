@@ -297,6 +297,7 @@ void update_stock(despatch_run& run) {
   transfer_costing costing;
   if (UsingDA0398()) start_transfer_costing(run, costing);
   run.requested_qty = line.qty_despatched;
+  IssueAllocationAdjustment() = 0;
   if (run.run_mode == "N" || file_mode(run)) run.auto_issue = 0;
   if (short_transactions(run)) {
     run.stock_lock_flag = 0;
@@ -310,7 +311,13 @@ void update_stock(despatch_run& run) {
     run.requested_qty = vemoround(run.requested_qty, run.line_qty_decimals, 0);
     line.qty_despatched = vemoround(line.qty_despatched, run.line_qty_decimals, 0);
     line.qty_ordered = vemoround(line.qty_ordered, run.line_qty_decimals, 0);
-    if (run.requested_qty > line.qty_allocated) add_to_allocation(run, run.requested_qty - line.qty_allocated, 2);
+    if (run.requested_qty > line.qty_allocated) {
+      const double beyond = run.requested_qty - line.qty_allocated;
+      add_to_allocation(run, beyond, 2);
+      // The issue reads the stock row again before it changes it: the
+      // addition goes to it as its allocation adjustment.
+      if (MasterOrDA0651()) IssueAllocationAdjustment() = beyond;
+    }
   }
   double quantity = line.qty_despatched;
   run.issued_qty = quantity;

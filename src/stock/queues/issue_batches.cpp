@@ -226,7 +226,7 @@ bool Batches::outbound_passes_over(const stque_rec& record) const {
 }
 
 // Reads the record with its lock, asking while another user holds it; a
-// record that has gone is reported.
+// record that has gone is reported, a table that failed ends the issue.
 bool Batches::lock_record(int handle, const char* queue_key, stque_rec* record, queue_xstruct* extension) {
   char key[kQueueKeyLength + 1];
   std::snprintf(key, sizeof key, "%.28s", queue_key);
@@ -234,10 +234,12 @@ bool Batches::lock_record(int handle, const char* queue_key, stque_rec* record, 
   for (;;) {
     *extension = queue_xstruct{};
     if (ReadQueueRecord(handle, key, lockflag::lock, record, extension)) return true;
-    if (*Geterrcode() != dbstatus::locked) {
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) {
       StockShow("queue_gone", key);
       return false;
     }
+    if (status != dbstatus::locked) return read_answered(status);
     if (!StockRowHeld(wait, "queue_locked", key)) return false;
   }
 }

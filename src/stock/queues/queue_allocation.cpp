@@ -189,8 +189,14 @@ class Allocation {
     for (;;) {
       const int status = ARead(take_from_, readmode::exact, queue_key, 1, lockflag::lock, &record, sizeof record);
       if (status >= 0) break;
-      if (status != dbstatus::locked) {
+      if (dbstatus::no_row(status)) {
         StockShow("queue_gone", queue_key);
+        return;
+      }
+      // A queue table that failed ends the allocation with what it took.
+      if (status != dbstatus::locked) {
+        row_read(status, "queue record");
+        gave_up_ = true;
         return;
       }
       if (!StockRowHeld(wait, "queue_locked", queue_key)) {
@@ -231,6 +237,13 @@ class Allocation {
     if (by_bins_) bin_quantity_ = vemoround(bin_quantity_ - from_free, decimals_, 0);
   }
 
+  // A row the allocation could not write ends it: the reservation it used
+  // is already consumed, and the open transaction is marked failed.
+  bool give_up() {
+    gave_up_ = true;
+    return false;
+  }
+
   double cut_to_missing(double quantity) const {
     return vemoround(vemoround(quantity, decimals_, 0) > missing() ? missing() : quantity, decimals_, 0);
   }
@@ -256,12 +269,12 @@ class Allocation {
       stalloc_rec fresh{};
       std::memcpy(fresh.queue_key, key, 43);
       fresh.qty_allocated = vemoround(from_free + reserved, 10, 0);
-      return AWrite(rows_, &fresh, sizeof fresh, 0) >= 0;
+      return row_changed(AWrite(rows_, &fresh, sizeof fresh, 0), "allocation row") || give_up();
     }
     row.qty_allocated = vemoround(row.qty_allocated + from_free + reserved, 10, 0);
-    const bool written = ARewrite(rows_, &row, sizeof row, 1) >= 0;
+    const bool written = row_changed(ARewrite(rows_, &row, sizeof row, 1), "allocation row");
     dbi_unlock(rows_, 0);
-    return written;
+    return written || give_up();
   }
 
   const char* reference_;

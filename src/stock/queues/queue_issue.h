@@ -58,6 +58,12 @@ const char* MovementProjectCode(const char* letter, const char* account);
 // the changes go to the pending list instead and the row is not rewritten;
 // otherwise it is rewritten and read again with its lock. 0, or -1 when it
 // could not be read again in transaction mode (the abort flag is then set).
+// What a sales despatch (S) adds to the stock row's allocated quantity
+// beyond the line's allocation, when the stock row is read again before it
+// is changed (transaction mode): despatch confirmation sets it before the
+// issue, and the next update of an S issue adds it back and clears it.
+double& IssueAllocationAdjustment();
+
 int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock, const char* date,
                           double negated_quantity, const char* module, int* abort_flag, double uninspected,
                           const char* project, double reserved);

@@ -206,12 +206,16 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     bool receive_new = !batch_return || (record.qty_remaining > 0 && l != 'K');
 
     // The lot of a purchase or works-order receipt: leaving the choice
-    // abandons the receipt.
+    // abandons the receipt, and a purchase line's variance row then holds
+    // nothing received.
     if (receive_new && LotEntryApplies(stock, l, movement_module) && StockOperatorPresent()) {
       char chosen[11];
       if (!ChooseLot(std::string(reinterpret_cast<const char*>(stock), kStockKeyLength).c_str(), record.lot_no,
-                     chosen))
+                     chosen)) {
+        if (ModuleIs(movement_module, "po") && UsingDA0403Or0533Or0534())
+          ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, 0, quantity);
         return refused();
+      }
       put_text(record.lot_no, chosen);
       LotDetailMaintenance(stock, "0", record.lot_no);
     }

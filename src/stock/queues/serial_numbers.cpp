@@ -12,6 +12,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/stock_app.h"
 
 int SerialNumberUsable(const char* letter, int queue_handle, const char* product, const char* serial_no, bool ask) {
   const bool works_order_reuse = SysKeyYes("BMSNREUSE", "10") != 0;
@@ -32,6 +33,8 @@ int SerialNumberUsable(const char* letter, int queue_handle, const char* product
     if (record.qty_remaining != 0 || !reused_ok) return -1;
     used_up = true;
   }
+  // A table that failed has not said the number is free.
+  if (StockReadFailed(status)) return -1;
   const bool confirm = (l == 'F' && works_order_reuse) || (l == 'G' && purchase_reuse);
   if (ask && confirm && used_up) {
     allowkey(fkey::abandon, fkey::accept, 0);

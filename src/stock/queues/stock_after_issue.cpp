@@ -54,6 +54,11 @@ double not_below_zero(double value, const stock_rec* stock) {
 
 }  // namespace
 
+double& IssueAllocationAdjustment() {
+  static double adjustment = 0;
+  return adjustment;
+}
+
 int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock, const char* date,
                           double negated_quantity, const char* module, int* abort_flag, double uninspected,
                           const char* project, double reserved) {
@@ -92,11 +97,13 @@ int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock
       stock->on_order_qty = vemoround(stock->on_order_qty + q, decimals, 0);
       break;
     case 'S': {
+      const double adjustment = IssueAllocationAdjustment();
+      IssueAllocationAdjustment() = 0;
       const double before = stock->allocated_qty;
-      const double after = vemoround(before - q, decimals, 0);
+      const double after = vemoround(before - q + adjustment, decimals, 0);
       if (AllocDiagOn()) AllocDiagLog(stock, "fifo_out", Getc_appid(), 1, 1, before, after);
       stock->allocated_qty = not_below_zero(after, stock);
-      if (deferred) AddStockAllocUpdate(stock, -q, 0, 0);
+      if (deferred) AddStockAllocUpdate(stock, -q + adjustment, 0, 0);
       break;
     }
     case 'W': {

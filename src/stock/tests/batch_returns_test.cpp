@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/tests/traced_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -140,6 +142,26 @@ TEST(BatchReturns, AReturnPostsUnderTheOrderNumber) {
     EXPECT_STREQ(row.reference, "ORD0000001");
     EXPECT_STREQ(row.long_reference, "ORD0000001    ");
   }
+}
+
+// In a transaction (DA0651) a batch another user keeps held past the wait
+// is not a batch gone: the return is refused whole, and its transaction
+// with it, rather than the quantity being received as a new record beside
+// the batch it came from.
+TEST(BatchReturns, ABatchHeldByAnotherUserRefusesTheReturn) {
+  Returns r("return_batch_held", {}, "DA0651\n");
+  r.issued("000001", 3);
+  ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+  fixture::while_row_held_elsewhere(r.company_.company_.stock_path("stque.m"), "01P1                  000001", [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_DOUBLE_EQ(r.company_.receive("V", 3, "op", kLineKey), 0);
+    EXPECT_LT(dbi_commitx(), 0);  // the receipt rolled it back
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  const auto queue = r.company_.queue();
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 0);
+  EXPECT_DOUBLE_EQ(r.memos()[0].quantity, 3);
 }
 
 TEST(BatchReturns, AComponentReturnNeverMakesANewRecord) {

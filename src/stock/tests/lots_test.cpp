@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "platform/core/appstate.h"
 #include "platform/core/strings.h"
+#include "src/datafile/access/file_open.h"
 #include "src/purchasing/masked_series.h"
+#include "src/stock/postings/variance_rows.h"
+#include "src/stock/stock_settings.h"
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/lot_browses.h"
 #include "src/stock/traced/lot_choice.h"
@@ -100,6 +104,26 @@ TEST(Lots, APurchaseReceiptTakesTheChosenLot) {
   EXPECT_DOUBLE_EQ(company.receive("G", 5, "po"), 5);
   ASSERT_EQ(company.queue().size(), 1u);
   EXPECT_STREQ(company.queue()[0].lot_no, "LOT7      ");
+}
+
+// The purchase program writes the line's variance row before the receipt;
+// a receipt abandoned at its lot receives nothing, and the row goes too.
+TEST(Lots, APurchaseReceiptAbandonedAtItsLotLeavesNoVarianceRow) {
+  const stock_fixture::Keys keys = {{"STLOTINFO", "YES"}, {"POFILESDD", "st"}};
+  Company company("receipt_lot_abandoned", keys, "DA0405\nDA0403\n");
+  company.company_.create({"povhst"});
+  povhst_rec row{};
+  std::memcpy(&row, VarianceKey("PO00000001", "   1", 1), kVarianceKeyLength);
+  std::snprintf(row.row_type, sizeof row.row_type, "REC");
+  std::snprintf(row.qty_decimals, sizeof row.qty_decimals, "2");
+  row.qty = 5;
+  company.company_.write(company.company_.stock_path("povhst.m"), &row, sizeof row);
+  std::snprintf(stock_settings.order_ref, sizeof stock_settings.order_ref, "PO00000001");
+  std::snprintf(stock_settings.line_ref, sizeof stock_settings.line_ref, "   1");
+  company.operator_keys("<F1>\n");
+  EXPECT_DOUBLE_EQ(company.receive("G", 5, "po"), 0);
+  FileCloseAll();
+  EXPECT_TRUE(company.company_.rows<povhst_rec>("povhst.m").empty());
 }
 
 TEST(Lots, LeavingTheLotChoiceAbandonsTheReceipt) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "platform/core/printlog.h"
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/syskeys.h"
@@ -93,6 +94,27 @@ TEST(MovementPosting, APlainReceiptWithDutyPostsThreeRows) {
   zero.values(0);
   zero.post("G", "st", 0);
   EXPECT_EQ(zero.posted<stnlmov_rec>("stnlmov.m"), (Rows{{"2000-00         ", 0}}));
+}
+
+// A posting row that cannot be written (the account's sequences for the
+// reference are used up: 999999 taken, and 000000 after it) is reported and
+// fails the movement's transaction, so that no movement is stored without
+// its posting.
+TEST(MovementPosting, APostingRowNotWrittenFailsTheMovement) {
+  Postings p("post-not-written", {{"STNLMOVTYP", "O"}, {"STNLBSACC", "1000-00"}, {"STNLGRNACC", "2000-00"}},
+             "DA0501\n");
+  for (const char* sequence : {"000000", "999999"}) {
+    stgltr_rec row{};
+    std::snprintf(row.account, sizeof row.account + 1 + sizeof row.reference + sizeof row.sequence + 1,
+                  "%-16.16sO%-10.10s%s", "1000-00", "GRN001", sequence);
+    p.company_.write(p.company_.stock_path("stgltr.m"), &row, sizeof row);
+  }
+  p.values(110);
+  ASSERT_EQ(dbi_beginx(), 0);
+  p.post("G", "st", 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(p.posted<stgltr_rec>("stgltr.m").size(), 2u);
 }
 
 // A letter "STNLMOVTYP" does not list, and J without projects, post

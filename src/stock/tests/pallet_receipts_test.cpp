@@ -115,6 +115,25 @@ TEST(PalletReceipts, LeavingWithLessOnPalletsReceivesOnlyThat) {
   EXPECT_EQ(pallet_of(company.attributes()[0]), "PX1");
 }
 
+// Automatic pallets that meet a number already on the list make none: the
+// ones made before it are taken out again, so that the receipt writes only
+// the pallets the entry counted.
+TEST(PalletReceipts, AutomaticPalletsThatCannotAllBeMadeLeaveNoneBehind) {
+  Company company("pallet_auto_clash", kPalletKeys, "DA0405\n");
+  // Pallet P00002 of 2 by hand; F4 adds, F8 spreads the other 8 over 3
+  // pallets: P00001 is made, P00002 is already there ("pallet_gen_no_nos").
+  // Enter closes that note, F1 leaves the form, F1 the list, F9 receives
+  // less; F9 takes the batch form, F1 closes the shortfall note.
+  company.operator_keys("P00002\n2<F9>\n<F4>\n<F8>\n3<F9>\n<ENTER>\n<F1>\n<F1>\n<F9>\n<F9>\n<F1>\n");
+  company.stock_.qty_decimals[0] = '0';
+  EXPECT_DOUBLE_EQ(company.receive("G", 10, "po"), 2);
+  const auto queue = company.queue();
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 2);
+  ASSERT_EQ(company.attributes().size(), 1u);
+  EXPECT_EQ(pallet_of(company.attributes()[0]), "P00002");
+}
+
 TEST(PalletReceipts, LeavingWithoutPalletsReceivesTheWholeQuantityAsOneRecord) {
   Company company("pallet_none", kPalletKeys, "DA0405\n");
   // The first empty list opens the form: F1 leaves it; the second empty list

@@ -402,6 +402,29 @@ TEST(QueueIssue, EachLetterMovesItsOwnFiguresOfTheStockRow) {
   }
 }
 
+// A despatch of 8 on a line allocated 5 adds the other 3 to the row's
+// allocated quantity before it issues. In transaction mode the update reads
+// the row again, so the 3 come back as the adjustment: the other lines'
+// 15 stay allocated. The adjustment serves that one update.
+TEST(QueueIssue, ADespatchBeyondItsAllocationLeavesOtherLinesAllocated) {
+  queue_settings(2);
+  IssueCompany company("issue-alloc-adjust", "", {"DA0651"});
+  company.change_stock([](stock_rec& s) {
+    s.qty_in_stock = 10;
+    s.allocated_qty = 20;
+  });
+  company.stock().allocated_qty += 3;
+  IssueAllocationAdjustment() = 3;
+  int abort_flag = 0;
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(UpdateStockAfterIssue("S", company.handle(), &company.stock(), "05/02/24", -8, "op", &abort_flag, 0, "",
+                                  0),
+            0);
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 15);
+  EXPECT_DOUBLE_EQ(IssueAllocationAdjustment(), 0);
+}
+
 // An item without cost queues is issued whole at the cost its cost type
 // names; a plain issue is cut to the stock in hand.
 TEST(QueueIssue, AnItemWithoutQueuesIssuesAtItsCostType) {

@@ -67,15 +67,17 @@ class ReturnWorkTable {
 
 // Reads the queue record to return into, with its lock in transaction mode
 // (tried again every 5 seconds while another user holds it, at once with
-// "SLEEP" set; bounded when nobody can be asked).
-bool read_return_record(const char* queue_key, bool transaction, stque_rec* row) {
+// "SLEEP" set; bounded when nobody can be asked). The read's status: a record
+// still held when the wait ends is dbstatus::locked, not a record gone.
+int read_return_record(const char* queue_key, bool transaction, stque_rec* row) {
   char key[121];
   LockWait wait(std::string("queue record ") + queue_key);
   for (;;) {
     std::snprintf(key, sizeof key, "%-28.28s", queue_key);
-    if (FileRead(kStqueFile, 2, "D", 1, key, transaction ? 1 : 0, row, 0)) return true;
-    if (*Geterrcode() != dbstatus::locked) return false;
-    if (!run_attended() && !wait.again()) return false;
+    if (FileRead(kStqueFile, 2, "D", 1, key, transaction ? 1 : 0, row, 0)) return dbstatus::ok;
+    const int status = file_status(0);
+    if (status != dbstatus::locked) return status;
+    if (!run_attended() && !wait.again()) return status;
     if (run_attended() && !std::getenv("SLEEP")) std::this_thread::sleep_for(std::chrono::seconds(kLockedWaitSeconds));
   }
 }
@@ -225,7 +227,12 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
     amount = vemoround(amount, decimals, 0);
     if (amount <= 0) continue;
     stque_rec record{};
-    if (read_return_record(row.queue_key, transaction, &record)) {
+    const int found = read_return_record(row.queue_key, transaction, &record);
+    if (!row_read(found, "queue record of the return")) {
+      if (abort_flag) *abort_flag = 1;
+      return 0.0;
+    }
+    if (found >= 0) {
       total = vemoround(total + amount, decimals, 0);
       record.qty_remaining = vemoround(record.qty_remaining + amount, decimals, 0);
       record.qty_free = vemoround(record.qty_free + amount, decimals, 0);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -275,19 +276,28 @@ double AutoPallets(double quantity, const char* lot_no, const stock_rec* stock, 
   const double scale = std::pow(10.0, decimals);
   const int work = work_table();
   double sum = 0;
+  // Pallets of a spread that could not be made whole are taken out again:
+  // the receipt writes every line of the list, and counts only what the
+  // entry added up.
+  std::vector<pallet_line> made;
+  const auto given_up = [&] {
+    for (const pallet_line& line : made) delete_line(line);
+    return -1.0;
+  };
   for (long n = 1; n <= pallets; ++n) {
     pallet_line line{};
     if (!NextPalletNumber(lot_no ? lot_no : "", stock_settings.order_ref, stock_settings.line_ref,
                           last_generated, line.pallet_number))
-      return -1;
+      return given_up();
     const long pallet_units = n < pallets ? share : units - share * (pallets - 1);
     line.quantity = vemoround(static_cast<double>(pallet_units) / scale, decimals, 0);
     popup(fmsg("pallet_generation", line.pallet_number, 0), nullptr);
     if (AWrite(work, &line, sizeof line, 0) < 0) {
       popdown();
       fpopmsg("pallet_gen_no_nos", 0);
-      return -1;
+      return given_up();
     }
+    made.push_back(line);
     sum += line.quantity;
   }
   popdown();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/strings.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/salesledger/masked_number.h"
@@ -67,8 +68,12 @@ int NextSerialNumber(char* format, const char* placeholders, char* counter, char
   char next[31];
   std::snprintf(next, sizeof next, "%s", current.c_str());
   increment_masked_number(mask.c_str(), placeholders, next);
+  // A number whose counter did not move on would be handed out again.
   write_counter(sysdir.row(), next);
-  sysdir.rewrite();
+  if (!row_changed(sysdir.rewrite(), "serial-number counter STSNNEXT")) {
+    serial_no[0] = '\0';
+    return 1;
+  }
   return serial_no[0] ? 0 : 1;
 }
 
@@ -93,9 +98,13 @@ bool ReserveSerialNumbers(int count, const char* placeholders) {
           list_try_write(&serial_list, entry);
           std::snprintf(made, sizeof made, "%s", number);
         }
+        // Numbers the stored counter does not cover are not reserved.
         if (made[0]) {
           write_counter(sysdir.row(), made);
-          sysdir.rewrite();
+          if (!row_changed(sysdir.rewrite(), "serial-number counter STSNNEXT")) {
+            FreeSerialList();
+            reserved = -1;
+          }
         }
       }
     }
@@ -123,7 +132,7 @@ int TakeReservedSerial(bool first, char* serial_no, int still_needed, const char
     return 0;
   }
   ReserveSerialList(still_needed, placeholders);
-  if (list_read(&serial_list, "F", 0, key, entry)) {
+  if (list_created(&serial_list) && list_read(&serial_list, "F", 0, key, entry)) {
     std::snprintf(serial_no, kSerialWidth + 1, "%s", trimmed_right(entry).c_str());
     return 0;
   }

@@ -7,7 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/dbi.h"
 #include "platform/core/lock_wait.h"
+#include "platform/core/printlog.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/core/user.h"
@@ -73,7 +75,8 @@ void ReleaseSerialRunLock() {
     if (sysdir.read_locked(kLockRow, kReleaseWaitSeconds) >= 0) {
       std::memset(sysdir.row().value, ' ', sizeof sysdir.row().value - 1);
       sysdir.row().value[sizeof sysdir.row().value - 1] = '\0';
-      sysdir.rewrite();
+      if (sysdir.rewrite() < 0)
+        printlog((std::string("serial-number run lock STSNLOCK not released: ") + dbi_error_text()).c_str(), 0);
     }
   }
   FileDiscreteCommit();

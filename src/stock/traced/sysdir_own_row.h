@@ -20,8 +20,8 @@ class SysdirOwnRow {
   // Reads the named row without lock: its value without trailing blanks,
   // empty when missing (*found set to false).
   const char* value_of(const char* name, bool* found);
-  int rewrite();            // row() back in place
-  int write_new();          // row() as a new row
+  [[nodiscard]] int rewrite();    // row() back in place
+  [[nodiscard]] int write_new();  // row() as a new row
   void unlock();
   sysdir_rec& row() { return row_; }
 
