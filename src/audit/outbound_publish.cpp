@@ -11,9 +11,11 @@
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
 #include "src/audit/outbound_source.h"
 #include "src/audit/outbound_tables.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
@@ -51,28 +53,48 @@ bool credit_stop_changed(const OutboundSource& now, const OutboundSource& before
   return a != b && (a == -1 || b == -1);
 }
 
-// The cost-queue record the memo row names exists and lies in a published location.
-bool memo_published(const OutboundSource& now, const char* row) {
+// Whether the source's warehouse (and bin, when one is given) is published:
+// 1 yes, 0 no, -1 the locations table failed.
+int location_published(const char* row, const char* bin) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-2.2s%-12.12s", row, bin ? bin : "");
+  oupwhb_rec location{};
+  int read = outbound_row_read(FileRead(oupwhb_file, 1, "D", 1, key, 0, &location, 0));
+  if (read == 0) read = outbound_row_read(FileRead(oupwhb_file, 1, "N", 1, key, 0, &location, 0));
+  if (read <= 0) return read;
+  if (std::strncmp(location.warehouse, row, 2) != 0) return 0;
+  if (bin == nullptr || _scomp(bin, "") == 0) return 1;
+  return _scomp(std::string(location.bin, strnlen(location.bin, sizeof location.bin)).c_str(), bin) == 0 ? 1 : 0;
+}
+
+// A change that concerns the receiver where its location is published:
+// 1 yes, 0 no, -1 the locations table failed.
+int published_where(int location, bool changed) { return location <= 0 ? location : changed ? 1 : 0; }
+
+// The cost-queue record the memo row names exists and lies in a published
+// location: 1, 0, or -1 when a table failed.
+int memo_published(const OutboundSource& now, const char* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", now.text(0, kQueueKeyLength).c_str());
   stque_rec queue{};
-  return FileRead(kStqueFile, 1, "D", 1, key, 0, &queue, 0) && PublishedLocation(row, queue.bin);
+  const int read = outbound_row_read(FileRead(kStqueFile, 1, "D", 1, key, 0, &queue, 0));
+  return read <= 0 ? read : location_published(row, queue.bin);
 }
 
-bool stock_item_changed(const OutboundSource& now, const OutboundSource& before, const char* row) {
-  return PublishedLocation(row, "") &&
-         (texts_differ(now, before, {386, 24, 430, 592, 1667, 332, 450, 1602}) ||
-          now.number(1410) != before.number(1410));
+int stock_item_changed(const OutboundSource& now, const OutboundSource& before, const char* row) {
+  return published_where(location_published(row, ""),
+                         texts_differ(now, before, {386, 24, 430, 592, 1667, 332, 450, 1602}) ||
+                             now.number(1410) != before.number(1410));
 }
 
-bool warehouse_row_changed(const OutboundSource& now, const OutboundSource& before, const char* row) {
-  return PublishedLocation(row, "") &&
-         (texts_differ(now, before, {58}) ||
-          date_compare(now.text(82, 8).c_str(), before.text(82, 8).c_str()) != 0);
+int warehouse_row_changed(const OutboundSource& now, const OutboundSource& before, const char* row) {
+  return published_where(location_published(row, ""),
+                         texts_differ(now, before, {58}) ||
+                             date_compare(now.text(82, 8).c_str(), before.text(82, 8).c_str()) != 0);
 }
 
-bool queue_movement_published(const OutboundSource& now, const char* row) {
-  return PublishedLocation(row, now.text(94, 12).c_str()) && vemoround(now.number(180), 9, 0) != 0;
+int queue_movement_published(const OutboundSource& now, const char* row) {
+  return published_where(location_published(row, now.text(94, 12).c_str()), vemoround(now.number(180), 9, 0) != 0);
 }
 
 bool prefixed_invoice(const OutboundSource& now) {
@@ -80,7 +102,9 @@ bool prefixed_invoice(const OutboundSource& now) {
   return !prefix.empty() && now.text(30, OutboundSource::kTextMost).compare(0, prefix.size(), prefix) == 0;
 }
 
-bool concerns_receiver(int file, const char* row, const char* previous) {
+// Whether the change concerns the receiving system: 1 yes, 0 no, -1 a table
+// the decision reads failed.
+int concerns_receiver(int file, const char* row, const char* previous) {
   const int length = OutboundSource::LengthOf(file);
   // A kind that compares takes a missing previous row as an empty one.
   const std::vector<char> empty(static_cast<std::size_t>(length), '\0');
@@ -130,21 +154,18 @@ int OutboundInstalled() {
 void PublishIfChanged(int file, const void* row, const void* previous, int update) {
   if (suspended || file < ouppl_file || file > ouprma_file) return;
   StatusKept status;
-  if (concerns_receiver(file, static_cast<const char*>(row), static_cast<const char*>(previous)))
-    WriteChangeRecord(file, row, update);
+  const int concerns = concerns_receiver(file, static_cast<const char*>(row), static_cast<const char*>(previous));
+  if (concerns > 0) WriteChangeRecord(file, row, update);
+  if (concerns < 0) log_not_published(file, status_name(*Geterrcode()));
 }
 
 int PublishedLocation(const void* source, const char* bin) {
-  const auto* row = static_cast<const char*>(source);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-12.12s", row, bin ? bin : "");
-  oupwhb_rec location{};
-  if (!FileRead(oupwhb_file, 1, "D", 1, key, 0, &location, 0) &&
-      !FileRead(oupwhb_file, 1, "N", 1, key, 0, &location, 0))
-    return 0;
-  if (std::strncmp(location.warehouse, row, 2) != 0) return 0;
-  if (bin == nullptr || _scomp(bin, "") == 0) return -1;
-  return _scomp(std::string(location.bin, strnlen(location.bin, sizeof location.bin)).c_str(), bin) == 0 ? -1 : 0;
+  return location_published(static_cast<const char*>(source), bin) > 0 ? -1 : 0;
+}
+
+int outbound_row_read(int done) {
+  if (done) return 1;
+  return read_failed(*Geterrcode()) ? -1 : 0;
 }
 
 int OupSuspend(int set, int value) {

@@ -25,7 +25,8 @@ void WriteChangeRecord(int file, const void* source, int update);
 const char* NextChangeSequence(int file, int length);
 // True when the source row's warehouse (its first 2 characters) is
 // published: with a bin code, that bin; with an empty one, any row of the
-// warehouse in oupwhb.m.
+// warehouse in oupwhb.m. A locations table that fails answers false: the
+// publishing itself logs such a failure ("oup_not_written").
 int PublishedLocation(const void* source, const char* bin);
 
 // Set flag -1: value -1 suspends publishing (answers -1), 0 resumes it

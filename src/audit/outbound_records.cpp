@@ -86,8 +86,8 @@ void credit_stop(oupcr_rec& r, const OutboundSource& s) {
 }
 
 // The memo row's stock item is read by its warehouse and product; a missing
-// one leaves its fields empty.
-void memo_allocation(ouppm_rec& r, const OutboundSource& s) {
+// one leaves its fields empty. False when the stock table failed.
+bool memo_allocation(ouppm_rec& r, const OutboundSource& s) {
   put(r.account, s, 36);
   put(r.account_again, s, 36);
   r.quantity = s.number(134);
@@ -97,7 +97,9 @@ void memo_allocation(ouppm_rec& r, const OutboundSource& s) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", s.text(0, 22).c_str());
   std::vector<char> stock(stock_size, '\0');
-  if (!FileRead(stock_file, 1, "D", 1, key, 0, stock.data(), 0)) std::fill(stock.begin(), stock.end(), '\0');
+  const int read = outbound_row_read(FileRead(stock_file, 1, "D", 1, key, 0, stock.data(), 0));
+  if (read < 0) return false;
+  if (read == 0) std::fill(stock.begin(), stock.end(), '\0');
   const OutboundSource item(stock.data(), static_cast<int>(stock_size));
   char texts[64];
   std::snprintf(texts, sizeof texts, "%-10.10s%10.10s", item.text(452, 10).c_str(), item.text(36, 10).c_str());
@@ -106,6 +108,7 @@ void memo_allocation(ouppm_rec& r, const OutboundSource& s) {
   std::snprintf(product, sizeof product, "%-20.20s", item.text(2, 20).c_str());
   put_text(r.product, product);
   put(r.description, item, 386);
+  return true;
 }
 
 void stock_item(ouppt_rec& r, const OutboundSource& s) {
@@ -154,7 +157,8 @@ void prefixed_invoice(ouprma_rec& r, const OutboundSource& s) {
   put(r.text_24, s, 14, 10);
 }
 
-// The record of a kind, filled from the source; its length.
+// The record of a kind, filled from the source; its length, 0 when a table
+// it reads failed.
 std::size_t fill(int file, const OutboundSource& source, char kind, std::vector<char>& record) {
   const auto as = [&record](auto* type) {
     record.assign(sizeof *type, '\0');
@@ -163,7 +167,9 @@ std::size_t fill(int file, const OutboundSource& source, char kind, std::vector<
   switch (file) {
     case ouppl_file: customer_details(*as(static_cast<ouppl_rec*>(nullptr)), source, kind); break;
     case oupcr_file: credit_stop(*as(static_cast<oupcr_rec*>(nullptr)), source); break;
-    case ouppm_file: memo_allocation(*as(static_cast<ouppm_rec*>(nullptr)), source); break;
+    case ouppm_file:
+      if (!memo_allocation(*as(static_cast<ouppm_rec*>(nullptr)), source)) record.clear();
+      break;
     case ouppt_file: stock_item(*as(static_cast<ouppt_rec*>(nullptr)), source); break;
     case oupprep_file: warehouse_row(*as(static_cast<oupprep_rec*>(nullptr)), source); break;
     case oupline_file: coded_row(*as(static_cast<oupline_rec*>(nullptr)), source); break;
@@ -174,13 +180,13 @@ std::size_t fill(int file, const OutboundSource& source, char kind, std::vector<
   return record.size();
 }
 
+}  // namespace
+
 void log_not_published(int file, const char* why) {
   char number[16];
   std::snprintf(number, sizeof number, "%d", file);
   printlog(fmsg("oup_not_written", number, why, 0), 0);
 }
-
-}  // namespace
 
 const char* NextChangeSequence(int file, int length) {
   static char sequence[11];
@@ -223,6 +229,8 @@ void WriteChangeRecord(int file, const void* source_row, int update) {
     } else {
       log_not_published(file, status_name(*Geterrcode()));
     }
+  } else if (file >= ouppl_file && file <= ouprma_file) {
+    log_not_published(file, status_name(*Geterrcode()));  // a table the record takes fields from failed
   }
   FileUnlock(file, 2);
 }

@@ -31,3 +31,10 @@ class OutboundSource {
   const char* row_;
   int length_;
 };
+
+// A read the publishing makes: 1 a row, 0 no row (none of that key, none
+// further), -1 the table failed, which is never taken for "no row".
+int outbound_row_read(int done);
+// One line to the run's log: a change record of the kind was not written,
+// and why.
+void log_not_published(int file, const char* why);

@@ -18,6 +18,7 @@
 #include "src/audit/tests/audit_company.h"
 #include "src/audit/tests/test_tables.h"
 #include "tools/capture_screens.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -198,6 +199,25 @@ TEST(GenericMaintenance, EnquiryOnlyRefusesAnUnknownKey) {
   setapp("rw", "T", 10);
   EXPECT_TRUE(shows(waits[2], fmsg("record_not_found", "K9", 0))) << waits[2];
   EXPECT_EQ(rows_of_t().size(), 2u);
+}
+
+// A row another user holds is "record_in_use": the key is asked for again
+// and nothing is written or changed.
+TEST(GenericMaintenance, ARowHeldByAnotherUserIsNotOpened) {
+  MaintenanceCompany company("genmnt_held", "A\n1<F9>\n<ENTER>\n<F1>\n");
+  DbTable* table = db_describe("T", nullptr);
+  const std::string path = table->path;
+  db_undescribe(table);
+  fixture::while_row_held_elsewhere(path, "A1", [&] {
+    GenmntContext context;
+    GenmntInit(&context, nullptr, "T", "1", "1");
+    EXPECT_EQ(GenmntRun(&context, nullptr), 0);
+  });
+  const std::vector<std::string> waits = company.waits();
+  ASSERT_EQ(waits.size(), 4u);
+  setapp("rw", "T", 10);
+  EXPECT_TRUE(shows(waits[2], fmsg("record_in_use", "A1", 0))) << waits[2];
+  EXPECT_EQ(rows_of_t(), (std::vector<std::string>{"A1one", "B2two"}));
 }
 
 // What the maintenance refuses to start with: a first key of more than 5

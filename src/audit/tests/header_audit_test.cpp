@@ -14,11 +14,13 @@
 #include "src/audit/header_audit.h"
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/rows/order_header.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/datafile/tests/audit_fixture.h"
+#include "src/datafile/tests/company_fixture.h"
 
 namespace {
 
@@ -168,6 +170,32 @@ TEST(HeaderAudit, SequenceNumbers) {
       EXPECT_EQ(std::atoll(sequence_key_value().c_str()), std::atoll(second)) << c.tag;
     }
   }
+}
+
+// The series row held by another user past the bound of a run nobody
+// answers: no number, so "audit_sequence" and no row (nor a number lost),
+// and the caller's status stays; once it is free the row takes 42.
+TEST(HeaderAudit, ASeriesHeldByAnotherUserWritesNoRow) {
+  fixture::RunCompany company(company_text("system CEAUSEQNO \"41\"\n", column_row("customer_order", "YNN")),
+                              "header_audit_held");
+  fixture::Shown::capture();
+  const ophead_rec row = header("ORD5", "PO-5");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.path() + "/sysdir.m", "CEAUSEQNO", [&] {
+    *Geterrcode() = 0;
+    AuditHeaderCreate(44, &row);
+    EXPECT_EQ(*Geterrcode(), 0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(audit_rows(company).empty());
+  ASSERT_EQ(fixture::Shown::popups().size(), 1u);
+  EXPECT_EQ(fixture::Shown::popups()[0][0], fmsg("audit_sequence", "", 0));
+  EXPECT_EQ(sequence_key_value(), "41");
+
+  AuditHeaderCreate(44, &row);
+  const auto rows = audit_rows(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].audit_seq, 12), "          42");
 }
 
 // A column the table lacks is shown and left out; the others are recorded.

@@ -19,6 +19,9 @@
 #include "platform/globals/globals.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/datafile/tests/company_fixture.h"
@@ -177,6 +180,42 @@ TEST(OutboundPublish, PublishedLocations) {
   } cases[] = {{"01", "", -1}, {"01", "X", 0}, {"02", "", -1}, {"02", "BIN1", -1}, {"02", "BIN2", 0}, {"03", "", 0}};
   for (const auto& c : cases)
     EXPECT_EQ(PublishedLocation(c.warehouse, c.bin), c.published) << c.warehouse << "/" << c.bin;
+}
+
+// A table the publishing reads that fails (the published locations, the
+// memo row's cost-queue record or its stock item) is not taken for "no row":
+// nothing is published, the run's log says which kind was not written, and
+// the caller's status stays.
+TEST(OutboundPublish, AFailingTableIsLoggedNotTakenForNoRow) {
+  const std::string memo_tables =
+      "table stque.m\nrow\nqueue_key \"02WIDGET              000001\"\nbin \"BIN1\"\n"
+      "table stock.m\nrow\nwarehouse \"02\"\nproduct \"WIDGET\"\n";
+  std::vector<char> memo(204, '\0');
+  std::snprintf(memo.data(), 35, "%-22.22s000001000001", "02WIDGET");
+  const struct {
+    int failing;
+    int kind;
+    std::vector<char> source;
+    const char* table;
+    int length;
+  } cases[] = {{oupwhb_file, oupste_file, queue_row("01", "", 2.5), "oupste.m", sizeof(oupste_rec)},
+               {65, ouppm_file, memo, "ouppm.m", sizeof(ouppm_rec)},
+               {8, ouppm_file, memo, "ouppm.m", sizeof(ouppm_rec)}};
+  // Each case in a process of its own: the run's log belongs to the process.
+  for (const auto& c : cases) {
+    const int failed = fixture::in_child([&] {
+      fixture::RunCompany company(tables() + memo_tables, "outbound_failing_" + std::to_string(c.failing));
+      std::ofstream(std::string(FilePrefix(c.failing)) + FileName(c.failing), std::ios::trunc) << "no table\n";
+      *Geterrcode() = 7;
+      PublishIfChanged(c.kind, c.source.data(), nullptr, 0);
+      const std::string log = fixture::run_log_text();
+      return *Geterrcode() == 7 && records(company, c.table, c.length).empty() &&
+                     log.find("table " + std::to_string(c.kind) + ":") != std::string::npos
+                 ? 0
+                 : 1;
+    });
+    EXPECT_EQ(failed, 0) << "failing table " << c.failing;
+  }
 }
 
 // Customers: the details when a compared field changes, the credit stop

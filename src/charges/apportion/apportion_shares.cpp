@@ -15,6 +15,7 @@
 #include "src/charges/engine_support.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
 
@@ -186,7 +187,11 @@ double CGApportionOrderCharges(LinkedList* stored_charges, LinkedList* apportion
     rewrite(apportionment, record);
     CGSetLineShare(record.scheme, line, share, order_charges);
   }
-  if (mode != 0 && line_rows->record_count > 0) CGRepAddToMaster(line_rows, -1);
+  // The line's prices were lowered by its shares: without their rows the
+  // document must not be stored.
+  if (mode != 0 && line_rows->record_count > 0 && CGRepAddToMaster(line_rows, -1) < 0)
+    document_failed("the split discounts of order line " + std::string(line->order_no, opdet_key_length) +
+                    " could not be stored");
   if (flag == 0 && not_split != 0) running -= not_split;
   return running;
 }

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_support.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/discounts/section_charges.h"
@@ -62,5 +64,8 @@ void cg_record_scheme_line(const char* scheme, const opdet_rec& line) {
   if (status == dbstatus::duplicate) return;
   const std::string code = std::to_string(status);
   CGReportError(cg_message("cg_table_not_written", {FileName(opheadsc_file), code.c_str()}).c_str());
+  // The apportionment gives a line without its row no share of the scheme.
+  document_failed("the scheme lines of order " + trimmed_right(std::string(line.order_no, sizeof line.order_no)) +
+                  " could not be stored");
   *Geterrcode() = status;
 }

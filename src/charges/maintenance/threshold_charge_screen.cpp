@@ -92,6 +92,26 @@ bool blank_band(const charge_line_rec& line) {
   return text_of(line.value).empty() && line.band_low == 0 && line.band_high == 0;
 }
 
+// Whether an order not yet invoiced uses the scheme. A link or an order
+// header that cannot be read counts as such an order: the change is then
+// asked for, never let through because a table failed.
+bool scheme_used_by_open_order(const std::string& scheme) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", scheme.c_str());
+  opheadsc_rec link{};
+  bool found = FileRead(opheadsc_file, 1, "D", 2, key, 0, &link, 0);
+  if (!found && !cg_read_failed()) found = FileRead(opheadsc_file, 1, "N", 2, key, 0, &link, 0);
+  for (; found && std::string(link.scheme_code, 4) == scheme;
+       found = FileRead(opheadsc_file, 1, "N", 2, key, 0, &link, 0)) {
+    char order_key[121];
+    std::snprintf(order_key, sizeof order_key, "%.10s", link.order_no);
+    ophead_rec order{};
+    if (FileRead(ophead_file, 1, "D", 1, order_key, 0, &order, 0) ? order.status[0] != '8' : cg_read_failed())
+      return true;
+  }
+  return !found && cg_read_failed();
+}
+
 }  // namespace
 
 std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<charge_line_rec>& lines,
@@ -124,18 +144,9 @@ std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<char
 int cumulative_change_confirm(const cgchgsch_rec& header) {
   char key[121];
   std::snprintf(key, sizeof key, "%-4.4s", header.scheme_code);
-  const std::string scheme(key, 4);
-  opheadsc_rec link{};
-  bool found = FileRead(opheadsc_file, 1, "D", 2, key, 0, &link, 0) || FileRead(opheadsc_file, 1, "N", 2, key, 0, &link, 0);
-  for (; found && std::string(link.scheme_code, 4) == scheme; found = FileRead(opheadsc_file, 1, "N", 2, key, 0, &link, 0)) {
-    char order_key[121];
-    std::snprintf(order_key, sizeof order_key, "%.10s", link.order_no);
-    ophead_rec order{};
-    if (!FileRead(ophead_file, 1, "D", 1, order_key, 0, &order, 0) || order.status[0] == '8') continue;
-    allowkey(fkey::abandon, fkey::accept, 0);
-    return poplist(fmsg("confirm_change", 0), fmsg("f1_f9confirm", 0), nullptr) == fkey::accept ? -1 : 0;
-  }
-  return -1;
+  if (!scheme_used_by_open_order(std::string(key, 4))) return -1;
+  allowkey(fkey::abandon, fkey::accept, 0);
+  return poplist(fmsg("confirm_change", 0), fmsg("f1_f9confirm", 0), nullptr) == fkey::accept ? -1 : 0;
 }
 
 int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode,

@@ -11,6 +11,7 @@ struct LinkedList;
 
 inline constexpr int cgrepos_file = 621;
 inline constexpr int cg_repos_prefix_length = 50;  // active flag, class, qualifier, entity key
+inline constexpr int cg_repos_last_sequence = 9999;  // four digits: a prefix holds at most 9999 rows
 
 // A stored charge (388 bytes). Texts end with a NUL; for a free-of-charge
 // row ("FOC") the rate value holds the unit of the free quantity, the rate
@@ -162,11 +163,12 @@ int CGRepDeleteFromMasterUsingList(LinkedList* list, int clear);
 int CGRepCopyToMaster(LinkedList* list, int active, LinkedList* classes, const char* qualifier,
                       const char* entity_key, int clear);
 // Writes the list's rows after the highest stored sequence of each prefix:
-// the number written, or -1 (rows written before the failure stay).
+// the number written, or -1 when a row could not be numbered or written, in
+// which case none of the list's rows stays stored.
 int CGRepAddToMaster(LinkedList* list, int clear);
 int CGRepReplaceMaster(LinkedList* to_delete, LinkedList* to_add, int clear_deleted, int clear_added);
 // The next free sequence of the text's 50-character prefix in the table, or
-// -1 when the key of that number exists already.
+// -1 when the key of that number exists already or the prefix is full.
 int CGRepNextSequence(const char* text, int instance);
 // Turns each active row of the entity into an inactive one: the count, or -1
 // when an inactive row of the key exists.

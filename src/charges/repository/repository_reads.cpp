@@ -125,6 +125,8 @@ int CGRepNextSequence(const char* text, int instance) {
     return -1;
   }
   const int candidate = highest + 1;
+  // A fifth digit would be cut off: 10000 would be stored as 1000.
+  if (candidate > cg_repos_last_sequence) return -1;
   std::snprintf(key, sizeof key, "%s%s", prefix.c_str(), CGRepSequenceText(candidate));
   return FileFindKey(cgrepos_file, instance, "D", 1, key) ? -1 : candidate;
 }

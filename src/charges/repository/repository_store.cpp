@@ -163,25 +163,30 @@ int CGRepCopyToMaster(LinkedList* list, int active, LinkedList* classes, const c
 }
 
 int CGRepAddToMaster(LinkedList* list, int clear) {
+  StoreSavepoint savepoint;
   std::string previous;
-  int sequence = 0, written = 0;
+  int sequence = 0;
   bool failed = false;
   cgrepos_rec row{};
   for (const char* mode = "F"; !failed && list_read(list, mode, 0, nullptr, &row); mode = "N") {
     const std::string prefix(row.repos_key1, cg_repos_prefix_length);
     sequence = prefix == previous ? sequence + 1 : CGRepNextSequence(row.repos_key1, write_instance);
-    if (sequence < 1) {
+    if (sequence < 1 || sequence > cg_repos_last_sequence) {
       failed = true;
       break;
     }
     std::memcpy(row.repos_key1 + cg_repos_prefix_length, CGRepSequenceText(sequence), 5);
     failed = !FileWrite(cgrepos_file, write_instance, &row, 0);
-    if (!failed) ++written;
+    if (!failed) savepoint.written.emplace_back(row.repos_key1);
     previous = prefix;
   }
-  if (failed) report("CGRepAddToMaster - Write failed", row.repos_key1);
+  failed = failed || !savepoint.commit();
+  if (failed) {
+    savepoint.roll_back();
+    report("CGRepAddToMaster - Write failed", row.repos_key1);
+  }
   if (clear) list_clear(list);
-  return failed ? -1 : written;
+  return failed ? -1 : static_cast<int>(savepoint.written.size());
 }
 
 int CGRepReplaceMaster(LinkedList* to_delete, LinkedList* to_add, int clear_deleted, int clear_added) {

@@ -12,6 +12,9 @@
 #include "platform/core/printlog.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/access/row_access.h"
@@ -272,6 +275,52 @@ TEST(ChargeRepository, AddToMasterNumbersAfterTheHighest) {
   EXPECT_EQ(CGRepAddToMaster(list, 0), -1);
   EXPECT_NE(fixture::run_log_text().find("CGRepAddToMaster - Write failed"), std::string::npos);
   CGFreeRepList(list);
+}
+
+// A stored row of the entity held by another user: storing the list is
+// refused whole (the rows deleted before it was met come back) and the
+// refusal is logged.
+TEST(ChargeRepository, CopyToMasterRefusedWholeWhenAStoredRowIsHeld) {
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "old1") +
+                                           repository_row('Y', "DISC", line_key, 2, "old2")),
+                              "charge_repository_copy_held");
+  const std::string stored = stored_rows();
+  LinkedList* classes = classes_of({"DISC"});
+  LinkedList* list = CGCreateRepList();
+  cgrepos_rec row = list_row("DISC", line_key, "", "new");
+  CGRepAddToList(list, &row);
+  const std::string path = std::string(FilePrefix(cgrepos_file)) + FileName(cgrepos_file);
+  fixture::while_row_held_elsewhere(path, CGRepKey('Y', "DISC", "OPORD", line_key, "0002"), [&] {
+    EXPECT_EQ(CGRepCopyToMaster(list, 'Y', classes, "OPORD", line_key, 0), -1);
+  });
+  EXPECT_EQ(stored_rows(), stored);
+  EXPECT_NE(fixture::run_log_text().find("CGRepCopyToMaster - Write failed"), std::string::npos);
+  CGFreeRepList(list);
+  CGFreeClassList(classes);
+}
+
+// A list whose second prefix cannot be numbered (its stored rows go up to
+// 9999) stores none of its rows, with or without a transaction of the
+// caller's around the call: the first prefix's rows are not left behind.
+TEST(ChargeRepository, FailedAddToMasterStoresNoneOfTheList) {
+  fixture::RunCompany company(company_text(repository_row('Y', "DISC", line_key, 1, "a") +
+                                           repository_row('Y', "DISC", "ZFULL", 9999, "")),
+                              "charge_repository_add_fails");
+  const std::string stored = stored_rows();
+  for (const bool in_transaction : {false, true}) {
+    LinkedList* list = CGCreateRepList();
+    for (const char* entity : {line_key, "ZFULL"}) {
+      cgrepos_rec row = list_row("DISC", entity, "0001", "new");
+      list_try_write(list, &row);
+    }
+    if (in_transaction) ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(CGRepAddToMaster(list, 1), -1) << in_transaction;
+    EXPECT_EQ(list->record_count, 0);
+    EXPECT_EQ(stored_rows(), stored) << in_transaction;
+    if (in_transaction) EXPECT_EQ(dbi_commitx(), 0);
+    EXPECT_EQ(stored_rows(), stored) << in_transaction;
+    CGFreeRepList(list);
+  }
 }
 
 // Deleting by list deletes every row found and reports the missing ones.

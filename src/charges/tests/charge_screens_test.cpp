@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -14,6 +15,9 @@
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"
 #include "src/charges/tests/unit_rows.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -202,4 +206,19 @@ TEST(ThresholdChargeScreen, CumulativeChangeConfirmation) {
   EXPECT_NE(company.capture().find("Orders not yet invoiced use this scheme"), std::string::npos);
   std::snprintf(header.scheme_code, sizeof header.scheme_code, "C2  ");
   EXPECT_EQ(cumulative_change_confirm(header), -1);
+}
+
+// An order header that cannot be read (its table fails) is not taken for an
+// invoiced order: the change is asked for, and F1 refuses it.
+TEST(ThresholdChargeScreen, AnUnreadableOrderIsConfirmed) {
+  fixture::RunCompany company(
+      "table opheadsc.m\nrow\nscheme_code \"C2\"\norder_no \"ORD2\"\nline_no \"   1\"\nsequence \"00001\"\n"
+      "table ophead.m\nrow\norder_no \"ORD2\"\nstatus \"8\"\n",
+      "threshold_confirm_unread", {}, "<F1>\n");
+  setapp("op", "charge_scheme_entry", 0);
+  std::ofstream(std::string(FilePrefix(ophead_file)) + FileName(ophead_file), std::ios::trunc) << "no table\n";
+  cgchgsch_rec header{};
+  std::snprintf(header.scheme_code, sizeof header.scheme_code, "C2  ");
+  EXPECT_EQ(cumulative_change_confirm(header), 0);
+  EXPECT_NE(company.capture().find("Orders not yet invoiced use this scheme"), std::string::npos);
 }

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/calculation_state.h"
@@ -19,6 +21,8 @@
 #include "src/charges/tests/token_records.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/list/linked_list.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/section_charges.h"
 
@@ -239,6 +243,43 @@ TEST(OrderApportionment, SplitDiscountTakenOffTheLinesPrices) {
   EXPECT_EQ(double{stored.trancurrval}, 2.5);  // packed fields are compared by value
   EXPECT_EQ(std::string(stored.repos_key3, 49), CGEntitySchemeKey("OPORD", "ORD1         1", "S"));
   EXPECT_EQ(order.share_of(1, 99), 0);
+}
+
+// The line's prices lowered by a split discount whose line-level row cannot
+// be stored (the line's numbers are used up to 9999), or a line a threshold
+// covers whose scheme row cannot be written (the table is damaged): the
+// document in hand fails rather than be stored without them.
+TEST(OrderApportionment, ChargeRowsThatCannotBeStoredFailTheDocument) {
+  {
+    const Charge last_line_row{'Y', "DISC", "ORD1         1", 9999, "S", "L", 1};
+    charge_order::Company company(charges_fixture({{"S", "N", "N", "", "Y"}}, {charge_s, last_line_row}),
+                                  "apportion_split_unstored");
+    Apportioning order;
+    opdet_rec line = read_line(1);
+    ASSERT_EQ(dbi_beginx(), 0);
+    order.share(&line, -1);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+    order.share_of(1, 99);
+  }
+  const std::string tables =
+      "table opheadsc.m\ntable cgchgdet.m\nrow\ncharge_code \"T1  0001\"\ndetail_sequence \"0001\"\n"
+      "table cgratdet.m\nrow\nrate_code \"T1  0001\"\nrate_sequence \"0001\"\n"
+      "table cgcrit.m\nrow\nkind \"R\"\ncriteria_id \"T1  0001    0001\"\nline \"0001\"\n"
+      "text \"CGHIERSUMQTY_ENTITYKEY_\\\"EA\\\"_\\\"PH1\\\">=10.00\"\n";
+  charge_order::Company company(charges_fixture({{"T1", "N", "N", "", "n", "C"}}, {}, tables),
+                                "apportion_lines_unstored");
+  std::ofstream(std::string(FilePrefix(opheadsc_file)) + FileName(opheadsc_file), std::ios::trunc) << "no table\n";
+  std::snprintf(cgglob.ChargeScheme, sizeof cgglob.ChargeScheme, "T1");
+  std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "ORD1");
+  cgrepos_rec row = repository_rows::row({'Y', "DISC", "ORD1", 1, "T1", "O", 5});
+  std::snprintf(row.rcode, sizeof row.rcode, "T1  0001");
+  std::snprintf(row.rcodedet, sizeof row.rcodedet, "0001");
+  ASSERT_EQ(dbi_beginx(), 0);
+  CGRecordThresholdLines(&row);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  cgglob.ChargeScheme[0] = cgglob.EntityKey[0] = '\0';
 }
 
 TEST(OrderApportionment, LineCopyOfAnOrderCharge) {

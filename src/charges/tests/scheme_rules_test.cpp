@@ -12,6 +12,9 @@
 #include "src/charges/maintenance/scheme_rules.h"
 #include "src/charges/tests/unit_rows.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -193,6 +196,30 @@ TEST(SchemeRules, DeleteClosesTheGap) {
   EXPECT_STREQ(stored[1].charge_code, "T1  0013");
   EXPECT_TRUE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0012").empty());
   EXPECT_TRUE(cg_rows_with_prefix<cgchcode_rec>(cgchcode_file, "T1  0012").empty());
+}
+
+// A later rule held by another user when the gap is to be closed: the
+// deletion is refused whole, the rules and the deleted rule's text stay.
+TEST(SchemeRules, DeleteRefusedWholeWhenARuleIsHeld) {
+  RuleCompany company("scheme_rules_delete_held");
+  RuleList rules;
+  for (int rule = 1; rule <= 4; ++rule) {
+    char id[8];
+    std::snprintf(id, sizeof id, "%04d", rule + 10);
+    rules.add(line_of(rule, 1, id, "S"));
+  }
+  store(scheme(), rules);
+  const std::string path = std::string(FilePrefix(cgsrule_file)) + FileName(cgsrule_file);
+  fixture::while_row_held_elsewhere(path, "T1  0004", [&] {
+    int count = 0;
+    const rule_line_rec second = rule_lines_of(&rules.list)[1];
+    EXPECT_EQ(scheme_rule_delete(scheme(), &rules.list, second, &count, "R"), 0);
+    EXPECT_EQ(count, 4);
+  });
+  const std::vector<cgsrule_rec> stored = cg_rows_with_prefix<cgsrule_rec>(cgsrule_file, "T1  ");
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_STREQ(stored[1].charge_code, "T1  0012");
+  EXPECT_FALSE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0012").empty());
 }
 
 TEST(SchemeRules, LineChecks) {
