@@ -482,3 +482,21 @@ TEST(CoverageGroups, ASaveMeetingAHeldLinkWritesNeitherGroupNorLink) {
   ASSERT_TRUE(FileRead(rbcontc_file, 1, "D", 1, key, 0, &link, 0));
   EXPECT_EQ(link.effective_from, 0);
 }
+
+// A charge another user holds is not written over: the change is refused
+// with a message and the stored charge stays as it was.
+TEST(CoverageGroups, AChargeHeldElsewhereIsNotWritten) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_tree_charge_held");
+  company.script("<DOWN><F9>\n"
+                 "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nChanged<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  fixture::while_row_held_elsewhere(company.file("rb/rbcharg.m"), private_g1 + "CH1       ",
+                                    [] { run_contract_entry(); });
+  EXPECT_NE(company.capture().find("could not be written"), std::string::npos) << company.capture();
+  rbcharg_rec charge{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", (private_g1 + "CH1       ").c_str());
+  ASSERT_TRUE(FileRead(rbcharg_file, 1, "D", 1, key, 0, &charge, 0));
+  EXPECT_STREQ(charge.description, "");
+}
