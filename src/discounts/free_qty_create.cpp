@@ -17,6 +17,7 @@
 #include "src/cyclor/oi/oi_stock_allocation.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/oi/stock_context.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/free_qty_lines.h"
@@ -149,7 +150,11 @@ int free_qty_line_make(order_ctx* order, int* line_counter, const char* stock_ke
     oi_allocate_line(order, &line, &stock, allocation_mode::allocate);
   dbi_unlock(order->files->stock, 0);
   FXSelect(opdet_file, -1);
-  if (!FileWritex(opdet_file, line_instance, -1, &line.line, &line.line_ext, 0, 0, sizeof line.line_ext))
+  // The stock is allocated already: a line that cannot be written fails the
+  // document, so that the allocation goes back with it.
+  if (!row_changed(file_status(FileWritex(opdet_file, line_instance, -1, &line.line, &line.line_ext, 0, 0,
+                                          sizeof line.line_ext)),
+                   "free line"))
     return 0;
   std::snprintf(new_key, 15, "%.14s", line.line.order_no);
   if (line_counter) *line_counter = line.last_line + 1;
@@ -173,7 +178,9 @@ int free_qty_lines_create(order_ctx* order, const char* entity_key, const char* 
       log_line("free_qty_not_created", "entity", shown.c_str());
       continue;
     }
-    line_history_add(earning.c_str(), new_key);
+    // Without its history row the line would pass for one the operator typed.
+    if (!row_changed(file_status(line_history_add(earning.c_str(), new_key)), "history row of a free line"))
+      return made;
     ++made;
     if (order_level == 0 && created) *created = -1;
     if (line) {

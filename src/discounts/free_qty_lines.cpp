@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/audit/stock_deferral.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_summary.h"
@@ -93,7 +94,13 @@ int free_qty_lines_delete(const char* entity_key, int order_level, int document_
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%-14.14s", history.line_key);
     opdet_rec generated{};
-    if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) continue;
+    // A line no longer there is passed over; one another user holds, or a
+    // read that fails, fails the document rather than leave the line behind
+    // without its history row.
+    if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) {
+      if (!row_read(*Geterrcode(), "free line")) return -1;
+      continue;
+    }
     const bool back_order = opdet_back_order(generated);
     if (back_order || generated.qty_allocated != 0 || generated.qty_despatched != 0 || forward_order) {
       if (!reverse_stock(order, generated, mode)) {
@@ -101,12 +108,15 @@ int free_qty_lines_delete(const char* entity_key, int order_level, int document_
         return -1;
       }
       // The stock work may have read other lines through the same instance.
-      if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) continue;
+      if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) {
+        if (!row_read(*Geterrcode(), "free line")) return -1;
+        continue;
+      }
     }
     if (back_order && back_orders) --*back_orders;
     FXSelect(opdet_file, -1);
     if (!row_changed(file_status(FileDeletex(opdet_file, line_instance, -1, line_key, 1)), "free line")) return -1;
-    rows.erase();
+    if (!rows.erase()) return -1;
     ++erased;
   }
   return erased;

@@ -50,7 +50,8 @@ int stock_read_locked(order_ctx* order, stock_context* stock, const char* stock_
 // effect reversed: taken off the stock row with document flag 0x0002 (sales
 // order), else issued again (0x0008, credit note) or received back. Each
 // back-order line erased decrements *back_orders when given. The number of
-// generated lines erased, or -1 when a stock row could not be read under
-// lock (nothing more is erased then).
+// generated lines erased, or -1 when a generated line or its stock row
+// could not be read under lock or a row not erased (nothing more is erased
+// then). A line no longer there is passed over, its history row kept.
 int free_qty_lines_delete(const char* entity_key, int order_level, int document_flags, int* back_orders,
                           order_ctx* order);

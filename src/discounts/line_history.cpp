@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
@@ -66,11 +67,13 @@ int line_history_delete(const char* key) {
   std::snprintf(prefix, sizeof prefix, "%-*.*s", length, length, key);
   int erased = 0;
   opdeth_rec row{};
-  for (int found = first_at_or_after(prefix, 1, &row); found && std::strncmp(row.display_key, prefix, length) == 0;
-       found = next_row(1, &row)) {
-    if (!FileDelete(opdeth_file, update_instance)) break;
+  int found = first_at_or_after(prefix, 1, &row);
+  for (; found && std::strncmp(row.display_key, prefix, length) == 0; found = next_row(1, &row)) {
+    if (!row_changed(file_status(FileDelete(opdeth_file, update_instance)), "history row of a line")) break;
     ++erased;
   }
+  // A row another user holds, or a read that fails, is not the end of them.
+  if (!found) row_read(*Geterrcode(), "history rows of a line");
   FileUnlock(opdeth_file, update_instance);
   return erased;
 }
@@ -85,7 +88,11 @@ bool generated_line_rows::next(opdeth_rec* row) {
   for (;;) {
     const int found = started_ ? next_row(1, row) : first_at_or_after(prefix_, 1, row);
     started_ = true;
-    if (!found || std::strncmp(row->display_key, prefix_, 14) != 0) return false;
+    if (!found) {
+      row_read(*Geterrcode(), "history rows of free lines");
+      return false;
+    }
+    if (std::strncmp(row->display_key, prefix_, 14) != 0) return false;
     if (has_sequence(*row)) return true;
   }
 }

@@ -246,10 +246,7 @@ int activity_delete_confirm(const char* form, contract_maint_ctx* context) {
     return result;
   };
   if (!AConfDel(FileHandle(rbact_file, write_instance), 0, "")) return done(0);
-  if (!FileRead(rbact_file, write_instance, "D", 1, key, 1, &row, 0)) {
-    fpopmsg("record_gone", 0);
-    return done(0);
-  }
+  if (!RowToDelete(rbact_file, key, &row, true)) return done(0);
   popup(fmsg("deleting_activity", 0), nullptr);
   const bool deleted = FileDelete(rbact_file, write_instance) != 0;
   popdown();

@@ -14,6 +14,7 @@
 #include "src/common/browses/browse_columns.h"
 #include "src/common/general_text.h"
 #include "src/contracts/forms/deletion_log.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_counters.h"
@@ -147,10 +148,7 @@ int allowed_category_delete(const char* form, contract_maint_ctx* context) {
   if (!AConfDel(FileHandle(rballpc_file, write_instance), 0, "")) return done(0);
   char text[121];
   std::snprintf(text, sizeof text, "%s", key.c_str());
-  if (!FileRead(rballpc_file, write_instance, "D", 1, text, 1, &row, 0)) {
-    fpopmsg("record_gone", 0);
-    return done(0);
-  }
+  if (!RowToDelete(rballpc_file, text, &row, true)) return done(0);
   if (deletion_refused(owner, group, code)) {
     FileUnlock(rballpc_file, write_instance);
     return done(0);

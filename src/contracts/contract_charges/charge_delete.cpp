@@ -12,6 +12,7 @@
 #include "src/contracts/contract_charges/charge_entry.h"
 #include "src/contracts/coverage_groups/group_rows.h"
 #include "src/contracts/forms/bound_fields.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/deletion_log.h"
 #include "src/contracts/forms/entry_keys.h"
 #include "src/contracts/forms/last_key_stores.h"
@@ -75,10 +76,7 @@ int charge_delete(const char* form, contract_maint_ctx* context) {
     return result;
   };
   if (!AConfDel(FileHandle(rbcharg_file, write_instance), 0, "")) return done(0);
-  if (!FileGetRow(rbcharg_file, 1, key.c_str(), &row, nullptr, 0, 0)) {
-    fpopmsg("record_gone", 0);
-    return done(0);
-  }
+  if (!RowToDelete(rbcharg_file, key.c_str(), &row, false)) return done(0);
   if (refused(context)) return done(0);
   popup(fmsg("deleting_charge", 0), nullptr);
   const bool deleted = charge_delete_rows(context->coverage_contract, context->coverage_group, context->charge);

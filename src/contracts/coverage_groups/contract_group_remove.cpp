@@ -14,6 +14,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/coverage_groups/group_rows.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/forms/deletion_log.h"
 #include "src/contracts/forms/last_key_stores.h"
 #include "src/contracts/keys/contract_counters.h"
@@ -83,10 +84,7 @@ bool remove_rows(const contract_maint_ctx* c, const rbcontc_rec& link, const std
 int contract_group_remove(contract_maint_ctx* context) {
   const std::string key = ContractCoverageKey(context->contract, context->coverage_group);
   rbcontc_rec link{};
-  if (!FileGetRow(rbcontc_file, 1, key.c_str(), &link, nullptr, 0, 0)) {
-    fpopmsg("record_gone", 0);
-    return 0;
-  }
+  if (!RowToDelete(rbcontc_file, key.c_str(), &link, false)) return 0;
   const std::vector<std::string> users = users_of(context->contract);
   for (const std::string& user : users)
     if (HowManyEquipment("N", context->contract, user.c_str(), context->coverage_group, "") > 0) {

@@ -38,6 +38,7 @@
 #include "src/contracts/tree/coverage_display.h"
 #include "src/contracts/usage/maximum_usage.h"
 #include "src/contracts/usage/usage_browses.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/access/file_open.h"
 #include "src/contracts/records/display_texts.h"
 #include "src/datafile/access/row_access.h"
@@ -281,6 +282,43 @@ bool another_code(contract_maint_ctx* c) {
   return chosen;
 }
 
+enum class GroupWrite { written, code_taken, failed };
+
+// The group and, with a contract, its link to it: both or neither. A new
+// group whose code is taken writes nothing; any other failure is said.
+GroupWrite write_group_and_link(GroupScreen& s) {
+  contract_maint_ctx* c = s.context;
+  rbcovgp_rec& g = c->coverage_group_row;
+  TransactionScope rows;
+  std::snprintf(g.key, sizeof g.key, "%s", CoverageGroupKey(c->coverage_contract, c->coverage_group));
+  const bool group_written = s.is_new ? FileWrite(rbcovgp_file, write_instance, &g, 1) != 0
+                                      : rewrite_contract_row(rbcovgp_file, std::string(g.key, 25).c_str(), &g);
+  if (!group_written) {
+    const bool taken = s.is_new && *Geterrcode() == dbstatus::duplicate;
+    rows.fail("the coverage group could not be written");
+    if (taken) return GroupWrite::code_taken;
+    fpopmsg("cov_group_not_written", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
+    return GroupWrite::failed;
+  }
+  if (with_contract(c)) {
+    rbcontc_rec& link = c->contract_coverage_row;
+    std::snprintf(link.key, sizeof link.key, "%s", ContractCoverageKey(c->contract, c->coverage_group));
+    std::snprintf(link.coverage_contract, sizeof link.coverage_contract, "%s",
+                  fit_text(c->coverage_contract, keywidth::contract).c_str());
+    const bool written = s.link_new ? FileWrite(rbcontc_file, write_instance, &link, 1) != 0
+                                    : rewrite_contract_row(rbcontc_file, std::string(link.key, 25).c_str(), &link);
+    if (!written || !rows.commit()) {
+      rows.fail("the contract's link to the coverage group could not be written");
+      fpopmsg("cont_cg_not_written", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
+      return GroupWrite::failed;
+    }
+  } else if (!rows.commit()) {
+    fpopmsg("cov_group_not_written", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
+    return GroupWrite::failed;
+  }
+  return GroupWrite::written;
+}
+
 // F9: the group (new under another code when its code is taken) and the
 // contract's link to it.
 void save(GroupScreen& s) {
@@ -295,35 +333,18 @@ void save(GroupScreen& s) {
       std::snprintf(c->coverage_contract, sizeof c->coverage_contract, "%s",
                     state.answer[0] == 'P' ? c->contract : "");
   }
-  if (s.is_new) {
-    if (private_owner(c)) g.available_from = g.available_to = 0;
-    for (;;) {
-      std::snprintf(g.key, sizeof g.key, "%s", CoverageGroupKey(c->coverage_contract, c->coverage_group));
-      if (FileWrite(rbcovgp_file, write_instance, &g, 1)) break;
-      if (*Geterrcode() != dbstatus::duplicate) {
-        fpopmsg("cov_group_not_written", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
-        return;
-      }
-      if (!another_code(c)) {
-        c->lost = 1;
-        c->lock_failure = -2;
-        return;
-      }
-    }
-  } else if (!rewrite_contract_row(rbcovgp_file, CoverageGroupKey(c->coverage_contract, c->coverage_group), &g)) {
-    fpopmsg("cov_group_not_written", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
-    return;
-  }
-  if (with_contract(c)) {
-    std::snprintf(link.key, sizeof link.key, "%s", ContractCoverageKey(c->contract, c->coverage_group));
-    std::snprintf(link.coverage_contract, sizeof link.coverage_contract, "%s",
-                  fit_text(c->coverage_contract, keywidth::contract).c_str());
-    const bool written = s.link_new ? FileWrite(rbcontc_file, write_instance, &link, 1) != 0
-                                    : rewrite_contract_row(rbcontc_file, std::string(link.key, 25).c_str(), &link);
-    if (!written) {
-      fpopmsg("cont_cg_not_written", trimmed_right(fit_text(c->coverage_group, 10)).c_str(), 0);
+  if (s.is_new && private_owner(c)) g.available_from = g.available_to = 0;
+  for (;;) {
+    const GroupWrite result = write_group_and_link(s);
+    if (result == GroupWrite::written) break;
+    if (result == GroupWrite::failed) return;
+    if (!another_code(c)) {
+      c->lost = 1;
+      c->lock_failure = -2;
       return;
     }
+  }
+  if (with_contract(c)) {
     s.link_new = false;
     char key[121];
     std::snprintf(key, sizeof key, "%.25s", link.key);

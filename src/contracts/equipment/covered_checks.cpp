@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/forms/deletion_log.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/keys/contract_counters.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
@@ -16,6 +18,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/using_da.h"
 
 namespace w = keywidth;
@@ -121,17 +124,37 @@ int UsageHistoryBlocksDelete(const contract_maint_ctx* context, const char* cust
   return 0;
 }
 
+namespace {
+
+// The item's row, read by its key under lock (the table may stand on any
+// other row), with its payment details: both or neither. False after saying
+// why not.
+bool delete_item(const contract_maint_ctx* context) {
+  const std::string key = CoveredEquipmentKey(context->contract, context->customer, context->coverage_group,
+                                              context->system, context->component);
+  TransactionScope rows;
+  rbcoveq_rec row{};
+  if (!RowToDelete(rbcoveq_file, key.c_str(), &row, true)) {
+    rows.fail("the covered equipment could not be read for its deletion");
+    return false;
+  }
+  if (!FileDelete(rbcoveq_file, 2) ||
+      (UsingDA0417() && UsingDA0477() && !ContractPaymentsDelete(key.c_str())) || !rows.commit()) {
+    rows.fail("the covered equipment could not be deleted");
+    fpopmsg("cov_equip_not_deleted", trimmed_right(fit_text(context->system, w::system)).c_str(),
+            trimmed_right(fit_text(context->component, w::component)).c_str(), 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int CoveredEquipmentDeleteCheck(contract_maint_ctx* context) {
   if (!AConfDel(FileHandle(rbcoveq_file, 2), 0, "")) return 0;
   const bool whole_system = blank_text(context->component, w::component);
   if (whole_system ? system_refused(context) : component_refused(context)) return 0;
-  if (!FileDelete(rbcoveq_file, 2)) return 0;
-  if (UsingDA0417() && UsingDA0477()) {
-    char key[81];
-    std::snprintf(key, sizeof key, "%-15.15s%-8.8s%-10.10s%-10.10s%-10.10s", context->contract, context->customer,
-                  context->coverage_group, context->system, context->component);
-    ContractPaymentsDelete(key);
-  }
+  if (!delete_item(context)) return 0;
   ContractDeletionLog("cov_equip_deleted", {{"contract_number", context->contract},
                                             {"customer_number", context->customer},
                                             {"coverage_group", context->coverage_group},

@@ -4,9 +4,12 @@
 #include <cstdio>
 
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/contracts/header/maint_locks.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/table_directory.h"
 
 namespace {
 constexpr int write_instance = 2;
@@ -19,6 +22,18 @@ EditedRead EditedRowRead(int file, const char* key, void* row, const char* faile
   if (*Geterrcode() == -2) return EditedRead::missing;
   fpopmsg(failed_message, text, 0);
   return EditedRead::failed;
+}
+
+bool RowToDelete(int file, const char* key, void* row, bool lock) {
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key);
+  const int instance = lock ? write_instance : 1;
+  if (FileRead(file, instance, "D", 1, read_key, lock ? 1 : 0, row, 0)) return true;
+  if (*Geterrcode() == dbstatus::locked)
+    fpopmsg("record_held", 0);
+  else if (!file_row_or_stop(0, FileName(file)))
+    fpopmsg("record_gone", 0);
+  return false;
 }
 
 bool EditedRowWrite(int file, const void* row, bool is_new, const char* failed_message, const char* text) {

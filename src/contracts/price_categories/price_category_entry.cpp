@@ -24,6 +24,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/categories/allowed_categories.h"
 #include "src/contracts/charges/charge_enquiry.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/coverage_groups/group_rows.h"
 #include "src/contracts/forms/bound_fields.h"
 #include "src/contracts/forms/context_fields.h"
@@ -481,10 +482,7 @@ int price_category_delete(const char* form, contract_maint_ctx* context) {
     return result;
   };
   if (!AConfDel(FileHandle(rbprcat_file, write_instance), 0, "")) return done(0);
-  if (!FileGetRow(rbprcat_file, 1, key.c_str(), &row, nullptr, 0, 0)) {
-    fpopmsg("record_gone", 0);
-    return done(0);
-  }
+  if (!RowToDelete(rbprcat_file, key.c_str(), &row, false)) return done(0);
   char linking[16] = "";
   if (price_category_in_use(context->coverage_contract, context->coverage_group, context->charge,
                             context->price_category, linking, 1)) {

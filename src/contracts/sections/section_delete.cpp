@@ -9,6 +9,7 @@
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/forms/deletion_log.h"
+#include "src/contracts/forms/edited_rows.h"
 #include "src/contracts/keys/contract_counters.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/row_scan.h"
@@ -31,23 +32,22 @@ bool has_usage_history(const std::string& contract, const std::string& customer,
   return found;
 }
 
-// The row of the key with its payment details, in one transaction: 1, -1
-// when the row is no longer there, 0 when it could not be deleted.
-int delete_section_row(const std::string& key) {
+// The row of the key with its payment details, in one transaction; false
+// after saying why not.
+bool delete_section_row(const std::string& key, const std::string& group) {
   TransactionScope rows;
-  char text[121];
-  std::snprintf(text, sizeof text, "%s", key.c_str());
   rbconts_rec row{};
-  if (!FileRead(rbconts_file, write_instance, "D", 1, text, 1, &row, 0)) {
-    rows.fail("the section is no longer there");
-    return -1;
+  if (!RowToDelete(rbconts_file, key.c_str(), &row, true)) {
+    rows.fail("the section could not be read for its deletion");
+    return false;
   }
   if (!FileDelete(rbconts_file, write_instance) ||
-      (UsingDA0417() && UsingDA0477() && !ContractPaymentsDelete(key.c_str()))) {
+      (UsingDA0417() && UsingDA0477() && !ContractPaymentsDelete(key.c_str())) || !rows.commit()) {
     rows.fail("the section could not be deleted");
-    return 0;
+    fpopmsg("section_not_deleted", group.c_str(), 0);
+    return false;
   }
-  return rows.commit() ? 1 : 0;
+  return true;
 }
 
 }  // namespace
@@ -74,10 +74,7 @@ int section_delete(contract_maint_ctx* context) {
     return 0;
   }
   const std::string key = SectionKey(contract.c_str(), customer.c_str(), group.c_str());
-  const int deleted = delete_section_row(key);
-  if (deleted < 0) fpopmsg("record_gone", 0);
-  if (deleted == 0) fpopmsg("section_not_deleted", group.c_str(), 0);
-  if (deleted != 1) return 0;
+  if (!delete_section_row(key, group)) return 0;
   ContractDeletionLog("live_section_deleted", {{"contract_number", contract.c_str()},
                                                {"customer_number", customer.c_str()},
                                                {"coverage_group", group.c_str()}});

@@ -19,6 +19,7 @@
 #include "src/contracts/users/user_checks.h"
 #include "src/contracts/tests/contract_fixture.h"
 #include "src/datafile/access/row_access.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 using namespace contract_fixture;
@@ -113,6 +114,42 @@ TEST(ContractUsers, SectionDeletionIsRefusedWithUsageHistoryElseLogged) {
   EXPECT_EQ(sections[0], "C1" + std::string(13, ' ') + "CUST02  G2        ");
   EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
   EXPECT_NE(system_log().find("Section deleted"), std::string::npos) << system_log();
+}
+
+// A deletion that meets a row another user holds deletes nothing and says
+// so: the section itself, a section of the user, the user of the contract.
+TEST(ContractUsers, DeletionsMeetingAHeldRowDeleteNothing) {
+  const std::string contract = "C1" + std::string(13, ' ');
+  struct Case {
+    const char* name;
+    const char* table;
+    std::string held_key;
+    const char* keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"section", "rbconts.m", contract + "CUST02  G1        ",
+       "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n",
+       "The record is in use by another user: nothing was deleted"},
+      {"user", "rbconts.m", contract + "CUST02  G2        ",
+       "<F2>\n<DOWN><DOWN><DOWN><DOWN><DOWN><F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n", "User CUST02"},
+      {"contract", "rbcontu.m", contract + "CUST02  ", "<F8>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n",
+       "Contract C1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(std::string(users_company) + "table rbcoveq.m\ntable rbuhist.m\n",
+                                std::string("contract_delete_held_") + c.name);
+    company.script(c.keys);
+    fixture::while_row_held_elsewhere(company.file(std::string("rb/") + c.table), c.held_key,
+                                      [] { run_contract_entry("C1"); });
+    EXPECT_EQ(keys_of<rbconth_rec>(rbconth_file, 15).size(), 1u);
+    EXPECT_EQ(keys_of<rbcontu_rec>(rbcontu_file, 23).size(), 2u);
+    EXPECT_EQ(keys_of<rbconts_rec>(rbconts_file, 33).size(), 2u);
+    EXPECT_EQ(keys_of<rbcontc_rec>(rbcontc_file, 25).size(), 2u);
+    EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+    EXPECT_EQ(system_log().find("deleted"), std::string::npos) << system_log();
+  }
 }
 
 TEST(ContractUsers, CoveredSystemShowsComponentsCoveredWholeOrAlone) {

@@ -22,6 +22,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -456,4 +457,46 @@ TEST(CoverageGroups, ByHandCategoriesAreNotOfferedUnderTheSystemKeyAndAnActivity
   const std::string last_wait = capture.substr(capture.rfind("--- wait"));
   EXPECT_NE(last_wait.find("F8 Charges"), std::string::npos) << capture;
   EXPECT_EQ(last_wait.find("F4 Add"), std::string::npos) << capture;
+}
+
+// The group and the contract's link to it are saved together: while
+// another user holds the link, a changed start is written to neither.
+TEST(CoverageGroups, ASaveMeetingAHeldLinkWritesNeitherGroupNorLink) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_group_held_link");
+  ScopedApp app("rb", "coverage_group_entry");
+  company.script("01/01/24<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  contract_maint_ctx context = contract_context("G1");
+  std::snprintf(context.coverage_contract, sizeof context.coverage_contract, "%s", "C1");
+  fixture::while_row_held_elsewhere(company.file("rb/rbcontc.m"), private_g1,
+                                    [&] { coverage_group_entry("", &context); });
+  EXPECT_NE(company.capture().find("The contract's coverage group G1 could not be written"), std::string::npos)
+      << company.capture();
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", private_g1.c_str());
+  rbcovgp_rec group{};
+  ASSERT_TRUE(FileRead(rbcovgp_file, 1, "D", 1, key, 0, &group, 0));
+  EXPECT_EQ(group.effective_from, 0);
+  rbcontc_rec link{};
+  ASSERT_TRUE(FileRead(rbcontc_file, 1, "D", 1, key, 0, &link, 0));
+  EXPECT_EQ(link.effective_from, 0);
+}
+
+// A charge another user holds is not written over: the change is refused
+// with a message and the stored charge stays as it was.
+TEST(CoverageGroups, AChargeHeldElsewhereIsNotWritten) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_tree_charge_held");
+  company.script("<DOWN><F9>\n"
+                 "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nChanged<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  fixture::while_row_held_elsewhere(company.file("rb/rbcharg.m"), private_g1 + "CH1       ",
+                                    [] { run_contract_entry(); });
+  EXPECT_NE(company.capture().find("could not be written"), std::string::npos) << company.capture();
+  rbcharg_rec charge{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", (private_g1 + "CH1       ").c_str());
+  ASSERT_TRUE(FileRead(rbcharg_file, 1, "D", 1, key, 0, &charge, 0));
+  EXPECT_STREQ(charge.description, "");
 }

@@ -14,8 +14,10 @@
 #include "src/contracts/equipment/coverage_checks.h"
 #include "src/contracts/equipment/covered_checks.h"
 #include "src/contracts/forms/contract_context.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/contracts/keys/contract_keys.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -214,6 +216,36 @@ TEST(CoveredChecks, DeletionIsRefusedOrDoneAndLogged) {
   const std::string log = system_log();
   EXPECT_NE(log.find("Covered equipment deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("S3"), std::string::npos) << log;
+}
+
+// The deletion takes the item's own row, wherever the table stands (here
+// on the item saved before it), and deletes nothing while another user
+// holds that row.
+TEST(CoveredChecks, DeletionTakesTheItemsOwnRowOrNothing) {
+  const std::string g2 = CoveredEquipmentKey("C1", "U1", "G2", "S2", "");
+  const std::string g3 = CoveredEquipmentKey("C1", "U1", "G3", "S3", "");
+  rbcoveq_rec row{};
+  {
+    fixture::RunCompany company(covered_rows, "covered_checks_delete_own");
+    ScopedApp app("rb", "contract_entry");
+    company.script("<F9>\n");
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", g2.c_str());
+    ASSERT_TRUE(FileRead(rbcoveq_file, 2, "D", 1, key, 1, &row, 0));
+    contract_maint_ctx clean = context_of("G3", "S3", "");
+    EXPECT_EQ(CoveredEquipmentDeleteCheck(&clean), 1);
+    EXPECT_FALSE(FileGetRow(rbcoveq_file, 1, g3.c_str(), &row, nullptr, 0, 0));
+    EXPECT_TRUE(FileGetRow(rbcoveq_file, 1, g2.c_str(), &row, nullptr, 0, 0));
+  }
+  fixture::RunCompany company(covered_rows, "covered_checks_delete_held");
+  ScopedApp app("rb", "contract_entry");
+  company.script("<F9>\n<ENTER>\n");
+  contract_maint_ctx clean = context_of("G3", "S3", "");
+  fixture::while_row_held_elsewhere(company.file("rb/rbcoveq.m"), g3,
+                                    [&] { EXPECT_EQ(CoveredEquipmentDeleteCheck(&clean), 0); });
+  EXPECT_TRUE(FileGetRow(rbcoveq_file, 1, g3.c_str(), &row, nullptr, 0, 0));
+  EXPECT_NE(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+  EXPECT_EQ(system_log().find("Covered equipment deleted"), std::string::npos) << system_log();
 }
 
 TEST(CoveredChecks, PriceCategoryOfASharedGroupStaysWhileAContractTakesIt) {

@@ -17,6 +17,7 @@
 #include "src/contracts/installed/system_entry.h"
 #include "src/datafile/access/row_access.h"
 #include "src/contracts/tests/installed_test_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 using namespace installed_test;
@@ -147,6 +148,23 @@ TEST(InstalledSystems, DeletionOutsideAContractUnlessCovered) {
   EXPECT_TRUE(rows_of<rbinsys_rec>(rbinsys_file).empty()) << company.capture();
   EXPECT_TRUE(rows_of<rbincom_rec>(rbincom_file).empty());
   EXPECT_NE(system_log().find("System deleted"), std::string::npos) << system_log();
+}
+
+// A system whose component another user holds is not deleted at all.
+TEST(InstalledSystems, DeletionMeetingAHeldComponentDeletesNothing) {
+  fixture::RunCompany company(std::string(systems_company) + existing_system + "table rbcoveq.m\n",
+                              "system_delete_held");
+  ScopedApp app("rb", "system_entry");
+  company.script("<F5>\n<F9>\n<ENTER>\n<ENTER>\n<F1>\n");
+  contract_maint_ctx context = system_context("S1");
+  *Getgotkey() = 8;
+  fixture::while_row_held_elsewhere(company.file("rb/rbincom.m"), pad("S1", 10) + pad("00001", 10),
+                                    [&] { installed_system_entry(&context); });
+  RBContractMaintLock('U', &context, -1);
+  EXPECT_EQ(rows_of<rbinsys_rec>(rbinsys_file).size(), 1u);
+  EXPECT_EQ(rows_of<rbincom_rec>(rbincom_file).size(), 1u);
+  EXPECT_NE(company.capture().find("System S1"), std::string::npos) << company.capture();
+  EXPECT_EQ(system_log().find("System deleted"), std::string::npos) << system_log();
 }
 
 TEST(InstalledSystems, AnotherNumberRefusesATakenOneAndProposesTheNext) {

@@ -73,6 +73,7 @@ int customer_info(const char* mode, const char* customer, const char* product) {
   char pair[30];
   std::snprintf(pair, sizeof pair, "%-20.20s%-8.8s ", product, customer);
   std::memcpy(row.product, pair, 29);
+  std::snprintf(row.customer_product, sizeof row.customer_product, "%20s", "");  // no code of the customer's yet
   row.prices_to_hold = to_hold;
   const int handle = FileHandle(opcustin_file, info_instance);
   const int status = AWrite(handle, &row, sizeof row, 0);

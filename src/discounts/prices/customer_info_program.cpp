@@ -21,6 +21,7 @@
 #include "src/common/browses/customer_browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/discounts/customer_product_info.h"
 #include "src/discounts/prices/customer_info.h"
 #include "src/discounts/prices/customer_info_browses.h"
@@ -190,7 +191,8 @@ void edit_row(const selection& s, int decimals) {
       break;
     }
     if (key != fkey::accept) continue;
-    std::snprintf(row.customer_product, sizeof row.customer_product, "%s", code);
+    // Part of key 1: blank-padded as the key is built.
+    std::snprintf(row.customer_product, sizeof row.customer_product, "%-20.20s", code);
     std::snprintf(row.short_description, sizeof row.short_description, "%s", short_text);
     std::snprintf(row.long_description, sizeof row.long_description, "%s", long_text);
     double count = 0;
@@ -200,7 +202,14 @@ void edit_row(const selection& s, int decimals) {
       row.prices_held = 0;
       written = AWrite(handle, &row, sizeof row, 0) >= 0;
     } else if (code_read != row.customer_product) {
+      // The code is part of the key: the row goes under the new key whole,
+      // or stays under the old one (a code the pair has already refuses).
+      TransactionScope replaced;
       written = AErase(handle) >= 0 && AWrite(handle, &row, sizeof row, 0) >= 0;
+      if (written)
+        written = replaced.commit();
+      else
+        replaced.fail("the customer's product code could not be changed");
     } else {
       written = ARewrite(handle, &row, sizeof row, 0) >= 0;
     }

@@ -71,7 +71,7 @@ TEST(CustomerInfoProgram, ANewRowHoldsTheDefaultNumberOfPrices) {
   const std::vector<opcustin_rec> rows = information(company);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(std::string(rows[0].product, 28), "WIDGET              C1      ");
-  EXPECT_STREQ(rows[0].customer_product, "XW-9");
+  EXPECT_STREQ(rows[0].customer_product, "XW-9                ");
   EXPECT_STREQ(rows[0].short_description, "Their widget");
   EXPECT_DOUBLE_EQ(rows[0].prices_to_hold, 3);
   EXPECT_DOUBLE_EQ(rows[0].prices_held, 0);
@@ -84,9 +84,27 @@ TEST(CustomerInfoProgram, AChangedCustomerCodeReplacesTheRow) {
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<opcustin_rec> rows = information(company);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_STREQ(rows[0].customer_product, "XW-2");
+  EXPECT_STREQ(rows[0].customer_product, "XW-2                ");
   EXPECT_STREQ(rows[0].short_description, "Their widget");
   EXPECT_DOUBLE_EQ(rows[0].prices_held, 2);
+}
+
+// A code the product and customer have already cannot be taken: the row
+// keeps its own code rather than being erased for a write that fails.
+TEST(CustomerInfoProgram, ACodeAlreadyTakenKeepsTheRow) {
+  std::string text = existing_rows;
+  text.insert(text.find("table oplastpr.m"),
+              "row\n product \"WIDGET\"\n customer \"C1\"\n blank \" \"\n customer_product \"XW-5                \"\n");
+  const fixture::RunCompany company(company_rows + text, "custinfo_code_taken");
+  const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
+                                                     "C1<F9>\nWIDGET<F9>\n<CLEAR>XW-5<F9>\n<ENTER>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("not written"), std::string::npos) << run.capture;
+  const std::vector<opcustin_rec> rows = information(company);
+  ASSERT_EQ(rows.size(), 2u) << run.capture;
+  EXPECT_STREQ(rows[0].customer_product, "XW-1                ");
+  EXPECT_STREQ(rows[0].short_description, "Their widget");
+  EXPECT_STREQ(rows[1].customer_product, "XW-5                ");
 }
 
 TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
@@ -116,5 +134,5 @@ TEST(CustomerInfoProgram, F2OnTheProductChoosesFromTheProductWindow) {
   const std::vector<opcustin_rec> rows = information(company);
   ASSERT_EQ(rows.size(), 1u) << run.capture;
   EXPECT_EQ(std::string(rows[0].product, 6), "WIDGET");
-  EXPECT_STREQ(rows[0].customer_product, "XW-9");
+  EXPECT_STREQ(rows[0].customer_product, "XW-9                ");
 }

@@ -10,6 +10,7 @@
 #include "src/discounts/line_discounts.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/tests/free_line_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST(FreeQtyLinesDelete, GeneratedLinesGoWithTheirStockAndHistory) {
   // The row of the missing line is skipped, not erased.
   EXPECT_EQ(free_lines::history_rows(), (strings{"000101       1>000101       1    ", "000101       3>000101       10002",
                                                  "000101       4>000101       90001"}));
+}
+
+// A generated line another user holds is not taken for one no longer
+// there: the removal fails and the line keeps its stock and history row,
+// which would otherwise go and leave the line as if typed.
+TEST(LineDiscountsRemove, AGeneratedLineHeldElsewhereFailsTheRemoval) {
+  const std::string lines = free_lines::line_row(1, 5, 5) + free_lines::line_row(2, 2, 2);
+  const std::string history = free_lines::own_history_row(1) + free_lines::history_row(2, "000101       1", 1);
+  Company company(free_lines::company_text(lines, history), "line-discounts-held");
+  hold_stock(company, 7, 0);
+  const strings history_before = free_lines::history_rows();
+  fixture::while_row_held_elsewhere(company.file("op/opdet.m"), opdet_key("000101", 2), [&] {
+    Order o(company.stock_handle, kOrderEntry);
+    EXPECT_EQ(line_discounts_remove(&o.order, &o.line, kOrderEntry, nullptr), 0);
+  });
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], 'P');
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 7);
+  EXPECT_EQ(free_lines::history_rows(), history_before);
 }
 
 TEST(FreeQtyLinesDelete, ForwardOrderLinesTakeTheirForwardQuantityBack) {
@@ -135,6 +154,25 @@ TEST(FreeQtyLinesCreate, FreeGoodsOfTheEntityBecomeLines) {
   EXPECT_EQ(free_lines::history_rows(), (strings{"000101       2>000101    ~~~~0001"}));
   EXPECT_NE(company.capture().find("Free-of-charge line not created for 000101"), std::string::npos);
   EXPECT_NE(order_stock::read_text(system_log_path()).find("not created"), std::string::npos);
+}
+
+// A free line whose history row cannot be written (here the company has
+// no history table) fails its document: it would stand as a line the
+// operator typed.
+TEST(FreeQtyLinesCreate, AFailedHistoryRowFailsTheDocument) {
+  const std::string text = free_lines::company_text(free_lines::line_row(1, 5, 5), "",
+                                                    free_lines::discount_row("000101", 1, "FOC", "01WIDGET", 3));
+  std::string without_history = text;
+  without_history.erase(without_history.find("table opdeth.m\n"), std::string("table opdeth.m\n").size());
+  Company company(without_history, "free-create-history-failed");
+  hold_stock(company, 5, 0);
+  Order o(company.stock_handle, kOrderEntry);
+  int created = 0;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(free_qty_lines_create(&o.order, "000101", "01", &created, 1, nullptr, nullptr, 1), 0);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(free_lines::stored_line(2).line_type[0], '-');
+  EXPECT_DOUBLE_EQ(company.stored().allocated_qty, 5);
 }
 
 TEST(FreeQtyLinesCreate, ShortStockIsBackOrdered) {

@@ -79,6 +79,7 @@ TEST(LastPrices, TheFourthLineOfAPairDropsTheOldest) {
   ASSERT_EQ(info.size(), 1u);
   EXPECT_DOUBLE_EQ(info[0].prices_to_hold, 3);
   EXPECT_DOUBLE_EQ(info[0].prices_held, 0);
+  EXPECT_EQ(std::string(info[0].customer_product), std::string(20, ' '));  // key part, blank-padded
 
   const ophead_rec header = order_header();
   for (int number = 1; number <= 4; ++number) {
