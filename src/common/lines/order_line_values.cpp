@@ -129,7 +129,10 @@ double round_min_unit(double amount, int file, const char* key) {
   if (!state.applies) return amount;
   const double unit = state.min_unit;
   const double half = amount < 0 ? -unit / 2 : unit / 2;
-  const double multiple = std::trunc((amount + half) / unit);
+  // The quotient is taken to 9 decimals before it is cut: an amount such as
+  // 1.025, held in binary just below its decimal value, is a half and goes
+  // up like 10.025 does, not down.
+  const double multiple = std::trunc(vemoround((amount + half) / unit, 9, 0));
   return vemoround(multiple * unit, state.decimals, 0);
 }
 

@@ -32,7 +32,9 @@ TEST(RoundMinUnit, LocalCurrencyCustomersOnly) {
   company.add_order("SO2", "C2");
   const struct {
     double amount, local;
-  } cases[] = {{10.03, 10.05}, {10.02, 10.00}, {-10.03, -10.05}, {12.025, 12.05}};
+  } cases[] = {{10.03, 10.05}, {10.02, 10.00}, {-10.03, -10.05}, {12.025, 12.05},
+               // halves held in binary just below their decimal value
+               {1.025, 1.05}, {-1.025, -1.05}, {2.675, 2.70}, {1.0249, 1.00}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(round_min_unit(c.amount, 44, "SO1"), c.local) << c.amount;
     EXPECT_DOUBLE_EQ(round_min_unit(c.amount, 44, "SO2"), c.amount) << c.amount;

@@ -70,7 +70,7 @@ void analysis_rows_delete(const char* first_part, const char* second_part) {
     if (document.compare(0, 20, row.first_part, 20) != 0) break;
     if (ARead(handle, 1, key, 1, 1, &row, sizeof row) < 0 || AErase(handle) < 0) delete_failed(*Geterrcode());
   }
-  together.commit();
+  if (!together.commit()) delete_failed(*Geterrcode());
 }
 
 // The customer and item columns of the documents' table: so named, else the
@@ -105,5 +105,5 @@ void sales_analysis_orphans_delete(int table_handle) {
       delete_failed(*Geterrcode());
   }
   stop_unless_ended();
-  together.commit();
+  if (!together.commit()) delete_failed(*Geterrcode());
 }

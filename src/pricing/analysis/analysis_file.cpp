@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -88,6 +89,16 @@ bool analysis_row_read(const char* key, int lock, analysis_row* row) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
   return ARead(handle(), 1, buffer, 1, lock, row, sizeof *row) >= 0;
+}
+
+int analysis_row_take(const char* key, analysis_row* row) {
+  LockWait wait(std::string("analysis line ") + (key ? key : ""));
+  for (;;) {
+    char buffer[121];
+    std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
+    const int status = ARead(handle(), 1, buffer, 1, 1, row, sizeof *row);
+    if (status != dbstatus::locked || !wait.again()) return status;
+  }
 }
 
 bool analysis_row_store(const analysis_row* row, const char* action) {

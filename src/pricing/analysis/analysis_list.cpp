@@ -6,6 +6,8 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/module_switches.h"
@@ -18,6 +20,14 @@ analysis_node_data* data_of(ListNode* node) { return static_cast<analysis_node_d
 
 void prepare(ListHead* list) {
   if (!list->compare) list->compare = analysis_node_compare;
+}
+
+std::string key_of(const analysis_row& row) { return std::string(row.first_part, analysis_key_length); }
+
+ListNode* first_unread(ListHead* list) {
+  for (ListNode* node = list->first; node; node = node->next)
+    if (data_of(node)->exists == analysis_row_unread) return node;
+  return nullptr;
 }
 
 bool same_code(const char* a, const char* b) {
@@ -54,11 +64,19 @@ ListNode* analysis_nodes_get(ListHead* list, const char* first_part, const char*
     if (!node) {
       auto* data = new analysis_node_data{};
       std::memcpy(data->working.first_part, key.c_str(), analysis_key_length);
-      if (analysis_row_read(key.c_str(), 1, &data->stored)) {
+      const int status = analysis_row_take(key.c_str(), &data->stored);
+      if (status >= 0) {
         data->working = data->stored;
         data->exists = 1;
       } else {
         data->stored = analysis_row{};
+        if (!dbstatus::no_row(status)) {
+          data->exists = analysis_row_unread;
+          if (status == dbstatus::locked)
+            fpopmsg("anal_line_held", key.c_str(), 0);
+          else
+            fpopmsg("anal_line_not_read", key.c_str(), std::to_string(status).c_str(), 0);
+        }
       }
       node = list_merge(list, new ListNode{nullptr, nullptr, data});
     }
@@ -87,18 +105,24 @@ bool analysis_codes_changed(const analysis_node_data* node) {
 }
 
 bool analysis_list_save(ListHead* list) {
+  if (ListNode* unread = first_unread(list)) {
+    fpopmsg("anal_lines_not_saved", key_of(data_of(unread)->working).c_str(), 0);
+    analysis_list_free(list);
+    return false;
+  }
   TransactionScope together;
   bool stored = true;
   for (ListNode* node = list->first; node && stored; node = node->next) {
     analysis_node_data* data = data_of(node);
     const bool blank = analysis_codes_blank(&data->working);
     if (data->exists) {
-      char key[analysis_key_length + 1];
-      std::memcpy(key, data->working.first_part, analysis_key_length);
-      key[analysis_key_length] = '\0';
+      const std::string key = key_of(data->working);
       analysis_row current{};
-      if (!analysis_row_read(key, 1, &current)) aborterr(fmsg("cannot_find_anal", key, 0));
-      if (blank)
+      const int status = analysis_row_take(key.c_str(), &current);
+      if (dbstatus::no_row(status)) aborterr(fmsg("cannot_find_anal", key.c_str(), 0));
+      if (status < 0)
+        stored = false;
+      else if (blank)
         stored = analysis_row_store(&current, "3");
       else if (analysis_codes_changed(data))
         stored = analysis_row_store(&data->working, "2");

@@ -4,15 +4,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/sleeping.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/pricing/analysis/analysis_list.h"
 #include "src/purchasing/purchase_invoice_lines.h"
@@ -97,10 +98,9 @@ bool purchase_analysis_save(ListHead* list, int detail_handle, const char* const
   for (int i = 0; node && detail_keys[i]; ++i, node = node->next) {
     poinvd_rec detail{};
     poinvd_xstruct extension{};
-    while (!read_detail(detail_handle, detail_keys[i], 1, &detail, &extension)) {
-      if (*Geterrcode() != dbstatus::locked) return false;
-      sleep_seconds(1);
-    }
+    LockWait wait(std::string("purchase invoice line ") + detail_keys[i]);
+    while (!read_detail(detail_handle, detail_keys[i], 1, &detail, &extension))
+      if (*Geterrcode() != dbstatus::locked || !wait.again()) return false;
     for (int c = 0; c < 3; ++c) std::snprintf(extension.analysis[c], analysis_code_size, "%.10s", working(node).code[c]);
     FXSelect(poinvd_file, poinvdx1_file);
     const bool rewritten = detail_handle < 0

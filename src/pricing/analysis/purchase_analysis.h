@@ -19,5 +19,6 @@ void purchase_analysis_load(ListHead* list, const char* first_part, const char* 
                             int count, int detail_handle, const char* const* detail_keys);
 // The working codes of the list's analysis lines (in order, as far as the
 // null-ended keys go) into the extension rows of their invoice lines, each
-// under its lock, together. true when all were stored.
+// under its lock (an invoice line another user holds is waited for within
+// the bound), together. true when all were stored, else none is.
 bool purchase_analysis_save(ListHead* list, int detail_handle, const char* const* detail_keys);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/sysrec.h"
@@ -22,7 +23,6 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/datafile/sleeping.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/purchasing/plinv_table.h"
 #include "src/salesledger/slinv_table.h"
@@ -74,7 +74,7 @@ class TaxNumbers {
   // Writes a line under the next number, taking the number after it while
   // the number is already used. false when the write failed otherwise.
   bool write(const std::function<bool(const char* number)>& write_line) {
-    if (!locked_) lock();
+    if (!locked_ && !lock()) return false;
     for (;;) {
       char number[16];
       std::snprintf(number, sizeof number, "%010ld", ++last_);
@@ -91,9 +91,12 @@ class TaxNumbers {
   bool used() const { return locked_; }
 
  private:
-  // Reads the counter with its lock, waiting while another user holds it; a
-  // missing counter ends the run.
-  void lock() {
+  // Reads the counter with its lock, waiting while another user holds it:
+  // at a terminal the operator is asked each time, without one only within
+  // the bound (false then, the status telling why). A missing counter ends
+  // the run.
+  bool lock() {
+    LockWait wait(std::string("system key ") + name_);
     for (;;) {
       char key[121];
       std::snprintf(key, sizeof key, "%s", name_);
@@ -102,12 +105,13 @@ class TaxNumbers {
       if (run_attended()) {
         allowkey(fkey::confirm, 0);
         fpopmsg("system_key_locked", name_, 0);
-      } else {
-        sleep_seconds(1);
+      } else if (!wait.again()) {
+        return false;
       }
     }
     locked_ = true;
     last_ = std::atol(row_.value);
+    return true;
   }
 
   const char* name_;
@@ -233,7 +237,7 @@ int sales_tax_lines_write(const char* document_key, const char* ledger) {
       });
     }
   }
-  if (!numbers.used()) return 1;
+  if (written && !numbers.used()) return 1;  // nothing to number
   return finish(numbers, together, written, "cestaxa.m");
 }
 
@@ -269,6 +273,6 @@ int withholding_tax_lines_write(const char* sales_document, const withholding_de
       return write_line(cewtaxa_file, cewtaxaa_file, &line, &line_extension);
     });
   }
-  if (!numbers.used()) return 1;
+  if (written && !numbers.used()) return 1;  // nothing to number
   return finish(numbers, together, written, "cewtaxa.m");
 }

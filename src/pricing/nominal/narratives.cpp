@@ -12,6 +12,8 @@
 #include "platform/core/messages.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
@@ -175,7 +177,14 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
   const std::string kind = type_text(type);
   if (kind == "000") return -1;
   cenatype_rec type_row{};
-  if (!read_type(kind, &type_row)) return -1;
+  if (!read_type(kind, &type_row)) {
+    // A type not on file is not validated; types that cannot be read accept
+    // no code.
+    const int status = *Geterrcode();
+    if (!read_failed(status)) return -1;
+    if (popup) fpopmsg("narr_type_not_read", kind.c_str(), std::to_string(status).c_str(), 0);
+    return 0;
+  }
   const char validation = type_row.validation[0];
   if (validation == 'n') return -1;
   if (blank_text(code, 10)) {

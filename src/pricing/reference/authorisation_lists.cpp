@@ -8,7 +8,9 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -54,14 +56,43 @@ int list_file(int kind) {
 
 void code_key(char* key, const char* code) { std::snprintf(key, 121, "%-8.8s", code ? code : ""); }
 
-// Deletes the code's row of the list: 1 when deleted, 0 when there was none
-// or it could not be had or deleted.
-int delete_list_row(int file, const char* code) {
+// Reads the code's row of the list under its lock, waiting within the bound
+// while another user holds it: the read's status. A row that stays held, or
+// a list that cannot be read, is told.
+int take_list_row(int file, const char* code) {
+  LockWait wait(std::string("authorisation row ") + (code ? code : ""));
+  for (;;) {
+    char key[121];
+    code_key(key, code);
+    authorisation_rec row{};
+    if (FileRead(file, list_instance, "D", 1, key, 1, &row, 0)) return dbstatus::ok;
+    const int status = *Geterrcode();
+    if (status == dbstatus::locked && wait.again()) continue;
+    if (status == dbstatus::locked)
+      fpopmsg("auth_row_held", trimmed_right(key).c_str(), 0);
+    else if (!dbstatus::no_row(status))
+      fpopmsg("auth_row_not_changed", trimmed_right(key).c_str(), std::to_string(status).c_str(), 0);
+    *Geterrcode() = status;
+    return status;
+  }
+}
+
+// Deletes the row read under its lock; a failed delete is told. 1 deleted.
+int delete_taken_row(int file, const char* code) {
+  if (FileDelete(file, list_instance)) return 1;
+  const int status = *Geterrcode();
   char key[121];
   code_key(key, code);
-  authorisation_rec row{};
-  if (!FileRead(file, list_instance, "D", 1, key, 1, &row, 0)) return 0;
-  const int deleted = FileDelete(file, list_instance);
+  fpopmsg("auth_row_not_changed", trimmed_right(key).c_str(), std::to_string(status).c_str(), 0);
+  *Geterrcode() = status;
+  return 0;
+}
+
+// Deletes the code's row of the list: 1 when deleted, 0 when there was none
+// or it could not be had or deleted (which is told).
+int delete_list_row(int file, const char* code) {
+  if (take_list_row(file, code) < 0) return 0;
+  const int deleted = delete_taken_row(file, code);
   const int status = *Geterrcode();
   FileUnlock(file, list_instance);
   *Geterrcode() = status;
@@ -109,12 +140,10 @@ int authorisation_delete(int kind, const char* customer) {
     return authorisation_unknown_kind;
   }
   TransactionScope together;
-  char key[121];
-  code_key(key, customer);
-  authorisation_rec row{};
-  if (FileRead(slcustz_file, list_instance, "D", 1, key, 1, &row, 0)) {
-    if (!FileDelete(slcustz_file, list_instance)) return 0;
-  } else if (*Geterrcode() != dbstatus::missing) {
+  const int status = take_list_row(slcustz_file, customer);
+  if (status >= 0) {
+    if (!delete_taken_row(slcustz_file, customer)) return 0;
+  } else if (!dbstatus::no_row(status)) {
     return 0;
   }
   const int answer = customer_projects_delete(customer);
@@ -124,7 +153,10 @@ int authorisation_delete(int kind, const char* customer) {
 int customer_projects_delete(const char* customer) {
   char prefix[9];
   std::snprintf(prefix, sizeof prefix, "%-8.8s", customer ? customer : "");
-  return FileDeleteByPrefix(prcpj_file, 1, prefix, 8) >= 0 ? 1 : 0;
+  const int deleted = FileDeleteByPrefix(prcpj_file, 1, prefix, 8);
+  if (deleted >= 0) return 1;
+  fpopmsg("auth_projects_not_deleted", trimmed_right(prefix).c_str(), std::to_string(deleted).c_str(), 0);
+  return 0;
 }
 
 int customer_projects_check(int kind, const char* customer) {

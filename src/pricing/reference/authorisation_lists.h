@@ -38,14 +38,17 @@ bool authorisation_row_absent(int kind, const char* code);
 bool slcustz_absent(const char* customer);
 bool plsuppu_absent(const char* supplier);
 // Removes the code from its list when the user holds the right (the
-// authority bit 2 for customers, 8 for suppliers): 1 removed, else 0.
+// authority bit 2 for customers, 8 for suppliers): 1 removed, else 0. A
+// row another user holds is waited for within the bound; one that stays
+// held, or a list that fails, is told and left.
 int authorisation_grant(int kind, const char* code);
 // Removes a customer's authorisation row and its project cross-references
 // together: the answer of customer_projects_delete, or 2007 with the pop-up
 // "unknown_delete" for another kind.
 int authorisation_delete(int kind, const char* customer);
 
-// Deletes the customer's project cross-references: 1 when done, else 0.
+// Deletes the customer's project cross-references: 1 when done, else 0
+// with the failure told (a row another user holds past the bound).
 int customer_projects_delete(const char* customer);
 // 1 when the customer has project cross-references (shown on request in a
 // browse), 0 when not; 2007 with "unknown_code_cross" for another kind.

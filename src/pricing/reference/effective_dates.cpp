@@ -36,13 +36,16 @@ std::string doctype_path() { return buildpath("CEFILESDD", "cedoctype.m"); }
 
 void type_key(char* key, const char* type) { std::snprintf(key, 121, "%-3.3s", type ? type : ""); }
 
-// The type's row, all blank when the table or the row is missing.
-cedoctype_rec type_row(const char* type) {
+// The type's row, all blank when the table or the row is missing; the
+// status of a table that is there but cannot be read goes to failure.
+cedoctype_rec type_row(const char* type, int* failure = nullptr) {
   cedoctype_rec row{};
   PathTable table(doctype_path(), read_mode);
   char key[121];
   type_key(key, type);
-  if (table.handle() < 0 || ARead(table.handle(), 1, key, 1, 0, &row, sizeof row) < 0) row = cedoctype_rec{};
+  const int status = table.handle() < 0 ? *Geterrcode() : ARead(table.handle(), 1, key, 1, 0, &row, sizeof row);
+  if (status < 0) row = cedoctype_rec{};
+  if (failure) *failure = status < 0 && !dbstatus::no_row(status) ? status : 0;
   return row;
 }
 
@@ -56,7 +59,15 @@ int eff_date_check(const char* effective_date, const char* document_date, const 
 }
 
 int eff_date_order_check(const char* effective_date, const char* type) {
-  const cedoctype_rec row = type_row(type);
+  int failure = 0;
+  const cedoctype_rec row = type_row(type, &failure);
+  // Without the last date used, no date can be shown to be in order.
+  if (failure) {
+    char key[121];
+    type_key(key, type);
+    fpopmsg("doctype_not_read", field_text(key, 3).c_str(), std::to_string(failure).c_str(), 0);
+    return 0;
+  }
   if (!blank_text(row.last_date, sizeof row.last_date - 1) && date_compare(effective_date, row.last_date) < 0) {
     fpopmsg("eff_out_of_order", effective_date, row.last_date, 0);
     return 0;

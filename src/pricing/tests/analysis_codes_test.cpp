@@ -9,6 +9,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -119,6 +120,31 @@ TEST(AnalysisCodes, OnlyWhatChangedIsWrittenBack) {
   EXPECT_TRUE(analysis_list_save(&list));
   EXPECT_EQ(list.first, nullptr);
   EXPECT_EQ(sales_rows(), (std::vector<std::string>{"C1/INV1/1:D,E,Z", "C1/INV1/3:NEW,,", "C1/INV1/4:G,X,I"}));
+}
+
+// A line another user holds is not taken for a line without codes: after
+// the bounded wait it is told, and then nothing of the document is saved,
+// neither the held line's nor a new line's codes.
+TEST(AnalysisCodes, AHeldLineKeepsTheDocumentsCodesFromBeingSaved) {
+  fixture::RunCompany company(analysis_rows_fixture({sales_row("C1", "INV1", 1, "D", "E", "F")}), "analysis_held",
+                              {}, "<ENTER>\n<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("sl/slanal.m"), analysis_key("C1", "INV1", 1), [&] {
+    analysis_file("sl", analysis_open, 2);
+    ListHead list{};
+    ListNode* first = analysis_nodes_get(&list, "C1", "INV1", 1, 3);
+    ASSERT_NE(first, nullptr);
+    auto* held = static_cast<analysis_node_data*>(first->next->data);
+    EXPECT_EQ(held->exists, analysis_row_unread);
+    std::snprintf(static_cast<analysis_node_data*>(first->next->next->data)->working.code[0], 11, "NEW");
+    EXPECT_FALSE(analysis_list_save(&list));
+    EXPECT_EQ(list.first, nullptr);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(sales_rows(), (std::vector<std::string>{"C1/INV1/1:D,E,F"}));
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Another user holds analysis line C1        INV1         1"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("The analysis codes were not saved: line C1        INV1         1"), std::string::npos);
 }
 
 TEST(AnalysisCodes, ClearingTheLinesBeyondThoseInUse) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/reference/authorisation_lists.h"
@@ -89,6 +91,38 @@ TEST(AuthorisationLists, DeletingACustomersRowsTogether) {
   EXPECT_FALSE(slcustz_absent("C2"));
   EXPECT_EQ(authorisation_delete(authorisation_supplier, "S1"), authorisation_unknown_kind);
   EXPECT_FALSE(plsuppu_absent("S1"));
+}
+
+// A row another user holds is waited for within the bound, then left with
+// a word: the grant removes nothing, and the customer's removal keeps its
+// authorisation row with the projects.
+TEST(AuthorisationLists, AHeldRowIsLeftAndTold) {
+  struct Case {
+    const char* table;
+    const char* key;
+    std::function<int()> change;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"sl/slcustz.m", "C1      ", [] { return authorisation_grant(authorisation_customer, "C1"); },
+       "Another user holds C1 in the authorisation list"},
+      {"pr/prcpj.m", "C1      P2                  ", [] { return authorisation_delete(authorisation_customer, "C1"); },
+       "The projects of customer C1 cannot be removed (status -8)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    fixture::RunCompany company(std::string(lists) + customer_right, "auth_held", {}, "<ENTER>\n");
+    setenv("CYCLOR_USER", "CLERK", 1);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    int answer = -1;
+    fixture::while_row_held_elsewhere(company.file(c.table), c.key, [&] { answer = c.change(); });
+    unsetenv("CYCLOR_LOCKWAIT");
+    unsetenv("CYCLOR_USER");
+    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(slcustz_absent("C1"));
+    EXPECT_EQ(project_rows("C1"), 2);
+    EXPECT_NE(company.capture().find(c.told), std::string::npos) << company.capture();
+  }
 }
 
 TEST(AuthorisationLists, ProjectCrossReferencesCheckedAndBrowsed) {

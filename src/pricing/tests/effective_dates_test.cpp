@@ -2,6 +2,7 @@
 // check against the last date used and its recording.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -54,6 +55,15 @@ TEST(EffectiveDates, OrderCheckAndRecording) {
   EXPECT_EQ(eff_date_order_check("20/04/25", "011"), -1);
   EXPECT_EQ(eff_date_order_check("19/04/25", "011"), 0);
   EXPECT_EQ(eff_date_check("19/04/25", "20/04/25", "011", 0), 0);  // the new row has no rule
+}
+
+// Document types that cannot be read give no last date: an effective date
+// is then not taken to be in order.
+TEST(EffectiveDates, UnreadableTypesRefuseTheOrderCheck) {
+  fixture::RunCompany company(types, "eff_damaged", {}, "<ENTER>\n");
+  std::ofstream(company.file("ce/cedoctype.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_EQ(eff_date_order_check("01/01/30", "002"), 0);
+  EXPECT_NE(company.capture().find("Document type 002 cannot be read"), std::string::npos) << company.capture();
 }
 
 // A type's row another user holds is waited for (CYCLOR_LOCKWAIT), then the

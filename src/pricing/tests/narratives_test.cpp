@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "src/pricing/nominal/narratives.h"
@@ -96,6 +97,17 @@ TEST(NarrativeCheck, RefusalsPopUpTheirMessages) {
   const std::string shown = company.capture();
   EXPECT_NE(shown.find("Analysis code 1 BAD is not on file"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Analysis code 2 must be given"), std::string::npos) << shown;
+}
+
+// Types that cannot be read are not types that are missing: no code is
+// accepted, and the failure is told.
+TEST(NarrativeCheck, UnreadableTypesAcceptNoCode) {
+  fixture::RunCompany company(narratives, "narrative_types_damaged", {}, "<ENTER>\n");
+  std::ofstream(company.file("ce/cenatype.m"), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_EQ(narrative_check("011", "GOOD", 0, 0), 0);
+  EXPECT_EQ(narrative_check("099", "ANY", 1, 0), 0);
+  const std::string shown = company.capture();
+  EXPECT_NE(shown.find("Narrative type 099 cannot be read"), std::string::npos) << shown;
 }
 
 TEST(NarrativeTypes, TypeCodesAndTitles) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
@@ -94,6 +95,29 @@ TEST(PurchaseAnalysis, DefaultsSavedOnTheInvoiceLinesAndLoadedAgain) {
   EXPECT_EQ(working_codes(loaded), (std::vector<std::string>{",NEW,", ",,"}));
   analysis_list_free(&loaded);
   analysis_list_free(&list);
+}
+
+// An invoice line another user holds is waited for within the bound; then
+// no line of the document takes its codes.
+TEST(PurchaseAnalysis, AHeldInvoiceLineStopsTheSaveOfAll) {
+  fixture::RunCompany company(invoice_lines, "purchase_analysis_held");
+  setapp("pl", "invoice_entry", 0);
+  analysis_file("pl", analysis_open, 2);
+  const char* keys[] = {"S1      D1              ", "S1      D2              ", nullptr};
+  ListHead list{};
+  analysis_nodes_get(&list, "S1", "INV2", 1, 2);
+  std::snprintf(static_cast<analysis_node_data*>(list.first->data)->working.code[0], 11, "NEW");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  bool saved = true;
+  fixture::while_row_held_elsewhere(company.file("po/poinvd.m"), keys[1],
+                                    [&] { saved = purchase_analysis_save(&list, -1, keys); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_FALSE(saved);
+  analysis_list_free(&list);
+  ListHead loaded{};
+  purchase_analysis_load(&loaded, "S1", "INV3", 1, 1, -1, keys);
+  EXPECT_EQ(working_codes(loaded), (std::vector<std::string>{"PA,PB,PC"}));
+  analysis_list_free(&loaded);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ TEST(RoundingRules, TransactionRoundingByMethod) {
   co.rule("R2", "2", "", 0.25);
   co.rule("R3", "3", "", 0.25);
   co.rule("RT", "0", "T", 0.25);
+  co.rule("R5", "2", "", 0.05);
   struct Case {
     const char* rule;
     double value;
@@ -21,6 +22,8 @@ TEST(RoundingRules, TransactionRoundingByMethod) {
       {"R2", 0.375, 0.5}, {"R2", -0.375, -0.5}, {"R3", 0.375, 0.25}, {"R3", -0.375, -0.25},
       {"R0", 1.1, 1.25},  {"R0", -1.1, -1.25},  {"R1", 1.1, 1.0},    {"R1", -1.1, -1.0},
       {"RT", 1.101, 1.11},
+      // amounts on a unit or a half whose quotient lands a hair off it
+      {"RT", 0.07, 0.07}, {"R5", 0.075, 0.1}, {"R5", -0.075, -0.1},
   };
   for (const Case& c : cases) {
     double value = c.value, base = 0;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -106,6 +107,25 @@ TEST(TaxLines, AWriteThatFailsStopsAndIsReported) {
   EXPECT_EQ(sales_tax_lines_write("B00001C1      INV1      ", "AR"), 0);
   EXPECT_STREQ(SysKeyValue("CELASTSTAX", "00"), "0000000005");
   EXPECT_NE(company.capture().find("A tax analysis line could not be written to cestaxa.m"), std::string::npos);
+}
+
+// Without an operator the counter another user holds is waited for only
+// within the bound: then the document gets no line and no number, and the
+// failure is told.
+TEST(TaxLines, ACounterHeldElsewhereIsWaitedForWithinTheBound) {
+  fixture::RunCompany company(std::string(invoice) + "system CELASTSTAX \"0000000005\"\ntable cestaxa\n",
+                              "tax_lines_held", {"DA0460"}, "<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  set_run_attended(false);
+  int written = -1;
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "CELASTSTAX",
+                                    [&] { written = sales_tax_lines_write("B00001C1      INV1      ", "AR"); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(written, 0);
+  EXPECT_TRUE(tax_lines().empty());
+  EXPECT_STREQ(SysKeyValue("CELASTSTAX", "00"), "0000000005");
+  EXPECT_NE(company.capture().find("A tax analysis line could not be written to cestaxa.m (status -8)"),
+            std::string::npos);
 }
 
 TEST(TaxLines, WithholdingLinesForTheSlotsWithAnAmount) {

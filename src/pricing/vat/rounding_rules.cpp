@@ -86,7 +86,10 @@ void apply_rounding_rule(double* value, double* base_value, const char* rule, do
     return;
   }
   if (vemoround(unit, 6, 0) == 0) return;
-  double x = (negative ? -amount : amount) / unit;
+  // The number of units is taken to 9 decimals first, so that an amount
+  // on a unit, or on a half, held in binary a hair off its decimal value
+  // is not pushed to the next unit.
+  double x = vemoround((negative ? -amount : amount) / unit, 9, 0);
   switch (row.round_method[0]) {
     case '0': x = std::ceil(x); break;
     case '1': x = std::floor(x); break;
