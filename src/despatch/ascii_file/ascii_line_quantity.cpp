@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -32,24 +33,34 @@ int text_digit(const char* text, int otherwise) {
   return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : otherwise;
 }
 
-bool stock_unit(despatch_run& run) {
+unit_row stock_unit(despatch_run& run) {
   char key[23];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
-  return ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock, sizeof run.stock) >= 0;
+  const int status = ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock, sizeof run.stock);
+  if (status >= 0) return unit_row::found;
+  return status == dbstatus::missing ? unit_row::none : unit_row::unreadable;
 }
 
-// The line unit check; false when the unit is refused.
-bool units_checked(despatch_run& run, ascii_line_units& units) {
+// The line unit check: null when the line may go on, else the refusal. A
+// stock or service row that cannot be read fails the order's document.
+const char* unit_refusal(despatch_run& run, ascii_line_units& units) {
   units.factor_a = units.factor_b = 0;
   const bool service = blank_text(run.line.warehouse, 2);
-  if (service ? !service_unit(run) : !stock_unit(run)) return true;
+  const unit_row row = service ? service_unit(run) : stock_unit(run);
+  if (row == unit_row::none) return nullptr;
+  if (row == unit_row::unreadable) {
+    const std::string why = dbi_error_text();
+    dbi_failx(why.c_str());
+    return fmsg(service ? "service_unreadable" : "stock_unreadable", why.c_str(), nullptr);
+  }
   char key[23];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
   char unit[11], decimals[2] = {}, op[2] = {despatch_factor_operator(run.line)[0], 0};
   std::snprintf(unit, sizeof unit, "%s", field_text(run.line.unit, 6).c_str());
   double factor = run.line.conv_factor;
-  return line_unit_check(service ? "" : key, &run.stock, unit, decimals, service ? 0 : 1, op, &factor, 1,
-                         run.qty_decimals, 0, &units.factor_b, &units.factor_a, 0, -2) != 0;
+  const bool checked = line_unit_check(service ? "" : key, &run.stock, unit, decimals, service ? 0 : 1, op, &factor,
+                                       1, run.qty_decimals, 0, &units.factor_b, &units.factor_a, 0, -2) != 0;
+  return checked ? nullptr : fmsg("units_problem", nullptr);
 }
 
 bool despatch_conversion_coded(const stock_rec& stock) {
@@ -77,7 +88,7 @@ const char* ascii_line_quantity(despatch_run& run, const ascii_detail_entry& det
     run.gosub.call("check_sell_unit", [&] { check_sell_unit(run); });
   else
     run.sell_unit_ok = run.multi_unit > 0 && line.conv_factor != 0 && line.conv_factor != 1 ? 1 : 0;
-  if (!units_checked(run, units)) return fmsg("units_problem", nullptr);
+  if (const char* refusal = unit_refusal(run, units)) return refusal;
   units.qty_dec = text_digit(line.qty_dec, run.qty_decimals);
   units.unit_dec = text_digit(line.unit_qty_dec, run.multi_unit == 1 ? unit_decimals(1, line.unit, nullptr, nullptr,
                                                                                       run.qty_decimals)

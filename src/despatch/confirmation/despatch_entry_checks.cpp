@@ -10,6 +10,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -53,11 +54,26 @@ bool read_stock_row(despatch_run& run) {
 }
 
 
+// The line's service row for its unit: none when there is none to check
+// against; a row that cannot be read ends the run as a stock row does.
+bool service_unit_found(despatch_run& run) {
+  switch (service_unit(run)) {
+    case unit_row::found:
+      return true;
+    case unit_row::none:
+      return false;
+    case unit_row::unreadable:
+      break;
+  }
+  fpopmsg("service_error", std::to_string(*Geterrcode()).c_str(), 0);
+  despatch_finish(exit_status::failed);
+}
+
 // The pack size and selling quantity of the line's unit, 0 without a row.
 void unit_check(despatch_run& run, despatch_line_input& input) {
   input.pack_size = input.selling_qty = 0;
   const bool service = blank_text(run.line.warehouse, 2);
-  if (service ? !service_unit(run) : !read_stock_row(run)) return;
+  if (service ? !service_unit_found(run) : !read_stock_row(run)) return;
   char key[23];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
   char unit[11], decimals[2], op[2] = {despatch_factor_operator(run.line)[0], 0};
@@ -118,17 +134,18 @@ bool supplier_cost_found(const despatch_run& run) {
 
 }  // namespace
 
-bool service_unit(despatch_run& run) {
+unit_row service_unit(despatch_run& run) {
   char key[21];
   std::snprintf(key, sizeof key, "%-20.20s", run.line.product);
   opserv_rec service{};
-  if (ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) < 0) return false;
+  const int status = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
+  if (status < 0) return status == dbstatus::missing ? unit_row::none : unit_row::unreadable;
   const std::string unit = field_text(service.unit, sizeof service.unit);
-  if (unit == "*value") return false;
+  if (unit == "*value") return unit_row::none;
   run.stock = stock_rec{};
   std::snprintf(run.stock.unit, sizeof run.stock.unit, "%-6.6s",
                 (unit.size() > 1 && unit[0] == '*' ? unit.substr(1, 5) : unit).c_str());
-  return true;
+  return unit_row::found;
 }
 
 void check_sell_unit(despatch_run& run) {

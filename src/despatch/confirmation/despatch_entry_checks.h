@@ -25,9 +25,14 @@ struct despatch_line_input {
 // subroutine of the run.
 void check_sell_unit(despatch_run& run);
 
+// The row a line's unit is checked against: found, none (not on file, or a
+// service valued only), or unreadable (a storage error; the status code
+// says why).
+enum class unit_row { found, none, unreadable };
+
 // The unit of a service line: its service row's unit put into run.stock's
-// unit field; false when the service has no row or is valued only.
-bool service_unit(despatch_run& run);
+// unit field.
+unit_row service_unit(despatch_run& run);
 
 // The input of run.line made ready: its quantity and package texts, whether
 // its quantity may be typed in another unit, and its unit's pack size,

@@ -17,6 +17,7 @@
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_usage_history.h"
 #include "src/discounts/prices/last_prices.h"
+#include "src/release/document_steps.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -33,13 +34,13 @@ bool rewrite_line(despatch_run& run) {
                       sizeof run.line_ext) != 0;
 }
 
-}  // namespace
-
-bool despatch_line_rewrite(despatch_run& run) {
-  if (rewrite_line(run)) return true;
+// A write of the line or of its legal-paper record that failed: the
+// order's document fails with the message of the key, the line and the
+// status. False.
+bool line_write_failed(despatch_run& run, const char* message_key) {
   const std::string status = std::to_string(*Geterrcode());
   const std::string key(run.line.order_no, 14);
-  const std::string why = fmsg("line_rewrite_error", key.c_str(), status.c_str(), nullptr);
+  const std::string why = fmsg(message_key, key.c_str(), status.c_str(), nullptr);
   despatch_document_fail(run, why);
   if (run.ascii) {
     // Nobody answers a pop-up in a file run: the run log says why it ended.
@@ -50,13 +51,25 @@ bool despatch_line_rewrite(despatch_run& run) {
   return false;
 }
 
+}  // namespace
+
+bool despatch_line_rewrite(despatch_run& run) {
+  return rewrite_line(run) || line_write_failed(run, "line_rewrite_error");
+}
+
+bool despatch_line_legal_paper_rewrite(despatch_run& run) {
+  if (!run.legal_paper) return true;
+  return legal_paper_written(lp_write(lp_write_rewrite, line_lp_slot, &run.line_lp, lp_record::order_line)) ||
+         line_write_failed(run, "lp_line_not_written");
+}
+
 void despatched_line_store(despatch_run& run) {
   if (!despatch_line_rewrite(run)) return;
   if (UsingDA0476())
     update_template_values(run.line, run.currency_code.c_str(), run.order_rate.rate,
                            run.order_rate.currency_operator[0], run.header);
   if (UsingDA0418()) aus_line_tax_amount(&run.line, aus_row::rewrite, 0);
-  if (run.legal_paper) lp_write(lp_write_rewrite, line_lp_slot, &run.line_lp, lp_record::order_line);
+  if (!despatch_line_legal_paper_rewrite(run)) return;
   if (RBInstalled() && run.line_ext.contracted[0] == 'C') usage_history_write(run, run.run_mode != "A");
   last_price_update(run.header, run.line);
 }

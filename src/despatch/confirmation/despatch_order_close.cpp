@@ -33,6 +33,7 @@
 #include "src/discounts/line_history.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/pricing/vat/line_value_tax.h"
+#include "src/release/document_steps.h"
 #include "src/release/order_links.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/stock_settings.h"
@@ -137,7 +138,7 @@ void keep_despatched_line(despatch_run& run, close_totals& totals) {
   }
   if (!despatch_line_rewrite(run)) return;
   if (UsingDA0418()) aus_line_tax_amount(&line, aus_row::rewrite, 0);
-  if (run.legal_paper) lp_write(lp_write_rewrite, lp_slot, &run.line_lp, lp_record::order_line);
+  despatch_line_legal_paper_rewrite(run);
 }
 
 // A line with nothing despatched deleted with what is attached to it; the
@@ -145,16 +146,16 @@ void keep_despatched_line(despatch_run& run, close_totals& totals) {
 void delete_line(despatch_run& run) {
   const std::string key = line_key_of(run.line);
   if (UsingDA0476()) trim_line_templates(key.c_str(), 0);
-  if (!FileDeletex(opdet_file, run_instance, run.opdet_handle, key.c_str(), 1)) {
+  const auto not_deleted = [&] {
     despatch_document_fail(run, fmsg("line_not_deleted", key.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
-    return;
-  }
+  };
+  if (!FileDeletex(opdet_file, run_instance, run.opdet_handle, key.c_str(), 1)) return not_deleted();
   if (UsingDA0514()) {
     line_history_delete(key.c_str());
     line_discount_charges_delete(key.c_str());
   }
-  lp_delete(lp_slot, key.c_str(), lp_record::order_line);
-  if (SysKeyYes("OPPOBACK", "01")) delete_b2b_links(key.c_str(), 1);
+  if (!legal_paper_erased(lp_delete(lp_slot, key.c_str(), lp_record::order_line))) return not_deleted();
+  if (SysKeyYes("OPPOBACK", "01") && !delete_b2b_links(key.c_str(), 1)) return not_deleted();
   if (UsingDA0418()) aus_line_tax_amount(&run.line, aus_row::erase, 0);
 }
 

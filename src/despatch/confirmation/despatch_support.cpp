@@ -20,6 +20,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_run.h"
+#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -48,7 +49,12 @@ bool despatch_header_rewrite(despatch_run& run) {
                                      std::to_string(*Geterrcode()).c_str(), nullptr));
     return false;
   }
-  if (run.legal_paper) lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header);
+  if (run.legal_paper &&
+      !legal_paper_written(lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header))) {
+    despatch_document_fail(run, fmsg("lp_header_not_written", field_text(key, 10).c_str(),
+                                     std::to_string(*Geterrcode()).c_str(), nullptr));
+    return false;
+  }
   AuditHeaderAmend(0, audit_kind_header, &run.header);
   if (UsingDA0720() && run.header.status[0] == '7') {
     const bool own = run.header.customer_inv[0] == '\0' || run.header.customer_inv[0] == ' ';

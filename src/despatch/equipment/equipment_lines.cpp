@@ -198,12 +198,14 @@ void equipment_store_lines(equipment_build& build) {
     opdet_rec line{};
     opdet_xstruct ext{};
     select_line_extensions(build);
-    if (FileReadx(opdet_file, instance, -1, "D", 1, key, lockflag::lock, &line, &ext, 0, sizeof line, sizeof ext)) {
-      select_line_extensions(build);
-      if (!FileRewritex(opdet_file, instance, -1, &line, &work.ext, key, sizeof line, sizeof work.ext)) {
-        ++build.progress.errors;
-        equipment_report(build, "line_systems_not_written", key);
-      }
+    // A line held by another user, or unreadable, keeps no silence: the
+    // systems built for it are there, its link to them is not.
+    const bool read =
+        FileReadx(opdet_file, instance, -1, "D", 1, key, lockflag::lock, &line, &ext, 0, sizeof line, sizeof ext);
+    if (read) select_line_extensions(build);
+    if (!read || !FileRewritex(opdet_file, instance, -1, &line, &work.ext, key, sizeof line, sizeof work.ext)) {
+      ++build.progress.errors;
+      equipment_report(build, "line_systems_not_written", key);
     }
     FileUnlock(opdet_file, instance);
     if (work.has_serials) list_free(&work.serials);

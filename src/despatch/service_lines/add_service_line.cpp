@@ -28,6 +28,7 @@
 #include "src/despatch/service_lines/service_stages.h"
 #include "src/orderlines/line_keys.h"
 #include "src/pricing/prices/discount_display.h"
+#include "src/release/document_steps.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/excise/excise.h"
@@ -55,7 +56,7 @@ bool write_line(service_add_ctx& ctx) {
   if (UsingDA0418()) aus_line_tax_amount(ctx.line, aus_row::write, 0);
   if (ctx.line_lp && LegalPaperMode()) {
     std::snprintf(reinterpret_cast<char*>(ctx.line_lp), opdet_key_length + 1, "%.14s", ctx.line->order_no);
-    lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line);
+    if (!legal_paper_written(lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line))) return false;
   }
   if (!add_customer_order_balance(ctx.header->customer, ctx.line->value, 0)) return false;
   return rows.commit();

@@ -187,6 +187,38 @@ TEST(AsciiDespatchRecovery, AStockRowHeldTooLongRollsTheOrderBack) {
   EXPECT_EQ(journals_left(company), 0);
 }
 
+// The order's line, or with legal paper its legal-paper record, held by
+// another user when the run writes it back: the run ends with the reason in
+// its log, in the log's own words, and nothing of the order stays.
+TEST(AsciiDespatchRecovery, ALineThatCannotBeWrittenEndsTheRunWithItsReason) {
+  const struct {
+    const char* table;
+    const char* message;
+  } cases[] = {
+      {"op/opdet.m", "Order line 0000000100   1 cannot be written (status -8)"},
+      {"op/opdetl.m", "The legal-paper details of order line 0000000100   1 cannot be written"},
+  };
+  for (const auto& c : cases) {
+    DespatchCompany company(despatch_fixture::legal_paper_settings + order_company("6") +
+                                "table opheadl.m\nrow\n  0 \"0000000100\"\n"
+                                "table opdetl.m\nrow\n  0 \"0000000100   1\"\n",
+                            "ascii_line_unwritten", {"DA0414"});
+    const int handle = dbi_open(company.file(c.table).c_str(), 1, 0, 0);
+    char key[] = "0000000100   1";
+    ASSERT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, nullptr, 0), 0) << c.table;
+    const file_run run = run_file(company, order_block("0000000100", "5"), "CYCLOR_LOCKWAIT=0.3");
+    dbi_close(handle, 0);
+    EXPECT_EQ(run.result, exit_status::failed) << c.table << run.output << run.log;
+    EXPECT_TRUE(shows(run.log, c.message)) << c.table << run.log;
+    EXPECT_FALSE(shows(run.log, "%%")) << c.table << run.log;
+    opdet_rec line{};
+    ASSERT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000100   1", &line, sizeof line));
+    EXPECT_DOUBLE_EQ(line.qty_despatched, 0) << c.table;
+    EXPECT_EQ(order_header(company).status[0], '6') << c.table;
+    EXPECT_DOUBLE_EQ(fixture::rows_of<stock_rec>(company.file("st/stock.m"))[0].qty_in_stock, 20) << c.table;
+  }
+}
+
 // Two runs at once, each with a file of its own order (of customers of their
 // own: a customer another run holds rejects the order): each writes a log of
 // its own, whole; the log was one fixed name that the runs wrote over.

@@ -39,13 +39,13 @@ fixture::ProgramRun run_despatch(const DespatchCompany& company, const std::stri
                             keys, "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
 }
 
-// The program run while this process holds line 1 of order 100 locked.
+// The program run while this process holds line 1 of order 100 locked (or
+// the row of the key in the table given).
 fixture::ProgramRun run_with_line_held(const DespatchCompany& company, const std::string& argument,
-                                       const std::string& keys) {
-  const int handle = dbi_open(company.file("op/opdet.m").c_str(), 1, 0, 0);
-  char key[] = "0000000100   1";
-  opdet_rec held{};
-  EXPECT_EQ(dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held), 0);
+                                       const std::string& keys, const char* table = "op/opdet.m",
+                                       std::string key = "0000000100   1") {
+  const int handle = dbi_open(company.file(table).c_str(), 1, 0, 0);
+  EXPECT_EQ(dbi_read(handle, readmode::exact, key.data(), 1, lockflag::lock, nullptr, 0), 0) << table;
   fixture::ProgramRun run = run_despatch(company, argument, keys);
   dbi_close(handle, 0);
   return run;
@@ -186,6 +186,41 @@ TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenRollsTheOrderBack)
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
   stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
   EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
+}
+
+// With legal paper the line's and the header's legal-paper records are
+// rewritten with the order: one that cannot be written (held by another
+// user) rolls the order back whole, its stock with it, and the run says why.
+TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
+  const struct {
+    const char* table;
+    const char* key;
+    const char* message;
+  } cases[] = {
+      {"op/opdetl.m", "0000000100   1",
+       "The legal-paper details of order line 0000000100   1 cannot be written"},
+      {"op/opheadl.m", "0000000100", "The legal-paper details of order 0000000100 cannot be written"},
+  };
+  for (const auto& c : cases) {
+    const std::string rows = despatch_fixture::legal_paper_settings + orders +
+                             "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
+                             "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
+                             "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n" +
+                             "table opheadl.m\nrow\n  0 \"0000000100\"\ntable opdetl.m\nrow\n  0 \"0000000100   1\"\n";
+    DespatchCompany company(rows, "desp_prog_lp");
+    const fixture::ProgramRun refused = run_with_line_held(company, "N,0000000100,", "<ENTER>\n", c.table, c.key);
+    EXPECT_EQ(refused.status, 4) << c.table << refused.output << refused.capture;
+    EXPECT_NE(refused.capture.find("Order 0000000100 was not despatched"), std::string::npos) << refused.capture;
+    EXPECT_NE(refused.capture.find(c.message), std::string::npos) << refused.capture;
+    const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 20) << c.table;
+    EXPECT_DOUBLE_EQ(stock[0].allocated_qty, 10) << c.table;
+    const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << c.table;
+    EXPECT_EQ(headers(company)[0].status[0], '5') << c.table;
+  }
 }
 
 // A row another user holds refuses the whole order, named or in a bulk

@@ -26,6 +26,11 @@ row
   36 20.0
 )";
 
+// Legal paper in use: the settings and the supplier table a run needs with
+// it (the order's and lines' legal-paper rows are the test's own).
+inline const std::string legal_paper_settings =
+    "system LEGALPAPER \"INVOICE\"\nsystem PL_INSTAL \"YES\"\nsystem PLFILESDD \"pl/\"\ntable plsupp.m\n";
+
 // The tables every such company has; those a test's rows give are made from
 // its rows instead.
 inline constexpr const char* despatch_tables[] = {"ophead.m", "opdet.m", "opserv.m", "oplist.m",

@@ -43,11 +43,11 @@ struct closed_order {
   std::vector<opdeth_rec> history;
 };
 
-// The order closed in one document; with a stock key, while another process
-// holds that stock row (the close's wait for it bounded short).
+// The order closed in one document; with a key, while another process
+// holds that row of the table (the close's wait for it bounded short).
 closed_order close_order(const char* mode, double discount, const std::string& lines,
                          const std::string& extra = "", const std::vector<std::string>& features = {},
-                         const std::string& held_stock = "") {
+                         const std::string& held_stock = "", const char* held_table = "st/stock.m") {
   const std::string rows = "system OPINDEMAND \"NOUPDATE\"\ntable ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  262 \"05/01/25\"\n  338 \"6\"\n  374 " +
                            std::to_string(discount) + "\ntable stock.m\n" + stock_item("P1") + stock_item("P2") +
                            "table opdet.m\n" + lines + extra;
@@ -65,7 +65,7 @@ closed_order close_order(const char* mode, double discount, const std::string& l
     close();
   } else {
     setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-    fixture::while_row_held_elsewhere(company.file("st/stock.m"), held_stock, close);
+    fixture::while_row_held_elsewhere(company.file(held_table), held_stock, close);
     unsetenv("CYCLOR_LOCKWAIT");
   }
   closed_order result{};
@@ -123,6 +123,22 @@ TEST(DespatchOrderClose, AStockRowHeldRefusesTheWholeClose) {
   ASSERT_EQ(closed.stock.size(), 2u);
   EXPECT_DOUBLE_EQ(closed.stock[0].allocated_qty, 20);
   EXPECT_DOUBLE_EQ(closed.stock[0].back_order_qty, 20);
+}
+
+// With legal paper, a kept line's legal-paper record that cannot be written
+// (another user holds it) refuses the whole close as a held stock row does.
+TEST(DespatchOrderClose, ALegalPaperLineHeldRefusesTheWholeClose) {
+  const std::string lines = order_line(1, "P1", 10, 4, "P") + order_line(3, "P2", 5, 0, " ");
+  const std::string legal_paper =
+      despatch_fixture::legal_paper_settings + "table opheadl.m\nrow\n  0 \"0000000100\"\n"
+      "table opdetl.m\nrow\n  0 \"0000000100   1\"\nrow\n  0 \"0000000100   3\"\n";
+  const closed_order closed = close_order("N", 10, lines, legal_paper, {}, "0000000100   1", "op/opdetl.m");
+  ASSERT_EQ(closed.lines.size(), 2u);
+  EXPECT_EQ(closed.lines[0].order_line_status[0], 'P');
+  EXPECT_DOUBLE_EQ(closed.header.order_discount, 10);
+  ASSERT_EQ(closed.stock.size(), 2u);
+  EXPECT_DOUBLE_EQ(closed.stock[0].allocated_qty, 20);
+  EXPECT_DOUBLE_EQ(closed.stock[1].allocated_qty, 20);
 }
 
 // With discount schemes, a line deleted for having nothing despatched takes

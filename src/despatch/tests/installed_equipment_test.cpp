@@ -193,6 +193,42 @@ row
   48 "0000000100   1"
 )";
 
+// The build under the ASCII file run's log for order 100 of the company.
+std::string build_in_file_run(const DespatchCompany& company) {
+  despatch_run run;
+  EXPECT_FALSE(despatch_start_up(run, "N", "0000000100", "").has_value());
+  setapp("op", "despatch_confirm_A", 0);
+  std::filesystem::create_directories(company.file("work"));
+  ascii_log_start("equipment.txt");
+  ascii_import_ctx ctx;
+  ascii_lists_create(ctx);
+  ophead_rec header{};
+  std::memcpy(header.order_no, "0000000100", 10);
+  std::memcpy(header.customer, "C1", 2);
+  std::memcpy(header.date_despatched, "02/01/25", 8);
+  build_installed_systems(header, 0, &ctx);
+  ascii_lists_free(ctx);
+  std::ostringstream log;
+  log << std::ifstream(ascii_log_path()).rdbuf();
+  return log.str();
+}
+
+// A line another user holds when the build writes its systems back: the
+// systems stand, and the line that did not get them is told.
+TEST(InstalledEquipment, ALineHeldWhenItsSystemsAreWrittenIsTold) {
+  DespatchCompany company(company_text("YES", "", true), "desp_equip_held");
+  mark_lines(company, "S", "Y");
+  std::string log;
+  fixture::while_row_held_elsewhere(company.file("op/opdet.m"), "0000000100   2",
+                                    [&] { log = build_in_file_run(company); });
+  EXPECT_NE(log.find("Order line 0000000100   2 could not be given its installed systems"), std::string::npos) << log;
+  EXPECT_EQ(fixture::rows_of<rbinsys_rec>(company.file("rb/rbinsys.m")).size(), 1u);
+  const std::vector<line_contract_row> lines = fixture::rows_of<line_contract_row>(company.file("op/opdetr.m"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(system_number_of_line(lines[0]), "0000000010");
+  EXPECT_EQ(system_number_of_line(lines[1]), "");
+}
+
 TEST(InstalledEquipment, FileRunRefusesAnInstalledSerialAndTakesTheFileNumbers) {
   DespatchCompany company(std::string(serial_rows) + company_text("YES", "", true), "desp_equip_file");
   mark_lines(company, "S", "Y");

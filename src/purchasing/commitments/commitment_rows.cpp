@@ -162,12 +162,12 @@ int commitment_base_decimals() {
   return decimals < 0 ? 2 : decimals;
 }
 
-void write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* extension, char posting_kind,
+bool write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* extension, char posting_kind,
                           const char* tagged_line, const char* requisition_link, char selector) {
   constexpr int write_tries = 100;
   for (int tries = 0; tries < write_tries; ++tries) {
     FXSelect(file, -1);
-    if (writex(file, handle, row, extension, 1, unsigned(nlcohis_size), unsigned(nlcohis_ext_size))) return;
+    if (writex(file, handle, row, extension, 1, unsigned(nlcohis_size), unsigned(nlcohis_ext_size))) return true;
     if (*Geterrcode() != dbstatus::duplicate) break;
     const int history = std::atoi(row->key1 + commitment_coding_prefix_length) + 1;
     std::snprintf(row->key1 + commitment_coding_prefix_length, 7, "%6d", history);
@@ -177,6 +177,8 @@ void write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* e
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   syslog_entry("commitment row not written", row->key1, status, nullptr);
+  return document_failed(std::string("the commitment row ") + std::string(row->key1, strnlen(row->key1, 43)) +
+                         " could not be written");
 }
 
 void vote_ledger_commitment_key(nlcohis_rec* row) {

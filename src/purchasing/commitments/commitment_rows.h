@@ -40,8 +40,9 @@ int commitment_base_decimals();
 
 // Writes a new row through the extension form of the file; a key another
 // posting took meanwhile makes the row take the next history sequence (keys
-// 2 to 4 follow), any other failure is logged to the system log.
-void write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* extension, char posting_kind,
+// 2 to 4 follow). Any other failure is logged to the system log and fails
+// the posting document the row belongs to: false then.
+bool write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* extension, char posting_kind,
                           const char* tagged_line, const char* requisition_link, char selector);
 // A currency row's key 1 made the vote ledger's: the vote code of its
 // nominal code, then the rest of the key.

@@ -15,7 +15,7 @@
 #include "platform/globals/status.h"
 #include "src/assets/pb_order_amounts.h"
 #include "src/common/general_text.h"
-#include "src/common/system_log.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -65,27 +65,10 @@ bool rewrite_gross(const nlcohis_rec& row) {
                                         " could not be rewritten");
 }
 
-// The history sequence after the last row of the coding line's gross
-// commitment (1 when there is none).
-int next_gross_history(const ponlcode_rec* coding) {
-  char prefix[commitment_coding_prefix_length + 1];
-  std::snprintf(prefix, sizeof prefix, "%-16.16s%c%-14.14s%6d", coding->nominal_code, '2',
-                std::string(coding->reference, 14).c_str(), std::atoi(std::string(coding->sequence, 6).c_str()));
-  char key[121];
-  std::snprintf(key, sizeof key, "%s~", prefix);
-  nlcohis_rec last{};
-  // Positions after the prefix: "~" follows every sequence, so no row has
-  // that key and "no row" is the usual answer.
-  if (!FileRead(nlcohisg_file, gross_instance, "D", 1, key, 0, &last, 0) && !dbstatus::no_row(*Geterrcode())) {
-    document_failed(std::string("the gross commitments of ") + prefix + " could not be read");
-    return 1;
-  }
-  if (FileRead(nlcohisg_file, gross_instance, "P", 1, key, 0, &last, 0) &&
-      std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
-    return std::atoi(last.key1 + commitment_coding_prefix_length) + 1;
-  if (!dbstatus::no_row(*Geterrcode()))
-    document_failed(std::string("the gross commitments of ") + prefix + " could not be read");
-  return 1;
+// The gross history table's handle of the closing, opened when it is not.
+int gross_handle() {
+  if (FileHandle(nlcohisg_file, gross_instance) < 0) FileOpen(nlcohisg_file, gross_instance, 0);
+  return FileHandle(nlcohisg_file, gross_instance);
 }
 
 double header_rate(const pohead_rec* header) {
@@ -98,11 +81,8 @@ double header_rate(const pohead_rec* header) {
 bool write_close_history_row(const char* reference, char* key_out, const char* period, const ponlcode_rec* coding,
                              const char* tagged_line, const char* tagged_header, const char* requisition_link) {
   nlcohis_rec row{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%-16.16s%c%-14.14s%6d%6d", coding->nominal_code, '2',
-                std::string(coding->reference, 14).c_str(), std::atoi(std::string(coding->sequence, 6).c_str()),
-                next_gross_history(coding));
-  std::snprintf(row.key1, sizeof row.key1, "%.43s", key);
+  std::snprintf(row.key1, sizeof row.key1, "%.43s",
+                next_commitment_key('O', gross_handle(), coding->nominal_code, coding, 'G'));
   set_commitment_row_keys('O', tagged_line, requisition_link, &row, &row, 'G');
   pohead_rec header{};
   std::memcpy(&header, tagged_header + 1, sizeof header);
@@ -119,15 +99,10 @@ bool write_close_history_row(const char* reference, char* key_out, const char* p
   std::snprintf(row.currency, sizeof row.currency, "%.3s", header.currency);
   row.rate = header_rate(&header);
   nlcohis_ext extension{1, 1, {}, {}};
+  const bool written = write_commitment_row(nlcohisg_file, gross_handle(), &row,
+                                            &extension, 'O', tagged_line, requisition_link, 'G');
   std::snprintf(key_out, commitment_key_length + 1, "%-43.43s", row.key1);
-  FXSelect(nlcohisg_file, -1);
-  if (FileWritex(nlcohisg_file, gross_instance, -1, &row, &extension, 0, unsigned(nlcohis_size),
-                 unsigned(nlcohis_ext_size)))
-    return true;
-  char status[16];
-  std::snprintf(status, sizeof status, "%d", *Geterrcode());
-  syslog_entry("commitment row not written", row.key1, status, nullptr);
-  return document_failed(std::string("the closing history row ") + key_out + " could not be written");
+  return written;
 }
 
 bool close_order_line_gross_commitments(const char* reference, const pohead_rec* header, const podet_rec* line,

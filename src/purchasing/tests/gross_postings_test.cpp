@@ -198,6 +198,34 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
   EXPECT_DOUBLE_EQ(raised[2].outstanding, 0);
 }
 
+// Inserts into the table's rows refused from now on, as a full disk would
+// refuse them.
+void refuse_new_rows(const std::string& table_path) {
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(table_path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A receipt is one posting: when its received-not-invoiced row is refused,
+// the commitment keeps its outstanding value and the receipt is not posted
+// (it once stood without its row, the refusal only logged).
+TEST(GrossPostings, AReceiptWhoseReceivedRowIsRefusedPostsNothing) {
+  fixture::RunCompany company(company_text(), "po_gross_receipt_refused", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  refuse_new_rows(company.file("nl/nlcohisg.m"));
+  EXPECT_FALSE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
+  EXPECT_TRUE(gross_rows(company, 'R').empty());
+  ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("commitment posting rolled back, nothing of it stored"), std::string::npos) << log;
+}
+
 // Writing a line off is one posting: when its "X" history row is refused
 // (as a full disk would refuse it), the commitments keep their outstanding
 // values, nothing of the closing stands and the system log says why.
@@ -208,13 +236,7 @@ TEST(GrossPostings, AClosingWhoseHistoryRowIsRefusedLeavesTheCommitmentsAsTheyWe
   podet_rec second = order.line;
   std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
   ASSERT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
-  FileCloseAll();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("nl/nlcohisg.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
-  sqlite3_close(db);
+  refuse_new_rows(company.file("nl/nlcohisg.m"));
 
   EXPECT_FALSE(close_order_line_gross_commitments("CLOSE1", &order.header, &second, nullptr));
   EXPECT_TRUE(gross_rows(company, 'X').empty());
