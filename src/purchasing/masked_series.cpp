@@ -10,6 +10,7 @@
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/audit/audit_hook.h"
@@ -45,12 +46,14 @@ class CheckTable {
   CheckTable(const CheckTable&) = delete;
   CheckTable& operator=(const CheckTable&) = delete;
 
-  bool holds(const char* number) const {
-    if (handle_ < 0) return false;
+  // The status of the number's row in the table: found (0 or more), none
+  // (no row), or a read that failed; none without a table.
+  int status_of(const char* number) const {
+    if (handle_ < 0) return dbstatus::missing;
     // Blank-padded as the number is stored; the key takes its own width.
     char key[121];
     std::snprintf(key, sizeof key, "%-30.30s", number);
-    return ARead(handle_, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0;
+    return ARead(handle_, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   }
 
  private:
@@ -89,9 +92,13 @@ Draw advance(const char* counter_key, const char* mask_key, const char* chars_ke
   }
   char next[31];
   std::snprintf(next, sizeof next, "%s", origin);
+  int status = dbstatus::missing;
   do {
     increment_masked_number(mask.c_str(), chars.c_str(), next);
-  } while (std::strcmp(next, origin) != 0 && check.holds(next));
+  } while (std::strcmp(next, origin) != 0 && (status = check.status_of(next)) >= 0);
+  // A check table that cannot be read gives no number: one it may hold is
+  // never handed out.
+  if (read_failed(status)) return Draw::failed;
   if (std::strcmp(next, origin) == 0) {
     std::snprintf(number, 31, "%s", old.c_str());
     return Draw::none_left;

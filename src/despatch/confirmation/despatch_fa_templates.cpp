@@ -56,19 +56,27 @@ void change_failed(const std::string& named) {
   dbi_failx(fmsg("template_not_written", named.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
 }
 
-// The template of the link, read with its extension under lock; while
-// another user holds it, waited for up to the run's bound (past it the
-// despatch's document fails). False when it cannot be read (a missing
-// template among them).
+// A row of the templates read with lock: while another user holds it,
+// waited for up to the run's bound (past it the despatch's document fails);
+// any other failure than a missing row fails the document too. True when
+// read; false when it is not on file or could not be had.
+template <class Read>
+bool lock_template_row(const std::string& named, Read read) {
+  const int status = despatch_row_wait(named, [&] { return read() ? 0 : std::min(*Geterrcode(), -1); });
+  if (status >= 0) return true;
+  if (status != dbstatus::locked && !dbstatus::no_row(status))
+    dbi_failx(fmsg("template_unreadable", named.c_str(), std::to_string(status).c_str(), nullptr));
+  return false;
+}
+
+// The template of the link with its extension, under lock.
 bool lock_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct* ext) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
-  return despatch_row_wait(template_named(link.template_no), [&] {
-           FXSelect(fatemp_file, fatempa_file);
-           return FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext)
-                      ? 0
-                      : std::min(*Geterrcode(), -1);
-         }) >= 0;
+  return lock_template_row(template_named(link.template_no), [&] {
+    FXSelect(fatemp_file, fatempa_file);
+    return FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext) != 0;
+  });
 }
 
 void rewrite_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct* ext) {
@@ -190,8 +198,9 @@ void update_template_values(const opdet_rec& line, const char* currency_code, do
     fatempa_xstruct ext{};
     char key[121];
     std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
-    FXSelect(fatemp_file, fatempa_file);
-    if (!FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, &templ, &ext, 0, 0, sizeof ext)) continue;
+    // A template another user holds is waited for, not passed over: the
+    // despatch must not stand with its template's value left behind.
+    if (!lock_template(link, &templ, &ext)) continue;
     char* row = reinterpret_cast<char*>(&templ);
     const char rule = ext.template_type[0];
     if (rule == 'N') {
@@ -225,7 +234,8 @@ void trim_line_templates(const char* line_key, int keep) {
     char key[121];
     std::snprintf(key, sizeof key, "%-14.14s%-8.8s", each.line_key, each.template_no);
     opdettp_rec locked{};
-    if (FileRead(opdettp_file, instance, "D", 1, key, lockflag::lock, &locked, 0)) {
+    if (lock_template_row(template_named(each.template_no),
+                          [&] { return FileRead(opdettp_file, instance, "D", 1, key, lockflag::lock, &locked, 0) != 0; })) {
       if (!FileDelete(opdettp_file, instance)) change_failed(template_named(each.template_no));
       FileUnlock(opdettp_file, instance);
     }

@@ -17,9 +17,12 @@ void update_line_templates(const ophead_rec* header, const opdet_rec& line, cons
 // "OPDSPLUPD" "YES") its net price, in the base currency ("/" divides by
 // the order's rate, else multiplies), with the despatch date when
 // "OPFATAUTOD" is "YES". rate 0 or an empty currency leaves amounts as
-// they are.
+// they are. A missing template is passed over; one another user holds is
+// waited for within the run's bound, past which (or when it cannot be read)
+// the order's document fails.
 void update_template_values(const opdet_rec& line, const char* currency_code, double rate, char rate_operator,
                             const ophead_rec& header);
 
-// Deletes the line's link rows after the first keep, with their templates.
+// Deletes the line's link rows after the first keep, with their templates;
+// held rows are waited for as above.
 void trim_line_templates(const char* line_key, int keep);

@@ -3,9 +3,11 @@
 // deleted.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -146,6 +148,35 @@ row
     ASSERT_TRUE(read_template("T00004", &row, &ext));
     const char* start = reinterpret_cast<const char*>(&row) + 456;
     EXPECT_EQ(std::string(start, strnlen(start, 6)), automatic[0] == 'Y' ? "01/16" : "") << automatic;
+  }
+}
+
+// A template another user holds past the run's bound is not passed over:
+// the despatch's document fails, and rolls back, rather than stand with the
+// template's value left behind; so does the trim of a held link row.
+TEST(DespatchFaTemplates, AHeldTemplateFailsTheDocument) {
+  const struct {
+    const char* table;
+    std::string key;
+  } cases[] = {{"fa/fatemp.m", "T00001    "}, {"op/opdettp.m", std::string(line_key) + "T00003  "}};
+  for (const auto& c : cases) {
+    DespatchCompany company(company_text("N"), "desp_fa_held", {"DA0476"});
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    fixture::while_row_held_elsewhere(company.file(c.table), c.key, [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      update_template_values(despatched_line(), "", 0, '*', ophead_rec{});
+      trim_line_templates(line_key, 2);
+      EXPECT_NE(dbi_failedx(), nullptr) << c.table;
+      EXPECT_LT(dbi_commitx(), 0) << c.table;
+    });
+    unsetenv("CYCLOR_LOCKWAIT");
+    fatemp_rec row{};
+    fatempa_xstruct ext{};
+    ASSERT_TRUE(read_template("T00001", &row, &ext)) << c.table;
+    double value = 0;
+    std::memcpy(&value, reinterpret_cast<const char*>(&row) + 468, sizeof value);
+    EXPECT_DOUBLE_EQ(value, 0) << c.table;
+    EXPECT_TRUE(read_template("T00003", &row, &ext)) << c.table;
   }
 }
 

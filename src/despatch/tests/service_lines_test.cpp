@@ -125,6 +125,48 @@ TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {
   EXPECT_NE(after.find("F8 Add a service line"), std::string::npos) << after;
 }
 
+// With legal paper an added service line has a legal-paper record of its
+// own: one that cannot be written (a record under the new line's key is
+// left from before) keeps the line out, told, with nothing of it written.
+TEST(ServiceLines, ALineWhoseLegalPaperRecordIsRefusedIsNotAdded) {
+  const std::string rows = std::string(order_with_one_line) + despatch_fixture::legal_paper_settings + R"(
+table cetaxop.m
+row
+ tax_op_code "S1"
+ ipi_tax "1"
+ icms_tax "2"
+row
+ tax_op_code "N1"
+ ipi_tax "1"
+ icms_tax "1"
+table opservl.m
+row
+ service "SRV1"
+ icms_taxop "S1"
+ ipi_taxop "N1"
+table opheadl.m
+row
+ order_no "0000000100"
+ state_ipi_taxop "N1"
+ cust_ipi_taxop "N1"
+ state_icms_taxop "N1"
+ cust_icms_taxop "N1"
+table opdetl.m
+row
+ order_line "0000000100   1"
+row
+ order_line "0000000100   2"
+)";
+  DespatchCompany company(rows, "desp_service_lp");
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "op:despatch_confirm",
+      "0000000100<F9>\n<F7>\n<F8>\nSRV1<F9>\n2<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n",
+      "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  EXPECT_NE(run.capture.find("The service line 0000000100   2 cannot be written"), std::string::npos)
+      << run.output << run.capture;
+  EXPECT_EQ(fixture::rows_of<opdet_rec>(company.file("op/opdet.m")).size(), 1u) << run.capture;
+}
+
 // Only a service on the order's price list for its customer is taken under
 // a product folio; the price stage shows the VAT details beside the prices.
 TEST(ServiceLines, FolioTakesOnlyServicesOnTheOrdersList) {

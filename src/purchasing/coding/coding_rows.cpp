@@ -11,6 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "platform/core/dbi.h"
 
@@ -105,11 +106,13 @@ bool read_locked(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* ex
 
 bool write_row(ponlcode_rec* row, ponlcode_xstruct* extension, bool exists) {
   select_vat_columns();
-  if (exists)
-    return FileRewritex(ponlcode_file, coding_instance, -1, row, extension, row_key(*row).c_str(),
-                        unsigned(ponlcode_size), unsigned(ponlcode_xstruct_size)) != 0;
-  return FileWritex(ponlcode_file, coding_instance, -1, row, extension, 1, unsigned(ponlcode_size),
-                    unsigned(ponlcode_xstruct_size)) != 0;
+  const bool written =
+      exists ? FileRewritex(ponlcode_file, coding_instance, -1, row, extension, row_key(*row).c_str(),
+                            unsigned(ponlcode_size), unsigned(ponlcode_xstruct_size)) != 0
+             : FileWritex(ponlcode_file, coding_instance, -1, row, extension, 1, unsigned(ponlcode_size),
+                          unsigned(ponlcode_xstruct_size)) != 0;
+  if (!written) dbi_failx("a coding line could not be written");
+  return written;
 }
 
 bool projects_installed() { return SysKeyYes("PR_INSTAL", "10") != 0; }
@@ -144,12 +147,25 @@ void delete_project_row(const std::string& key) {
   if (!deleted) dbi_failx("the project link of a coding line could not be removed");
 }
 
-void write_legal_row(const std::string& key, double amount, bool exists) {
-  ponlcol_rec row{};
+bool write_legal_record(const std::string& key, ponlcol_rec row, bool exists) {
   std::snprintf(row.key, sizeof row.key, "%-29.29s", key.c_str());
+  if (legal_paper_written(lp_write(exists ? lp_write_rewrite : lp_write_new, 1, &row, lp_record::purchase_commitment)))
+    return true;
+  dbi_failx("the legal-paper record of a coding line could not be written");
+  return false;
+}
+
+bool write_legal_row(const std::string& key, double amount, bool exists) {
+  ponlcol_rec row{};
   std::snprintf(row.flag, sizeof row.flag, "n");
   row.amount = amount;
-  lp_write(exists ? lp_write_rewrite : lp_write_new, 1, &row, lp_record::purchase_commitment);
+  return write_legal_record(key, row, exists);
+}
+
+bool delete_legal_row(const std::string& key) {
+  if (legal_paper_erased(lp_delete(1, key.c_str(), lp_record::purchase_commitment))) return true;
+  dbi_failx("the legal-paper record of a coding line could not be removed");
+  return false;
 }
 
 bool read_legal_row(const std::string& key, ponlcol_rec* row) {
@@ -163,7 +179,7 @@ void delete_coding(const std::string& key, bool projects) {
     dbi_failx("a coding line could not be removed");
     return;
   }
-  lp_delete(1, key.c_str(), lp_record::purchase_commitment);
+  if (!delete_legal_row(key)) return;
   if (projects) delete_project_row(key);
 }
 

@@ -30,8 +30,10 @@ bool read_row(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* exten
 // columns; another user's lock is waited for up to the run's lock-wait
 // bound. False when it is not there or stays held.
 bool read_locked(const std::string& key, ponlcode_rec* row, ponlcode_xstruct* extension);
-// Writes a new coding, or rewrites the one on file, with its VAT columns.
-bool write_row(ponlcode_rec* row, ponlcode_xstruct* extension, bool exists);
+// Writes a new coding, or rewrites the one on file, with its VAT columns. A
+// write that fails fails the caller's document ("a coding line could not be
+// written"): false then.
+[[nodiscard]] bool write_row(ponlcode_rec* row, ponlcode_xstruct* extension, bool exists);
 
 bool projects_installed();
 // The project row of a coding key, read without lock.
@@ -42,8 +44,15 @@ void put_project_row(const std::string& key, const char* project, const char* ex
 // Deletes the project row of the key, waiting as above.
 void delete_project_row(const std::string& key);
 
-// The legal-paper record of a coding: its key, "n" and an amount.
-void write_legal_row(const std::string& key, double amount, bool exists);
+// The legal-paper record of a coding under the key, written new or over the
+// one on file (nothing with legal paper off): the caller's record, or its
+// key, "n" and an amount. One that cannot be written fails the caller's
+// document: false then.
+[[nodiscard]] bool write_legal_record(const std::string& key, ponlcol_rec row, bool exists);
+[[nodiscard]] bool write_legal_row(const std::string& key, double amount, bool exists);
+// Deletes the coding's legal-paper record; none on file is no failure, any
+// other failure fails the caller's document: false then.
+[[nodiscard]] bool delete_legal_row(const std::string& key);
 // The coding's legal-paper record; false when it has none.
 bool read_legal_row(const std::string& key, ponlcol_rec* row);
 // Deletes the coding of the key (held by the caller) with its legal-paper

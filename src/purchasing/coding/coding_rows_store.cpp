@@ -74,13 +74,6 @@ std::vector<RowVat> row_vat(const std::vector<const po_nl_row*>& rows, char type
   return amounts;
 }
 
-// A new coding's legal-paper record: its key alone.
-void write_empty_legal_row(const std::string& key) {
-  ponlcol_rec legal{};
-  std::snprintf(legal.key, sizeof legal.key, "%-29.29s", key.c_str());
-  lp_write(lp_write_new, 1, &legal, lp_record::purchase_commitment);
-}
-
 bool write_coding(const po_nl_row& node, const RowVat& amount, const std::string& key, bool exists, char type,
                   int decimals, bool projects, const char* period) {
   ponlcode_rec row{};
@@ -94,8 +87,9 @@ bool write_coding(const po_nl_row& node, const RowVat& amount, const std::string
   if (UsingDA0370And0361()) extension.recovvat = amount.recoverable;
   row.value = rounded(type == 'I' ? node.value + amount.nonrec : node.value, decimals);
   row.base_value = po_nl_base_value(row.value, decimals);
-  const bool written = po_coding::write_row(&row, &extension, exists);
-  if (written && !exists) write_empty_legal_row(key);
+  // A new coding's legal-paper record holds its key alone.
+  const bool written = po_coding::write_row(&row, &extension, exists) &&
+                       (exists || po_coding::write_legal_record(key, ponlcol_rec{}, false));
   if (written && projects) {
     if (node.project[0] != '\0')
       po_coding::put_project_row(key, node.project, node.exprev, period);

@@ -21,11 +21,6 @@ using po_coding::coding_instance;
 
 LinkedList saved{};
 
-void write_legal_copy(const std::string& key, ponlcol_rec row) {
-  std::snprintf(row.key, sizeof row.key, "%-29.29s", key.c_str());
-  lp_write(lp_write_new, 1, &row, lp_record::purchase_commitment);
-}
-
 }  // namespace
 
 void po_nl_codes_move(const char* old_reference, const char* new_reference, char type) {
@@ -51,9 +46,10 @@ void po_nl_codes_move(const char* old_reference, const char* new_reference, char
     ponlcode_rec present{};
     ponlcode_xstruct present_extension{};
     const bool exists = po_coding::read_locked(new_key, &present, &present_extension);
-    po_coding::write_row(&row, &extension, exists);
+    const bool written = po_coding::write_row(&row, &extension, exists);
     FileUnlock(ponlcode_file, coding_instance);
-    if (has_legal) write_legal_copy(new_key, legal);
+    // A coding that cannot follow has failed the caller's document.
+    if (!written || (has_legal && !po_coding::write_legal_record(new_key, legal, false))) return;
     if (linked) po_coding::put_project_row(new_key, link.project, link.exprev, link.period);
     last_moved = new_key;
   }
@@ -92,9 +88,10 @@ void po_nl_codes_copy(char from_type, const char* from_reference, char to_type, 
     const std::string new_key = po_coding::coding_key(to, sequence++);
     std::memcpy(row.type, new_key.data(), ponlcode_key_length);
     if (clear_vat) extension.non_recov_vat = extension.recovvat = 0;
-    po_coding::write_row(&row, &extension, false);
+    if (!po_coding::write_row(&row, &extension, false)) return;
     ponlcol_rec legal{};
-    if (legal_paper && po_coding::read_legal_row(key, &legal)) write_legal_copy(new_key, legal);
+    if (legal_paper && po_coding::read_legal_row(key, &legal) && !po_coding::write_legal_record(new_key, legal, false))
+      return;
     ponlext_rec link{};
     if (projects && po_coding::read_project_row(key, &link))
       po_coding::put_project_row(new_key, link.project, link.exprev, period);
@@ -126,12 +123,10 @@ void po_nl_codes_restore(const char* reference, char type) {
     ponlcode_xstruct extension{};
     if (!po_coding::read_locked(key, &row, &extension)) break;
     const bool deleted = FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1) != 0;
-    if (deleted) lp_delete(1, key.c_str(), lp_record::purchase_commitment);
+    const bool legal_deleted = deleted && po_coding::delete_legal_row(key);
     FileUnlock(ponlcode_file, coding_instance);
-    if (!deleted) {
-      dbi_failx("a coding line could not be removed");
-      break;
-    }
+    if (!deleted) dbi_failx("a coding line could not be removed");
+    if (!legal_deleted) break;
   }
   for (int found = list_read(&saved, "F", 0, nullptr, &row); found; found = list_read(&saved, "N", 0, nullptr, &row))
     if (po_coding::row_key(row).compare(0, prefix.size(), prefix) == 0 && !FileWrite(ponlcode_file, coding_instance, &row, 1))

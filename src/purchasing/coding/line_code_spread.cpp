@@ -115,10 +115,11 @@ struct Reapportioning {
     return spread;
   }
 
-  void scale_legal_row(const std::string& key) const {
+  // False when the record could not be written (the document has failed).
+  bool scale_legal_row(const std::string& key) const {
     ponlcol_rec legal{};
-    if (!legal_paper || !po_coding::read_legal_row(key, &legal)) return;
-    po_coding::write_legal_row(key, rounded(legal.amount * ratio, decimals), true);
+    if (!legal_paper || !po_coding::read_legal_row(key, &legal)) return true;
+    return po_coding::write_legal_row(key, rounded(legal.amount * ratio, decimals), true);
   }
 };
 
@@ -143,8 +144,8 @@ void po_nl_codes_reapportion(char type, const char* reference, double new_total,
     first = false;
     remaining -= step.scale(coding);
     last_key = coding.key;
-    step.scale_legal_row(coding.key);
-    return rewrite(coding);
+    const bool legal_written = step.scale_legal_row(coding.key);
+    return rewrite(coding) && legal_written;
   });
   const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
     step.set_value(last, rounded(last.row.value + rest, decimals));

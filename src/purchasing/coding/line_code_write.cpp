@@ -75,12 +75,12 @@ int po_nl_code_write(const char* reference, char* code, double value, const char
     extension.non_recov_vat = vemoround(nonrec_vat_amount(vat_code, value, &recoverable), decimals, 0);
     extension.recovvat = vemoround(recoverable, decimals, 0);
   }
-  po_coding::write_row(&row, &extension, exists);
-  po_coding::write_legal_row(key, legal_amount, exists);
-  if (context.projects && !empty(project)) po_coding::put_project_row(key, project, exprev, period);
+  const bool written =
+      po_coding::write_row(&row, &extension, exists) && po_coding::write_legal_row(key, legal_amount, exists);
+  if (written && context.projects && !empty(project)) po_coding::put_project_row(key, project, exprev, period);
   context.codes.direct_posting_check = 0;
   FileUnlock(ponlcode_file, coding_instance);
-  return -1;
+  return written ? -1 : 0;
 }
 
 const char* po_nl_code_get(const char* reference, const char* category, const char* analysis,
@@ -117,7 +117,8 @@ void po_nl_code_add(char type, const char* reference, const char* segment_text, 
   }
   if (UsingDA0370And0361()) extension.recovvat = value;
   row.base_value = po_nl_base_value(row.value, decimals);
-  po_coding::write_row(&row, &extension, false);
+  // A coding that cannot be written fails the caller's document.
+  if (!po_coding::write_row(&row, &extension, false)) return;
 }
 
 void po_nl_code_add_direct(char type, const char* segment_text, char* code, double value, const char* reference,

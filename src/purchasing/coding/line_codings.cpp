@@ -91,10 +91,14 @@ void po_nl_codes_delete(const char* reference, char type, int want_total, double
     ponlcode_xstruct extension{};
     if (!po_coding::read_locked(key, &row, &extension)) break;
     total += extension.non_recov_vat;
-    if (!FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1)) break;
+    if (!FileDeletex(ponlcode_file, coding_instance, -1, key.c_str(), 1)) {
+      dbi_failx("a coding line could not be removed");
+      break;
+    }
     if (projects) po_coding::delete_project_row(key);
-    lp_delete(1, key.c_str(), lp_record::purchase_commitment);
+    const bool legal_deleted = po_coding::delete_legal_row(key);
     FileUnlock(ponlcode_file, coding_instance);
+    if (!legal_deleted) break;
   }
   FileUnlock(ponlcode_file, coding_instance);
   if (want_total && total_out) *total_out = total;

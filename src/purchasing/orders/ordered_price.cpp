@@ -46,6 +46,8 @@ void po_ordered_price_record(const char* directory, const podet_rec* line, int d
   int handle = -1;
   AOpen(path, nullptr, update_mode, &handle, 0, 0);
   if (handle < 0) return;
-  podetc_write(handle, line);
+  // The line is not whole without its ordered price: a row that cannot be
+  // written fails the caller's document.
+  if (podetc_write(handle, line) < 0) dbi_failx("the ordered price of a purchase line could not be written");
   *Geterrcode() = dbi_close(handle, 0);
 }

@@ -5,8 +5,9 @@
 
 // Records a new line's price in podetc.m of the purchasing data directory:
 // only while nothing of the line is received or invoiced (rounded to its
-// quantity decimals) and its amount (rounded to decimals) is 0. The status
-// code is that of the close (untouched when the table cannot be opened).
+// quantity decimals) and its amount (rounded to decimals) is 0. A row that
+// cannot be written fails the caller's open transaction. The status code is
+// that of the close (untouched when the table cannot be opened).
 void po_ordered_price_record(const char* directory, const podet_rec* line, int decimals);
 // Writes the line's row on the handle, or rewrites it when it is there; the
 // status.

@@ -18,6 +18,7 @@
 #include "src/purchasing/coding/line_codings.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/po_line_coding_table.h"
+#include "src/tax/legal_paper/legal_paper.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -221,6 +222,57 @@ TEST(CodingContext, MovingCopyingKeepingAndRestoring) {
   po_nl_codes_restore("PO1          3", 'O');
   EXPECT_EQ(codes_of("OPO1          3"), (std::vector<std::string>{"4000", "5000"}));
   po_nl_codes_forget();
+}
+
+// With legal paper every coding has its legal-paper record under its own
+// 29-character key: a line of two codings copied keeps both records (the
+// second was once refused as the first's, the table keying 20 characters).
+TEST(CodingContext, EachCodingCopiedKeepsItsLegalPaperRecord) {
+  fixture::RunCompany company(
+      "system POFILESDD \"po/\"\nsystem LEGALPAPER \"INVOICE\"\ntable ponlcode.m\ntable ponlcol.m\ntable ponlext.m\n"
+      "table ponlcodg.m\ntable ponlcodrx.m\n",
+      "po_coding_legal_copy");
+  write_codings();
+  for (const char* key : {"OPO1          1        000000", "OPO1          1        000001"}) {
+    ponlcol_rec legal{};
+    std::snprintf(legal.key, sizeof legal.key, "%s", key);
+    std::snprintf(legal.flag, sizeof legal.flag, "n");
+    legal.amount = 7;
+    ASSERT_EQ(lp_write(lp_write_new, 1, &legal, lp_record::purchase_commitment), -1) << key;
+  }
+  ASSERT_GE(dbi_beginx(), 0);
+  po_nl_codes_copy('O', "PO1          1", 'O', "PO2          1");
+  EXPECT_EQ(dbi_failedx(), nullptr) << dbi_failedx();
+  ASSERT_GE(dbi_commitx(), 0);
+  for (const char* key : {"OPO2          1        000000", "OPO2          1        000001"}) {
+    ponlcol_rec legal{};
+    char text[30];
+    std::snprintf(text, sizeof text, "%s", key);
+    ASSERT_EQ(lp_read(1, 1, text, 0, &legal, lp_record::purchase_commitment), -1) << key;
+    EXPECT_DOUBLE_EQ(legal.amount, 7) << key;
+  }
+}
+
+// A coding whose legal-paper record cannot be written (here a record
+// already holds its key) is refused with the document it belongs to: the
+// write answers 0 and nothing of it stays.
+TEST(CodingContext, ACodingWhoseLegalPaperRecordIsRefusedIsNotWritten) {
+  std::string answers;
+  for (int i = 0; i < 4; ++i) answers += "<ENTER>\n";
+  fixture::RunCompany company(std::string(ledger) + "system LEGALPAPER \"INVOICE\"\ntable ponlcol.m\n",
+                              "po_coding_legal_refused", std::vector<std::string>{}, answers);
+  ponlcol_rec stale{};
+  std::snprintf(stale.key, sizeof stale.key, "%s", "OPO1          1        000000");
+  ASSERT_EQ(lp_write(lp_write_new, 1, &stale, lp_record::purchase_commitment), -1);
+  po_nl_codes_open("", 2);
+  char code[17] = "4100-100";
+  char vat[4] = "";
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(po_nl_code_write("PO1          1", code, 10, analysis, "1", 2, 0, 'O', 5, "", "", vat), 0);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_FALSE(read_coding("OPO1          1        000000").found);
+  po_nl_codes_close();
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ TEST(MaskedNumbers, NumbersOfTheCheckTableArePassedOver) {
   dbi_close(poreq, 0);
 }
 
+// A check table that cannot be read (a handle of no open table) gives no
+// number and leaves the counter: a number it may hold was once handed out.
+TEST(MaskedNumbers, AnUnreadableCheckTableGivesNoNumber) {
+  fixture::RunCompany company(requisitions({"BA00"}), "po_masked_unreadable");
+  constexpr int no_table = 4000;
+  char number[31] = "KEPT";
+  EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, no_table), 0);
+  EXPECT_STREQ(number, "KEPT");
+  EXPECT_EQ(stored("POLASTREQ"), "AZ99" + std::string(26, '\0'));  // as the company was made
+}
+
 TEST(MaskedNumbers, ASeriesWithEveryNumberTakenIsLeftAsItWas) {
   fixture::RunCompany company(
       "system POFILESDD \"po/\"\nsystem POLASTREQ \"8\"\nsystem POREQFMT \"#\"\ntable poreq.m\n"

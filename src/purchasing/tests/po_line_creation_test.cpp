@@ -4,6 +4,8 @@
 // goods-received default and the VAT analysis.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -271,6 +273,27 @@ TEST(PoLineCreation, AFailedWriteRecordsNothing) {
   char key[121] = "PO00000001   3";
   EXPECT_FALSE(FileRead(podetc_file, 1, "D", 1, key, 0, &ordered, 0));
   dbi_close(handle, 0);
+}
+
+// The line's ordered price belongs with it: a row "podetc.m" refuses (as a
+// full disk would) fails the caller's transaction, which rolls the line back.
+TEST(PoLineCreation, AnOrderedPriceNotWrittenFailsTheLine) {
+  fixture::RunCompany company(company_text(), "po_line_price_refused", {"DA0269"});
+  FileCloseAll();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("po/podetc.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_rows BEFORE INSERT ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GE(dbi_beginx(), 0);
+  create(Call{});
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("ordered price"), std::string::npos) << dbi_failedx();
+  EXPECT_LT(dbi_commitx(), 0);
+  podet_rec line{};
+  char key[121] = "PO00000001   3";
+  EXPECT_FALSE(FileRead(podet_file, 1, "D", 1, key, 0, &line, 0));
 }
 
 TEST(PoLineCreation, GoodsReceivedDefaultFromTheEntryForm) {

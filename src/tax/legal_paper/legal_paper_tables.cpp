@@ -114,7 +114,7 @@ const dictionary::Registration registrations[] = {
     dictionary::Registration(lp_table(poinvdl_file, "poinvdl", "POFILESDD", "Purchase invoice line legal paper",
                                       poinvdl_size, {text("invoice_line", 0, 24)})),
     dictionary::Registration(lp_table(ponlcol_file, "ponlcol", "POFILESDD", "Purchase commitment legal paper",
-                                      ponlcol_size, {text("commitment", 0, 20)})),
+                                      ponlcol_size, {text("commitment", 0, 29)})),
 };
 
 }  // namespace
