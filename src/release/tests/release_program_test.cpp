@@ -263,3 +263,52 @@ system OPFWDDAYS "0"
     EXPECT_EQ(released, c.released);
   }
 }
+
+// The credit check the settings choose. C1 (limit 1000) has an invoice of
+// 100 long overdue, offset by a credit note of -100; with "SLCREDCRN" the
+// stock subsystem's check lets overdue items covered by credit notes pass,
+// the release's own check stops the order for the overdue invoice.
+TEST(ReleaseProgram, TheGeneralCreditCheckIsUsedWhenChosen) {
+  const struct {
+    const char* settings;
+    const std::vector<std::string> features;
+    const char* status;
+  } cases[] = {
+      {"", {}, "2"},
+      {"system SLCREDGEN \"YES\"\n", {}, "5"},
+      {"", {"DA0417", "DA0799"}, "5"},
+  };
+  const std::string ledger = R"(row
+customer "C1"
+credit_limit 1000.0
+table slitem.m
+row
+account "C1"
+reference "INV1"
+invoice_date "01/01/90"
+due_date "01/01/90"
+item_type "INV"
+outstanding_amount 100.0
+open_indicator "O"
+row
+account "C1"
+reference "CRN1"
+invoice_date "01/01/90"
+due_date "01/01/90"
+item_type "CRN"
+outstanding_amount -100.0
+open_indicator "O"
+table opheadc.m
+table slcustc.m
+system SLCREDCRN "YES"
+)";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.settings) + (c.features.empty() ? "" : "DA0417 with DA0799"));
+    const fixture::RunCompany company(std::string(ledger_currency) + stopped_order + ledger + c.settings,
+                                      "release_general_credit", c.features);
+    const fixture::ProgramRun run =
+        run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\ny<F9>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), c.status) << run.capture;
+  }
+}

@@ -30,6 +30,7 @@
 #include "src/orderlines/row_status.h"
 #include "src/release/release_lines.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/credit/customer_credit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -127,6 +128,11 @@ bool credit_check_runs(const release_run& run, char previous) {
 }
 
 bool over_credit(const release_run& run, const ophead_rec& header, double limit, double order_value) {
+  if (limit >= 0 && run.general_credit) {
+    double balance = 0;
+    return CheckCustomerCredit(header.customer, header.customer_stat, order_value, &balance, order_value) !=
+           credit_result::within;
+  }
   if (limit >= 0) return release_credit_check(header, limit, order_value, run.credit);
   return limit == account_stopped;  // -2 is never checked; other negative limits are not settled
 }
