@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr int legal_paper_slot = 0;
+constexpr int legal_paper_slot = 1;  // instance 2 of the legal-paper header table
 
 std::string padded(const char* number) {
   char text[11];

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kReadInstance = 1;
 constexpr int kUpdateInstance = 2;
+constexpr int kHeaderLpSlot = 1;  // instance 2 of the legal-paper header table
 
 std::string text(const char* field, std::size_t size) {
   std::string value(field, strnlen(field, size));
@@ -69,7 +70,7 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
   opheadl_rec legal_paper{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
-  lp_read(1, 0, key, lockflag::lock, &legal_paper, lp_record::order_header);
+  lp_read(1, kHeaderLpSlot, key, lockflag::lock, &legal_paper, lp_record::order_header);
   char work_text[128];
   std::snprintf(work_text, sizeof work_text, "%s", work_file_name.c_str());
   double moved = 0;
@@ -78,14 +79,14 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
                                      nullptr, nullptr, -1, FileHandle(oporigx_file, kUpdateInstance),
                                      FileHandle(opsect_file, kUpdateInstance), work_text);
   if (!done) {
-    lp_unlock(0, lp_record::order_header);
+    lp_unlock(kHeaderLpSlot, lp_record::order_header);
     return "";
   }
   // The source keeps the status back-order creation gave it: with its part
   // order, or not at all (the open transaction is failed).
   const bool stored = ARewrite(ophead, header, sizeof *header, 0) >= 0 &&
-                      legal_paper_written(lp_write(lp_write_rewrite, 0, &legal_paper, lp_record::order_header));
-  lp_unlock(0, lp_record::order_header);
+                      legal_paper_written(lp_write(lp_write_rewrite, kHeaderLpSlot, &legal_paper, lp_record::order_header));
+  lp_unlock(kHeaderLpSlot, lp_record::order_header);
   if (!stored) {
     document_failed("order header " + text(header->order_no, 10) + " could not be rewritten");
     return "";

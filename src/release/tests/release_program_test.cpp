@@ -15,6 +15,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/test_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -311,4 +313,20 @@ system SLCREDCRN "YES"
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), c.status) << run.capture;
   }
+}
+
+// On legal paper the order's legal-paper header is read and rewritten with
+// the order: the release goes through and the row stays the order's.
+TEST(ReleaseProgram, OnLegalPaperTheOrderIsReleasedWithItsLegalPaperRow) {
+  const fixture::RunCompany company(std::string(ledger_currency) + stopped_order +
+                                        "table opheadl.m\nrow\n  0 \"ORD1\"\n  64 \"5\"\ntable opdetl.m\n"
+                                        "system LEGALPAPER \"INVOICE\"\n",
+                                    "release_legal_paper");
+  const fixture::ProgramRun run =
+      run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), "5") << spool_text(company.path());
+  const std::vector<opheadl_rec> rows = fixture::rows_of<opheadl_rec>(company.file("op/opheadl.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].order_no, 4), "ORD1");
 }
