@@ -10,5 +10,6 @@ struct opheadl_rec;
 // flags it printed ("P", also when no number could be given), rewrites it
 // and its legal-paper header row (when given) and audits the change. A
 // header that already has a number is left as it is. True when the header
-// was rewritten.
+// (and its legal-paper row) was rewritten; false also when either rewrite
+// failed.
 bool ship_note_header_update(int head_handle, ophead_rec* header, opheadl_rec* legal_header, const char* department);
