@@ -114,7 +114,8 @@ int b2b_raise_by_line(const ophead_rec& order, const char* include_in_mrp) {
     char stock_key[23];
     std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
     const std::string number = b2b_line_po_create(stock_key, due.c_str(), line, include_in_mrp, order);
-    write_order_xref(directory.c_str(), key, number.c_str());
+    if (write_order_xref(directory.c_str(), key, number.c_str()) != -1)
+      fpopmsg("po_xref_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
     if (!number.empty()) ++raised;
   }
   if (shown) popdown();
