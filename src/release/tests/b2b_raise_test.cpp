@@ -250,3 +250,17 @@ TEST(B2bRaiseByLine, EachQualifyingLineGetsItsOwnOrderAndACrossReference) {
   EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
   EXPECT_EQ(headers(company).size(), 2u);
 }
+
+// Cross references that cannot be read are no answer either: a line might
+// be bought already, so nothing is bought for it, and the operator is told.
+TEST(B2bRaiseByLine, UnreadableCrossReferencesBuyNothing) {
+  fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "")), "b2b_xref_unreadable", {}, "<ENTER>\n");
+  FileCloseAll();
+  std::ofstream(company.file("op/opxref.m"), std::ios::trunc) << "not a table\n";
+  EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
+  EXPECT_NE(company.capture().find("The purchase-order reference of line ORD1         1 could not be read"),
+            std::string::npos)
+      << company.capture();
+  EXPECT_TRUE(headers(company).empty());
+  EXPECT_DOUBLE_EQ(on_order(company, "P1"), 1);
+}
