@@ -21,6 +21,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/row_status.h"
+#include "src/orderlines/row_wait.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/release/backorders/back_order_create.h"
@@ -182,7 +183,15 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
     // transaction of its own, which then takes it).
     const bool own_transaction = dbi_beginx() == dbstatus::ok;
     ophead_rec header{};
-    if (ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header) < 0) {
+    const std::string shown = text(key, 10);
+    const int status = read_while_held({"header_locked", shown, "order header " + shown, run_attended()}, [&] {
+      return ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header);
+    });
+    if (status < 0) {
+      // A gone order has nothing to split; one that cannot be had is told
+      // and left on the group for the next run.
+      if (!dbstatus::no_row(status))
+        fpopmsg("dg_order_not_had", shown.c_str(), dbi_failedx() ? dbi_failedx() : dbi_error_text(), 0);
       if (own_transaction) dbi_abortx();
       return;
     }
