@@ -44,6 +44,7 @@ bool read_number_series(int sysdir, const std::string& name, sysdir_rec& row, co
       if (wait.again()) continue;
     }
     fpopmsg(missing_message, name.c_str(), 0);
+    *Geterrcode() = status;
     return false;
   }
 }

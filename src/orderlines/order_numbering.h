@@ -24,7 +24,8 @@ long next_free_series_number(long last, const std::function<bool(long)>& taken, 
 // The series record read by name with its lock: while another user holds it
 // the locked message (with the name) at a terminal, a bounded wait without
 // an operator; a missing or unreadable record, or a wait that ends, shows
-// the missing message and answers false.
+// the missing message and answers false, the read's status left in the
+// status code.
 bool read_number_series(int sysdir, const std::string& name, sysdir_rec& row, const char* locked_message,
                         const char* missing_message);
 

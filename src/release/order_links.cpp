@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -108,14 +109,24 @@ int has_b2b_link(const char* key_text, int side) {
   return std::strncmp(own, wanted, length) == 0 && !blank(other, kLineKey) ? -1 : 0;
 }
 
-const char* order_xref_counterpart(const char* directory, int key_number, const char* key_text) {
-  static char answer[kLineKey + 1];
-  PathTable table(cross_reference_path(directory), 0);
-  if (table.handle() < 0) return nullptr;
+int order_xref_row(const char* directory, int key_number, const char* key_text, opxref_rec* row) {
+  const std::string path = cross_reference_path(directory);
+  PathTable table(path, 0);
+  if (table.handle() < 0) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored) ? -1 : 0;
+  }
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", key_text);
+  const int status = ARead(table.handle(), readmode::exact, key, key_number, lockflag::none, row, sizeof *row);
+  if (status >= 0) return 1;
+  return dbstatus::no_row(status) ? 0 : -1;
+}
+
+const char* order_xref_counterpart(const char* directory, int key_number, const char* key_text) {
+  static char answer[kLineKey + 1];
   opxref_rec row{};
-  if (ARead(table.handle(), readmode::exact, key, key_number, lockflag::none, &row, sizeof row) < 0) return nullptr;
+  if (order_xref_row(directory, key_number, key_text, &row) != 1) return nullptr;
   if (key_number == 1)
     std::snprintf(answer, sizeof answer, "%.10s", row.pop_number);
   else

@@ -56,6 +56,10 @@ int has_b2b_link(const char* key, int side);
 // purchase order); null when there is none. The buffer is overwritten by the
 // next call.
 const char* order_xref_counterpart(const char* directory, int key_number, const char* key);
+// The cross-reference row of the exact key on the key number: 1 read, 0 none
+// (no such row, or no cross-reference table in the company), -1 when it
+// could not be read.
+int order_xref_row(const char* directory, int key_number, const char* key, opxref_rec* row);
 // Writes the sales line's cross reference ("%-10.10s%-4.4s" of its order and
 // line parts) with the purchase-order number (blank when raising failed), or
 // rewrites the one it has. -1 written, 0 not (the table or the row unreadable).

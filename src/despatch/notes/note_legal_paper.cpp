@@ -12,6 +12,8 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/print.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cheques/order_payment_row.h"
 #include "src/common/general_text.h"
 #include "src/common/numbers/cheque_words.h"
@@ -25,6 +27,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -33,6 +36,7 @@
 
 namespace {
 
+constexpr int header_update_slot = 1;  // instance 2 of the legal-paper header table
 constexpr int comment_width = 240; // a tax comment line
 constexpr int pack_text_size = 240;
 constexpr int object_length = 28;  // comment code and source: what a comment is about
@@ -215,8 +219,9 @@ void legal_paper_header_read(note_run& run) {
   if (!lp.mode) return;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no.c_str());
-  lp.header_found = lp_read(1, 0, key, 1, &lp.header, lp_record::order_header) != 0;
+  lp.header_found = lp_read(1, header_update_slot, key, 1, &lp.header, lp_record::order_header) != 0;
   if (!lp.header_found) {
+    if (!dbstatus::no_row(*Geterrcode())) note_storage_failed(*Geterrcode());
     lp.header = opheadl_rec{};
     return;
   }
@@ -225,12 +230,13 @@ void legal_paper_header_read(note_run& run) {
   if (lp.third_party) lp.third_party_found = read_customer(run, third_party.c_str(), &lp.third_party_row);
 }
 
-void legal_paper_header_rewrite(note_run& run) {
-  if (run.legal.header_found) lp_write(lp_write_rewrite, 0, &run.legal.header, lp_record::order_header);
+bool legal_paper_header_rewrite(note_run& run) {
+  return !run.legal.header_found ||
+         lp_write(lp_write_rewrite, header_update_slot, &run.legal.header, lp_record::order_header) == -1;
 }
 
 void legal_paper_header_unlock(note_run& run) {
-  if (run.legal.mode) lp_unlock(0, lp_record::order_header);
+  if (run.legal.mode) lp_unlock(header_update_slot, lp_record::order_header);
 }
 
 void legal_paper_lists_build(note_run& run) {

@@ -44,11 +44,12 @@ struct note_legal_paper {
 void ship_head_lp_field_counts(note_run& run);
 
 // Reads the order's legal-paper header record with a lock (after its order
-// header) and, when it names a third party, that customer's row.
+// header) and, when it names a third party, that customer's row. A record
+// that cannot be read (rather than not found) ends the run.
 void legal_paper_header_read(note_run& run);
 // Rewrites the header record after its order header was rewritten, and
-// releases its lock.
-void legal_paper_header_rewrite(note_run& run);
+// releases its lock: false when it could not be rewritten.
+[[nodiscard]] bool legal_paper_header_rewrite(note_run& run);
 void legal_paper_header_unlock(note_run& run);
 
 // The order's three lists, built afresh for each ship note, and freed.

@@ -122,7 +122,7 @@ void update_header(note_run& run) {
     run.header.status[0] = '6';
     const int status = ARewrite(run.head_handle, &run.header, sizeof run.header, 1);
     if (status < 0) note_storage_failed(status);
-    legal_paper_header_rewrite(run);
+    if (!legal_paper_header_rewrite(run)) note_storage_failed(*Geterrcode());
     AuditHeaderAmend(0, audit_kind_header, &run.header);
   }
   unlock_header(run);
@@ -199,6 +199,7 @@ void record_ship_note(note_run& run) {
   double& ship_form = run.options->shipform;
   if (write_ship_history(run.header, department(run).c_str(), &ship_form, run.order_page) && ship_form != -1)
     ship_form = ship_form_after(ship_form);
+  if (dbi_failedx()) note_storage_failed(*Geterrcode());
 }
 
 }  // namespace

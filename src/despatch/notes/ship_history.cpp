@@ -12,6 +12,7 @@
 #include "src/cheques/ship_form_counter.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/file_open.h"
 #include "src/despatch/notes/ship_history_row.h"
@@ -68,10 +69,14 @@ bool mark_superseded(int handle, const char (&key)[16]) {
   stshist_rec earlier{};
   char read_key[sizeof key];
   std::memcpy(read_key, key, sizeof key);
-  if (pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock") < 0)
+  const int status =
+      pick_read_locked(handle, readmode::exact, read_key, 1, &earlier, sizeof earlier, "shiphist_rec_lock");
+  if (status < 0) {
+    (void)row_read(status, "a ship history row");  // a row gone meanwhile has no flag to set
     return false;
+  }
   std::snprintf(earlier.superseded, sizeof earlier.superseded, "Y");
-  const bool rewritten = ARewrite(handle, &earlier, sizeof earlier, 1) >= 0;
+  const bool rewritten = row_changed(ARewrite(handle, &earlier, sizeof earlier, 1), "a ship history row");
   dbi_unlock(handle, 0);
   return rewritten;
 }
@@ -89,6 +94,7 @@ bool write_ship_history(const ophead_rec& header, const char* department, double
     fpopmsg("ship_history_no_number", order.c_str(), 0);
   }
   const int handle = numbered ? FileHandle(stshist_file, 0) : -1;
+  if (numbered && handle < 0) (void)row_changed(StatusAfter(false), "the ship history");
   bool written = false;
   for (int sequence = 1; handle >= 0 && sequence <= ship_history_max_sequence; ++sequence) {
     history_key(row.history_key, dept, header, sequence);
@@ -97,7 +103,11 @@ bool write_ship_history(const ophead_rec& header, const char* department, double
       written = true;
       break;
     }
-    if (status != dbstatus::duplicate || !mark_superseded(handle, row.history_key)) break;
+    if (status != dbstatus::duplicate) {
+      (void)row_changed(status, "a ship history row");
+      break;
+    }
+    if (!mark_superseded(handle, row.history_key)) break;
   }
   // The forms were printed whether or not the history row could be kept.
   if (*ship_form != -1) {

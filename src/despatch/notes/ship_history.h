@@ -15,7 +15,9 @@ inline constexpr int ship_history_max_sequence = 999;
 // superseded ("Y"). A header without a ship-note number writes no row
 // (its rows could not be told from another order's): the message
 // "ship_history_no_number" names the order instead; the forms it used still
-// move the counter on. True when a row was written.
+// move the counter on. True when a row was written. A row that cannot be
+// written, or an earlier one that cannot be marked, fails the open
+// transaction with the reason (document_failure.h).
 bool write_ship_history(const ophead_rec& header, const char* department, double* ship_form, int pages);
 
 // The form after the last one a ship note used, where the next ship note of

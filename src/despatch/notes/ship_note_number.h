@@ -9,5 +9,7 @@ inline constexpr double ship_note_number_max = 9999999999.0;
 // 11 bytes) and advances the series. While another user holds the record
 // "ship_key_locked" is shown and it is read again; a missing record shows
 // "ship_key_missing". On failure the destination is left as it was.
-// True when a number was given.
-bool next_ship_note_no(char* destination, const char* department);
+// 1 when a number was given; 0 when the department has no series; -1 when
+// the series could not be had (held past the run's bound, unreadable) or
+// not advanced.
+int next_ship_note_no(char* destination, const char* department);

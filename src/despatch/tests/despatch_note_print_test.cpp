@@ -438,6 +438,25 @@ TEST(DespatchNotePrint, AHeaderThatCannotBeRewrittenEndsTheRun) {
   }
 }
 
+// A ship history that cannot be kept ends the run in the same way: the
+// order is not left numbered by a printing nothing records.
+TEST(DespatchNotePrint, AShipHistoryThatCannotBeWrittenEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  fixture::RunCompany company(notes_text(), "note_history_refused", {}, "<ENTER>\n");
+  std::ofstream(company.file("st/stshist.m"), std::ios::trunc) << "not a table\n";
+  EXPECT_EXIT(
+      {
+        NoteRun run(company);
+        ship_print_options options = run.caller_options();
+        run.one("0000100", 3, &options);
+        std::exit(9);  // the run went on
+      },
+      ::testing::ExitedWithCode(exit_status::failed), "");
+  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+  EXPECT_STREQ(header_of(company, "0000100").shipno, "");
+  EXPECT_EQ(syskey(company, "LASTSHNO01"), "9999999999");
+}
+
 TEST(DespatchNotePrint, AnEmptyListSaysNoNoteWasPrintedOnlyWithItsOwnSpool) {
   fixture::RunCompany company(notes_text(), "note_empty_list", {}, "<F9>\n<ENTER>\n");
   NoteRun run(company);

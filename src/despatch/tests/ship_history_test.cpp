@@ -3,11 +3,15 @@
 // without a number.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 #include "platform/core/appstate.h"
 #include "platform/core/dates.h"
+#include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/notes/ship_history.h"
@@ -72,7 +76,7 @@ TEST(ShipNoteNumber, EachDepartmentAdvancesItsOwnSeriesAndWrapsAfterTheHighest) 
   } cases[] = {{"01", "0000000001"}, {"02", "0000000042"}, {"01", "0000000002"}};
   for (const auto& c : cases) {
     char number[11] = "";
-    EXPECT_TRUE(next_ship_note_no(number, c.department)) << c.department;
+    EXPECT_EQ(next_ship_note_no(number, c.department), 1) << c.department;
     EXPECT_STREQ(number, c.expected) << c.department;
   }
   EXPECT_EQ(syskey_value(company, "LASTSHNO01"), "0000000002");
@@ -83,7 +87,7 @@ TEST(ShipNoteNumber, AMissingSeriesLeavesTheDestinationAndSaysSo) {
   fixture::RunCompany company(ship_company, "ship_note_missing", {}, "<ENTER>\n");
   setapp("op", "op_pick_list", 10);
   char number[11] = "unchanged";
-  EXPECT_FALSE(next_ship_note_no(number, "07"));
+  EXPECT_EQ(next_ship_note_no(number, "07"), 0);
   EXPECT_STREQ(number, "unchanged");
   EXPECT_NE(company.capture().find("The ship note series LASTSHNO07 is missing"), std::string::npos)
       << company.capture();
@@ -204,6 +208,39 @@ TEST(ShipNoteHeader, WithoutASeriesTheOrderIsStillFlaggedPrinted) {
   EXPECT_TRUE(rewritten);
   EXPECT_STREQ(header.shipno, "");
   EXPECT_STREQ(header.ship_flag, "P");
+}
+
+// A series another user holds past the run's bound is not a missing one:
+// the header is neither numbered nor flagged printed, and the caller is told
+// (false), so no ship note goes out as printed without its number.
+TEST(ShipNoteHeader, ASeriesHeldPastTheBoundLeavesTheHeaderAsItWas) {
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::RunCompany company(ship_company, "ship_note_header_held", {}, "<ENTER>\n");
+  setapp("op", "op_pick_list", 10);
+  // Another process holds the series record for two seconds.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int handle = dbi_open(company.file("sysdir.m").c_str(), 2, 0, 0);
+    char key[121] = "LASTSHNO02";
+    sysdir_rec held{};
+    const char told = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held) >= 0 ? 'y' : 'n';
+    (void)!write(ready[1], &told, 1);
+    sleep(2);
+    _exit(0);
+  }
+  char told = 'n';
+  ASSERT_EQ(read(ready[0], &told, 1), 1);
+  ASSERT_EQ(told, 'y');
+  bool rewritten = true;
+  const ophead_rec header = first_ship_note("0000110", "02", &rewritten);
+  unsetenv("CYCLOR_LOCKWAIT");
+  waitpid(holder, nullptr, 0);
+  EXPECT_FALSE(rewritten);
+  EXPECT_STREQ(header.shipno, "");
+  EXPECT_STREQ(header.ship_flag, "");
+  EXPECT_EQ(syskey_value(company, "LASTSHNO02"), "0000000041");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -51,7 +52,10 @@ int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* exten
       fpopmsg("stock_missing", shown, 0);
       return 0;
     }
-    if (status != dbstatus::locked) return -1;
+    if (status != dbstatus::locked) {
+      fpopmsg("b2b_stock_unreadable", shown, dbi_error_text(), 0);
+      return -1;
+    }
     fpopmsg("stock_locked", shown, 0);
   }
 }
@@ -60,7 +64,11 @@ int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* progra
   if (bundle_line(line)) return 1;
   if (OnOrderDiagOn()) OnOrderDiagLog(stock, program, Getc_appid(), 1, 0, stock->on_order_qty, line.qty_ordered);
   stock->on_order_qty = vemoround(stock->on_order_qty + line.qty_ordered, 6, 0);
-  return FileRewrite(stock_file, update_instance, stock);
+  if (FileRewrite(stock_file, update_instance, stock)) return 1;
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.2s %s", stock->warehouse, trimmed_right(text(stock->product, 20)).c_str());
+  fpopmsg("po_on_order_not_written", shown, dbi_error_text(), 0);
+  return 0;
 }
 
 const podet_rec* b2b_purchase_line(const char* number, const char* date, const opdet_rec& line, stock_rec* stock,
@@ -103,7 +111,10 @@ int add_po_comment_line(const char* number, const char* text_value, const char* 
     std::snprintf(key, sizeof key, "%-10s%4d", number, line_no);
     podet_rec found{};
     if (FileRead(podet_file, 1, "D", 1, key, 0, &found, 0)) continue;
-    if (*Geterrcode() != dbstatus::missing) return 0;
+    if (*Geterrcode() != dbstatus::missing) {
+      fpopmsg("po_comment_not_written", text(number, 10).c_str(), dbi_error_text(), 0);
+      return 0;
+    }
     std::memcpy(row.order_no, key, sizeof row.order_no);
     std::memcpy(row.line_no, key + sizeof row.order_no, sizeof row.line_no);
     break;
@@ -113,5 +124,7 @@ int add_po_comment_line(const char* number, const char* text_value, const char* 
   std::snprintf(row.comment_code, sizeof row.comment_code, "%s", given == "di" ? "d " : given.c_str());
   for (auto& blank : row.blank_texts) std::snprintf(blank, sizeof blank, "%20s", "");
   std::snprintf(row.text, sizeof row.text, "%.40s", text_value);
-  return FileWrite(podet_file, update_instance, &row, 0);
+  if (FileWrite(podet_file, update_instance, &row, 0)) return 1;
+  fpopmsg("po_comment_not_written", text(number, 10).c_str(), dbi_error_text(), 0);
+  return 0;
 }

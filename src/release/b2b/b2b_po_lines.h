@@ -14,13 +14,14 @@ bool b2b_line(const opdet_rec& line);
 
 // Reads the stock row of the key (warehouse 2 and product 20) with lock and
 // its extension, the operator told while another user holds it: 1 read,
-// 0 missing ("stock_missing"), -1 not readable. The row stays locked on the
-// update instance.
+// 0 missing ("stock_missing"), -1 not readable ("b2b_stock_unreadable").
+// The row stays locked on the update instance.
 int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* extension);
 
 // Adds the sales line's ordered quantity to the locked stock row's quantity
 // on order (not for bundle lines), with its diagnostics line under the
-// program name, and rewrites the row. 0 when the rewrite failed.
+// program name, and rewrites the row. 0 when the rewrite failed (told:
+// "po_on_order_not_written").
 int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* program);
 
 // The purchase line of the sales line on the purchase order, from the locked
@@ -35,5 +36,6 @@ void b2b_po_line_create(const char* number, const char* date, const opdet_rec& l
                         pohead_rec* header, podet_rec* purchase_line, char* authoriser);
 
 // Appends a comment line (code "di" becomes "d ") at the order's first free
-// line number. 0 when it could not be written.
+// line number. 0 when it could not be written (told:
+// "po_comment_not_written").
 int add_po_comment_line(const char* number, const char* text, const char* code);

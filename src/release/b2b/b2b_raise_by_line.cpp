@@ -36,10 +36,15 @@ namespace {
 std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 // A "P" line ordered and not allocated, without a cross reference: a line
-// whose raising failed keeps one without a number and is not tried again.
+// whose raising failed keeps one without a number and is not tried again. A
+// cross reference that cannot be read is told and counts as one: nothing is
+// bought twice for a line.
 bool qualifies(const opdet_rec& line, const char* key) {
-  return line.line_type[0] == opdet_line_type::stock && line.qty_ordered > 0 && line.qty_allocated == 0 &&
-         order_xref_counterpart(optopo_settings().order_directory.c_str(), 1, key) == nullptr;
+  if (line.line_type[0] != opdet_line_type::stock || line.qty_ordered <= 0 || line.qty_allocated != 0) return false;
+  opxref_rec row{};
+  const int found = order_xref_row(optopo_settings().order_directory.c_str(), 1, key, &row);
+  if (found < 0) fpopmsg("po_xref_unreadable", trimmed_right(key).c_str(), 0);
+  return found == 0;
 }
 
 // The project row of a new purchase line, with project costing: the sales
@@ -114,7 +119,8 @@ int b2b_raise_by_line(const ophead_rec& order, const char* include_in_mrp) {
     char stock_key[23];
     std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
     const std::string number = b2b_line_po_create(stock_key, due.c_str(), line, include_in_mrp, order);
-    write_order_xref(directory.c_str(), key, number.c_str());
+    if (write_order_xref(directory.c_str(), key, number.c_str()) != -1)
+      fpopmsg("po_xref_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
     if (!number.empty()) ++raised;
   }
   if (shown) popdown();

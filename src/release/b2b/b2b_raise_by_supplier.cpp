@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -22,6 +23,7 @@
 #include "src/release/b2b/locked_read.h"
 #include "src/release/b2b/topo_settings.h"
 #include "src/release/order_links.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/transport/order_line_walk.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
@@ -74,6 +76,15 @@ void finish_orders(const std::map<std::string, supplier_order>& orders, const st
     FileUnlock(pohead_file, 2);
     if (!rewritten) fpopmsg("po_authoriser_not_written", entry.number.c_str(), dbi_error_text(), 0);
   }
+}
+
+// Whether the sales line is linked already. A link that cannot be read is
+// told and counts as one: nothing is bought twice for a line.
+bool linked(const char* key) {
+  if (has_b2b_link(key, 1)) return true;
+  if (*Geterrcode() >= 0 || no_row_of(optopo_file, 1)) return false;
+  fpopmsg("b2b_link_unreadable", trimmed_right(key).c_str(), dbi_error_text(), 0);
+  return true;
 }
 
 }  // namespace
@@ -135,7 +146,7 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
         comments.push_back({text(line.warehouse, 3), text(line.description2, 40)});
       continue;
     }
-    if (!b2b_line(line) || has_b2b_link(key, 1)) continue;
+    if (!b2b_line(line) || linked(key)) continue;
     char supplier_code[9];
     std::snprintf(supplier_code, sizeof supplier_code, "%-8.8s", line.bundle_text);
     auto entry = orders.find(supplier_code);
@@ -162,7 +173,8 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
     if (settings.buyer_authorisation == 'A') follow_authoriser(entry->second, authoriser);
     char purchase_key[15];
     std::snprintf(purchase_key, sizeof purchase_key, "%.14s", purchase_line.order_no);
-    write_b2b_link(key, 1, key, purchase_key, ship_date.c_str(), "", "N");
+    if (write_b2b_link(key, 1, key, purchase_key, ship_date.c_str(), "", "N") != -1)
+      fpopmsg("b2b_link_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);
   }
   finish_orders(orders, comments);
   popdown();

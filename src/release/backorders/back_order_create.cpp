@@ -50,7 +50,7 @@
 
 namespace {
 
-constexpr int legal_paper_slot = 0;
+constexpr int legal_paper_slot = 1;  // instance 2 of the legal-paper header table
 
 std::string padded(const char* number) {
   char text[11];
@@ -111,6 +111,14 @@ ophead_rec back_order_header(const ophead_rec& source, const std::string& number
   set_row_text(back.orig_order_status, "B");
   std::memset(back.back_order_no, 0, sizeof back.back_order_no);
   set_row_text(back.orig_order_no, padded(source.order_no));
+  // Nothing of the back order is shipped: a ship note printed for the source
+  // is owed again, under a number of its own, with packages and weight anew.
+  if (back.ship_flag[0] == 'P') {
+    set_row_text(back.ship_flag, "Y");
+    std::memset(back.shipno, 0, sizeof back.shipno);
+  }
+  back.shipping_figure = 0;
+  back.shipping_amount = 0;
   set_row_text(back.hold_indicator, hold ? "H" : " ");
   if (split) set_row_text(back.status, "5");
   return back;

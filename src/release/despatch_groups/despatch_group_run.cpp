@@ -21,6 +21,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/orderlines/row_status.h"
+#include "src/orderlines/row_wait.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/release/backorders/back_order_create.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kReadInstance = 1;
 constexpr int kUpdateInstance = 2;
+constexpr int kHeaderLpSlot = 1;  // instance 2 of the legal-paper header table
 
 std::string text(const char* field, std::size_t size) {
   std::string value(field, strnlen(field, size));
@@ -69,7 +71,7 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
   opheadl_rec legal_paper{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", header->order_no);
-  lp_read(1, 0, key, lockflag::lock, &legal_paper, lp_record::order_header);
+  lp_read(1, kHeaderLpSlot, key, lockflag::lock, &legal_paper, lp_record::order_header);
   char work_text[128];
   std::snprintf(work_text, sizeof work_text, "%s", work_file_name.c_str());
   double moved = 0;
@@ -78,14 +80,14 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
                                      nullptr, nullptr, -1, FileHandle(oporigx_file, kUpdateInstance),
                                      FileHandle(opsect_file, kUpdateInstance), work_text);
   if (!done) {
-    lp_unlock(0, lp_record::order_header);
+    lp_unlock(kHeaderLpSlot, lp_record::order_header);
     return "";
   }
   // The source keeps the status back-order creation gave it: with its part
   // order, or not at all (the open transaction is failed).
   const bool stored = ARewrite(ophead, header, sizeof *header, 0) >= 0 &&
-                      legal_paper_written(lp_write(lp_write_rewrite, 0, &legal_paper, lp_record::order_header));
-  lp_unlock(0, lp_record::order_header);
+                      legal_paper_written(lp_write(lp_write_rewrite, kHeaderLpSlot, &legal_paper, lp_record::order_header));
+  lp_unlock(kHeaderLpSlot, lp_record::order_header);
   if (!stored) {
     document_failed("order header " + text(header->order_no, 10) + " could not be rewritten");
     return "";
@@ -181,7 +183,15 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
     // transaction of its own, which then takes it).
     const bool own_transaction = dbi_beginx() == dbstatus::ok;
     ophead_rec header{};
-    if (ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header) < 0) {
+    const std::string shown = text(key, 10);
+    const int status = read_while_held({"header_locked", shown, "order header " + shown, run_attended()}, [&] {
+      return ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header);
+    });
+    if (status < 0) {
+      // A gone order has nothing to split; one that cannot be had is told
+      // and left on the group for the next run.
+      if (!dbstatus::no_row(status))
+        fpopmsg("dg_order_not_had", shown.c_str(), dbi_failedx() ? dbi_failedx() : dbi_error_text(), 0);
       if (own_transaction) dbi_abortx();
       return;
     }

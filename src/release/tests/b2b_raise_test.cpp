@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/po_header_table.h"
@@ -194,6 +196,21 @@ TEST(B2bRaiseBySupplier, CommentsAuthorisersBundlesAndUnknownSuppliers) {
   EXPECT_EQ(links(company).size(), 5u);  // not the line of the unknown supplier
 }
 
+// Links that cannot be read are no answer: a line might be bought already,
+// so nothing is bought for it, and the operator is told.
+TEST(B2bRaiseBySupplier, UnreadableLinksBuyNothing) {
+  fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "A")), "b2b_links_unreadable", {},
+                              "<ENTER>\n<ENTER>\n");
+  FileCloseAll();
+  std::ofstream(company.file("op/optopo.m"), std::ios::trunc) << "not a table\n";
+  EXPECT_EQ(b2b_raise_by_supplier(order(), "N"), 0);
+  EXPECT_NE(company.capture().find("The back-to-back link of line ORD1         1 could not be read"),
+            std::string::npos)
+      << company.capture();
+  EXPECT_TRUE(headers(company).empty());
+  EXPECT_DOUBLE_EQ(on_order(company, "P1"), 1);
+}
+
 TEST(B2bRaiseBySupplier, LineDefaultsFillShipDatesAndSuppliers) {
   const struct {
     const char* ship_dates;
@@ -232,4 +249,18 @@ TEST(B2bRaiseByLine, EachQualifyingLineGetsItsOwnOrderAndACrossReference) {
   // Raised and failed lines alike are never tried again.
   EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
   EXPECT_EQ(headers(company).size(), 2u);
+}
+
+// Cross references that cannot be read are no answer either: a line might
+// be bought already, so nothing is bought for it, and the operator is told.
+TEST(B2bRaiseByLine, UnreadableCrossReferencesBuyNothing) {
+  fixture::RunCompany company(company_text(line(1, "P", "P1", 5, "")), "b2b_xref_unreadable", {}, "<ENTER>\n");
+  FileCloseAll();
+  std::ofstream(company.file("op/opxref.m"), std::ios::trunc) << "not a table\n";
+  EXPECT_EQ(b2b_raise_by_line(order(), "N"), 0);
+  EXPECT_NE(company.capture().find("The purchase-order reference of line ORD1         1 could not be read"),
+            std::string::npos)
+      << company.capture();
+  EXPECT_TRUE(headers(company).empty());
+  EXPECT_DOUBLE_EQ(on_order(company, "P1"), 1);
 }

@@ -192,6 +192,36 @@ TEST(BackOrderCreate, OrderEntryMovesTheUnallocatedPart) {
   EXPECT_NEAR(order.header.order_discount, -10.0 * 10 / 35, 1e-9);
 }
 
+// Nothing of a back order is shipped: when the source's ship note was
+// printed ("P") the back order owes one of its own ("Y", no number yet);
+// it takes over no packages or weight either way. The source keeps its own.
+TEST(BackOrderCreate, TheBackOrderOwesItsOwnShipNote) {
+  const struct {
+    const char* flag;
+    const char* back_flag;
+    const char* back_number;
+  } cases[] = {{"P", "Y", ""}, {"N", "N", "0000000042"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    fixture::RunCompany company(order_fixture("12345", 4, 0, "B", ""), "bo_ship_note");
+    source_order order = read_order("12345");
+    set_row_text(order.header.ship_flag, c.flag);
+    set_row_text(order.header.shipno, "0000000042");
+    order.header.shipping_figure = 3;
+    order.header.shipping_amount = 12.5;
+    ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
+    const ophead_rec back = stored_header("12345/1");
+    EXPECT_EQ(row_text(back.ship_flag), c.back_flag);
+    EXPECT_EQ(row_text(back.shipno), c.back_number);
+    EXPECT_EQ(back.shipping_figure, 0);
+    EXPECT_EQ(back.shipping_amount, 0);
+    const ophead_rec source = stored_header("12345");
+    EXPECT_EQ(row_text(source.ship_flag), c.flag);
+    EXPECT_EQ(row_text(source.shipno), "0000000042");
+    EXPECT_EQ(source.shipping_figure, 3);
+  }
+}
+
 TEST(BackOrderCreate, DespatchMovesTheUndespatchedStockToBackOrder) {
   fixture::RunCompany company(order_fixture("12345", 10, 7, " ", "system OPBACKORD \"YES\""), "bo_despatch");
   source_order order = read_order("12345");

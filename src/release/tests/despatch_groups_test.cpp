@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/dbi.h"
 #include "platform/core/sysrec.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/despatch_groups/despatch_entry_check.h"
@@ -233,6 +238,40 @@ TEST(DespatchGroupRun, BlankBackOrderAnswersEraseTheRowsAndTheWorkFileGoes) {
             0);
   for (const auto& file : std::filesystem::directory_iterator(company.file("work")))
     EXPECT_FALSE(holds(file.path().filename().string(), "g.t")) << file.path();
+}
+
+// An order header another process holds for a moment is waited for, then
+// split as usual: its blank answer erases its row and the group is "A".
+TEST(DespatchGroupRun, AHeldOrderIsWaitedFor) {
+  fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"), "despatch_held",
+                              {"DA0282", "DA0277"});
+  setapp("op", "despatch_group_maint", 0);
+  company.script(enters(10));
+  add_entry(entry("000001", "ORD7", "", 'O'));
+  setenv("CYCLOR_LOCKWAIT", "10", 1);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int handle = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
+    char key[121] = "ORD7      ";
+    ophead_rec row{};
+    const char told = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0 ? 'y' : 'n';
+    (void)!write(ready[1], &told, 1);
+    sleep(1);
+    _exit(0);
+  }
+  char told = 'n';
+  ASSERT_EQ(read(ready[0], &told, 1), 1);
+  ASSERT_EQ(told, 'y');
+  char status[2] = {};
+  EXPECT_EQ(despatch_group_backorders("000001", FileHandle(opdespd_file, update), FileHandle(opdespo_file, update),
+                                      FileHandle(opdet_file, update), status),
+            -1);
+  unsetenv("CYCLOR_LOCKWAIT");
+  waitpid(holder, nullptr, 0);
+  EXPECT_EQ(status[0], 'A');
+  EXPECT_EQ(despatch_orders_count("000001", FileHandle(opdespo_file, update)), 0);
 }
 
 TEST(DespatchGroupRun, DeleteErasesEntriesAndTheirOrderRows) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "src/datafile/access/file_open.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/release/backorders/stopped_orders/release_credit_check.h"
 #include "tools/run_company.h"
@@ -130,5 +133,25 @@ TEST(ReleaseCreditCheck, AForeignCustomerIsCheckedInTheirCurrency) {
       EXPECT_EQ(release_credit_check(header, c.limit, 100, settings), c.over)
           << c.rate_operator << " limit " << c.limit << (dated ? " DA0659" : " rate");
     }
+  }
+}
+
+// A customer or ledger items that cannot be read are no answer: the order's
+// document fails (and the answer is over credit) rather than the check
+// passing on a balance of nothing.
+TEST(ReleaseCreditCheck, AnUnreadableLedgerFailsTheOrder) {
+  for (const char* table : {"sl/slcust.m", "sl/slitem.m"}) {
+    SCOPED_TRACE(table);
+    fixture::RunCompany company(ledger(800, "10/01/25"), "release_credit_unreadable");
+    FileCloseAll();
+    std::ofstream(company.file(table), std::ios::trunc) << "not a table\n";
+    release_credit_settings settings;
+    settings.cutoff_day = datchk("10/01/25");
+    ophead_rec header{};
+    set_row_text(header.customer, "C1      ");
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_TRUE(release_credit_check(header, 100000, 100, settings));
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
   }
 }

@@ -15,6 +15,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/stock_table.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+#include "tools/test_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -262,4 +264,69 @@ system OPFWDDAYS "0"
       released += row_text(stored<ophead_rec>(ophead_file, number).status) == "5" ? 'Y' : 'N';
     EXPECT_EQ(released, c.released);
   }
+}
+
+// The credit check the settings choose. C1 (limit 1000) has an invoice of
+// 100 long overdue, offset by a credit note of -100; with "SLCREDCRN" the
+// stock subsystem's check lets overdue items covered by credit notes pass,
+// the release's own check stops the order for the overdue invoice.
+TEST(ReleaseProgram, TheGeneralCreditCheckIsUsedWhenChosen) {
+  const struct {
+    const char* settings;
+    const std::vector<std::string> features;
+    const char* status;
+  } cases[] = {
+      {"", {}, "2"},
+      {"system SLCREDGEN \"YES\"\n", {}, "5"},
+      {"", {"DA0417", "DA0799"}, "5"},
+  };
+  const std::string ledger = R"(row
+customer "C1"
+credit_limit 1000.0
+table slitem.m
+row
+account "C1"
+reference "INV1"
+invoice_date "01/01/90"
+due_date "01/01/90"
+item_type "INV"
+outstanding_amount 100.0
+open_indicator "O"
+row
+account "C1"
+reference "CRN1"
+invoice_date "01/01/90"
+due_date "01/01/90"
+item_type "CRN"
+outstanding_amount -100.0
+open_indicator "O"
+table opheadc.m
+table slcustc.m
+system SLCREDCRN "YES"
+)";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.settings) + (c.features.empty() ? "" : "DA0417 with DA0799"));
+    const fixture::RunCompany company(std::string(ledger_currency) + stopped_order + ledger + c.settings,
+                                      "release_general_credit", c.features);
+    const fixture::ProgramRun run =
+        run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\ny<F9>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), c.status) << run.capture;
+  }
+}
+
+// On legal paper the order's legal-paper header is read and rewritten with
+// the order: the release goes through and the row stays the order's.
+TEST(ReleaseProgram, OnLegalPaperTheOrderIsReleasedWithItsLegalPaperRow) {
+  const fixture::RunCompany company(std::string(ledger_currency) + stopped_order +
+                                        "table opheadl.m\nrow\n  0 \"ORD1\"\n  64 \"5\"\ntable opdetl.m\n"
+                                        "system LEGALPAPER \"INVOICE\"\n",
+                                    "release_legal_paper");
+  const fixture::ProgramRun run =
+      run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), "5") << spool_text(company.path());
+  const std::vector<opheadl_rec> rows = fixture::rows_of<opheadl_rec>(company.file("op/opheadl.m"));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].order_no, 4), "ORD1");
 }

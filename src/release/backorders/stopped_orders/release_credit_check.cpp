@@ -10,9 +10,11 @@
 #include "platform/core/numbers.h"
 #include "platform/core/printlog.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -86,7 +88,11 @@ bool release_credit_check(const ophead_rec& header, double credit_limit, double 
   slcust_rec customer{};
   slcust_xstruct ext{};
   const std::string account = settings.statement_orders && has_statement ? statement : account_of(header.customer);
-  double order_balance = read_customer(account, settings.cash_items, &customer, &ext) ? customer.order_balance : 0;
+  double order_balance = 0;
+  if (read_customer(account, settings.cash_items, &customer, &ext))
+    order_balance = customer.order_balance;
+  else if (!row_read(*Geterrcode(), ("customer " + account).c_str()))
+    return true;
   order_balance -= order_value;
 
   double balance = 0;
@@ -94,8 +100,8 @@ bool release_credit_check(const ophead_rec& header, double credit_limit, double 
   char key[121];
   std::snprintf(key, sizeof key, "%s", statement.c_str());
   slitem_rec item{};
-  for (bool found = FileReadFrom(slitem_file_no, 1, 1, key, &item) != 0;
-       found && std::strncmp(item.account, statement.c_str(), 8) == 0;
+  bool found = FileReadFrom(slitem_file_no, 1, 1, key, &item) != 0;
+  for (; found && std::strncmp(item.account, statement.c_str(), 8) == 0;
        found = FileRead(slitem_file_no, 1, "N", 1, key, 0, &item, 0) != 0) {
     double share = 0;
     if (!credit_item_share(item, settings.cash_items, ext.cop_credit_check[0], settings.settlement_off, &share))
@@ -104,6 +110,8 @@ bool release_credit_check(const ophead_rec& header, double credit_limit, double 
     if (!credit_item_aged(item, settings.cash_items)) continue;
     if (datchk(settings.by_item_date ? item.invoice_date : item.due_date) < settings.cutoff_day) over = true;
   }
+  // Items that could not all be read leave no balance to judge by.
+  if (!found && !row_read(*Geterrcode(), ("the ledger items of customer " + statement).c_str())) return true;
 
   int decimals = settings.local_decimals;
   double limit = credit_limit;

@@ -24,6 +24,8 @@ struct release_credit_settings {
 
 // True when the order takes the customer over credit: an open invoice dated
 // before the cut-off, or a balance (items plus the order value, with the
-// other open orders when asked) above a credit limit above 0.
+// other open orders when asked) above a credit limit above 0. A customer or
+// ledger items that cannot be read (rather than not found) fail the open
+// document, and the answer is over credit.
 bool release_credit_check(const ophead_rec& header, double credit_limit, double order_value,
                           const release_credit_settings& settings);

@@ -169,6 +169,7 @@ void release_read_settings(release_run& run) {
   run.part_release = OPPartRelease() != 0;
   run.customised = UsingDA0282() != 0;
   run.transport = UsingDA0746And0820() != 0;
+  run.general_credit = SysKeyYes("SLCREDGEN", "10") || (UsingDA0417() && UsingDA0799());
   release_credit_settings& credit = run.credit;
   credit.statement_orders = SysKeyYes("OPSTATORD", "10") != 0;
   credit.outstanding_orders = SysKeyYes("OPOUTORD", "10") != 0;

@@ -30,6 +30,7 @@
 #include "src/orderlines/row_status.h"
 #include "src/release/release_lines.h"
 #include "src/salesledger/slcust_table.h"
+#include "src/stock/credit/customer_credit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -40,6 +41,7 @@ constexpr const char* main_form = "main";
 constexpr std::uint32_t release_order_mode = 256;
 constexpr double account_stopped = -1;
 constexpr double not_checked = -2;
+constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
 
 struct order_read {
   ophead_rec header{};
@@ -90,7 +92,8 @@ header_taken lock_order(release_run& run, const std::string& number, order_read*
     fpopmsg("order_locked", number.c_str(), 0);
   }
   std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
-  if (!lp_read(1, 0, key, lockflag::lock, &order->legal_paper, lp_record::order_header) && LegalPaperMode() &&
+  if (!lp_read(1, header_lp_slot, key, lockflag::lock, &order->legal_paper, lp_record::order_header) &&
+      LegalPaperMode() &&
       !dbstatus::no_row(*Geterrcode()))
     document_failed("the legal-paper row of order " + trimmed_right(number) + " could not be read");
   AuditHeaderBefore(0, audit_kind_header, &order->header);
@@ -102,7 +105,7 @@ bool store_order(release_run& run, order_read& order) {
   FXSelect(ophead_file, -1);
   if (!rewritex(ophead_file, run.ophead, &order.header, &order.ext, key.c_str(), 0, sizeof order.ext))
     return document_failed("order header " + trimmed_right(key) + " could not be rewritten");
-  if (!legal_paper_written(lp_write(lp_write_rewrite, 0, &order.legal_paper, lp_record::order_header)))
+  if (!legal_paper_written(lp_write(lp_write_rewrite, header_lp_slot, &order.legal_paper, lp_record::order_header)))
     return document_failed("the legal-paper row of order " + trimmed_right(key) + " could not be rewritten");
   AuditHeaderAmend(0, audit_kind_header, &order.header);
   return true;
@@ -127,6 +130,11 @@ bool credit_check_runs(const release_run& run, char previous) {
 }
 
 bool over_credit(const release_run& run, const ophead_rec& header, double limit, double order_value) {
+  if (limit >= 0 && run.general_credit) {
+    double balance = 0;
+    return CheckCustomerCredit(header.customer, header.customer_stat, order_value, &balance, order_value) !=
+           credit_result::within;
+  }
   if (limit >= 0) return release_credit_check(header, limit, order_value, run.credit);
   return limit == account_stopped;  // -2 is never checked; other negative limits are not settled
 }
@@ -198,7 +206,7 @@ void report_change(release_run& run, const order_read& order, char status, char 
 
 void unlock_order(release_run& run) {
   dbi_unlock(run.ophead, 0);
-  lp_unlock(0, lp_record::order_header);
+  lp_unlock(header_lp_slot, lp_record::order_header);
   if (run.stock >= 0) dbi_unlock(run.stock, 0);
 }
 

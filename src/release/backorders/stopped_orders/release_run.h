@@ -36,6 +36,7 @@ struct release_run {
   bool part_release = false;    // "OP_INSTAL" and "OPPARTREL" "YES"
   bool customised = false;      // feature DA0282
   bool transport = false;       // features DA0746 and DA0820: transport ranges
+  bool general_credit = false;  // "SLCREDGEN" "YES", or DA0417 with DA0799: the stock credit check
   int qty_decimals = 2;
   long forward_limit = 0;       // today plus "OPFWDDAYS"
   release_credit_settings credit;
