@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/locked_reads.h"
@@ -45,6 +46,15 @@ int instance_of_slot(int slot) {
     case 2: return 0;
     default: return slot;
   }
+}
+
+// The instance a write or rewrite goes through: the slot's own, unless the
+// data-file layer opens that one for reading only (slot 0), when the update
+// instance of slot 1 takes it; through the reading instance it could never
+// be made.
+int writing_instance(int slot) {
+  const int instance = instance_of_slot(slot);
+  return InstanceOpenMode(instance) == 0 ? instance_of_slot(1) : instance;
 }
 
 // The table of the record type, or -1 after "unknown_rec_type".
@@ -103,7 +113,7 @@ int lp_write(int operation, int slot, void* record, int record_type) {
   return with_table(record_type, [&](int file) {
     if (operation != lp_write_new && operation != lp_write_rewrite) return status_result();
     clear_flags(record, record_type);
-    const int instance = instance_of_slot(slot);
+    const int instance = writing_instance(slot);
     if (operation == lp_write_new) return FileWrite(file, instance, record, 0) ? -1 : 0;
     char key[kKeyWidth + 1];
     row_key(key, record, record_type);

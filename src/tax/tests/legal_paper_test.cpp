@@ -151,21 +151,26 @@ TEST(LegalPaperRecords, RewriteThroughAnotherSlotReleasesSlotOne) {
   EXPECT_EQ(status, 0);
 }
 
-// Slot 0 is the table's reading instance: a rewrite through it fails with
-// the table's status and leaves no lock behind.
-TEST(LegalPaperRecords, RewriteThroughTheReadingSlotFailsAndKeepsNoLock) {
+// Slot 0 is the table's reading instance, opened for reading only: a
+// caller that read and locked the row through it still has its rewrite
+// made (through the update instance), and no lock stays behind. A new row
+// asked through it is written too.
+TEST(LegalPaperRecords, WritesThroughTheReadingSlotAreMadeAndKeepNoLock) {
   fixture::RunCompany company(invoice_company(), "lp_rewrite_reading");
   const std::string path = company.file("op/opheadl.m");
   const int status = fixture::with_row_held(
       [&] {
         opheadl_rec row = header_row("SO1");
-        ASSERT_EQ(lp_write(lp_write_new, 1, &row, lp_record::order_header), -1);
-        std::strcpy(row.comments, "not written");
-        EXPECT_EQ(lp_write(lp_write_rewrite, 0, &row, lp_record::order_header), 0);
-        EXPECT_EQ(*Geterrcode(), dbstatus::error);
+        ASSERT_EQ(lp_write(lp_write_new, 0, &row, lp_record::order_header), -1);
+        char key[121] = "SO1       ";
+        ASSERT_EQ(lp_read(1, 0, key, 1, &row, lp_record::order_header), -1);
+        std::strcpy(row.comments, "rewritten");
+        EXPECT_EQ(lp_write(lp_write_rewrite, 0, &row, lp_record::order_header), -1);
+        EXPECT_EQ(lp_unlock(0, lp_record::order_header), -1);
       },
-      [](char) {}, [&] { return locked_by_another_user(path, ""); });
+      [](char) {}, [&] { return locked_by_another_user(path, "rewritten"); });
   EXPECT_EQ(status, 0);
+  EXPECT_STREQ(stored_header("SO1").comments, "rewritten");
 }
 
 // Another user holds the row a moment: the rewrite waits for it and is
