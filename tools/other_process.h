@@ -2,7 +2,7 @@
 // a piece of a test there; with_row_held has this process hold a row while
 // the child works, taking and releasing it whenever the child asks;
 // while_row_held_elsewhere has a second process hold a row while this one
-// works.
+// works; while_row_held_for has it hold the row a moment and let it go.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -16,7 +16,6 @@
 #include "src/datafile/access/row_access.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
-#include "tools/test_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -117,6 +116,23 @@ TEST(ReleaseProgram, UnattendedReleaseAllocatesTheBackOrderedLine) {
   for (const auto& entry : std::filesystem::directory_iterator(company.path() + "/work"))
     if (entry.path().extension() == ".t") left.push_back(entry.path().string());
   EXPECT_TRUE(left.empty()) << "the work file is removed";
+}
+
+// With legal paper on, the order is released and its legal-paper row,
+// locked with the header, is written back with it.
+TEST(ReleaseProgram, AnOrderWithLegalPaperIsReleasedWithItsRow) {
+  const fixture::RunCompany company(std::string(ledger_currency) + stopped_order +
+                                        "system LEGALPAPER \"INVOICE\"\n"
+                                        "table opheadl.m\nrow\norder_no \"ORD1\"\ncomments \"kept\"\n",
+                                    "release_legal_paper");
+  const fixture::ProgramRun run =
+      run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), "5");
+  const std::string report = spool_text(company.path());
+  EXPECT_TRUE(shows(report, "Orders released:            1")) << report;
+  const opheadl_rec legal_paper = stored<opheadl_rec>(opheadl_file, "ORD1      ");
+  EXPECT_STREQ(legal_paper.comments, "kept");
 }
 
 TEST(ReleaseProgram, StatusRangeIsCheckedBeforeTheRun) {
@@ -315,18 +331,3 @@ system SLCREDCRN "YES"
   }
 }
 
-// On legal paper the order's legal-paper header is read and rewritten with
-// the order: the release goes through and the row stays the order's.
-TEST(ReleaseProgram, OnLegalPaperTheOrderIsReleasedWithItsLegalPaperRow) {
-  const fixture::RunCompany company(std::string(ledger_currency) + stopped_order +
-                                        "table opheadl.m\nrow\n  0 \"ORD1\"\n  64 \"5\"\ntable opdetl.m\n"
-                                        "system LEGALPAPER \"INVOICE\"\n",
-                                    "release_legal_paper");
-  const fixture::ProgramRun run =
-      run_release(company, "n\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n");
-  EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_EQ(row_text(stored<ophead_rec>(ophead_file, "ORD1      ").status), "5") << spool_text(company.path());
-  const std::vector<opheadl_rec> rows = fixture::rows_of<opheadl_rec>(company.file("op/opheadl.m"));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(std::string(rows[0].order_no, 4), "ORD1");
-}

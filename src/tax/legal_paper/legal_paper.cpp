@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/locked_reads.h"
@@ -47,6 +51,15 @@ int instance_of_slot(int slot) {
   }
 }
 
+// The instance a write or rewrite goes through: the slot's own, unless the
+// data-file layer opens that one for reading only (slot 0), when the update
+// instance of slot 1 takes it; through the reading instance it could never
+// be made.
+int writing_instance(int slot) {
+  const int instance = instance_of_slot(slot);
+  return InstanceOpenMode(instance) == 0 ? instance_of_slot(1) : instance;
+}
+
 // The table of the record type, or -1 after "unknown_rec_type".
 int file_of_type(int record_type) {
   if (record_type < kFirstType || record_type > kLastType) {
@@ -57,6 +70,12 @@ int file_of_type(int record_type) {
 }
 
 int status_result() { return *Geterrcode() == 0 ? -1 : 0; }
+
+std::string row_name(int file) { return std::string("legal-paper row of ") + FileName(file); }
+
+// A write, rewrite or deletion tried and not made fails the document in
+// hand, so that it is not stored without the row; the status stays.
+void made_or_failed(bool done, int file) { row_changed(file_status(done), row_name(file).c_str()); }
 
 // The key at the start of a row of the type as a key buffer.
 void row_key(char (&out)[kKeyWidth + 1], const void* row, int record_type) {
@@ -103,8 +122,12 @@ int lp_write(int operation, int slot, void* record, int record_type) {
   return with_table(record_type, [&](int file) {
     if (operation != lp_write_new && operation != lp_write_rewrite) return status_result();
     clear_flags(record, record_type);
-    const int instance = instance_of_slot(slot);
-    if (operation == lp_write_new) return FileWrite(file, instance, record, 0) ? -1 : 0;
+    const int instance = writing_instance(slot);
+    if (operation == lp_write_new) {
+      const bool written = FileWrite(file, instance, record, 0) != 0;
+      made_or_failed(written, file);
+      return written ? -1 : 0;
+    }
     char key[kKeyWidth + 1];
     row_key(key, record, record_type);
     char scratch[kLongestRow];
@@ -117,6 +140,10 @@ int lp_write(int operation, int slot, void* record, int record_type) {
       if (!rewritten) FileUnlock(file, instance);
       lp_unlock(1, record_type);
       *Geterrcode() = status;
+      made_or_failed(rewritten, file);
+    } else {
+      // A row that is not there is written nothing, and is no failure.
+      row_read(*Geterrcode(), row_name(file).c_str());
     }
     return status_result();
   });
@@ -128,9 +155,13 @@ int lp_delete(int slot, const char* key, int record_type) {
     if (key && key[0] != '\0') {
       char position[kKeyWidth + 1];
       std::snprintf(position, sizeof position, "%s", key);
-      if (!FileRead(file, instance, "D", 1, position, 0, nullptr, 0)) return 0;
+      if (!FileRead(file, instance, "D", 1, position, 0, nullptr, 0)) {
+        row_read(*Geterrcode(), row_name(file).c_str());
+        return 0;
+      }
     }
     const int result = FileDelete(file, instance) ? -1 : 0;
+    made_or_failed(result != 0, file);
     if (result && record_type == lp_record::stock_item) {
       FileClose(file, instance);
       *Geterrcode() = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -151,21 +152,26 @@ TEST(LegalPaperRecords, RewriteThroughAnotherSlotReleasesSlotOne) {
   EXPECT_EQ(status, 0);
 }
 
-// Slot 0 is the table's reading instance: a rewrite through it fails with
-// the table's status and leaves no lock behind.
-TEST(LegalPaperRecords, RewriteThroughTheReadingSlotFailsAndKeepsNoLock) {
+// Slot 0 is the table's reading instance, opened for reading only: a
+// caller that read and locked the row through it still has its rewrite
+// made (through the update instance), and no lock stays behind. A new row
+// asked through it is written too.
+TEST(LegalPaperRecords, WritesThroughTheReadingSlotAreMadeAndKeepNoLock) {
   fixture::RunCompany company(invoice_company(), "lp_rewrite_reading");
   const std::string path = company.file("op/opheadl.m");
   const int status = fixture::with_row_held(
       [&] {
         opheadl_rec row = header_row("SO1");
-        ASSERT_EQ(lp_write(lp_write_new, 1, &row, lp_record::order_header), -1);
-        std::strcpy(row.comments, "not written");
-        EXPECT_EQ(lp_write(lp_write_rewrite, 0, &row, lp_record::order_header), 0);
-        EXPECT_EQ(*Geterrcode(), dbstatus::error);
+        ASSERT_EQ(lp_write(lp_write_new, 0, &row, lp_record::order_header), -1);
+        char key[121] = "SO1       ";
+        ASSERT_EQ(lp_read(1, 0, key, 1, &row, lp_record::order_header), -1);
+        std::strcpy(row.comments, "rewritten");
+        EXPECT_EQ(lp_write(lp_write_rewrite, 0, &row, lp_record::order_header), -1);
+        EXPECT_EQ(lp_unlock(0, lp_record::order_header), -1);
       },
-      [](char) {}, [&] { return locked_by_another_user(path, ""); });
+      [](char) {}, [&] { return locked_by_another_user(path, "rewritten"); });
   EXPECT_EQ(status, 0);
+  EXPECT_STREQ(stored_header("SO1").comments, "rewritten");
 }
 
 // Another user holds the row a moment: the rewrite waits for it and is
@@ -193,6 +199,30 @@ TEST(LegalPaperRecords, RewriteWaitsForARowAnotherUserHolds) {
   });
   unsetenv("CYCLOR_LOCKWAIT");
   EXPECT_STREQ(stored_header("SO1").comments, "after the wait");
+}
+
+// A write that cannot be made - a row of that key is stored already -
+// fails the document in hand rather than let it be stored without its
+// row; a rewrite or deletion of a row that is not there is no failure.
+TEST(LegalPaperRecords, AWriteNotMadeFailsTheDocument) {
+  fixture::RunCompany company(invoice_company(), "lp_write_fails");
+  opheadl_rec row = header_row("SO1");
+  ASSERT_EQ(lp_write(lp_write_new, 1, &row, lp_record::order_header), -1);
+  // The reason the document failed for, empty when it may commit.
+  const auto failure_of = [](const std::function<int()>& change) {
+    EXPECT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(change(), 0);
+    const std::string why = dbi_failedx() ? dbi_failedx() : "";
+    dbi_abortx();
+    return why;
+  };
+  EXPECT_NE(failure_of([&] { return lp_write(lp_write_new, 1, &row, lp_record::order_header); })
+                .find("legal-paper row of opheadl.m"),
+            std::string::npos);
+  opheadl_rec missing = header_row("SO9");
+  EXPECT_EQ(failure_of([&] { return lp_write(lp_write_rewrite, 1, &missing, lp_record::order_header); }), "");
+  char key[121] = "SO9       ";
+  EXPECT_EQ(failure_of([&] { return lp_delete(1, key, lp_record::order_header); }), "");
 }
 
 TEST(LegalPaperRecords, DeleteErasesTheRowAndReopensTheStockTable) {
