@@ -656,8 +656,18 @@ double Batches::finish() {
   stock->inspection_qty = vemoround(stock->inspection_qty - uninspected_, call_.decimals, 0);
   const bool transaction = MasterOrDA0651() != 0;
   if (issued_ > 0 && !aborted()) {
-    UpdateStockAfterIssue(call_.letter, call_.stock_handle, stock, call_.date, -issued_, call_.module,
-                          call_.abort_flag, uninspected_, call_.project, reserved_);
+    // Records taken that the stock row does not show: the issue fails, and
+    // so does the transaction it is part of (in transaction mode the abort
+    // flag does it).
+    if (UpdateStockAfterIssue(call_.letter, call_.stock_handle, stock, call_.date, -issued_, call_.module,
+                              call_.abort_flag, uninspected_, call_.project, reserved_) < 0 &&
+        !transaction) {
+      const std::string why = dbi_error_text();
+      const std::string key = StockKeyText(stock);
+      dbi_failx(fmsg("stock_not_issued", key.c_str(), why.c_str(), 0));
+      StockShow("stock_not_issued", key.c_str(), why.c_str());
+      fail();
+    }
   } else if (transaction && !aborted()) {
     // Read again with the lock, except while order processing defers its
     // stock updates.

@@ -425,6 +425,21 @@ TEST(QueueIssue, ADespatchBeyondItsAllocationLeavesOtherLinesAllocated) {
   EXPECT_DOUBLE_EQ(IssueAllocationAdjustment(), 0);
 }
 
+// Outside a transaction, a stock row another user holds when the issue
+// comes to update it: the issue fails and says so, rather than report the
+// quantity taken from the queue as issued while the stock row shows none.
+TEST(QueueIssue, AStockRowThatCannotBeUpdatedFailsTheIssue) {
+  queue_settings(2);
+  IssueCompany company("issue-stock-held");
+  company.add_queue({"000001", 5, 5, 2.0});
+  ASSERT_GE(dbi_unlock(company.handle(), 0), 0);
+  fixture::while_row_held_elsewhere(company.run().file("st/stock.m"), kWidget,
+                                    [&] { EXPECT_DOUBLE_EQ(company.issue("V", 2), 0); });
+  EXPECT_NE(fixture::run_log_text().find("could not be updated, so the issue fails"), std::string::npos)
+      << fixture::run_log_text();
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 7);
+}
+
 // An item without cost queues is issued whole at the cost its cost type
 // names; a plain issue is cut to the stock in hand.
 TEST(QueueIssue, AnItemWithoutQueuesIssuesAtItsCostType) {
