@@ -662,10 +662,7 @@ double Batches::finish() {
     if (UpdateStockAfterIssue(call_.letter, call_.stock_handle, stock, call_.date, -issued_, call_.module,
                               call_.abort_flag, uninspected_, call_.project, reserved_) < 0 &&
         !transaction) {
-      const std::string why = dbi_error_text();
-      const std::string key = StockKeyText(stock);
-      dbi_failx(fmsg("stock_not_issued", key.c_str(), why.c_str(), 0));
-      StockShow("stock_not_issued", key.c_str(), why.c_str());
+      ReportStockNotIssued(stock);
       fail();
     }
   } else if (transaction && !aborted()) {

@@ -427,9 +427,12 @@ TEST(QueueIssue, ADespatchBeyondItsAllocationLeavesOtherLinesAllocated) {
 
 // Outside a transaction, a stock row another user holds when the issue
 // comes to update it: the issue fails and says so, rather than report the
-// quantity taken from the queue as issued while the stock row shows none.
-TEST(QueueIssue, AStockRowThatCannotBeUpdatedFailsTheIssue) {
-  queue_settings(2);
+// quantity taken as issued while the stock row shows none; with cost
+// queues and without (one company a run: the run's log is the first's).
+namespace {
+
+void issue_with_stock_row_held(char method) {
+  queue_settings(2, method);
   IssueCompany company("issue-stock-held");
   company.add_queue({"000001", 5, 5, 2.0});
   ASSERT_GE(dbi_unlock(company.handle(), 0), 0);
@@ -439,6 +442,12 @@ TEST(QueueIssue, AStockRowThatCannotBeUpdatedFailsTheIssue) {
       << fixture::run_log_text();
   EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 7);
 }
+
+}  // namespace
+
+TEST(QueueIssue, AStockRowThatCannotBeUpdatedFailsTheIssue) { issue_with_stock_row_held('F'); }
+
+TEST(QueueIssue, AStockRowThatCannotBeUpdatedFailsAnIssueWithoutQueues) { issue_with_stock_row_held('\0'); }
 
 // An item without cost queues is issued whole at the cost its cost type
 // names; a plain issue is cut to the stock in hand.
