@@ -35,8 +35,9 @@ struct issue_result {
   std::string capture;
 };
 
-issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = nullptr) {
-  DespatchCompany company(c.keys + stock_row(c.in_stock, c.allocated_stock), "desp_stock_issue", {},
+issue_result run_issue(const issue_case& c, void (*adjust)(despatch_run&) = nullptr,
+                       const std::vector<std::string>& features = {}) {
+  DespatchCompany company(c.keys + stock_row(c.in_stock, c.allocated_stock), "desp_stock_issue", features,
                           "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   despatch_run run;
   EXPECT_FALSE(despatch_start_up(run, c.mode.c_str(), "0000000100", "").has_value());
@@ -103,6 +104,16 @@ TEST(DespatchStockIssue, LineByLineAboveTheAllocation) {
   EXPECT_DOUBLE_EQ(r.line.qty_despatched, 12);
   EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 8);
   EXPECT_DOUBLE_EQ(r.stock.allocated_qty, 0);
+}
+
+// The same with 15 more allocated to other lines, in transaction mode
+// (DA0651), where the issue reads the stock row again before it changes
+// it: the other lines' 15 stay allocated.
+TEST(DespatchStockIssue, AboveTheAllocationLeavesOtherLinesAllocated) {
+  const issue_result r = run_issue({weighted, "", 0, 20, 25, 10, 10, 12}, nullptr, {"DA0651"});
+  EXPECT_DOUBLE_EQ(r.line.qty_despatched, 12);
+  EXPECT_DOUBLE_EQ(r.stock.qty_in_stock, 8);
+  EXPECT_DOUBLE_EQ(r.stock.allocated_qty, 15);
 }
 
 // A bundle component the cost queues cannot supply: the repeated issue ends

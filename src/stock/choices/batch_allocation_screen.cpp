@@ -243,7 +243,7 @@ class AllocationScreen : public ChoiceScreen {
   double reserved_on(const stque_rec& record) const {
     return ProjectMayUseReservations(project_.c_str()) ? reserved_for(project_, record.queue_key) : 0;
   }
-  bool add_to_allocation(const ChosenBatch& entry);
+  bool add_to_allocation(const ChosenBatch& entry, const stque_rec& record, bool reserved);
 
   std::string reference_;
   bool receipt_;
@@ -302,13 +302,21 @@ double AllocationScreen::bound(const ChosenBatch& entry) {
   return entry.reserved > 0 ? reserved_on(record) : record.qty_free;
 }
 
-// The reference's allocation row of the record gains the entry's quantity.
-// False when it could not (told, and the open transaction failed).
-bool AllocationScreen::add_to_allocation(const ChosenBatch& entry) {
+// The reference's allocation row of the record gains the entry's quantity;
+// a part taken from the project's reservation is consumed first, under the
+// row's lock, so that no quantity is both allocated and reserved. False
+// when it could not (told, and the open transaction failed).
+bool AllocationScreen::add_to_allocation(const ChosenBatch& entry, const stque_rec& record, bool reserved) {
   char key[121];
   std::snprintf(key, sizeof key, "%-28.28s%-15.15s", entry.key.c_str(), reference_.c_str());
   stalloc_rec row{};
   const int status = StockReadLocked(rows_, key, &row, sizeof row, "allocation_locked");
+  if (status >= 0 || status == dbstatus::missing) {
+    if (reserved && !ConsumeReservation(project_.c_str(), "", &record, entry.reserved, decimals_, false)) {
+      dbi_unlock(rows_, 0);
+      return false;
+    }
+  }
   if (status == dbstatus::missing) {
     stalloc_rec fresh{};
     std::memcpy(fresh.queue_key, key, 43);
@@ -330,12 +338,12 @@ void AllocationScreen::commit() {
     if (entry.quantity == 0) continue;
     stque_rec record{};
     if (!read_for_commit(queue_, entry.key, &record, sizeof record, "queue_locked", "queue_gone")) continue;
-    if (!receipt_ && !add_to_allocation(entry)) {
+    const bool reserved = !receipt_ && !project_.empty() && vemoround(entry.reserved, decimals_, 0) > 0;
+    if (!receipt_ && !add_to_allocation(entry, record, reserved)) {
       dbi_unlock(queue_, 0);
       continue;
     }
-    if (!receipt_ && !project_.empty() && vemoround(entry.reserved, decimals_, 0) > 0) {
-      ConsumeReservation(project_.c_str(), "", &record, entry.reserved, decimals_, false);
+    if (reserved) {
       dbi_unlock(queue_, 0);
     } else {
       record.qty_free = vemoround(record.qty_free - entry.quantity, 10, 0);

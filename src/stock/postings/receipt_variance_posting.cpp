@@ -69,12 +69,21 @@ bool FindReceiptVarianceRow(const char* reference, const stock_settings_rec* set
       break;
     }
   }
-  if (!found) return false;
+  // Rows that cannot be read, or a row another user keeps held, are not
+  // "no row": the contra then goes unsplit, but the movement's transaction
+  // fails rather than commit it so.
+  if (!found) {
+    row_read(*Geterrcode(), "purchase variance rows");
+    return false;
+  }
   std::memcpy(key, row, kVarianceKeyLength);
   key[kVarianceKeyLength] = '\0';
   LockWait wait(std::string("variance row ") + key);
   while (!FileRead(povhst_file, kLockedInstance, "D", 1, key, 1, row, 0)) {
-    if (*Geterrcode() != dbstatus::locked || !StockRowHeld(wait, "povhst_locked", key)) return false;
+    const int status = *Geterrcode();
+    if (status == dbstatus::locked && StockRowHeld(wait, "povhst_locked", key)) continue;
+    if (!dbstatus::no_row(status)) row_changed(status, "purchase variance row");
+    return false;
   }
   return true;
 }

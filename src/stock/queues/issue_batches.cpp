@@ -554,7 +554,8 @@ void Batches::queue() {
 
 // The quantity the issue's allocation reference holds on the record (its
 // row read into row): 0 without a reference, or when nothing of the record
-// is allocated at all.
+// is allocated at all. A row another user keeps held, or a table that
+// fails, ends the issue: its allocation is not free quantity.
 double Batches::allocation_on(const stque_rec& record, stalloc_rec* row, bool lock) {
   if (state_.alloc_reference.empty() || allocations_ < 0 || record.qty_remaining == record.qty_free) return 0;
   char key[121];
@@ -564,7 +565,12 @@ double Batches::allocation_on(const stque_rec& record, stalloc_rec* row, bool lo
     const int status = ARead(allocations_, readmode::exact, key, 1, lock ? lockflag::lock : lockflag::none, row,
                              sizeof *row);
     if (status >= 0) return row->qty_allocated;
-    if (status != dbstatus::locked || !StockRowHeld(wait, "alloc_locked", key)) return 0;
+    if (dbstatus::no_row(status)) return 0;
+    if (status == dbstatus::locked && StockRowHeld(wait, "alloc_locked", key)) continue;
+    if (status == dbstatus::locked) row_changed(status, "allocation row");
+    else StockReadFailed(status);
+    fail();
+    return 0;
   }
 }
 
@@ -597,6 +603,11 @@ void Batches::take_chosen(const std::string& queue_key, double quantity, double 
   }
   stalloc_rec allocation{};
   const double allocated = allocation_on(record, &allocation, true);
+  if (aborted()) {
+    dbi_unlock(scan_, 0);
+    if (reserved_part) dbi_unlock(reservations, 0);
+    return;
+  }
   const double taken = qty_and_costs(record, extension, scan_, quantity);
   if (aborted()) return;
   if (taken > 0) {
@@ -645,8 +656,15 @@ double Batches::finish() {
   stock->inspection_qty = vemoround(stock->inspection_qty - uninspected_, call_.decimals, 0);
   const bool transaction = MasterOrDA0651() != 0;
   if (issued_ > 0 && !aborted()) {
-    UpdateStockAfterIssue(call_.letter, call_.stock_handle, stock, call_.date, -issued_, call_.module,
-                          call_.abort_flag, uninspected_, call_.project, reserved_);
+    // Records taken that the stock row does not show: the issue fails, and
+    // so does the transaction it is part of (in transaction mode the abort
+    // flag does it).
+    if (UpdateStockAfterIssue(call_.letter, call_.stock_handle, stock, call_.date, -issued_, call_.module,
+                              call_.abort_flag, uninspected_, call_.project, reserved_) < 0 &&
+        !transaction) {
+      ReportStockNotIssued(stock);
+      fail();
+    }
   } else if (transaction && !aborted()) {
     // Read again with the lock, except while order processing defers its
     // stock updates.

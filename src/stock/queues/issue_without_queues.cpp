@@ -77,6 +77,9 @@ double IssueWithoutQueues(const char* letter, const char* module, int stock_hand
   WriteStockHistory(stock_key(stock->warehouse, stock->product).c_str(), date, call.reference.c_str(), history_type,
                     call.to_narrative.c_str(), -q, &record, CurrentIssue().second_set ? "x" : letter, stock,
                     time_text, nullptr, project);
-  UpdateStockAfterIssue(call.letter, stock_handle, stock, date, -q, module, abort_flag, 0, project, 0);
+  if (UpdateStockAfterIssue(call.letter, stock_handle, stock, date, -q, module, abort_flag, 0, project, 0) < 0) {
+    if (!MasterOrDA0651()) ReportStockNotIssued(stock);
+    return 0;
+  }
   return q;
 }

@@ -64,6 +64,11 @@ const char* MovementProjectCode(const char* letter, const char* account);
 // issue, and the next update of an S issue adds it back and clears it.
 double& IssueAllocationAdjustment();
 
+// An issue whose stock row could not be updated outside a transaction
+// ("stock_not_issued" with the reason): the run's open transaction, if
+// any, is marked failed. In a transaction the abort flag does it.
+void ReportStockNotIssued(const stock_rec* stock);
+
 int UpdateStockAfterIssue(const char* letter, int stock_handle, stock_rec* stock, const char* date,
                           double negated_quantity, const char* module, int* abort_flag, double uninspected,
                           const char* project, double reserved);

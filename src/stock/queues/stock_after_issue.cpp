@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/dbi.h"
+#include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -53,6 +55,13 @@ double not_below_zero(double value, const stock_rec* stock) {
 }
 
 }  // namespace
+
+void ReportStockNotIssued(const stock_rec* stock) {
+  const std::string why = dbi_error_text();
+  const std::string key = StockKeyText(stock);
+  dbi_failx(fmsg("stock_not_issued", key.c_str(), why.c_str(), 0));
+  StockShow("stock_not_issued", key.c_str(), why.c_str());
+}
 
 double& IssueAllocationAdjustment() {
   static double adjustment = 0;

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipt_attributes.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -82,6 +85,35 @@ TEST(BatchIssueScreen, OneRecordWithMoreThanNeededIssuesWhatIsNeeded) {
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("Batch selection"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Issue the records?"), std::string::npos) << capture;
+}
+
+// A despatch (S) choosing record 000000, of which 2 are allocated to its
+// line, while another user keeps that allocation row held past the wait:
+// the issue ends and takes nothing, rather than taking the line's quantity
+// from the record's free stock beside an allocation that stays.
+TEST(BatchIssueScreen, AnAllocationRowHeldElsewhereEndsTheIssue) {
+  BatchCompany company("batch-issue-held-allocation", "<F8>\n<F5>\n<F9>\n<F9>\n");
+  stque_rec row{};
+  std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s%-6.6s", "01WIDGET", "000000");
+  std::snprintf(row.batch, sizeof row.batch, "B0");
+  row.qty_remaining = 4;
+  row.qty_free = 2;
+  row.unit_cost = 2;
+  std::memcpy(row.inspected, "Y", 2);
+  FillQueueDateKeys(&row, false);
+  company.write_row("st/stque.m", &row, sizeof row);
+  stalloc_rec allocation{};
+  std::snprintf(allocation.queue_key, sizeof allocation.queue_key + sizeof allocation.alloc_ref + 1, "%.28s%-15.15s",
+                row.queue_key, "SISS001");
+  allocation.qty_allocated = 2;
+  company.write_row("st/stalloc.m", &allocation, sizeof allocation);
+  ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+  fixture::while_row_held_elsewhere(company.file("st/stalloc.m"), std::string(allocation.queue_key, 43),
+                                    [&] { EXPECT_DOUBLE_EQ(company.issue("S", 2), 0); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  const stque_rec after = company.queue_row("000000");
+  EXPECT_DOUBLE_EQ(after.qty_free, 2);
+  EXPECT_DOUBLE_EQ(after.qty_remaining, 4);
 }
 
 TEST(BatchIssueScreen, TooLittleIsIssuedAndTheScreenComesBackForTheRest) {

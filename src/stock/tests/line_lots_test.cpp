@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/line_lot_checks.h"
 #include "src/stock/traced/line_lot_entry.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -152,6 +154,25 @@ TEST(LineLots, DeletingTheSecondOfThreeEntriesSavesTheirNumbersOneAndTwo) {
   // Down to the second line's lot field, F5 deletes it, F9 saves (and F9
   // accepts the lots without dates).
   run_entry(l, "<DOWN>\n<DOWN>\n<DOWN>\n<DOWN>\n<F5>\n<F9>\n<F9>\n");
+  EXPECT_EQ(saved(l), (std::vector<std::string>{"ORD0000001   1  1=A", "ORD0000001   1  2=C"}));
+}
+
+// A lot row another user keeps held past the wait: F9 saves nothing and
+// says so ("lots_not_saved"), the entry stays for another try, and F1
+// leaves the line's rows as they were.
+TEST(LineLots, LotsThatCannotBeSavedAreToldAndKeptOnScreen) {
+  LineLots l("lot_entry_held");
+  l.lot(kLineKey, 1, "A", 4);
+  l.lot(kLineKey, 2, "C", 6);
+  ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+  std::string capture;
+  fixture::while_row_held_elsewhere(l.dir() + "/op/oplott.m", "ORD0000001   1  2", [&] {
+    // F9 saves (and F9 accepts the lots without dates); Enter closes the
+    // note, F1 leaves.
+    capture = run_entry(l, "<F9>\n<F9>\n<ENTER>\n<F1>\n");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_NE(stock_fixture::file_text(capture).find("The lots were not saved"), std::string::npos);
   EXPECT_EQ(saved(l), (std::vector<std::string>{"ORD0000001   1  1=A", "ORD0000001   1  2=C"}));
 }
 

@@ -25,6 +25,7 @@
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -285,6 +286,27 @@ TEST(VarianceRows, APurchaseReceiptPostsItsVariancesAndTheRest) {
   ScaleLastReceipt("PO00000001", "   1", 0, 8);
   FileCloseAll();
   EXPECT_EQ(p.company_.rows<povhst_rec>("povhst.m").size(), 2u);
+}
+
+// The receipt's variance row held by another user in a run without an
+// operator: the contra goes unsplit, and the movement's transaction fails
+// rather than commit it so.
+TEST(VarianceRows, AVarianceRowHeldElsewhereFailsTheMovement) {
+  Postings p("variance-held", {{"STNLMOVTYP", "N"}, {"STNLBSACC", "1000-00"}, {"STNLPORACC", "2100-00"},
+                               {"STNLPPVACC", "6000-00"}, {"STNLPEVACC", "6100-00"}},
+             "DA0501\n");
+  write_variance_row(p, 1, "ORD", 100);
+  write_variance_row(p, 2, "REC", 100, "GRN001");
+  std::snprintf(stock_settings.order_ref, sizeof stock_settings.order_ref, "PO00000001");
+  std::snprintf(stock_settings.line_ref, sizeof stock_settings.line_ref, "   1");
+  p.values(100);
+  fixture::while_row_held_elsewhere(p.company_.stock_path("povhst.m"), VarianceKey("PO00000001", "   1", 2), [&] {
+    ASSERT_EQ(dbi_beginx(), 0);
+    p.post("G", "po", 0);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  EXPECT_TRUE(p.posted<stgltr_rec>("stgltr.m").empty());
 }
 
 // The project lists: "TOTAL" keeps a movement whole under the material

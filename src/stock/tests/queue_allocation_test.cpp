@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -256,6 +258,39 @@ TEST(QueueAllocation, AProjectsReservationIsAllocatedFirst) {
   EXPECT_STREQ(audit[0].reference1, "op");
   EXPECT_STREQ(audit[0].reference2, kLine);
   EXPECT_STREQ(audit[0].program, "FIFO_ALL");
+}
+
+// On the selection screen, record 000000 (nothing free) is chosen for its
+// 2 reserved for the project while another user keeps that reservation
+// row held past the wait: the record is left out, not allocated beside a
+// reservation that stays.
+TEST(QueueAllocation, AChosenReservationHeldElsewhereIsNotAllocated) {
+  Allocations a("alloc_screen_reserved_held", {{"PR_INSTAL", "YES"}, {"STBATINFO", "YES"}}, "DA0558\n");
+  a.company_.create({"stresrv", "strsvaud", "stockrv"});
+  a.stock_.batch_flag[0] = 'B';
+  stque_rec record{};
+  std::snprintf(record.queue_key, sizeof record.queue_key, "%-22.22s000000", "01P1");
+  record.qty_remaining = 2;
+  std::snprintf(record.inspected, sizeof record.inspected, "Y");
+  a.company_.write(a.company_.stock_path("stque.m"), &record, sizeof record);
+  stresrv_rec reservation{};
+  std::snprintf(reservation.queue_key, sizeof reservation.queue_key + sizeof reservation.project_code, "%-28.28s%-20.20s",
+                "01P1                  000000", "PRJ1");
+  reservation.reserved_qty = 2;
+  a.company_.write(a.company_.stock_path("stresrv.m"), &reservation, sizeof reservation);
+  // F8 the screen; mark the record, take it, F1 past the amendment, F9
+  // commits; F1 declines to choose more.
+  std::ofstream(a.company_.dir() + "/keys.txt") << "<F8>\n<F5>\n<F9>\n<F1>\n<F9>\n<F1>\n";
+  std::string error;
+  ASSERT_TRUE(screen_start({a.company_.dir() + "/keys.txt", a.company_.dir() + "/capture.txt"}, error)) << error;
+  stock_settings.stock_run_mode = 0;
+  ASSERT_EQ(setenv("CYCLOR_LOCKWAIT", "0.2", 1), 0);
+  a.while_held("stresrv.m", std::string(reservation.queue_key, 48),
+               [&] { EXPECT_DOUBLE_EQ(a.allocate(2, "", kLine, "PRJ1"), 0); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(a.allocated(), "");
+  ASSERT_EQ(a.company_.rows<stresrv_rec>("stresrv.m").size(), 1u);
+  EXPECT_DOUBLE_EQ(a.company_.rows<stresrv_rec>("stresrv.m")[0].reserved_qty, 2);
 }
 
 }  // namespace

@@ -425,6 +425,30 @@ TEST(QueueIssue, ADespatchBeyondItsAllocationLeavesOtherLinesAllocated) {
   EXPECT_DOUBLE_EQ(IssueAllocationAdjustment(), 0);
 }
 
+// Outside a transaction, a stock row another user holds when the issue
+// comes to update it: the issue fails and says so, rather than report the
+// quantity taken as issued while the stock row shows none; with cost
+// queues and without (one company a run: the run's log is the first's).
+namespace {
+
+void issue_with_stock_row_held(char method) {
+  queue_settings(2, method);
+  IssueCompany company("issue-stock-held");
+  company.add_queue({"000001", 5, 5, 2.0});
+  ASSERT_GE(dbi_unlock(company.handle(), 0), 0);
+  fixture::while_row_held_elsewhere(company.run().file("st/stock.m"), kWidget,
+                                    [&] { EXPECT_DOUBLE_EQ(company.issue("V", 2), 0); });
+  EXPECT_NE(fixture::run_log_text().find("could not be updated, so the issue fails"), std::string::npos)
+      << fixture::run_log_text();
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 7);
+}
+
+}  // namespace
+
+TEST(QueueIssue, AStockRowThatCannotBeUpdatedFailsTheIssue) { issue_with_stock_row_held('F'); }
+
+TEST(QueueIssue, AStockRowThatCannotBeUpdatedFailsAnIssueWithoutQueues) { issue_with_stock_row_held('\0'); }
+
 // An item without cost queues is issued whole at the cost its cost type
 // names; a plain issue is cut to the stock in hand.
 TEST(QueueIssue, AnItemWithoutQueuesIssuesAtItsCostType) {
@@ -554,6 +578,8 @@ TEST(QueueIssue, ARecordAnotherUserHoldsIsPassedOverWithoutAnOperator) {
   // The other user's answer: 0 when it issued 2 and logged the held record.
   const int answer = fixture::with_row_held(
       [&] {
+        // The issuing run takes the stock row; this process holds the record.
+        dbi_unlock(company.handle(), 0);
         holder = dbi_open(queue_path.c_str(), 1, 0, 0);
         char key[121] = "01WIDGET              000001";
         stque_rec held{};
@@ -561,13 +587,24 @@ TEST(QueueIssue, ARecordAnotherUserHoldsIsPassedOverWithoutAnOperator) {
       },
       [](char) {},
       [&] {
-        if (company.issue("V", 2) != 2) return 1;
+        // A process of its own opens the stock table itself.
+        const int own = dbi_open(company.run().file("st/stock.m").c_str(), 1, 0, 0);
+        char key[121];
+        std::snprintf(key, sizeof key, "%s", kWidget);
+        stock_rec stock{};
+        if (dbi_read(own, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return 3;
+        char batch[62] = {};
+        int abort_flag = 0;
+        if (QueueIssue("V", "op", own, &stock, 2, "05/02/24", "CUST01", kLine, "sale", "", "memo", batch, "",
+                       &abort_flag, "") != 2)
+          return 1;
         return fixture::run_log_text().find("000001 is in use by another user") != std::string::npos ? 0 : 2;
       });
   dbi_close(holder, 0);
   EXPECT_EQ(answer, 0);
   EXPECT_DOUBLE_EQ(company.queue()[0].qty_remaining, 3);
   EXPECT_DOUBLE_EQ(company.queue()[1].qty_remaining, 2);
+  EXPECT_DOUBLE_EQ(company.stored().qty_in_stock, 5);
 }
 
 // The project a movement is posted to: the account itself for D, I and J,

@@ -21,6 +21,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -257,7 +258,12 @@ void LineLotEntry(lot_entry_ctx* ctx, const char* line_key) {
         break;
       case fkey::accept:
         CalcLotExpiry(ctx, &list);
-        SaveLineLots(line_key, &list);
+        // Lots not saved stay on the screen: F9 tries again, F1 leaves
+        // the line's rows as they were.
+        if (!SaveLineLots(line_key, &list)) {
+          fpopmsg("lots_not_saved", 0);
+          break;
+        }
         list_free(&list);
         return;
       default:
@@ -313,10 +319,9 @@ void CalcLotExpiry(const lot_entry_ctx* ctx, LinkedList* list) {
   }
 }
 
-void SaveLineLots(const char* line_key, LinkedList* list) {
+bool SaveLineLots(const char* line_key, LinkedList* list) {
   TransactionScope together;
-  line_lots_delete(line_key);
-  bool written = true;
+  bool written = line_lots_delete(line_key);
   for (int position = 1; position <= list->record_count && written; ++position) {
     const lot_entry e = entry_at(list, position);
     if (trimmed(e.lot_number, 14).empty() || vemoround(e.quantity, 5, 0) == 0) continue;
@@ -326,7 +331,7 @@ void SaveLineLots(const char* line_key, LinkedList* list) {
     std::snprintf(row.expiry_date, sizeof row.expiry_date, "%.9s", e.expiry_date);
     row.lot_quantity = e.quantity;
     std::snprintf(row.calc_date, sizeof row.calc_date, "%.9s", e.calc_date);
-    written = FileWrite(oplott_file, 2, &row, 0) != 0;
+    written = row_changed(file_status(FileWrite(oplott_file, 2, &row, 0)), "lot of the order line");
   }
-  if (written) together.commit();
+  return written && together.commit();
 }

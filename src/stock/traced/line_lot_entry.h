@@ -59,6 +59,8 @@ int CheckLotPage(const lot_entry_ctx* ctx, LinkedList* list, int page, bool acce
 // With "OPEXPIRE" "YES", every entry's expiry date from its calculation date.
 void CalcLotExpiry(const lot_entry_ctx* ctx, LinkedList* list);
 
-// Writes the list as the line's lot rows, replacing those it had; entries
-// without a lot number or quantity leave gaps in the entry numbers.
-void SaveLineLots(const char* line_key, LinkedList* list);
+// Writes the list as the line's lot rows, replacing those it had, in one
+// transaction; entries without a lot number or quantity leave gaps in the
+// entry numbers. False when nothing was saved (a row another user holds, a
+// table that failed): the line keeps the rows it had.
+[[nodiscard]] bool SaveLineLots(const char* line_key, LinkedList* list);
