@@ -15,6 +15,7 @@
 #include "src/common/ledger/register_history.h"
 #include "src/common/ledger/suspense_mapping.h"
 #include "src/common/tests/calendar_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -109,6 +110,18 @@ TEST_F(InterestLists, ExistAndLock) {
   EXPECT_EQ(interest_list_lock("BBB", handle_, 0), -1);
   EXPECT_EQ(interest_list_lock("ABC", handle_, 0), 0);  // no such list
   EXPECT_NE(company_->capture().find("Interest list ABC is in use by another user"), std::string::npos);
+}
+
+// A list whose first row another user holds is not had: the refusal says
+// so, and in a batch run it would end the run rather than go on unlocked.
+TEST_F(InterestLists, AListHeldElsewhereIsRefused) {
+  open("<ENTER>\n");
+  int answer = 1;
+  fixture::while_row_held_elsewhere(company_->file("lists.m"), "AAA000000001",
+                                    [&] { answer = interest_list_lock("AAA", handle_, 0); });
+  EXPECT_EQ(answer, 0);
+  EXPECT_NE(company_->capture().find("Interest list AAA is in use by another user"), std::string::npos);
+  EXPECT_EQ(interest_list_lock("AAA", handle_, 0), -1);  // free again: had
 }
 
 TEST_F(InterestLists, TheBrowseShowsEachListOnce) {

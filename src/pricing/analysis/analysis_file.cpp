@@ -97,7 +97,7 @@ int analysis_row_take(const char* key, analysis_row* row) {
     char buffer[121];
     std::snprintf(buffer, sizeof buffer, "%s", key ? key : "");
     const int status = ARead(handle(), 1, buffer, 1, 1, row, sizeof *row);
-    if (status != dbstatus::locked || !wait.again()) return status;
+    if (status != dbstatus::locked || run_attended() || !wait.again()) return status;
   }
 }
 

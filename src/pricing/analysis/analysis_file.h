@@ -36,8 +36,9 @@ int analysis_codes_store(const char* key, const char* code1, const char* code2, 
                          const char* action);
 // The row of the key, with a lock when asked: true when found.
 bool analysis_row_read(const char* key, int lock, analysis_row* row);
-// The row of the key under its lock, waiting within the bound while another
-// user holds it: the read's status (dbstatus::locked when it stayed held).
+// The row of the key under its lock: the read's status (dbstatus::locked
+// when another user holds it). Without an operator a held row is waited for
+// within the bound; at a terminal the caller tells the operator at once.
 int analysis_row_take(const char* key, analysis_row* row);
 // Action "1" writes the row new, "2" rewrites the current row, "3" deletes
 // it: true when the status is not negative.

@@ -37,8 +37,8 @@ int analysis_node_compare(const void* a, const void* b);
 ListNode* analysis_node_find(ListHead* list, const char* key);
 // Makes sure the list holds the count analysis lines of the document line
 // from its first (existing rows read with a lock); the first one's node. A
-// row held by another user is waited for within the bound; one that stays
-// held or cannot be read is told and marked unread.
+// row held by another user (past the bound of an unattended run) or one
+// that cannot be read is told and marked unread.
 ListNode* analysis_nodes_get(ListHead* list, const char* first_part, const char* second_part, int document_line,
                              int count);
 // Blanks the working codes of the document line's analysis lines from the

@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/table_absent.h"
 
 namespace {
 
@@ -178,10 +179,10 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
   if (kind == "000") return -1;
   cenatype_rec type_row{};
   if (!read_type(kind, &type_row)) {
-    // A type not on file is not validated; types that cannot be read accept
-    // no code.
+    // A type not on file (or no types table) is not validated; types that
+    // cannot be read accept no code.
     const int status = *Geterrcode();
-    if (!read_failed(status)) return -1;
+    if (!read_failed(status) || table_absent(cenatype_file, 1)) return -1;
     if (popup) fpopmsg("narr_type_not_read", kind.c_str(), std::to_string(status).c_str(), 0);
     return 0;
   }

@@ -56,9 +56,9 @@ int list_file(int kind) {
 
 void code_key(char* key, const char* code) { std::snprintf(key, 121, "%-8.8s", code ? code : ""); }
 
-// Reads the code's row of the list under its lock, waiting within the bound
-// while another user holds it: the read's status. A row that stays held, or
-// a list that cannot be read, is told.
+// Reads the code's row of the list under its lock: the read's status. A row
+// another user holds is waited for within the bound when nobody can be
+// asked; one that stays held, or a list that cannot be read, is told.
 int take_list_row(int file, const char* code) {
   LockWait wait(std::string("authorisation row ") + (code ? code : ""));
   for (;;) {
@@ -67,7 +67,7 @@ int take_list_row(int file, const char* code) {
     authorisation_rec row{};
     if (FileRead(file, list_instance, "D", 1, key, 1, &row, 0)) return dbstatus::ok;
     const int status = *Geterrcode();
-    if (status == dbstatus::locked && wait.again()) continue;
+    if (status == dbstatus::locked && !run_attended() && wait.again()) continue;
     if (status == dbstatus::locked)
       fpopmsg("auth_row_held", trimmed_right(key).c_str(), 0);
     else if (!dbstatus::no_row(status))

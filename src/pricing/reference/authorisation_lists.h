@@ -39,8 +39,8 @@ bool slcustz_absent(const char* customer);
 bool plsuppu_absent(const char* supplier);
 // Removes the code from its list when the user holds the right (the
 // authority bit 2 for customers, 8 for suppliers): 1 removed, else 0. A
-// row another user holds is waited for within the bound; one that stays
-// held, or a list that fails, is told and left.
+// row another user holds is waited for within the bound when nobody can be
+// asked; one that stays held, or a list that fails, is told and left.
 int authorisation_grant(int kind, const char* code);
 // Removes a customer's authorisation row and its project cross-references
 // together: the answer of customer_projects_delete, or 2007 with the pop-up

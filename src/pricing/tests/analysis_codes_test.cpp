@@ -122,29 +122,37 @@ TEST(AnalysisCodes, OnlyWhatChangedIsWrittenBack) {
   EXPECT_EQ(sales_rows(), (std::vector<std::string>{"C1/INV1/1:D,E,Z", "C1/INV1/3:NEW,,", "C1/INV1/4:G,X,I"}));
 }
 
-// A line another user holds is not taken for a line without codes: after
-// the bounded wait it is told, and then nothing of the document is saved,
-// neither the held line's nor a new line's codes.
+// A line another user holds is not taken for a line without codes: it is
+// told (at a terminal at once, without an operator after the bounded wait),
+// and then nothing of the document is saved, neither the held line's nor a
+// new line's codes.
 TEST(AnalysisCodes, AHeldLineKeepsTheDocumentsCodesFromBeingSaved) {
-  fixture::RunCompany company(analysis_rows_fixture({sales_row("C1", "INV1", 1, "D", "E", "F")}), "analysis_held",
-                              {}, "<ENTER>\n<ENTER>\n");
-  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
-  fixture::while_row_held_elsewhere(company.file("sl/slanal.m"), analysis_key("C1", "INV1", 1), [&] {
-    analysis_file("sl", analysis_open, 2);
-    ListHead list{};
-    ListNode* first = analysis_nodes_get(&list, "C1", "INV1", 1, 3);
-    ASSERT_NE(first, nullptr);
-    auto* held = static_cast<analysis_node_data*>(first->next->data);
-    EXPECT_EQ(held->exists, analysis_row_unread);
-    std::snprintf(static_cast<analysis_node_data*>(first->next->next->data)->working.code[0], 11, "NEW");
-    EXPECT_FALSE(analysis_list_save(&list));
-    EXPECT_EQ(list.first, nullptr);
-  });
-  unsetenv("CYCLOR_LOCKWAIT");
-  EXPECT_EQ(sales_rows(), (std::vector<std::string>{"C1/INV1/1:D,E,F"}));
-  const std::string capture = company.capture();
-  EXPECT_NE(capture.find("Another user holds analysis line C1        INV1         1"), std::string::npos) << capture;
-  EXPECT_NE(capture.find("The analysis codes were not saved: line C1        INV1         1"), std::string::npos);
+  for (const bool attended : {true, false}) {
+    SCOPED_TRACE(attended ? "at a terminal" : "without an operator");
+    fixture::RunCompany company(analysis_rows_fixture({sales_row("C1", "INV1", 1, "D", "E", "F")}),
+                                "analysis_held", {}, "<ENTER>\n<ENTER>\n");
+    setenv("CYCLOR_LOCKWAIT", attended ? "30" : "0.2", 1);
+    set_run_attended(attended);
+    fixture::while_row_held_elsewhere(company.file("sl/slanal.m"), analysis_key("C1", "INV1", 1), [&] {
+      analysis_file("sl", analysis_close, 0);
+      analysis_file("sl", analysis_open, 2);
+      ListHead list{};
+      ListNode* first = analysis_nodes_get(&list, "C1", "INV1", 1, 3);
+      ASSERT_NE(first, nullptr);
+      auto* held = static_cast<analysis_node_data*>(first->next->data);
+      EXPECT_EQ(held->exists, analysis_row_unread);
+      std::snprintf(static_cast<analysis_node_data*>(first->next->next->data)->working.code[0], 11, "NEW");
+      EXPECT_FALSE(analysis_list_save(&list));
+      EXPECT_EQ(list.first, nullptr);
+    });
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(sales_rows(), (std::vector<std::string>{"C1/INV1/1:D,E,F"}));
+    const std::string capture = company.capture();
+    EXPECT_NE(capture.find("Another user holds analysis line C1        INV1         1"), std::string::npos)
+        << capture;
+    EXPECT_NE(capture.find("The analysis codes were not saved: line C1        INV1         1"), std::string::npos);
+  }
+  set_run_attended(false);
 }
 
 TEST(AnalysisCodes, ClearingTheLinesBeyondThoseInUse) {

@@ -93,27 +93,32 @@ TEST(AuthorisationLists, DeletingACustomersRowsTogether) {
   EXPECT_FALSE(plsuppu_absent("S1"));
 }
 
-// A row another user holds is waited for within the bound, then left with
-// a word: the grant removes nothing, and the customer's removal keeps its
-// authorisation row with the projects.
+// A row another user holds is left with a word (at a terminal at once,
+// without an operator after the bounded wait): the grant removes nothing,
+// and the customer's removal keeps its authorisation row with the projects.
 TEST(AuthorisationLists, AHeldRowIsLeftAndTold) {
   struct Case {
     const char* table;
     const char* key;
+    bool attended;
     std::function<int()> change;
     const char* told;
   };
+  const auto grant = [] { return authorisation_grant(authorisation_customer, "C1"); };
+  const char* const held = "Another user holds C1 in the authorisation list";
   const Case cases[] = {
-      {"sl/slcustz.m", "C1      ", [] { return authorisation_grant(authorisation_customer, "C1"); },
-       "Another user holds C1 in the authorisation list"},
-      {"pr/prcpj.m", "C1      P2                  ", [] { return authorisation_delete(authorisation_customer, "C1"); },
+      {"sl/slcustz.m", "C1      ", true, grant, held},
+      {"sl/slcustz.m", "C1      ", false, grant, held},
+      {"pr/prcpj.m", "C1      P2                  ", false,
+       [] { return authorisation_delete(authorisation_customer, "C1"); },
        "The projects of customer C1 cannot be removed (status -8)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.table);
+    SCOPED_TRACE(std::string(c.table) + (c.attended ? " at a terminal" : " without an operator"));
     fixture::RunCompany company(std::string(lists) + customer_right, "auth_held", {}, "<ENTER>\n");
     setenv("CYCLOR_USER", "CLERK", 1);
-    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    setenv("CYCLOR_LOCKWAIT", c.attended ? "30" : "0.2", 1);
+    set_run_attended(c.attended);
     int answer = -1;
     fixture::while_row_held_elsewhere(company.file(c.table), c.key, [&] { answer = c.change(); });
     unsetenv("CYCLOR_LOCKWAIT");
@@ -123,6 +128,7 @@ TEST(AuthorisationLists, AHeldRowIsLeftAndTold) {
     EXPECT_EQ(project_rows("C1"), 2);
     EXPECT_NE(company.capture().find(c.told), std::string::npos) << company.capture();
   }
+  set_run_attended(false);
 }
 
 TEST(AuthorisationLists, ProjectCrossReferencesCheckedAndBrowsed) {

@@ -66,6 +66,11 @@ TEST(EffectiveDates, UnreadableTypesRefuseTheOrderCheck) {
   EXPECT_NE(company.capture().find("Document type 002 cannot be read"), std::string::npos) << company.capture();
 }
 
+TEST(EffectiveDates, WithoutDocumentTypesEveryDateIsInOrder) {
+  fixture::RunCompany company("", "eff_absent");
+  EXPECT_EQ(eff_date_order_check("01/01/20", "002"), -1);
+}
+
 // A type's row another user holds is waited for (CYCLOR_LOCKWAIT), then the
 // recording is refused with a message, never reported done.
 TEST(EffectiveDates, ARowHeldElsewhereIsWaitedForThenRefused) {

@@ -110,6 +110,11 @@ TEST(NarrativeCheck, UnreadableTypesAcceptNoCode) {
   EXPECT_NE(shown.find("Narrative type 099 cannot be read"), std::string::npos) << shown;
 }
 
+TEST(NarrativeCheck, WithoutTheTypesTableNoCodeIsChecked) {
+  fixture::RunCompany company("", "narrative_types_absent");
+  EXPECT_EQ(narrative_check("012", "ANY", 0, 0), -1) << *Geterrcode();
+}
+
 TEST(NarrativeTypes, TypeCodesAndTitles) {
   fixture::RunCompany company(narratives, "narrative_types", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EQ(narrative_type_code_check("080"), -1);
