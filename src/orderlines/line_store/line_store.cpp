@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_paging.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -71,6 +73,26 @@ void update_transport_plan(order_ctx* order, line_ctx* line, int change) {
 int write_failed(const order_ctx* order) {
   if (!(order->mode & order_mode::no_operator)) oi_system_error(*Geterrcode());
   return 0;
+}
+
+// The cross-reference row follows the line (link answers -1 stored, or 0
+// with the status telling why). When it cannot - held by another user past
+// the wait, or its write refused - the open transaction is failed, so that
+// the line is never kept without it: false.
+bool link_followed(const order_ctx* order, const std::function<int()>& link) {
+  if (!origx_in_use()) return true;
+  *Geterrcode() = dbstatus::ok;
+  if (link() == -1) return true;
+  const int status = *Geterrcode();
+  if (status >= 0 || dbstatus::no_row(status)) return true;  // the line had no row
+  dbi_failx("the cross reference of the line could not be kept with it");
+  *Geterrcode() = status;
+  write_failed(order);
+  return false;
+}
+
+bool store_link(const order_ctx* order, const opdet_rec& row, const char* section, int kind) {
+  return link_followed(order, [&] { return orig_link_store(order, row, section, kind); });
 }
 
 // Rewrites the line in place. The handle is put back on the line first:
@@ -143,7 +165,7 @@ int store_existing(order_ctx* order, line_ctx* line) {
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
-  orig_link_store(order, line->line, line->section, orig_link::amended_line);
+  if (!store_link(order, line->line, line->section, orig_link::amended_line)) return 0;
   audit_price(order, line);
   store_contract_rows(order, line);
   line_ec_trade_update(order, line);
@@ -169,7 +191,7 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
   lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
-  orig_link_store(order, line->line, line->section, orig_link::amended_line);
+  if (!store_link(order, line->line, line->section, orig_link::amended_line)) return 0;
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
   audit_price(order, line);
   store_contract_rows(order, line);
@@ -214,7 +236,7 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   aus_line_tax_row(&row, aus_row::write);
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
   lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
-  orig_link_store(order, row, line->section, orig_link::new_line);
+  if (!store_link(order, row, line->section, orig_link::new_line)) return 0;
   audit_price(order, line);
   store_contract_rows(order, line);
   if (opdet_bundle(row)) redraw_from_row(order, line);
@@ -262,7 +284,7 @@ int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
     line->delete_mark = 0;
     if (!delete_line(order, key)) return write_failed(order);
     update_transport_plan(order, line, 1);
-    origx_delete(order->files->oporigx, key);
+    if (!link_followed(order, [&] { return origx_delete(order->files->oporigx, key); })) return 0;
     line_store_discounts_removed(order, line);
     return -1;
   }
