@@ -552,6 +552,27 @@ row
   unsetenv("CYCLOR_LOCKWAIT");
 }
 
+// With legal paper, an amended line whose legal-paper row another user
+// holds is not stored without it: the store is refused and the row's
+// transaction rolls back.
+TEST(LineStore, AHeldLegalPaperRowRefusesTheLine) {
+  std::string tables = one_line + "table opdetl.m\nrow\n  0 \"ORD1         1\"\n";
+  const std::string no_legal_paper = "system LEGALPAPER \"NONE\"";
+  tables.replace(tables.find(no_legal_paper), no_legal_paper.size(), "system LEGALPAPER \"INVOICE\"");
+  fixture::RunCompany company(tables, "line_store_lp_held", std::vector<std::string>{}, "<ENTER>\n<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
+  std::snprintf(c.line.line_lp.row.key, sizeof c.line.line_lp.row.key, "%s", "ORD1         1");
+  std::snprintf(c.line.line.description, sizeof c.line.line.description, "%s", "CHANGED");
+  fixture::while_row_held_elsewhere(buildpath("OPFILESDD", "opdetl.m"), "ORD1         1", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(line_store(&c.order, &c.line, &stock), 0) << "stored while its legal-paper row is held";
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  EXPECT_STRNE(stored(1).description, "CHANGED");
+}
+
 TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {
   struct Case {
     const char* name;
