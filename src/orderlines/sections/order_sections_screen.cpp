@@ -144,13 +144,15 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
 
   if (*Getfnkey() == fkey::accept) {
     std::snprintf(section.key, sizeof section.key, "%.20s", section_key(line_key, code).c_str());
-    std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
-    // The section and the promise date of its lines stand together.
+    // The section and the promise date of its lines stand together; the
+    // line on screen takes the date only when they do.
     TransactionScope scope;
-    if (write_section(opsect, exists, section) && pass_promise_date(oporigx, section, line_key))
-      scope.commit();
-    else
+    if (!write_section(opsect, exists, section) || !pass_promise_date(oporigx, section, line_key))
       scope.fail("the section and the promise date of its lines could not be written");
+    else if (!scope.commit())
+      fpopmsg("section_not_written", section.key, dbi_error_text(), 0);
+    else
+      std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
   }
   closform(form);
 }

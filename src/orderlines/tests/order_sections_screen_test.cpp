@@ -138,6 +138,7 @@ promise_date "05/03/26"
     const opsect_rec row = section_of("ORD1      A1        ");
     EXPECT_STREQ(row.description[0], "");
     EXPECT_STREQ(row.promise_date, "05/03/26");
+    EXPECT_EQ(std::string(line.crsd), "05/03/26") << "the line on screen keeps its date";
     EXPECT_EQ(std::string(stored_line("ORD1         2").crsd), "05/03/26");
     EXPECT_EQ(std::string(stored_line("ORD1/1       1").crsd), "06/03/26");
     EXPECT_NE(company.capture().find(held.told), std::string::npos) << company.capture();
