@@ -2,11 +2,9 @@
 // between credit notes, invoices and automatic invoices.
 #include "src/orderentry/invoice/automatic_credit_notes.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
@@ -33,6 +31,7 @@
 #include "src/discounts/charges/order_discounts.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderlines/browses/order_browse.h"
+#include "src/orderlines/row_wait.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/orderentry/row_walk.h"
 
@@ -41,8 +40,6 @@ namespace {
 constexpr int opheadn_file = 663;
 constexpr int every_extension = -1;
 constexpr int link_instance = 4;   // opened for update
-// A document another user holds is tried this often, a second apart.
-constexpr int link_lock_tries = 10;
 constexpr int lookup_instance = 3; // read only
 constexpr int line_read_instance = 3;
 constexpr int line_write_instance = 2;
@@ -64,10 +61,15 @@ bool creditable(const ophead_rec& invoice, const ophead_xstruct& extension) {
 }
 
 // Clears one link field of the document named; a missing document has
-// nothing to clear, any other failure is shown.
+// nothing to clear. Any other failure is shown and fails the open
+// transaction: a document is never deleted while the other still names it.
 void clear_link(const char* number, char (ophead_xstruct::*field)[12]) {
   if (blank(number, 12)) return;
-  if (!write_document_link(link_instance, number, field, "") && *Geterrcode() != dbstatus::missing) oi_system_error(*Geterrcode());
+  if (write_document_link(link_instance, number, field, "") || *Geterrcode() == dbstatus::missing) return;
+  const int status = *Geterrcode();
+  const std::string why = "the link of document " + field_text(number, 10) + " could not be cleared";
+  dbi_failx(why.c_str());
+  oi_system_error(status);
 }
 
 // The history row of a copied line under its new key, its link key
@@ -246,14 +248,16 @@ bool write_document_link(int instance, const char* number, char (ophead_xstruct:
   std::snprintf(key, sizeof key, "%-10.10s", number);
   ophead_rec header{};
   ophead_xstruct extension{};
-  for (int tries = 1;; ++tries) {
+  const std::string order = field_text(number, 10);
+  const int found = read_while_held({"order_locked", order, "order header " + order, true}, [&] {
+    char read_key[121];
+    std::snprintf(read_key, sizeof read_key, "%s", key);
     FXSelect(ophead_file, opheadn_file);
-    if (FileReadx(ophead_file, instance, -1, "D", 1, key, lockflag::lock, &header, &extension, 0, 0,
-                  sizeof extension))
-      break;
-    if (*Geterrcode() != dbstatus::locked || tries == link_lock_tries) return false;
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-  }
+    (void)FileReadx(ophead_file, instance, -1, "D", 1, read_key, lockflag::lock, &header, &extension, 0, 0,
+                    sizeof extension);  // the status code tells
+    return *Geterrcode();
+  });
+  if (found < 0) return false;
   std::memset(extension.*field, 0, sizeof(extension.*field));
   if (*value) std::snprintf(extension.*field, sizeof(extension.*field), "%-10.10s", value);
   FXSelect(ophead_file, opheadn_file);

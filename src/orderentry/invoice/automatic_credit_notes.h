@@ -37,12 +37,15 @@ int invoice_still_open(const char* invoice_number, char* item_reference);
 
 // Sets one link field of the stored document named to value ("" clears
 // it) through the instance of the header table, reading and rewriting only
-// the header's link table; a document another user holds is waited for a
-// bounded time. False when it could not be read or rewritten (the detail in
-// the status code).
+// the header's link table; a document another user holds is waited for (an
+// operator is told with "order_locked"; otherwise the wait is bounded and
+// then fails the open transaction). False when it could not be read or
+// rewritten (the detail in the status code).
 bool write_document_link(int instance, const char* number, char (ophead_xstruct::*field)[12], const char* value);
 
 // The links of a deleted automatic credit note (to its invoice and its
-// automatic invoice) and of a deleted automatic invoice (to its credit note).
+// automatic invoice) and of a deleted automatic invoice (to its credit note),
+// cleared; a link that cannot be cleared is shown and fails the open
+// transaction, so the deletion is refused whole.
 void acn_unlink_invoice(const ophead_xstruct* credit_extension);
 void auto_invoice_unlink(const ophead_xstruct* invoice_extension);

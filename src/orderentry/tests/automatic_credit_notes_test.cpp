@@ -1,8 +1,11 @@
 // Automatic credit notes: the invoice named by the operator, the credit
 // note's header and lines copied from it, the links both ways and their
-// removal, and whether an invoice's ledger item is still open.
+// removal (never half when a link stays held), and whether an invoice's
+// ledger item is still open.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -246,6 +249,35 @@ TEST(AutomaticCreditNotes, DeletingLinkedDocumentsClearsTheirLinks) {
   auto_invoice_unlink(&invoice_extension);
   ASSERT_TRUE(read_header("000020", &header, &extension));
   EXPECT_EQ(text(extension.auto_inv_created, 12), "");
+}
+
+// The automatic invoice stays held by another user past the wait while the
+// credit note's links are cleared: the deletion's transaction fails, so the
+// invoice keeps its link as well, and the operator is told.
+TEST(AutomaticCreditNotes, ALinkThatCannotBeClearedFailsTheDeletion) {
+  CreditNoteCompany company("<ENTER>\n<ENTER>\n");
+  set_link("000017", &ophead_xstruct::acn_created, "CN000030");
+  set_link("000019", &ophead_xstruct::from_acn, "CN000030");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the scripted run waits unattended
+  int child = -1;
+  fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "000019    ", [&] {
+    child = fixture::in_child([] {
+      ophead_xstruct credit_extension{};
+      std::snprintf(credit_extension.acn_from_order, 12, "%-10.10s", "000017");
+      std::snprintf(credit_extension.auto_inv_created, 12, "%-10.10s", "000019");
+      if (dbi_beginx() < 0) return 10;
+      acn_unlink_invoice(&credit_extension);
+      return dbi_commitx() < 0 ? 0 : 1;
+    });
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(child, 0) << "1: the deletion's transaction committed";
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000017", &header, &extension));
+  EXPECT_EQ(text(extension.acn_created, 12), "CN000030  ");
+  ASSERT_TRUE(read_header("000019", &header, &extension));
+  EXPECT_EQ(text(extension.from_acn, 12), "CN000030  ");
 }
 
 TEST(AutomaticCreditNotes, AnInvoiceIsOpenWhileItsLedgerItemIsNotClosed) {

@@ -1,16 +1,19 @@
 // Deleting a document of invoice entry with several lines: each stock line
 // moves back the quantity of its own line and logs its own demand change, a
-// value-only line moves nothing, and a credit note moves stock only when
-// credit documents move stock.
+// value-only line moves nothing, a credit note moves stock only when
+// credit documents move stock, and a line held by another user refuses the
+// deletion whole.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "platform/core/run.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -123,4 +126,32 @@ TEST(InvoiceDocumentDelete, ACreditLineIssuedShortIsReported) {
   ophead_rec header{};
   ophead_xstruct extension{};
   EXPECT_FALSE(read_header("CN000015", &header, &extension)) << run.capture;
+}
+
+// Another user holds the document's second line: the deletion is refused
+// whole with its reason, and the header, every line and the stock the first
+// line had moved back stay as they were.
+TEST(InvoiceDocumentDelete, AHeldLineRefusesTheWholeDeletion) {
+  const fixture::RunCompany company(
+      company_text(std::string("system OPINDEMAND \"NOUPDATE\"\n") + stock_p1_rows, lines_of("000011")),
+      "ie-delete-held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("op/opdet.m"), "000011       2", [&] {
+    run = invoice_entry(company, "I", "000011<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  });
+  EXPECT_EQ(run.status, exit_status::with_errors) << run.output << run.capture;
+  EXPECT_TRUE(shows(run, "Nothing of this change to 000011 was stored")) << run.capture;
+  char stock_key[121] = "01P1                  ";
+  stock_rec stock{};
+  ASSERT_TRUE(FileRead(stock_file, 3, "D", 1, stock_key, 0, &stock, 0));
+  EXPECT_DOUBLE_EQ(stock.qty_in_stock, 10) << run.capture;
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  EXPECT_TRUE(read_header("000011", &header, &extension));
+  for (const char* line : {"   1", "   2", "   3"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-10.10s%s", "000011", line);
+    opdet_rec row{};
+    EXPECT_TRUE(FileRead(opdet_file, 3, "D", 1, key, 0, &row, 0)) << line;
+  }
 }

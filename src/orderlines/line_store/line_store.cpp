@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_paging.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -71,6 +74,32 @@ void update_transport_plan(order_ctx* order, line_ctx* line, int change) {
 int write_failed(const order_ctx* order) {
   if (!(order->mode & order_mode::no_operator)) oi_system_error(*Geterrcode());
   return 0;
+}
+
+// A row that hangs on the line follows it (write answers -1 stored, or 0
+// with the status telling why; nothing to write, or no row to rewrite, is
+// no failure). When it cannot - held by another user, or its write refused -
+// the open transaction is failed, so that the line is never kept without
+// it: false.
+bool row_follows(const order_ctx* order, const char* what, const std::function<int()>& write) {
+  *Geterrcode() = dbstatus::ok;
+  if (write() == -1) return true;
+  const int status = *Geterrcode();
+  if (status >= 0 || dbstatus::no_row(status)) return true;
+  const std::string why = std::string("the ") + what + " of the line could not be kept with it";
+  dbi_failx(why.c_str());
+  *Geterrcode() = status;
+  write_failed(order);
+  return false;
+}
+
+bool store_link(const order_ctx* order, const opdet_rec& row, const char* section, int kind) {
+  return row_follows(order, "cross reference", [&] { return orig_link_store(order, row, section, kind); });
+}
+
+bool store_legal_paper(const order_ctx* order, line_ctx* line, int operation) {
+  return row_follows(order, "legal-paper row",
+                     [&] { return lp_write(operation, 1, &line->line_lp.row, lp_record::order_line); });
 }
 
 // Rewrites the line in place. The handle is put back on the line first:
@@ -142,8 +171,8 @@ int store_existing(order_ctx* order, line_ctx* line) {
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
-  lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
-  orig_link_store(order, line->line, line->section, orig_link::amended_line);
+  if (!store_legal_paper(order, line, lp_write_rewrite)) return 0;
+  if (!store_link(order, line->line, line->section, orig_link::amended_line)) return 0;
   audit_price(order, line);
   store_contract_rows(order, line);
   line_ec_trade_update(order, line);
@@ -168,8 +197,8 @@ int store_existing_bundle(order_ctx* order, line_ctx* line, stock_context* stock
   if (!rewrite_line(order, line)) return 0;
   line_store_free_lines(order, line, false);
   aus_line_tax_row(&line->line, aus_row::rewrite);
-  lp_write(lp_write_rewrite, 1, &line->line_lp.row, lp_record::order_line);
-  orig_link_store(order, line->line, line->section, orig_link::amended_line);
+  if (!store_legal_paper(order, line, lp_write_rewrite)) return 0;
+  if (!store_link(order, line->line, line->section, orig_link::amended_line)) return 0;
   if (OPPartRelease() && (order->mode & order_mode::sales_order)) bundle_components_part_release(order, line);
   audit_price(order, line);
   store_contract_rows(order, line);
@@ -213,8 +242,8 @@ int store_new(order_ctx* order, line_ctx* line, stock_context* stock) {
   line_store_free_lines(order, line, true);
   aus_line_tax_row(&row, aus_row::write);
   std::memcpy(line->line_lp.row.key, row.order_no, sizeof line->line_lp.row.key);
-  lp_write(lp_write_new, 1, &line->line_lp.row, lp_record::order_line);
-  orig_link_store(order, row, line->section, orig_link::new_line);
+  if (!store_legal_paper(order, line, lp_write_new)) return 0;
+  if (!store_link(order, row, line->section, orig_link::new_line)) return 0;
   audit_price(order, line);
   store_contract_rows(order, line);
   if (opdet_bundle(row)) redraw_from_row(order, line);
@@ -262,7 +291,8 @@ int line_store(order_ctx* order, line_ctx* line, stock_context* stock) {
     line->delete_mark = 0;
     if (!delete_line(order, key)) return write_failed(order);
     update_transport_plan(order, line, 1);
-    origx_delete(order->files->oporigx, key);
+    if (!row_follows(order, "cross reference", [&] { return origx_delete(order->files->oporigx, key); }))
+      return 0;
     line_store_discounts_removed(order, line);
     return -1;
   }

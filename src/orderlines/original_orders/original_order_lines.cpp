@@ -158,7 +158,7 @@ int orig_line_sum(const char* original_line_key, int oporigx_handle, int opdet_h
     opdet_xstruct part_ext{};
     if (!read_line(opdet_handle, row.line_key, &part, &part_ext)) {
       fpopmsg("order_line_gone", row.line_key, 0);
-      finish(0);
+      finish(exit_status::failed);
     }
     if (first) {
       *line = part;

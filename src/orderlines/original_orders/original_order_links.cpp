@@ -76,8 +76,16 @@ int origx_delete(int handle, const char* line_key) {
   if (line_key && !blank_text(line_key, kLineKey)) {
     char key[kLineKey + 1] = {};
     std::strncpy(key, line_key, kLineKey);
-    oporigx_rec row{};
-    if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::none, &row, 0)) return 0;
+    // Taken with lock, waiting while another user holds it: a row held is
+    // never left behind as if deleted.
+    const int found = read_while_held({"record_locked", key, std::string("cross reference ") + key, true}, [&] {
+      char wanted[kLineKey + 1];
+      std::snprintf(wanted, sizeof wanted, "%s", key);
+      oporigx_rec row{};
+      (void)HandleFileRead(oporigx_file, handle, "D", 1, wanted, lockflag::lock, &row, 0);  // the status code tells
+      return *Geterrcode();
+    });
+    if (found < 0) return 0;
   }
   return HandleFileDelete(oporigx_file, handle) ? -1 : 0;
 }

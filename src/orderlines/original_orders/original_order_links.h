@@ -52,7 +52,8 @@ int origx_read(int read_type, int key_no, int handle, char* key, oporigx_rec* ro
 // Writes the row new.
 int origx_write(int handle, const oporigx_rec* row);
 // Erases the row of the line key, or the current row when the key is blank
-// or null; 0 when the line has no row.
+// or null; 0 when the line has no row (the status says so) or its row stays
+// held by another user past the wait.
 int origx_delete(int handle, const char* line_key);
 
 // 1 when a row's line (key 1) lies in the order (its first ten characters

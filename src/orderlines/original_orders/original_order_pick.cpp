@@ -64,7 +64,7 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& 
   oporigx_rec row{};
   if (!HandleFileRead(oporigx_file, oporigx_handle, "D", 2, key, lockflag::none, &row, 0)) {
     fpopmsg("no_oo_order", key, 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   std::vector<orig_part_row_rec> rows;
   do {

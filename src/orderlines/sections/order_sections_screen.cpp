@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -18,6 +19,9 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/orderlines/row_wait.h"
+#include "platform/globals/status.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 
@@ -27,29 +31,67 @@ constexpr const char* form = "sections";
 constexpr int line_instance = 2;
 constexpr int promise_field = 5;
 
-// Gives every other line of the section the section's promise date.
-void pass_promise_date(int oporigx, const opsect_rec& section, const char* line_key) {
+// Runs a read with lock (answering its status code) again while another
+// user holds the row: an operator is told, an unattended run waits up to
+// its bound and fails the open transaction. The last read's status.
+int read_held(const char* what, const char* key_text, const std::function<int(char* key)>& read) {
+  return read_while_held({"record_locked", key_text, std::string(what) + " " + key_text, true}, [&] {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", key_text);
+    return read(key);
+  });
+}
+
+// Gives every other line of the section the section's promise date. A line
+// that has gone ends the walk ("oo_gone"); false when a line stays held by
+// another user or cannot be rewritten (the operator is told).
+bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", section.key);
   oporigx_rec link{};
-  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return;
+  if (!origx_read(origx_type::exact_by, 3, oporigx, key, &link)) return true;
   do {
     if (std::strncmp(link.original_section, section.key, 20) != 0) break;
     if (std::strncmp(link.line_key, line_key, 14) == 0) continue;
     char line_read_key[121];
     std::snprintf(line_read_key, sizeof line_read_key, "%.14s", link.line_key);
     opdet_rec line{};
-    if (!FileRead(opdet_file, line_instance, "D", 1, line_read_key, 1, &line, 0)) {
+    const int found = read_held("order line", line_read_key, [&](char* read_key) {
+      (void)FileRead(opdet_file, line_instance, "D", 1, read_key, lockflag::lock, &line, 0);  // the status code tells
+      return *Geterrcode();
+    });
+    if (dbstatus::no_row(found)) {
       fpopmsg("oo_gone", line_read_key, 0);
-      return;
+      return true;
     }
-    std::memcpy(line.crsd, section.promise_date, sizeof line.crsd);
-    if (!FileRewrite(opdet_file, line_instance, &line)) {
-      FileUnlock(opdet_file, line_instance);
-      fpopmsg("promise_date_not_written", line_read_key, dbi_error_text(), 0);
-      return;
+    if (found == dbstatus::ok) {
+      std::memcpy(line.crsd, section.promise_date, sizeof line.crsd);
+      if (FileRewrite(opdet_file, line_instance, &line)) continue;
     }
+    FileUnlock(opdet_file, line_instance);
+    fpopmsg("promise_date_not_written", line_read_key, dbi_error_text(), 0);
+    return false;
   } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
+  return true;
+}
+
+// The section row written new, or rewritten under lock; false (the operator
+// told) when it cannot be.
+bool write_section(int opsect, bool exists, const opsect_rec& section) {
+  if (exists) {
+    opsect_rec stored{};
+    const int found = read_held("section", section.key, [&](char* key) {
+      return ARead(opsect, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored);
+    });
+    if (found != dbstatus::ok) {
+      fpopmsg("section_not_written", section.key, dbi_error_text(), 0);
+      return false;
+    }
+  }
+  if (opsect_write(exists ? 5 : 4, opsect, &section)) return true;
+  if (exists) dbi_unlock(opsect, 0);
+  fpopmsg("section_not_written", section.key, dbi_error_text(), 0);
+  return false;
 }
 
 }  // namespace
@@ -102,9 +144,15 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
 
   if (*Getfnkey() == fkey::accept) {
     std::snprintf(section.key, sizeof section.key, "%.20s", section_key(line_key, code).c_str());
-    std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
-    opsect_write(exists ? 5 : 4, opsect, &section);
-    pass_promise_date(oporigx, section, line_key);
+    // The section and the promise date of its lines stand together; the
+    // line on screen takes the date only when they do.
+    TransactionScope scope;
+    if (!write_section(opsect, exists, section) || !pass_promise_date(oporigx, section, line_key))
+      scope.fail("the section and the promise date of its lines could not be written");
+    else if (!scope.commit())
+      fpopmsg("section_not_written", section.key, dbi_error_text(), 0);
+    else
+      std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
   }
   closform(form);
 }

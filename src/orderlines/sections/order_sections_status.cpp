@@ -189,7 +189,7 @@ int section_remove(int opsect, int oporigx, const char* code, const char* /*orde
   oporigx_rec link{};
   if (!origx_read(origx_type::exact, 1, oporigx, key, &link)) {
     fpopmsg("oo_gone", key, 0);
-    finish(0);
+    finish(exit_status::failed);
   }
   char section_read_key[121];
   std::snprintf(section_read_key, sizeof section_read_key, "%-10.10s%-10.10s", link.original_line, code);

@@ -12,7 +12,7 @@ void stock_error_exit(int status) {
   fpopmsg("stock_error", text.c_str(), 0);
   ustuff_exit_hook1();
   ustuff_exit_hook2();
-  finish(0);
+  finish(exit_status::failed);
 }
 
 void stock_read_error(int status) {

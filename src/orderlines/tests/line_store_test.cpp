@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/paths.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -38,6 +40,7 @@
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/order_contexts.h"
 #include "tools/order_stock_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -502,6 +505,72 @@ row
   ASSERT_EQ(line_store(&c.order, &c.line, &stock), -1);
   EXPECT_EQ(orig_link_of_line(c.files.oporigx, "ORD1         1", link), 0);
   EXPECT_STREQ(link, "                    ");
+}
+
+// The line is never kept without its cross-reference row: a deleted line
+// whose row another user holds past the wait, or a new line whose key the
+// cross reference holds already, refuses the store, and the row's
+// transaction rolls back whole.
+TEST(LineStore, ALineIsNeverKeptWithoutItsCrossReference) {
+  fixture::RunCompany company(one_line + R"(
+table oporigx.m
+row
+  0 "ORD1         1"
+  16 "ORD1         1"
+  32 "ORD1                "
+row
+  0 "ORD1         2"
+  16 "ORD1         2"
+  32 "ORD1                "
+)", "line_store_links_kept", {"DA0282"}, "<ENTER>\n<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  c.files.oporigx = FileHandle(oporigx_file, 2);
+  stock_context stock{};
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the scripted run waits unattended
+
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
+  c.line.line.line_type[0] = opdet_line_type::deleted;
+  fixture::while_row_held_elsewhere(buildpath("OPFILESDD", "oporigx.m"), "ORD1         1", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(line_store(&c.order, &c.line, &stock), 0) << "deleted while its link is held";
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  EXPECT_EQ(std::string(stored(1).product).substr(0, 6), "WIDGET");
+  char key[121] = "ORD1         1";
+  oporigx_rec row{};
+  EXPECT_EQ(origx_read(origx_type::exact, 1, c.files.oporigx, key, &row), -1) << "the link stays";
+
+  c.line.row = 2;
+  c.line.last_line = 1;
+  c.line.reading = 0;
+  c.line.line = opdet_new();
+  c.line.line.line_type[0] = 'P';
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(line_store(&c.order, &c.line, &stock), 0) << "line 2's key is taken in the cross reference";
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_EQ(stored(2).line_type[0], '-');
+  unsetenv("CYCLOR_LOCKWAIT");
+}
+
+// With legal paper, an amended line whose legal-paper row another user
+// holds is not stored without it: the store is refused and the row's
+// transaction rolls back.
+TEST(LineStore, AHeldLegalPaperRowRefusesTheLine) {
+  std::string tables = one_line + "table opdetl.m\nrow\n  0 \"ORD1         1\"\n";
+  const std::string no_legal_paper = "system LEGALPAPER \"NONE\"";
+  tables.replace(tables.find(no_legal_paper), no_legal_paper.size(), "system LEGALPAPER \"INVOICE\"");
+  fixture::RunCompany company(tables, "line_store_lp_held", std::vector<std::string>{}, "<ENTER>\n<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  stock_context stock{};
+  ASSERT_NO_FATAL_FAILURE(read_existing_line(c));
+  std::snprintf(c.line.line_lp.row.key, sizeof c.line.line_lp.row.key, "%s", "ORD1         1");
+  std::snprintf(c.line.line.description, sizeof c.line.line.description, "%s", "CHANGED");
+  fixture::while_row_held_elsewhere(buildpath("OPFILESDD", "opdetl.m"), "ORD1         1", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_EQ(line_store(&c.order, &c.line, &stock), 0) << "stored while its legal-paper row is held";
+    EXPECT_LT(dbi_commitx(), 0);
+  });
+  EXPECT_STRNE(stored(1).description, "CHANGED");
 }
 
 TEST(LineStore, MadeToOrderLineLeavesOneDemandChangeRow) {

@@ -1,11 +1,14 @@
 // The section screen: a new section takes its line's promise date, a changed
 // promise date reaches the section's other lines in every part order, and a
-// section is never stored without a promise date.
+// section is never stored without a promise date, nor half over a row
+// another user holds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/paths.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -13,6 +16,7 @@
 #include "src/orderlines/sections/order_sections_screen.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/tests/section_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -99,4 +103,44 @@ TEST(SectionScreen, NoSectionWithoutAPromiseDate) {
   section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "B7", "ORD1         1", &line);
   EXPECT_NE(company.capture().find("A section needs a promise date"), std::string::npos);
   EXPECT_EQ(section_exists(FileHandle(opsect_file, 2), "B7", "ORD1"), 0);
+}
+
+// The section row, or a line of the section, held by another user past the
+// wait: neither the section nor any of its lines takes the new date, and
+// the operator is told.
+TEST(SectionScreen, AHeldRowLeavesTheSectionAndItsLinesAsTheyWere) {
+  struct Case {
+    const char* table;
+    const char* key;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"opsect.m", "ORD1      A1        ", "Section ORD1      A1         could not be written"},
+      {"opdet.m", "ORD1/1       1", "The promise date of line ORD1/1       1 could not be written"},
+  };
+  for (const Case& held : cases) {
+    SCOPED_TRACE(held.table);
+    fixture::RunCompany company(section_lines + R"(
+table opsect.m
+row
+order_no "ORD1"
+section "A1"
+promise_date "05/03/26"
+)",
+                                std::string("section_held_") + held.table, sections_on);
+    company.script("Upstairs\n<ENTER>\n<ENTER>\n<ENTER>\n20/03/26<F9>\n<ENTER>\n<ENTER>\n");
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the scripted run waits unattended
+    opdet_rec line = stored_line("ORD1         1");
+    fixture::while_row_held_elsewhere(buildpath("OPFILESDD", held.table), held.key, [&] {
+      section_entry(FileHandle(opsect_file, 2), FileHandle(oporigx_file, 2), "A1", "ORD1         1", &line);
+    });
+    unsetenv("CYCLOR_LOCKWAIT");
+    const opsect_rec row = section_of("ORD1      A1        ");
+    EXPECT_STREQ(row.description[0], "");
+    EXPECT_STREQ(row.promise_date, "05/03/26");
+    EXPECT_EQ(std::string(line.crsd), "05/03/26") << "the line on screen keeps its date";
+    EXPECT_EQ(std::string(stored_line("ORD1         2").crsd), "05/03/26");
+    EXPECT_EQ(std::string(stored_line("ORD1/1       1").crsd), "06/03/26");
+    EXPECT_NE(company.capture().find(held.told), std::string::npos) << company.capture();
+  }
 }

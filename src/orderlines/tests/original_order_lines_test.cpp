@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/run.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -46,6 +47,29 @@ TEST(OriginalLines, AnOriginalLineIsTheSumOfItsParts) {
   EXPECT_STREQ(next, "              ");  // the last original line
 
   EXPECT_EQ(orig_line_sum("ORD1         7", h.links, h.lines, &line, line_key, next, &marker, &ext), 0);
+}
+
+// A part whose line has gone ends the run, as failed.
+TEST(OriginalLines, APartWhoseLineHasGoneEndsTheRunFailed) {
+  // A second part of original line 3, in part order ORD1/9, whose line is not on file.
+  fixture::RunCompany company(original_orders() + R"(row
+  0 "ORD1/9       1"
+  16 "ORD1         3"
+  32 "ORD1      S1        "
+)",
+                              "orig_sum_gone", {"DA0282"}, "<ENTER>\n");
+  EXPECT_EXIT(
+      {
+        Handles h;
+        opdet_rec line{};
+        opdet_xstruct ext{};
+        char line_key[15];
+        char next[15];
+        char marker = 'x';
+        orig_line_sum("ORD1         3", h.links, h.lines, &line, line_key, next, &marker, &ext);
+      },
+      ::testing::ExitedWithCode(exit_status::failed), "");
+  EXPECT_NE(company.capture().find("ORD1/9       1"), std::string::npos) << company.capture();
 }
 
 TEST(OriginalLines, PartsAreCountedPerOriginalLine) {

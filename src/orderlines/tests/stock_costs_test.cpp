@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/core/run.h"
 #include "src/orderlines/stock/stock_costs.h"
 #include "src/orderlines/stock/stock_decimals.h"
 #include "src/orderlines/stock/stock_error.h"
@@ -56,7 +57,7 @@ TEST(StockReadError, AnUnexpectedStatusEndsTheRun) {
         stock_read_error(-4);
         _exit(7);
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(exit_status::failed), "");
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("The product is not on file"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Stock record error -4: the run ends"), std::string::npos) << capture;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/run.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -213,8 +214,8 @@ TEST(PartSections, ALineWithoutItsLinkEndsTheRun) {
 
 TEST(PartSections, AStockRowThatCannotBeLockedEndsTheRun) {
   // Line 2's product has no stock row: the operator is told
-  // ("prod_not_on_file1", then "stock_error") and the run ends.
-  expect_stop(true, "B", "part_section_no_stock", 0, "", "<ENTER>\n<ENTER>\n<ENTER>\n");
+  // ("prod_not_on_file1", then "stock_error") and the run ends as failed.
+  expect_stop(true, "B", "part_section_no_stock", exit_status::failed, "", "<ENTER>\n<ENTER>\n<ENTER>\n");
 }
 
 }  // namespace section_removal
