@@ -500,3 +500,20 @@ TEST(CoverageGroups, AChargeHeldElsewhereIsNotWritten) {
   ASSERT_TRUE(FileRead(rbcharg_file, 1, "D", 1, key, 0, &charge, 0));
   EXPECT_STREQ(charge.description, "");
 }
+
+// A price band another user holds keeps the whole price category as it was.
+TEST(CoverageGroups, APriceBandHeldElsewhereKeepsTheCategory) {
+  fixture::RunCompany company(std::string(groups_company) + ledger_currency.data() +
+                                  "table rbcoveq.m\ntable rbacchg.m\n",
+                              "coverage_tree_band_held");
+  company.script("<DOWN><DOWN><F9>\n<F8>\n<ENTER>\n12<F9>\n<ENTER>\n<F1>\n<F1>\n");
+  const std::string band_key = private_g1 + "CH1       PC1       045000  1";
+  fixture::while_row_held_elsewhere(company.file("rb/rbprban.m"), band_key, [] { run_contract_entry(); });
+  EXPECT_NE(company.capture().find("Price category PC1 could not be written"), std::string::npos)
+      << company.capture();
+  rbprban_rec band{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", band_key.c_str());
+  ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
+  EXPECT_EQ(band.price, 10);
+}

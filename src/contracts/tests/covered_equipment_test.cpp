@@ -17,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/contracts/tests/installed_test_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 using namespace installed_test;
@@ -156,6 +157,22 @@ TEST(CoveredEquipment, ASecondCoverInTheSectionWritesNoReading) {
   enter_cover("00001");
   EXPECT_TRUE(rows_of<rbuhist_rec>(rbuhist_file).empty()) << company.capture();
   EXPECT_EQ(rows_of<rbcoveq_rec>(rbcoveq_file).size(), 2u);
+}
+
+// A cover another user holds is not written, nor the section row that
+// would have come with it.
+TEST(CoveredEquipment, ACoverHeldElsewhereWritesNothing) {
+  fixture::RunCompany company(covered_company() + covered_system_row, "covered_held");
+  ScopedApp app("rb", "contract_entry");
+  company.script("01/03/20<F9>\n<ENTER>\n<F1>\n");
+  fixture::while_row_held_elsewhere(company.file("rb/rbcoveq.m"), CoveredEquipmentKey("C1", "CUST01", "G1", "S1", ""),
+                                    [] { enter_cover(""); });
+  EXPECT_NE(company.capture().find("could not be written: nothing was saved"), std::string::npos)
+      << company.capture();
+  const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
+  ASSERT_EQ(covered.size(), 1u);
+  EXPECT_EQ(covered[0].coverage_start, 0);
+  EXPECT_TRUE(rows_of<rbconts_rec>(rbconts_file).empty());
 }
 
 TEST(CoveredEquipment, CoverEndMayNotCutTheChargedPeriod) {

@@ -22,6 +22,7 @@
 #include "src/contracts/keys/contract_keys.h"
 #include "src/datafile/access/row_access.h"
 #include "src/contracts/tests/installed_test_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 using namespace installed_test;
@@ -198,6 +199,25 @@ TEST(InstalledComponents, HistoryFollowsSerialChangesByEffectiveDate) {
       EXPECT_NE(company.capture().find(c.message), std::string::npos) << c.name;
     }
   }
+}
+
+// A component another user holds keeps its serial, and its history is
+// neither closed nor continued.
+TEST(InstalledComponents, AComponentHeldElsewhereChangesNothing) {
+  const std::string rows = std::string("table rbincom.m\n") + component_row("00001", "M1", "SN1", "A") +
+                           "table rbcomph.m\n" + history_row("00001", "01/02/20", "     1", "M1        SN1");
+  fixture::RunCompany company(with_contract_tables(rows), "component_held");
+  ScopedApp app("rb", "system_entry");
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<CLEAR>SN2<F9>\n<CLEAR>01/03/20<F9>\n<ENTER>\n<F1>\n");
+  fixture::while_row_held_elsewhere(company.file("rb/rbincom.m"), component_key("S1", "00001"),
+                                    [] { maintain("00001"); });
+  EXPECT_NE(company.capture().find("could not be written"), std::string::npos) << company.capture();
+  const auto components = rows_of<rbincom_rec>(rbincom_file);
+  ASSERT_EQ(components.size(), 1u);
+  EXPECT_EQ(std::string(components[0].serial_number, 3), "SN1");
+  const auto history = rows_of<rbcomph_rec>(rbcomph_file);
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].effective_to, 0);
 }
 
 TEST(InstalledComponents, ComponentWithoutSerialHasNoHistory) {

@@ -16,6 +16,8 @@ struct vat_analysis_entry {
 };
 
 // Adds one line's amounts to the entry of its code, else to the first free
-// entry (which takes the code and rate); a full table adds to entry 0.
+// entry (which takes the code and rate). A code that finds the table full
+// adds nothing and fails the document (its open transaction), rather than
+// add its amounts to another code's entry.
 void vat_analysis_add(const char* code, double rate, double goods, double vat, vat_analysis_entry* table,
                       double other);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/discounts/tests/configuration_rows.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 
 using namespace configuration_rows;
@@ -240,4 +241,18 @@ TEST(ConfigurationMaint, EnquiryFromTheLookUp) {
   ASSERT_NE(enquiry, std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("Handle with care"), std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("F1 Abandon   F5 Delete", enquiry), std::string::npos) << run.capture;
+}
+
+// Another user holds a line of configuration OLD: its deletion fails whole
+// (the header and both lines stay), and the refusal is said.
+TEST(ConfigurationMaint, ADeletionMeetingAHeldLineDeletesNothing) {
+  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "config_delete_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("op/opdtcon.m"), "OLD                 0003", [&] {
+    run = fixture::run_suite(company.path(), "op:configuration_maint", "OLD<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n");
+  });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("opdtcon.m"), std::string::npos) << run.capture;
+  ASSERT_EQ(headers(company).size(), 1u) << run.capture;
+  EXPECT_EQ(lines(company).size(), 2u);
 }

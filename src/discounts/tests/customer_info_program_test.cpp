@@ -8,6 +8,7 @@
 
 #include "src/discounts/customer_product_info.h"
 #include "src/discounts/prices/last_price_table.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -105,6 +106,25 @@ TEST(CustomerInfoProgram, ACodeAlreadyTakenKeepsTheRow) {
   EXPECT_STREQ(rows[0].customer_product, "XW-1                ");
   EXPECT_STREQ(rows[0].short_description, "Their widget");
   EXPECT_STREQ(rows[1].customer_product, "XW-5                ");
+}
+
+// A row another user holds is not edited: the edit ends at once with its
+// message, which says so whole, and the row stays as it was.
+TEST(CustomerInfoProgram, ARowHeldElsewhereIsNotEdited) {
+  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "custinfo_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("op/opcustin.m"),
+                                    "WIDGET              C1       XW-1                ", [&] {
+                                      run = fixture::run_suite(company.path(), "op:customer_info",
+                                                               "C1<F9>\nWIDGET<F9>\n<ENTER>\n<F1>\n");
+                                    });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  // The whole message fits its pop-up, the row's key included.
+  EXPECT_NE(run.capture.find("In use by another user: WIDGET              C1       XW-1"), std::string::npos)
+      << run.capture;
+  const std::vector<opcustin_rec> rows = information(company);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_STREQ(rows[0].short_description, "Their widget");
 }
 
 TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {

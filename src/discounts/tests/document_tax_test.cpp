@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/tax/line_tax_forms.h"
@@ -14,21 +15,29 @@
 #include "tools/pricing_fixture.h"
 #include "tools/run_company.h"
 
-TEST(DocumentTax, TheVatAnalysisSumsByCodeAndFillsEntryZeroWhenFull) {
+// An eleventh code finds no place: its amounts go to no other code's
+// entry, and the document fails.
+TEST(DocumentTax, TheVatAnalysisSumsByCodeAndAFullTableFailsTheDocument) {
   pricing_fixture::Company company("vat_analysis");
   company.build();
   vat_analysis_entry table[vat_analysis_entries] = {};
   for (vat_analysis_entry& entry : table) std::strcpy(entry.code, "}");
-  for (int i = 0; i < 11; ++i) {
+  ASSERT_GE(dbi_beginx(), 0);
+  for (int i = 0; i < 10; ++i) {
     char code[4];
     std::snprintf(code, sizeof code, "V%02d", i);
     vat_analysis_add(code, i, 100, 10, table, 1);
   }
   vat_analysis_add("V03", 3, 50, 5, table, 0);  // a known code adds to its own entry
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  vat_analysis_add("V10", 10, 100, 10, table, 1);
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("V10"), std::string::npos) << dbi_failedx();
+  EXPECT_LT(dbi_commitx(), 0);
   EXPECT_STREQ(table[0].code, "V00");
-  EXPECT_DOUBLE_EQ(table[0].goods, 200);  // its own line and the eleventh code's
-  EXPECT_DOUBLE_EQ(table[0].vat, 20);
-  EXPECT_DOUBLE_EQ(table[0].other, 2);
+  EXPECT_DOUBLE_EQ(table[0].goods, 100);  // its own line only
+  EXPECT_DOUBLE_EQ(table[0].vat, 10);
+  EXPECT_DOUBLE_EQ(table[0].other, 1);
   EXPECT_DOUBLE_EQ(table[0].rate, 0);
   EXPECT_STREQ(table[3].code, "V03");
   EXPECT_DOUBLE_EQ(table[3].goods, 150);
