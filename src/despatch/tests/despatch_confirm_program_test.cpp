@@ -34,19 +34,20 @@ const std::string orders = "table ophead.m\n" + order_row("0000000100", "5", "")
                            "table slcust.m\nrow\n  0 \"C1\"\n  10 \"ACME\"\n";
 
 fixture::ProgramRun run_despatch(const DespatchCompany& company, const std::string& argument,
-                                 const std::string& keys) {
+                                 const std::string& keys, const std::string& environment = "") {
   return fixture::run_suite(company.path(), "op:despatch_confirm" + (argument.empty() ? "" : " '" + argument + "'"),
-                            keys, "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+                            keys,
+                            "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' " + environment);
 }
 
 // The program run while this process holds line 1 of order 100 locked (or
 // the row of the key in the table given).
 fixture::ProgramRun run_with_line_held(const DespatchCompany& company, const std::string& argument,
                                        const std::string& keys, const char* table = "op/opdet.m",
-                                       std::string key = "0000000100   1") {
+                                       std::string key = "0000000100   1", const std::string& environment = "") {
   const int handle = dbi_open(company.file(table).c_str(), 1, 0, 0);
   EXPECT_EQ(dbi_read(handle, readmode::exact, key.data(), 1, lockflag::lock, nullptr, 0), 0) << table;
-  fixture::ProgramRun run = run_despatch(company, argument, keys);
+  fixture::ProgramRun run = run_despatch(company, argument, keys, environment);
   dbi_close(handle, 0);
   return run;
 }
@@ -197,8 +198,7 @@ TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
     const char* key;
     const char* message;
   } cases[] = {
-      {"op/opdetl.m", "0000000100   1",
-       "The legal-paper details of order line 0000000100   1 cannot be written"},
+      {"op/opdetl.m", "0000000100   1", "row of opdetl.m held by another user for too long"},
       {"op/opheadl.m", "0000000100", "The legal-paper details of order 0000000100 cannot be written"},
   };
   for (const auto& c : cases) {
@@ -208,7 +208,8 @@ TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
                              "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n" +
                              "table opheadl.m\nrow\n  0 \"0000000100\"\ntable opdetl.m\nrow\n  0 \"0000000100   1\"\n";
     DespatchCompany company(rows, "desp_prog_lp");
-    const fixture::ProgramRun refused = run_with_line_held(company, "N,0000000100,", "<ENTER>\n", c.table, c.key);
+    const fixture::ProgramRun refused = run_with_line_held(company, "N,0000000100,", "<ENTER>\n", c.table, c.key,
+                                                               "CYCLOR_LOCKWAIT=0.2");
     EXPECT_EQ(refused.status, 4) << c.table << refused.output << refused.capture;
     EXPECT_NE(refused.capture.find("Order 0000000100 was not despatched"), std::string::npos) << refused.capture;
     EXPECT_NE(refused.capture.find(c.message), std::string::npos) << refused.capture;
