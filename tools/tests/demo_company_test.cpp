@@ -42,8 +42,8 @@ TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
   for (const auto& t : f.tables) names.push_back(t.name);
   const std::vector<std::string> expected = {
       "ophead.m", "opdet.m", "opdetpr.m", "opserv.m", "oplist.m", "opmem.m", "oppick.m", "opheadn.m",
-      "opdetn.m", "opsahist.m", "opsasumm.m", "oppaud.m", "opcustin.m", "ophdcon.m", "opdtcon.m", "opcos.m",
-      "slcust.m", "slitem.m", "slinv.m", "slanal.m", "slbataud.m", "stkwh.m", "stock.m", "stmem.m",
+      "opdetn.m", "opsahist.m", "opsasumm.m", "oppaud.m", "opcustin.m", "stshist.m", "ophdcon.m", "opdtcon.m",
+      "opcos.m", "slcust.m", "slitem.m", "slinv.m", "slanal.m", "slbataud.m", "stkwh.m", "stock.m", "stmem.m",
       "stkhst.m", "cencur.m", "cevat.m", "ceregs.m", "cevatreg.m", "cevatmat.m", "cecaldr.m",
       "cg_option_groups", "cg_scheme_groups", "cg_schemes", "cg_scheme_rules", "cg_charge_codes",
       "cg_charge_details", "cg_rate_codes", "cg_rate_details", "cg_base_calcs", "cg_base_lines",
