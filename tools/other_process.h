@@ -90,6 +90,15 @@ inline int with_row_held(const std::function<void()>& hold, const std::function<
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// In the process that holds it: takes the row of the key (key 1) of the
+// table file at the path with its lock; false when it cannot.
+inline bool hold_row(const std::string& path, const std::string& key) {
+  const int handle = dbi_open(path.c_str(), 2, 0, 0);
+  char buffer[121] = {};
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  return handle >= 0 && dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, nullptr, 0) >= 0;
+}
+
 // Runs body while another process holds the row of the key (key 1) of the
 // table file at the path; the test fails, and body is not run, when that
 // process cannot take the row.
@@ -99,12 +108,7 @@ inline void while_row_held_elsewhere(const std::string& path, const std::string&
   const pid_t holder = fork();
   if (holder == 0) {
     close(done.fds[1]);  // the parent's end: its going ends the wait
-    const int handle = dbi_open(path.c_str(), 2, 0, 0);
-    char buffer[121] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-    const bool held =
-        handle >= 0 && dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, nullptr, 0) >= 0;
-    ready.send(held ? 'h' : 'x');
+    ready.send(hold_row(path, key) ? 'h' : 'x');
     done.wait();
     _exit(0);
   }
@@ -124,12 +128,7 @@ inline void while_row_held_for(const std::string& path, const std::string& key, 
   Signal ready;
   const pid_t holder = fork();
   if (holder == 0) {
-    const int handle = dbi_open(path.c_str(), 2, 0, 0);
-    char buffer[121] = {};
-    std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-    const bool held =
-        handle >= 0 && dbi_read(handle, readmode::exact, buffer, 1, lockflag::lock, nullptr, 0) >= 0;
-    ready.send(held ? 'h' : 'x');
+    ready.send(hold_row(path, key) ? 'h' : 'x');
     usleep(static_cast<useconds_t>(hold_ms) * 1000);
     _exit(0);
   }
