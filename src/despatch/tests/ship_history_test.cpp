@@ -21,6 +21,7 @@
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -217,26 +218,11 @@ TEST(ShipNoteHeader, ASeriesHeldPastTheBoundLeavesTheHeaderAsItWas) {
   setenv("CYCLOR_LOCKWAIT", "0.2", 1);
   fixture::RunCompany company(ship_company, "ship_note_header_held", {}, "<ENTER>\n");
   setapp("op", "op_pick_list", 10);
-  // Another process holds the series record for two seconds.
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int handle = dbi_open(company.file("sysdir.m").c_str(), 2, 0, 0);
-    char key[121] = "LASTSHNO02";
-    sysdir_rec held{};
-    const char told = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &held, sizeof held) >= 0 ? 'y' : 'n';
-    (void)!write(ready[1], &told, 1);
-    sleep(2);
-    _exit(0);
-  }
-  char told = 'n';
-  ASSERT_EQ(read(ready[0], &told, 1), 1);
-  ASSERT_EQ(told, 'y');
   bool rewritten = true;
-  const ophead_rec header = first_ship_note("0000110", "02", &rewritten);
+  ophead_rec header{};
+  fixture::while_row_held_elsewhere(company.file("sysdir.m"), "LASTSHNO02",
+                                    [&] { header = first_ship_note("0000110", "02", &rewritten); });
   unsetenv("CYCLOR_LOCKWAIT");
-  waitpid(holder, nullptr, 0);
   EXPECT_FALSE(rewritten);
   EXPECT_STREQ(header.shipno, "");
   EXPECT_STREQ(header.ship_flag, "");

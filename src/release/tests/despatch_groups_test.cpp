@@ -23,6 +23,7 @@
 #include "src/release/despatch_groups/despatch_numbers.h"
 #include "src/release/transport/language_code_column.h"
 #include "src/release/tests/despatch_group_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 using namespace despatch_fixture;
@@ -249,27 +250,14 @@ TEST(DespatchGroupRun, AHeldOrderIsWaitedFor) {
   company.script(enters(10));
   add_entry(entry("000001", "ORD7", "", 'O'));
   setenv("CYCLOR_LOCKWAIT", "10", 1);
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int handle = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
-    char key[121] = "ORD7      ";
-    ophead_rec row{};
-    const char told = dbi_read(handle, readmode::exact, key, 1, lockflag::lock, &row, sizeof row) >= 0 ? 'y' : 'n';
-    (void)!write(ready[1], &told, 1);
-    sleep(1);
-    _exit(0);
-  }
-  char told = 'n';
-  ASSERT_EQ(read(ready[0], &told, 1), 1);
-  ASSERT_EQ(told, 'y');
   char status[2] = {};
-  EXPECT_EQ(despatch_group_backorders("000001", FileHandle(opdespd_file, update), FileHandle(opdespo_file, update),
-                                      FileHandle(opdet_file, update), status),
-            -1);
+  // Another process holds the order for a second; the run waits it out.
+  fixture::while_row_held_for(company.file("op/ophead.m"), "ORD7      ", 1000, [&] {
+    EXPECT_EQ(despatch_group_backorders("000001", FileHandle(opdespd_file, update),
+                                        FileHandle(opdespo_file, update), FileHandle(opdet_file, update), status),
+              -1);
+  });
   unsetenv("CYCLOR_LOCKWAIT");
-  waitpid(holder, nullptr, 0);
   EXPECT_EQ(status[0], 'A');
   EXPECT_EQ(despatch_orders_count("000001", FileHandle(opdespo_file, update)), 0);
 }
