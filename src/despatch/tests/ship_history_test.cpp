@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <string>
 
 #include "platform/core/appstate.h"
