@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,8 +194,10 @@ row
   48 "0000000100   1"
 )";
 
-// The build under the ASCII file run's log for order 100 of the company.
-std::string build_in_file_run(const DespatchCompany& company) {
+// The build under the ASCII file run's log for order 100 of the company,
+// with the file's lists as the given routine fills them.
+std::string build_in_file_run(const DespatchCompany& company,
+                              const std::function<void(ascii_import_ctx&)>& fill_lists = {}) {
   despatch_run run;
   EXPECT_FALSE(despatch_start_up(run, "N", "0000000100", "").has_value());
   setapp("op", "despatch_confirm_A", 0);
@@ -202,6 +205,7 @@ std::string build_in_file_run(const DespatchCompany& company) {
   ascii_log_start("equipment.txt");
   ascii_import_ctx ctx;
   ascii_lists_create(ctx);
+  if (fill_lists) fill_lists(ctx);
   ophead_rec header{};
   std::memcpy(header.order_no, "0000000100", 10);
   std::memcpy(header.customer, "C1", 2);
@@ -237,28 +241,15 @@ TEST(InstalledEquipment, FileRunRefusesAnInstalledSerialAndTakesTheFileNumbers) 
   std::memcpy(installed.model_number, "           ", 11);
   std::memcpy(installed.serial_number, "SN2                 ", 20);
   ASSERT_TRUE(fixture::write_row(company.file("rb/rbincom.m"), &installed, sizeof installed));
-  despatch_run run;
-  ASSERT_FALSE(despatch_start_up(run, "N", "0000000100", "").has_value());
-  setapp("op", "despatch_confirm_A", 0);
-  std::filesystem::create_directories(company.file("work"));
-  ascii_log_start("equipment.txt");
-  ascii_import_ctx ctx;
-  ascii_lists_create(ctx);
-  for (const char* number : {"C1", "C2", "C3", "C4", "C5", "C6"}) {
-    ascii_component_entry entry{};
-    std::snprintf(entry.line_no, sizeof entry.line_no, "%4d", std::strcmp(number, "C4") < 0 ? 1 : 2);
-    std::snprintf(entry.component_no, sizeof entry.component_no, "%s", number);
-    list_write(&ctx.components, &entry);
-  }
-  ophead_rec header{};
-  std::memcpy(header.order_no, "0000000100", 10);
-  std::memcpy(header.customer, "C1", 2);
-  std::memcpy(header.date_despatched, "02/01/25", 8);
-  build_installed_systems(header, 0, &ctx);
-  ascii_lists_free(ctx);
-  std::ostringstream log;
-  log << std::ifstream(ascii_log_path()).rdbuf();
-  EXPECT_NE(log.str().find("SN2 is already installed"), std::string::npos) << log.str();
+  const std::string log = build_in_file_run(company, [](ascii_import_ctx& ctx) {
+    for (const char* number : {"C1", "C2", "C3", "C4", "C5", "C6"}) {
+      ascii_component_entry entry{};
+      std::snprintf(entry.line_no, sizeof entry.line_no, "%4d", std::strcmp(number, "C4") < 0 ? 1 : 2);
+      std::snprintf(entry.component_no, sizeof entry.component_no, "%s", number);
+      list_write(&ctx.components, &entry);
+    }
+  });
+  EXPECT_NE(log.find("SN2 is already installed"), std::string::npos) << log;
   // Line 1 builds SN1 and SN3 as C1 and C2; line 2 its two units as C4, C5.
   EXPECT_EQ(components_of(company), (std::vector<std::string>{"0000000001/00001", "0000000010/C1",
                                                               "0000000010/C2", "0000000010/C4",
