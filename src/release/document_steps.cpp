@@ -6,8 +6,6 @@
 #include "platform/globals/status.h"
 #include "src/datafile/settings/module_switches.h"
 
-bool legal_paper_written(int result) { return result == -1 || LegalPaperMode() == 0; }
-
-bool legal_paper_erased(int result) {
+bool legal_paper_done(int result) {
   return result == -1 || LegalPaperMode() == 0 || *Geterrcode() == dbstatus::missing;
 }

@@ -7,8 +7,7 @@
 
 #include "src/datafile/access/document_failure.h"
 
-// lp_write's answer: true when written, or when legal paper is off.
-bool legal_paper_written(int result);
-// lp_delete's answer: true when erased, when legal paper is off or when the
-// row was not there.
-bool legal_paper_erased(int result);
+// lp_write's or lp_delete's answer: true when the row was written or
+// erased, when legal paper is off, or when the row to rewrite or erase was
+// not there (an order kept before legal paper was taken on has none).
+bool legal_paper_done(int result);

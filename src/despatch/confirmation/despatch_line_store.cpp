@@ -59,7 +59,7 @@ bool despatch_line_rewrite(despatch_run& run) {
 
 bool despatch_line_legal_paper_rewrite(despatch_run& run) {
   if (!run.legal_paper) return true;
-  return legal_paper_written(lp_write(lp_write_rewrite, line_lp_slot, &run.line_lp, lp_record::order_line)) ||
+  return legal_paper_done(lp_write(lp_write_rewrite, line_lp_slot, &run.line_lp, lp_record::order_line)) ||
          line_write_failed(run, "lp_line_not_written");
 }
 

@@ -154,7 +154,7 @@ void delete_line(despatch_run& run) {
     line_history_delete(key.c_str());
     line_discount_charges_delete(key.c_str());
   }
-  if (!legal_paper_erased(lp_delete(lp_slot, key.c_str(), lp_record::order_line))) return not_deleted();
+  if (!legal_paper_done(lp_delete(lp_slot, key.c_str(), lp_record::order_line))) return not_deleted();
   if (SysKeyYes("OPPOBACK", "01") && !delete_b2b_links(key.c_str(), 1)) return not_deleted();
   if (UsingDA0418()) aus_line_tax_amount(&run.line, aus_row::erase, 0);
 }

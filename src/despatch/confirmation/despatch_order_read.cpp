@@ -87,13 +87,20 @@ bool status_allowed(const despatch_run& run, char status) {
 
 int despatch_header_read_locked(despatch_run& run, char* key) {
   despatch_header_extensions_select();
-  const int status = FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header,
+  int status = FileReadx(ophead_file, 2, run.ophead_handle, "D", 1, key, lockflag::lock, &run.header,
                                &run.header_ext, 0, sizeof run.header, sizeof run.header_ext)
                          ? 0
                          : std::min(*Geterrcode(), -1);
-  if (status >= 0) {
-    lp_read(1, header_slot, key, 1, &run.header_lp, lp_record::order_header);
-    *Geterrcode() = status;
+  if (status >= 0 && run.legal_paper &&
+      !lp_read(1, header_slot, key, 1, &run.header_lp, lp_record::order_header)) {
+    // The legal-paper header is held with the order's: one another user
+    // holds holds the order, one that cannot be read gives no order to take.
+    const int why = *Geterrcode();
+    run.header_lp = opheadl_rec{};
+    if (!dbstatus::no_row(why)) {
+      dbi_unlock(run.ophead_handle, 0);
+      status = std::min(why, -1);
+    }
   }
   AuditHeaderBefore(0, audit_kind_header, &run.header);
   *Geterrcode() = status;

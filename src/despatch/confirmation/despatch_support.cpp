@@ -50,7 +50,7 @@ bool despatch_header_rewrite(despatch_run& run) {
     return false;
   }
   if (run.legal_paper &&
-      !legal_paper_written(lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header))) {
+      !legal_paper_done(lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header))) {
     despatch_document_fail(run, fmsg("lp_header_not_written", field_text(key, 10).c_str(),
                                      std::to_string(*Geterrcode()).c_str(), nullptr));
     return false;

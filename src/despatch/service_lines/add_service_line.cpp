@@ -56,7 +56,7 @@ bool write_line(service_add_ctx& ctx) {
   if (UsingDA0418()) aus_line_tax_amount(ctx.line, aus_row::write, 0);
   if (ctx.line_lp && LegalPaperMode()) {
     std::snprintf(reinterpret_cast<char*>(ctx.line_lp), opdet_key_length + 1, "%.14s", ctx.line->order_no);
-    if (!legal_paper_written(lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line))) return false;
+    if (!legal_paper_done(lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line))) return false;
   }
   if (!add_customer_order_balance(ctx.header->customer, ctx.line->value, 0)) return false;
   return rows.commit();

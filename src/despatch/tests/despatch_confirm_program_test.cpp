@@ -189,17 +189,22 @@ TEST(DespatchConfirmProgram, WholeOrderLineThatCannotBeWrittenRollsTheOrderBack)
   EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 10);
 }
 
-// With legal paper the line's and the header's legal-paper records are
-// rewritten with the order: one that cannot be written (held by another
-// user) rolls the order back whole, its stock with it, and the run says why.
+// With legal paper the header's legal-paper record is held with the order
+// and the line's is rewritten with it. A line record another user holds
+// past the bound rolls the order back whole, its stock with it, and the run
+// says why; a header record another user holds is the order held: it is
+// waited on until the operator gives up (F1), and nothing is despatched.
 TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
   const struct {
     const char* table;
     const char* key;
-    const char* message;
+    const char* keys;
+    int status;
+    std::vector<const char*> messages;
   } cases[] = {
-      {"op/opdetl.m", "0000000100   1", "row of opdetl.m held by another user for too long"},
-      {"op/opheadl.m", "0000000100", "The legal-paper details of order 0000000100 cannot be written"},
+      {"op/opdetl.m", "0000000100   1", "<ENTER>\n", 4,
+       {"Order 0000000100 was not despatched", "row of opdetl.m held by another user for too long"}},
+      {"op/opheadl.m", "0000000100", "<F1>\n<ENTER>\n", 4, {"Order 0000000100 is in use by another user"}},
   };
   for (const auto& c : cases) {
     const std::string rows = despatch_fixture::legal_paper_settings + orders +
@@ -208,11 +213,11 @@ TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
                              "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n" +
                              "table opheadl.m\nrow\n  0 \"0000000100\"\ntable opdetl.m\nrow\n  0 \"0000000100   1\"\n";
     DespatchCompany company(rows, "desp_prog_lp");
-    const fixture::ProgramRun refused = run_with_line_held(company, "N,0000000100,", "<ENTER>\n", c.table, c.key,
-                                                               "CYCLOR_LOCKWAIT=0.2");
-    EXPECT_EQ(refused.status, 4) << c.table << refused.output << refused.capture;
-    EXPECT_NE(refused.capture.find("Order 0000000100 was not despatched"), std::string::npos) << refused.capture;
-    EXPECT_NE(refused.capture.find(c.message), std::string::npos) << refused.capture;
+    const fixture::ProgramRun refused =
+        run_with_line_held(company, "N,0000000100,", c.keys, c.table, c.key, "CYCLOR_LOCKWAIT=0.2");
+    EXPECT_EQ(refused.status, c.status) << c.table << refused.output << refused.capture;
+    for (const char* message : c.messages)
+      EXPECT_NE(refused.capture.find(message), std::string::npos) << message << refused.capture;
     const std::vector<stock_rec> stock = fixture::rows_of<stock_rec>(company.file("st/stock.m"));
     ASSERT_EQ(stock.size(), 1u);
     EXPECT_DOUBLE_EQ(stock[0].qty_in_stock, 20) << c.table;
@@ -222,6 +227,22 @@ TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
     EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << c.table;
     EXPECT_EQ(headers(company)[0].status[0], '5') << c.table;
   }
+}
+
+// An order kept before legal paper was taken on has no legal-paper records:
+// there is nothing of them to rewrite, and the order is despatched.
+TEST(DespatchConfirmProgram, AnOrderWithoutLegalPaperRecordsIsDespatched) {
+  const std::string rows = despatch_fixture::legal_paper_settings + orders +
+                           "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
+                           "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
+                           "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\ntable opheadl.m\ntable opdetl.m\n";
+  DespatchCompany company(rows, "desp_prog_no_lp_rows");
+  const fixture::ProgramRun run = run_despatch(company, "N,0000000100,", "<ENTER>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 10);
+  EXPECT_TRUE(fixture::rows_of<opheadl_rec>(company.file("op/opheadl.m")).empty());
 }
 
 // A row another user holds refuses the whole order, named or in a bulk

@@ -149,7 +149,7 @@ void delete_project_row(const std::string& key) {
 
 bool write_legal_record(const std::string& key, ponlcol_rec row, bool exists) {
   std::snprintf(row.key, sizeof row.key, "%-29.29s", key.c_str());
-  if (legal_paper_written(lp_write(exists ? lp_write_rewrite : lp_write_new, 1, &row, lp_record::purchase_commitment)))
+  if (legal_paper_done(lp_write(exists ? lp_write_rewrite : lp_write_new, 1, &row, lp_record::purchase_commitment)))
     return true;
   dbi_failx("the legal-paper record of a coding line could not be written");
   return false;
@@ -163,7 +163,7 @@ bool write_legal_row(const std::string& key, double amount, bool exists) {
 }
 
 bool delete_legal_row(const std::string& key) {
-  if (legal_paper_erased(lp_delete(1, key.c_str(), lp_record::purchase_commitment))) return true;
+  if (legal_paper_done(lp_delete(1, key.c_str(), lp_record::purchase_commitment))) return true;
   dbi_failx("the legal-paper record of a coding line could not be removed");
   return false;
 }

@@ -163,7 +163,7 @@ bool write_back_order_header(int ophead, const ophead_rec& source, ophead_xstruc
       if (legal_paper) {
         opheadl_rec copy = *legal_paper;
         set_row_text(copy.order_no, *number);
-        if (!legal_paper_written(lp_write(lp_write_new, legal_paper_slot, &copy, lp_record::order_header)))
+        if (!legal_paper_done(lp_write(lp_write_new, legal_paper_slot, &copy, lp_record::order_header)))
           return document_failed("the legal-paper row of order " + trimmed_right(*number) + " could not be written");
       }
       AuditHeaderCreate(audit_kind_header, &back);
@@ -185,7 +185,7 @@ bool legal_paper_totals_rewrite(const std::string& order_no, int opdet, int deci
     return dbstatus::no_row(*Geterrcode()) ||
            document_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be read");
   lp_header_tax_totals(&header_lp, order_no.c_str(), opdet, decimals);
-  return legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, &header_lp, lp_record::order_header)) ||
+  return legal_paper_done(lp_write(lp_write_rewrite, legal_paper_slot, &header_lp, lp_record::order_header)) ||
          document_failed("the legal-paper row of order " + trimmed_right(order_no) + " could not be rewritten");
 }
 
@@ -297,7 +297,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   if (ARewrite(ophead, header, sizeof *header, 0) < 0)
     document_failed("order header " + trimmed_right(source_no) + " could not be rewritten");
   else if (legal_paper &&
-           !legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
+           !legal_paper_done(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
     document_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
   if (dbi_failedx()) return document.refused();
   AuditHeaderAmend(0, audit_kind_header, header);
@@ -372,7 +372,7 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
       return document.refused();
     if (legal_paper && LegalPaperMode()) {
       lp_header_tax_totals(legal_paper, source_no.c_str(), opdet, decimals);
-      if (!legal_paper_written(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
+      if (!legal_paper_done(lp_write(lp_write_rewrite, legal_paper_slot, legal_paper, lp_record::order_header)))
         document_failed("the legal-paper row of order " + trimmed_right(source_no) + " could not be rewritten");
     }
     if (cm_installed() && letter_terms_copy(source_no.c_str(), new_no.c_str()) != -1)

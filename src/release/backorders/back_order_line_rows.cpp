@@ -64,7 +64,7 @@ bool write_line(const back_order_pass& pass, line_row& row) {
   }
   std::memcpy(row.legal_paper.key, row.line.order_no, opdet_key_length);
   row.legal_paper.key[opdet_key_length] = '\0';
-  if (!legal_paper_written(lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
+  if (!legal_paper_done(lp_write(lp_write_new, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
     return document_failed("the legal-paper row of order line " + line_key_of(row.line) + " could not be written");
   return true;
 }
@@ -85,7 +85,7 @@ bool rewrite_line(const back_order_pass& pass, line_row& row) {
   FXSelect(opdet_file, -1);
   if (!rewritex(opdet_file, pass.opdet, &row.line, &row.ext, key.c_str(), 0, sizeof row.ext))
     return document_failed("order line " + key + " could not be rewritten");
-  if (!legal_paper_written(lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
+  if (!legal_paper_done(lp_write(lp_write_rewrite, legal_paper_write_slot, &row.legal_paper, lp_record::order_line)))
     return document_failed("the legal-paper row of order line " + key + " could not be rewritten");
   return true;
 }
@@ -94,7 +94,7 @@ bool delete_line(const back_order_pass& pass, const std::string& key_text) {
   if (!position_on(pass, key_text)) return false;
   if (!deletex(opdet_file, pass.opdet, key_text.c_str(), 1))
     return document_failed("order line " + key_text + " could not be erased");
-  if (!legal_paper_erased(lp_delete(legal_paper_write_slot, key_text.c_str(), lp_record::order_line)))
+  if (!legal_paper_done(lp_delete(legal_paper_write_slot, key_text.c_str(), lp_record::order_line)))
     return document_failed("the legal-paper row of order line " + key_text + " could not be erased");
   return true;
 }

@@ -232,7 +232,7 @@ int part_line_delete(int opdet, int oporigx, const char* line_key) {
     dbi_unlock(opdet, 0);
     if (!erased) {
       document_failed("order line " + key + " could not be erased");
-    } else if (!legal_paper_erased(lp_delete(legal_paper_slot, key.c_str(), lp_record::order_line))) {
+    } else if (!legal_paper_done(lp_delete(legal_paper_slot, key.c_str(), lp_record::order_line))) {
       document_failed("the legal-paper row of order line " + key + " could not be erased");
     } else if (origx_in_use() && origx_delete(oporigx, key.c_str()) != -1 && !dbstatus::no_row(*Geterrcode())) {
       document_failed("the cross reference of order line " + key + " could not be erased");

@@ -86,7 +86,7 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
   // The source keeps the status back-order creation gave it: with its part
   // order, or not at all (the open transaction is failed).
   const bool stored = ARewrite(ophead, header, sizeof *header, 0) >= 0 &&
-                      legal_paper_written(lp_write(lp_write_rewrite, kHeaderLpSlot, &legal_paper, lp_record::order_header));
+                      legal_paper_done(lp_write(lp_write_rewrite, kHeaderLpSlot, &legal_paper, lp_record::order_header));
   lp_unlock(kHeaderLpSlot, lp_record::order_header);
   if (!stored) {
     document_failed("order header " + text(header->order_no, 10) + " could not be rewritten");

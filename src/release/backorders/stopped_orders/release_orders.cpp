@@ -105,7 +105,7 @@ bool store_order(release_run& run, order_read& order) {
   FXSelect(ophead_file, -1);
   if (!rewritex(ophead_file, run.ophead, &order.header, &order.ext, key.c_str(), 0, sizeof order.ext))
     return document_failed("order header " + trimmed_right(key) + " could not be rewritten");
-  if (!legal_paper_written(lp_write(lp_write_rewrite, header_lp_slot, &order.legal_paper, lp_record::order_header)))
+  if (!legal_paper_done(lp_write(lp_write_rewrite, header_lp_slot, &order.legal_paper, lp_record::order_header)))
     return document_failed("the legal-paper row of order " + trimmed_right(key) + " could not be rewritten");
   AuditHeaderAmend(0, audit_kind_header, &order.header);
   return true;
