@@ -131,7 +131,8 @@ void restore_vehicle(despatch_run& run) {
 // completion's writes begin: they stand in the header from then on.
 void take_shipping_totals(despatch_run& run) {
   run.ship_totals_entered = ship_totals_entry(run.header.order_no, std::atol(run.alloc_ref), &run.header,
-                                              run.bulk_mode, run.despatch_outcome);
+                                              run.bulk_mode, run.despatch_outcome, &run.header_lp,
+                                              run.value_decimals);
 }
 
 bool rewrite_base_header(despatch_run& run) {

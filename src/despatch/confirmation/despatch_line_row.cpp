@@ -21,7 +21,11 @@
 #include "src/orderentry/shipping/ship_tail_totals.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/stock/shipping/ship_details.h"
+#include "src/datafile/access/file_open.h"
+#include "src/tax/legal_paper/legal_paper_dets.h"
+#include "src/tax/legal_paper/legal_paper_dets_checks.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
+#include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
 
@@ -108,7 +112,33 @@ bool ship_totals_offered(int bulk_mode, int outcome) {
   return !bulk_mode && ((SysKeyYes("OPSHIPTOT", "01") && outcome >= 0) || LegalPaperMode());
 }
 
-int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome) {
+namespace {
+
+// With legal paper, the order's legal-paper totals worked out again from its
+// lines (service sums and taxes) go into its legal-paper header, and the
+// operator takes the details screens from there.
+void legal_paper_totals_entry(const char* order_key, ophead_rec* header, opheadl_rec* header_lp,
+                              int value_decimals) {
+  constexpr int line_read_instance = 1;  // leaves the run's own line walk where it is
+  const int line_handle = FileHandle(opdet_file, line_read_instance);
+  lp_totals totals{};
+  const lp_totals_selector all{1, 1, 1, 1, 1};
+  char freight[21] = "", insurance[21] = "";
+  lp_order_totals(&totals, &all, order_key, line_handle, freight, insurance, value_decimals);
+  header_lp->freight_val = totals.freight;
+  header_lp->insurance_val = totals.insurance;
+  header_lp->other_expenses = totals.other_expenses;
+  header_lp->icms_tax_tot = totals.icms;
+  header_lp->icms_disc_tot = totals.icms_discount;
+  header_lp->icms_base_val = totals.icms_base;
+  header_lp->ipi_tax_tot = totals.ipi;
+  lp_document_details_entry(header, header_lp, value_decimals, line_handle, lp_kind::order);
+}
+
+}  // namespace
+
+int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome,
+                      opheadl_rec* header_lp, int value_decimals) {
   int entered = 0;
   if (ship_totals_offered(bulk_mode, outcome)) {
     if (AskRecalcShipTail()) {
@@ -121,6 +151,7 @@ int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* heade
     long packages = header->shipping_figure;
     ShipTailEntry(&packages, &header->shipping_amount, 0);
     header->shipping_figure = static_cast<std::int32_t>(packages);
+    if (LegalPaperMode() && header_lp) legal_paper_totals_entry(order_key, header, header_lp, value_decimals);
     entered = -1;
   }
   fkeys("", 0);

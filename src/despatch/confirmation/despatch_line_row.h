@@ -6,6 +6,7 @@
 struct ophead_rec;
 struct opdet_rec;
 struct opdetl_rec;
+struct opheadl_rec;
 struct opdet_xstruct;
 
 // The line's value with its two tax amounts, and on Indian legal paper its
@@ -43,9 +44,11 @@ void update_despatch_totals(const opdet_rec& line, double old_value, double old_
                             const opdet_xstruct& line_ext);
 
 // Outside bulk runs, with "OPSHIPTOT" "YES" after a despatch, or with legal
-// paper: the shipping tail recalculated on request and entered. -1 when it
-// was entered, else 0.
-int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome);
+// paper: the shipping tail recalculated on request and entered; with legal
+// paper then the order's legal-paper totals put into its legal-paper header
+// and its details screens. -1 when it was entered, else 0.
+int ship_totals_entry(const char* order_key, long memo_number, ophead_rec* header, int bulk_mode, int outcome,
+                      opheadl_rec* header_lp, int value_decimals);
 // Whether ship_totals_entry asks the operator: not in bulk runs; with
 // "OPSHIPTOT" "YES" after a despatch (an outcome not negative), or with legal
 // paper.

@@ -688,3 +688,29 @@ TEST(DespatchConfirmProgram, LineEntryFollowsTheDisplayOrder) {
   EXPECT_DOUBLE_EQ(lines[0].qty_despatched, 0) << run.capture;
   EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 3);
 }
+
+namespace {
+
+// With legal paper, after the shipping tail the order's legal-paper totals
+// are worked out again from its despatched lines into its legal-paper
+// header, shown on the details screen and stored with the order.
+TEST(DespatchConfirmProgram, LegalPaperTotalsAreWorkedOutAfterTheShippingTail) {
+  const std::string rows = despatch_fixture::legal_paper_settings + orders +
+                           "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
+                           "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
+                           "  202 10.0\n  210 10.0\n  250 100.0\n  507 10.0\n  515 10.0\n  539 10.0\n" +
+                           "table opheadl.m\nrow\n  0 \"0000000100\"\ntable opdetl.m\nrow\n  0 \"0000000100   1\"\n";
+  DespatchCompany company(rows, "desp_prog_lp_totals");
+  // F6 the whole order; F1 keeps packages and weight, F9 takes them; F1
+  // leaves the details screen as it was shown.
+  const fixture::ProgramRun run = run_despatch(company, "I,0000000100,", "<F6>\n<F1>\n<F9>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string details = screen_of_wait(run.capture, 4);
+  EXPECT_NE(details.find("ICMS base                   100.00"), std::string::npos) << run.capture;
+  const std::vector<opheadl_rec> stored = fixture::rows_of<opheadl_rec>(company.file("op/opheadl.m"));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_DOUBLE_EQ(stored[0].icms_base_val, 100);
+  EXPECT_EQ(headers(company)[0].status[0], '7');
+}
+
+}  // namespace
