@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/schedules/payment_schedule_tables.h"
 
@@ -67,7 +68,7 @@ int create_payment_schedule(const char* code, const char* description, const cha
   }
 }
 
-void write_payment_schedule_line(int number, const char* first_text, const char* second_text,
+bool write_payment_schedule_line(int number, const char* first_text, const char* second_text,
                                  const char* third_text, double amount, const char* source) {
   pmgodet_rec row{};
   char key[sizeof row.number + sizeof row.first_text + sizeof row.second_text];
@@ -78,20 +79,33 @@ void write_payment_schedule_line(int number, const char* first_text, const char*
   std::snprintf(row.third_text, sizeof row.third_text, "%-32.32s", third_text);
   row.amount = amount;
   std::snprintf(row.source, sizeof row.source, "%.2s", source);
-  if (!FileWrite(pmgodet_file, update_instance, &row, 0))
-    printlog(fmsg("pg_line_not_written", field(row.number, 6).c_str(), 0), 0);
+  if (FileWrite(pmgodet_file, update_instance, &row, 0)) return true;
+  printlog(fmsg("pg_line_not_written", field(row.number, 6).c_str(), 0), 0);
+  return false;
 }
 
 void payment_schedule_from_table(const char* code, int handle, const char* description, const char* source) {
+  // The header and its payments stand or fall together: a schedule short of
+  // a payment would pay less than the run did.
+  TransactionScope together;
   const int number = create_payment_schedule(code, description, source);
   if (number == 0) return;
   payment_row row{};
   char key[121] = {};
   int status;
-  for (int mode = readmode::first; (status = ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row)) >= 0;
+  bool written = true;
+  for (int mode = readmode::first;
+       written && (status = ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row)) >= 0;
        mode = readmode::next)
-    write_payment_schedule_line(number, field(row.first_text, 7).c_str(), field(row.second_text, 32).c_str(),
-                                field(row.third_text, 32).c_str(), row.amount, source);
-  if (status != dbstatus::end_of_file && status != dbstatus::missing)
+    written = write_payment_schedule_line(number, field(row.first_text, 7).c_str(), field(row.second_text, 32).c_str(),
+                                          field(row.third_text, 32).c_str(), row.amount, source);
+  if (!written) return;
+  if (status != dbstatus::end_of_file && status != dbstatus::missing) {
     printlog(fmsg("pg_payments_unreadable", 0), 0);
+    return;
+  }
+  if (together.commit()) return;
+  char number_text[8];
+  std::snprintf(number_text, sizeof number_text, "%06u", static_cast<unsigned>(number) % 1000000u);
+  printlog(fmsg("pg_line_not_written", number_text, 0), 0);
 }

@@ -16,10 +16,12 @@ int next_payment_schedule_number();
 int create_payment_schedule(const char* code, const char* description, const char* source);
 
 // One payment of the schedule; a row that cannot be written is named in the
-// run log.
-void write_payment_schedule_line(int number, const char* first_text, const char* second_text,
+// run log (false).
+bool write_payment_schedule_line(int number, const char* first_text, const char* second_text,
                                  const char* third_text, double amount, const char* source);
 
 // A schedule of every payment row of the table open on the handle, in key
-// order; a table that cannot be read to its end is named in the run log.
+// order, stored whole in one transaction: a payment that cannot be written
+// or a table that cannot be read to its end leaves no schedule and is named
+// in the run log.
 void payment_schedule_from_table(const char* code, int handle, const char* description, const char* source);

@@ -161,3 +161,13 @@ TEST(VatSummaryList, PostingLinesAreReadBackInKeyOrder) {
             0);
   list_free(&list);
 }
+
+// A table of payments that cannot be read leaves no schedule: the header
+// goes with its payments or not at all, and the number is not used.
+TEST(PaymentSchedules, PaymentsThatCannotBeReadLeaveNoSchedule) {
+  fixture::RunCompany company(schedule_company("7"), "pg_unreadable");
+  constexpr int no_table = -1;
+  payment_schedule_from_table("BANK1", no_table, "Cheque run", "CB");
+  EXPECT_TRUE(fixture::rows_of<pmgohead_rec>(company.file("pg/pmgohead.m")).empty());
+  EXPECT_STREQ(GetSysKeyQuiet("PGNEXTSCHD"), "7");
+}
