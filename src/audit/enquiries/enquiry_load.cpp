@@ -32,6 +32,7 @@ constexpr int kInstance = 0;
 constexpr const char* kTableKinds = "SAU";
 constexpr int kConfirmKey = 31;
 constexpr int kLongestName = 20;
+constexpr int kHeaderKeyWidth = kLongestName + 1;  // the name and the blank after it
 
 std::string text_of(const char* field, std::size_t width) { return field_text(field, width); }
 
@@ -219,11 +220,12 @@ void open_window_table(EnquiryWindow& window) {
 }
 
 // The header of the enquiry by key 1.
+// The header of the name, read exactly by its whole key: a read on past a
+// missing name would lock the next enquiry's header and leave it held.
 int read_header(const std::string& name, int lock, ceenqh_rec* header) {
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", fit_text(name.c_str(), kLongestName).c_str());
-  return ReadDefinitionFrom(ceenqh_file, 1, key, lock, header) &&
-         trimmed_right(text_of(header->enquiry_name, sizeof header->enquiry_name)) == name;
+  std::snprintf(key, sizeof key, "%s", fit_text(name.c_str(), kHeaderKeyWidth).c_str());
+  return FileRead(ceenqh_file, kInstance, "D", 1, key, lock, header, 0);
 }
 
 }  // namespace

@@ -99,8 +99,10 @@ void SpoolCurrentMasterRow(ReportRun& run, const AuditKeyRecord& record) {
   char key[121] = {};
   AudEncodePrimaryKey(p->description, &record, key);
   if (dbi_read(p->open_table, readmode::exact, key, run.key->number, lockflag::none, p->row,
-               p->description->record_length) < 0)
+               p->description->record_length) < 0) {
+    AuditStopOnStorageFailure();  // a table that failed has no row to leave out
     return;
+  }
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   printfld("current", "current_date", Getsysdate(), "current_time", Getsystime(), 0);
   SpoolRowData(p->description, p->row, p->decimal_places, 0);

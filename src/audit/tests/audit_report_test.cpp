@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,9 @@
 namespace {
 
 // The history of order K1 as the event browse prints it: every event, the
-// current row after them, unchanged columns as asked.
-std::string history_report(const std::string& directory, const char* unchanged_too) {
+// current row after them (read through the handle given, else the table's
+// own), unchanged columns as asked.
+std::string history_report(const std::string& directory, const char* unchanged_too, int open_table = -1) {
   setapp("au", "tables", 0);
   const DbTable* table = FileDbt(ophead_file);
   AuditReportParams params{};
@@ -31,7 +33,7 @@ std::string history_report(const std::string& directory, const char* unchanged_t
   std::snprintf(params.table_name, sizeof params.table_name, "%s", table->name.c_str());
   params.description = table;
   params.row = db_recfor(table);
-  params.open_table = FileHandle(ophead_file, 1);
+  params.open_table = open_table >= 0 ? open_table : FileHandle(ophead_file, 1);
   params.file = ophead_file;
   std::snprintf(params.show_unchanged_col, sizeof params.show_unchanged_col, "%s", unchanged_too);
   SetAuditReportFlags(&params, "Y");
@@ -107,6 +109,24 @@ TEST(AuditReport, ATableThatDoesNotOpenPrintsNothing) {
   AuditReportRun(&table, -1, "", "", 4, "", "");
   EXPECT_TRUE(audit_test::spool_texts(company.path()).empty());
   EXPECT_NE(company.capture().find("sop_order_header cannot be opened"), std::string::npos) << company.capture();
+}
+
+// A live table whose file fails after it was opened ends the run, naming
+// it, when the current row is read: the history is not printed as if the
+// row were gone.
+TEST(AuditReport, AFailedTableIsNoMissingCurrentRow) {
+  EXPECT_EXIT(
+      {
+        fixture::RunCompany company(audit_test::audited_orders(), "audit_report_failed", {}, "<ENTER>\n");
+        audit_test::write_and_change_order();
+        const std::string path = company.path() + "/op/ophead.m";
+        const int handle = dbi_genopen(path.c_str(), FileDbt(ophead_file)->name.c_str(), 0, 1, 0);
+        for (const char* end : {"", "-wal", "-shm"})
+          std::ofstream(path + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+        history_report(company.path(), "N", handle);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "The enquiry stopped: .*ophead");
 }
 
 // Ranges with an open upper bound (0 or blank), the event kinds and the

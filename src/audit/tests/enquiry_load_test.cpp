@@ -3,6 +3,7 @@
 // range of a window's selections.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "platform/core/strings.h"
 #include "src/audit/enquiries/enquiry_load.h"
 #include "src/audit/enquiries/enquiry_selections.h"
+#include "src/common/general_text.h"
 #include "src/audit/tests/enquiry_fixture.h"
 #include "tools/capture_screens.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -99,6 +102,31 @@ TEST(EnquiryLoad, FaultsOfADefinition) {
   }
 }
 
+
+// A header held by another user refuses a call that locks it with
+// "enquiry_locked"; a locked call of a name that is not there holds no
+// other header.
+TEST(EnquiryLoad, AHeaderHeldElsewhereAndAMissingNameLockNothingElse) {
+  fixture::RunCompany company(definition("E1", {{"W1", 1, "t", "T", ""}}), "enq_load_held");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  enquiry_test::define(enquiry_test::table_t());
+  company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+  const std::string table = company.path() + "/ce/ceenqh.m";
+  const std::string e1_key = fit_text("E1", 21);
+  EnquiryCall locked = check_call("E1");
+  locked.lock_header = 1;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(table, e1_key, [&] { EXPECT_EQ(RunEnquiry(locked), 0); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  setapp("ce", "enqtest", 0);
+  EXPECT_TRUE(shows(company.capture(), fmsg("enquiry_locked", "E1", 0))) << company.capture();
+
+  EnquiryCall missing = check_call("E0");
+  missing.lock_header = 1;
+  EXPECT_EQ(RunEnquiry(missing), 0);
+  EXPECT_EQ(fixture::in_child([&] { return fixture::hold_row(table, e1_key) ? 0 : 1; }), 0)
+      << "the header after a missing name was left locked";
+}
 
 // Key 0: key 2 bound low-only on its part, key 3 bound on both sides on
 // parts 1-2 is read by; a part without a selection is open both ways.
