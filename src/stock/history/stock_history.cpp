@@ -200,7 +200,8 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
   for (;;) {
     char key[121] = {};
     history_key(key, stock_key, row, last_counter);
-    if (ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) >= 0) {
+    const int last = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    if (last >= 0) {
       StockShow("no_more_history", stock_key);
       break;
     }
@@ -208,8 +209,14 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
     std::memcpy(day_key, key, sizeof day_key);
     int counter = 0;
     stkhst_rec previous{};
-    if (ARead(handle, readmode::previous, key, 1, lockflag::none, &previous, sizeof previous) >= 0 &&
-        std::strncmp(previous.stock_key, day_key, day_key_length) == 0)
+    const int before = ARead(handle, readmode::previous, key, 1, lockflag::none, &previous, sizeof previous);
+    // A table that cannot be read gives no counter to go on from: taking 0
+    // would meet the day's first row again and again.
+    if ((last < 0 && !dbstatus::no_row(last)) || (before < 0 && !dbstatus::no_row(before))) {
+      history_failure("hist_write_error", stock_key, stock_key, 0);
+      break;
+    }
+    if (before >= 0 && std::strncmp(previous.stock_key, day_key, day_key_length) == 0)
       counter = std::atoi(std::string(previous.counter, sizeof previous.counter).c_str()) + 1;
     history_key(day_key, stock_key, row, counter);
     std::memcpy(row.stock_key, day_key, key_length);
