@@ -30,13 +30,16 @@ std::vector<stalloc_rec> rows_of(int rows, const char* reference) {
   std::vector<stalloc_rec> found;
   stalloc_rec row{};
   // The reference is the whole of key 2: the exact read finds the first row.
-  for (int status = ARead(rows, readmode::exact, key, 2, lockflag::none, &row, sizeof row);
-       status >= 0 || status == dbstatus::missing;
+  int status = ARead(rows, readmode::exact, key, 2, lockflag::none, &row, sizeof row);
+  for (; status >= 0 || status == dbstatus::missing;
        status = ARead(rows, readmode::next, key, 2, lockflag::none, &row, sizeof row)) {
     if (status < 0) continue;  // positioned before the reference's first row
     if (std::memcmp(row.alloc_ref, ref, 15) != 0) break;
     found.push_back(row);
   }
+  // A table that fails part way leaves a list (and a total) short of rows:
+  // the open document cannot stand on it.
+  (void)row_read(status, "the allocation rows of a line");
   return found;
 }
 
