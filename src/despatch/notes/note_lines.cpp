@@ -40,9 +40,16 @@ std::string line_key(const opdet_rec& line) {
   return key;
 }
 
+// A read that failed for any other reason than the end of the rows ends the
+// run: a damaged row is never taken for the line having no more rows.
+int checked_read(int status) {
+  if (status < 0 && !note_rows_ended(status)) note_storage_failed(status);
+  return status;
+}
+
 int next_of_line(int handle, char* key, const std::string& line, int key_no, void* row, int size,
                  const char* (*line_of)(const void*)) {
-  const int status = ARead(handle, readmode::next, key, key_no, lockflag::none, row, size);
+  const int status = checked_read(ARead(handle, readmode::next, key, key_no, lockflag::none, row, size));
   if (status < 0) return status;
   return std::strncmp(line_of(row), line.c_str(), line.size()) == 0 ? status : other_line;
 }
@@ -50,7 +57,7 @@ int next_of_line(int handle, char* key, const std::string& line, int key_no, voi
 // The exact read of the line's first row, an end status for none.
 int first_of_line(int handle, char* key, const std::string& line, void* row, int size) {
   std::snprintf(key, 121, "%s", line.c_str());
-  return handle < 0 ? -1 : ARead(handle, readmode::exact, key, 2, lockflag::none, row, size);
+  return handle < 0 ? -1 : checked_read(ARead(handle, readmode::exact, key, 2, lockflag::none, row, size));
 }
 
 const char* pick_line(const void* row) { return static_cast<const oppick_rec*>(row)->line_ref; }
