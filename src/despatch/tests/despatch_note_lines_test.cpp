@@ -186,27 +186,31 @@ tech_key "  FITTING             001"
   EXPECT_EQ(printed(company, "", 1).find("Fits model A"), std::string::npos);  // no page list, no text
 }
 
-// A despatch memo row of the line that cannot be read ends the run with
-// "system_error": the note never prints as if the line had no despatch.
-TEST(DespatchNoteLines, AMemoRowThatCannotBeReadEndsTheRun) {
+// A row of the line's despatch memo, batch or product that cannot be read
+// ends the run with "system_error": the note never prints as if the line
+// had no despatch, no batch or no product.
+TEST(DespatchNoteLines, ARowOfTheLineThatCannotBeReadEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
-  std::string text = company_text();
-  text.insert(text.find("table opmem.m\n") + 14,
-              "row\n  0 \"01WIDGET              000001000001\"\n  48 \"0000100      1\"\n  64 \"1\"\n"
-              "  134 3.0\n");
-  fixture::RunCompany company(text, "note_lines_memo_damaged", {}, "<ENTER>\n");
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(company.file("op/opmem.m").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_changes(db), 1);
-  sqlite3_close(db);
-  EXPECT_EXIT(
-      {
-        printed(company, "", 1);
-        std::exit(9);  // the run went on
-      },
-      ::testing::ExitedWithCode(exit_status::failed), "");
-  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+  for (const char* table : {"op/opmem.m", "st/stque.m", "st/stock.m"}) {
+    SCOPED_TRACE(table);
+    std::string text = company_text();
+    text.insert(text.find("table opmem.m\n") + 14,
+                "row\n  0 \"01WIDGET              000001000001\"\n  48 \"0000100      1\"\n  64 \"1\"\n"
+                "  134 3.0\n");
+    fixture::RunCompany company(text, "note_lines_damaged", {}, "<ENTER>\n");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file(table).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_GE(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+    EXPECT_EXIT(
+        {
+          printed(company, "", 1);
+          std::exit(9);  // the run went on
+        },
+        ::testing::ExitedWithCode(exit_status::failed), "");
+    EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+  }
 }
 
 }  // namespace
