@@ -17,6 +17,7 @@
 #include "src/despatch/notes/note_lines.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 #include "src/invoicing/documents/serial_ranges.h"
 #include "src/orderentry/serial_rows.h"
 
@@ -145,7 +146,8 @@ bool read_queue(note_run& run, const std::string& key) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   return run.queue_handle >= 0 &&
-         ARead(run.queue_handle, readmode::exact, buffer, 1, lockflag::none, &run.queue, sizeof run.queue) >= 0;
+         note_read_checked(ARead(run.queue_handle, readmode::exact, buffer, 1, lockflag::none, &run.queue,
+                                 sizeof run.queue)) >= 0;
 }
 
 std::string pick_queue_key(const note_run& run) {

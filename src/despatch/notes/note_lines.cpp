@@ -42,7 +42,7 @@ std::string line_key(const opdet_rec& line) {
 
 int next_of_line(int handle, char* key, const std::string& line, int key_no, void* row, int size,
                  const char* (*line_of)(const void*)) {
-  const int status = ARead(handle, readmode::next, key, key_no, lockflag::none, row, size);
+  const int status = note_read_checked(ARead(handle, readmode::next, key, key_no, lockflag::none, row, size));
   if (status < 0) return status;
   return std::strncmp(line_of(row), line.c_str(), line.size()) == 0 ? status : other_line;
 }
@@ -50,7 +50,7 @@ int next_of_line(int handle, char* key, const std::string& line, int key_no, voi
 // The exact read of the line's first row, an end status for none.
 int first_of_line(int handle, char* key, const std::string& line, void* row, int size) {
   std::snprintf(key, 121, "%s", line.c_str());
-  return handle < 0 ? -1 : ARead(handle, readmode::exact, key, 2, lockflag::none, row, size);
+  return handle < 0 ? -1 : note_read_checked(ARead(handle, readmode::exact, key, 2, lockflag::none, row, size));
 }
 
 const char* pick_line(const void* row) { return static_cast<const oppick_rec*>(row)->line_ref; }
@@ -67,7 +67,8 @@ bool read_stock(note_run& run) {
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
   run.stock = stock_rec{};
   run.stock_found = run.stock_handle >= 0 &&
-                    ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock, sizeof run.stock) >= 0;
+                    note_read_checked(ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock,
+                                            sizeof run.stock)) >= 0;
   if (!run.stock_found) run.stock = stock_rec{};
   return run.stock_found;
 }

@@ -215,6 +215,11 @@ void note_storage_failed(int status) {
 
 bool note_rows_ended(int status) { return status == dbstatus::end_of_file || status == dbstatus::missing; }
 
+int note_read_checked(int status) {
+  if (status < 0 && !note_rows_ended(status)) note_storage_failed(status);
+  return status;
+}
+
 void note_finish(note_run& run) {
   legal_paper_finish(run);
   run.options->doc_count = run.doc_count;

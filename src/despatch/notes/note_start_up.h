@@ -28,6 +28,9 @@ FILE* note_label_spool(note_run& run, note_spool& spool, int caller_spool);
 // Whether a walk's failed read is the end of its rows rather than a storage
 // failure.
 bool note_rows_ended(int status);
+// The status of a read, after ending the run on any failure but the end of
+// the rows: a damaged row is never taken for one that is not there.
+int note_read_checked(int status);
 
 // Ends the run: the document count handed back, the transaction committed
 // ("system_error" with the reason when it cannot be: its rows are rolled

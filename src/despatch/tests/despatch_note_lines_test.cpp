@@ -3,6 +3,7 @@
 // quantities of the list and single-order modes, the document totals, and
 // serial numbers gathered into ranges.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/core/print_form.h"
+#include "platform/core/run.h"
 
 #include "src/despatch/tests/note_lines_company.h"
 #include "src/despatch/tests/note_print_fixture.h"
@@ -182,6 +184,33 @@ tech_key "  FITTING             001"
   EXPECT_LT(tech, with_pages.find("FITTING"));
   EXPECT_EQ(with_pages.find("Service page"), std::string::npos) << with_pages;  // a service line has none
   EXPECT_EQ(printed(company, "", 1).find("Fits model A"), std::string::npos);  // no page list, no text
+}
+
+// A row of the line's despatch memo, batch or product that cannot be read
+// ends the run with "system_error": the note never prints as if the line
+// had no despatch, no batch or no product.
+TEST(DespatchNoteLines, ARowOfTheLineThatCannotBeReadEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  for (const char* table : {"op/opmem.m", "st/stque.m", "st/stock.m"}) {
+    SCOPED_TRACE(table);
+    std::string text = company_text();
+    text.insert(text.find("table opmem.m\n") + 14,
+                "row\n  0 \"01WIDGET              000001000001\"\n  48 \"0000100      1\"\n  64 \"1\"\n"
+                "  134 3.0\n");
+    fixture::RunCompany company(text, "note_lines_damaged", {}, "<ENTER>\n");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file(table).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_GE(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+    EXPECT_EXIT(
+        {
+          printed(company, "", 1);
+          std::exit(9);  // the run went on
+        },
+        ::testing::ExitedWithCode(exit_status::failed), "");
+    EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
+  }
 }
 
 }  // namespace
