@@ -121,17 +121,7 @@ void legal_paper_totals_entry(const char* order_key, ophead_rec* header, opheadl
                               int value_decimals) {
   constexpr int line_read_instance = 1;  // leaves the run's own line walk where it is
   const int line_handle = FileHandle(opdet_file, line_read_instance);
-  lp_totals totals{};
-  const lp_totals_selector all{1, 1, 1, 1, 1};
-  char freight[21] = "", insurance[21] = "";
-  lp_order_totals(&totals, &all, order_key, line_handle, freight, insurance, value_decimals);
-  header_lp->freight_val = totals.freight;
-  header_lp->insurance_val = totals.insurance;
-  header_lp->other_expenses = totals.other_expenses;
-  header_lp->icms_tax_tot = totals.icms;
-  header_lp->icms_disc_tot = totals.icms_discount;
-  header_lp->icms_base_val = totals.icms_base;
-  header_lp->ipi_tax_tot = totals.ipi;
+  lp_header_totals(header_lp, order_key, line_handle, value_decimals);
   lp_document_details_entry(header, header_lp, value_decimals, line_handle, lp_kind::order);
 }
 

@@ -298,16 +298,35 @@ bool comment_line(char type) { return type == 'C' || type == 'c'; }
 
 }  // namespace
 
+namespace {
+
+void store_tax_totals(opheadl_rec* header_lp, const lp_totals& totals) {
+  header_lp->icms_tax_tot = totals.icms;
+  header_lp->icms_disc_tot = totals.icms_discount;
+  header_lp->icms_base_val = totals.icms_base;
+  header_lp->ipi_tax_tot = totals.ipi;
+}
+
+}  // namespace
+
 void lp_header_tax_totals(opheadl_rec* header_lp, const char* order_no, int line_handle, int decimals) {
   lp_totals totals{};
   const lp_totals_selector taxes{0, 1, 1, 1, 1};
   char freight[21] = "", insurance[21] = "";
   lp_service_codes(freight, insurance);
   lp_order_totals(&totals, &taxes, order_no, line_handle, freight, insurance, decimals);
-  header_lp->icms_tax_tot = totals.icms;
-  header_lp->icms_disc_tot = totals.icms_discount;
-  header_lp->icms_base_val = totals.icms_base;
-  header_lp->ipi_tax_tot = totals.ipi;
+  store_tax_totals(header_lp, totals);
+}
+
+void lp_header_totals(opheadl_rec* header_lp, const char* order_no, int line_handle, int decimals) {
+  lp_totals totals{};
+  const lp_totals_selector all{1, 1, 1, 1, 1};
+  char freight[21] = "", insurance[21] = "";
+  lp_order_totals(&totals, &all, order_no, line_handle, freight, insurance, decimals);
+  header_lp->freight_val = totals.freight;
+  header_lp->insurance_val = totals.insurance;
+  header_lp->other_expenses = totals.other_expenses;
+  store_tax_totals(header_lp, totals);
 }
 
 void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, const char* order_no,

@@ -104,6 +104,8 @@ void lp_order_totals(lp_totals* totals, const lp_totals_selector* selector, cons
 // The tax totals of an order's legal-paper header (ICMS, its discount and
 // base, IPI) worked out again from its lines; the service sums stay.
 void lp_header_tax_totals(opheadl_rec* header_lp, const char* order_no, int line_handle, int decimals);
+// All of them, the service sums (freight, insurance, other expenses) too.
+void lp_header_totals(opheadl_rec* header_lp, const char* order_no, int line_handle, int decimals);
 // The same for a sales document of the "SO" module (15-character number,
 // sodetl.m rows), whose ICMS base is never reduced.
 void lp_so_totals(lp_totals* totals, const lp_totals_selector* selector, const char* document, int line_handle,
