@@ -33,6 +33,18 @@ const std::string orders = "table ophead.m\n" + order_row("0000000100", "5", "")
                            order_row("0000000200", "6", "H") + order_row("0000000300", "6", "") +
                            "table slcust.m\nrow\n  0 \"C1\"\n  10 \"ACME\"\n";
 
+// Order 100 on legal paper with one line of 10 of P1, all of it allocated,
+// the line's further fields as given; with the order's legal-paper records
+// unless told otherwise.
+std::string legal_paper_order(const std::string& line_fields = "", bool with_records = true) {
+  return despatch_fixture::legal_paper_settings + orders +
+         "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
+         "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
+         "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n" + line_fields +
+         (with_records ? "table opheadl.m\nrow\n  0 \"0000000100\"\ntable opdetl.m\nrow\n  0 \"0000000100   1\"\n"
+                       : "table opheadl.m\ntable opdetl.m\n");
+}
+
 fixture::ProgramRun run_despatch(const DespatchCompany& company, const std::string& argument,
                                  const std::string& keys, const std::string& environment = "") {
   return fixture::run_suite(company.path(), "op:despatch_confirm" + (argument.empty() ? "" : " '" + argument + "'"),
@@ -207,11 +219,7 @@ TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
       {"op/opheadl.m", "0000000100", "<F1>\n<ENTER>\n", 4, {"Order 0000000100 is in use by another user"}},
   };
   for (const auto& c : cases) {
-    const std::string rows = despatch_fixture::legal_paper_settings + orders +
-                             "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
-                             "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
-                             "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\n" +
-                             "table opheadl.m\nrow\n  0 \"0000000100\"\ntable opdetl.m\nrow\n  0 \"0000000100   1\"\n";
+    const std::string rows = legal_paper_order();
     DespatchCompany company(rows, "desp_prog_lp");
     const fixture::ProgramRun refused =
         run_with_line_held(company, "N,0000000100,", c.keys, c.table, c.key, "CYCLOR_LOCKWAIT=0.2");
@@ -232,10 +240,7 @@ TEST(DespatchConfirmProgram, LegalPaperRecordNotWrittenRollsTheOrderBack) {
 // An order kept before legal paper was taken on has no legal-paper records:
 // there is nothing of them to rewrite, and the order is despatched.
 TEST(DespatchConfirmProgram, AnOrderWithoutLegalPaperRecordsIsDespatched) {
-  const std::string rows = despatch_fixture::legal_paper_settings + orders +
-                           "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
-                           "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
-                           "  202 10.0\n  210 10.0\n  507 10.0\n  515 10.0\ntable opheadl.m\ntable opdetl.m\n";
+  const std::string rows = legal_paper_order("", false);
   DespatchCompany company(rows, "desp_prog_no_lp_rows");
   const fixture::ProgramRun run = run_despatch(company, "N,0000000100,", "<ENTER>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
@@ -689,17 +694,11 @@ TEST(DespatchConfirmProgram, LineEntryFollowsTheDisplayOrder) {
   EXPECT_DOUBLE_EQ(lines[1].qty_despatched, 3);
 }
 
-namespace {
-
 // With legal paper, after the shipping tail the order's legal-paper totals
 // are worked out again from its despatched lines into its legal-paper
 // header, shown on the details screen and stored with the order.
 TEST(DespatchConfirmProgram, LegalPaperTotalsAreWorkedOutAfterTheShippingTail) {
-  const std::string rows = despatch_fixture::legal_paper_settings + orders +
-                           "table stock.m\nrow\n  0 \"01\"\n  2 \"P1\"\n  602 \"N\"\n  618 20.0\n  626 10.0\n" +
-                           "table opdet.m\nrow\n  0 \"0000000100   1\"\n  16 \"P\"\n  18 \"01\"\n  22 \"P1\"\n" +
-                           "  202 10.0\n  210 10.0\n  250 100.0\n  507 10.0\n  515 10.0\n  539 10.0\n" +
-                           "table opheadl.m\nrow\n  0 \"0000000100\"\ntable opdetl.m\nrow\n  0 \"0000000100   1\"\n";
+  const std::string rows = legal_paper_order("  250 100.0\n  539 10.0\n");
   DespatchCompany company(rows, "desp_prog_lp_totals");
   // F6 the whole order; F1 keeps packages and weight, F9 takes them; F1
   // leaves the details screen as it was shown.
@@ -713,4 +712,3 @@ TEST(DespatchConfirmProgram, LegalPaperTotalsAreWorkedOutAfterTheShippingTail) {
   EXPECT_EQ(headers(company)[0].status[0], '7');
 }
 
-}  // namespace
