@@ -711,4 +711,3 @@ TEST(DespatchConfirmProgram, LegalPaperTotalsAreWorkedOutAfterTheShippingTail) {
   EXPECT_DOUBLE_EQ(stored[0].icms_base_val, 100);
   EXPECT_EQ(headers(company)[0].status[0], '7');
 }
-
