@@ -332,15 +332,12 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
   const bool stored_discounts = UsingDA0514() != 0;
   if (numbering != 0) {
     const double rate = vemoround(pass.total, 6, 0) == 0 ? 0 : discount * 100 / pass.total;
-    share = stored_discounts ? split_order_discounts(pass.total, pass.moved, source_no.c_str(), new_no.c_str(),
-                                                     numbering, opdet, pass.kind, messages)
-                             : pass.moved * rate / 100;
+    share = stored_discounts ? split_order_discounts(pass, pass.total, pass.moved) : pass.moved * rate / 100;
     share = round_min_unit(share, ophead_file, source_no.c_str());
     keeps = discount - share;
   } else {
     if (stored_discounts)
-      split_order_discounts(pass.total, pass.total - pass.kept, source_no.c_str(), "", 0, opdet, pass.kind,
-                            messages);
+      split_order_discounts(pass, pass.total, pass.total - pass.kept);
     if (pass.any_ordered && pass.total != 0) keeps = pass.kept / pass.total * discount;
   }
   if (dbi_failedx()) return document.refused();

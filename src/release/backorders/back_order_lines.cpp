@@ -51,12 +51,6 @@
 
 namespace {
 
-// Stock valued by cost queues: lines hold batch allocations.
-bool cost_queues_in_use() {
-  const std::string method = SysKeyValue("STLIFOFIFO", "10");
-  return method == "LIFO" || method == "FIFO";
-}
-
 // The settings one pass reads once.
 struct pass_settings {
   bool back_ordering = SysKeyYes("OPBACKORD", "00") != 0;
@@ -72,19 +66,6 @@ struct pass_settings {
   bool comment_blocks = UsingDA0431() != 0;
   bool batch_queues = cost_queues_in_use();
 };
-
-// A despatched product line's batch allocations given back, up to its
-// ordered quantity.
-bool deallocate_batches(const opdet_rec& line) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", stock_key(line.warehouse, line.product).c_str());
-  stock_rec stock{};
-  if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0))
-    return no_row_of(stock_file, 1) || document_failed(std::string("stock row ") + key + " could not be read");
-  DeallocateBatches(oi_allocation_reference(line_key_of(line).c_str()).text, "op", &stock, "", line.qty_ordered, "",
-                    "", -1, -1);
-  return true;
-}
 
 // The value a line counts with in the pass's totals.
 double back_order_line_value(const back_order_pass& pass, line_row& row) {
@@ -218,10 +199,8 @@ void split_discounts(const back_order_pass& pass, const opdet_rec& source, const
   split.discount_base = vemoround(source.unit_qty_ordered * source.unit_net_price, pass.decimals, 0);
   split.source_value_base =
       vemoround((source.qty_ordered - back.qty_ordered) * source.list_price, pass.decimals, 0);
-  split.kind = pass.kind;
-  split.messages = pass.messages;
   split.decimals = pass.decimals;
-  split.opdet = pass.opdet;
+  split.pass = &pass;
   split_line_discounts(split);  // a failure fails the document
   // The scheme shares of the line record the value that moved.
   if (UsingDA0514And0864())

@@ -20,15 +20,17 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/extensions/extension.h"
-#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/order_discounts.h"
 #include "src/discounts/section_charges.h"
 #include "src/discounts/line_history.h"
 #include "src/cyclor/rows/order_line_history.h"
+#include "src/release/backorders/back_order_comments.h"
+#include "src/release/backorders/back_order_ec.h"
+#include "src/release/backorders/back_order_line_rows.h"
 #include "src/release/backorders/back_order_lines.h"
+#include "src/release/backorders/back_order_side_tables.h"
 #include "src/release/backorders/back_order_stock.h"
 #include "src/orderlines/row_wait.h"
 #include "src/release/document_steps.h"
@@ -174,22 +176,6 @@ void correct_last_row(const std::string& entity, double target, double total) {
   (void)rewrite_row(last);  // a failure fails the document
 }
 
-// The line of the key read with lock (waited for while another user holds
-// it): 1 read, 0 not there, -1 failed (the document failed).
-int read_line(int opdet, const std::string& key_text, opdet_rec* line, opdet_xstruct* ext) {
-  const int status = read_while_held({"record_locked", trimmed_right(key_text), "order line " + key_text, true}, [&] {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    FXSelect(opdet_file, -1);
-    (void)readx(opdet_file, opdet, "D", 1, key, lockflag::lock, line, ext, 0, 0, sizeof *ext);  // the status code tells
-    return *Geterrcode();
-  });
-  if (status >= 0) return 1;
-  if (dbstatus::no_row(status)) return 0;
-  document_failed("order line " + key_text + " could not be read");
-  return -1;
-}
-
 // The share rows of the scheme in the order (key 2), read first.
 std::vector<opheadsc_rec> share_rows(const std::string& scheme, const std::string& order) {
   std::vector<opheadsc_rec> rows;
@@ -293,7 +279,7 @@ void split_line_discounts(const line_discount_split& split) {
   std::string reference;
   for (cgrepos_rec row : discount_rows(source_entity)) {
     if (is_type(row, "FOC")) {
-      move_foc_line(row, split.opdet, split.kind, split.messages, source_entity.c_str(), back_entity.c_str(), false);
+      move_foc_line(*split.pass, row, source_entity.c_str(), back_entity.c_str(), false);
     } else if (std::strncmp(row.ratequal, "PERCENTAGE", 10) == 0) {
       split_by_value(&row, split, &running_total, true);
     } else {
@@ -313,9 +299,8 @@ void split_line_discounts(const line_discount_split& split) {
   correct_last_row(back_entity, vemoround(line.qty_ordered * line.list_price, split.decimals, 0), back_total);
 }
 
-int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, const char* source_key,
-                  const char* new_key, bool order_level) {
-  (void)messages;
+int move_foc_line(const back_order_pass& pass, const cgrepos_rec& row, const char* source_key, const char* new_key,
+                  bool order_level) {
   if (!erase_row(row) || !write_for_entity(row, new_key)) return 0;
   const std::string earning = order_level ? order_earning_key(source_key) : std::string(source_key, 14);
   opdeth_rec history{};
@@ -326,39 +311,42 @@ int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, con
     line_key.assign(history.line_key, opdet_key_length);
     rows.erase();
   }
-  opdet_rec line{};
-  opdet_xstruct ext{};
-  if (read_line(opdet, line_key, &line, &ext) <= 0) return 0;
-  const bool erased = deletex(opdet_file, opdet, line_key.c_str(), 1) != 0;
-  dbi_unlock(opdet, 0);
-  if (!erased) {
-    document_failed("free line " + line_key + " could not be erased");
+  line_row moved;
+  if (!read_line(pass, line_key, &moved)) return 0;
+  const opdet_rec gone = moved.line;
+  const bool product = is_product(gone);
+  if (pass.kind >= back_order_kind::despatch && product && cost_queues_in_use() && !deallocate_batches(gone))
     return 0;
-  }
-  const opdet_rec gone = line;
-  if (SysKeyYes("OPBACKORD", "00") && SysKeyYes("ST_INSTAL", "00") && line.line_type[0] == opdet_line_type::stock) {
+  const bool erased = delete_line(pass, line_key);
+  dbi_unlock(pass.opdet, 0);
+  if (!erased) return 0;
+  if (SysKeyYes("OPBCKQTY", "00") && pass.full_comments) full_backorder_comment(pass, gone);
+  if (dbi_failedx()) return 0;
+  if (SysKeyYes("OPBACKORD", "00") && SysKeyYes("ST_INSTAL", "00") && product) {
     const int decimals = SysKeyInt("STQTYDEC", "00");
-    const bool changed = change_back_order_stock(gone.warehouse, gone.product, true, [&](stock_rec& stock) {
-      if (kind == back_order_kind::despatch) {
-        const double moved = gone.qty_allocated - gone.qty_despatched;
-        stock.allocated_qty = vemoround(stock.allocated_qty - moved, decimals, 0);
-        stock.back_order_qty = vemoround(stock.back_order_qty + moved, decimals, 0);
-      } else if (kind == back_order_kind::order_entry) {
-        stock.back_order_qty = vemoround(stock.back_order_qty + gone.qty_allocated, decimals, 0);
-      }
-    });
+    const bool changed =
+        change_back_order_stock(gone.warehouse, gone.product, pass.operator_present, [&](stock_rec& stock) {
+          if (pass.kind == back_order_kind::despatch) {
+            const double quantity = gone.qty_allocated - gone.qty_despatched;
+            stock.allocated_qty = vemoround(stock.allocated_qty - quantity, decimals, 0);
+            stock.back_order_qty = vemoround(stock.back_order_qty + quantity, decimals, 0);
+          } else if (pass.kind == back_order_kind::order_entry) {
+            stock.back_order_qty = vemoround(stock.back_order_qty + gone.qty_allocated, decimals, 0);
+          }
+        });
     if (!changed) return 0;
   }
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", new_key, gone.lineno);
-  std::memcpy(line.order_no, key, opdet_key_length);
-  line.order_line_status[0] = 'B';
-  line.qty_allocated = line.unit_qty_allocated = 0;
-  FXSelect(opdet_file, -1);
-  if (!writex(opdet_file, opdet, &line, &ext, 0, 0, sizeof ext)) {
-    document_failed(std::string("free line ") + key + " could not be written");
+  std::memcpy(moved.line.order_no, key, opdet_key_length);
+  moved.line.order_line_status[0] = 'B';
+  moved.line.qty_allocated = moved.line.unit_qty_allocated = 0;
+  if (!write_line(pass, moved)) {
+    if (!dbi_failedx()) document_failed(std::string("free line ") + key + " could not be written");
     return 0;
   }
+  if (!ec_back_order_line(line_key.c_str(), key) || !ec_line_gone(line_key.c_str())) return 0;
+  copy_australian_line_tax(gone, moved.line);
   const std::string new_earning = order_level ? order_earning_key(new_key) : std::string(new_key, 14);
   if (!line_history_add(new_earning.c_str(), key)) {
     document_failed(std::string("the history row of free line ") + key + " could not be written");
@@ -367,16 +355,16 @@ int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, con
   return 1;
 }
 
-double split_order_discounts(double source_value, double moved_value, const char* source_no, const char* new_no,
-                             int numbering, int opdet, int kind, int messages) {
+double split_order_discounts(const back_order_pass& pass, double source_value, double moved_value) {
   char source_entity[11], back_entity[11];
-  std::snprintf(source_entity, sizeof source_entity, "%-10.10s", source_no);
-  std::snprintf(back_entity, sizeof back_entity, "%-10.10s", new_no);
+  std::snprintf(source_entity, sizeof source_entity, "%-10.10s", pass.source_no.c_str());
+  std::snprintf(back_entity, sizeof back_entity, "%-10.10s", pass.new_no.c_str());
+  const int numbering = pass.numbering;
   double moved_discount = 0;
   const bool shares = UsingDA0514And0864() != 0;
   for (cgrepos_rec row : discount_rows(source_entity)) {
     if (is_type(row, "FOC")) {
-      move_foc_line(row, opdet, kind, messages, source_entity, back_entity, true);
+      if (numbering != 0) move_foc_line(pass, row, source_entity, back_entity, true);
       continue;
     }
     if (shares) {

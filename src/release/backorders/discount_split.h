@@ -4,6 +4,7 @@
 // and order discounts in proportion to the value moved.
 #pragma once
 
+struct back_order_pass;
 struct cgrepos_rec;
 struct opdet_rec;
 
@@ -14,10 +15,8 @@ struct line_discount_split {
   double quantity_before = 0;            // the source line's ordered quantity before the split
   double discount_base = 0;              // 0: divide by quantity, else by value over this base
   double source_value_base = 0;          // the source line's list price x what it keeps
-  int kind = 0;                          // of the back order (back_order_kind)
-  int messages = 0;
   int decimals = 2;
-  int opdet = -1;                        // opdet.m handle
+  const back_order_pass* pass = nullptr;  // the pass the free-of-charge lines move in
 };
 
 // Divides the source line's discount rows with the back-order line: "FOC"
@@ -34,15 +33,18 @@ void split_line_discounts(const line_discount_split& split);
 void split_by_value(cgrepos_rec* row, const line_discount_split& split, double* running_total, bool write);
 
 // Moves a free-of-charge row and the line it generated to the back order:
-// the line leaves the source order and is written under the new order
-// number, back-ordered with nothing allocated. order_level: the row belongs
-// to the order (its lines are recorded against the order number and
-// "~~~~"). The number of lines moved (0 or 1).
-int move_foc_line(const cgrepos_rec& row, int opdet, int kind, int messages, const char* source_key,
-                  const char* new_key, bool order_level);
+// the line leaves the source order (its batch allocations given back in a
+// despatch, a fully-back-ordered comment in its place where the pass writes
+// them) and is written under the new order number, back-ordered with
+// nothing allocated, with its extensions, legal-paper and EC rows and its
+// history row. order_level: the row belongs to the order (its lines are
+// recorded against the order number and "~~~~"). The number of lines moved
+// (0 or 1).
+int move_foc_line(const back_order_pass& pass, const cgrepos_rec& row, const char* source_key, const char* new_key,
+                  bool order_level);
 
 // Divides the source order's order-level rows in the proportion moved /
-// source value; with numbering the back order gets rows of its part. The
+// source value; with the pass's numbering the back order gets rows of its
+// part and the free-of-charge lines (without a back order they stay). The
 // back order's share of the discount value, as a negative amount.
-double split_order_discounts(double source_value, double moved_value, const char* source_no, const char* new_no,
-                             int numbering, int opdet, int kind, int messages);
+double split_order_discounts(const back_order_pass& pass, double source_value, double moved_value);

@@ -13,7 +13,9 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/release/backorders/back_order_lines.h"
 #include "src/release/backorders/discount_split.h"
+#include "src/tax/australian/australian_tax_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -58,6 +60,30 @@ line_discount_split split_of(const opdet_rec& line, double quantity_before, doub
   return split;
 }
 
+// The pass of order 12345 and its back order 12345/1.
+back_order_pass pass_of(int kind, int numbering, int opdet = -1) {
+  back_order_pass pass;
+  pass.kind = kind;
+  pass.numbering = numbering;
+  pass.opdet = opdet;
+  pass.operator_present = false;
+  pass.source_no = "12345     ";
+  pass.new_no = numbering != 0 ? "12345/1   " : "";
+  return pass;
+}
+
+// A free line 2 that the discount row of `entity` generated, recorded
+// against `earning` in the line history.
+std::string free_line_fixture(const char* entity, const char* earning) {
+  return "table cgrepos.m\n" + discount_row(entity, "FOC", "W1A", 0, 1, 0, 0, 0) +
+         "table opdeth.m\nrow\n0 \"12345        2\"\n15 \"" + std::string(earning) +
+         "0001\"\n"
+         "table opdet.m\nrow\norder_no \"12345\"\nlineno \"   2\"\n16 \"P\"\n78 \" \"\n"
+         "warehouse \"W1\"\nproduct \"A\"\nqty_ordered 1.0\n210 1.0\n"
+         "table opdtaus.m\nrow\n0 \"12345        2\"\n16 3.0\n"
+         "system OPBCKQTY \"YES\"\n";
+}
+
 }  // namespace
 
 TEST(DiscountSplit, PercentageDiscountFollowsTheQuantityThatStays) {
@@ -96,7 +122,7 @@ TEST(DiscountSplit, AWholeLineTakesItsDiscountUnchanged) {
 TEST(DiscountSplit, OrderAmountInProportionToTheValueMoved) {
   fixture::RunCompany company("table cgrepos.m\n" + discount_row("12345", "AMT", "GBP", 10, 1, 10, 10, 100),
                               "disc_order");
-  EXPECT_DOUBLE_EQ(split_order_discounts(100, 40, "12345", "12345/1", 1, -1, 1, 0), -4);
+  EXPECT_DOUBLE_EQ(split_order_discounts(pass_of(1, 1), 100, 40), -4);
   const std::vector<cgrepos_rec> source = rows_of("12345");
   ASSERT_EQ(source.size(), 1u);
   EXPECT_DOUBLE_EQ(source[0].chg_value, 6);
@@ -110,28 +136,40 @@ TEST(DiscountSplit, OrderAmountInProportionToTheValueMoved) {
 
 TEST(DiscountSplit, FreeLinesMoveWithTheLineThatEarnedThem) {
   // Line 2 is the free line that line 1's discount generated.
-  const std::string fixture = "table cgrepos.m\n" +
-                              discount_row("12345        1", "FOC", "W1A", 0, 1, 0, 0, 0) +
-                              "table opdeth.m\nrow\n0 \"12345        2\"\n15 \"12345        10001\"\n"
-                              "table opdet.m\nrow\norder_no \"12345\"\nlineno \"   2\"\n16 \"P\"\n78 \" \"\n"
-                              "warehouse \"W1\"\nproduct \"A\"\nqty_ordered 1.0\n210 1.0\n";
-  fixture::RunCompany company(fixture, "disc_free");
+  fixture::RunCompany company(free_line_fixture("12345        1", "12345        1"), "disc_free", {"DA0418"});
   const opdet_rec line = back_line(20);
   line_discount_split split = split_of(line, 10, 0);
-  split.kind = 1;
-  split.opdet = FileHandle(opdet_file, 2);
+  const back_order_pass pass = pass_of(1, 1, FileHandle(opdet_file, 2));
+  split.pass = &pass;
   split_line_discounts(split);
   char key[121] = "12345        2";
-  opdet_rec moved{};
-  EXPECT_EQ(FileRead(opdet_file, 1, "D", 1, key, 0, &moved, 0), 0) << "gone from the source";
+  opdet_rec stored{};
+  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, key, 0, &stored, 0), 1);
+  EXPECT_EQ(stored.line_type[0], opdet_line_type::comment) << "a fully-back-ordered comment takes its place";
+  EXPECT_EQ(std::string(stored.analysis_code_1, 10), "Fully back");
   char back_key[121] = "12345/1      2";
+  opdet_rec moved{};
   ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, back_key, 0, &moved, 0), 1);
   EXPECT_EQ(moved.order_line_status[0], 'B');
   EXPECT_EQ(moved.qty_allocated, 0);
+  EXPECT_DOUBLE_EQ(aus_line_tax_amount(&moved, aus_row::get, 0), 3.0) << "its tax amount goes with it";
   EXPECT_EQ(rows_of("12345/1      1").size(), 1u) << "the discount row follows";
   char history_key[121] = "12345/1      2";
   char history[64] = {};
   EXPECT_EQ(FileRead(626, 1, "D", 1, history_key, 0, history, 0), 1);
+}
+
+TEST(DiscountSplit, WithoutABackOrderAnOrdersFreeLineStays) {
+  fixture::RunCompany company(free_line_fixture("12345", "12345     ~~~~"), "disc_free_stays");
+  const back_order_pass pass = pass_of(1, 0, FileHandle(opdet_file, 2));
+  split_order_discounts(pass, 100, 40);
+  char key[121] = "12345        2";
+  opdet_rec stored{};
+  ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, key, 0, &stored, 0), 1);
+  EXPECT_EQ(stored.line_type[0], 'P');
+  EXPECT_EQ(rows_of("12345").size(), 1u) << "its discount row stays";
+  char blank_key[121] = "              ";
+  EXPECT_EQ(FileRead(opdet_file, 1, "D", 1, blank_key, 0, &stored, 0), 0) << "no line under a blank order";
 }
 
 TEST(DiscountSplit, SchemeSharesDecideTheOrderRowsPart) {
@@ -141,7 +179,7 @@ TEST(DiscountSplit, SchemeSharesDecideTheOrderRowsPart) {
                               "table opheadsc.m\nrow\n0 \"S1  12345        100001\"\n24 60.0\n32 15.0\n"
                               "row\n0 \"S1  12345        200001\"\n24 40.0\n";
   fixture::RunCompany company(fixture, "disc_shares", {"DA0514", "DA0864"});
-  EXPECT_NEAR(split_order_discounts(100, 40, "12345", "12345/1", 1, -1, 1, 0), -1.5, 1e-9);
+  EXPECT_NEAR(split_order_discounts(pass_of(1, 1), 100, 40), -1.5, 1e-9);
   const std::vector<cgrepos_rec> source = rows_of("12345");
   ASSERT_EQ(source.size(), 1u);
   EXPECT_NEAR(source[0].chg_value, 8.5, 1e-9);
