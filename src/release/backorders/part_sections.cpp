@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -19,6 +20,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/allocation_step/allocation_step.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/original_orders/original_order_links.h"
@@ -44,13 +46,17 @@ bool read_line_whole(order_ctx* order, line_ctx* line, const std::string& line_k
   FXSelect(opdet_file, -1);
   if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line->line, &line->line_ext, 0, sizeof line->line,
              sizeof line->line_ext))
-    return false;
+    return dbstatus::no_row(*Geterrcode()) ? false : document_failed("order line " + line_key + " could not be read");
   std::snprintf(key, sizeof key, "%s", line_key.c_str());
   line->line_lp = {};
-  lp_read(1, 0, key, 0, &line->line_lp, lp_record::order_line);
+  if (!lp_read(1, 0, key, 0, &line->line_lp, lp_record::order_line) && LegalPaperMode() &&
+      !dbstatus::no_row(*Geterrcode()))
+    return document_failed("the legal-paper row of order line " + line_key + " could not be read");
   // The store rewrites the line's cross reference with the context's section.
   char link[section_key_length + 1] = {};
-  orig_link_of_line(order->files->oporigx, line_key.c_str(), link);
+  (void)orig_link_of_line(order->files->oporigx, line_key.c_str(), link);  // no row: a blank link
+  if (*Geterrcode() != dbstatus::ok && !dbstatus::no_row(*Geterrcode()))
+    return document_failed("the cross reference of order line " + line_key + " could not be read");
   std::snprintf(line->section, sizeof line->section, "%-10.10s", link + 10);
   line->reading = -1;
   return true;
@@ -69,12 +75,14 @@ std::vector<section_member> section_members(int oporigx, const char* section_key
   std::snprintf(key, sizeof key, "%s", wanted.c_str());
   std::vector<section_member> members;
   oporigx_rec link{};
-  for (int found = origx_read(origx_type::exact_by, 3, oporigx, key, &link);
-       found == -1 && std::strncmp(link.original_section, wanted.c_str(), section_key_length) == 0;
+  int found = origx_read(origx_type::exact_by, 3, oporigx, key, &link);
+  for (; found == -1 && std::strncmp(link.original_section, wanted.c_str(), section_key_length) == 0;
        found = origx_read(origx_type::next_by, 3, oporigx, key, &link)) {
     members.push_back({std::string(link.line_key, line_key_length),
                        std::strncmp(link.line_key, link.original_line, line_key_length) != 0});
   }
+  if (found != -1 && origx_in_use() && !dbstatus::no_row(*Geterrcode()))
+    document_failed("the lines of section " + trimmed_right(wanted) + " could not be read");
   return members;
 }
 
@@ -116,6 +124,7 @@ void bodg_line_reallocate(order_ctx* order, line_ctx* line, stock_context* stock
 
 void section_lines_deallocate(order_ctx* order, line_ctx* line, const char* section_key) {
   for (const section_member& member : section_members(order->files->oporigx, section_key)) {
+    if (dbi_failedx()) return;
     if (!read_line_whole(order, line, member.line_key)) continue;
     if (line->line.line_type[0] != opdet_line_type::stock || line->line.qty_allocated <= 0) continue;
     stock_context stock{};
@@ -140,6 +149,7 @@ void part_section_remove(order_ctx* order, line_ctx* line, ophead_rec* header, c
   section_lines_deallocate(order, line, section_key.c_str());
   const int decimals = order->currency ? order->currency->value_decimals : 2;
   for (const section_member& member : section_members(files.oporigx, section_key.c_str())) {
+    if (dbi_failedx()) break;
     if (!member.part_line || !read_line_whole(order, line, member.line_key)) continue;
     part_line_return(files.oporigx, files.opdet, files.opsect, &line->line, decimals, section_key.c_str(), -1, 0,
                      bundle_ref);
