@@ -18,6 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/orderlines/row_status.h"
 #include "src/release/works_order_header.h"
 #include "src/stock/rows/stock_key.h"
 
@@ -116,7 +117,7 @@ int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
     row->wo_day = static_cast<std::int32_t>(day_of(order.date_required, sizeof order.date_required));
     return 1;
   }
-  return 0;
+  return found || no_row_of(bmwoh_file, 1) ? 0 : -1;
 }
 
 bool write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ext, const opdet_rec& line,
@@ -137,7 +138,13 @@ bool write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ex
   row.written_day = static_cast<std::int32_t>(day_of(Getsysdate(), 9));
   std::snprintf(row.written_time, sizeof row.written_time, "%.5s", Getsystime());
   put_text(row.user, ch_getuser());
-  row.no_works_order[0] = match_works_order(line, &row) ? 'N' : 'Y';
+  const int matched = match_works_order(line, &row);
+  if (matched < 0) {
+    const std::string why = "the works orders of line " + field_text(line.order_no, opdet_key_length) + " could not be read";
+    dbi_failx(why.c_str());
+    return false;
+  }
+  row.no_works_order[0] = matched ? 'N' : 'Y';
   row.change_code = change_code;
   if (FileWrite(opdmsup_file, update_instance, &row, 0)) return true;
   // The line's change goes with its demand row, or not at all.

@@ -2,12 +2,14 @@
 // and the line, the required date, and the works order that covers the line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
 #include "src/release/demand_supply.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -112,6 +114,20 @@ TEST(DemandSupply, RowTakesLineOrderAndCoveringWorksOrder) {
   EXPECT_EQ(int{uncovered.wo_day}, 0);
   EXPECT_EQ(int{uncovered.change_code}, demand_change::stock_key);
   EXPECT_STREQ(uncovered.no_works_order, "Y");
+}
+
+TEST(DemandSupply, UnreadableWorksOrdersWriteNoRow) {
+  fixture::RunCompany company(works_orders, "demand_supply_unreadable", {"DA0746", "DA0820"});
+  OrderContexts c;
+  set_row_text(c.header.customer, "CUST1");
+  FileCloseAll();
+  std::ofstream(company.file("bm/bmwoh.m"), std::ios::trunc) << "not a table\n";
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_FALSE(write_opdmsup_row(c.header, &c.header_ext, widget_line(1), c.line.line_ext, 3,
+                                 demand_change::quantity_up));
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_TRUE(demand_rows(company.path()).empty()) << "not taken for a line no works order serves";
 }
 
 // The supply side reads the row's bytes: check them as bytes.
