@@ -178,7 +178,12 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   if (!read_order_planning(order, true, &header, &header_ext)) {
     const int status = *Geterrcode();
     scope.fail("its header could not be had");
-    fpopmsg(status == dbstatus::locked ? "could_not_lock_hdr" : "order_missing", order, 0);
+    if (status == dbstatus::locked)
+      fpopmsg("could_not_lock_hdr", order, 0);
+    else if (dbstatus::no_row(status))
+      fpopmsg("order_missing", order, 0);
+    else
+      fpopmsg("order_not_added", order, 0);
     return 0;
   }
   char account[9];
