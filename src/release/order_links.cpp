@@ -65,8 +65,12 @@ static const dictionary::Registration opxref_registration(opxref_definition);
 static const dictionary::Registration optopo_registration(optopo_definition);
 
 int has_order_xref(const char* directory, int key_number, const char* prefix) {
-  PathTable table(cross_reference_path(directory), 0);
-  if (table.handle() < 0) return 0;
+  const std::string path = cross_reference_path(directory);
+  PathTable table(path, 0);
+  if (table.handle() < 0) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored) ? -1 : 0;
+  }
   char wanted[kLineKey + 1];
   std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
   const std::size_t length = std::strlen(wanted);
@@ -81,7 +85,7 @@ int has_order_xref(const char* directory, int key_number, const char* prefix) {
     if (key_number == 1 ? !blank(row.pop_number, kOrderNumber) : !blank(row.sales_line, kLineKey)) return 1;
     status = ARead(table.handle(), readmode::next, key, key_number, lockflag::none, &row, sizeof row);
   }
-  return 0;
+  return status >= 0 || dbstatus::no_row(status) ? 0 : -1;
 }
 
 int has_b2b_link(const char* key_text, int side) {
@@ -151,9 +155,13 @@ int write_order_xref(const char* directory, const char* sales_line, const char* 
   return status >= 0 ? -1 : 0;
 }
 
-void delete_order_xrefs(const char* directory, int key_number, const char* prefix) {
-  PathTable table(cross_reference_path(directory), 2);
-  if (table.handle() < 0) return;
+bool delete_order_xrefs(const char* directory, int key_number, const char* prefix) {
+  const std::string path = cross_reference_path(directory);
+  PathTable table(path, 2);
+  if (table.handle() < 0) {
+    std::error_code ignored;
+    return !std::filesystem::exists(path, ignored);  // no table: nothing to erase
+  }
   char wanted[kLineKey + 1];
   std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
   const std::size_t length = std::strlen(wanted);
@@ -162,10 +170,14 @@ void delete_order_xrefs(const char* directory, int key_number, const char* prefi
     char key[121];
     std::snprintf(key, sizeof key, "%s", wanted);
     int status = ARead(table.handle(), readmode::exact, key, key_number, lockflag::lock, &row, sizeof row);
-    if (status < 0) status = ARead(table.handle(), readmode::next, key, key_number, lockflag::lock, &row, sizeof row);
-    if (status < 0) return;
+    if (status < 0 && dbstatus::no_row(status))
+      status = ARead(table.handle(), readmode::next, key, key_number, lockflag::lock, &row, sizeof row);
+    if (status < 0 && dbstatus::no_row(status)) return true;
     const char* row_key = key_number == 1 ? row.sales_line : row.pop_number;
-    if (std::strncmp(row_key, wanted, length) != 0) return;
-    if (AErase(table.handle()) < 0) return;
+    if (status >= 0 && std::strncmp(row_key, wanted, length) != 0) return true;
+    if (status < 0 || AErase(table.handle()) < 0) {
+      dbi_failx((std::string("the cross references of ") + wanted + " could not be erased").c_str());
+      return false;
+    }
   }
 }

@@ -43,7 +43,8 @@ extern const dictionary::TableDefinition optopo_definition;
 // 1 when opxref.m (opened in the directory given, else in its own) holds a row whose key on
 // the key number (1 sales line, 2 purchase order) starts with the prefix
 // (an order number or a line key, at most 14 characters) and whose other
-// side is not blank; else 0, also when the table cannot be opened.
+// side is not blank; 0 when none (or there is no table); -1 when the rows
+// could not be read, which callers take as a link (it keeps what they guard).
 int has_order_xref(const char* directory, int key_number, const char* prefix);
 
 // -1 when the line (a key of more than 10 characters: its row) or the order
@@ -65,8 +66,9 @@ int order_xref_row(const char* directory, int key_number, const char* key, opxre
 // rewrites the one it has. -1 written, 0 not (the table or the row unreadable).
 int write_order_xref(const char* directory, const char* sales_line, const char* pop_number);
 // Erases every cross reference whose key on the key number starts with the
-// prefix (an order number or a line key).
-void delete_order_xrefs(const char* directory, int key_number, const char* prefix);
+// prefix (an order number or a line key). False when one could not be read
+// or erased: the open transaction is then marked failed.
+[[nodiscard]] bool delete_order_xrefs(const char* directory, int key_number, const char* prefix);
 
 // -1 when the link of the exact key on the key number (1 sales line,
 // 2 purchase line) was read into row, else 0.

@@ -54,8 +54,7 @@ bool back_to_back_without_purchasing(order_cycle* c) {
   if (c->settings->back_to_back || (flag != 'y' && flag != 'c')) return true;
   char number[11];
   std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
-  delete_order_xrefs(c->settings->order_dir, 1, number);
-  if (!delete_b2b_links(number, 1)) {
+  if (!delete_order_xrefs(c->settings->order_dir, 1, number) || !delete_b2b_links(number, 1)) {
     oi_system_error(*Geterrcode());
     return false;
   }

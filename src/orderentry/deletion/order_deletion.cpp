@@ -341,8 +341,8 @@ deletion_result delete_order(order_cycle* c) {
   if (sales_mode(*c) && !order_balance_add(cycle_customer_handle(), c->counted_account, -c->counted_value))
     return deletion_failed(c, "the customer's order balance could not be changed");
   if (SysKeyYes("OPPOBACK", "01")) {
-    delete_order_xrefs(c->settings->order_dir, 1, c->order->number);
-    delete_b2b_links(c->order->number, 1);
+    if (!delete_order_xrefs(c->settings->order_dir, 1, c->order->number) || !delete_b2b_links(c->order->number, 1))
+      return deletion_failed(c, "the order's back-to-back links could not be erased");
   }
   release_order_locks();
   if (dbi_commitx() < 0) {

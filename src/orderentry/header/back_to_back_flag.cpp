@@ -45,8 +45,8 @@ const char* back_to_back_flag_refusal(order_cycle* c) {
     if (has_purchase_side(*c, 'y') || has_purchase_side(*c, 'c')) return "btb_swap_bad";
     char number[11];
     std::snprintf(number, sizeof number, "%-10.10s", c->order->number);
-    delete_order_xrefs(c->settings->order_dir, 1, number);
-    delete_b2b_links(number, 1);
+    if (!delete_order_xrefs(c->settings->order_dir, 1, number) || !delete_b2b_links(number, 1))
+      return "btb_links_not_erased";
     return nullptr;
   }
   if (!linked(before) && linked(flag)) {

@@ -115,7 +115,7 @@ TEST(OrderXrefs, WrittenRewrittenLookedUpAndDeletedByPrefix) {
   EXPECT_EQ(write_order_xref(nullptr, "ORD1         2", "000044"), -1);  // rewritten, not doubled
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1         2"), 1);
   EXPECT_EQ(order_xref_counterpart(nullptr, 1, "ORD9         1"), nullptr);
-  delete_order_xrefs(nullptr, 1, "ORD1");
+  EXPECT_TRUE(delete_order_xrefs(nullptr, 1, "ORD1"));
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), 0);
   EXPECT_EQ(has_order_xref(nullptr, 1, "ORD2"), 1);
 }

@@ -1,7 +1,12 @@
 // The tests whether a sales line or order is linked to a purchase order.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/core/dbi.h"
+#include "src/datafile/access/file_open.h"
 #include "src/release/order_links.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -43,6 +48,23 @@ TEST(OrderLinks, CrossReferencesByLineOrderAndSide) {
   for (const auto& k : cases)
     EXPECT_EQ(has_order_xref(nullptr, k.key_number, k.prefix), k.linked) << k.key_number << " " << k.prefix;
   EXPECT_EQ(has_order_xref("missing/", 1, "ORD1"), 0);  // no table there
+}
+
+// Cross references that cannot be had are not taken for none: the erasure
+// fails its document, the test answers "linked".
+TEST(OrderLinks, CrossReferencesThatCannotBeHadAreNotNone) {
+  fixture::RunCompany company(kLinks, "links_xref_held");
+  const std::string path = company.file("op/opxref.m");
+  fixture::while_row_held_elsewhere(path, "ORD1         1", [&] {
+    ASSERT_GE(dbi_beginx(), 0);
+    EXPECT_FALSE(delete_order_xrefs(nullptr, 1, "ORD1"));
+    EXPECT_NE(dbi_failedx(), nullptr);
+    dbi_abortx();
+  });
+  EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1         1"), 1) << "the rows stay";
+  FileCloseAll();
+  std::ofstream(path, std::ios::trunc) << "not a table\n";
+  EXPECT_EQ(has_order_xref(nullptr, 1, "ORD1"), -1);
 }
 
 TEST(OrderLinks, BackToBackLinksByLineOrderAndSide) {
