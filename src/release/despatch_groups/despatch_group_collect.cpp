@@ -78,15 +78,19 @@ void collect_section(const opdespd_rec& entry, const std::string& despatch_no, i
   std::snprintf(key, sizeof key, "%s", section_key(order_no.c_str(), entry.section_or_line).c_str());
   const std::string wanted(key);
   opsect_rec section{};
-  if (opsect_read(1, 1, FileHandle(opsect_file, kReadInstance), key, &section) != -1) return;
+  if (opsect_read(1, 1, FileHandle(opsect_file, kReadInstance), key, &section) != -1) {
+    if (!no_row_of(opsect_file, kReadInstance)) collect_failed("section " + wanted);
+    return;
+  }
   const int links = FileHandle(oporigx_file, kReadInstance);
   oporigx_rec link{};
-  for (int found = origx_read(origx_type::exact_by, 3, links, key, &link);
-       found == -1 && std::strncmp(link.original_section, wanted.c_str(), wanted.size()) == 0;
+  int found = origx_read(origx_type::exact_by, 3, links, key, &link);
+  for (; found == -1 && std::strncmp(link.original_section, wanted.c_str(), wanted.size()) == 0;
        found = origx_read(origx_type::next_by, 3, links, key, &link)) {
     add_line(work_handle, link.line_key);
     write_order_row(opdespo_handle, despatch_no, std::string(link.line_key, 10).c_str(), "");
   }
+  if (found != -1 && !no_row_of(oporigx_file, kReadInstance)) collect_failed("the lines of section " + wanted);
 }
 
 // A whole order: every line, unless its despatch note was sent already.
@@ -95,9 +99,13 @@ void collect_order(const opdespd_rec& entry, const std::string& despatch_no, int
   std::snprintf(key, sizeof key, "%-10.10s", entry.order_no);
   const std::string order_no(key);
   ophead_rec header{};
-  if (FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header, 0) &&
-      header.status[0] == ophead_status::despatch_note_sent) {
-    write_order_row(opdespo_handle, despatch_no, order_no.c_str(), order_no.c_str());
+  if (FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header, 0)) {
+    if (header.status[0] == ophead_status::despatch_note_sent) {
+      write_order_row(opdespo_handle, despatch_no, order_no.c_str(), order_no.c_str());
+      return;
+    }
+  } else if (!no_row_of(ophead_file, kReadInstance)) {
+    collect_failed("order " + order_no);
     return;
   }
   const bool split_part = is_split_order_part(FileHandle(oporigx_file, kReadInstance), order_no.c_str()) != 0;
@@ -118,11 +126,14 @@ void bundle_components_collect(int opdet_handle, int work_handle, const char* bu
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", bundle_line_key);
   opdet_rec line{};
-  if (!HandleFileRead(opdet_file, opdet_handle, "D", 1, key, lockflag::none, &line, 0)) return;
-  while (HandleFileRead(opdet_file, opdet_handle, "N", 1, key, lockflag::none, &line, 0) &&
-         std::strncmp(line.order_no, bundle_line_key, 10) == 0 && line.bundle_link[0] != ' ' &&
-         line.bundle_link[0] != '\0')
-    add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
+  int found = HandleFileRead(opdet_file, opdet_handle, "D", 1, key, lockflag::none, &line, 0);
+  if (found) {
+    while ((found = HandleFileRead(opdet_file, opdet_handle, "N", 1, key, lockflag::none, &line, 0)) &&
+           std::strncmp(line.order_no, bundle_line_key, 10) == 0 && line.bundle_link[0] != ' ' &&
+           line.bundle_link[0] != '\0')
+      add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
+  }
+  if (!found && !dbstatus::no_row(*Geterrcode())) collect_failed(std::string("the components of line ") + key);
 }
 
 std::string despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle,

@@ -28,7 +28,8 @@ int despatch_group_backorders(const char* despatch_no, int opdespd_handle, int o
 // split), or empty.
 std::string despatch_group_collect(int opdespd_handle, const char* despatch_no, int work_handle,
                                    int opdespo_handle);
-// Adds to the work file the component lines that follow the bundle line.
+// Adds to the work file the component lines that follow the bundle line (a
+// failed read is the collection's failure, told by despatch_group_collect).
 void bundle_components_collect(int opdet_handle, int work_handle, const char* bundle_line_key);
 // The number of order rows of the group.
 int despatch_orders_count(const char* despatch_no, int opdespo_handle);

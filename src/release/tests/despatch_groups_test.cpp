@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -217,6 +218,30 @@ TEST(DespatchGroupRun, CollectsCoveredLinesAndOrderRows) {
   ASSERT_TRUE(read_order_row("000001", "ORD4", &order));
   EXPECT_STREQ(order.group_order, "          ");
   EXPECT_FALSE(read_order_row("000001", "ORD5", &order));
+}
+
+// A section or order that cannot be read is the collection's failure, not
+// an entry that covers nothing.
+TEST(DespatchGroupRun, AnUnreadableSectionOrOrderFailsTheCollection) {
+  const struct {
+    const char* table;
+    opdespd_rec entry;
+  } cases[] = {{"op/opsect.m", entry("000001", "ORD7", "SEC1", 'S')}, {"op/ophead.m", entry("000001", "ORD4", "", 'O')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    fixture::RunCompany company(with_groups("table opdesp.m\ntable opdespd.m\ntable opdespo.m\n"),
+                                "despatch_collect_unreadable", {"DA0282", "DA0277"});
+    add_entry(c.entry);
+    const std::string work = company.file("work/collect.t");
+    std::filesystem::create_directories(company.file("work"));
+    ASSERT_GE(dbi_create(work.c_str(), 1, covered_line_row, 1, 0, 0, covered_line_key, 0, 0), 0);
+    const int handle = dbi_open(work.c_str(), 2, 0, 0);
+    const int entries = FileHandle(opdespd_file, update);
+    const int orders = FileHandle(opdespo_file, update);
+    std::ofstream(company.file(c.table), std::ios::trunc) << "not a table\n";
+    EXPECT_NE(despatch_group_collect(entries, "000001", handle, orders), "");
+    dbi_close(handle, 0);
+  }
 }
 
 TEST(DespatchGroupRun, BlankBackOrderAnswersEraseTheRowsAndTheWorkFileGoes) {
