@@ -15,6 +15,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/master_audit.h"
 #include "src/nominal/nominal_rows.h"
@@ -103,11 +104,10 @@ bool read_code_row(const char* directory, const char* table, const std::string& 
   return status >= 0 || status == dbstatus::missing;
 }
 
-}  // namespace
-
-void nl_generate_master(const char* code, const char* directory, const void* cost_centre_row,
-                        const void* account_row, int cost_centre_length, int account_length,
-                        const int segment_lengths[5]) {
+// Writes the code's row and walks up its missing summary codes. False when a
+// row could not be written or read: the code is then not to stand half made.
+bool generate_level(const char* code, const char* directory, const void* cost_centre_row, const void* account_row,
+                    int cost_centre_length, int account_length, const int segment_lengths[5]) {
   const bool audited = audit_trail_on();
   int audit = -1;
   if (audited) {
@@ -124,6 +124,12 @@ void nl_generate_master(const char* code, const char* directory, const void* cos
   int master = -1;
   AOpen(table_path(directory, "nlmast.m").c_str(), nullptr, 1, &master, 1, 0);
   const bool written = AWrite(master, &row, sizeof row, 1) >= 0;
+  // A row another user wrote first stands for this one.
+  if (!written && *Geterrcode() != dbstatus::duplicate) {
+    if (audit >= 0) dbi_close(audit, 0);
+    dbi_close(master, 0);
+    return false;
+  }
   // The audit row stands for a master row that was stored.
   if (audit >= 0) {
     if (written) nl_master_audit(audit, &row, 0, "", "c");
@@ -135,18 +141,19 @@ void nl_generate_master(const char* code, const char* directory, const void* cos
   const std::size_t cut = summary_length(text.size(), segment_lengths);
   if (cut == 0) {
     *Geterrcode() = dbi_close(master, 0);
-    return;
+    return true;
   }
   const std::string summary = text.substr(0, cut);
   char key[121];
   nominal_code_key(key, summary.c_str());
   nlmast_rec existing{};
-  // Only a summary code that is missing is created: one that exists, or a
-  // table that cannot be read, ends the walk.
-  if (ARead(master, readmode::exact, key, 1, lockflag::none, &existing, sizeof existing) >= 0 ||
-      *Geterrcode() != dbstatus::missing) {
+  // Only a summary code that is missing is created: one that exists ends
+  // the walk, a table that cannot be read fails it.
+  const int found = ARead(master, readmode::exact, key, 1, lockflag::none, &existing, sizeof existing);
+  const int status = *Geterrcode();
+  if (found >= 0 || status != dbstatus::missing) {
     *Geterrcode() = dbi_close(master, 0);
-    return;
+    return found >= 0;
   }
   dbi_close(master, 0);
 
@@ -155,7 +162,7 @@ void nl_generate_master(const char* code, const char* directory, const void* cos
   if (cost_centre_length > 0) {
     if (!read_code_row(directory, "nlcost.m", summary.substr(0, static_cast<std::size_t>(cost_centre_length)),
                        &summary_cost_centre, sizeof summary_cost_centre))
-      return;
+      return false;
     const std::size_t from = static_cast<std::size_t>(cost_centre_length) + 1;
     if (from < summary.size()) account_code = summary.substr(from, static_cast<std::size_t>(account_length));
   } else {
@@ -164,7 +171,24 @@ void nl_generate_master(const char* code, const char* directory, const void* cos
   nlacc_rec summary_account{};
   if (!account_code.empty() &&
       !read_code_row(directory, "nlacc.m", account_code, &summary_account, sizeof summary_account))
-    return;
-  nl_generate_master(summary.c_str(), directory, &summary_cost_centre, &summary_account, cost_centre_length,
-                     account_length, segment_lengths);
+    return false;
+  return generate_level(summary.c_str(), directory, &summary_cost_centre, &summary_account, cost_centre_length,
+                        account_length, segment_lengths);
+}
+
+}  // namespace
+
+void nl_generate_master(const char* code, const char* directory, const void* cost_centre_row,
+                        const void* account_row, int cost_centre_length, int account_length,
+                        const int segment_lengths[5]) {
+  // The code and its summary codes stand together or not at all.
+  TransactionScope rows;
+  const bool made = generate_level(code, directory, cost_centre_row, account_row, cost_centre_length,
+                                   account_length, segment_lengths);
+  const int status = *Geterrcode();
+  if (made)
+    (void)rows.commit();  // a failed commit leaves no row of the code
+  else
+    rows.fail("the nominal code could not be made with its summary codes");
+  *Geterrcode() = status;
 }

@@ -9,8 +9,10 @@
 // whole segments of the structure): each that has no row gets one from its
 // own cost-centre and account rows; the walk stops at the first that exists
 // or at the first segment. With "NLAUDTRAIL" "YES" (any case) each row
-// written also gets an audit row of type "c" in nlamast.m. Nothing is
-// shown; the status code holds the outcome of the last table operation.
+// written also gets an audit row of type "c" in nlamast.m. The rows stand
+// together: a row that cannot be written (but for one another user wrote
+// first) or read leaves none of them. Nothing is shown; the status code
+// holds the outcome of the last table operation.
 void nl_generate_master(const char* code, const char* directory, const void* cost_centre_row,
                         const void* account_row, int cost_centre_length, int account_length,
                         const int segment_lengths[5]);

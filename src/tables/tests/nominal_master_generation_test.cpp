@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,15 @@ TEST(NominalMasterGeneration, AFailedWriteIsNotAudited) {
   ASSERT_EQ(audit.size(), 2u);
   EXPECT_EQ(std::string(audit[0].master, 16), "C1              ");
   EXPECT_EQ(std::string(audit[1].master, 16), "C1-ABC          ");
+}
+
+// A code stands with its summary codes or not at all: a summary code whose
+// account cannot be read leaves no row of the code either.
+TEST(NominalMasterGeneration, AnUnreadableSummaryAccountLeavesNoRow) {
+  fixture::RunCompany company(chart + "table nlmast.m\n", "nl_generate_unreadable");
+  std::ofstream(company.file("nl/nlacc.m"), std::ios::trunc) << "not a table\n";
+  generate();
+  EXPECT_TRUE(rows_of<nlmast_rec>("nl/nlmast.m").empty());
 }
 
 TEST(NominalMasterGeneration, ACodeOfOneSegmentHasNoSummaryCode) {
