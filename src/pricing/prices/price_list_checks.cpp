@@ -57,7 +57,9 @@ int price_list_code_check(int list_handle, int purchase, const char* code, const
   std::string key = (purchase ? fit_text(supplier, 8) : "") + fit_text(code, 3) + fit_text("", 20) + "  " +
                     (purchase ? "" : fit_text("", 8));
   price_list_rec row{};
-  if (ARead(list_handle, 1, key.data(), 1, 0, &row, sizeof row) >= 0) return -1;
+  if (row_or_stop(ARead(list_handle, 1, key.data(), 1, 0, &row, sizeof row),
+                  FileName(purchase ? polist_file : oplist_file_no)))
+    return -1;
   if (show) fpopmsg("list_not_on_file", fit_text(code, 3).c_str(), 0);
   return 0;
 }

@@ -150,7 +150,7 @@ bool general_entry_exists(const price_request& r, const char* list) {
   const int handle = FileHandle(oplist_file_no, 1);
   std::string key = fit_text(list, 3) + fit_text(r.product, 20) + "  " + fit_text("", 8);
   price_list_rec row{};
-  return ARead(handle, 1, key.data(), 1, 0, &row, sizeof row) >= 0;
+  return row_or_stop(ARead(handle, 1, key.data(), 1, 0, &row, sizeof row), FileName(oplist_file_no));
 }
 
 bool matrix_row(const price_request& r, discount_matrix_rec* row) {
@@ -164,7 +164,10 @@ bool matrix_row(const price_request& r, discount_matrix_rec* row) {
   for (const auto& t : tries) {
     if (t[0] == g4 && t[1] == p8 && t[2] == l3) continue;
     std::string key = t[0] + "/" + t[1] + "/" + t[2];
-    if (ARead(r.matrix_handle, 1, key.data(), 1, 0, row, sizeof *row) < 0) continue;
+    // A matrix that fails is never taken for a product without a discount.
+    if (!row_or_stop(ARead(r.matrix_handle, 1, key.data(), 1, 0, row, sizeof *row),
+                     FileName(r.purchase ? podscnt_file : opdscnt_file)))
+      continue;
     if (check_list && t[2] != l3 && !general_entry_exists(r, t[2].c_str())) continue;
     return true;
   }

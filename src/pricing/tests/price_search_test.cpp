@@ -93,6 +93,21 @@ TEST(PriceSearch, QuantityBreaksOfTheMatrix) {
   }
 }
 
+// A matrix that fails is not a product without a discount: the run ends
+// naming the table rather than price the line at its list price.
+TEST(PriceSearch, AMatrixThatFailsEndsTheRun) {
+  pricing_fixture::Company company("matrix_fails");
+  company.build();
+  add_entry(company, "A", "P1", "  ", "", 100);
+  add_discount(company, "G1  /        /A  ", '1', {{10, -5}});
+  PricedLine p(20);
+  std::ofstream(company.path_of("opdscnt"), std::ios::trunc) << "not a table\n";
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(price_search(&p.request), testing::ExitedWithCode(1), "opdscnt");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
 TEST(PriceSearch, NoMatrixWithoutQuantity) {
   pricing_fixture::Company company("no_quantity");
   company.build();
