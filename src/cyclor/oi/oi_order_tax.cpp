@@ -26,11 +26,6 @@ namespace {
 
 double discount_vat_rate = 0;  // the last rate found for the order discount
 
-// Legal paper in "INVOICE" or "COMMERCIAL" mode (not India).
-bool legal_paper_documents() {
-  const char* mode = GetSysKeyQuiet("LEGALPAPER");
-  return mode && (std::strcmp(mode, "INVOICE") == 0 || std::strcmp(mode, "COMMERCIAL") == 0);
-}
 
 }  // namespace
 
@@ -59,7 +54,7 @@ void oi_add_line_tax(ophead_rec* header, opdet_rec* line, double goods_total, do
   *gross_total += line_value_for_total(line, round(net + vat1 + vat2 + (india ? excise : 0)));
   *vat_total += line_value_for_total(line, round(vat1));
   *vat2_total += line_value_for_total(line, round(vat2));
-  if (lp_line && lp_total && legal_paper_documents())
+  if (lp_line && lp_total && LegalPaperMode())
     *lp_total += oi_line_legal_paper_amount(line, lp_line);
   if (india && excise_total) *excise_total += line_value_for_total(line, round(excise));
 }

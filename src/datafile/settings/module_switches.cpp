@@ -57,8 +57,11 @@ int UsingRBOrDA0512Or0514Or0690() {
 }
 
 int LegalPaperIndia() {
-  StatusKept kept;
-  return key_is("LEGALPAPER", "INDIA") ? 1 : 0;
+  static HeldAnswer held;
+  return held.get([] {
+    StatusKept kept;
+    return key_is("LEGALPAPER", "INDIA") ? 1 : 0;
+  });
 }
 
 int LegalPaperMode() {
