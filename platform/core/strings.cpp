@@ -125,6 +125,17 @@ int clplen(const char* text) {
   return static_cast<int>(n);
 }
 
+bool blank(const char* text) { return !text || text[std::strspn(text, " ")] == '\0'; }
+
+bool blank(const char* text, std::size_t width) {
+  if (!text) return true;
+  for (std::size_t i = 0; i < width && text[i] != '\0'; ++i)
+    if (text[i] != ' ') return false;
+  return true;
+}
+
+bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+
 char* strpad(char* text, int width) {
   if (!text || width < 0) return text;
   std::size_t w = static_cast<std::size_t>(width);

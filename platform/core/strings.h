@@ -43,6 +43,12 @@ char* _rspace(char* text);
 char* strip(char* text);
 // Length without trailing blanks.
 int clplen(const char* text);
+// True when the text holds nothing but blanks; a null or empty text is
+// blank. With a width, only the field's first `width` characters count (up
+// to its end byte), as in a packed row.
+bool blank(const char* text);
+bool blank(const char* text, std::size_t width);
+bool blank(std::string_view text);
 // Copies without trailing blanks, or without leading blanks; a null text is
 // empty.
 std::string trimmed_right(std::string_view text);

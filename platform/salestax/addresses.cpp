@@ -20,8 +20,6 @@ std::map<std::string, AddressCode>& table() {
   return codes;
 }
 
-bool blank(const char* text) { return trimmed_right(text ? text : "").find_first_not_of(' ') == std::string::npos; }
-
 std::string without_leading_blanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   return first == std::string::npos ? "" : text.substr(first);

@@ -8,6 +8,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
@@ -55,12 +56,6 @@ template <std::size_t N>
 void copy_field(char (&to)[N], const char* from, std::size_t width) {
   std::memset(to, 0, N);
   std::snprintf(to, N, "%.*s", static_cast<int>(width < N ? width : N - 1), from);
-}
-
-bool blank(const char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
 }
 
 void template_key(const char* number, char* key) { std::snprintf(key, 121, "%-10.8s", number); }

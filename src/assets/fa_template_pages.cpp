@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
@@ -44,8 +45,6 @@ std::string trimmed(const char* text, std::size_t size) {
   while (!t.empty() && t.front() == ' ') t.erase(0, 1);
   return t;
 }
-
-bool blank(const char* text, std::size_t size) { return trimmed(text, size).empty(); }
 
 void money_text(char* text, std::size_t size, double value, const fa_context& c) {
   std::snprintf(text, size, "%.*f", c.value_decimals, value);

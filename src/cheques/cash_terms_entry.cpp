@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -41,7 +42,7 @@ void fill_rows(const std::vector<term_item>& list, int page_offset, bool month_a
     const term_item& item = list[page_offset + r];
     cash_terms_row& row = rows[r];
     row = cash_terms_row{};
-    if (month_and_day && !paydet_blank(item.terms, 3)) {
+    if (month_and_day && !blank(item.terms, 3)) {
       const unsigned value = static_cast<unsigned>(std::atoi(item.terms)) % 1000u;
       std::snprintf(row.month, sizeof row.month, "%u", value / 32u);
       std::snprintf(row.day, sizeof row.day, "%u", value % 32u);
@@ -92,7 +93,7 @@ bool rows_changed(const cash_terms_row* now, const cash_terms_row* before, bool 
   for (int r = 0; r < rows_per_page; ++r) {
     const cash_terms_row& a = now[r];
     const cash_terms_row& b = before[r];
-    if (paydet_blank(month_and_day ? a.month : a.terms, 3)) break;
+    if (blank(month_and_day ? a.month : a.terms, 3)) break;
     const bool days_differ = month_and_day
                                  ? std::atoi(a.month) != std::atoi(b.month) || std::atoi(a.day) != std::atoi(b.day)
                                  : std::atoi(a.terms) != std::atoi(b.terms);
@@ -154,7 +155,7 @@ int GetCashPaymentTerms(const char* document, bool consolidation_warning, int re
   if (key == fkey::accept) {
     delete_letter_terms(document);
     for (const term_item& stored : list)
-      if (!paydet_blank(stored.terms, 3)) order_term_write(document, stored);
+      if (!blank(stored.terms, 3)) order_term_write(document, stored);
   }
   return key;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "src/cheques/paydet_block.h"
 #include "src/cheques/payment_types.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr char receivables_ledger = 'R';
-
-bool blank(const char* text) { return paydet_blank(text, 64); }
 
 double round2(double value) { return std::round(value * 100.0) / 100.0; }
 

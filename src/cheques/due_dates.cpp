@@ -12,6 +12,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/date_steps.h"
@@ -45,8 +46,6 @@ const dictionary::Registration cmforbid_definition(
       {"description", 1, offsetof(forbid_rec, description), 30}},
      {{"cmforbid_key", {"code", "year"}, true}},
      {}});
-
-bool blank(const char* text) { return !text || text[strspn(text, " ")] == '\0'; }
 
 // How the kind of a payment category moves the date.
 enum class due_kind { days_only, days_then_month_end, month_end_then_days, month_and_day };

@@ -12,6 +12,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/payment_categories.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int nominal_desc_offset = 88;
 constexpr int nominal_row_size = 1192;
-
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
 bool foreign_letters(const char* currency) {
   return UsingDA0417() && UsingDA0659() && UsingDA0766() && currency && !blank(currency);

@@ -8,18 +8,13 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/strings.h"
 #include "src/cheques/date_steps.h"
 #include "src/cheques/due_dates.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/payment_categories.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-
-namespace {
-
-bool blank(const char* text) { return !text || text[std::strspn(text, " ")] == '\0'; }
-
-}  // namespace
 
 const char* terms_due_date(const char* terms_type, const char* payment_days, const char* date, int days,
                            int output_form, const char* forbid_code_1, const char* forbid_code_2) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/letter_charges.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int customer_minimum_offset = 761;
 constexpr double no_maximum = 1e14;
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 struct term_row {
   letter_term_rec row{};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/held_table.h"
@@ -62,7 +63,7 @@ namespace {
 enum class set_amounts { as_stored, converted, no_rate };
 
 set_amounts prepare_set_amounts(const char* currency, const char* document_date) {
-  if (!UsingDA0417() || !UsingDA0659() || !UsingDA0766() || paydet_blank(currency, 3)) return set_amounts::as_stored;
+  if (!UsingDA0417() || !UsingDA0659() || !UsingDA0766() || blank(currency, 3)) return set_amounts::as_stored;
   if (currency_convert_dated(BaseCurr(), currency, SLCurrType(), SLYear(), SLPeriod(), document_date, "", 0, 0) == 0)
     return set_amounts::converted;
   fpopmsg("rate_missing", SLYear(), currency, SLCurrType(), 0);

@@ -46,12 +46,6 @@ double amount_at(const void* row, int offset) {
 
 }  // namespace
 
-bool paydet_blank(const char* text, int width) {
-  for (int i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
-
 bool cm_charges_on() { return SysKeyYes("CMCHARGE", "10") != 0; }
 
 void clear_paydet(paydet_block* block) {

@@ -40,7 +40,5 @@ void customer_charge_indicator(char* charge, const slcust_rec& customer);
 void header_pay_method(char* method, const ophead_rec& header, const ophead_xstruct& extension);
 // The set key of the block's method, class and sales type.
 void paydet_set_key(char* key, const paydet_block& block);
-// True when a text of the width holds only blanks or ends early.
-bool paydet_blank(const char* text, int width);
 // System key "CMCHARGE" is "YES".
 bool cm_charges_on();

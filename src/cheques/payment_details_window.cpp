@@ -9,6 +9,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -56,7 +57,7 @@ void show_header_fields(const paydet_block& block) { show_paydet_header(window_l
 bool customer_defaults(paydet_block* block, const slcust_rec& customer, const slcust_xstruct& customer_ext) {
   char method[5];
   customer_pay_method(method, customer, customer_ext);
-  if (paydet_blank(method, 4)) {
+  if (blank(method, 4)) {
     openform("confirm_default");
     fkeys(join_msgs("f9_default", "f1_abandon"), 0);
     allowkey(fkey::abandon, fkey::accept, 0);
@@ -166,7 +167,7 @@ bool category_without_terms(const paydet_block& block) {
 }  // namespace
 
 int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) {
-  if (paydet_blank(block.method, 4)) return -1;
+  if (blank(block.method, 4)) return -1;
   *field = 1;
   if (!read_paycat(block.method, lockflag::none, method)) {
     fpopmsg("method_not_on_file", block.method, 0);
@@ -204,7 +205,7 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
     show_terms_page(layout, document, *block, 1);
     if (!charges_asked())
       std::snprintf(block->charge, sizeof block->charge, " ");
-    else if (paydet_blank(block->charge, 1))
+    else if (blank(block->charge, 1))
       customer_charge_indicator(block->charge, customer);
     bool defaults_used = false;
     last_key = header_input(block, customer, customer_ext, &defaults_used);
@@ -212,7 +213,7 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
       *block = entry;
       break;
     }
-    if (paydet_blank(block->method, 4)) {
+    if (blank(block->method, 4)) {
       clear_paydet(block);
       delete_all_terms(document);
       break;

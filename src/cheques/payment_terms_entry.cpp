@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -59,7 +60,7 @@ void input_rows(terms_page_row* rows, int start) {
 // now blank.
 bool rows_changed(const terms_page_row* now, const terms_page_row* before) {
   for (int r = 0; r < terms_page_rows; ++r) {
-    if (paydet_blank(now[r].terms, 3)) break;
+    if (blank(now[r].terms, 3)) break;
     if (std::atoi(now[r].terms) != std::atoi(before[r].terms) ||
         std::atof(now[r].apport) != std::atof(before[r].apport))
       return true;
@@ -99,7 +100,7 @@ int input_page(std::vector<term_item>* list, int* page_offset, bool consolidatio
 void save_terms_list(const char* document, const std::vector<term_item>& list) {
   delete_letter_terms(document);
   for (const term_item& item : list)
-    if (!paydet_blank(item.terms, 3)) order_term_write(document, item);
+    if (!blank(item.terms, 3)) order_term_write(document, item);
 }
 
 }  // namespace

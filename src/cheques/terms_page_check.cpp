@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "src/cheques/paydet_block.h"
 
 namespace {
-
-bool blank(const char* text) { return paydet_blank(text, 64); }
 
 int field_of(int row, int place) { return row * terms_fields_per_row + place; }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -20,12 +21,6 @@ const dictionary::Registration cevregc_definition({
      {"closing_date", 1, offsetof(cevregc_rec, closing_date), 10}},
     {{"cevregc_key", {"register_code"}, true}},
     {}});
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i] != '\0'; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 }  // namespace
 

@@ -19,12 +19,6 @@ namespace {
 
 constexpr std::size_t kRotatingSlots = 20;
 
-bool blank(const char* text) {
-  for (; text && *text; ++text)
-    if (*text != ' ') return false;
-  return true;
-}
-
 // Appends as much of the text as the slot holds.
 void append(char* slot, std::size_t size, const char* text) {
   const std::size_t used = std::strlen(slot);
@@ -144,7 +138,7 @@ std::string fit_text(const char* text, int width) {
   return fitted;
 }
 
-bool blank_text(const char* text, int width) { return fit_text(text, width) == std::string(width, ' '); }
+bool blank_text(const char* text, int width) { return width <= 0 || blank(text, static_cast<std::size_t>(width)); }
 
 namespace {
 std::string cased(const char* text, int (*change)(int)) {

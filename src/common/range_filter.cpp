@@ -11,12 +11,6 @@ namespace {
 constexpr int kFromOperator = 16;
 constexpr int kToOperator = 2;
 
-bool blank(const char* text) {
-  for (; text && *text; ++text)
-    if (*text != ' ') return false;
-  return true;
-}
-
 }  // namespace
 
 int set_range_filter(int handle, const char* column, const char* from, const char* to) {

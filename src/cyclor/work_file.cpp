@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/core/strings.h"
 #include "platform/core/unaligned.h"
 
 namespace {
@@ -60,8 +61,6 @@ bool append_number(std::string& out, double value, int width, int decimals) {
   out.append(buffer, static_cast<std::size_t>(length));
   return true;
 }
-
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
 }  // namespace
 

@@ -50,8 +50,6 @@ void log_line(const char* block, const char* field, const char* value) {
   sysclose(log);
 }
 
-bool blank(const char* text, std::size_t width) { return field_text(text, width).empty(); }
-
 // What the order allows a generated line to take from stock: nothing on a
 // back-order run, else the free stock decides ("B" for what is short).
 void settle_allocation(order_ctx* order, line_ctx* line, stock_context* stock) {

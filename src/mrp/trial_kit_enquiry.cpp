@@ -11,6 +11,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -23,12 +24,6 @@
 #include "src/stock/rows/stock_table.h"
 
 namespace {
-
-bool blank(const char* text) {
-  for (; text && *text; ++text)
-    if (*text != ' ') return false;
-  return true;
-}
 
 void read_settings(trial_kit_run& run) {
   run.shortage_mode = static_cast<char>(std::toupper(static_cast<unsigned char>(SysKeyValue("BMSHORT", "10")[0])));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/auto_create.h"
@@ -15,8 +16,6 @@
 #include "src/pricing/nominal/nominal_coding.h"
 
 namespace {
-
-bool blank(const char* text) { return text == nullptr || std::strspn(text, " ") == std::strlen(text); }
 
 bool read_master(const char* code, nlmast_rec* master) {
   char key[121];

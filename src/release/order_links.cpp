@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::size_t kLineKey = 14;
 constexpr std::size_t kOrderNumber = 10;
-
-bool blank(const char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size && text[i] != '\0'; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 std::string cross_reference_path(const char* directory) {
   return std::string(directory ? directory : FilePrefix(opxref_file)) + opxref_table;

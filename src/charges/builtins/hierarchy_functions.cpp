@@ -61,8 +61,6 @@ bool code_in_hierarchy(char kind, const char* code, const char* hierarchy, int h
   return member != 0;
 }
 
-bool blank(const char* text) { return _scomp(text, "") == 0; }
-
 }  // namespace
 
 char CGProductHierLevel() {

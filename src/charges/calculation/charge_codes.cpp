@@ -20,8 +20,6 @@ namespace {
 
 constexpr int rate_qualifier_width = 22;  // free-of-charge rates: warehouse and product
 
-bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 bool manual_scheme() { return _scomp(cg_working.scheme_priority, "M") == 0; }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -101,8 +102,6 @@ void Application::call_caller(void (*routine)(hier_row*, int), hier_row* row, in
 using namespace hierarchy;
 
 namespace {
-
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
 // The walk of the cycle check: whether the target lies below the member.
 // Each code is walked once, so rows that already loop cannot make it endless.

@@ -11,6 +11,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/line_vat_steps.h"
@@ -33,12 +34,6 @@ namespace {
 constexpr int kOpcosSize = 152;
 constexpr int kOpcosCodes[3] = {40, 58, 76};
 constexpr int kNominalWidth = 17;
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
 

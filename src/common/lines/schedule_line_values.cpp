@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/common/lines/line_vat_steps.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/module_switches.h"
@@ -17,12 +18,6 @@
 #include "src/tax/legal_paper/legal_paper_tax.h"
 
 namespace {
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/units/product_conversion.h"
 #include "src/common/units/unit_conversion.h"
@@ -21,8 +22,6 @@ std::string fit(const char* text) {
   std::snprintf(buffer, sizeof buffer, "%-6.6s", text ? text : "");
   return buffer;
 }
-
-bool blank(const std::string& unit) { return unit.find_first_not_of(' ') == std::string::npos; }
 
 // The units last logged, so that a document logs a missing conversion once
 // and not once a line.

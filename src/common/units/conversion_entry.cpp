@@ -8,6 +8,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -21,8 +22,6 @@
 #include "src/datafile/access/row_access.h"
 
 namespace {
-
-bool blank(const char* text) { return std::strspn(text, " ") == std::strlen(text); }
 
 // The entered values, as typed.
 struct Entry {

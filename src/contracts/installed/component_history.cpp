@@ -9,6 +9,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int write_instance = 2;
 constexpr const char* date_form = "effective_date";
-
-bool blank(const char* text) { return blank_text(text, static_cast<int>(std::strlen(text))); }
 
 // The day of a history key (characters 21 to 26).
 int history_day(const rbcomph_rec& row) { return std::atoi(std::string(row.key + 20, 6).c_str()); }

@@ -37,7 +37,6 @@ const char (&unit_texts())[unit_count][text_size] {
   return texts;
 }
 
-bool blank(const char* text) { return _scomp(text, "") == 0; }
 bool has(int options, int bit) { return (options & bit) != 0; }
 
 void set_code(char* code, const char* value) {

@@ -39,13 +39,6 @@ constexpr int slcust_extension = 181;
 
 std::string column_text(const order_load_state& run, work_column column) { return trimmed_right(run.fields[column]); }
 
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-bool blank(const char* text, std::size_t limit) {
-  for (std::size_t i = 0; i < limit && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
-
 // Copies at most n characters of a row text (up to its zero) and ends it.
 template <std::size_t N>
 void copy_text(char (&dest)[N], const char* source, std::size_t n) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -30,8 +31,6 @@ std::string key_text(int sysdir, const char* name, bool* found = nullptr) {
 
 bool is_yes(const std::string& value) { return value == "YES"; }
 bool is_no(const std::string& value) { return value == "NO"; }
-
-bool blank(const std::string& value) { return value.find_first_not_of(' ') == std::string::npos; }
 
 void copy_text(char* out, std::size_t size, const std::string& value) {
   std::snprintf(out, size, "%s", value.c_str());

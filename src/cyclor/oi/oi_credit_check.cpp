@@ -8,6 +8,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/common/range_filter.h"
@@ -30,12 +31,6 @@ std::string account_key(const char* account) {
   char key[9];
   std::snprintf(key, sizeof key, "%-8.8s", account);
   return key;
-}
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
 }
 
 // Reads the customer row exactly (with its credit extension under DA0417);

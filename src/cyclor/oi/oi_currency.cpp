@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -25,8 +26,6 @@ void set_value_decimals(currency_ctx* currency, int decimals) {
   oi_print_format(currency->value_format, decimals);
   oi_field_format(currency->value_field, decimals);
 }
-
-bool blank(const char* text) { return !text || text[std::strspn(text, " ")] == '\0'; }
 
 // The item's own unit compared with a unit of sale.
 bool same_unit(const char* a, const char* b) {

@@ -16,12 +16,6 @@
 
 namespace {
 
-bool blank(const char* text, int width) {
-  for (int i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
-
 const char* balance_account(const ophead_rec* header, int statement_flag) {
   return statement_flag && !blank(header->customer_stat, 8) ? header->customer_stat
                                                              : header->customer;

@@ -8,6 +8,7 @@
 
 #include "platform/core/features.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -40,8 +41,6 @@ constexpr int read_instance = 1;
 constexpr int key_text_size = 23;
 
 std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 const char* caption_of(line_lookup kind, bool short_lists) {
   switch (kind) {

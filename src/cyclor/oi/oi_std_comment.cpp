@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int opcommc_file = 308;
 constexpr int line_instance = 2;
-
-bool blank(const char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 

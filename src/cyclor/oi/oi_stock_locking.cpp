@@ -34,9 +34,6 @@ namespace {
 
 constexpr int kStepLimit = 10;
 
-
-bool blank(const char* text, std::size_t width) { return field_text(text, width).empty(); }
-
 void day_text(char* out, std::size_t size, long day) {
   if (day <= 0) {
     out[0] = '\0';

@@ -3,8 +3,11 @@
 // in the gross value, and an invoice line's VAT rounded by its code's rule.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_tax_texts.h"
@@ -104,6 +107,8 @@ TEST(LineTaxTexts, AssessableValueCountsTheQuantityOfTheEntryMode) {
   }
 }
 
+// The legal-paper setting is read once a run: each is shown by a run of its
+// own (a death-test child), which exits with the number of fields shown wrong.
 TEST(LineTaxTexts, IndianExciseGoesIntoTheGrossValue) {
   Window window("", "tax_texts_excise", {});
   opdet_xstruct ext{};
@@ -120,17 +125,32 @@ TEST(LineTaxTexts, IndianExciseGoesIntoTheGrossValue) {
       {"INDIA", "129.85", "12.500000", "12.34", "Y"},
       {"NONE", "117.51", "", "", ""},
   };
+  // The number of fields shown wrong for the case.
+  const auto wrong_fields = [&](const auto& c) {
+    if (SysKeyPut("LEGALPAPER", c.legal_paper) != -1) return 100;
+    window.show(order_mode::load_orders, ext);
+    const std::pair<const char*, const char*> expected[] = {
+        {"gross", c.gross},
+        {"vat", "17.51"},
+        {"vatpc", "17.500"},
+        {"excise_rate", c.excise_rate},
+        {"excise_amount", c.excise_amount},
+        {"excise_included", c.excise_included}};
+    int wrong = 0;
+    for (const auto& [field, value] : expected) {
+      if (shown(field) == value) continue;
+      std::fprintf(stderr, "%s shows \"%s\", not \"%s\"\n", field, shown(field).c_str(), value);
+      ++wrong;
+    }
+    return wrong;
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.legal_paper);
-    ASSERT_EQ(SysKeyPut("LEGALPAPER", c.legal_paper), -1);
-    window.show(order_mode::load_orders, ext);
-    EXPECT_EQ(shown("gross"), c.gross);
-    EXPECT_EQ(shown("vat"), "17.51");
-    EXPECT_EQ(shown("vatpc"), "17.500");
-    EXPECT_EQ(shown("excise_rate"), c.excise_rate);
-    EXPECT_EQ(shown("excise_amount"), c.excise_amount);
-    EXPECT_EQ(shown("excise_included"), c.excise_included);
+    EXPECT_EXIT(std::_Exit(wrong_fields(c)), testing::ExitedWithCode(0), "");
   }
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(LineTaxTexts, NothingShownWithoutTheShowFlag) {

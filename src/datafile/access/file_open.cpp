@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension_route.h"
@@ -25,12 +26,6 @@ constexpr std::size_t kCompanyCodeChars = 8;
 
 int foreign_company = 0;
 char company_for_opening[kCompanyCodeChars + 1] = "";
-
-bool blank(const char* text) {
-  for (; text && *text; ++text)
-    if (*text != ' ') return false;
-  return true;
-}
 
 int open_instance(int file, int instance, int cform_style) {
   int& slot = filedef_state[file].handles[instance];

@@ -48,8 +48,6 @@ std::string read_key_of(int file, const char* key, void* extension_record) {
   return "";
 }
 
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 // Reads the row by exact key on key number key_no; with an extension record
 // the selected extension tables fill it.
 int read_row(int file, int instance, int key_no, char* key, int lock, void* record, void* extension_record) {

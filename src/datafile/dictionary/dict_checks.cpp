@@ -16,8 +16,6 @@
 namespace {
 constexpr char KIND_LETTERS[] = "SUTGA";
 
-bool blank(const char* text) { return !text || clplen(text) == 0; }
-
 // A key number typed with blanks around it; a blank text is 0.
 bool key_number_of(const char* text, long& number) {
   const std::string t = text ? text : "";

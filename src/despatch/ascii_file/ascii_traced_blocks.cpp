@@ -22,8 +22,6 @@ int refuse(ascii_import_ctx& ctx, const ascii_line_buffers& buffers, const char*
   return 0;
 }
 
-bool blank(const char* text) { return _scomp(text, "") == 0; }
-
 // The text of a fixed-width field of a list record.
 std::string code_text(const char* field, int width) { return std::string(field, static_cast<std::size_t>(width)); }
 

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int info_instance = 2;
 
-bool blank(const char* text) { return !text || text[std::strspn(text, " ")] == '\0'; }
-
 }  // namespace
 
 void custinf_write_failed(const opcustin_rec& row, int status) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -12,14 +13,6 @@
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"
 #include "src/salesledger/slcust_table.h"
-
-namespace {
-bool blank(const char* text, std::size_t n) {
-  for (std::size_t i = 0; i < n && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
-}  // namespace
 
 vat_account_choice vat_account_of(const invoice_run& run, const char* code) {
   vat_account_choice choice;

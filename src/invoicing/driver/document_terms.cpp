@@ -1,4 +1,5 @@
 // The due date and payment-terms text of an invoice document.
+#include "platform/core/strings.h"
 #include "src/invoicing/driver/document_terms.h"
 
 #include <cstdio>
@@ -21,12 +22,6 @@
 #include "src/salesledger/slcust_table.h"
 
 namespace {
-
-bool blank(const char* text, std::size_t n) {
-  for (std::size_t i = 0; i < n && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 template <std::size_t N>
 void set_text(char (&to)[N], const char* from) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
@@ -29,12 +30,6 @@ void put(char (&text)[N], const char* format, double value) {
 template <std::size_t N>
 void put_prec(char (&text)[N], int decimals, double value) {
   std::snprintf(text, N, "%20.*f", decimals, value);
-}
-
-bool blank(const char* text, std::size_t n) {
-  for (std::size_t i = 0; i < n && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
 }
 
 }  // namespace

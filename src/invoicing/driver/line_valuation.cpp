@@ -7,6 +7,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
@@ -24,12 +25,6 @@ namespace {
 template <std::size_t N>
 void put(char (&text)[N], const char* format, double value) {
   std::snprintf(text, N, format, value);
-}
-
-bool blank(const char* text, std::size_t n) {
-  for (std::size_t i = 0; i < n && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
 }
 
 bool bundle_component(const opdet_rec& line) { return line.line_type[0] == 'b' || line.bundle_link[0] == 'B'; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -44,8 +45,6 @@ std::string trimmed(const char* text) {
   if (first == std::string::npos) return "";
   return t.substr(first, t.find_last_not_of(' ') - first + 1);
 }
-
-bool blank(const char* text) { return trimmed(text).empty(); }
 
 void item_key(const ean_rec& ean, char (&key)[121]) {
   std::snprintf(key, sizeof key, "%1.1d%-2.2s%-20.20s", ean.type, ean.warehouse, ean.product);

@@ -27,8 +27,6 @@
 
 namespace {
 
-bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 // exchange_rate_read found a rate, for the period or an earlier one.
 bool rate_found(int result) { return result == 0 || result == -2; }
 

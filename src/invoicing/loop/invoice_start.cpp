@@ -38,8 +38,6 @@ namespace {
 constexpr int work_row_length = 1376;
 constexpr std::size_t slcust_vat_exemption = 708;
 
-bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 template <std::size_t N>
 void copy_text(char (&to)[N], const char* from, std::size_t width) {
   std::snprintf(to, N, "%.*s", static_cast<int>(width), from);

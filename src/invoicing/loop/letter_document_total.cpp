@@ -27,8 +27,6 @@
 
 namespace {
 
-bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 double rounded(const invoice_run& run, double value) { return vemoround(value, run.doc_dec, 0); }
 
 // One line's amounts added to the totals and the analysis.

@@ -45,8 +45,6 @@ constexpr std::size_t slcust_bank_account = 459;
 constexpr std::size_t slcust_x_bank_account = 71;
 constexpr std::size_t slcust_min_letter_amount = 761;
 
-bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 std::string order_key(const invoice_run& run) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no);

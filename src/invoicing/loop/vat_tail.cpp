@@ -39,8 +39,6 @@ double settlement_amount(const invoice_run& run, double percent, double base) {
   return round_min_unit(vemoround(percent * base / 100, run.doc_dec, 0), slcust_file_number, customer);
 }
 
-bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 }  // namespace
 
 int vat_round_on(invoice_run& run) {

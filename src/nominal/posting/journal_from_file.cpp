@@ -10,6 +10,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -29,8 +30,6 @@ std::string key_text(const char* name) {
   while (!value.empty() && value.back() == ' ') value.pop_back();
   return value;
 }
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 void put_double(char* row, int at, double value) { std::memcpy(row + at, &value, sizeof value); }
 

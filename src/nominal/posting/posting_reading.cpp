@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int work_key_length = 65;
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -60,7 +59,6 @@ std::string year_text(int year) {
   std::snprintf(text, sizeof text, "%02d", ((year % 100) + 100) % 100);
   return text;
 }
-
 
 // A sub-ledger line's base amount from its currency amount: at 1 when its
 // currency is the nominal base currency or no rate is found (with a

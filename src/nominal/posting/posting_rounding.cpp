@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -18,8 +19,6 @@
 #include "src/pricing/currency/currency_codes.h"
 
 namespace {
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -60,8 +60,6 @@ constexpr int division_code = 16;
 constexpr int customer_tax_ind = 17;
 }  // namespace field
 
-bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 template <std::size_t N>
 void put(char (&target)[N], const char* text) {
   std::snprintf(target, N, "%s", text);

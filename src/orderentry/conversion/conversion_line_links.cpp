@@ -1,4 +1,5 @@
 // The section and original-order rows of converted lines.
+#include "platform/core/strings.h"
 #include "src/orderentry/conversion/conversion_line_links.h"
 
 #include <cstdio>
@@ -15,8 +16,6 @@ int link_handle() { return FileHandle(oporigx_file, 2); }
 int section_handle() { return FileHandle(opsect_file, 2); }
 
 std::string line_key(const opdet_rec& line) { return std::string(line.order_no, strnlen(line.order_no, 14)); }
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The new order's section row, copied from the source's, unless it exists;
 // without a source row the link write below makes the default section.

@@ -62,8 +62,6 @@ constexpr int source_instance = 4;
 constexpr int extension_instance = 3;
 constexpr int header_text_type = 5;
 
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
-
 int source_handle() { return FileHandle(ophead_file, source_instance); }
 
 // The source order chosen on the form, read under lock; false after F1.
@@ -182,7 +180,6 @@ ophead_xstruct source_extension(const ophead_rec& source) {
     return ophead_xstruct{};
   return ext;
 }
-
 
 // What the new order takes over from its source after the lines: the
 // discounts and header charges, the header texts (a quotation's go).

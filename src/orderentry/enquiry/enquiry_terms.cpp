@@ -3,6 +3,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
@@ -21,7 +22,7 @@
 bool order_has_pay_method(const ophead_rec& header, const ophead_xstruct& extension) {
   char method[5];
   header_pay_method(method, header, extension);
-  return !paydet_blank(method, 4);
+  return !blank(method, 4);
 }
 
 void order_terms(const ophead_rec& header, const ophead_xstruct& extension) {

@@ -6,17 +6,12 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/tax/registers/tax_register_rows.h"
 #include "src/tax/registers/tax_registers.h"
-
-namespace {
-
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
-
-}  // namespace
 
 const char* vat_register_refusal(const char* code) {
   if (blank(code)) return nullptr;

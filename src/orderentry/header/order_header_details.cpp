@@ -49,8 +49,6 @@ namespace {
 constexpr const char* kForm = "header_details";
 constexpr int header_text_type = 5;
 
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
-
 bool key_is(const char* name, const char* wanted) {
   const char* value = SysKeyValue(name, "10");
   return value && std::strcmp(value, wanted) == 0;

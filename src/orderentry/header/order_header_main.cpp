@@ -11,6 +11,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -46,8 +47,6 @@
 namespace {
 
 constexpr const char* kForm = "main";
-
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
 char lower_first(const char* text) { return static_cast<char>(std::tolower(static_cast<unsigned char>(text[0]))); }
 

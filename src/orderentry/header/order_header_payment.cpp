@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/cheques/letters_installed.h"
@@ -40,6 +41,6 @@ bool order_payment_entered(order_cycle* c) {
   if (status < 0) return true;
   char method[5];
   customer_pay_method(method, customer, customer_ext);
-  if (paydet_blank(method, 4)) return true;
+  if (blank(method, 4)) return true;
   return order_payment_details(c->order->number, &h, customer, &c->header_ext, customer_ext);
 }

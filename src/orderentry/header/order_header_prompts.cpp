@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kForm = "header_details";
 
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
-
 }  // namespace
 
 bool partial_release_on(const order_cycle& c) { return OPPartRelease() && !pick_confirmation(c); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
@@ -29,8 +30,6 @@ template <std::size_t N>
 void copy_code(char (&to)[N], const char* from) {
   std::snprintf(to, N, "%.*s", static_cast<int>(N - 1), from);
 }
-
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
 bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
 

@@ -26,8 +26,6 @@ namespace {
 
 constexpr int batch_number_max = 9999;
 
-bool blank(const char* field, std::size_t width) { return blank_text(field, static_cast<int>(width)); }
-
 void log_skipped(const char* message, const ophead_rec& credit_note) {
   printlog(fmsg(message, field_text(credit_note.order_no, sizeof credit_note.order_no).c_str(), 0), 0);
 }

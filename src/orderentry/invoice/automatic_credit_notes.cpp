@@ -51,8 +51,6 @@ void set_text(char* field, std::size_t width, const char* text) {
   std::snprintf(field, width, "%s", text);
 }
 
-bool blank(const char* field, std::size_t width) { return blank_text(field, static_cast<int>(width)); }
-
 // An invoice may be credited automatically: a stored invoice at "8", not a
 // credit note, not already being credited and not consolidated.
 bool creditable(const ophead_rec& invoice, const ophead_xstruct& extension) {

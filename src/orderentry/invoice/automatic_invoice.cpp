@@ -56,7 +56,7 @@ customer_terms payment_terms_from_customer(ophead_rec* header, ophead_xstruct* e
   header_to_paydet(&block, *header, *extension, true);
   paydet_from_customer(&block, customer, customer_extension, true);
   paydet_to_header(header, extension, block, true, false);
-  return paydet_blank(block.method, 4) ? customer_terms::none : customer_terms::method;
+  return blank(block.method, 4) ? customer_terms::none : customer_terms::method;
 }
 
 int failed(const char* why) {

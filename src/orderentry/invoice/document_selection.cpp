@@ -50,7 +50,6 @@ constexpr const char* source = "invoice_entry";
 
 bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool reclaim(unsigned mode) { return mode & order_mode::returned_goods; }
-bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 
 const char* prompt_text(unsigned mode) {
   return reclaim(mode) ? "credit_reclaim_num" : credit(mode) ? "cr_note_number" : "invoice_number";

@@ -30,8 +30,6 @@ namespace {
 // The document type of invoices in the effective-date rules.
 constexpr const char* invoice_document_type = "012";
 
-bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
-
 // The effective-date rules of document types apply only to runs given the
 // no-VPN option, with DA0789.
 bool effective_date_rules(const invoice_entry_run& run) { return UsingDA0789() && run.no_vpn; }

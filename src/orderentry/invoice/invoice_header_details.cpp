@@ -58,7 +58,6 @@ constexpr const char* form_name = "header_details";
 bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
-bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 
 // The texts the detail fields are typed into and taken back from, and the
 // sections other routines bind: the Australian tax fields and the shipping

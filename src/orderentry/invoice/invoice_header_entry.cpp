@@ -58,7 +58,6 @@ constexpr const char* source = "invoice_entry";
 
 bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
-bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }

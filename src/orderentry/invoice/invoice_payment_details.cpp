@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letters_installed.h"
@@ -43,6 +44,6 @@ bool invoice_payment_details(invoice_document* document) {
   char customer_method[5], document_method[5];
   customer_pay_method(customer_method, customer, customer_ext);
   header_pay_method(document_method, header, document->extension);
-  if (paydet_blank(customer_method, 4) && (!document->existing || paydet_blank(document_method, 4))) return true;
+  if (blank(customer_method, 4) && (!document->existing || blank(document_method, 4))) return true;
   return order_payment_details(document->key, &document->header, customer, &document->extension, customer_ext);
 }

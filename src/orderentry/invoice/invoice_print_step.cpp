@@ -6,6 +6,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -24,12 +25,6 @@
 #include "src/pricing/reference/effective_dates.h"
 
 namespace {
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 // The effective date of the header; a blank one is today's, as a new
 // header's is.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr const char* kForm = "pagedef";
-
-bool blank(const char* text) { return text[strspn(text, " ")] == '\0'; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/security_tables.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -40,8 +41,6 @@
 namespace {
 
 constexpr const char* granted_tables[] = {"pr_project", "nl_post_code", "nl_short_code", "pr_exp_rev"};
-
-bool blank(const char* text) { return blank_text(text, static_cast<int>(std::strlen(text))); }
 
 // The line's project row, held with a lock while the form is up.
 struct ProjectRow {

@@ -8,6 +8,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -38,12 +39,6 @@ int open_codes(const char* directory) {
     return -1;
   }
   return handle;
-}
-
-bool blank(const char* text) {
-  for (; text && *text; ++text)
-    if (*text != ' ') return false;
-  return true;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/oi_line_project.h"
@@ -17,12 +18,6 @@
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 // Forward orders, standard orders and quotations are never back-ordered.
 bool may_back_order(const order_ctx* order, const stock_context* stock) {

@@ -20,7 +20,6 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_text.h"
 
-using currency_text::blank;
 using currency_text::padded;
 
 int retry_prompt(const char* message, int mode, char* message_out) {

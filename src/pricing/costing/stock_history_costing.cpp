@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -19,7 +20,6 @@
 #include "src/pricing/costing/warehouse_costing.h"
 #include "src/stock/history/cost_of_sales.h"
 
-using currency_text::blank;
 using currency_text::padded;
 
 namespace {

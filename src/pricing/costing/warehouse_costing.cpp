@@ -28,7 +28,6 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/warehouse_table.h"
 
-using currency_text::blank;
 using currency_text::padded;
 
 namespace {

@@ -24,7 +24,6 @@
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
 
-using currency_text::blank;
 using currency_text::padded;
 
 namespace {

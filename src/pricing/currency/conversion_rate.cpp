@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/pricing/currency/currency_pairs.h"
 #include "src/pricing/currency/currency_text.h"
 
@@ -47,7 +48,7 @@ const char* conversion_operator(const currency_conversion* c) {
 }
 
 const char* conversion_fixed(const currency_conversion* c) {
-  if (currency_text::blank(c->cross_currency)) return fixed(c->fixed_indicator1) ? "Y" : "N";
+  if (blank(c->cross_currency)) return fixed(c->fixed_indicator1) ? "Y" : "N";
   return fixed(c->fixed_indicator1) && fixed(c->fixed_indicator2) ? "Y" : "N";
 }
 

@@ -50,7 +50,7 @@ int type_frequency_filter(char* row) {
 // type's own row ("        TT") are shown: one line per code, whatever rate
 // rows share their key 2 or 3.
 bool blank_part(const cencur_rec* r, int offset, int width) {
-  return currency_text::blank(std::string(r->key + offset, width).c_str());
+  return blank(std::string(r->key + offset, width).c_str());
 }
 int currency_row_new_code(char* row) {
   const auto* r = reinterpret_cast<const cencur_rec*>(row);

@@ -153,7 +153,7 @@ const char* currency_obsolete(const char* code) {
 double currency_value2(const char* code) { return currency_cached(code) ? currency_cache().row.value2 : 0.0; }
 
 int currency_decimals(const char* code) {
-  if (currency_text::blank(code) || !currency_cached(code)) return local_decimals();
+  if (blank(code) || !currency_cached(code)) return local_decimals();
   return currency_cache().row.decimals;
 }
 int currency_decimals_copy(const char* code) { return currency_decimals(code); }
@@ -219,7 +219,7 @@ std::string& base_currency() {
 
 int currency_record(int handle, char* code, cencur_rec* record) {
   std::memset(record, 0, sizeof *record);
-  if (currency_text::blank(code)) std::snprintf(code, 4, "%-3.3s", base_currency().c_str());
+  if (blank(code)) std::snprintf(code, 4, "%-3.3s", base_currency().c_str());
   if (CurrencyCodeTables()) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%-3.3s", code);
@@ -246,7 +246,7 @@ int currency_record(int handle, char* code, cencur_rec* record) {
 
 int currency_type_record(int handle, const char* type, cencur_rec* record) {
   std::memset(record, 0, sizeof *record);
-  if (currency_text::blank(type)) return 0;
+  if (blank(type)) return 0;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-2.2s", type);
   if (CurrencyCodeTables()) {
@@ -268,7 +268,7 @@ int currency_type_record(int handle, const char* type, cencur_rec* record) {
 
 int currency_decimals_b(int handle, const char* code) {
   if (CurrencyCodeTables()) return currency_decimals(code);
-  if (currency_text::blank(code)) return local_decimals();
+  if (blank(code)) return local_decimals();
   char buffer[4] = {};
   std::snprintf(buffer, sizeof buffer, "%-3.3s", code);
   cencur_rec row{};

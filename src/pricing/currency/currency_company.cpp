@@ -16,7 +16,6 @@
 #include "src/pricing/currency/currency_text.h"
 #include "src/pricing/currency/exchange_rate.h"
 
-using currency_text::blank;
 using currency_text::padded;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/syskeys.h"
@@ -55,8 +56,8 @@ double apply(double amount, char op, double rate) { return op == '*' ? amount * 
 
 double currency_convert(double amount, currency_conversion* c, int mode) {
   if (c->exchange_rate1 == 0) c->exchange_rate1 = 1;
-  if (currency_text::blank(c->target_currency) || c->target_decimals < 0 ||
-      currency_text::blank(c->source_currency) || c->source_decimals < 0 || !(c->exchange_rate1 > 0) ||
+  if (blank(c->target_currency) || c->target_decimals < 0 ||
+      blank(c->source_currency) || c->source_decimals < 0 || !(c->exchange_rate1 > 0) ||
       !usable_operator(c->operator1) || c->exchange_rate2 < 0 ||
       (c->exchange_rate2 > 0 && !usable_operator(c->operator2)))
     return 0;

@@ -112,7 +112,7 @@ const char* pair_fixed_at(const char* a, const char* b, const char* date) {
 
 const char* currency_pair_fixed(const char* a, const char* b, const char* date) {
   const std::string cross = pair_cross_currency_at(a, b, date);
-  if (currency_text::blank(cross.c_str()))
+  if (blank(cross.c_str()))
     return text_of(std::string(pair_fixed_at(a, b, date)) == "Y" ? "Y" : "N");
   const bool first = std::string(pair_fixed_at(cross.c_str(), a, date)) == "Y";
   const bool second = std::string(pair_fixed_at(cross.c_str(), b, date)) == "Y";

@@ -10,9 +10,6 @@
 
 namespace currency_text {
 
-// True for a null, empty or all-blank text.
-inline bool blank(const char* text) { return trimmed_right(text).empty(); }
-
 // Copies the text into a field of size bytes (at most size - 1 characters and an end byte).
 inline void put(char* field, std::size_t size, const std::string& text) {
   const std::size_t n = text.size() < size - 1 ? text.size() : size - 1;

@@ -72,7 +72,7 @@ int currency_list_build(int* handle, int popup_flag) {
     std::string last;
     for (const char* mode = "F"; written && FileRead(kCencurFile, 1, mode, 2, key, 0, &row, 0) == 1; mode = "N") {
       const std::string code = field_text(row.key + 5, 3);
-      if (currency_text::blank(code.c_str()) || code == last) continue;
+      if (blank(code.c_str()) || code == last) continue;
       last = code;
       written = add_row(*handle, code, field_text(row.description, 32)) >= 0;
       ++count;

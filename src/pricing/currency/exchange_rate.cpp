@@ -25,7 +25,6 @@
 #include "src/pricing/currency/currency_text.h"
 #include "src/pricing/periods/periods.h"
 
-using currency_text::blank;
 using currency_text::padded;
 
 exchange_rate_block current_rate{};

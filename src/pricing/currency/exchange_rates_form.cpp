@@ -6,6 +6,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -26,7 +27,7 @@ bool fixed(const char* indicator) { return indicator[0] == 'Y'; }
 
 void show_conversion(const currency_conversion& c, const char* rate1, const char* rate2) {
   const bool second_leg = c.exchange_rate2 != 0;
-  const bool cross = !currency_text::blank(c.cross_currency);
+  const bool cross = !blank(c.cross_currency);
   putfield(kForm, "target_currency", c.target_currency, "source_currency", c.source_currency, "cross_currency",
            c.cross_currency, "exchange_rate1", rate1, "operator1", c.operator1, "fixed_indicator1",
            c.fixed_indicator1, 0);

@@ -7,14 +7,13 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/access/file_open.h"
 #include "src/tax/code_structure.h"
 
 namespace {
-
-bool blank(const char* text) { return text[std::strspn(text, " ")] == '\0'; }
 
 void parse(const char* structure, std::int32_t out[5]) {
   int lengths[kCodeSegments] = {};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "src/assets/project_checks.h"
 #include "src/assets/project_messages.h"
 #include "src/assets/project_rows.h"
@@ -24,8 +25,6 @@ constexpr int read_instance = 2;
 constexpr int integration_codes = 5;
 constexpr int nominal_width = 16;
 constexpr int nominal_prx_size = 2;  // nlprx.m: its flag, "D" refuses mapped postings
-
-bool blank(const char* text) { return std::strspn(text, " ") == std::strlen(text); }
 
 std::string trimmed(const char* text, std::size_t width) {
   std::string s(text, strnlen(text, width));

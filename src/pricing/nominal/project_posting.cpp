@@ -9,6 +9,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/dates.h"
 #include "platform/core/row_security.h"
+#include "platform/core/strings.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
 #include "src/assets/project_checks.h"
@@ -24,8 +25,6 @@ namespace {
 
 namespace result = project_posting_result;
 constexpr int read_instance = 2;
-
-bool blank(const char* text) { return std::strspn(text, " ") == std::strlen(text); }
 
 void fit(char* target, std::size_t size, const char* text) {
   std::snprintf(target, size, "%-*.*s", int(size - 1), int(size - 1), text ? text : "");

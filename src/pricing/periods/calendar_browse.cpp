@@ -81,7 +81,7 @@ int calendar_period_browse(const char* calendar_code, char* period) {
   BrFormat(2, date_heading.c_str(), 'S', 10, 0, date_text, 0);
   brfmtfld(2, calendar_date_column);
   char key[121] = {};
-  if (!currency_text::blank(period)) std::snprintf(key, sizeof key, "%s", year_period_key(period));
+  if (!blank(period)) std::snprintf(key, sizeof key, "%s", year_period_key(period));
   browse(2, work.handle(), key, 6, 1, reinterpret_cast<char*>(&shown), sizeof shown);
   if (*Getfnkey() != 9) return 0;
   std::snprintf(period, 5, "%.2s%.2s", shown.year_period + 2, shown.year_period + 4);

@@ -40,7 +40,7 @@ CalendarSettings& settings() {
 }
 
 std::string calendar_or_default(const char* calendar) {
-  if (!currency_text::blank(calendar)) return trimmed_right(calendar);
+  if (!blank(calendar)) return trimmed_right(calendar);
   return settings().calendar;
 }
 
@@ -81,8 +81,8 @@ const char* year_period_key(const char* yypp) {
 }
 
 int year_period_compare(const char* a, const char* b) {
-  const std::string left = currency_text::blank(a) ? "" : std::string(year_period_key(a));
-  const std::string right = currency_text::blank(b) ? std::string(6, GetHighCharVal()) : std::string(year_period_key(b));
+  const std::string left = blank(a) ? "" : std::string(year_period_key(a));
+  const std::string right = blank(b) ? std::string(6, GetHighCharVal()) : std::string(year_period_key(b));
   const int c = std::memcmp(left.data(), right.data(), std::min(left.size(), right.size()));
   if (c != 0) return c < 0 ? -1 : 1;
   if (left.size() == right.size()) return 0;

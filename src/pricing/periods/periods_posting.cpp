@@ -94,7 +94,7 @@ int posting_period_check(int nominal_flag, const char* allowed_range, const char
   }
   std::string lower = yypp(cur_y, cur_p);
   std::string upper = lower;
-  if (!currency_text::blank(allowed_range)) {
+  if (!blank(allowed_range)) {
     std::vector<std::string> words;
     std::istringstream split(allowed_range);
     for (std::string w; words.size() < 3 && split >> w;) words.push_back(w.substr(0, 31));

@@ -9,6 +9,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -28,8 +29,6 @@ EntryFilters& filters() {
   static EntryFilters f;
   return f;
 }
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // Stores a non-blank value; "~" empties the filter. The value kept.
 const std::string& keep(std::string& kept, const char* value, std::size_t width) {

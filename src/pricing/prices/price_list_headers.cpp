@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -36,8 +37,6 @@ HeaderFilter& filter() {
 
 const price_list_layout& layout() { return filter().purchase ? purchase_list_layout : sales_list_layout; }
 int account_offset() { return filter().purchase ? 0 : sales_list_layout.customer; }
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 std::string padded(const char* text, int width) {
   char out[40];

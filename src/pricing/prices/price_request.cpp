@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/core/dates.h"
+#include "platform/core/strings.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
@@ -9,12 +10,6 @@
 #include "src/pricing/prices/price_tables.h"
 
 namespace {
-
-bool blank(const char* text, int width) {
-  for (int i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 // The account whose own entries are searched: the header's invoice,
 // statement or group account for the letters "I", "S" and "G" when not

@@ -10,6 +10,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -39,12 +40,6 @@ constexpr int kOriginalChosen = 1;
 constexpr int kByValue = 2;
 constexpr int kStockAlternative = 4;
 constexpr int kLineQuantity = 8;
-
-bool blank(const char* text, int width) {
-  for (int i = 0; i < width && text && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 bool same(const char* a, const char* b, int width) { return fit_text(a, width) == fit_text(b, width); }
 

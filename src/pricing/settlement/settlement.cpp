@@ -13,6 +13,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -87,12 +88,12 @@ void sett_disc_clear(sett_disc_work* w) {
 void sett_disc_ledger_terms(sett_disc_work* w, const cesett_rec* row, const char* category, const char* ledger) {
   const long d = datchk(w->document_date);
   const long limit = datchk(w->limit_date);
-  const bool blank_category = currency_text::blank(category);
+  const bool blank_category = blank(category);
   const bool same = same_category(w, category);
   bool limit_reached = false;
   for (int i = 0; i < 4; ++i) {
-    if (blank_category || (!currency_text::blank(w->dates[i]) && same)) {
-      w->days[i] = currency_text::blank(w->dates[i]) ? 0 : static_cast<std::int32_t>(datchk(w->dates[i]) - d);
+    if (blank_category || (!blank(w->dates[i]) && same)) {
+      w->days[i] = blank(w->dates[i]) ? 0 : static_cast<std::int32_t>(datchk(w->dates[i]) - d);
     } else {
       w->days[i] = row->days[i];
       step_date(w->dates[i], d, w->days[i]);
@@ -143,7 +144,7 @@ int settlement_discount(const char* ledger, sett_disc_work* w, const char* categ
   ScopedApp application("sy", "settlement_discount");
   const std::string code = padded(ledger, 2);
   const int last_key = *Getfnkey();
-  if (currency_text::blank(category)) {
+  if (blank(category)) {
     if (code == "PL" || code == "PO") {
       w->category[0] = '\0';
       if (last_key == fkey::f10) sett_disc_amounts_entry(w, nullptr, category);
@@ -187,7 +188,7 @@ int sett_disc_check(const char* ledger, sett_disc_work* w, sett_disc_field* fiel
   const long limit = datchk(w->limit_date);
   const long span = limit - d;
   const bool limited = limit > 0;  // a limit date that is blank or no date sets no limit
-  const bool with_category = !currency_text::blank(w->category);
+  const bool with_category = !blank(w->category);
   for (int i = 0; i < 4; ++i) {
     const int n = i + 1;
     if (with_category) {
@@ -221,9 +222,9 @@ int sett_disc_check(const char* ledger, sett_disc_work* w, sett_disc_field* fiel
       return refuse(field, amount_field, i, "invalid_discount1");
     if (w->value != 0 && amount != 0 && (amount > 0) != (w->value > 0))
       return refuse(field, amount_field, i, "invalid_discount2");
-    if (currency_text::blank(w->dates[i]) && amount != 0)
+    if (blank(w->dates[i]) && amount != 0)
       std::snprintf(w->dates[i], sizeof w->dates[i], "%s", w->document_date);
-    if (!currency_text::blank(w->dates[i]) && datchk(w->dates[i]) < 0)
+    if (!blank(w->dates[i]) && datchk(w->dates[i]) < 0)
       return refuse(field, "date", n, "disc_date_invalid");
     if (days == 0)
       w->dates[i][0] = '\0';

@@ -38,7 +38,7 @@ constexpr int kDateWidth = 8;
 std::string text_at(const char* row, int offset, int width) { return field_text(row + offset, width); }
 
 void copy_date(char* field, std::size_t size, const std::string& text) {
-  std::snprintf(field, size, "%s", currency_text::blank(text.c_str()) ? "" : text.c_str());
+  std::snprintf(field, size, "%s", blank(text.c_str()) ? "" : text.c_str());
 }
 
 int value_offset(const TermsLayout& l, int step) { return step == 0 ? l.first_value : l.values + 8 * (step - 1); }
@@ -53,8 +53,8 @@ void load(const TermsLayout& l, const void* document, sett_disc_work* w, const c
   if (l.clearing == Clearing::category_only) w->category[0] = '\0';
   std::snprintf(w->category, sizeof w->category, "%s", text_at(row, l.category, 2).c_str());
   std::string date = text_at(row, l.document_date, kDateWidth);
-  if (currency_text::blank(date.c_str()) && l.second_date >= 0) date = text_at(row, l.second_date, kDateWidth);
-  if (currency_text::blank(date.c_str()) && l.system_date_fallback) date = Getsysdate();
+  if (blank(date.c_str()) && l.second_date >= 0) date = text_at(row, l.second_date, kDateWidth);
+  if (blank(date.c_str()) && l.system_date_fallback) date = Getsysdate();
   copy_date(w->document_date, sizeof w->document_date, date);
   copy_date(w->limit_date, sizeof w->limit_date, text_at(row, l.limit_date, kDateWidth));
   for (int i = 0; i < 4; ++i) {

@@ -35,7 +35,7 @@ const dictionary::Registration cerrule_table({kCerruleFile, "cerrule", "cerrule.
                                               {}});
 
 bool rule_row(const char* rule, cerrule_rec& row) {
-  if (currency_text::blank(rule)) return false;
+  if (blank(rule)) return false;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-3.3s", rule);
   return FileRead(kCerruleFile, 1, "D", 1, key, 0, &row, 0) == 1;
@@ -46,7 +46,7 @@ bool conversion_route() { return UsingDA0659() && current_conversion.exchange_ra
 }  // namespace
 
 int round_rule_read(const char* rule, cerrule_rec* row, int message_mode, int blank_allowed) {
-  const bool is_blank = currency_text::blank(rule);
+  const bool is_blank = blank(rule);
   if (is_blank && blank_allowed) return 1;
   cerrule_rec found{};
   if (!is_blank && rule_row(rule, found)) {
@@ -63,7 +63,7 @@ int round_rule_read(const char* rule, cerrule_rec* row, int message_mode, int bl
 void apply_rounding_rule(double* value, double* base_value, const char* rule, double rate, int base_decimals,
                          int transaction_decimals, const char* kind_text, const char* currency) {
   const bool negative = *value < 0;
-  if (currency_text::blank(currency)) rate = 1;
+  if (blank(currency)) rate = 1;
   const std::string kind = trimmed_right(kind_text);
   cerrule_rec row{};
   if (!rule_row(rule, row) || kind == "NONE" || UsingDA0940()) {

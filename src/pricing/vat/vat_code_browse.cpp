@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "src/datafile/extensions/extension.h"
@@ -27,8 +28,6 @@ VatBrowseFilter& filter() {
   static VatBrowseFilter f;
   return f;
 }
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The code's own ledger letter, read through a handle of its own so that the
 // browse's position stays; false when the code is not on file.

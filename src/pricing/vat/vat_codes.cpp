@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/extensions/extension.h"
@@ -20,13 +21,6 @@ std::string code_key(const char* code) {
   char key[vat_code_width + 1];
   std::snprintf(key, sizeof key, "%-3.3s", code ? code : "");
   return key;
-}
-
-bool blank(const char* text, std::size_t width) {
-  if (!text) return true;
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
 }
 
 void copy_text(char* out, const char* text, std::size_t width) {

@@ -66,7 +66,6 @@ account_cache& cache() {
 }
 
 std::string given(const char* text) { return text ? text : ""; }
-bool blank(const char* text) { return !text || trimmed_right(text).empty(); }
 std::string cut(const char* text, std::size_t width) { return given(text).substr(0, width); }
 
 bool arguments_valid(int action, int kind, const char* account, const char* form, const char* field, int element,

@@ -39,7 +39,7 @@ namespace {
 
 constexpr const char* no_memory = "Memory allocation failed";
 
-bool blank(const char* text) { return !text || text[0] == '\0'; }
+bool empty(const char* text) { return !text || text[0] == '\0'; }
 
 std::string amount_text(const char* format, int decimals, double value) {
   char text[64];
@@ -157,7 +157,7 @@ class CodingScreen {
   // A blank VAT code takes, for the screen's life, the invoice line's code
   // or the purchasing default.
   void default_vat_code() {
-    if (!vat_windows_ || !blank(call_.vat_code)) return;
+    if (!vat_windows_ || !empty(call_.vat_code)) return;
     std::string code;
     if (call_.type == 'I')
       code = po_invoice_line_vat_code(call_.reference);
@@ -240,11 +240,11 @@ class CodingScreen {
   // The entered values back into the rows; a project row without an
   // expense/revenue code takes the default one.
   void read_back() {
-    const bool default_exprev = UsingDA0588() && !blank(call_.default_exprev);
+    const bool default_exprev = UsingDA0588() && !empty(call_.default_exprev);
     po_nl_row* node = page_start_;
     for (int row = 1; row <= rows(); ++row, node = node->next) {
       node->value = std::atof(value_texts_[std::size_t(row - 1)].c_str());
-      if (default_exprev && !blank(node->project) && blank(node->exprev))
+      if (default_exprev && !empty(node->project) && empty(node->exprev))
         std::snprintf(node->exprev, sizeof node->exprev, "%s", call_.default_exprev);
     }
   }
@@ -395,7 +395,7 @@ class CodingScreen {
   void next_page() {
     if (!page_clean()) return;
     po_nl_row* last = row_node(rows());
-    if (blank(last->nominal_code)) {
+    if (empty(last->nominal_code)) {
       fpopmsg("finish_page", 0);
       return;
     }

@@ -32,8 +32,6 @@ namespace {
 
 std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
-bool blank(const char* field, std::size_t width) { return trimmed_right(text(field, width)).empty(); }
-
 // The purchase order of one supplier in this run and the buyer who
 // authorises it, while all its lines agree.
 struct supplier_order {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -86,12 +87,6 @@ bool group_header_status(const char* despatch_no, char* group_status) {
   opdesp_rec header{};
   if (opdesp_read(despatch_read::exact, 1, FileHandle(opdesp_file, kReadInstance), key, &header) != -1) return false;
   std::snprintf(group_status, 2, "%c", header.status[0]);
-  return true;
-}
-
-bool blank(const char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size && text[i]; ++i)
-    if (text[i] != ' ') return false;
   return true;
 }
 

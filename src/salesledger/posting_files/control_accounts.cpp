@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -33,12 +34,6 @@ bool da0331() { return UsingProject("DA0331") != 0; }
 int contra_method(const char* ledger) {
   const char* key = ledger[0] == 'P' ? "PLCONTMETH" : ledger[0] == 'I' ? "IECONTMETH" : "SLCONTMETH";
   return SysKeyInt(key, "10");
-}
-
-bool blank(const char* account) {
-  for (int i = 0; i < 16 && account[i]; ++i)
-    if (account[i] != ' ') return false;
-  return true;
 }
 
 // The record and, when wanted, its extension by the exact key; false when
@@ -87,8 +82,8 @@ int customer_control_accounts(const char* ledger, const char* account_code, cons
   }
   if (exchange_accounts)
     for (int i = 0; i < 4; ++i)
-      if (blank(local.accounts[i])) return 0;
-  if (mode && std::strcmp(mode, "C") == 0 && !exchange_accounts && blank(record->exchange_difference)) return 0;
+      if (blank(local.accounts[i], 16)) return 0;
+  if (mode && std::strcmp(mode, "C") == 0 && !exchange_accounts && blank(record->exchange_difference, 16)) return 0;
   if (extension) *extension = local;
   return -1;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/costing/cost_prices.h"
@@ -12,12 +13,6 @@
 #include "src/stock/stock_settings.h"
 
 namespace {
-
-bool blank(const char* text, std::size_t width) {
-  for (std::size_t i = 0; i < width && text[i]; ++i)
-    if (text[i] != ' ') return false;
-  return true;
-}
 
 // The rate block of the prepared conversion (the table route).
 exchange_rate_block prepared_rate(const stock_cos_settings& s) {

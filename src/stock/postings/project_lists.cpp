@@ -39,8 +39,6 @@ void create_list(LinkedList* list) {
   list_create(list);
 }
 
-bool blank(const char* text) { return trimmed_right(text ? text : "").empty(); }
-
 // The project row's project when it takes expense postings: known and of
 // type "P", "O", "p", "o" or blank.
 bool expense_project(const char* project) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
@@ -26,8 +27,6 @@ std::string text_of(const char* field, std::size_t width) {
   text.resize(width, ' ');
   return text;
 }
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // The quantity the allocation reference holds on the queue record.
 double held_by(int alloc_handle, const char* queue_key, const char* reference) {
@@ -117,7 +116,6 @@ bool BinIssueActive() {
   return UsingDA0771() && stock_settings.bin_control != 'N' && stock_settings.bin_control != '\0' &&
          SysKeyYes("STBINISS", "00") && !BinIssueFlags().off;
 }
-
 
 bool GatherBins(char letter, int attribute_test, const char* pallet, const char* lot, const char* batch,
                 const char* alloc_reference, int alloc_handle, int queue_handle, const stock_rec* stock,

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
@@ -24,8 +25,6 @@ namespace {
 bool left_out(const opdete_rec& line) { return line.stat_ind[0] == 'E' || line.stat_ind[0] == 'N'; }
 
 std::string text(const char* value) { return value ? value : ""; }
-
-bool blank(const char* value) { return trimmed_right(text(value)).empty(); }
 
 // An empty state stands for our own.
 std::string state_or_own(const char* state) {

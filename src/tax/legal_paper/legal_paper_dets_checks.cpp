@@ -33,8 +33,6 @@ static_assert(offsetof(ophead_rec, shipping_amount) == kNetWeightOffset);
 
 constexpr int kCheckInstance = 1;
 
-bool blank(const char* text) { return trimmed_right(text ? text : "").empty(); }
-
 bool exists(int file, const char* format, const char* code) {
   char key[121];
   std::snprintf(key, sizeof key, format, code);

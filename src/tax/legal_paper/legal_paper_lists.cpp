@@ -26,10 +26,6 @@ namespace {
 
 constexpr const char* kPackageNarrative = "019";
 
-bool blank(const char* text, std::size_t width) {
-  return trimmed_right(std::string(text, strnlen(text, width))).empty();
-}
-
 // The entry's sequence; three digits number at most 999 entries.
 void sequence_text(char (&out)[4], int* counter) {
   std::snprintf(out, sizeof out, "%03d", std::clamp(++*counter, 0, 999));

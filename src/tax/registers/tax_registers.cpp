@@ -8,6 +8,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr int lookup_instance = 1;
 
 void register_key(const char* code, char* key) { std::snprintf(key, 121, "%-3.3s", code ? code : ""); }
-
-bool blank(const char* text) { return blank_text(text, 3); }
 
 // Rows of type "N" only, for the look-up of a normal register.
 int normal_registers_only(char* row) { return reinterpret_cast<ceregs_rec*>(row)->type[0] == 'N'; }
@@ -38,17 +37,17 @@ int tax_register_read(const char* code, ceregs_rec* row) {
 }
 
 int tax_register_check(const char* code, ceregs_rec* row, int blank_allowed, const char* types) {
-  if (blank(code)) return blank_allowed ? 1 : 0;
+  if (blank(code, 3)) return blank_allowed ? 1 : 0;
   ceregs_rec found{};
   if (!tax_register_read(code, &found)) return 0;
   if (row) *row = found;
-  if (blank(types)) return 1;
+  if (blank(types, 3)) return 1;
   return found.type[0] != '\0' && std::strchr(types, found.type[0]) ? 1 : 0;
 }
 
 int tax_register_validate(const char* code, const char* type_wanted) {
   const bool normal_wanted = type_wanted && type_wanted[0] == 'N';
-  if (blank(code) && !normal_wanted) return -1;
+  if (blank(code, 3) && !normal_wanted) return -1;
   ceregs_rec found{};
   const bool exists = tax_register_read(code, &found) != 0;
   if (normal_wanted) {

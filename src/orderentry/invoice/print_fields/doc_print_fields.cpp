@@ -27,8 +27,6 @@ constexpr int stock_row_file = 8;
 
 std::string print_form_name;
 
-bool blank(const char* text, std::size_t width) { return blank_text(text, static_cast<int>(width)); }
-
 template <std::size_t N>
 void describe(char (&to)[N], const char* type, const char* code) {
   std::snprintf(to, N, "%s", narrative_description(type, code));
