@@ -1,8 +1,10 @@
 // The contract header program run as order-line contract entry runs it:
 // new contracts written or abandoned, and a contract deleted or kept.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -233,4 +236,95 @@ row
   EXPECT_NE(capture.find("Hours worked"), std::string::npos) << capture;
   EXPECT_NE(capture.find("HOURS"), std::string::npos);
   EXPECT_TRUE(headers().empty());
+}
+
+// Changed dates of a stored contract against its sections and charges: a
+// later start may not pass a section's start, a shorter end may not cut a
+// section's end nor what has been charged; a section without dates goes
+// through its covered equipment (none here).
+TEST(ContractHeader, ChangedDatesMayNotCutSectionsOrCharges) {
+  std::string rows = R"(
+system RBFILESDD "rb/"
+table rbcontc.m
+table rbconth.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  effective_from 43830
+  effective_to 44195
+table rbcoveq.m
+table rbuhist.m
+)";
+  rows += R"(
+table rbconts.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  coverage_start 43840
+  coverage_end 44100
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G2"
+table rbacchg.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  charge_number "CH1"
+  actual_number "1"
+  to_date 44000
+)";
+  struct Case {
+    int from, to;
+    const char* field;  // empty when the dates may change
+    const char* message;
+  };
+  const Case cases[] = {
+      {43830, 44195, "", ""},                                   // unchanged
+      {43835, 0, "", ""},                                       // later, still before the section
+      {43845, 44195, "effective_from", "A section is covered from"},
+      {43830, 44050, "effective_to", "A section is covered up to"},
+      {43830, 43990, "effective_to", "The contract has been charged up to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    SCOPED_TRACE(c.to);
+    fixture::RunCompany company(rows, "contract_dates_check");
+    ScopedApp app("rb", "contract_entry");
+    company.script("<ENTER>\n");
+    rbconth_rec header{};
+    std::strcpy(header.contract, "C1");
+    header.effective_from = c.from;
+    header.effective_to = c.to;
+    char field[21] = "";
+    EXPECT_EQ(contract_dates_check(&header, field), *c.field ? 0 : 1);
+    EXPECT_STREQ(field, c.field);
+    if (*c.message) {
+      EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+    }
+  }
+}
+
+// A header table that cannot be read is not a contract that is not stored
+// yet: the run stops rather than pass the dates unchecked.
+TEST(ContractHeader, ADamagedHeaderTableStopsTheDatesCheck) {
+  // The table is set up again in the child: a forked one would share its handle.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixture::RunCompany company(std::string(header_company) + contract_c1, "contract_dates_damaged");
+  // The table opens, then its rows go from under it.
+  rbconth_rec stored{};
+  ASSERT_EQ(FileGetRow(rbconth_file, 1, "C1             ", &stored, nullptr, 0, 0), 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("rb/rbconth.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  rbconth_rec header{};
+  std::strcpy(header.contract, "C1");
+  header.effective_from = 43900;
+  char field[21] = "";
+  EXPECT_EXIT(contract_dates_check(&header, field), ::testing::ExitedWithCode(1), "rbconth.m");
+  GTEST_FLAG_SET(death_test_style, style);
 }
