@@ -328,3 +328,74 @@ TEST(ContractHeader, ADamagedHeaderTableStopsTheDatesCheck) {
   EXPECT_EXIT(contract_dates_check(&header, field), ::testing::ExitedWithCode(1), "rbconth.m");
   GTEST_FLAG_SET(death_test_style, style);
 }
+
+// A header refused at the first field in error, each case on an otherwise
+// valid header: the field returned is the one to go back to.
+TEST(ContractHeader, ValidationReturnsTheFieldInError) {
+  struct Case {
+    const char* name;
+    void (*change)(rbconth_rec*, contract_header_texts*, contract_header_dates*);
+    const char* field;  // empty: valid
+  };
+  const Case cases[] = {
+      {"valid", [](rbconth_rec*, contract_header_texts*, contract_header_dates*) {}, ""},
+      {"no start", [](rbconth_rec*, contract_header_texts*, contract_header_dates* d) { d->effective_from[0] = '\0'; },
+       "effective_from"},
+      {"end before start",
+       [](rbconth_rec*, contract_header_texts*, contract_header_dates* d) { std::strcpy(d->effective_to, "01/01/19"); },
+       "effective_from"},
+      {"status", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->contract_status[0] = 'Q'; },
+       "contract_status"},
+      {"no rule", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { std::strcpy(h->gl_rule_code, "NOPE"); },
+       "gl_rule_code"},
+      {"estimates", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->estimates_allowed[0] = 'Q'; },
+       "estimates_allowed"},
+      {"method", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->renewal_method[0] = 'X'; },
+       "renewal_method"},
+      // The renewal term may be blank only when renewal is not automatic.
+      {"automatic without term",
+       [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->renewal_method[0] = 'A'; },
+       "renewal_term"},
+      {"manual without term",
+       [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->renewal_method[0] = 'M'; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(std::string(header_company) + empty_contract_tables + "table rbgar.m\n",
+                                std::string("contract_header_validate"));
+    ScopedApp app("rb", "contract_entry");
+    company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+    openform("enter_contract_head2");
+    useform("enter_contract_head2");
+    contract_maint_ctx context;
+    ContractContextClear(&context);
+    std::strcpy(context.contract, "C1");
+    ContractDefaults("C1", &context.header, nullptr);
+    std::strcpy(context.header.customer, "CUST01");
+    std::strcpy(context.header.contract_status, "A");
+    contract_header_texts texts{};
+    contract_header_dates dates{};
+    std::strcpy(dates.effective_from, "01/01/20");
+    contract_header_bind("enter_contract_head2", 1, &context.header, &texts, &dates, "", 0, 0, 0);
+    c.change(&context.header, &texts, &dates);
+    if (*c.field) {
+      EXPECT_GT(getfieldno(c.field, 0), 0);
+    }
+    EXPECT_EQ(contract_header_validate(1, &context, &context.header, &texts, &dates, ""),
+              *c.field ? getfieldno(c.field, 0) : -1);
+    closform("enter_contract_head2");
+  }
+}
+
+// A discount left blank shows blank; one entered as 0 shows 0.
+TEST(ContractHeader, ADiscountEnteredAsZeroShowsZero) {
+  fixture::RunCompany company(std::string(header_company) + empty_contract_tables, "contract_header_discount");
+  rbconth_rec header{};
+  contract_header_texts texts{};
+  header.discount_blank[0] = 'Y';
+  contract_header_texts_fill(&header, &texts, 1);
+  EXPECT_STREQ(texts.discount_percent, "");
+  header.discount_blank[0] = 'N';
+  contract_header_texts_fill(&header, &texts, 1);
+  EXPECT_STREQ(texts.discount_percent, "0.00");
+}
