@@ -18,6 +18,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_service.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -44,11 +45,12 @@ std::string fixed(const char* text, std::size_t width) {
   return value;
 }
 
-// The assembly row of a key read exactly, or positioned there; 1 read.
+// The assembly row of a key read exactly, or positioned there; 1 read. A
+// table that fails ends the run: a bundle is never exploded without parts.
 int read_row(int handle, int mode, std::string key, bmassd_rec& row) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return ARead(handle, mode, buffer, 1, lockflag::none, &row, sizeof row) >= 0;
+  return row_or_stop(ARead(handle, mode, buffer, 1, lockflag::none, &row, sizeof row), "bmassd.m");
 }
 
 bool same_prefix(const bmassd_rec& row, const std::string& prefix) {
@@ -142,10 +144,12 @@ bool fill_node(bundle_node& node, const component_rows& rows, const bmassd_rec& 
   return true;
 }
 
-bool read_key(int handle, const std::string& key, void* row, int length) {
+// The component's stock or service row; false when it is not there (a table
+// that fails ends the run).
+bool read_key(int handle, const std::string& key, void* row, int length, const char* table) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
+  return handle >= 0 && row_or_stop(ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length), table);
 }
 
 class list_builder {
@@ -187,11 +191,11 @@ class list_builder {
         if (outer == component) return refused(bundle_build::recursive, "recursive_inclusion", component);
       component_rows rows;
       const char type = row.component_type[0];
-      if (type == 'P' && !read_key(stock_, component, &rows.stock, sizeof rows.stock))
+      if (type == 'P' && !read_key(stock_, component, &rows.stock, sizeof rows.stock, "stock.m"))
         return refused(bundle_build::item_missing, "item_not_on_file", component);
       if (type == 'S') {
         const std::string service = fixed(row.component + 2, 20);
-        if (!read_key(service_, service, &rows.service, sizeof rows.service))
+        if (!read_key(service_, service, &rows.service, sizeof rows.service, "opserv.m"))
           return refused(bundle_build::service_missing, "service_not_on_file", service);
       }
       const bool alternatives = slot_has_alternatives(handle_, row);
@@ -291,12 +295,12 @@ int bundle_node_fill(bundle_node& node, const bmassd_rec& row, double multiplier
   component_rows rows;
   const std::string component = fixed(row.component, 22);
   const char type = row.component_type[0];
-  if (type == 'P' && !read_key(FileHandle(8, 1), component, &rows.stock, sizeof rows.stock)) {
+  if (type == 'P' && !read_key(FileHandle(8, 1), component, &rows.stock, sizeof rows.stock, "stock.m")) {
     fpopmsg("item_not_on_file", trimmed_right(component).c_str(), 0);
     return 0;
   }
   const std::string service = fixed(row.component + 2, 20);
-  if (type == 'S' && !read_key(FileHandle(opserv_file, 1), service, &rows.service, sizeof rows.service)) {
+  if (type == 'S' && !read_key(FileHandle(opserv_file, 1), service, &rows.service, sizeof rows.service, "opserv.m")) {
     fpopmsg("service_not_on_file", trimmed_right(service).c_str(), 0);
     return 0;
   }

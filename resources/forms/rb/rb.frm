@@ -8,12 +8,16 @@ form customer_details
   array  customer_address 6 14 32 5
   field  customer_telephone 11 14 32
   field  customer_currency 11 50 3
+  text   12 2 "Exemption"
+  field  customer_exempt 12 14 16
   text   13 2 "Bill to"
   field  bill_to 13 14 8
   field  bill_to_name 13 24 32
   array  bill_to_address 14 14 32 5
   field  bill_to_telephone 19 14 32
   field  bill_to_currency 19 50 3
+  text   20 2 "Exemption"
+  field  bill_to_exempt 20 14 16
 end
 
 
@@ -314,6 +318,8 @@ form confirm_contract
   array  customer_address 6 14 32 5
   field  customer_telephone 11 14 32
   field  customer_currency 11 50 3
+  text   12 2 "Exemption"
+  field  customer_exempt 12 14 16
   text   13 2 "Bill to"
   field  bill_to 13 14 8
   field  bill_to_name 13 24 32

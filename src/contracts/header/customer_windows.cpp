@@ -78,7 +78,7 @@ int customer_block_show(const char* form, const char* prefix, const char* custom
   bind(&field_no, name + "_currency", 0, row.currency, "S3");
   bind(&field_no, name + "_language", 0, row.language_code, narrative_format("001"));
   bind(&field_no, name + "_reg_no", 0, row.registration, "S16");
-  bind(&field_no, name + "_exempt", 0, row.payment_category, "S16");
+  bind(&field_no, name + "_exempt", 0, row.vat_exemption_no, "S16");
   bind(&field_no, name + "_vat_ind", 0, row.vat_code, "S1");
   bind(&field_no, name + "_vat_type", 0, row.tax_class, narrative_format("006"));
   newput(field_no - 1);

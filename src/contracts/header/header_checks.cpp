@@ -19,7 +19,9 @@
 #include "src/contracts/records/field_checks.h"
 #include "src/contracts/tables/contract_run_rows.h"
 #include "src/contracts/usage/maximum_usage.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_locks.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/validation.h"
@@ -179,7 +181,10 @@ int section_refused(const char* message, long date, const rbconts_rec& section) 
 
 int contract_dates_check(const rbconth_rec* header, char* field_name) {
   rbconth_rec stored{};
-  if (!FileGetRow(rbconth_file, 1, fit_text(header->contract, 15).c_str(), &stored, nullptr, 0, 0)) return 1;
+  // A contract not stored yet has no dates to keep; a table that fails ends the run.
+  if (!file_row_or_stop(FileGetRow(rbconth_file, 1, fit_text(header->contract, 15).c_str(), &stored, nullptr, 0, 0),
+                        FileName(rbconth_file)))
+    return 1;
   const bool end_shortened =
       header->effective_to != 0 && (stored.effective_to == 0 || stored.effective_to > header->effective_to);
   const bool start_later = stored.effective_from < header->effective_from;

@@ -1,8 +1,10 @@
 // The contract header program run as order-line contract entry runs it:
 // new contracts written or abandoned, and a contract deleted or kept.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "src/contracts/header/maint_locks.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -233,4 +236,166 @@ row
   EXPECT_NE(capture.find("Hours worked"), std::string::npos) << capture;
   EXPECT_NE(capture.find("HOURS"), std::string::npos);
   EXPECT_TRUE(headers().empty());
+}
+
+// Changed dates of a stored contract against its sections and charges: a
+// later start may not pass a section's start, a shorter end may not cut a
+// section's end nor what has been charged; a section without dates goes
+// through its covered equipment (none here).
+TEST(ContractHeader, ChangedDatesMayNotCutSectionsOrCharges) {
+  std::string rows = R"(
+system RBFILESDD "rb/"
+table rbcontc.m
+table rbconth.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  effective_from 43830
+  effective_to 44195
+table rbcoveq.m
+table rbuhist.m
+)";
+  rows += R"(
+table rbconts.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  coverage_start 43840
+  coverage_end 44100
+row
+  contract_number "C1"
+  customer "CUST02"
+  coverage_group "G2"
+table rbacchg.m
+row
+  contract_number "C1"
+  customer "CUST01"
+  coverage_group "G1"
+  charge_number "CH1"
+  actual_number "1"
+  to_date 44000
+)";
+  struct Case {
+    int from, to;
+    const char* field;  // empty when the dates may change
+    const char* message;
+  };
+  const Case cases[] = {
+      {43830, 44195, "", ""},                                   // unchanged
+      {43835, 0, "", ""},                                       // later, still before the section
+      {43845, 44195, "effective_from", "A section is covered from"},
+      {43830, 44050, "effective_to", "A section is covered up to"},
+      {43830, 43990, "effective_to", "The contract has been charged up to"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    SCOPED_TRACE(c.to);
+    fixture::RunCompany company(rows, "contract_dates_check");
+    ScopedApp app("rb", "contract_entry");
+    company.script("<ENTER>\n");
+    rbconth_rec header{};
+    std::strcpy(header.contract, "C1");
+    header.effective_from = c.from;
+    header.effective_to = c.to;
+    char field[21] = "";
+    EXPECT_EQ(contract_dates_check(&header, field), *c.field ? 0 : 1);
+    EXPECT_STREQ(field, c.field);
+    if (*c.message) {
+      EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+    }
+  }
+}
+
+// A header table that cannot be read is not a contract that is not stored
+// yet: the run stops rather than pass the dates unchecked.
+TEST(ContractHeader, ADamagedHeaderTableStopsTheDatesCheck) {
+  // The table is set up again in the child: a forked one would share its handle.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixture::RunCompany company(std::string(header_company) + contract_c1, "contract_dates_damaged");
+  // The table opens, then its rows go from under it.
+  rbconth_rec stored{};
+  ASSERT_EQ(FileGetRow(rbconth_file, 1, "C1             ", &stored, nullptr, 0, 0), 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("rb/rbconth.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  rbconth_rec header{};
+  std::strcpy(header.contract, "C1");
+  header.effective_from = 43900;
+  char field[21] = "";
+  EXPECT_EXIT(contract_dates_check(&header, field), ::testing::ExitedWithCode(1), "rbconth.m");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+// A header refused at the first field in error, each case on an otherwise
+// valid header: the field returned is the one to go back to.
+TEST(ContractHeader, ValidationReturnsTheFieldInError) {
+  struct Case {
+    const char* name;
+    void (*change)(rbconth_rec*, contract_header_texts*, contract_header_dates*);
+    const char* field;  // empty: valid
+  };
+  const Case cases[] = {
+      {"valid", [](rbconth_rec*, contract_header_texts*, contract_header_dates*) {}, ""},
+      {"no start", [](rbconth_rec*, contract_header_texts*, contract_header_dates* d) { d->effective_from[0] = '\0'; },
+       "effective_from"},
+      {"end before start",
+       [](rbconth_rec*, contract_header_texts*, contract_header_dates* d) { std::strcpy(d->effective_to, "01/01/19"); },
+       "effective_from"},
+      {"status", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->contract_status[0] = 'Q'; },
+       "contract_status"},
+      {"no rule", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { std::strcpy(h->gl_rule_code, "NOPE"); },
+       "gl_rule_code"},
+      {"estimates", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->estimates_allowed[0] = 'Q'; },
+       "estimates_allowed"},
+      {"method", [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->renewal_method[0] = 'X'; },
+       "renewal_method"},
+      // The renewal term may be blank only when renewal is not automatic.
+      {"automatic without term",
+       [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->renewal_method[0] = 'A'; },
+       "renewal_term"},
+      {"manual without term",
+       [](rbconth_rec* h, contract_header_texts*, contract_header_dates*) { h->renewal_method[0] = 'M'; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(std::string(header_company) + empty_contract_tables + "table rbgar.m\n",
+                                std::string("contract_header_validate"));
+    ScopedApp app("rb", "contract_entry");
+    company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
+    openform("enter_contract_head2");
+    useform("enter_contract_head2");
+    contract_maint_ctx context;
+    ContractContextClear(&context);
+    std::strcpy(context.contract, "C1");
+    ContractDefaults("C1", &context.header, nullptr);
+    std::strcpy(context.header.customer, "CUST01");
+    std::strcpy(context.header.contract_status, "A");
+    contract_header_texts texts{};
+    contract_header_dates dates{};
+    std::strcpy(dates.effective_from, "01/01/20");
+    contract_header_bind("enter_contract_head2", 1, &context.header, &texts, &dates, "", 0, 0, 0);
+    c.change(&context.header, &texts, &dates);
+    if (*c.field) {
+      EXPECT_GT(getfieldno(c.field, 0), 0);
+    }
+    EXPECT_EQ(contract_header_validate(1, &context, &context.header, &texts, &dates, ""),
+              *c.field ? getfieldno(c.field, 0) : -1);
+    closform("enter_contract_head2");
+  }
+}
+
+// A discount left blank shows blank; one entered as 0 shows 0.
+TEST(ContractHeader, ADiscountEnteredAsZeroShowsZero) {
+  fixture::RunCompany company(std::string(header_company) + empty_contract_tables, "contract_header_discount");
+  rbconth_rec header{};
+  contract_header_texts texts{};
+  header.discount_blank[0] = 'Y';
+  contract_header_texts_fill(&header, &texts, 1);
+  EXPECT_STREQ(texts.discount_percent, "");
+  header.discount_blank[0] = 'N';
+  contract_header_texts_fill(&header, &texts, 1);
+  EXPECT_STREQ(texts.discount_percent, "0.00");
 }

@@ -8,6 +8,7 @@
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/header/customer_windows.h"
 #include "src/contracts/header/maint_locks.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -39,6 +40,8 @@ row
   customer "CUST01"
   name "First Customer"
   currency "GBP"
+  226 "Q"
+  708 "EXEMPT-77"
 row
   customer "CUST02"
   name "Second Customer"
@@ -119,6 +122,29 @@ TEST(ContractLocks, FailuresSetLostAndTheSameSystemIsNotReadAgain) {
   EXPECT_NE(capture.find("NOSUCH"), std::string::npos) << capture;  // the enquiry's missing row
 }
 
+// A header another user holds, given up at once (wait mode 0) or after the
+// operator abandons the "in use" pop-up (mode 1): the lock fails, lost is
+// set and no contract key is held.
+TEST(ContractLocks, AHeaderHeldElsewhereIsLost) {
+  for (const int wait : {0, 1}) {
+    SCOPED_TRACE(wait);
+    fixture::RunCompany company(lock_rows, "contract_locks_held_" + std::to_string(wait));
+    company.script(wait ? "<F1>\n" : "");
+    contract_maint_ctx context = context_for("C1");
+    context.contract_wait = wait;
+    RBContractMaintLock('I', &context, -1);
+    fixture::while_row_held_elsewhere(company.file("rb/rbconth.m"), "C1             ", [&] {
+      EXPECT_EQ(RBContractMaintLock('L', &context, 105), 0);
+      EXPECT_EQ(context.lost, 1);
+      EXPECT_EQ(context.lock_failure, -1);
+      EXPECT_EQ(RBContractMaintLock('A', &context, 105), 0);
+    });
+    if (wait) {
+      EXPECT_NE(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+    }
+  }
+}
+
 TEST(ContractLocks, AHeldContractIsReportedAndInvalidActionsRefused) {
   fixture::RunCompany company(lock_rows, "contract_locks_warning");
   company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
@@ -178,4 +204,5 @@ TEST(ContractLocks, CustomerDetailsWindowShowsBothBlocks) {
   EXPECT_NE(capture.find("First Customer"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Bill One"), std::string::npos) << capture;
   EXPECT_NE(capture.find("customer not on file"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("EXEMPT-77"), std::string::npos) << capture;
 }

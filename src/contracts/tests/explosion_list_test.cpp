@@ -161,3 +161,22 @@ TEST(ExplosionList, MenuRecordsTheChosenCellButNotOnPaging) {
     closform(form);
   }
 }
+
+// The actual-charges key is offered, by its caption, only when the context
+// allows actual charges.
+TEST(ExplosionList, MenuOffersActualChargesWhenAllowed) {
+  for (const int allowed : {0, 1}) {
+    fixture::RunCompany company("", "explosion_menu_actuals", {}, "<F9>\n");
+    ScopedApp app("rb", "contract_entry");
+    openform(form);
+    SelectionList list;
+    three_columns(&list, "C1");
+    list.actuals_allowed = allowed;
+    set_cell(&list, 0, 0, "G1");
+    ExplosionMenu(&list);
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("F12 Actual charges") != std::string::npos, allowed == 1) << capture;
+    EXPECT_EQ(capture.find("f_show_actuals"), std::string::npos) << capture;
+    closform(form);
+  }
+}

@@ -54,7 +54,7 @@ int ExplosionFields(SelectionList* list, char (*copy)[selection_columns][21]) {
 
 void ExplosionKeys(const SelectionList& list) {
   usekey(list.form, fkey::abandon, "", key_blank, "", fkey::accept, fmsg("f_select", 0), 0);
-  if (list.actuals_allowed) usekey(list.form, fkey::f12, "f_show_actuals", 0);
+  if (list.actuals_allowed) usekey(list.form, fkey::f12, fmsg("f_show_actuals", 0), 0);
   if (NotesInUse()) usekey(list.form, fkey::f14, "", 0);
   allowkey(0);
 }

@@ -15,6 +15,7 @@
 #include "src/audit/stock_deferral.h"
 #include "src/common/lines/line_discount_pct.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/oi_stock_locking.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -135,7 +136,7 @@ bool issue_stock(opdet_rec& line, stock_rec& stock, const bundle_despatch_args& 
     const double issued = vemoround(
         QueueIssue("S", "op", handle, &stock, wanted, args.header->date_despatched, args.header->customer,
                    key.c_str(), "", args.header->address[0], "", nullptr, args.header->date_entered, &abort_flag,
-                   ""),
+                   oi_line_project(key.c_str())),
         decimals, 0);
     issued_total += issued;
     if (same_amount(issued, wanted)) break;

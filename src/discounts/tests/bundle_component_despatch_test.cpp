@@ -102,3 +102,40 @@ TEST(BundleComponentDespatch, AForeignCustomersCostIsInTheirCurrency) {
     EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).cost, 1.5);
   }
 }
+
+// With projects, a component's stock leaves for the project of its line:
+// the stock history of the issue carries it.
+TEST(BundleComponentDespatch, AComponentIssuesForItsLinesProject) {
+  std::string text(ledger_currency);
+  text += "system OPWTCOST \"YES\"\nsystem LEGALPAPER \"NONE\"\nsystem PR_INSTAL \"YES\"\n";
+  text += "table stock.m\nrow\n warehouse \"01\"\n product \"A\"\n qty_in_stock 10.0\n";
+  text += " allocated_qty 4.0\n average_cost 3.0\n";
+  text += "table opdet.m\ntable slcust.m\ntable stkhst.m\ntable stkhstsr.m\ntable opmem.m\n";
+  text += "table stresrv.m\ntable stockrv.m\ntable strsvaud.m\n";
+  text += "table opdetpr.m\nrow\n line_key \"ORD1         2\"\n project_code \"PRJ1\"\n";
+  fixture::RunCompany company(text, "bundle_component_project", {"DA0558"});
+  stock_settings = stock_settings_rec{};
+  stock_settings.qty_dec = stock_settings.value_dec = 2;
+  opdet_rec bundle = bundle_order_line(1, 'B', "KIT", 2);
+  bundle.qty_despatched = bundle.unit_qty_despatched = 2;
+  opdet_rec component = bundle_order_line(2, 'P', "A", 4);
+  component.qty_allocated = component.unit_qty_allocated = 4;
+  for (const opdet_rec* line : {&bundle, &component})
+    ASSERT_TRUE(fixture::write_row(company.file("op/opdet.m"), line, sizeof *line));
+  ophead_rec header{};
+  set_row_text(header.order_no, "ORD1");
+  set_row_text(header.customer, "C1");
+  set_row_text(header.date_despatched, "16/12/26");
+  bundle_despatch_args args;
+  args.header = &header;
+  args.with_operator = false;
+  EXPECT_EQ(bundle_allocate(0, FileHandle(opdet_file, 2), &bundle, 0, 2, nullptr, nullptr, nullptr, 0, &args), -1);
+  EXPECT_DOUBLE_EQ(stored_line("ORD1", 2).qty_despatched, 4);
+  struct history_project {
+    char key[36];
+    char project_code[22];
+  };
+  const auto projects = fixture::rows_of<history_project>(company.file("st/stkhstsr.m"));
+  ASSERT_EQ(projects.size(), 1u);
+  EXPECT_STREQ(projects[0].project_code, "PRJ1");
+}

@@ -1,6 +1,7 @@
 // The explosion list of a bundle on a small company: dated versions,
 // alternatives, nested bundles, self-inclusion and missing components.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/bundle_list.h"
+#include "src/discounts/bundle_tables.h"
 #include "src/pricing/tests/supplier_cost_fixture.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
@@ -186,4 +188,25 @@ TEST(BundleList, SupplierCostPricesCostTheComponents) {
       EXPECT_NE(company.capture().find("Warehouse 01 is not on file"), std::string::npos) << company.capture();
     }
   }
+}
+
+// An assembly table that fails is not a bundle without components: the run
+// stops naming it, rather than make an order without the bundle's parts.
+TEST(BundleList, AnAssemblyTableThatFailsStopsTheRun) {
+  const BundleCompany company("table stock.m\n" + stock_row("KIT", "B") + stock_row("NUT") + "table bmassd.m\n" +
+                                  assembly("KIT", "001", '0', 1, "NUT", 4),
+                              "bundle-assembly-failed");
+  bundle_date("01/01/25");
+  // The table opens, then its rows go from under it; the child sets it all
+  // up again rather than share this process's handle.
+  ASSERT_GE(FileHandle(bmassd_file, 1), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.path("bm/bmassd.m").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  bundle_list list;
+  EXPECT_EXIT(bundle_build_list("01KIT", list, 1, nullptr), ::testing::ExitedWithCode(1), "bmassd.m");
+  GTEST_FLAG_SET(death_test_style, style);
 }

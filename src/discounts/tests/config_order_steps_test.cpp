@@ -24,8 +24,10 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -110,6 +112,17 @@ TEST(ConfigOrderSteps, TheHeaderStep) {
   s.c.line.summary = line_summary{};
   EXPECT_EQ(config_header_step(&s.c.order, &s.c.line, &s.state), 1);
   EXPECT_STREQ(s.state.header.description, "Kit");
+}
+
+// A configuration another user holds is not taken: back one step with
+// "record_in_use", and no line is made.
+TEST(ConfigOrderSteps, AConfigurationHeldElsewhereIsRefused) {
+  Steps s(kit_rows, "config_header_held", "<ENTER>\n");
+  fixture::while_row_held_elsewhere(s.company.file("op/ophdcon.m"), "KIT                 ", [&] {
+    EXPECT_EQ(config_header_step(&s.c.order, &s.c.line, &s.state), -1);
+  });
+  EXPECT_NE(s.company.capture().find("in use by another user"), std::string::npos) << s.company.capture();
+  EXPECT_TRUE(fixture::rows_of<opdet_rec>(s.company.file("op/opdet.m")).empty());
 }
 
 // Ordered 0 with allocated 0, and allocated above ordered, are refused; an
