@@ -31,6 +31,10 @@ void cg_report_failed_read(int file);
 // After a read that found nothing: true when the status code says the table
 // failed rather than that there was no row.
 bool cg_read_failed();
+// How many failed reads have been reported so far this run: work that reads
+// through other routines compares the count before and after to learn
+// whether any read on the way failed.
+int cg_failed_read_count();
 
 // 1 when the table holds a row whose key 1 is the code, padded to the width;
 // 0 when none does (a longer code never), -1 when the table failed.
