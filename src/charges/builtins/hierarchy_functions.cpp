@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/builtins/function_support.h"
 #include "src/charges/charge_table_reads.h"
@@ -52,11 +53,24 @@ bool read_stock(const char* stock_key, Stock* stock) {
   return read_with_extension(stock_file, stockxpg_file, "%-22.22s", stock_key, stock);
 }
 
+// Whether the code lies below the hierarchy in the hierarchy table: 1 or 0,
+// or -1 when the table cannot be opened (reported; no answer to keep).
+int hierarchy_walk(const char* code, const char* hierarchy, int hierarchy_file) {
+  const int handle = FileHandle(hierarchy_file, 1);
+  if (handle < 0) {
+    *Geterrcode() = handle;
+    cg_report_failed_read(hierarchy_file);
+    return -1;
+  }
+  return IsInHierarchy(code, code, hierarchy, handle) != 0 ? 1 : 0;
+}
+
 // The answer for a hierarchy code, by the cache or the hierarchy table.
 bool code_in_hierarchy(char kind, const char* code, const char* hierarchy, int hierarchy_file) {
   int member = 0;
   if (GetFromHierCache(kind, code, hierarchy, &member)) return member != 0;
-  member = IsInHierarchy(code, code, hierarchy, FileHandle(hierarchy_file, 1)) != 0;
+  member = hierarchy_walk(code, hierarchy, hierarchy_file);
+  if (member < 0) return false;
   AddToHierCache(kind, code, hierarchy, member);
   return member != 0;
 }
@@ -121,7 +135,8 @@ bool cg_stock_in_hierarchy(const char* stock_key, const char* hierarchy) {
   Stock stock;
   if (!read_stock(stock_key, &stock)) return false;
   const char* code = CGProductHierCode(CGProductHierLevel(), &stock.row, &stock.extension);
-  member = _scomp(code, hierarchy) == 0 || IsInHierarchy(code, code, hierarchy, FileHandle(sthier_file, 1)) != 0;
+  member = _scomp(code, hierarchy) == 0 ? 1 : hierarchy_walk(code, hierarchy, sthier_file);
+  if (member < 0) return false;
   AddToHierCache('P', stock_key, hierarchy, member);
   return member != 0;
 }

@@ -25,6 +25,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/customer_hierarchy_table.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/product_group_tables.h"
 #include "src/stock/rows/stock_table.h"
@@ -237,6 +238,9 @@ TEST(BuiltinFunctions, AFailedTableGivesAnErrorNotAPartAnswer) {
       {slcust_file_no, "CustomerHierarchy", {"C1", "H1"}}, {opdet_file, "CGHierSumQty", {"ORD1", "EA", ""}},
       {opdet_file, "CGHierSumOrdVal", {"ORD1", "EA", ""}}, {cgrepos_file, "CGALLLINEDISCValue", {}},
       {cgrepos_file, "ClassSubChargeValue", {"DISC"}},
+      // Codes of their own outside the hierarchy asked for: its table is read.
+      {sthier_file, "ProductHierarchy", {"01P1", "PH1"}}, {slcusths_file, "CustomerHierarchy", {"C1", "H1"}},
+      {sthier_file, "CGHierSumQty", {"ORD1", "EA", "PH1"}},
   };
   for (const auto& c : cases) {
     const std::string table = FileName(c.file);
