@@ -266,14 +266,17 @@ bool Build::after_row(int n, const std::string& item_key) {
 }
 
 // Opens every table of the path into its record; false when one cannot be
-// opened, with those opened here by name closed again.
+// opened (reported), with those opened here by name closed again.
 bool open_tables(LinkedList* path, std::vector<int>* by_name) {
   cg_ejpath_rec step;
   for (const char* mode = "F"; CGReadEJPath(path, mode, 0, nullptr, &step); mode = "N") {
     const std::string table = table_of(step.table);
     const int file = TableFile(table.c_str(), 0);
     const int handle = file >= 0 ? FileHandle(file, 1) : CGOpenDictHandle(table.c_str());
-    if (handle < 0) return false;
+    if (handle < 0) {
+      CGReportError(cg_message("dbtable_open_fail", {table.c_str()}).c_str());
+      return false;
+    }
     if (file < 0) by_name->push_back(handle);
     step.handle = handle;
     CGRewriteEJPath(path, &step);
