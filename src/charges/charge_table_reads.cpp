@@ -45,11 +45,15 @@ int cg_next_row_with_prefix(int file, const char* prefix, bool first, void* row)
 }
 
 void cg_report_failed_read(int file) {
-  ++failed_reads;
   const int status = *Geterrcode();
-  const std::string code = std::to_string(status);
-  CGReportError(cg_message("cg_table_failed", {FileName(file), code.c_str()}).c_str());
+  cg_report_table_failure(FileName(file), status);
   *Geterrcode() = status;
+}
+
+void cg_report_table_failure(const char* table_name, int status) {
+  ++failed_reads;
+  const std::string code = std::to_string(status);
+  CGReportError(cg_message("cg_table_failed", {table_name, code.c_str()}).c_str());
 }
 
 int cg_failed_read_count() { return failed_reads; }

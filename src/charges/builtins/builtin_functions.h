@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/token_value.h"
 
 struct LinkedList;
@@ -23,7 +24,7 @@ constexpr int not_a_call = -102;
 constexpr int parameter_count = -103;
 constexpr int parameter_type = -104;
 constexpr int bad_parameter = -105;
-constexpr int table_failed = -106;       // a table the function reads failed
+constexpr int table_failed = cg_table_failed_error;  // a table the function reads failed
 }  // namespace cg_call_error
 
 #pragma pack(push, 1)

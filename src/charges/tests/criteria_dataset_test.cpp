@@ -228,6 +228,6 @@ TEST(CriteriaDataset, NoDatasetAndNoRows) {
     OrderPath order;
     std::filesystem::remove(company.path() + "/op/cgtline.m");
     EXPECT_EQ(DataSetRetrieval(order.path, "ORD1", lists.callers, lists.fresh, lists.dataset), 0);
-    EXPECT_NE(fixture::run_log_text().find("Table cg_test_line cannot be opened"), std::string::npos);
+    EXPECT_NE(fixture::run_log_text().find("table cg_test_line could not be read"), std::string::npos);
   }
 }
