@@ -68,9 +68,10 @@ TokenValue CGHierSumQty(LinkedList* parameters) {
   TokenValue result{};
   if (!cg_start_call("CGHierSumQty", 3, slots, parameters, &result)) return result;
   const std::string unit = cg_slot_text(slots[1]);
-  return cg_value_unless_read_failed([&unit] {
-    return cg_sum_value(cg_hierarchy_quantity(unit.c_str(), cg_slot_text(slots[2]), cg_slot_text(slots[0]), nullptr,
-                                              [&unit](const opdet_rec& line) { log_not_converted(line, unit.c_str()); }));
+  const auto not_converted = [&unit](const opdet_rec& line) { log_not_converted(line, unit.c_str()); };
+  return cg_value_unless_read_failed([&] {
+    return cg_sum_value(
+        cg_hierarchy_quantity(unit.c_str(), cg_slot_text(slots[2]), cg_slot_text(slots[0]), nullptr, not_converted));
   });
 }
 
