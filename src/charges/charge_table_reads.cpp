@@ -14,6 +14,12 @@
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/directory/table_directory.h"
 
+namespace {
+
+int failed_reads = 0;  // reported this run
+
+}  // namespace
+
 int cg_table_read(int file, const char* mode, char* key, void* row) {
   if (FileRead(file, 1, mode, 1, key, 0, row, 0)) return 1;
   if (!cg_read_failed()) return 0;
@@ -40,10 +46,17 @@ int cg_next_row_with_prefix(int file, const char* prefix, bool first, void* row)
 
 void cg_report_failed_read(int file) {
   const int status = *Geterrcode();
-  const std::string code = std::to_string(status);
-  CGReportError(cg_message("cg_table_failed", {FileName(file), code.c_str()}).c_str());
+  cg_report_table_failure(FileName(file), status);
   *Geterrcode() = status;
 }
+
+void cg_report_table_failure(const char* table_name, int status) {
+  ++failed_reads;
+  const std::string code = std::to_string(status);
+  CGReportError(cg_message("cg_table_failed", {table_name, code.c_str()}).c_str());
+}
+
+int cg_failed_read_count() { return failed_reads; }
 
 bool cg_read_failed() {
   const int status = *Geterrcode();

@@ -25,12 +25,22 @@ std::vector<Row> cg_rows_with_prefix(int file, const char* prefix) {
   return rows;
 }
 
+// The error value code of work whose reads met a failed table.
+inline constexpr int cg_table_failed_error = -106;
+
 // Reports through CGReportError that a read of the file failed, with the
 // status code, which it keeps.
 void cg_report_failed_read(int file);
+// The same for a table by its name (one opened by its dictionary name, or
+// one that could not be opened at all) and the status of the failure.
+void cg_report_table_failure(const char* table_name, int status);
 // After a read that found nothing: true when the status code says the table
 // failed rather than that there was no row.
 bool cg_read_failed();
+// How many failed reads have been reported so far this run: work that reads
+// through other routines compares the count before and after to learn
+// whether any read on the way failed.
+int cg_failed_read_count();
 
 // 1 when the table holds a row whose key 1 is the code, padded to the width;
 // 0 when none does (a longer code never), -1 when the table failed.

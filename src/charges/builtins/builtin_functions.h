@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/token_value.h"
 
 struct LinkedList;
@@ -23,6 +24,7 @@ constexpr int not_a_call = -102;
 constexpr int parameter_count = -103;
 constexpr int parameter_type = -104;
 constexpr int bad_parameter = -105;
+constexpr int table_failed = cg_table_failed_error;  // a table the function reads failed
 }  // namespace cg_call_error
 
 #pragma pack(push, 1)
@@ -71,7 +73,7 @@ void AddToHierCache(char kind, const char* key, const char* hierarchy, int resul
 int GetFromHierCache(char kind, const char* key, const char* hierarchy, int* result);
 
 // The product-group level ("A" to "F") whose groups form the product
-// hierarchy, or a blank; read once a run.
+// hierarchy, or a blank.
 char CGProductHierLevel();
 // The product's group code at that level; empty for any other letter.
 const char* CGProductHierCode(char level, const stock_rec* stock, const stock_xstruct* extension);

@@ -80,7 +80,7 @@ TokenValue CGGetALLDISCValue(LinkedList*) {
 
 TokenValue CGALLLINEDISCValue(LinkedList*) {
   cg_trace("CGALLLINEDISCValue: STARTED\n");
-  return cg_sum_value(stored_sum("DISC", true));
+  return cg_value_unless_read_failed([] { return cg_sum_value(stored_sum("DISC", true)); });
 }
 
 TokenValue ClassChargeValue(LinkedList* parameters) {
@@ -99,7 +99,7 @@ TokenValue ClassSubChargeValue(LinkedList* parameters) {
   static TokenValue slots[1] = {{tvtype::text, {}}};
   TokenValue result{};
   if (!cg_start_call("ClassSubChargeValue", 1, slots, parameters, &result)) return result;
-  return cg_sum_value(stored_sum(cg_slot_text(slots[0]), false));
+  return cg_value_unless_read_failed([] { return cg_sum_value(stored_sum(cg_slot_text(slots[0]), false)); });
 }
 
 TokenValue CGAfterDisc(LinkedList* parameters) {

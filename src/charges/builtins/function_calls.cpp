@@ -6,6 +6,7 @@
 
 #include "platform/core/strings.h"
 #include "src/charges/builtins/builtin_functions.h"
+#include "src/charges/builtins/function_support.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"
@@ -45,7 +46,7 @@ bool is_call(const token_list_rec& token) {
 int not_a_call(token_list_rec* token) {
   CGReportError(cg_message("internal_error", {"CGCalculateSpecialTokenValue"}).c_str());
   CGFreeTokenValue(&token->value);
-  tv_set_integer(token->value, tvtype::error, cg_call_error::not_a_call);
+  token->value = cg_error_value(cg_call_error::not_a_call);
   return 0;
 }
 
@@ -62,9 +63,7 @@ CGFunction FindFunction(const char* name) {
 TokenValue CGCallFunction(const char* name, LinkedList* parameters) {
   if (const CGFunction routine = FindFunction(name)) return routine(parameters);
   CGReportError(cg_message("invalid_function", {name}).c_str());
-  TokenValue error{};
-  tv_set_integer(error, tvtype::error, cg_call_error::invalid_function);
-  return error;
+  return cg_error_value(cg_call_error::invalid_function);
 }
 
 int CGCalculateSpecialTokenValue(token_list_rec* token) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/charges/builtins/builtin_functions.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 
@@ -18,6 +19,20 @@ bool cg_start_call(const char* name, int count, TokenValue* slots, LinkedList* p
 const char* cg_slot_text(const TokenValue& slot) {
   const char* text = slot.type == tvtype::text ? tv_text(slot) : nullptr;
   return text ? text : "";
+}
+
+TokenValue cg_value_unless_read_failed(const std::function<TokenValue()>& work) {
+  const int failed_before = cg_failed_read_count();
+  TokenValue value = work();
+  if (cg_failed_read_count() == failed_before) return value;
+  CGFreeTokenValue(&value);
+  return cg_error_value(cg_call_error::table_failed);
+}
+
+TokenValue cg_error_value(int code) {
+  TokenValue value{};
+  tv_set_integer(value, tvtype::error, code);
+  return value;
 }
 
 TokenValue cg_sum_value(double sum) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/strings.h"
+#include "platform/globals/globals.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/builtins/function_support.h"
 #include "src/charges/charge_table_reads.h"
@@ -36,8 +37,8 @@ struct Stock {
   stock_xstruct extension{};
 };
 
-// Reads with the extension table selected: true when read; a failed table
-// is reported and counts as no row.
+// Reads with the extension table selected: true when read. A failed table
+// is reported, which makes the function that asked give an error value.
 template <class Rows>
 bool read_with_extension(int file, int extension_file, const char* key_format, const char* code, Rows* rows) {
   char key[121];
@@ -52,32 +53,61 @@ bool read_stock(const char* stock_key, Stock* stock) {
   return read_with_extension(stock_file, stockxpg_file, "%-22.22s", stock_key, stock);
 }
 
+// Whether the code lies below the hierarchy in the hierarchy table: 1 or 0,
+// or -1 when the table cannot be opened (reported; no answer to keep).
+int hierarchy_walk(const char* code, const char* hierarchy, int hierarchy_file) {
+  const int handle = FileHandle(hierarchy_file, 1);
+  if (handle < 0) {
+    *Geterrcode() = handle;
+    cg_report_failed_read(hierarchy_file);
+    return -1;
+  }
+  return IsInHierarchy(code, code, hierarchy, handle) != 0 ? 1 : 0;
+}
+
 // The answer for a hierarchy code, by the cache or the hierarchy table.
 bool code_in_hierarchy(char kind, const char* code, const char* hierarchy, int hierarchy_file) {
   int member = 0;
   if (GetFromHierCache(kind, code, hierarchy, &member)) return member != 0;
-  member = IsInHierarchy(code, code, hierarchy, FileHandle(hierarchy_file, 1)) != 0;
+  member = hierarchy_walk(code, hierarchy, hierarchy_file);
+  if (member < 0) return false;
   AddToHierCache(kind, code, hierarchy, member);
   return member != 0;
+}
+
+// A customer without a hierarchy code of its own belongs to none.
+bool customer_in_hierarchy(const char* customer_code, const char* hierarchy) {
+  Customer customer;
+  if (!read_with_extension(slcust_file_no, slcusthl_file, "%-8.8s", customer_code, &customer)) return false;
+  char code[sizeof customer.extension.hierarchy_code];
+  std::snprintf(code, sizeof code, "%s", customer.extension.hierarchy_code);
+  if (blank(code)) return false;
+  return _scomp(code, hierarchy) == 0 || code_in_hierarchy('C', code, hierarchy, slcusths_file);
+}
+
+// A product whose code equals the hierarchy belongs to it, also when both
+// are empty.
+bool product_in_hierarchy(const char* stock_key, const char* hierarchy) {
+  Stock stock;
+  if (!read_stock(stock_key, &stock)) return false;
+  char code[sizeof(stock_rec::analysis_a) + 1];
+  std::snprintf(code, sizeof code, "%s", CGProductHierCode(CGProductHierLevel(), &stock.row, &stock.extension));
+  if (_scomp(code, hierarchy) == 0) return true;
+  return !blank(code) && code_in_hierarchy('P', code, hierarchy, sthier_file);
 }
 
 }  // namespace
 
 char CGProductHierLevel() {
-  static char level = 0;  // 0: not read yet
-  if (!level) {
-    level = ' ';
-    for (const char* letter : {"A", "B", "C", "D", "E", "F"}) {
-      char key[121];
-      std::snprintf(key, sizeof key, "%s", letter);
-      stpgcon_rec row{};
-      if (cg_table_read(stpgcon_file, "D", key, &row) > 0 && row.hierarchy[0] == 'Y') {
-        level = letter[0];
-        break;
-      }
-    }
+  for (const char* letter : {"A", "B", "C", "D", "E", "F"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", letter);
+    stpgcon_rec row{};
+    const int read = cg_table_read(stpgcon_file, "D", key, &row);
+    if (read < 0) break;  // reported: the function that asked gives an error value
+    if (read > 0 && row.hierarchy[0] == 'Y') return letter[0];
   }
-  return level;
+  return ' ';
 }
 
 const char* CGProductHierCode(char level, const stock_rec* stock, const stock_xstruct* extension) {
@@ -103,7 +133,8 @@ bool cg_stock_in_hierarchy(const char* stock_key, const char* hierarchy) {
   Stock stock;
   if (!read_stock(stock_key, &stock)) return false;
   const char* code = CGProductHierCode(CGProductHierLevel(), &stock.row, &stock.extension);
-  member = _scomp(code, hierarchy) == 0 || IsInHierarchy(code, code, hierarchy, FileHandle(sthier_file, 1)) != 0;
+  member = _scomp(code, hierarchy) == 0 ? 1 : hierarchy_walk(code, hierarchy, sthier_file);
+  if (member < 0) return false;
   AddToHierCache('P', stock_key, hierarchy, member);
   return member != 0;
 }
@@ -121,27 +152,14 @@ TokenValue CustomerHierarchy(LinkedList* parameters) {
   static TokenValue slots[2] = {{tvtype::text, {}}, {tvtype::text, {}}};
   TokenValue result{};
   if (!cg_start_call("CustomerHierarchy", 2, slots, parameters, &result)) return result;
-  const char* hierarchy = cg_slot_text(slots[1]);
-  Customer customer;
-  if (!read_with_extension(slcust_file_no, slcusthl_file, "%-8.8s", cg_slot_text(slots[0]), &customer))
-    return cg_boolean_value(false);
-  char code[sizeof customer.extension.hierarchy_code];
-  std::snprintf(code, sizeof code, "%s", customer.extension.hierarchy_code);
-  if (blank(code)) return cg_boolean_value(false);
-  if (_scomp(code, hierarchy) == 0) return cg_boolean_value(true);
-  return cg_boolean_value(code_in_hierarchy('C', code, hierarchy, slcusths_file));
+  return cg_value_unless_read_failed(
+      [] { return cg_boolean_value(customer_in_hierarchy(cg_slot_text(slots[0]), cg_slot_text(slots[1]))); });
 }
 
 TokenValue ProductHierarchy(LinkedList* parameters) {
   static TokenValue slots[2] = {{tvtype::text, {}}, {tvtype::text, {}}};
   TokenValue result{};
   if (!cg_start_call("ProductHierarchy", 2, slots, parameters, &result)) return result;
-  const char* hierarchy = cg_slot_text(slots[1]);
-  Stock stock;
-  if (!read_stock(cg_slot_text(slots[0]), &stock)) return cg_boolean_value(false);
-  char code[sizeof(stock_rec::analysis_a) + 1];
-  std::snprintf(code, sizeof code, "%s", CGProductHierCode(CGProductHierLevel(), &stock.row, &stock.extension));
-  if (_scomp(code, hierarchy) == 0) return cg_boolean_value(true);
-  if (blank(code)) return cg_boolean_value(false);
-  return cg_boolean_value(code_in_hierarchy('P', code, hierarchy, sthier_file));
+  return cg_value_unless_read_failed(
+      [] { return cg_boolean_value(product_in_hierarchy(cg_slot_text(slots[0]), cg_slot_text(slots[1]))); });
 }

@@ -37,24 +37,10 @@ void log_not_converted(const opdet_rec& line, const char* unit) {
   fpopmsg("missing_unit_conv", 0);
 }
 
-}  // namespace
-
-TokenValue CGHierSumQty(LinkedList* parameters) {
-  static TokenValue slots[3] = {{tvtype::text, {}}, {tvtype::text, {}}, {tvtype::text, {}}};
-  TokenValue result{};
-  if (!cg_start_call("CGHierSumQty", 3, slots, parameters, &result)) return result;
-  const std::string unit = cg_slot_text(slots[1]);
-  return cg_sum_value(cg_hierarchy_quantity(unit.c_str(), cg_slot_text(slots[2]), cg_slot_text(slots[0]), nullptr,
-                                            [&unit](const opdet_rec& line) { log_not_converted(line, unit.c_str()); }));
-}
-
-TokenValue CGHierSumOrdVal(LinkedList* parameters) {
-  static TokenValue slots[3] = {{tvtype::text, {}}, {tvtype::text, {}}, {tvtype::text, {}}};
-  TokenValue result{};
-  if (!cg_start_call("CGHierSumOrdVal", 3, slots, parameters, &result)) return result;
-  const char* order_no = cg_slot_text(slots[0]);
-  const char* unit = cg_slot_text(slots[1]);
-  const char* hierarchy = cg_slot_text(slots[2]);
+// The value of the order's lines in the hierarchy whose ordered quantity
+// converts into the unit, each less its share of the order-level charges
+// of the schemes before the one in progress.
+double hierarchy_order_value(const char* order_no, const char* unit, const char* hierarchy) {
   LinkedList* apportionment = CGCreateApportionmentList();
   LinkedList* order_charges = CGCreateOrderChargeList();
   char status[2] = " ";
@@ -72,5 +58,28 @@ TokenValue CGHierSumOrdVal(LinkedList* parameters) {
   });
   cg_free_list(apportionment);
   cg_free_list(order_charges);
-  return cg_sum_value(sum);
+  return sum;
+}
+
+}  // namespace
+
+TokenValue CGHierSumQty(LinkedList* parameters) {
+  static TokenValue slots[3] = {{tvtype::text, {}}, {tvtype::text, {}}, {tvtype::text, {}}};
+  TokenValue result{};
+  if (!cg_start_call("CGHierSumQty", 3, slots, parameters, &result)) return result;
+  const std::string unit = cg_slot_text(slots[1]);
+  const auto not_converted = [&unit](const opdet_rec& line) { log_not_converted(line, unit.c_str()); };
+  return cg_value_unless_read_failed([&] {
+    return cg_sum_value(
+        cg_hierarchy_quantity(unit.c_str(), cg_slot_text(slots[2]), cg_slot_text(slots[0]), nullptr, not_converted));
+  });
+}
+
+TokenValue CGHierSumOrdVal(LinkedList* parameters) {
+  static TokenValue slots[3] = {{tvtype::text, {}}, {tvtype::text, {}}, {tvtype::text, {}}};
+  TokenValue result{};
+  if (!cg_start_call("CGHierSumOrdVal", 3, slots, parameters, &result)) return result;
+  return cg_value_unless_read_failed([] {
+    return cg_sum_value(hierarchy_order_value(cg_slot_text(slots[0]), cg_slot_text(slots[1]), cg_slot_text(slots[2])));
+  });
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/charges/builtins/builtin_functions.h"
+#include "src/charges/builtins/function_support.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
@@ -53,12 +54,6 @@ const InternalVariable* find_variable(const char* name) {
   return nullptr;
 }
 
-TokenValue error_value(int code) {
-  TokenValue value{};
-  tv_set_integer(value, tvtype::error, code);
-  return value;
-}
-
 // The variable's value by its type.
 TokenValue value_of(const InternalVariable& variable) {
   TokenValue value{};
@@ -87,7 +82,7 @@ TokenValue value_of(const InternalVariable& variable) {
     case 'U': CGSetUndefined(&value); break;
     default:
       CGReportError(cg_message("cg_bad_internal", {variable.name}).c_str());
-      value = error_value(cg_call_error::bad_internal_value);
+      value = cg_error_value(cg_call_error::bad_internal_value);
   }
   return value;
 }
@@ -112,7 +107,7 @@ TokenValue gathered_value(const token_list_rec& token) {
     } else {
       CGFreeTokenValue(&value);
       CGFreeTokenValue(&next);
-      value = error_value(cg_call_error::cannot_join);
+      value = cg_error_value(cg_call_error::cannot_join);
     }
     if (value.type == tvtype::error) break;
   }
@@ -144,7 +139,7 @@ TokenValue value_for_kind(int kind, TokenValue value) {
     default: break;
   }
   CGFreeTokenValue(&value);
-  return error_value(cg_call_error::bad_internal_value);
+  return cg_error_value(cg_call_error::bad_internal_value);
 }
 
 }  // namespace

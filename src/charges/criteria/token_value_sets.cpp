@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/charges/calculation_state.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/criteria/criteria_solver.h"
 #include "src/charges/dataset/criteria_dataset.h"
 #include "src/charges/engine_memory.h"
@@ -175,8 +176,11 @@ bool row_meets(const SumParts& sum, LinkedList* data_row, LinkedList* entities, 
 }
 
 // The rows' values of the summed token, added up, into the token's first
-// part; then the token from its parts.
+// part; then the token from its parts. A table that failed on the way (a
+// row's criteria could not be read) gives the token "E" -106 instead of a
+// sum that leaves that row out.
 int solve_sum(LinkedList* sub_dataset, token_list_rec* token, LinkedList* entities, LinkedList* path) {
+  const int failed_before = cg_failed_read_count();
   SumParts sum;
   build_sum(*token, sum);
   double total = 0;
@@ -192,6 +196,11 @@ int solve_sum(LinkedList* sub_dataset, token_list_rec* token, LinkedList* entiti
     ++rows;
   }
   CGFreeDataRow(data_row);
+  if (cg_failed_read_count() != failed_before) {
+    CGFreeTokenValue(&token->value);
+    tv_set_integer(token->value, tvtype::error, cg_table_failed_error);
+    return rows;
+  }
   token_list_rec first;
   if (list_read(token->sub_tokens, "F", 0, nullptr, &first)) {
     CGFreeTokenValue(&first.value);

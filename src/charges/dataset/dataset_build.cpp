@@ -11,6 +11,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/dataset/criteria_dataset.h"
 #include "src/charges/dataset/dataset_items.h"
 #include "src/charges/dictionary/dictionary_access.h"
@@ -89,8 +90,7 @@ struct Build {
     const int status = dbi_read(step.handle, mode, buffer, step.key_number, 0, row, step.description->record_length);
     if (status >= 0) return 1;
     if (status == dbstatus::missing || status == dbstatus::end_of_file) return 0;
-    const std::string code = std::to_string(status);
-    CGReportError(cg_message("cg_table_failed", {step.table, code.c_str()}).c_str());
+    cg_report_table_failure(step.table, status);
     failed = true;
     return -1;
   }
@@ -266,14 +266,17 @@ bool Build::after_row(int n, const std::string& item_key) {
 }
 
 // Opens every table of the path into its record; false when one cannot be
-// opened, with those opened here by name closed again.
+// opened (reported), with those opened here by name closed again.
 bool open_tables(LinkedList* path, std::vector<int>* by_name) {
   cg_ejpath_rec step;
   for (const char* mode = "F"; CGReadEJPath(path, mode, 0, nullptr, &step); mode = "N") {
     const std::string table = table_of(step.table);
     const int file = TableFile(table.c_str(), 0);
     const int handle = file >= 0 ? FileHandle(file, 1) : CGOpenDictHandle(table.c_str());
-    if (handle < 0) return false;
+    if (handle < 0) {
+      cg_report_table_failure(table.c_str(), handle);
+      return false;
+    }
     if (file < 0) by_name->push_back(handle);
     step.handle = handle;
     CGRewriteEJPath(path, &step);

@@ -1,6 +1,7 @@
 // Built-in functions: calls by name and from SPECIAL tokens, parameter
 // binding, the sums of charges, hierarchy membership and its cache, the
-// quantity of an order's lines in a hierarchy, and internal variables.
+// quantity of an order's lines in a hierarchy, internal variables, and
+// tables that fail while a function reads them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/dates.h"
 #include "platform/core/printlog.h"
@@ -18,8 +20,14 @@
 #include "src/charges/tests/repository_rows.h"
 #include "src/charges/tests/token_records.h"
 #include "src/charges/token_kinds.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/customer_hierarchy_table.h"
+#include "src/salesledger/slcust_table.h"
+#include "src/stock/rows/product_group_tables.h"
 #include "src/stock/rows/stock_table.h"
 
 using namespace token_records;
@@ -36,7 +44,7 @@ std::string file_text(const std::string& path) {
 // A parameter list of texts, as the parts of a call give them.
 class Parameters {
  public:
-  Parameters(std::initializer_list<const char*> texts, int kind = 0) {
+  Parameters(const std::vector<const char*>& texts, int kind = 0) {
     for (const char* t : texts) {
       TokenValue value = text(t);
       cg_add_parameter(list, kind, value);
@@ -47,18 +55,18 @@ class Parameters {
   LinkedList* list = cg_create_parameter_list();
 };
 
-TokenValue call(const char* name, std::initializer_list<const char*> texts) {
+TokenValue call(const char* name, const std::vector<const char*>& texts) {
   Parameters parameters(texts);
   return CGCallFunction(name, parameters.list);
 }
 
-double call_number(const char* name, std::initializer_list<const char*> texts) {
+double call_number(const char* name, const std::vector<const char*>& texts) {
   const TokenValue value = call(name, texts);
   EXPECT_EQ(value.type, tvtype::number) << name;
   return tv_number(value);
 }
 
-bool call_boolean(const char* name, std::initializer_list<const char*> texts) {
+bool call_boolean(const char* name, const std::vector<const char*>& texts) {
   const TokenValue value = call(name, texts);
   EXPECT_EQ(value.type, tvtype::boolean) << name;
   return tv_integer(value) != 0;
@@ -214,6 +222,37 @@ TEST(BuiltinFunctions, HierarchyMembership) {
   EXPECT_NE(member, 0);
   EXPECT_EQ(GetFromHierCache('P', "PH2", "PH9", &member), -1);
   EXPECT_EQ(member, 0);
+}
+
+// A table that fails while a function reads it gives the function "E"
+// -106 (the read itself reports the failure): never a sum of the rows read
+// before it, nor "not a member" for a customer or product that could not
+// be read.
+TEST(BuiltinFunctions, AFailedTableGivesAnErrorNotAPartAnswer) {
+  const struct {
+    int file;
+    const char* function;
+    std::vector<const char*> parameters;
+  } cases[] = {
+      {stpgcon_file, "ProductHierarchy", {"01P1", "PH1"}}, {stock_file, "ProductHierarchy", {"01P1", "PH1"}},
+      {slcust_file_no, "CustomerHierarchy", {"C1", "H1"}}, {opdet_file, "CGHierSumQty", {"ORD1", "EA", ""}},
+      {opdet_file, "CGHierSumOrdVal", {"ORD1", "EA", ""}}, {cgrepos_file, "CGALLLINEDISCValue", {}},
+      {cgrepos_file, "ClassSubChargeValue", {"DISC"}},
+      // Codes of their own outside the hierarchy asked for: its table is read.
+      {sthier_file, "ProductHierarchy", {"01P1", "PH1"}}, {slcusths_file, "CustomerHierarchy", {"C1", "H1"}},
+      {sthier_file, "CGHierSumQty", {"ORD1", "EA", "PH1"}},
+  };
+  for (const auto& c : cases) {
+    const std::string table = FileName(c.file);
+    SCOPED_TRACE(std::string(c.function) + " " + table);
+    charge_order::Company company(charge_order::order_text() + "table cgrepos.m\n", "builtins_failed_table");
+    std::snprintf(cgglob.EntityQualifier, sizeof cgglob.EntityQualifier, "OPORD");
+    std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "ORD1      ");
+    std::ofstream(std::string(FilePrefix(c.file)) + table, std::ios::trunc) << "this is no table\n";
+    const TokenValue value = call(c.function, c.parameters);
+    EXPECT_EQ(value.type, tvtype::error);
+    EXPECT_EQ(tv_integer(value), cg_call_error::table_failed);
+  }
 }
 
 TEST(BuiltinFunctions, ProductGroupCodeByLevel) {

@@ -224,9 +224,10 @@ TEST(CriteriaDataset, NoDatasetAndNoRows) {
     EXPECT_EQ(data_rows(lists.dataset, lists.data_row), "[sop_order_header/ORD1;]");
   }
   {
-    // A table that cannot be opened.
+    // A table that cannot be opened, which is reported.
     OrderPath order;
     std::filesystem::remove(company.path() + "/op/cgtline.m");
     EXPECT_EQ(DataSetRetrieval(order.path, "ORD1", lists.callers, lists.fresh, lists.dataset), 0);
+    EXPECT_NE(fixture::run_log_text().find("table cg_test_line could not be read"), std::string::npos);
   }
 }

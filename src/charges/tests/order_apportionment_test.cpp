@@ -324,7 +324,8 @@ TEST(OrderApportionment, ThresholdLinesRecordedForTheSchemeBeingCalculated) {
 }
 
 TEST(OrderApportionment, HierarchyOrderValueNetOfEarlierCharges) {
-  charge_order::Company company(charges_fixture({{"S1", "N"}, {"S2", "C"}}, {}), "apportion_hier_value");
+  charge_order::Company company(charges_fixture({{"S1", "N"}, {"S2", "C"}}, {}, "table opheadsc.m\n"),
+                                "apportion_hier_value");
   LinkedList* repository = CGCreateRepList();
   cgrepos_rec earlier_row = repository_rows::row({'Y', "DISC", "ORD1", 1, "S1", "O", 10, 200});
   list_write(repository, &earlier_row);

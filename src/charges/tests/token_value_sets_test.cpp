@@ -3,9 +3,11 @@
 // without their criteria group, and values that need no data row.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/criteria/criteria_solver.h"
 #include "src/charges/dataset/criteria_dataset.h"
 #include "src/charges/expression_evaluator.h"
@@ -184,5 +186,34 @@ TEST(TokenValueSets, SumsOverTheLinesOfACriteriaGroup) {
     // solved for the line.
     EXPECT_STREQ(cgglob.CalculationEntity, "sop_order_header");
     EXPECT_EQ(cg_cached_tokens("sop_order_detail"), nullptr);
+  }
+}
+
+// A summed line whose criteria read a table that fails is not left out of
+// the sum unnoticed: the sum is the error -106 and the formula fails. The
+// criteria group reads each line's stock row.
+TEST(TokenValueSets, ASumWhoseRowCriteriaCannotBeReadIsAnError) {
+  scheme_company::Tables tables = scheme_company::order_tables({{1, "01", "A1", 1, 10}, {2, "01", "A2", 1, 20}});
+  tables["cgejhead.m"] += scheme_company::join_row("sop_order_detail", "stock", false);
+  const std::string join = scheme_company::join_key("sop_order_detail", "stock");
+  tables["cgejdet.m"] += "row\njoin_key \"" + join + "\"\ndetail_sequence \"0001\"\nlink_table \"sop_order_detail\"\n"
+                         "column_name \"warehouse\"\nfirst_position 1\nlast_position 2\n"
+                         "row\njoin_key \"" + join + "\"\ndetail_sequence \"0002\"\nlink_table \"sop_order_detail\"\n"
+                         "column_name \"product\"\nfirst_position 1\nlast_position 20\n";
+  scheme_company::add_token(tables, "STOCKITEM", "CONDITION", "stock", "product");
+  tables["cgcrit.m"] += scheme_company::criteria_row("G", "9001", "0001", "001_STOCKITEM==\\\"A1\\\"");
+  tables["stock.m"] = "row\nwarehouse \"01\"\nproduct \"A1\"\nrow\nwarehouse \"01\"\nproduct \"A2\"\n";
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "stock table failing" : "stock table read");
+    scheme_company::Company company(tables, "value_sets_sum_failed");
+    if (failing) std::ofstream(company.path() + "/st/stock.m", std::ios::trunc) << "this is no table\n";
+    std::snprintf(cgglob.CalculationEntity, sizeof cgglob.CalculationEntity, "sop_order_header");
+    std::snprintf(cgglob.OptionName, sizeof cgglob.OptionName, "op_order_entry");
+    std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "ORD1");
+    double value = -1;
+    int error = 0;
+    EXPECT_EQ(SolveBaseCalculation("LISTPRICE_SUM_9001", &value, &error), failing ? 0 : -1);
+    EXPECT_DOUBLE_EQ(value, failing ? 0 : 10);
+    EXPECT_EQ(error, failing ? cg_table_failed_error : 0);
   }
 }
