@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/coding_for_nominal.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/document_transfer.h"
 #include "src/purchasing/commitments/fulfilment_marks.h"
 #include "src/purchasing/commitments/requisition_nlpocom.h"
@@ -25,6 +27,7 @@
 #include "src/purchasing/commitments/location_amounts.h"
 #include "src/purchasing/commitments/outstanding_values.h"
 #include "src/purchasing/orders/podetc_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -131,6 +134,25 @@ TEST(CommitmentSupport, FulfilledMarksAndReceivedRows) {
   const std::string other = std::string(history_row("6000", 1, "C", 0).key1, 37);
   EXPECT_EQ(gross_received_row_covered(other.c_str(), &total, -40, 1), -1);  // no such row
   EXPECT_DOUBLE_EQ(total, 30);
+}
+
+TEST(CommitmentSupport, AFulfilledMarkMeetingAHeldRowFailsItsDocument) {
+  fixture::RunCompany company("table nlcohis.m\n", "po_fulfilled_marks_held", {"DA0585"});
+  const int currency = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);
+  for (const nlcohis_rec& row : {history_row("4000", 1, "C", 100), history_row("4000", 2, "G", -10)})
+    ASSERT_GE(dbi_write(currency, &row, sizeof row, 0), 0);
+  dbi_close(currency, 0);
+  // The commitment row is marked before the held history row is met.
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlcohis.m"), history_row("4000", 2, "G", 0).key1, [&] {
+    commitment_document document("marking order line PO00000001/1 fulfilled");
+    mark_commitments_fulfilled(std::string(history_row("4000", 1, "C", 0).key1, 37).c_str(), "C");
+    EXPECT_FALSE(document.end());
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  std::string flags;
+  for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m"))) flags += row.fulfilled[0];
+  EXPECT_EQ(flags, std::string(2, '\0'));
 }
 
 TEST(CommitmentSupport, ProjectKeyFields) {
