@@ -82,7 +82,7 @@ struct Order {
     ASSERT_TRUE(FileWrite(pohead_file, 2, &header, 0));
     ASSERT_TRUE(FileWrite(podet_file, 2, &line, 0));
     ASSERT_TRUE(FileWrite(podetc_file, 2, &link, 0));
-    commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, "");
+    EXPECT_TRUE(commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, ""));
   }
 };
 
@@ -180,7 +180,7 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
 
   podet_rec second = order.line;
   std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
-  commit_order_line(&order.header, &second, nullptr, 0, "");
+  EXPECT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
   close_order_line_gross_commitments("CLOSE1", &order.header, &second, nullptr);
   const std::vector<nlcohis_rec> written_off = gross_rows(company, 'X');
   ASSERT_EQ(written_off.size(), 2u);
