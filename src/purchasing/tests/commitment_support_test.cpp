@@ -198,10 +198,9 @@ TEST(CommitmentSupport, MovingADocumentsRowsBetweenTables) {
   EXPECT_NE(company.capture().find("Requisition RQ00000001 already has commitments"), std::string::npos);
 }
 
-TEST(CommitmentSupport, RequisitionRowsOfTheOlderForm) {
-  fixture::RunCompany company(R"(
+// Requisition RQ00000001: a product line coded to 4000 and a comment line.
+constexpr const char* requisition_lines = R"(
 system POFILESDD "po/"
-table nlpocom.m
 table poreqd.m
 row
   requisition_number "RQ00000001"
@@ -224,8 +223,10 @@ row
   sequence "000000"
   nominal_code "4100"
   value 1.0
-)",
-                              "po_commit_nlpocom");
+)";
+
+TEST(CommitmentSupport, RequisitionRowsOfTheOlderForm) {
+  fixture::RunCompany company(std::string(requisition_lines) + "table nlpocom.m\n", "po_commit_nlpocom");
   char header[595] = {};
   std::memcpy(header + 9, "RQ00000001", 10);
   EXPECT_EQ(commit_requisition_nlpocom(header, 1, "S1"), 1);
@@ -241,6 +242,14 @@ row
   ponlcode_rec coding{};
   EXPECT_TRUE(position_coding_row_for_nominal("RRQ00000001   1", "4000", &coding));
   EXPECT_FALSE(position_coding_row_for_nominal("RRQ00000001   1", "4100", &coding));
+}
+
+TEST(CommitmentSupport, RequisitionRowsWithoutTheirTableAreNotTakenAsRaised) {
+  fixture::RunCompany company(requisition_lines, "po_commit_nlpocom_no_table");
+  char header[595] = {};
+  std::memcpy(header + 9, "RQ00000001", 10);
+  EXPECT_EQ(commit_requisition_nlpocom(header, 1, "S1"), 0);
+  EXPECT_NE(fixture::system_log_text().find("could not be opened"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(CommitmentSupport, WhatALocationReceivedAndWasInvoiced) {
