@@ -6,18 +6,26 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/gross_closing.h"
+#include "src/purchasing/commitments/gross_received_rows.h"
+#include "src/purchasing/commitments/project_commitment_rows.h"
 #include "src/purchasing/commitments/gross_receipts.h"
 #include "src/purchasing/commitments/order_receipt_invoice.h"
 #include "src/purchasing/orders/podetc_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "src/tables/project_keys.h"
+#include "src/tables/project_tables.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -136,6 +144,85 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
   EXPECT_TRUE(gross_rows(company, 'R').empty());
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);
   EXPECT_EQ(gross_rows(company, 'A').size(), 2u);
+}
+
+TEST(GrossPostings, AnInvoiceMeetingAHeldReceivedRowPostsNothing) {
+  fixture::RunCompany company(company_text(), "po_gross_received_held", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0));
+  const std::vector<nlcohis_rec> received = gross_rows(company, 'R');
+  ASSERT_EQ(received.size(), 1u);
+  std::array<char, 400> invoice_header{}, invoice_line{};
+  std::snprintf(invoice_line.data() + 8, 11, "%-10.10s", "INV1");
+  const double value = 40;
+  std::memcpy(invoice_line.data() + 192, &value, sizeof value);
+  order.line.amount = 40;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlcohisg.m"), received[0].key1, [&] {
+    EXPECT_EQ(commit_order_invoice(invoice_header.data(), invoice_line.data(), &order.header, &order.line,
+                                   reinterpret_cast<const char*>(&order.link), 2, nullptr),
+              0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  // The received row still waits for its invoice, which left no trace.
+  ASSERT_EQ(gross_rows(company, 'R').size(), 1u);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].value, -100);
+  EXPECT_TRUE(gross_rows(company, 'A').empty());
+}
+
+// A gross project commitment row of line 1 of order PO1, project P1 and
+// expense MAT in period 202603 (line 2 for another commitment).
+prco_rec project_row(const char* line, int sequence, const char* type, double value) {
+  prco_record record{};
+  prco_key_fields fields = project_commitment_fields("P1", "MAT", "202603", '2', "PO1       ", line);
+  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", sequence);
+  prco_key1_pack(record.row.key1, &fields);
+  std::snprintf(record.row.type, sizeof record.row.type, "%s", type);
+  record.row.value = record.row.base_value = value;
+  return record.row;
+}
+
+TEST(GrossPostings, AnInvoiceConsumesTheFirstReceivedProjectRowOfItsCommitment) {
+  struct {
+    const char* name;
+    double amount;
+    int held;  // the row another user holds (of those below), -1 none
+    bool stands;
+    std::vector<double> values;  // of the rows of type "R" left, in key order
+  } cases[] = {
+      {"part of the first", -40, -1, true, {-60, -50, -30}},
+      {"all of the first", -100, -1, true, {-50, -30}},
+      {"another commitment's row held", -40, 3, true, {-60, -50, -30}},
+      {"its own row held", -40, 1, false, {-100, -50, -30}},
+  };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    fixture::RunCompany company("table prcog.m\n", "po_gross_received_project");
+    const prco_rec rows[] = {project_row("   1", 1, "C", 200), project_row("   1", 2, "R", -100),
+                             project_row("   1", 3, "R", -50), project_row("   2", 1, "R", -30)};
+    for (const prco_rec& row : rows) {
+      prco_record record{};
+      record.row = row;
+      ASSERT_TRUE(prcog_write(&record, 2, 0));
+    }
+    const auto post = [&] {
+      commitment_document document("an invoice of PO1 line 1");
+      reduce_received_gross_project_row(project_commitment_fields("P1", "MAT", "202603", '2', "PO1       ", "   1"),
+                                        entry.amount, entry.amount);
+      EXPECT_EQ(document.end(), entry.stands);
+    };
+    if (entry.held >= 0)
+      fixture::while_row_held_elsewhere(company.file("pr/prcog.m"), rows[entry.held].key1, post);
+    else
+      post();
+    std::vector<double> values;
+    for (const prco_rec& row : fixture::rows_of<prco_rec>(company.file("pr/prcog.m")))
+      if (row.type[0] == 'R') values.push_back(row.value);
+    EXPECT_EQ(values, entry.values);
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
 }
 
 TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
