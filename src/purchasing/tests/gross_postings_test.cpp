@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
@@ -223,6 +225,34 @@ TEST(GrossPostings, AnInvoiceConsumesTheFirstReceivedProjectRowOfItsCommitment) 
     EXPECT_EQ(values, entry.values);
   }
   unsetenv("CYCLOR_LOCKWAIT");
+}
+
+TEST(GrossPostings, AnInvoiceMissingOneCodingLinesCommitmentPostsNothing) {
+  fixture::RunCompany company(company_text(), "po_gross_invoice_missing", {"DA0269", "DA0585"}, "<ENTER>\n");
+  Order order;
+  podet_rec second = order.line;
+  std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
+  ASSERT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
+  // The second coding line's commitment is gone; the first one's is posted
+  // before that is found.
+  const int handle = dbi_open(company.file("nl/nlcohisg.m").c_str(), 1, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-16.16s2%-14.14s%6d%6d", "5000", "PO00000001   2", 1, 1);
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 1, nullptr, 0), 0);
+  ASSERT_GE(dbi_erase(handle, 0), 0);
+  dbi_close(handle, 0);
+  std::array<char, 400> invoice_header{}, invoice_line{};
+  std::snprintf(invoice_line.data() + 8, 11, "%-10.10s", "INV1");
+  const double value = 50;
+  std::memcpy(invoice_line.data() + 192, &value, sizeof value);
+  second.amount = 50;
+  EXPECT_EQ(commit_order_invoice(invoice_header.data(), invoice_line.data(), &order.header, &second, nullptr, 2,
+                                 nullptr),
+            0);
+  EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
+  EXPECT_TRUE(gross_rows(company, 'A').empty());
+  ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 30);
 }
 
 TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
