@@ -107,7 +107,7 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
   fixture::RunCompany company(company_text(), "po_gross_receipt", {"DA0269", "DA0585"});
   Order order;
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0));
   ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);
   std::vector<nlcohis_rec> received = gross_rows(company, 'R');
@@ -259,23 +259,32 @@ TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
   fixture::RunCompany company(company_text(), "po_gross_receipt_cases", {"DA0269", "DA0585"}, "<ENTER>\n");
   Order order;
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 70);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].value, -30);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].outstanding, 70);
-  commit_receipt_gross("GRN2", "PO00000001/1", "4000-100", "", "", 90.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN2", "PO00000001/1", "4000-100", "", "", 90.0));
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, -20);  // no floor
   // A nominal code the line is not coded to: no commitment row, nothing written.
-  commit_receipt_gross("GRN3", "PO00000001/1", "9999", "", "", 5.0);
+  EXPECT_FALSE(commit_receipt_gross("GRN3", "PO00000001/1", "9999", "", "", 5.0));
   EXPECT_EQ(gross_rows(company, 'R').size(), 2u);
   EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
+}
+
+TEST(GrossPostings, AReceiptWithoutItsGrossTableIsNotTakenAsPosted) {
+  std::string text = company_text();
+  text.replace(text.find("table nlcohisg.m\n"), std::strlen("table nlcohisg.m\n"), "");
+  fixture::RunCompany company(text, "po_gross_receipt_no_table", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  EXPECT_FALSE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
 }
 
 TEST(GrossPostings, AVoidLinePostsNothing) {
   fixture::RunCompany company(company_text(), "po_gross_receipt_void", {"DA0269", "DA0585"});
   Order order('V');
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
   EXPECT_TRUE(gross_rows(company, 'R').empty());
 }
@@ -284,7 +293,7 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
   fixture::RunCompany company(company_text(), "po_gross_reverse", {"DA0269", "DA0585"});
   Order order;
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   // A received row first in the table, its commitment gone.
   nlcohis_rec orphan{};
   std::snprintf(orphan.key1, sizeof orphan.key1, "%-16.16s2%-14.14s%6d%6d", "0000", "PO00000009   1", 0, 2);
