@@ -84,6 +84,26 @@ TEST(CommitmentSupport, OutstandingValuesRecalculatedFromTheHistory) {
   EXPECT_EQ(outstanding, (std::vector<double>{40, 40, 40, 0, 0}));
 }
 
+TEST(CommitmentSupport, ARecalculationMeetingAHeldRowChangesNothing) {
+  fixture::RunCompany company("table nlcohis.m\n", "po_outstanding_recalc_held");
+  const int handle = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  for (const nlcohis_rec& row :
+       {history_row("4000", 1, "C", 100), history_row("4000", 2, "G", -60), history_row("4000", 3, "A", -40)})
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+  // The "G" row is rewritten before the held "A" row is met.
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlcohis.m"), history_row("4000", 3, "A", 0).key1, [&] {
+    commitment_document document("recalculating order line PO00000001/1");
+    recalc_line_outstanding(handle, -1, "PO00000001   1", 2, 2, nullptr);
+    EXPECT_FALSE(document.end());
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  dbi_close(handle, 0);
+  for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m")))
+    EXPECT_EQ(row.outstanding, 0) << row.key1;
+}
+
 TEST(CommitmentSupport, DeferredInvoiceLinks) {
   fixture::RunCompany company("table nlintcom.m\n", "po_invoice_links");
   commitment_posting_rows rows{};
