@@ -271,13 +271,17 @@ TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
   EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
 }
 
-TEST(GrossPostings, AReceiptWithoutItsGrossTableIsNotTakenAsPosted) {
+TEST(GrossPostings, WithoutTheGrossTableNothingPassesForPosted) {
   std::string text = company_text();
   text.replace(text.find("table nlcohisg.m\n"), std::strlen("table nlcohisg.m\n"), "");
-  fixture::RunCompany company(text, "po_gross_receipt_no_table", {"DA0269", "DA0585"});
+  fixture::RunCompany company(text, "po_gross_no_table", {"DA0269", "DA0585"});
   Order order;
-  order.file();
+  ASSERT_TRUE(FileWrite(pohead_file, 2, &order.header, 0));
+  ASSERT_TRUE(FileWrite(podet_file, 2, &order.line, 0));
+  EXPECT_FALSE(commit_order_line(&order.header, &order.line, reinterpret_cast<const char*>(&order.link), 0, ""));
   EXPECT_FALSE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
+  EXPECT_FALSE(uncommit_order(&order.header));
+  EXPECT_NE(fixture::system_log_text().find("could not be opened"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(GrossPostings, AVoidLinePostsNothing) {
