@@ -245,6 +245,14 @@ row
   value 1.0
 )";
 
+TEST(CommitmentSupport, AnOrdersCommitmentsWithoutTheirTableAreNotTakenAsMoved) {
+  fixture::RunCompany company("", "po_fetch_no_table");
+  pohead_rec header{};
+  std::memcpy(header.order_no, "PO00000001", 10);
+  EXPECT_EQ(fetch_order_commitments(&header, "B"), 0);
+  EXPECT_NE(fixture::system_log_text().find("could not be opened"), std::string::npos) << fixture::system_log_text();
+}
+
 TEST(CommitmentSupport, RequisitionRowsOfTheOlderForm) {
   fixture::RunCompany company(std::string(requisition_lines) + "table nlpocom.m\n", "po_commit_nlpocom");
   char header[595] = {};
