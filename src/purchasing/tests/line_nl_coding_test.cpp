@@ -143,6 +143,9 @@ TEST(LineNlCoding, ANewLineOpensWithTheDefaultCodeAndTheWholeValue) {
   // The page's last row is blank: F6 stays; F9 stores the one row.
   const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"), "<F6>\n<ENTER>\n<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  // The legend's three lines, the third beside the second.
+  EXPECT_TRUE(shows(run, "F1 Leave, F2 Look-up, F4 Insert, F5 Delete\nF3 First, F6 Next, F7 Prev, F9 Accept   F8 Val/%"))
+      << run.capture;
   EXPECT_TRUE(shows(run, "Complete this page before going to the next")) << run.capture;
   EXPECT_EQ(stored_codings(), (std::vector<Coding>{{"000000", "4000", 100}}));
 }
