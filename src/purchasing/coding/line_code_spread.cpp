@@ -190,7 +190,20 @@ bool po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimal
 double po_nl_nonrec_total(const char* prefix) {
   char text[po_coding::line_prefix_length + 1];
   std::snprintf(text, sizeof text, "%-23.23s", prefix ? prefix : "");
-  return sum_of_codings(text, [](const HeldCoding& coding) { return coding.extension.non_recov_vat; });
+  // Read as the codings stand, holding none: a coding another user holds
+  // neither stops the sum nor is left out of it.
+  const std::string line(text);
+  double sum = 0;
+  ponlcode_rec row{};
+  std::string key;
+  for (bool found = po_coding::first_with_prefix(line, line, &row); found;
+       found = po_coding::next_with_prefix(key, line, &row)) {
+    key = po_coding::row_key(row);
+    ponlcode_rec coding{};
+    ponlcode_xstruct extension{};
+    if (po_coding::read_row(key, &coding, &extension)) sum += extension.non_recov_vat;
+  }
+  return sum;
 }
 
 double po_invoice_nonrec_total(const char* reference) {

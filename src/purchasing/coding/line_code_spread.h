@@ -36,7 +36,8 @@ struct po_invoice_entry_line {
 // nothing changed, when a row is held by another user or a write fails.
 [[nodiscard]] bool po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimals);
 
-// The non-recoverable VAT of the "I" codings of the invoice line.
+// The non-recoverable VAT of the "I" codings of the invoice line, read as
+// they stand (no coding held, none left out).
 double po_invoice_nonrec_total(const char* reference);
 // The non-recoverable VAT of the codings whose key begins with the
 // 23-character prefix (type letter and reference).

@@ -167,4 +167,15 @@ TEST(LineCodeSpread, ARowHeldByAnotherUserLeavesTheWholeLineAsItWas) {
   unsetenv("CYCLOR_LOCKWAIT");
 }
 
+TEST(LineCodeSpread, TheNonRecoverableTotalCountsACodingAnotherUserHolds) {
+  fixture::RunCompany company(tables, "po_coding_nonrec_total_held", {"DA0370", "DA0361"});
+  write_line('I', "INV1              1", {{66, 6}, {44, 4}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  char key[64];
+  std::snprintf(key, sizeof key, "I%-22.22s%06d", "INV1              1", 0);
+  fixture::while_row_held_elsewhere(company.path() + "/po/ponlcode.m", key,
+                                    [&] { EXPECT_DOUBLE_EQ(po_invoice_nonrec_total("INV1              1"), 10); });
+  unsetenv("CYCLOR_LOCKWAIT");
+}
+
 }  // namespace
