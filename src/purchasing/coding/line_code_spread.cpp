@@ -125,7 +125,7 @@ struct Reapportioning {
 
 }  // namespace
 
-void po_nl_codes_reapportion(char type, const char* reference, double new_total, double old_total,
+bool po_nl_codes_reapportion(char type, const char* reference, double new_total, double old_total,
                              const char* vat_code, int decimals) {
   const Reapportioning step{type, vat_code ? vat_code : "", decimals, old_total != 0 ? new_total / old_total : 1,
                             LegalPaperMode() != 0};
@@ -150,16 +150,16 @@ void po_nl_codes_reapportion(char type, const char* reference, double new_total,
   const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
     step.set_value(last, rounded(last.row.value + rest, decimals));
   });
-  if (stand) rows.commit();
+  return stand && rows.commit();
 }
 
-void po_invoice_line_reapportion(const po_invoice_entry_line& line, double old_total, int decimals) {
+bool po_invoice_line_reapportion(const po_invoice_entry_line& line, double old_total, int decimals) {
   const char type = UsingDA0370And0361() && line.vat_kind == 'V' ? 'V' : 'I';
   const double value = line.priced == 'Y' ? rounded(line.quantity * line.price, decimals) : line.line_value;
-  po_nl_codes_reapportion(type, line.reference, value, old_total, "", decimals);
+  return po_nl_codes_reapportion(type, line.reference, value, old_total, "", decimals);
 }
 
-void po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimals) {
+bool po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimals) {
   const std::string prefix = po_coding::line_prefix(reference, UsingDA0615() ? 'T' : 'I');
   if (!UsingDA0370And0361() && rounded(nonrec_total, 6) == 0) nonrec_total = 0;
   const double total = rounded(nonrec_total, decimals);
@@ -184,13 +184,26 @@ void po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimal
     last.extension.non_recov_vat = rounded(last.extension.non_recov_vat + rest, decimals);
     last.row.base_value = po_nl_base_value(last.row.value, decimals);
   });
-  if (stand) rows.commit();
+  return stand && rows.commit();
 }
 
 double po_nl_nonrec_total(const char* prefix) {
   char text[po_coding::line_prefix_length + 1];
   std::snprintf(text, sizeof text, "%-23.23s", prefix ? prefix : "");
-  return sum_of_codings(text, [](const HeldCoding& coding) { return coding.extension.non_recov_vat; });
+  // Read as the codings stand, holding none: a coding another user holds
+  // neither stops the sum nor is left out of it.
+  const std::string line(text);
+  double sum = 0;
+  ponlcode_rec row{};
+  std::string key;
+  for (bool found = po_coding::first_with_prefix(line, line, &row); found;
+       found = po_coding::next_with_prefix(key, line, &row)) {
+    key = po_coding::row_key(row);
+    ponlcode_rec coding{};
+    ponlcode_xstruct extension{};
+    if (po_coding::read_row(key, &coding, &extension)) sum += extension.non_recov_vat;
+  }
+  return sum;
 }
 
 double po_invoice_nonrec_total(const char* reference) {

@@ -177,9 +177,10 @@ class CodingScreen {
       fkeys(first.c_str(), second.c_str(), 0);
       return;
     }
-    const std::string first = join_msgs("1", po_nl_context_of_run().nominal ? "2" : "", "F4Insert", "5", "9");
-    const std::string second = join_msgs("3", "6", "7", "F8Toggle", vat_glcodes, nonrec, show_vat);
-    fkeys(first.c_str(), second.c_str(), 0);
+    const std::string first = join_msgs("1", po_nl_context_of_run().nominal ? "2" : "", "F4Insert", "5");
+    const std::string second = join_msgs("3", "6", "7", "9");
+    const std::string third = join_msgs("F8Toggle", vat_glcodes, nonrec, show_vat);
+    fkeys(first.c_str(), second.c_str(), third.c_str(), 0);
   }
 
   std::vector<int> allowed_keys() {

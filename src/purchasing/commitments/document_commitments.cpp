@@ -14,6 +14,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/commitments/commitment_access.h"
@@ -34,12 +35,19 @@ constexpr std::size_t stamp_text_width = 10;
 constexpr std::size_t line_type_offset = 15;
 constexpr std::size_t comment_kind_offset = 17;
 
-// The commitment tables of a document, opened for one entry point.
+// The commitment tables of a document, opened for one entry point. A table
+// the settings keep that does not open fails the posting document: its
+// commitments must not pass for raised or removed.
 struct DocumentTables {
   int currency = -1;
   int vote = -1;
   int gross = -1;
-  explicit DocumentTables(const char* tagged_header) { open_commitment_tables(tagged_header, &currency, &vote, &gross); }
+  explicit DocumentTables(const char* tagged_header) {
+    open_commitment_tables(tagged_header, &currency, &vote, &gross);
+    if ((currency_commitments_kept() && currency < 0) || (gross_commitments_kept() && gross < 0) ||
+        (SysKeyYes("VL_INSTAL", "10") && vote < 0))
+      document_failed("a commitment table of the document could not be opened");
+  }
   ~DocumentTables() { close_commitment_tables(currency, vote, gross); }
   DocumentTables(const DocumentTables&) = delete;
   DocumentTables& operator=(const DocumentTables&) = delete;

@@ -12,7 +12,7 @@
 // too). The caller's header is stamped with today and the stamp text. One
 // posting document: 1, or 0 when it was rolled back whole (the system log
 // says why).
-int commit_requisition(char posting_kind, char* requisition_header, int first_order_line, const char* stamp,
+[[nodiscard]] int commit_requisition(char posting_kind, char* requisition_header, int first_order_line, const char* stamp,
                        int conversion);
 // The line walk of commit_requisition on the caller's handles.
 void commit_requisition_lines(char posting_kind, const char* tagged_header, int first_order_line,
@@ -24,16 +24,16 @@ void stamp_requisition_commitment(char* requisition_header, const char* stamp);
 // Raises the commitments of one order line; requisition_link is its
 // podetc.m row (null or zeros when none). One posting document: true when
 // it stands, false when it was rolled back whole (the system log says why).
-bool commit_order_line(const pohead_rec* header, const podet_rec* line, const char* requisition_link, int conversion,
+[[nodiscard]] bool commit_order_line(const pohead_rec* header, const podet_rec* line, const char* requisition_link, int conversion,
                        const char* reference);
 
 // Remove every commitment row of the document, line or requisition, with
 // the project commitments. A requisition's removal keeps order rows that
 // carry it in their key 4. Each is one posting document: true when it
 // stands, false when it was rolled back whole (the system log says why).
-bool uncommit_requisition(const char* requisition_header);
-bool uncommit_order(const pohead_rec* header);
-bool uncommit_order_line(const pohead_rec* header, const char* line_key);
+[[nodiscard]] bool uncommit_requisition(const char* requisition_header);
+[[nodiscard]] bool uncommit_order(const pohead_rec* header);
+[[nodiscard]] bool uncommit_order_line(const pohead_rec* header, const char* line_key);
 
 // 1, after "ord_in_nlcom_file", when the order has commitment rows.
 int order_commitments_exist(const pohead_rec* header);

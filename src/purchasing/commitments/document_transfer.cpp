@@ -10,6 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/system_log.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/commitment_access.h"
@@ -42,7 +43,10 @@ int fetch(char* tagged, const char* document_number, std::size_t company_offset,
   commitment_document document(std::string("moving the commitments of document ") + document_number);
   std::snprintf(tagged + 1 + company_offset, 4, "%-3.3s", company ? company : "");
   const int other = open_currency_table(tagged);
-  if (other != own) copy_document_commitments(tagged, own, other);
+  // A table that did not open moves nothing: that must not pass for moved.
+  if (own < 0 || other < 0) document_failed("a commitment table of document " + std::string(document_number) +
+                                            " could not be opened");
+  else if (other != own) copy_document_commitments(tagged, own, other);
   close_commitment_tables(other, -1, -1);
   close_commitment_tables(own, -1, -1);
   return document.end() ? 1 : 0;

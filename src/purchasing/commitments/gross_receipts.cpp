@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/strings.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -17,6 +18,7 @@
 #include "src/purchasing/commitments/coding_for_nominal.h"
 #include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_document.h"
+#include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 #include "src/purchasing/commitments/project_commitment_rows.h"
@@ -125,6 +127,8 @@ void receipt_gross_posting(const char* grn_reference, const char* document_line_
   int currency = -1, gross = -1;
   open_commitment_tables(document.tagged_header, &currency, nullptr, &gross);
   if (gross < 0) {
+    // Kept but not to be opened: the receipt must not pass for posted.
+    if (gross_commitments_kept()) document_failed("the gross commitments could not be opened");
     close_commitment_tables(currency, -1, gross);
     return;
   }
@@ -135,7 +139,10 @@ void receipt_gross_posting(const char* grn_reference, const char* document_line_
   nlcohis_ext extension{};
   std::snprintf(row.key1, sizeof row.key1, "%-16.16s%c%-14.14s%6d%6d", nominal_code, document.kind == 'R' ? '1' : '2',
                 line_key, std::atoi(std::string(coding.sequence, 6).c_str()), 1);
-  if (read_gross_commitment_row(&row, gross, &extension, 1)) {
+  const std::string commitment_key(row.key1, strnlen(row.key1, sizeof row.key1));
+  if (!read_gross_commitment_row(&row, gross, &extension, 1)) {
+    document_failed("the gross commitment row " + commitment_key + " could not be had");
+  } else {
     currency_conversion conversion = UsingDA0659() ? stored_rate_conversion(&row, &extension) : currency_conversion{};
     row.outstanding -= amount;
     row.base_outstanding = commitment_base_amount(row.outstanding, &row, &conversion, base_decimals);

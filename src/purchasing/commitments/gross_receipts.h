@@ -13,6 +13,6 @@ void parse_document_line_ref(char* header_key, char* line_key, const char* refer
 // the nominal code by the received amount, with its project commitment when
 // project and expense code are given; a line with status 'V' posts nothing.
 // One posting document: true when it stands, false when it was rolled back
-// whole (the system log says why).
-bool commit_receipt_gross(const char* grn_reference, const char* document_line_ref, const char* nominal_code,
+// whole or found no commitment row to post to (the system log says why).
+[[nodiscard]] bool commit_receipt_gross(const char* grn_reference, const char* document_line_ref, const char* nominal_code,
                           const char* project, const char* expense_code, double amount);

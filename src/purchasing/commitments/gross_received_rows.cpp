@@ -5,9 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/lock_wait.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/fulfilment_marks.h"
@@ -30,6 +35,23 @@ bool reduce(double* value, double* outstanding, double* base_value, double* base
   return true;
 }
 
+// A read under lock of the walk over a commitment's rows: the read again,
+// from where it stood, while another user holds the row (within the run's
+// wait). False at the end of the rows, or when the row could not be had;
+// then the document has failed, for an invoice must not stand while the
+// goods it pays stay received-not-invoiced.
+bool read_held(const std::string& what, const std::function<bool()>& read) {
+  LockWait wait(what);
+  for (;;) {
+    if (read()) return true;
+    const int status = *Geterrcode();
+    if (dbstatus::no_row(status)) return false;
+    if (status == dbstatus::locked && wait.again()) continue;
+    if (status != dbstatus::locked) document_failed(what + " could not be read");
+    return false;
+  }
+}
+
 }  // namespace
 
 void reduce_received_gross_row(const char* history_key, double amount, double base_amount) {
@@ -38,9 +60,11 @@ void reduce_received_gross_row(const char* history_key, double amount, double ba
   std::snprintf(key, sizeof key, "%-37.37s%6d", history_key, 1);
   const std::string prefix(key, commitment_coding_prefix_length);
   nlcohis_rec row{};
-  for (bool found = FileRead(nlcohisg_file, received_instance, "D", 1, key, 1, &row, 0) != 0;
-       found && std::strncmp(row.key1, prefix.c_str(), prefix.size()) == 0;
-       found = FileRead(nlcohisg_file, received_instance, "N", 1, key, 1, &row, 0) != 0) {
+  const std::string what = "the received rows of commitment " + prefix;
+  auto read = [&](const char* mode) {
+    return read_held(what, [&] { return FileRead(nlcohisg_file, received_instance, mode, 1, key, 1, &row, 0) != 0; });
+  };
+  for (bool found = read("D"); found && std::strncmp(row.key1, prefix.c_str(), prefix.size()) == 0; found = read("N")) {
     if (row.type[0] != 'R') {
       FileUnlock(nlcohisg_file, received_instance);
       continue;
@@ -64,13 +88,17 @@ void reduce_received_gross_project_row(prco_key_fields fields, double amount, do
   if (!prcog_findkey(key, project_instance, 'D', 1) &&
       !document_placed(*Geterrcode(), std::string("project commitment ") + key))
     return;
-  while (prcog_read(&record, 1, project_instance, 'N', 1, key)) {
+  const std::string what = std::string("the received rows of project commitment ") + key;
+  // The rows of the commitment lie together in key order: past them no row
+  // can be its received row, and rows of other commitments are not held.
+  while (read_held(what, [&] { return prcog_read(&record, 0, project_instance, 'N', 1, key) != 0; })) {
     prco_key_fields found{};
     prco_key1_unpack(record.row.key1, &found);
-    if (!project_key_fields_equal(&found, &fields) || record.row.type[0] != 'R') {
-      prcog_unlock(project_instance);
-      continue;
-    }
+    if (!project_key_fields_equal(&found, &fields)) return;
+    if (record.row.type[0] != 'R') continue;
+    char received[121];
+    std::snprintf(received, sizeof received, "%s", record.row.key1);
+    if (!read_held(what, [&] { return prcog_read(&record, 1, project_instance, 'D', 1, received) != 0; })) return;
     if (reduce(&record.row.value, &record.row.outstanding, &record.row.base_value, &record.row.base_outstanding,
                amount, base_amount))
       commitment_written(prcog_rewrite(&record, project_instance) != 0, std::string("received project row ") + key);

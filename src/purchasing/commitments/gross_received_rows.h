@@ -10,5 +10,5 @@
 // size) and is rewritten, otherwise it is deleted. No "R" row: nothing.
 void reduce_received_gross_row(const char* history_key, double amount, double base_amount);
 // The same on the first "R" row of the project commitment of the key fields
-// (any sequence) in prcog.m.
+// (any sequence) in prcog.m; the walk ends with the rows of that commitment.
 void reduce_received_gross_project_row(prco_key_fields fields, double amount, double base_amount);

@@ -10,6 +10,7 @@
 #include "platform/core/numbers.h"
 #include "src/assets/pb_order_amounts.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -70,7 +71,10 @@ class LinePosting {
       nlcohis_ext extension{};
       std::snprintf(row.key1, sizeof row.key1, "%-16.16s%c%-14.14s%6d%6d", coding.nominal_code, '2',
                     std::string(p_.line->order_no, 14).c_str(), std::atoi(std::string(coding.sequence, 6).c_str()), 1);
+      const std::string key(row.key1, strnlen(row.key1, sizeof row.key1));
       if (!read_row(&row, &extension, true)) {
+        // The coding lines posted before it must not stand without it.
+        document_failed("the commitment row " + key + " of a coding line could not be had");
         result = 0;
         break;
       }

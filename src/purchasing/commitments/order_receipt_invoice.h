@@ -13,16 +13,16 @@
 // The received quantity changed from before to after: the commitment rows
 // take the line's new outstanding value, a "G" history row records the
 // change. 1, or 0 when a commitment row was missing.
-int commit_order_receipt(const char* grn_reference, const pohead_rec* header, const podet_rec* after,
+[[nodiscard]] int commit_order_receipt(const char* grn_reference, const pohead_rec* header, const podet_rec* after,
                          const char* requisition_link, const podet_rec* before, int decimals,
                          const podet_xstruct* tax);
 // An invoice line matched to the order line: "A" history rows (gross first
 // with DA0585 and "NLCOMMGRS"). 1 done, 0 failed, -1 when the gross side was
 // posted and the currency side is left to the deferred invoice posting.
-int commit_order_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
+[[nodiscard]] int commit_order_invoice(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
                          const podet_rec* line, const char* requisition_link, int decimals, const podet_xstruct* tax);
 // The gross side of commit_order_invoice (nlcohisg.m, prcog.m), consuming the
 // received-not-invoiced rows. 1, or 0 when a gross commitment row was missing.
-int commit_order_invoice_gross(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
+[[nodiscard]] int commit_order_invoice_gross(const char* invoice_header, const char* invoice_line, const pohead_rec* header,
                                const podet_rec* line, const char* requisition_link, int decimals,
                                const podet_xstruct* tax);

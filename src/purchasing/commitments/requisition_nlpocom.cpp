@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -105,9 +106,15 @@ int commit_requisition_nlpocom(char* requisition_header, int sign, const char* s
   else
     AOpen((std::string(settings->nl_data_dir) + "nlpocom.m").c_str(), nullptr, 1, &nlpocom.handle, 0, 0);
   stamp_requisition_commitment(requisition_header, stamp);
-  if (lines.handle < 0 || codings.handle < 0 || nlpocom.handle < 0) return 1;
-  commitment_document document("the requisition commitments of " + text(requisition_header + 9, 10));
   const std::string number = text(requisition_header + 9, 10);
+  commitment_document document("the requisition commitments of " + number);
+  // A table that did not open would leave the requisition without its
+  // commitments while answering that they were raised.
+  if (lines.handle < 0 || codings.handle < 0 || nlpocom.handle < 0 ||
+      (SysKeyYes("VL_INSTAL", "10") && vote.handle < 0)) {
+    document_failed("a table of the requisition commitments could not be opened");
+    return document.end() ? 1 : 0;
+  }
   if (!document_placed(dbi_read(lines.handle, readmode::exact, number.c_str(), 1, 0, nullptr, 0),
                          "the lines of requisition " + number))
     return document.end() ? 1 : 0;

@@ -11,8 +11,9 @@
 // (header of 595 bytes) into nlpocom.m of the requisition's company (with
 // "POPLMULTI" "YES") or of the nominal directory, amounts negated when sign is 0,
 // and stamps the header. One posting document: 1, or 0 when it was rolled
-// back whole (the system log says why).
-int commit_requisition_nlpocom(char* requisition_header, int sign, const char* stamp);
+// back whole or a table of it could not be opened (the system log says
+// why).
+[[nodiscard]] int commit_requisition_nlpocom(char* requisition_header, int sign, const char* stamp);
 // The rows of one requisition line's coding lines. 1.
 int commit_requisition_line_nlpocom(const char* requisition_header, const char* requisition_line, int coding_handle,
                                     int nlpocom_handle, int sign, int vote_handle);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/coding_for_nominal.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/document_transfer.h"
 #include "src/purchasing/commitments/fulfilment_marks.h"
 #include "src/purchasing/commitments/requisition_nlpocom.h"
@@ -25,6 +27,7 @@
 #include "src/purchasing/commitments/location_amounts.h"
 #include "src/purchasing/commitments/outstanding_values.h"
 #include "src/purchasing/orders/podetc_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -81,6 +84,26 @@ TEST(CommitmentSupport, OutstandingValuesRecalculatedFromTheHistory) {
   EXPECT_EQ(outstanding, (std::vector<double>{40, 40, 40, 0, 0}));
 }
 
+TEST(CommitmentSupport, ARecalculationMeetingAHeldRowChangesNothing) {
+  fixture::RunCompany company("table nlcohis.m\n", "po_outstanding_recalc_held");
+  const int handle = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  for (const nlcohis_rec& row :
+       {history_row("4000", 1, "C", 100), history_row("4000", 2, "G", -60), history_row("4000", 3, "A", -40)})
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+  // The "G" row is rewritten before the held "A" row is met.
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlcohis.m"), history_row("4000", 3, "A", 0).key1, [&] {
+    commitment_document document("recalculating order line PO00000001/1");
+    recalc_line_outstanding(handle, -1, "PO00000001   1", 2, 2, nullptr);
+    EXPECT_FALSE(document.end());
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  dbi_close(handle, 0);
+  for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m")))
+    EXPECT_EQ(row.outstanding, 0) << row.key1;
+}
+
 TEST(CommitmentSupport, DeferredInvoiceLinks) {
   fixture::RunCompany company("table nlintcom.m\n", "po_invoice_links");
   commitment_posting_rows rows{};
@@ -133,6 +156,25 @@ TEST(CommitmentSupport, FulfilledMarksAndReceivedRows) {
   EXPECT_DOUBLE_EQ(total, 30);
 }
 
+TEST(CommitmentSupport, AFulfilledMarkMeetingAHeldRowFailsItsDocument) {
+  fixture::RunCompany company("table nlcohis.m\n", "po_fulfilled_marks_held", {"DA0585"});
+  const int currency = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);
+  for (const nlcohis_rec& row : {history_row("4000", 1, "C", 100), history_row("4000", 2, "G", -10)})
+    ASSERT_GE(dbi_write(currency, &row, sizeof row, 0), 0);
+  dbi_close(currency, 0);
+  // The commitment row is marked before the held history row is met.
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlcohis.m"), history_row("4000", 2, "G", 0).key1, [&] {
+    commitment_document document("marking order line PO00000001/1 fulfilled");
+    mark_commitments_fulfilled(std::string(history_row("4000", 1, "C", 0).key1, 37).c_str(), "C");
+    EXPECT_FALSE(document.end());
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  std::string flags;
+  for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m"))) flags += row.fulfilled[0];
+  EXPECT_EQ(flags, std::string(2, '\0'));
+}
+
 TEST(CommitmentSupport, ProjectKeyFields) {
   prco_key_fields a{};
   std::snprintf(a.project, sizeof a.project, "P1");
@@ -176,10 +218,9 @@ TEST(CommitmentSupport, MovingADocumentsRowsBetweenTables) {
   EXPECT_NE(company.capture().find("Requisition RQ00000001 already has commitments"), std::string::npos);
 }
 
-TEST(CommitmentSupport, RequisitionRowsOfTheOlderForm) {
-  fixture::RunCompany company(R"(
+// Requisition RQ00000001: a product line coded to 4000 and a comment line.
+constexpr const char* requisition_lines = R"(
 system POFILESDD "po/"
-table nlpocom.m
 table poreqd.m
 row
   requisition_number "RQ00000001"
@@ -202,8 +243,18 @@ row
   sequence "000000"
   nominal_code "4100"
   value 1.0
-)",
-                              "po_commit_nlpocom");
+)";
+
+TEST(CommitmentSupport, AnOrdersCommitmentsWithoutTheirTableAreNotTakenAsMoved) {
+  fixture::RunCompany company("", "po_fetch_no_table");
+  pohead_rec header{};
+  std::memcpy(header.order_no, "PO00000001", 10);
+  EXPECT_EQ(fetch_order_commitments(&header, "B"), 0);
+  EXPECT_NE(fixture::system_log_text().find("could not be opened"), std::string::npos) << fixture::system_log_text();
+}
+
+TEST(CommitmentSupport, RequisitionRowsOfTheOlderForm) {
+  fixture::RunCompany company(std::string(requisition_lines) + "table nlpocom.m\n", "po_commit_nlpocom");
   char header[595] = {};
   std::memcpy(header + 9, "RQ00000001", 10);
   EXPECT_EQ(commit_requisition_nlpocom(header, 1, "S1"), 1);
@@ -219,6 +270,14 @@ row
   ponlcode_rec coding{};
   EXPECT_TRUE(position_coding_row_for_nominal("RRQ00000001   1", "4000", &coding));
   EXPECT_FALSE(position_coding_row_for_nominal("RRQ00000001   1", "4100", &coding));
+}
+
+TEST(CommitmentSupport, RequisitionRowsWithoutTheirTableAreNotTakenAsRaised) {
+  fixture::RunCompany company(requisition_lines, "po_commit_nlpocom_no_table");
+  char header[595] = {};
+  std::memcpy(header + 9, "RQ00000001", 10);
+  EXPECT_EQ(commit_requisition_nlpocom(header, 1, "S1"), 0);
+  EXPECT_NE(fixture::system_log_text().find("could not be opened"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(CommitmentSupport, WhatALocationReceivedAndWasInvoiced) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,7 @@
 #include "src/purchasing/commitments/project_summary_tables.h"
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -88,7 +91,7 @@ TEST(DocumentCommitments, AnOrderLineRaisedAgainAndRemoved) {
   fixture::RunCompany company(company_text(), "po_commit_order", {"DA0269"}, "<ENTER>\n<ENTER>\n");
   const pohead_rec header = order_header();
   const podet_rec line = order_line(1);
-  commit_order_line(&header, &line, nullptr, 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
   const std::vector<nlcohis_rec> rows = rows_of(company, "nlcohis.m");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_STREQ(rows[0].key1, "4000-100        2PO00000001   1     0     1");
@@ -107,23 +110,48 @@ TEST(DocumentCommitments, AnOrderLineRaisedAgainAndRemoved) {
   EXPECT_TRUE(rows_of(company, "nlcohisg.m").empty());  // gross rows only with DA0585
 
   // Raised again: history 2 under each coding line.
-  commit_order_line(&header, &line, nullptr, 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
   EXPECT_EQ(keys_of(company, "nlcohis.m"),
             (std::vector<std::string>{"4000-100        2PO00000001   1     0     1",
                                       "4000-100        2PO00000001   1     0     2",
                                       "5000            2PO00000001   1     1     1",
                                       "5000            2PO00000001   1     1     2"}));
   const podet_rec second = order_line(2);
-  commit_order_line(&header, &second, nullptr, 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &second, nullptr, 0, ""));
   EXPECT_EQ(order_commitments_exist(&header), 1);
   EXPECT_NE(company.capture().find("Order PO00000001 already has commitments"), std::string::npos);
 
-  uncommit_order_line(&header, "PO00000001   1");
+  EXPECT_TRUE(uncommit_order_line(&header, "PO00000001   1"));
   EXPECT_EQ(keys_of(company, "nlcohis.m"),
             std::vector<std::string>{"6000            2PO00000001   2     0     1"});
-  uncommit_order(&header);
+  EXPECT_TRUE(uncommit_order(&header));
   EXPECT_TRUE(rows_of(company, "nlcohis.m").empty());
   EXPECT_EQ(order_commitments_exist(&header), 0);
+}
+
+TEST(DocumentCommitments, ARemovalMeetingAHeldRowRemovesNothing) {
+  // The 4000-100 row goes before the held 5000 row is met.
+  const pohead_rec header = order_header();
+  struct {
+    const char* name;
+    std::function<bool()> removal;
+  } cases[] = {
+      {"the order line", [&] { return uncommit_order_line(&header, "PO00000001   1"); }},
+      {"the order", [&] { return uncommit_order(&header); }},
+  };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    fixture::RunCompany company(company_text(), "po_uncommit_held", {"DA0269"});
+    const podet_rec line = order_line(1);
+    ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
+    const std::vector<std::string> raised = keys_of(company, "nlcohis.m");
+    ASSERT_EQ(raised.size(), 2u);
+    fixture::while_row_held_elsewhere(company.file("nl/nlcohis.m"), raised[1],
+                                      [&] { EXPECT_FALSE(entry.removal()); });
+    EXPECT_EQ(keys_of(company, "nlcohis.m"), raised);
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
 }
 
 // Projects P3 below P2 below P1; expense MAT-01 in group G1, type MAT.
@@ -172,7 +200,7 @@ TEST(DocumentCommitments, ProjectCommitmentsAndTheirSummaries) {
   ASSERT_TRUE(FileWrite(ponlext_file, 2, &link, 0));
   const pohead_rec header = order_header();
   const podet_rec line = order_line(1);
-  commit_order_line(&header, &line, nullptr, 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
 
   const auto rows = fixture::rows_of<prco_rec>(company.file("pr/prco.m"));
   ASSERT_EQ(rows.size(), 1u);
@@ -194,7 +222,7 @@ TEST(DocumentCommitments, ProjectCommitmentsAndTheirSummaries) {
     EXPECT_EQ(amounts_of<prse_rec>(company, "prst.m", p + padded("MAT", 20) + "202603"), expected) << project;
     EXPECT_EQ(amounts_of<prse_rec>(company, "prse.m", p + padded("MAT-01", 20) + "202603"), expected) << project;
   }
-  uncommit_order(&header);
+  EXPECT_TRUE(uncommit_order(&header));
   EXPECT_TRUE(fixture::rows_of<prco_rec>(company.file("pr/prco.m")).empty());
   EXPECT_TRUE(rows_of(company, "nlcohis.m").empty());
   for (const char* project : {"P3", "P2", "P1"})
@@ -223,7 +251,7 @@ system NLCOMMGRS "YES"
   line.qty_invoiced = 2;
   line.quantity_229 = 4;
   line.quantity_237 = 2;
-  commit_order_line(&header, &line, nullptr, 1, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 1, ""));
   std::vector<nlcohis_rec> currency = rows_of(company, "nlcohis.m");
   std::vector<nlcohis_rec> gross = rows_of(company, "nlcohisg.m");
   ASSERT_EQ(currency.size(), 2u);
@@ -250,7 +278,7 @@ system NLCOMMGRS "YES"
   line.qty_invoiced = 2;
   line.quantity_229 = 4;
   line.quantity_237 = 2;
-  commit_order_line(&header, &line, nullptr, 1, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 1, ""));
   currency = rows_of(company, "nlcohis.m");
   gross = rows_of(company, "nlcohisg.m");
   ASSERT_EQ(currency.size(), 4u);
@@ -337,7 +365,7 @@ TEST(DocumentCommitments, RequisitionsRaisedAsOrdersAndRemoved) {
   EXPECT_EQ(commit_requisition('R', header.data(), 0, "", 0), 1);
   EXPECT_EQ(rows_of(company, "nlcohis.m").size(), 3u);
   // Removing the requisition keeps the order rows that name it in key 4.
-  uncommit_requisition(header.c_str());
+  EXPECT_TRUE(uncommit_requisition(header.c_str()));
   EXPECT_EQ(keys_of(company, "nlcohis.m"),
             (std::vector<std::string>{"4000            2PO00000009  10     0     1",
                                       "4200            2PO00000009  12     0     1"}));
@@ -372,7 +400,7 @@ row
   ASSERT_EQ(dictionary::create_table("nlcohis", company.file("vl/nlcohis.m").c_str()), 0);
   const pohead_rec header = order_header();
   const podet_rec line = order_line(1);
-  commit_order_line(&header, &line, nullptr, 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
   const auto votes = fixture::rows_of<nlcohis_rec>(company.file("vl/nlcohis.m"));
   ASSERT_EQ(votes.size(), 2u);
   EXPECT_STREQ(votes[0].key1, "V100            2PO00000001   1     0     1");
@@ -380,7 +408,7 @@ row
   EXPECT_STREQ(votes[1].key1, "VDEF            2PO00000001   1     1     1");
   EXPECT_DOUBLE_EQ(votes[1].value, 40);
   EXPECT_EQ(rows_of(company, "nlcohis.m").size(), 2u);
-  uncommit_order(&header);
+  EXPECT_TRUE(uncommit_order(&header));
   EXPECT_TRUE(fixture::rows_of<nlcohis_rec>(company.file("vl/nlcohis.m")).empty());
 }
 
@@ -388,7 +416,7 @@ TEST(DocumentCommitments, AKeyTakenMeanwhileTakesTheNextHistory) {
   fixture::RunCompany company(company_text(), "po_commit_taken", {"DA0269"});
   const pohead_rec header = order_header();
   const podet_rec line = order_line(2);
-  commit_order_line(&header, &line, nullptr, 0, "");  // history 1 of 6000
+  EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));  // history 1 of 6000
   // The posting's handle does not see the raised row, as when another
   // posting writes it between the search for the next key and the write.
   const int currency = dbi_open(company.file("nl/nlcohis.m").c_str(), 1, 0, 0);

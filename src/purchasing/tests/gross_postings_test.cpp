@@ -6,18 +6,28 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/gross_closing.h"
+#include "src/purchasing/commitments/gross_received_rows.h"
+#include "src/purchasing/commitments/project_commitment_rows.h"
 #include "src/purchasing/commitments/gross_receipts.h"
 #include "src/purchasing/commitments/order_receipt_invoice.h"
 #include "src/purchasing/orders/podetc_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "src/tables/project_keys.h"
+#include "src/tables/project_tables.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -82,7 +92,7 @@ struct Order {
     ASSERT_TRUE(FileWrite(pohead_file, 2, &header, 0));
     ASSERT_TRUE(FileWrite(podet_file, 2, &line, 0));
     ASSERT_TRUE(FileWrite(podetc_file, 2, &link, 0));
-    commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, "");
+    EXPECT_TRUE(commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, ""));
   }
 };
 
@@ -97,7 +107,7 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
   fixture::RunCompany company(company_text(), "po_gross_receipt", {"DA0269", "DA0585"});
   Order order;
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0));
   ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);
   std::vector<nlcohis_rec> received = gross_rows(company, 'R');
@@ -138,27 +148,147 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
   EXPECT_EQ(gross_rows(company, 'A').size(), 2u);
 }
 
+TEST(GrossPostings, AnInvoiceMeetingAHeldReceivedRowPostsNothing) {
+  fixture::RunCompany company(company_text(), "po_gross_received_held", {"DA0269", "DA0585"});
+  Order order;
+  order.file();
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0));
+  const std::vector<nlcohis_rec> received = gross_rows(company, 'R');
+  ASSERT_EQ(received.size(), 1u);
+  std::array<char, 400> invoice_header{}, invoice_line{};
+  std::snprintf(invoice_line.data() + 8, 11, "%-10.10s", "INV1");
+  const double value = 40;
+  std::memcpy(invoice_line.data() + 192, &value, sizeof value);
+  order.line.amount = 40;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("nl/nlcohisg.m"), received[0].key1, [&] {
+    EXPECT_EQ(commit_order_invoice(invoice_header.data(), invoice_line.data(), &order.header, &order.line,
+                                   reinterpret_cast<const char*>(&order.link), 2, nullptr),
+              0);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  // The received row still waits for its invoice, which left no trace.
+  ASSERT_EQ(gross_rows(company, 'R').size(), 1u);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].value, -100);
+  EXPECT_TRUE(gross_rows(company, 'A').empty());
+}
+
+// A gross project commitment row of line 1 of order PO1, project P1 and
+// expense MAT in period 202603 (line 2 for another commitment).
+prco_rec project_row(const char* line, int sequence, const char* type, double value) {
+  prco_record record{};
+  prco_key_fields fields = project_commitment_fields("P1", "MAT", "202603", '2', "PO1       ", line);
+  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", sequence);
+  prco_key1_pack(record.row.key1, &fields);
+  std::snprintf(record.row.type, sizeof record.row.type, "%s", type);
+  record.row.value = record.row.base_value = value;
+  return record.row;
+}
+
+TEST(GrossPostings, AnInvoiceConsumesTheFirstReceivedProjectRowOfItsCommitment) {
+  struct {
+    const char* name;
+    double amount;
+    int held;  // the row another user holds (of those below), -1 none
+    bool stands;
+    std::vector<double> values;  // of the rows of type "R" left, in key order
+  } cases[] = {
+      {"part of the first", -40, -1, true, {-60, -50, -30}},
+      {"all of the first", -100, -1, true, {-50, -30}},
+      {"another commitment's row held", -40, 3, true, {-60, -50, -30}},
+      {"its own row held", -40, 1, false, {-100, -50, -30}},
+  };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    fixture::RunCompany company("table prcog.m\n", "po_gross_received_project");
+    const prco_rec rows[] = {project_row("   1", 1, "C", 200), project_row("   1", 2, "R", -100),
+                             project_row("   1", 3, "R", -50), project_row("   2", 1, "R", -30)};
+    for (const prco_rec& row : rows) {
+      prco_record record{};
+      record.row = row;
+      ASSERT_TRUE(prcog_write(&record, 2, 0));
+    }
+    const auto post = [&] {
+      commitment_document document("an invoice of PO1 line 1");
+      reduce_received_gross_project_row(project_commitment_fields("P1", "MAT", "202603", '2', "PO1       ", "   1"),
+                                        entry.amount, entry.amount);
+      EXPECT_EQ(document.end(), entry.stands);
+    };
+    if (entry.held >= 0)
+      fixture::while_row_held_elsewhere(company.file("pr/prcog.m"), rows[entry.held].key1, post);
+    else
+      post();
+    std::vector<double> values;
+    for (const prco_rec& row : fixture::rows_of<prco_rec>(company.file("pr/prcog.m")))
+      if (row.type[0] == 'R') values.push_back(row.value);
+    EXPECT_EQ(values, entry.values);
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+}
+
+TEST(GrossPostings, AnInvoiceMissingOneCodingLinesCommitmentPostsNothing) {
+  fixture::RunCompany company(company_text(), "po_gross_invoice_missing", {"DA0269", "DA0585"}, "<ENTER>\n");
+  Order order;
+  podet_rec second = order.line;
+  std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
+  ASSERT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
+  // The second coding line's commitment is gone; the first one's is posted
+  // before that is found.
+  const int handle = dbi_open(company.file("nl/nlcohisg.m").c_str(), 1, 0, 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-16.16s2%-14.14s%6d%6d", "5000", "PO00000001   2", 1, 1);
+  ASSERT_GE(dbi_read(handle, readmode::exact, key, 1, 1, nullptr, 0), 0);
+  ASSERT_GE(dbi_erase(handle, 0), 0);
+  dbi_close(handle, 0);
+  std::array<char, 400> invoice_header{}, invoice_line{};
+  std::snprintf(invoice_line.data() + 8, 11, "%-10.10s", "INV1");
+  const double value = 50;
+  std::memcpy(invoice_line.data() + 192, &value, sizeof value);
+  second.amount = 50;
+  EXPECT_EQ(commit_order_invoice(invoice_header.data(), invoice_line.data(), &order.header, &second, nullptr, 2,
+                                 nullptr),
+            0);
+  EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
+  EXPECT_TRUE(gross_rows(company, 'A').empty());
+  ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
+  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 30);
+}
+
 TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
   fixture::RunCompany company(company_text(), "po_gross_receipt_cases", {"DA0269", "DA0585"}, "<ENTER>\n");
   Order order;
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 70);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].value, -30);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].outstanding, 70);
-  commit_receipt_gross("GRN2", "PO00000001/1", "4000-100", "", "", 90.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN2", "PO00000001/1", "4000-100", "", "", 90.0));
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, -20);  // no floor
   // A nominal code the line is not coded to: no commitment row, nothing written.
-  commit_receipt_gross("GRN3", "PO00000001/1", "9999", "", "", 5.0);
+  EXPECT_FALSE(commit_receipt_gross("GRN3", "PO00000001/1", "9999", "", "", 5.0));
   EXPECT_EQ(gross_rows(company, 'R').size(), 2u);
   EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
+}
+
+TEST(GrossPostings, WithoutTheGrossTableNothingPassesForPosted) {
+  std::string text = company_text();
+  text.replace(text.find("table nlcohisg.m\n"), std::strlen("table nlcohisg.m\n"), "");
+  fixture::RunCompany company(text, "po_gross_no_table", {"DA0269", "DA0585"});
+  Order order;
+  ASSERT_TRUE(FileWrite(pohead_file, 2, &order.header, 0));
+  ASSERT_TRUE(FileWrite(podet_file, 2, &order.line, 0));
+  EXPECT_FALSE(commit_order_line(&order.header, &order.line, reinterpret_cast<const char*>(&order.link), 0, ""));
+  EXPECT_FALSE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
+  EXPECT_FALSE(uncommit_order(&order.header));
+  EXPECT_NE(fixture::system_log_text().find("could not be opened"), std::string::npos) << fixture::system_log_text();
 }
 
 TEST(GrossPostings, AVoidLinePostsNothing) {
   fixture::RunCompany company(company_text(), "po_gross_receipt_void", {"DA0269", "DA0585"});
   Order order('V');
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
   EXPECT_TRUE(gross_rows(company, 'R').empty());
 }
@@ -167,7 +297,7 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
   fixture::RunCompany company(company_text(), "po_gross_reverse", {"DA0269", "DA0585"});
   Order order;
   order.file();
-  commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0);
+  EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   // A received row first in the table, its commitment gone.
   nlcohis_rec orphan{};
   std::snprintf(orphan.key1, sizeof orphan.key1, "%-16.16s2%-14.14s%6d%6d", "0000", "PO00000009   1", 0, 2);
@@ -180,7 +310,7 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
 
   podet_rec second = order.line;
   std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
-  commit_order_line(&order.header, &second, nullptr, 0, "");
+  EXPECT_TRUE(commit_order_line(&order.header, &second, nullptr, 0, ""));
   close_order_line_gross_commitments("CLOSE1", &order.header, &second, nullptr);
   const std::vector<nlcohis_rec> written_off = gross_rows(company, 'X');
   ASSERT_EQ(written_off.size(), 2u);

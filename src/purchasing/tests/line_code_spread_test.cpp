@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "src/purchasing/coding/coding_context.h"
 #include "src/purchasing/coding/line_code_spread.h"
 #include "src/purchasing/coding/ponlcode_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -81,7 +84,7 @@ TEST(LineCodeSpread, ReapportioningOverANewLineValue) {
     fixture::RunCompany company(tables, "po_coding_reapportion");
     po_nl_codes_set_rate(2);
     write_line('O', "PO1          1", entry.rows);
-    po_nl_codes_reapportion('O', "PO1          1", entry.new_total, entry.old_total, "", 2);
+    EXPECT_TRUE(po_nl_codes_reapportion('O', "PO1          1", entry.new_total, entry.old_total, "", 2));
     const auto rows = line_rows('O', "PO1          1");
     EXPECT_EQ(values(rows), entry.expected);
     for (const auto& row : rows) EXPECT_NEAR(row[1], row[0] / 2, 0.0051);  // base value at rate 2
@@ -94,7 +97,7 @@ TEST(LineCodeSpread, InvoiceLinesScaleTheirValueLessNonRecoverableVat) {
   write_line('I', "INV1              1", {{110, 10}, {55, 5}});
   // Priced: 3 x 100.004 rounds to 300.01; the nets 100 and 50 scale by 2.0000667.
   const po_invoice_entry_line line{"INV1              1", 3, 100.004, 'N', 0, 'Y'};
-  po_invoice_line_reapportion(line, 150, 2);
+  EXPECT_TRUE(po_invoice_line_reapportion(line, 150, 2));
   auto rows = line_rows('I', "INV1              1");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_DOUBLE_EQ(rows[0][0], 210.01);
@@ -102,7 +105,7 @@ TEST(LineCodeSpread, InvoiceLinesScaleTheirValueLessNonRecoverableVat) {
   EXPECT_DOUBLE_EQ(rows[0][2], 10);
   // Not priced: the line value counts.
   const po_invoice_entry_line unpriced{"INV1              1", 3, 100, 'N', 150, 'N'};
-  po_invoice_line_reapportion(unpriced, 300.01, 2);
+  EXPECT_TRUE(po_invoice_line_reapportion(unpriced, 300.01, 2));
   rows = line_rows('I', "INV1              1");
   EXPECT_NEAR(rows[0][0] + rows[1][0] - rows[0][2] - rows[1][2], 150, 1e-9);
 }
@@ -112,25 +115,67 @@ TEST(LineCodeSpread, SpreadingNonRecoverableVatByNetValue) {
   po_nl_codes_set_rate(1);
   write_line('I', "INV1              1", {{60, 0}, {40, 0}});
   write_line('I', "INV1              2", {{33.33, 0}, {33.33, 0}, {33.34, 0}});
-  po_nl_nonrec_spread("INV1              1", 10, 2);
+  EXPECT_TRUE(po_nl_nonrec_spread("INV1              1", 10, 2));
   auto rows = line_rows('I', "INV1              1");
   EXPECT_EQ(values(rows), (std::vector<double>{66, 44}));
   EXPECT_DOUBLE_EQ(rows[0][2], 6);
   EXPECT_DOUBLE_EQ(rows[1][2], 4);
   EXPECT_DOUBLE_EQ(po_invoice_nonrec_total("INV1              1"), 10);
   // Spread again, the nets stay 60 and 40.
-  po_nl_nonrec_spread("INV1              1", 5, 2);
+  EXPECT_TRUE(po_nl_nonrec_spread("INV1              1", 5, 2));
   EXPECT_EQ(values(line_rows('I', "INV1              1")), (std::vector<double>{63, 42}));
   // 1.00 over three equal nets: the last row takes the remainder.
-  po_nl_nonrec_spread("INV1              2", 1, 2);
+  EXPECT_TRUE(po_nl_nonrec_spread("INV1              2", 1, 2));
   rows = line_rows('I', "INV1              2");
   EXPECT_DOUBLE_EQ(rows[0][2], 0.33);
   EXPECT_DOUBLE_EQ(rows[2][2], 0.34);
   EXPECT_NEAR(po_nl_nonrec_total("IINV1              2"), 1, 1e-9);
   // A total that rounds to nothing clears the shares.
-  po_nl_nonrec_spread("INV1              1", 0.0000001, 2);
+  EXPECT_TRUE(po_nl_nonrec_spread("INV1              1", 0.0000001, 2));
   EXPECT_EQ(values(line_rows('I', "INV1              1")), (std::vector<double>{60, 40}));
   EXPECT_DOUBLE_EQ(po_invoice_nonrec_total("INV1              1"), 0);
+}
+
+TEST(LineCodeSpread, ARowHeldByAnotherUserLeavesTheWholeLineAsItWas) {
+  // The first row is changed before the held second one is met; the
+  // remainder of the new non-recoverable total would go to the held row.
+  struct {
+    const char* name;
+    const char* held;
+    std::function<bool()> spread;
+  } cases[] = {
+      {"re-apportioned, second row held", "000001",
+       [] { return po_nl_codes_reapportion('I', "INV1              1", 200, 100, "", 2); }},
+      {"re-apportioned to 0, the row to delete held", "000001",
+       [] { return po_nl_codes_reapportion('I', "INV1              1", 0, 100, "", 2); }},
+      {"non-recoverable VAT spread, second row held", "000001",
+       [] { return po_nl_nonrec_spread("INV1              1", 10, 2); }},
+  };
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    fixture::RunCompany company(tables, "po_coding_spread_held", {"DA0370", "DA0361"});
+    po_nl_codes_set_rate(1);
+    write_line('I', "INV1              1", {{60, 0}, {40, 0}});
+    char key[64];
+    std::snprintf(key, sizeof key, "I%-22.22s%s", "INV1              1", entry.held);
+    fixture::while_row_held_elsewhere(company.path() + "/po/ponlcode.m", key,
+                                      [&] { EXPECT_FALSE(entry.spread()); });
+    EXPECT_EQ(values(line_rows('I', "INV1              1")), (std::vector<double>{60, 40}));
+    EXPECT_DOUBLE_EQ(po_invoice_nonrec_total("INV1              1"), 0);
+  }
+  unsetenv("CYCLOR_LOCKWAIT");
+}
+
+TEST(LineCodeSpread, TheNonRecoverableTotalCountsACodingAnotherUserHolds) {
+  fixture::RunCompany company(tables, "po_coding_nonrec_total_held", {"DA0370", "DA0361"});
+  write_line('I', "INV1              1", {{66, 6}, {44, 4}});
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  char key[64];
+  std::snprintf(key, sizeof key, "I%-22.22s%06d", "INV1              1", 0);
+  fixture::while_row_held_elsewhere(company.path() + "/po/ponlcode.m", key,
+                                    [&] { EXPECT_DOUBLE_EQ(po_invoice_nonrec_total("INV1              1"), 10); });
+  unsetenv("CYCLOR_LOCKWAIT");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "src/purchasing/coding/coding_rows.h"
 #include "src/purchasing/tests/purchase_posting_codes.h"
 #include "src/purchasing/tests/purchase_vat_codes.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -142,6 +143,9 @@ TEST(LineNlCoding, ANewLineOpensWithTheDefaultCodeAndTheWholeValue) {
   // The page's last row is blank: F6 stays; F9 stores the one row.
   const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"), "<F6>\n<ENTER>\n<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  // The legend's three lines, the third beside the second.
+  EXPECT_TRUE(shows(run, "F1 Leave, F2 Look-up, F4 Insert, F5 Delete\nF3 First, F6 Next, F7 Prev, F9 Accept   F8 Val/%"))
+      << run.capture;
   EXPECT_TRUE(shows(run, "Complete this page before going to the next")) << run.capture;
   EXPECT_EQ(stored_codings(), (std::vector<Coding>{{"000000", "4000", 100}}));
 }
@@ -172,6 +176,29 @@ TEST(LineNlCoding, StoredCodingsEditedByPercentageAndShortened) {
     const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit", "200.00"), item.keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(stored_codings(), item.stored) << run.capture;
+  }
+}
+
+TEST(LineNlCoding, ACodingHeldByAnotherUserRefusesTheWholeLine) {
+  // The middle row deleted: the first is rewritten, the second takes the
+  // third's code and the third goes. Whichever row is held, nothing of the
+  // edit is kept and the operator is told.
+  for (const char* held : {"000001", "000002"}) {
+    SCOPED_TRACE(held);
+    const fixture::RunCompany company(
+        company_text(stored_coding(0, "4000", 100) + stored_coding(1, "5000", 60) + stored_coding(2, "6000", 40)),
+        "po_line_nl_coding_held");
+    const std::string key = po_coding::line_prefix("PO00000001   1", 'O') + held;
+    fixture::while_row_held_elsewhere(company.path() + "/po/ponlcode.m", key, [&] {
+      const fixture::ProgramRun run =
+          fixture::run_suite(company.path(), command("edit", "200.00"), "<ENTER>\n<CLEAR>160\n<F5>\n<F9>\n<ENTER>\n<F1>\n",
+                             "CYCLOR_LOCKWAIT=0.2");
+      ASSERT_EQ(run.status, 0) << run.output << run.capture;
+      EXPECT_TRUE(shows(run, "The codes were not saved")) << run.capture;
+      EXPECT_NE(run.output.find("po_line_nl_coding 0"), std::string::npos) << run.output;
+    });
+    EXPECT_EQ(stored_codings(),
+              (std::vector<Coding>{{"000000", "4000", 100}, {"000001", "5000", 60}, {"000002", "6000", 40}}));
   }
 }
 

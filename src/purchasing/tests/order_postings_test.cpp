@@ -137,7 +137,7 @@ TEST(OrderPostings, GoodsReceivedTwiceAgainstTwoCodingLines) {
   const pohead_rec header = order_header();
   podet_rec before = order_line(1);
   const podetc_rec link = requisition_link();
-  commit_order_line(&header, &before, reinterpret_cast<const char*>(&link), 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &before, reinterpret_cast<const char*>(&link), 0, ""));
   podet_rec after = before;
   after.qty_received = 4;
   const podet_xstruct tax{};
@@ -188,7 +188,7 @@ TEST(OrderPostings, RoundingRemaindersLandOnTheLastCodingLine) {
   const pohead_rec header = order_header();
   podet_rec before = order_line(3, 30);
   const podetc_rec link = requisition_link();
-  commit_order_line(&header, &before, reinterpret_cast<const char*>(&link), 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &before, reinterpret_cast<const char*>(&link), 0, ""));
   podet_rec after = before;
   after.qty_received = 20;  // posted -200.00, outstanding (30 - 20) x 10.00
   EXPECT_EQ(commit_order_receipt("GRN0001", &header, &after, reinterpret_cast<const char*>(&link), &before, 2,
@@ -224,7 +224,7 @@ TEST(OrderPostings, AFinalInvoiceByValueClosesEveryCodingLine) {
   podet_rec line = order_line(1);
   line.invoice_by_qty[0] = 'N';
   const podetc_rec link = requisition_link();
-  commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, ""));
   line.amount = 50;
   Invoice invoice("INV0001", 50, true, 1.25);
   EXPECT_EQ(commit_order_invoice(invoice.header.data(), invoice.line.data(), &header, &line,
@@ -250,7 +250,7 @@ TEST(OrderPostings, DeferredInvoiceWithGrossAndCurrencyPostsOnlyTheGrossSide) {
   const pohead_rec header = order_header();
   podet_rec line = order_line(1);
   const podetc_rec link = requisition_link();
-  commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, ""));
   line.qty_invoiced = 4;
   Invoice invoice("INV0002", 0, false);
   invoice.by_quantity(4, 10);
@@ -385,7 +385,7 @@ TEST(OrderPostings, ReceiptsAndInvoicesByLocation) {
   const podet_rec line = order_line(1);
   const podetc_rec link = requisition_link();
   const char* l = reinterpret_cast<const char*>(&link);
-  commit_order_line(&header, &line, l, 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, l, 0, ""));
   EXPECT_EQ(commit_location_receipt("GRN0001", &header, &line, l, nullptr, 2, nullptr), 1);
   std::vector<nlcohis_rec> received = rows_of_type(company, "nlcohis.m", 'G');
   ASSERT_EQ(received.size(), 4u);
@@ -420,7 +420,7 @@ TEST(OrderPostings, LocationReceiptWithoutCurrencyCommitmentsPostsNothing) {
   const pohead_rec header = order_header();
   const podet_rec line = order_line(1);
   const podetc_rec link = requisition_link();
-  commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, "");
+  EXPECT_TRUE(commit_order_line(&header, &line, reinterpret_cast<const char*>(&link), 0, ""));
   EXPECT_EQ(commit_location_receipt("GRN0001", &header, &line, reinterpret_cast<const char*>(&link), nullptr, 2,
                                     nullptr),
             1);
