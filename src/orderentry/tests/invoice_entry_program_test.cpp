@@ -335,6 +335,24 @@ TEST(InvoiceEntryProgram, F4CreditsAnInvoiceAndLinksItToTheCreditNote) {
   EXPECT_EQ(std::string(note.invoice_date), "");
 }
 
+// An automatic credit note is not offered for consolidation even where
+// "OPCONINV" offers it on other documents: the fifth detail field, where
+// the consolidation flag would stand, is the price list.
+TEST(InvoiceEntryProgram, AnAutomaticCreditNoteIsNotOfferedForConsolidation) {
+  const fixture::RunCompany company(company_text("system OPCONINV \"YES\"\n"), "ie-acn-consol", {"DA0611"});
+  // A new credit note, F4, the invoice 000017, F9 through the address
+  // block, "O" typed in the fifth detail field and F9 (refused as a price
+  // list), the field cleared and F9, F1 out of the lines, F1 (suspend).
+  const fixture::ProgramRun run = invoice_entry(
+      company, "C",
+      "<F6>\n<F4>\n000017<F9>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nO<F9>\n<ENTER>\n<CLEAR><F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(shows(run, "The price list is not on file")) << run.capture;
+  ophead_rec note{};
+  ophead_xstruct note_extension{};
+  ASSERT_TRUE(read_header("CN000021", &note, &note_extension)) << run.capture;
+  EXPECT_NE(note.consol_flag[0], 'O');
+}
+
 // A credit note left with F1 before it was stored no longer holds the
 // invoice: the invoice can be credited again.
 TEST(InvoiceEntryProgram, F1AfterF4GivesTheInvoiceBack) {
