@@ -14,6 +14,7 @@
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_section_entry.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -95,7 +96,11 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
   char comment_ext[64] = {};
   if (UsingDA0431()) FXSelect(opcomm_file, opcommc_file);
   if (!FileReadx(opcomm_file, 1, -1, "D", 1, code, 0, &comment, comment_ext, 0, 0, 0)) {
-    fpopmsg("no_such_comment", 0);
+    // A table that could not be read is said as such, never as no comment.
+    if (read_failed(*Geterrcode()))
+      oi_system_error(*Geterrcode());
+    else
+      fpopmsg("no_such_comment", 0);
     *Geterrcode() = -2;
     return;
   }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -153,6 +154,23 @@ lineno "   2"
     EXPECT_EQ(comment_text(2), "C:old two");
     EXPECT_EQ(comment_text(3), "<none>");
   }
+}
+
+// A comment table that cannot be read (its file damaged) is said as such,
+// not taken for an unknown code; nothing is written either way.
+TEST(StandardComment, AnUnreadableCommentTableIsNotAnUnknownCode) {
+  fixture::RunCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "stdcomment_unreadable");
+  std::ofstream(company.file("op/opcomm.m")) << std::string(4096, 'x');
+  company.script("<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
+  set_row_text(c.line.line.product, "DELIV");
+  oi_insert_std_comment(&c.order, &c.line);
+  EXPECT_EQ(*Geterrcode(), -2);
+  EXPECT_EQ(comment_text(1), "<none>");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("There is no standard comment"), std::string::npos) << company.capture();
 }
 
 TEST(StandardComment, UnknownCodeChangesNothing) {
