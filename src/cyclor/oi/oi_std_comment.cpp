@@ -8,12 +8,14 @@
 
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/cyclor/oi/oi_line_array.h"
 #include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_section_entry.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -23,6 +25,7 @@
 #include "src/orderlines/line_keys.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_stored_line.h"
+#include "src/orderlines/row_wait.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -41,11 +44,12 @@ void show_comment(int row, const opdet_rec& line, const opdet_xstruct& ext) {
 }
 
 // Writes a new comment line after the order's lines; with inserted lines it
-// goes in under the order's next key (or fills the pending insert). 1 done.
+// goes in under the order's next key (or fills the pending insert). 1 done;
+// 0 when it could not be written (the open transaction marked failed).
 int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
   opdet_rec& line = line_ctx->line;
   if (UsingDA0619()) {
-    if (!line_insert_write(order, line_ctx)) return 0;
+    if (!row_changed(file_status(line_insert_write(order, line_ctx)), "comment line")) return 0;
     line_ctx->last_line = std::max(line_ctx->last_line, opdet_lineno(line));
     return 1;
   }
@@ -53,11 +57,28 @@ int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
       UsingDA0514() ? last_line_number(order->header->order_no) + 1 : line_ctx->last_line + 1;
   opdet_set_key(line, text_of(order->header->order_no, 10), number);
   FXSelect(opdet_file, -1);
-  if (!FileWritex(opdet_file, line_instance, order->files->opdet, &line, &line_ctx->line_ext, 0, 0,
-                  sizeof line_ctx->line_ext))
+  if (!row_changed(file_status(FileWritex(opdet_file, line_instance, order->files->opdet, &line, &line_ctx->line_ext,
+                                          0, 0, sizeof line_ctx->line_ext)),
+                   "comment line"))
     return 0;
   line_ctx->last_line = number;
   return 1;
+}
+
+// The order's line shown at the row, read with lock (waiting while another
+// user holds it); the status: a line that could not be read, held past the
+// wait included, has marked the open transaction failed.
+int read_row_line(int handle, const char* key, opdet_rec* found, opdet_xstruct* found_ext) {
+  const int status = read_while_held({"record_locked", key, std::string("order line ") + key, true}, [&] {
+    char read_key[17];
+    std::snprintf(read_key, sizeof read_key, "%s", key);
+    FXSelect(opdet_file, -1);
+    (void)readx(opdet_file, handle, "D", 1, read_key, 1, found, found_ext, 0, 0,
+                sizeof *found_ext);  // the status code tells
+    return *Geterrcode();
+  });
+  row_read(status, "comment line");
+  return status;
 }
 
 }  // namespace
@@ -70,7 +91,11 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
   char comment_ext[64] = {};
   if (UsingDA0431()) FXSelect(opcomm_file, opcommc_file);
   if (!FileReadx(opcomm_file, 1, -1, "D", 1, code, 0, &comment, comment_ext, 0, 0, 0)) {
-    fpopmsg("no_such_comment", 0);
+    // A table that could not be read is said as such, never as no comment.
+    if (read_failed(*Geterrcode()))
+      oi_system_error(*Geterrcode());
+    else
+      fpopmsg("no_such_comment", 0);
     *Geterrcode() = -2;
     return;
   }
@@ -92,9 +117,9 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
       oi_saved_fields(line_ctx->row, key, 1);
       opdet_rec found{};
       opdet_xstruct found_ext{};
-      FXSelect(opdet_file, -1);
-      if (key[0] && readx(opdet_file, handle, "D", 1, key, 1, &found, &found_ext, 0, 0, sizeof found_ext) &&
-          opdet_of_order(found, order->header->order_no)) {
+      const int status = key[0] ? read_row_line(handle, key, &found, &found_ext) : dbstatus::missing;
+      if (read_failed(status)) return;
+      if (status >= 0 && opdet_of_order(found, order->header->order_no)) {
         if (found.line_type[0] != 'C') {
           FileUnlock(opdet_file, line_instance);
           return;
@@ -126,7 +151,8 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
       if (!write_comment_line(order, line_ctx)) return;
       char key[17];
       std::snprintf(key, sizeof key, "%.14s", line.order_no);
-      if (UsingDA0514() || UsingDA0619()) opdeth_add_line(key);
+      if ((UsingDA0514() || UsingDA0619()) && !row_changed(file_status(opdeth_add_line(key)), "line history"))
+        return;
       oi_saved_fields(line_ctx->row, key, 2);
       std::memcpy(line_ctx->line_lp.row.key, line.order_no, sizeof line_ctx->line_lp.row.key);
       lp_write(lp_write_new, 1, &line_ctx->line_lp.row, lp_record::order_line);

@@ -3,7 +3,9 @@
 // the next line key with inserted lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/dbi.h"
@@ -15,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -89,6 +92,85 @@ lineno "   2"
   EXPECT_EQ(comment_text(2), "C:Ring the bell");
   EXPECT_EQ(comment_text(3), "C:Use the back door");
   EXPECT_EQ(c.line.reading, 0);
+}
+
+// A comment line that cannot be replaced or written fails the document's
+// transaction: the line at the row held by another user past the wait, or
+// a new line whose key is already taken. Nothing of the comment is stored.
+TEST(StandardComment, ALineThatCannotBeStoredFailsTheDocument) {
+  const struct {
+    const char* name;
+    const char* held;  // the key of the line another user holds, or ""
+    int reading;
+    int last_line;
+  } cases[] = {
+      {"held line at the row", "ORD1         1", -1, 2},
+      {"new line's key taken", "", 0, 1},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(std::string(comments) + R"(
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "C"
+92 "old one"
+row
+order_no "ORD1"
+lineno "   2"
+16 "C"
+92 "old two"
+)",
+                                "stdcomment_unstored", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the scripted run waits unattended
+    const auto expand = [&] {
+      return fixture::in_child([&] {
+        if (openform("line_details") < 0) return 10;
+        OrderContexts c(order_mode::load_orders, 2);
+        c.line.row = 1;
+        c.line.page = 1;
+        c.line.reading = t.reading;
+        c.line.last_line = t.last_line;
+        char key1[17] = "ORD1         1", key2[17] = "ORD1         2";
+        oi_saved_fields(0, nullptr, 0);
+        oi_saved_fields(1, key1, 2);
+        oi_saved_fields(2, key2, 2);
+        set_row_text(c.line.line.warehouse, "d ");
+        set_row_text(c.line.line.product, "DELIV");
+        if (dbi_beginx() < 0) return 11;
+        oi_insert_std_comment(&c.order, &c.line);
+        return dbi_commitx() < 0 ? 0 : 1;
+      });
+    };
+    int child = -1;
+    if (*t.held)
+      fixture::while_row_held_elsewhere(company.file("op/opdet.m"), t.held, [&] { child = expand(); });
+    else
+      child = expand();
+    unsetenv("CYCLOR_LOCKWAIT");
+    EXPECT_EQ(child, 0) << "1: the comment's transaction committed";
+    EXPECT_EQ(comment_text(1), "C:old one");
+    EXPECT_EQ(comment_text(2), "C:old two");
+    EXPECT_EQ(comment_text(3), "<none>");
+  }
+}
+
+// A comment table that cannot be read (its file damaged) is said as such,
+// not taken for an unknown code; nothing is written either way.
+TEST(StandardComment, AnUnreadableCommentTableIsNotAnUnknownCode) {
+  fixture::RunCompany company("system LEGALPAPER \"NONE\"\ntable opdet.m\n", "stdcomment_unreadable");
+  std::ofstream(company.file("op/opcomm.m")) << std::string(4096, 'x');
+  company.script("<ENTER>\n");
+  OrderContexts c(order_mode::load_orders, 2);
+  c.line.row = 1;
+  c.line.page = 1;
+  set_row_text(c.line.line.product, "DELIV");
+  oi_insert_std_comment(&c.order, &c.line);
+  EXPECT_EQ(*Geterrcode(), -2);
+  EXPECT_EQ(comment_text(1), "<none>");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+  EXPECT_EQ(company.capture().find("There is no standard comment"), std::string::npos) << company.capture();
 }
 
 TEST(StandardComment, UnknownCodeChangesNothing) {

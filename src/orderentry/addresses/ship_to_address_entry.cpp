@@ -97,7 +97,8 @@ class AddressForm {
     int status = 0;
     postcode_setting_ = syskey("POSTCODE", syskey_quiet, nullptr, &status);
     if (status < 0) postcode_setting_.clear();
-    if (read_customer(customer_handle, header.customer, 0, &customer_) != dbstatus::ok) customer_ = Customer{};
+    customer_status_ = read_customer(customer_handle, header.customer, 0, &customer_);
+    if (customer_status_ != dbstatus::ok) customer_ = Customer{};
   }
 
   // The edit loop; 0 after F1, -1 once F9 passed every check.
@@ -178,11 +179,16 @@ class AddressForm {
       fpopmsg("record_locked", trimmed_right(code).c_str(), 0);
       return;
     }
-    if (status != dbstatus::ok) {
+    if (status == dbstatus::missing) {
       fpopmsg("no_such_record", trimmed_right(code).c_str(), 0);
       return;
     }
+    if (status != dbstatus::ok) {
+      customer_unreadable(status);
+      return;
+    }
     customer_ = chosen;
+    customer_status_ = status;
     postcode_address(&chosen.row, "OP");
     const char* lines = reinterpret_cast<const char*>(&chosen.row) + offsetof(slcust_rec, name);
     for (int line = 0; line < 5; ++line) put(header_.address[line], field_text(lines + 34 * line, 32).c_str());
@@ -228,6 +234,12 @@ class AddressForm {
       return field::division_code;
     if (!blank(extension_.customer_tax_ind) && !narrative_check("005", extension_.customer_tax_ind, 1, 1))
       return field::customer_tax_ind;
+    // Whether the addresses are validated is the customer's country: a
+    // customer that could not be read does not pass for one abroad.
+    if (customer_status_ != dbstatus::ok && customer_status_ != dbstatus::missing) {
+      customer_unreadable(customer_status_);
+      return field::ship_to_first;
+    }
     const char* country = SysKeyValue("COUNTRY", "10");
     if (trimmed_right(customer_.extension.country_ind) != trimmed_right(country ? country : "")) return 0;
     validate(header_.address[1], header_.address[2], header_.address[3], header_.address[4], extension_.ship_to);
@@ -244,6 +256,10 @@ class AddressForm {
       }
     }
     return 0;
+  }
+
+  static void customer_unreadable(int status) {
+    fpopmsg("file_error", "slcust.m", std::to_string(status).c_str(), 0);
   }
 
   bool order_acceptance_given() {
@@ -265,6 +281,7 @@ class AddressForm {
   int customer_handle_;
   std::string postcode_setting_;
   Customer customer_;
+  int customer_status_ = dbstatus::missing;  // of the read that gave customer_
 };
 
 // Mode other than -1: the ship-to lines shown until F1.

@@ -71,15 +71,16 @@ void clear_link(const char* number, char (ophead_xstruct::*field)[12]) {
 }
 
 // The history row of a copied line under its new key, its link key
-// following the new number (the project-costing charge engine).
-void copy_line_history(const std::string& source_key, const std::string& new_key, const char* new_number) {
+// following the new number (the project-costing charge engine). False,
+// shown, when the source row could not be read or the new one written.
+bool copy_line_history(const std::string& source_key, const std::string& new_key, const char* new_number) {
   opdeth_rec history{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", source_key.c_str());
   if (!FileRead(opdeth_file, history_instance, "D", 1, key, 0, &history, 0)) {
     if (*Geterrcode() != dbstatus::missing) {
       oi_system_error(*Geterrcode());
-      return;
+      return false;
     }
     history = opdeth_rec{};
     std::snprintf(history.display_key, sizeof history.display_key, "%s", source_key.c_str());
@@ -88,7 +89,9 @@ void copy_line_history(const std::string& source_key, const std::string& new_key
   std::snprintf(link, sizeof link, "%-10.10s%-8.8s", new_number, field_text(history.display_key + 10, 8).c_str());
   std::memcpy(history.display_key, link, sizeof link);
   set_text(history.line_key, sizeof history.line_key, new_key.c_str());
-  if (!FileWrite(opdeth_file, history_instance, &history, 0)) oi_system_error(*Geterrcode());
+  if (FileWrite(opdeth_file, history_instance, &history, 0)) return true;
+  oi_system_error(*Geterrcode());
+  return false;
 }
 
 // F2 at the invoice prompt: the order look-up offering the invoices that
@@ -203,7 +206,8 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
     std::snprintf(source_key, sizeof source_key, "%-10.10s%-4.4s", line.order_no, field_text(line.lineno, 4).c_str());
     char new_key[15];
     std::snprintf(new_key, sizeof new_key, "%-10.10s%-4.4s", new_number, field_text(line.lineno, 4).c_str());
-    if (charges) copy_line_history(source_key, new_key, new_number);
+    if (charges && !copy_line_history(source_key, new_key, new_number))
+      dbi_failx("the history row of a copied line could not be written");
     std::memcpy(line.order_no, new_key, 14);
     set_text(extension.update_stk, sizeof extension.update_stk, "n");
     if (!credit_note) {
@@ -217,7 +221,10 @@ void document_lines_copy(const char* source_number, const char* new_number, cons
       dbi_failx("a copied line could not be written");
     }
   }
-  if (charges) order_discounts_copy(source_number, new_number, 0);
+  if (charges && order_discounts_copy(source_number, new_number, 0) < 0) {
+    oi_system_error(*Geterrcode());
+    dbi_failx("the discounts of the document could not be copied");
+  }
 }
 
 std::string document_ledger_account(const ophead_rec& header) {

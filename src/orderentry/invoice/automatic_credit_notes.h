@@ -22,7 +22,9 @@ void acn_header_from_invoice(ophead_rec* new_header, ophead_xstruct* new_extensi
                              const ophead_xstruct* invoice_extension);
 
 // Copies every line of the source document to the new number: kind "ACN"
-// (credit note) or "AINV" (automatic invoice). A line that cannot be read
+// (credit note) or "AINV" (automatic invoice). With project costing each
+// line's history row follows it, and the document's discounts are copied
+// after the last line. A line, history row or discount that cannot be read
 // or written marks the open transaction failed.
 void document_lines_copy(const char* source_number, const char* new_number, const char* kind,
                          const ophead_xstruct* new_extension);

@@ -160,14 +160,15 @@ bool take_new_number(const invoice_entry_run& run, int key, char (&number)[11], 
   return true;
 }
 
-// The automatic-document bits of a found document, from its links.
-void automatic_bits(invoice_document* document) {
+// The automatic-document bits of a found document, from its links; an
+// automatic credit note is not offered for consolidation.
+void automatic_bits(invoice_entry_run* run, invoice_document* document) {
   document->mode &= ~(order_mode::credits_invoice | order_mode::names_document);
   if (!document->existing) return;
   const bool cn = credit(document->mode);
   if (cn && !blank(document->extension.acn_from_order, sizeof document->extension.acn_from_order)) {
     document->mode |= order_mode::credits_invoice;
-    std::memset(document->header.consol_flag, 0, sizeof document->header.consol_flag);
+    run->settings.consolidation = false;
   }
   if (!cn && !blank(document->extension.from_acn, sizeof document->extension.from_acn))
     document->mode |= order_mode::names_document;
@@ -389,7 +390,7 @@ document_selection select_document(invoice_entry_run* run, invoice_document* doc
     document->existing = status == 0;
     if (UsingProject("DA0611") || UsingProject("DA0263")) {
       run->settings.consolidation = SysKeyYes("OPCONINV", "10") != 0;
-      automatic_bits(document);
+      automatic_bits(run, document);
     }
     if (!run->main_open) {
       openform("main");

@@ -18,6 +18,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/orderlines/row_status.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/salesledger/slitem_table.h"
 #include "src/stock/credit/customer_credit.h"
@@ -28,12 +29,16 @@ constexpr int account_width = 8;
 constexpr double limit_stopped = -1;
 constexpr double limit_unchecked = -2;
 
+enum class account_read { found, none, failed };
+
 // The customer row by its account, with the extension rows the checks use
-// under DA0417; false when the account is blank or missing.
-bool read_account(const char* account, slcust_rec* row, slcust_xstruct* extension) {
-  if (blank_text(account, account_width)) return false;
+// under DA0417; none when the account is blank or not on file.
+account_read read_account(const char* account, slcust_rec* row, slcust_xstruct* extension) {
+  if (blank_text(account, account_width)) return account_read::none;
   const std::string key = fit_text(account, account_width);
-  return FileGetRow(slcust_file_no, 1, key.c_str(), row, UsingDA0417() ? extension : nullptr, 0, 0) == 1;
+  if (FileGetRow(slcust_file_no, 1, key.c_str(), row, UsingDA0417() ? extension : nullptr, 0, 0) == 1)
+    return account_read::found;
+  return no_row_of(slcust_file_no, 1) ? account_read::none : account_read::failed;
 }
 
 bool type_is(const slitem_rec& item, const char* type) { return std::strncmp(item.item_type, type, 3) == 0; }
@@ -71,17 +76,24 @@ invoice_credit_result credit_check(const invoice_credit_rules& rules, const invo
   invoice_credit_result result;
   slcust_rec customer{};
   slcust_xstruct extension{};
-  if (read_account(header.customer, &customer, &extension)) {
+  const account_read own = read_account(header.customer, &customer, &extension);
+  // A customer whose order balance cannot be read gives no credit.
+  bool unreadable = own == account_read::failed;
+  if (own == account_read::found) {
     result.order_balance = customer.order_balance;
     slcust_rec statistical{};
     slcust_xstruct statistical_extension{};
-    if (rules.statistical_orders && read_account(header.customer_stat, &statistical, &statistical_extension))
-      result.order_balance = statistical.order_balance;
+    const account_read stat = rules.statistical_orders
+                                  ? read_account(header.customer_stat, &statistical, &statistical_extension)
+                                  : account_read::none;
+    if (stat == account_read::found) result.order_balance = statistical.order_balance;
+    unreadable = stat == account_read::failed;
   }
   if (!request.exclude_current) result.order_balance -= request.counted_value;
 
   const double limit = header.customer_amount;
   if (request.check_on && limit == limit_stopped) result.over = true;
+  if (unreadable && limit != limit_unchecked) result.over = true;
   if (limit != limit_unchecked) {
     const std::string account = fit_text(header.customer_stat, account_width);
     add_items(rules, account, extension.cop_credit_check[0], request.check_on, &result);

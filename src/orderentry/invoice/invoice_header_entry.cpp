@@ -285,13 +285,14 @@ void abandon(invoice_document* document) {
   if (acn_features() && !document->existing) acn_unlink_invoice(&document->extension);
 }
 
-// F4: the invoice a new credit note credits; true when one was taken.
-bool take_credited_invoice(invoice_document* document) {
+// F4: the invoice a new credit note credits; true when one was taken. The
+// automatic credit note is not offered for consolidation.
+bool take_credited_invoice(invoice_entry_run* run, invoice_document* document) {
   openform("acn_from_invoice");
   const int taken = acn_invoice_prompt(invoice_header_handle(), &document->header, &document->extension);
   closform("acn_from_invoice");
   if (taken != -1) return false;
-  std::memset(document->header.consol_flag, 0, sizeof document->header.consol_flag);
+  run->settings.consolidation = false;
   document->mode |= order_mode::credits_invoice;
   read_document_customer(document, document->header.customer);
   return true;
@@ -402,7 +403,7 @@ header_entry_result header_entry(invoice_entry_run* run, invoice_document* docum
       continue;
     }
     if (key == fkey::f4) {
-      if (!take_credited_invoice(document)) continue;
+      if (!take_credited_invoice(run, document)) continue;
       show_document_header(*run, *document);
     } else if (key != fkey::accept) {
       continue;

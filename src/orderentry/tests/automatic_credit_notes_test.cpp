@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/appstate.h"
@@ -14,6 +15,7 @@
 #include "platform/screen/forms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -226,6 +228,64 @@ TEST(AutomaticCreditNotes, LinesAreCopiedWithTheReturnReason) {
     std::snprintf(key, sizeof key, "%s", "CN000030     3");
     EXPECT_FALSE(FileRead(opdet_file, 2, "D", 1, key, 0, &line, 0));
   }
+}
+
+// With project costing: the invoice's first line has a history row placed
+// after a line of another document, the second none.
+constexpr const char* charge_tables = "table cgsrule.m\ntable cgcrit.m\ntable cgchgsch.m\ntable cgrepos.m\ntable cgchcode.m\n";
+constexpr const char* history_rows = "table opdeth.m\nrow\n  0 \"000017       1\"\n  15 \"000017    0009\"\n";
+
+struct CostedCreditNoteCompany : fixture::RunCompany {
+  ScopedApp app{"op", "invoice_entry"};
+  explicit CostedCreditNoteCompany(const std::string& tables, const std::string& keys = "")
+      : fixture::RunCompany(std::string(invoices) + charge_tables + tables, "acn-costed", {"DA0611", "DA0514"},
+                            keys) {}
+};
+
+bool read_history(const char* line_key, opdeth_rec* history) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", line_key);
+  return FileRead(opdeth_file, 2, "D", 1, key, 0, history, 0) != 0;
+}
+
+TEST(AutomaticCreditNotes, CopiedLinesTakeTheirHistoryRowsAlong) {
+  CostedCreditNoteCompany company(history_rows);
+  ophead_xstruct document{};
+  ASSERT_GE(dbi_beginx(), 0);
+  document_lines_copy("000017", "CN000030", "ACN", &document);
+  ASSERT_GE(dbi_commitx(), 0);
+  const struct {
+    const char* line_key;
+    const char* link;
+  } cases[] = {{"CN000030     1", "CN000030  0009    "}, {"CN000030     2", "CN000030     2    "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line_key);
+    opdeth_rec history{};
+    ASSERT_TRUE(read_history(c.line_key, &history));
+    EXPECT_EQ(text(history.display_key, sizeof history.display_key), c.link);
+    EXPECT_EQ(text(history.text, sizeof history.text), "");
+  }
+  // The invoice's own row stays.
+  opdeth_rec history{};
+  ASSERT_TRUE(read_history("000017       1", &history));
+  EXPECT_EQ(text(history.display_key, sizeof history.display_key), "000017    0009    ");
+}
+
+// History rows that cannot be copied (their table's file unusable) fail
+// the copy's transaction: no copied line is left behind.
+TEST(AutomaticCreditNotes, AHistoryRowThatCannotBeCopiedFailsTheCopy) {
+  CostedCreditNoteCompany company("", "<ENTER>\n<ENTER>\n<ENTER>\n");
+  std::filesystem::create_directories(company.file("op/opdeth.m"));
+  const int child = fixture::in_child([] {
+    ophead_xstruct document{};
+    if (dbi_beginx() < 0) return 10;
+    document_lines_copy("000017", "CN000030", "ACN", &document);
+    return dbi_commitx() < 0 ? 0 : 1;
+  });
+  EXPECT_EQ(child, 0) << "1: the copy's transaction committed";
+  opdet_rec line{};
+  char key[121] = "CN000030     1";
+  EXPECT_FALSE(FileRead(opdet_file, 2, "D", 1, key, 0, &line, 0));
 }
 
 TEST(AutomaticCreditNotes, DeletingLinkedDocumentsClearsTheirLinks) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/core/dates.h"
@@ -140,6 +141,30 @@ TEST(InvoiceCreditCheck, OrderBalanceOfTheStatisticalCustomerWhenAsked) {
   EXPECT_DOUBLE_EQ(credit_check(rules, request).order_balance, 98);
   request.exclude_current = true;
   EXPECT_DOUBLE_EQ(credit_check(rules, request).order_balance, 100);
+}
+
+// A customer row that cannot be read (its table's file damaged) is not
+// taken for a customer without open orders: the check gives no credit,
+// unless the limit says no check.
+TEST(InvoiceCreditCheck, ACustomerThatCannotBeReadGivesNoCredit) {
+  const std::string items = std::string(customers).substr(std::string(customers).find("table slitem.m"));
+  const fixture::RunCompany company(items, "invoice-credit-unreadable");
+  std::ofstream(company.file("sl/slcust.m")) << std::string(4096, 'x');
+  const struct {
+    double limit;
+    bool over;
+  } cases[] = {{10000, true}, {0, true}, {-2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    ophead_rec header{};
+    std::snprintf(header.customer, sizeof header.customer, "%-8.8s", "BAL");
+    std::snprintf(header.customer_stat, sizeof header.customer_stat, "%-8.8s", "BAL");
+    header.customer_amount = c.limit;
+    invoice_credit_request request;
+    request.header = &header;
+    request.check_on = true;
+    EXPECT_EQ(credit_check(invoice_credit_rules{}, request).over, c.over);
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -256,6 +257,29 @@ TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {
   }
 }
 
+// A document another user holds is refused at the number prompt, under its
+// key (a credit note's without its prefix).
+TEST(InvoiceEntryProgram, ADocumentInUseIsRefusedAtTheNumberPrompt) {
+  const struct {
+    const char* mode;
+    const char* key;
+    const char* entered;
+    const char* expected;
+  } cases[] = {
+      {"I", "000011    ", "000011", "Document 000011     is in use by another user"},
+      {"C", "CN000015  ", "000015", "Document 000015   is in use by another user"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const fixture::RunCompany company(company_text(), "ie-held");
+    fixture::while_row_held_elsewhere(company.file("op/ophead.m"), c.key, [&] {
+      const fixture::ProgramRun run = invoice_entry(company, c.mode, std::string(c.entered) + "<F9>\n<ENTER>\n<F1>\n");
+      EXPECT_EQ(run.status, 0) << run.output << run.capture;
+      EXPECT_TRUE(shows(run, c.expected)) << run.capture;
+    });
+  }
+}
+
 TEST(InvoiceEntryProgram, HeaderFormChecksTheCustomerAndItsAccounts) {
   struct Case {
     const char* customer;
@@ -309,6 +333,41 @@ TEST(InvoiceEntryProgram, F4CreditsAnInvoiceAndLinksItToTheCreditNote) {
   EXPECT_EQ(std::string(note_extension.acn_from_order, 10), "000017    ");
   EXPECT_EQ(note_extension.match_items[0], 'n');
   EXPECT_EQ(std::string(note.invoice_date), "");
+}
+
+// An automatic credit note is not offered for consolidation even where
+// "OPCONINV" offers it on other documents: the fifth detail field, where
+// the consolidation flag would stand, is the price list.
+TEST(InvoiceEntryProgram, AnAutomaticCreditNoteIsNotOfferedForConsolidation) {
+  const fixture::RunCompany company(company_text("system OPCONINV \"YES\"\n"), "ie-acn-consol", {"DA0611"});
+  // A new credit note, F4, the invoice 000017, F9 through the address
+  // block, "O" typed in the fifth detail field and F9 (refused as a price
+  // list), the field cleared and F9, F1 out of the lines, F1 (suspend).
+  const fixture::ProgramRun run = invoice_entry(
+      company, "C",
+      "<F6>\n<F4>\n000017<F9>\n<F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nO<F9>\n<ENTER>\n<CLEAR><F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(shows(run, "The price list is not on file")) << run.capture;
+  ophead_rec note{};
+  ophead_xstruct note_extension{};
+  ASSERT_TRUE(read_header("CN000021", &note, &note_extension)) << run.capture;
+  EXPECT_NE(note.consol_flag[0], 'O');
+}
+
+// A credit note left with F1 before it was stored no longer holds the
+// invoice: the invoice can be credited again.
+TEST(InvoiceEntryProgram, F1AfterF4GivesTheInvoiceBack) {
+  const fixture::RunCompany company(company_text(), "ie-acn-left", {"DA0611"});
+  // A new credit note, F4, the invoice 000017, F1 out of the address block
+  // back to the header form, F1 leaves the credit note, F1 ends the run.
+  const fixture::ProgramRun run = invoice_entry(company, "C", "<F6>\n<F4>\n000017<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  ophead_rec invoice{};
+  ophead_xstruct extension{};
+  ASSERT_TRUE(read_header("000017", &invoice, &extension));
+  EXPECT_EQ(std::string(extension.acn_created), "") << run.capture;
+  ophead_rec note{};
+  ophead_xstruct note_extension{};
+  EXPECT_FALSE(read_header("CN000021", &note, &note_extension)) << run.capture;
 }
 
 TEST(InvoiceEntryProgram, ANewInvoiceIsStoredConfirmedOrSuspended) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/salestax/salestax.h"
@@ -16,6 +17,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/addresses/ship_to_address_entry.h"
 #include "src/salesledger/slcust_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -177,4 +179,31 @@ TEST(ShipToAddress, AChosenCustomerAndAddressFillTheFormsAndTheCustomerDecidesTh
   EXPECT_STREQ(order.extension.ord_acc_in_city, "Y");
   EXPECT_STREQ(order.header.customer, "C2      ");
   salestax::clear_address_codes();
+}
+
+// A customer chosen with F2 that another user holds is not taken: the
+// operator is told and the ship-to fields stay as they were.
+TEST(ShipToAddress, AChosenCustomerInUseIsNotTaken) {
+  const std::string keys = "<F2>\n<DOWN><F9>\n<ENTER>\n<F1>\n";
+  fixture::RunCompany company(address_tables, "ship_to_held", {"DA0263"}, keys);
+  write_customer("C3", "USA");
+  write_customer("C2", "CAN");
+  Order order("C2");
+  fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "C3      ",
+                                    [&] { EXPECT_EQ(order.enter(), 0) << company.capture(); });
+  EXPECT_NE(company.capture().find("Record C3 is in use by another user"), std::string::npos) << company.capture();
+  EXPECT_STREQ(order.header.address[0], "Name");
+  EXPECT_STREQ(order.extension.ship_to, "");
+}
+
+// The order's customer cannot be read (its table's file damaged): F9 does
+// not take it for a customer abroad and accept the addresses unvalidated.
+TEST(ShipToAddress, ACustomerThatCannotBeReadDoesNotSkipTheCheck) {
+  std::string tables = address_tables;
+  tables.erase(tables.find("table slcust.m\n"), std::string("table slcust.m\n").size());
+  fixture::RunCompany company(tables, "ship_to_unreadable", {"DA0263"}, "<F9>\n<ENTER>\n<F1>\n");
+  std::ofstream(company.file("sl/slcust.m")) << std::string(4096, 'x');
+  Order order("C2");
+  EXPECT_EQ(order.enter(), 0) << company.capture();
+  EXPECT_NE(company.capture().find("Table slcust.m cannot be read"), std::string::npos) << company.capture();
 }
