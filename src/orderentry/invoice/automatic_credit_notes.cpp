@@ -167,12 +167,22 @@ int acn_invoice_prompt(int header_handle, ophead_rec* new_header, ophead_xstruct
       fpopmsg("invalid_orig_inv", number, 0);
       continue;
     }
-    acn_header_from_invoice(new_header, new_extension, &invoice, &extension);
-    std::snprintf(extension.acn_created, sizeof extension.acn_created, "%-10.10s", new_header->order_no);
+    ophead_rec credit_note = *new_header;
+    ophead_xstruct credit_extension = *new_extension;
+    acn_header_from_invoice(&credit_note, &credit_extension, &invoice, &extension);
+    std::snprintf(extension.acn_created, sizeof extension.acn_created, "%-10.10s", credit_note.order_no);
     FXSelect(ophead_file, every_extension);
-    if (!rewritex(ophead_file, header_handle, &invoice, &extension, read_key, 0, sizeof extension))
-      oi_system_error(*Geterrcode());
+    // An invoice whose link to its credit note is not stored could be
+    // credited again: no credit note is made from it.
+    const bool linked = rewritex(ophead_file, header_handle, &invoice, &extension, read_key, 0, sizeof extension);
+    const int status = *Geterrcode();
     dbi_unlock(header_handle, 0);
+    if (!linked) {
+      oi_system_error(status);
+      return 0;
+    }
+    *new_header = credit_note;
+    *new_extension = credit_extension;
     return -1;
   }
 }

@@ -12,7 +12,8 @@ struct ophead_xstruct;
 // the invoices that may be credited; an invoice another user holds is
 // waited for): -1 when an invoice was taken and the new credit note (whose
 // number is already in the new header) built from it, 0 when the operator
-// abandoned with F1.
+// abandoned with F1 or the invoice's link to the credit note could not be
+// stored (told; the new header is then left as it was).
 int acn_invoice_prompt(int header_handle, ophead_rec* new_header, ophead_xstruct* new_extension);
 
 // The credit note's header from the invoice's: a copy under the credit
