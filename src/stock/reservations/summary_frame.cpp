@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
+#include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -32,10 +33,25 @@ std::string QuantityValue(const std::string& format, double value) {
   return trimmed_right(QuantityText(format, value));
 }
 
-std::string QuantityMask(const std::string& format) {
+namespace {
+
+// The digit of the format's decimals ("%-10.2f": '2'); none without one.
+char decimals_digit(const std::string& format) {
   const std::size_t point = format.find('.');
   const char digit = point != std::string::npos && point + 1 < format.size() ? format[point + 1] : '0';
-  return std::string("N10.") + (digit >= '0' && digit <= '9' ? std::string(1, digit) : "");
+  return digit >= '0' && digit <= '9' ? digit : '\0';
+}
+
+}  // namespace
+
+std::string QuantityMask(const std::string& format) {
+  const char digit = decimals_digit(format);
+  return std::string("N10.") + (digit ? std::string(1, digit) : "");
+}
+
+double QuantityRounded(const std::string& format, double value) {
+  const char digit = decimals_digit(format);
+  return vemoround(value, digit ? digit - '0' : 0, 0);
 }
 
 bool ReadProjectRow(const char* code, prpj_rec* row) {

@@ -14,6 +14,9 @@ std::string QuantityText(const std::string& format, double value);
 std::string QuantityValue(const std::string& format, double value);
 // The input mask of a quantity in the format ("N10.2" for "%-10.2f").
 std::string QuantityMask(const std::string& format);
+// The quantity rounded to the decimals of the format, so that quantities
+// added up compare as the user sees and enters them.
+double QuantityRounded(const std::string& format, double value);
 struct prpj_rec;
 // Reads the project's row; false when there is no such project.
 bool ReadProjectRow(const char* code, prpj_rec* row);
