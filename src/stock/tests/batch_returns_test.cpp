@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/dictionary.h"
@@ -165,24 +166,28 @@ TEST(BatchReturns, ABatchHeldByAnotherUserRefusesTheReturn) {
   EXPECT_DOUBLE_EQ(r.memos()[0].quantity, 3);
 }
 
-// A memo or queue table held by another user (a clear-down) is not a batch
-// gone: the return fails its transaction rather than pass the candidate
-// over and have the goods received as new.
-TEST(BatchReturns, AMemoOrQueueTableHeldElsewhereRefusesTheReturn) {
+// A memo or queue table held by another user (a clear-down), or a work
+// table that cannot be made, is not a batch gone: the return fails its
+// transaction rather than pass the candidate over and have the goods
+// received as new.
+TEST(BatchReturns, TablesThatFailRefuseTheReturn) {
   const struct {
     const char* name;
-    const char* table;
+    const char* held;  // the table held elsewhere; none: the work directory is gone
     const char* failure;
   } cases[] = {
       {"return_memo_held", "op/opmem.m", "memo row of the return"},
-      {"return_queue_held", "stque.m", "queue record of the return"},
+      {"return_queue_held", "st/stque.m", "queue record of the return"},
+      {"return_no_work_table", nullptr, "work table of the return"},
   };
   for (const auto& c : cases) {
     Returns r(c.name, {}, "DA0651\n");
     r.issued("000001", 3);
-    const std::string path = std::string(c.table) == "stque.m" ? r.company_.company_.stock_path("stque.m")
-                                                               : r.company_.company_.dir() + "/" + c.table;
-    const stock_fixture::TableHeldElsewhere held(path);
+    std::optional<stock_fixture::TableHeldElsewhere> held;
+    if (c.held)
+      held.emplace(r.company_.company_.dir() + "/" + c.held);
+    else
+      std::filesystem::remove_all(r.company_.company_.dir() + "/work");
     ASSERT_EQ(dbi_beginx(), 0);
     int abort_flag = 0;
     EXPECT_DOUBLE_EQ(BatchReturn("V", "op", "Recv", "10:15:00", "01/02/24", "Goods in", nullptr, &r.company_.stock_,

@@ -112,7 +112,13 @@ double BatchReturn(const char* letter, const char* module, const char* narrative
                    const char* return_reference, const char* source, double quantity, int decimals, int* abort_flag,
                    void* stock_extension) {
   ReturnWorkTable work;
-  if (work.handle() < 0) return 0;
+  // Without its work table the return cannot see its batches: it is
+  // refused, never taken for a return that has none.
+  if (work.handle() < 0) {
+    row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "work table of the return");
+    if (abort_flag) *abort_flag = 1;
+    return 0;
+  }
   const char l = letter[0];
   const int memo_file = l == 'K' ? bmmem_file : opmem_file;
   double total = 0;
