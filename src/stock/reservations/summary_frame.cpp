@@ -17,7 +17,9 @@
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 #include "src/tables/project_keys.h"
@@ -69,6 +71,12 @@ bool SummariesInUse() {
   if (UsingDA0558()) return true;
   StockShow("proj_not_installed");
   return false;
+}
+
+int ReservationRows() {
+  const int handle = FileHandle(stresrv_file, 1);
+  if (handle < 0) StockReadFailed(*Geterrcode() < 0 ? *Geterrcode() : handle);
+  return handle;
 }
 
 bool CheckReservingProject(const char* project) {

@@ -26,6 +26,10 @@ std::string ProjectDescription(const char* code);
 bool CheckReservingProject(const char* project);
 // Whether project reservations are in use; "proj_not_installed" when not.
 bool SummariesInUse();
+// The reservation rows for reading (stresrv.m, instance 1); -1 when the
+// table cannot be opened, the reason told unless it is not there, so that
+// a table held by another user is never shown as holding no reservations.
+int ReservationRows();
 
 // "%-10.<d>f" with the product's own quantity decimals, or those of
 // "STQTYDEC" when the stock row is null or its digit is blank.

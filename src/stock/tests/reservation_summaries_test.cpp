@@ -107,6 +107,18 @@ TEST(ReservationSummaries, AProjectWithoutReservationsGetsOneAdded) {
   EXPECT_NE(last.find("01P1"), std::string::npos) << last;
 }
 
+// The reservation table held by another user (a clear-down) is not a
+// project without reservations: the summary says the rows could not be read.
+TEST(ReservationSummaries, AReservationTableHeldElsewhereIsSaid) {
+  Summaries s("summary_held", "<ENTER>\n<ENTER>\n<F1>\n");
+  s.item("P1", 5);
+  s.batch("P1", "000000", "L1", 5, 5);
+  s.reserve("P1", "000000", "PRJ1", 2);
+  const stock_fixture::TableHeldElsewhere held(s.company_.stock_path("stresrv.m"));
+  ProjectReservationSummary("PRJ1", 'E');
+  EXPECT_NE(s.capture().find("could not be read"), std::string::npos) << s.capture();
+}
+
 // A batch with nothing left is listed among the project's batches, never
 // among those with stock; the project holding less than required is told.
 TEST(ReservationSummaries, BatchesByDisplayModeAndTheRequiredQuantity) {
