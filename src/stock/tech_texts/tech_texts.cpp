@@ -169,7 +169,11 @@ int PrintTechPage(int handle, const char* product_key, const char* page, int b_f
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s%.3s", product_key, page);
   sttech_rec row{};
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) < 0) return tech_text::page_missing;
+  // A page that cannot be read is passed over like a missing one, but said.
+  if (const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row); status < 0) {
+    row_read(status, "technical text page");
+    return tech_text::page_missing;
+  }
   int last = tech_page_lines - 1;
   if (b_flag)
     while (last >= 0 && blank_line(row.lines[last])) --last;

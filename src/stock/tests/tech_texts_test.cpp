@@ -18,6 +18,7 @@
 #include "platform/core/spool.h"
 #include "platform/globals/globals.h"
 #include "src/stock/tech_texts/tech_texts.h"
+#include "src/stock/tests/stock_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -119,6 +120,16 @@ TEST(TechTexts, ListedPagesPrintedAndAMissingOneSkipped) {
   EXPECT_EQ(PrintTechText("01P1", "1234", "tech_line"), tech_text::invalid);
   EXPECT_EQ(document.text(), page_lines(1, 3) + "          page 2 line 1\n          page 2 line 3\n\n" +
                                  page_lines(3, 3) + page_lines(5, 3));
+}
+
+// Pages of a text table held by another user (a clear-down) are passed
+// over as missing ones are, but the run's log says they could not be read.
+TEST(TechTexts, PagesThatCannotBeReadAreSaid) {
+  TechDocument document("tech_held", "long_form");
+  const stock_fixture::TableHeldElsewhere held(document.company().file("st/sttech.m"));
+  EXPECT_EQ(PrintTechText("01P1", "1", "tech_line"), tech_text::done);
+  EXPECT_NE(fixture::run_log_text().find("technical text page not read"), std::string::npos)
+      << fixture::run_log_text();
 }
 
 TEST(TechTexts, InnerBlankLinesWithB) {
