@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,13 +124,24 @@ TEST(TechTexts, ListedPagesPrintedAndAMissingOneSkipped) {
 }
 
 // Pages of a text table held by another user (a clear-down) are passed
-// over as missing ones are, but the run's log says they could not be read.
+// over as missing ones are, but the document's transaction fails; a company
+// without a text table simply has no pages.
 TEST(TechTexts, PagesThatCannotBeReadAreSaid) {
-  TechDocument document("tech_held", "long_form");
-  const stock_fixture::TableHeldElsewhere held(document.company().file("st/sttech.m"));
-  EXPECT_EQ(PrintTechText("01P1", "1", "tech_line"), tech_text::done);
-  EXPECT_NE(fixture::run_log_text().find("technical text page not read"), std::string::npos)
-      << fixture::run_log_text();
+  for (const bool held : {true, false}) {
+    TechDocument document(held ? "tech_held" : "tech_none", "long_form");
+    const std::string table = document.company().file("st/sttech.m");
+    std::optional<stock_fixture::TableHeldElsewhere> holder;
+    if (held)
+      holder.emplace(table);
+    else
+      for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(PrintTechText("01P1", "1", "tech_line"), tech_text::done) << held;
+    EXPECT_EQ(dbi_failedx() != nullptr, held) << (dbi_failedx() ? dbi_failedx() : "");
+    if (held && dbi_failedx())
+      EXPECT_NE(std::string(dbi_failedx()).find("technical texts not read"), std::string::npos) << dbi_failedx();
+    dbi_abortx();
+  }
 }
 
 TEST(TechTexts, InnerBlankLinesWithB) {
