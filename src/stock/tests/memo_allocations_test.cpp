@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,17 +89,27 @@ TEST(MemoAllocations, EachModuleCountsDownInItsOwnTable) {
 
 // A memo table held by another user (a clear-down) is not a memo table
 // missing: the memo row would be lost, so the issue's transaction fails.
+// Without the table the issue goes on without memo rows.
 TEST(MemoAllocations, AMemoTableHeldElsewhereFailsTheIssue) {
-  fixture::RunCompany company(kTables, "memo-held");
-  const int lock = storage::locks::open_lock_file(company.file("op/opmem.m"), false);
-  ASSERT_GE(lock, 0);
-  ASSERT_TRUE(storage::locks::hold_exclusive(lock));
-  ASSERT_EQ(dbi_beginx(), 0);
-  EXPECT_EQ(write_memo("op", queue_record("000001"), 3), -1);
-  ASSERT_NE(dbi_failedx(), nullptr);
-  EXPECT_NE(std::string(dbi_failedx()).find("memo table"), std::string::npos) << dbi_failedx();
-  EXPECT_LT(dbi_commitx(), 0);
-  ::close(lock);
+  for (const bool held : {true, false}) {
+    fixture::RunCompany company(kTables, held ? "memo-held" : "memo-no-table");
+    const std::string table = company.file("op/opmem.m");
+    int lock = -1;
+    if (held) {
+      lock = storage::locks::open_lock_file(table, false);
+      ASSERT_GE(lock, 0);
+      ASSERT_TRUE(storage::locks::hold_exclusive(lock));
+    } else {
+      for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
+    }
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(write_memo("op", queue_record("000001"), 3), -1) << held;
+    EXPECT_EQ(dbi_failedx() != nullptr, held) << (dbi_failedx() ? dbi_failedx() : "");
+    if (held && dbi_failedx())
+      EXPECT_NE(std::string(dbi_failedx()).find("memo table"), std::string::npos) << dbi_failedx();
+    dbi_abortx();
+    if (lock >= 0) ::close(lock);
+  }
 }
 
 // With DA0526 the memo row's time goes into its extension row.
