@@ -98,7 +98,9 @@ int ProductWarehousesAllowed(const char* stock_key, int message) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key ? stock_key : "");
   stock_rec stock{};
-  if (!FileRead(stock_file, read_instance, "D", 1, key, 0, &stock, 0)) return -1;
+  // A product that does not exist passes; one that cannot be read does not.
+  if (!FileRead(stock_file, read_instance, "D", 1, key, 0, &stock, 0))
+    return row_read(file_status(0), "product of the warehouse check") ? -1 : 0;
   // The supplying warehouse leads the superseding key's field.
   char warehouse[3] = {};
   std::memcpy(warehouse, stock.superseding_key, 2);

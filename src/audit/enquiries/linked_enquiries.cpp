@@ -204,6 +204,8 @@ bool JoinEnquiryEntry(const DbTable* table, const void* row, JoinEntry& line) {
   std::snprintf(line.first_column, sizeof line.first_column, "%s", name_of(own[0]).c_str());
   DbTable* related = db_describe(related_name.c_str(), nullptr);
   if (!related) {
+    // A dictionary that failed is not a table it does not know.
+    AuditStopOnStorageFailure();
     if (popups_wanted()) fpopmsg("table_not_described", related_name.c_str(), 0);
     return false;
   }

@@ -2,16 +2,21 @@
 // caller, leaving without one, and the linked enquiries of a row.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
 #include "src/audit/audit_row_tables.h"
 #include "src/audit/enquiries/enquiry_load.h"
+#include "src/audit/enquiries/enquiry_tables.h"
 #include "src/audit/enquiries/linked_enquiries.h"
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/tests/enquiry_fixture.h"
+#include "src/datafile/directory/table_description.h"
 #include "tools/capture_screens.h"
 #include "tools/run_company.h"
 
@@ -99,6 +104,38 @@ TEST(EnquiryDialogue, LinkedEnquiriesListEnquiriesThenJoinsFromAndTo) {
   EXPECT_LT(enquiries, from) << waits[0];
   EXPECT_LT(from, to) << waits[0];
   EXPECT_NE(to, std::string::npos) << waits[0];
+}
+
+namespace {
+
+// Lists the links of a row of x, to which a join of z leads, after the
+// dictionary's column table has failed; exits 0 when the list returns.
+void list_links_with_a_failed_dictionary() {
+  fixture::RunCompany company(enquiry_test::definition("EL", {{"W1", 1}}, {}, "x"), "enq_linked_failed");
+  enquiry_test::EnquiryResources resources(company.path() + "/res");
+  enquiry_test::define(enquiry_test::table_named_long("x", 3));
+  dictionary::TableDefinition z = enquiry_test::table_named_long("z", 3);
+  z.joins = {{"z_to_x", "x", {"k1"}, {"k1"}, "MO"}};
+  enquiry_test::define(z);
+  company.script("<ENTER>\n<F1>\n");
+  DbTable* table = db_describe("x", nullptr);
+  if (!table || !FileDbt(ceenqh_file)) std::exit(2);  // both described while the dictionary stands
+  const std::string columns = dictionary::dictionary_table_path(2);
+  for (const char* end : {"", "-wal", "-shm"})
+    std::ofstream(columns + end, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+  char row[8] = "K1 ";
+  LinkedEnquiries(table, row, "", 0, "", nullptr, "");
+  std::exit(0);
+}
+
+}  // namespace
+
+// The table of a join to the row's table that the dictionary cannot
+// describe because a dictionary table failed is not a table it does not
+// know: the run stops, naming the failure, instead of leaving the join out
+// of the list.
+TEST(EnquiryDialogue, AFailedDictionaryStopsTheLinkedEnquiries) {
+  EXPECT_EXIT(list_links_with_a_failed_dictionary(), ::testing::ExitedWithCode(1), "The enquiry stopped");
 }
 
 // F9 on the first window goes on to the second, which selects by the first

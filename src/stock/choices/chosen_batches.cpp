@@ -40,7 +40,11 @@ bool ReadChosenRecord(int queue_handle, const std::string& key, stque_rec* recor
   std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
   const int status = ARead(queue_handle, readmode::exact, read_key, 1, lockflag::lock, record, sizeof *record);
   if (status >= 0) return true;
-  StockShow(status == dbstatus::locked ? "queue_locked" : "queue_gone", key.c_str());
+  // Held, failed or gone: each says so, a failed table never as a record gone.
+  if (status == dbstatus::locked)
+    StockShow("queue_locked", key.c_str());
+  else if (!StockReadFailed(status))
+    StockShow("queue_gone", key.c_str());
   return false;
 }
 

@@ -31,10 +31,16 @@ namespace {
 
 constexpr int account_width = 8;
 
-bool read_customer(const char* account, slcust_rec* customer, slcust_xstruct* extension) {
-  if (!account || blank_text(account, account_width)) return false;
+// What reading a customer gave: the row, no such customer, or a customer
+// table that failed (told), which is never taken for a customer missing.
+enum class CustomerRead { found, missing, failed };
+
+CustomerRead read_customer(const char* account, slcust_rec* customer, slcust_xstruct* extension) {
+  if (!account || blank_text(account, account_width)) return CustomerRead::missing;
   const std::string key = fit_text(account, account_width);
-  return FileGetRow(slcust_file_no, 1, key.c_str(), customer, UsingDA0417() ? extension : nullptr, 0, 0) == 1;
+  if (FileGetRow(slcust_file_no, 1, key.c_str(), customer, UsingDA0417() ? extension : nullptr, 0, 0) == 1)
+    return CustomerRead::found;
+  return row_read(file_status(0), "customer of the credit check") ? CustomerRead::missing : CustomerRead::failed;
 }
 
 bool item_type(const slitem_rec& item, const char* type) { return std::strncmp(item.item_type, type, 3) == 0; }
@@ -127,16 +133,20 @@ int CheckCustomerCredit(const char* customer, const char* statistical, double or
   slcust_xstruct extension{};
   const bool statistical_given =
       SysKeyYes("OPSTATORD", "10") && statistical && !blank_text(statistical, account_width);
-  bool found = false;
+  // A customer that could not be read gives no credit, as items that
+  // could not be read do.
+  CustomerRead read = CustomerRead::missing;
   std::string checked;
   if (statistical_given) {
-    found = read_customer(statistical, &account, &extension);
-    if (found) checked = fit_text(statistical, account_width);
+    read = read_customer(statistical, &account, &extension);
+    if (read == CustomerRead::failed) return credit_result::over;
+    if (read == CustomerRead::found) checked = fit_text(statistical, account_width);
     else fpopmsg("no_stat_cust", statistical, 0);
   }
-  if (!found) {
-    found = read_customer(customer, &account, &extension);
-    if (!found) {
+  if (read != CustomerRead::found) {
+    read = read_customer(customer, &account, &extension);
+    if (read == CustomerRead::failed) return credit_result::over;
+    if (read == CustomerRead::missing) {
       fpopmsg("no_customer", customer ? customer : "", 0);
       return credit_result::no_customer;
     }

@@ -12,6 +12,7 @@
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/tables/stock_table_families.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/postings/posting_failures.h"
@@ -40,12 +41,16 @@ void create_list(LinkedList* list) {
 }
 
 // The project row's project when it takes expense postings: known and of
-// type "P", "O", "p", "o" or blank.
+// type "P", "O", "p", "o" or blank. A project table that fails is not a
+// project unknown: the movement's transaction is marked failed.
 bool expense_project(const char* project) {
   prpj_rec row{};
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", project);
-  if (!prpj_read(&row, 0, 1, 'D', 1, key)) return false;
+  if (!prpj_read(&row, 0, 1, 'D', 1, key)) {
+    row_read(file_status(0), "project of the stock layer");
+    return false;
+  }
   return std::strchr("POpo ", row.status_letters[0] ? row.status_letters[0] : ' ') != nullptr;
 }
 

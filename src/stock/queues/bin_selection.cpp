@@ -28,13 +28,16 @@ std::string text_of(const char* field, std::size_t width) {
   return text;
 }
 
-// The quantity the allocation reference holds on the queue record.
-double held_by(int alloc_handle, const char* queue_key, const char* reference) {
+// The quantity the allocation reference holds on the queue record; a read
+// that failed rather than found no row leaves its status in *failure.
+double held_by(int alloc_handle, const char* queue_key, const char* reference, int* failure) {
   if (alloc_handle < 0 || !reference || blank(text_of(reference, 15))) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key, reference);
   stalloc_rec row{};
-  return dbi_read(alloc_handle, 1, key, 1, 0, &row, sizeof row) >= 0 ? row.qty_allocated : 0;
+  const int status = dbi_read(alloc_handle, 1, key, 1, 0, &row, sizeof row);
+  if (read_failed(status)) *failure = status;
+  return status >= 0 ? row.qty_allocated : 0;
 }
 
 // Whether the queue record lies in a held status ("DA0545").
@@ -57,6 +60,7 @@ struct BinFilter {
   const char* reference;
   int alloc_handle;
   int decimals;
+  int* failure;  // the status of a read that failed, else left 0
 };
 
 // Whether the selection letter may take from the queue record.
@@ -74,7 +78,7 @@ bool usable(const BinFilter& f, const stque_rec& record) {
       return free;
     case 'R':
       return remaining && !barred &&
-             (record.qty_free > 0 || held_by(f.alloc_handle, record.queue_key, f.reference) > 0) && !held(record) &&
+             (record.qty_free > 0 || held_by(f.alloc_handle, record.queue_key, f.reference, f.failure) > 0) && !held(record) &&
              (!f.attribute_test || of_lot_and_pallet(record, f.lot, f.pallet));
     default:
       return remaining && free && !barred && !held(record);
@@ -122,8 +126,9 @@ bool GatherBins(char letter, int attribute_test, const char* pallet, const char*
                 int decimals, bool every_record, BinList* list) {
   list->entries.clear();
   list->current = -1;
+  int filter_failure = 0;
   const BinFilter filter{letter, attribute_test, pallet ? pallet : "", lot ? lot : "", batch, alloc_reference,
-                         alloc_handle, decimals};
+                         alloc_handle, decimals, &filter_failure};
   const bool zones = SysKeyYes("STBINZONE", "00") != 0;
   const std::string stock_key(stock->warehouse, kStockKeyLength);
   char key[121];
@@ -133,7 +138,10 @@ bool GatherBins(char letter, int attribute_test, const char* pallet, const char*
   while (queue_handle >= 0 && !read_failed(status) &&
          (status = dbi_read(queue_handle, 2, key, 1, 0, &record, sizeof record)) >= 0 &&
          std::memcmp(record.queue_key, stock_key.data(), kStockKeyLength) == 0) {
-    if (!every_record && !usable(filter, record)) continue;
+    if (!every_record && !usable(filter, record)) {
+      if (filter_failure) return !StockReadFailed(filter_failure);
+      continue;
+    }
     const std::string code = text_of(record.bin, 10);
     auto found = std::find_if(list->entries.begin(), list->entries.end(),
                               [&](const BinEntry& e) { return e.bin == code; });

@@ -119,7 +119,12 @@ int WriteMemoAllocation(const char* module, const stque_rec* queue, double quant
     return -1;
   }
   const int handle = OpenMemoTable(module);
-  if (handle < 0) return -1;
+  if (handle < 0) {
+    // A memo table that is not there keeps no memo rows; one held by another
+    // user, or failed, is never taken for that: the document fails.
+    row_read(*Geterrcode(), "memo table");
+    return -1;
+  }
   const long counter = NextMemoCounter(handle, queue->queue_key);
   if (counter == kMemoCounterFailed) return -1;
   if (counter < 0) {

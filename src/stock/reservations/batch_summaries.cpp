@@ -112,7 +112,7 @@ int BatchesSummary::fill(int first) {
   for (int i = 0; i < kLines; ++i) line_keys_[i].clear(), line_texts_[i].clear();
   popup(fmsg("reading_data", 0), nullptr);
   PathTable queue(buildpath("STFILESDD", "stque.m"), 0);
-  const int reservations = FileHandle(stresrv_file, 1);
+  const int reservations = ReservationRows();
   double total_free = 0;
   reserved_ = 0;
   int listed = 0;
@@ -240,7 +240,7 @@ int BatchSummary::fill(int first) {
   for (const char* field : {"project_code", "prj_desc", "p_res"}) clearsub(kBatchForm, field);
   for (int i = 0; i < kLines; ++i) line_keys_[i].clear(), line_texts_[i].clear();
   popup(fmsg("reading_data", 0), nullptr);
-  const int handle = FileHandle(stresrv_file, 1);
+  const int handle = ReservationRows();
   int count = 0;
   char key[121];
   std::snprintf(key, sizeof key, "%s", queue_key_);

@@ -31,18 +31,21 @@ constexpr const char* kForm = "prj_summary";
 // The project's reservation rows copied into the work table as they are,
 // so that one item's rows are adjacent; the count copied.
 int CollectProjectReservations(const char* project, int work) {
-  const int handle = FileHandle(stresrv_file, 1);
+  const int handle = ReservationRows();
   if (handle < 0 || work < 0) return 0;
   popup(fmsg("reading_data", 0), nullptr);
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", project);
   stresrv_rec row{};
   int copied = 0;
-  const auto next = [&] { return ARead(handle, readmode::next, key, 2, lockflag::none, &row, sizeof row) >= 0; };
-  for (bool found = ARead(handle, readmode::exact, key, 2, lockflag::none, &row, sizeof row) >= 0 || next();
-       found && std::strncmp(row.project_code, project, 20) == 0; found = next())
+  int status = ARead(handle, readmode::exact, key, 2, lockflag::none, &row, sizeof row);
+  if (status == dbstatus::missing) status = ARead(handle, readmode::next, key, 2, lockflag::none, &row, sizeof row);
+  for (; status >= 0 && std::strncmp(row.project_code, project, 20) == 0;
+       status = ARead(handle, readmode::next, key, 2, lockflag::none, &row, sizeof row))
     if (AWrite(work, &row, sizeof row, 0) >= 0) ++copied;
   popdown();
+  // The summary shows what was read, and says that the rest could not be.
+  StockReadFailed(status);
   return copied;
 }
 

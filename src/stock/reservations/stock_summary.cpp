@@ -33,7 +33,7 @@ constexpr const char* kForm = "stk_summary";
 // stock key, project, queue sequence, so that one project's rows are
 // adjacent; the count copied.
 int CollectStockReservations(const char* stock_key, int work) {
-  const int handle = FileHandle(stresrv_file, 1);
+  const int handle = ReservationRows();
   if (handle < 0 || work < 0) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);

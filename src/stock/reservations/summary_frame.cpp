@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
+#include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -16,7 +17,9 @@
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/access/file_open.h"
 #include "src/stock/queues/reservation_use.h"
+#include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 #include "src/tables/project_keys.h"
@@ -32,10 +35,25 @@ std::string QuantityValue(const std::string& format, double value) {
   return trimmed_right(QuantityText(format, value));
 }
 
-std::string QuantityMask(const std::string& format) {
+namespace {
+
+// The digit of the format's decimals ("%-10.2f": '2'); none without one.
+char decimals_digit(const std::string& format) {
   const std::size_t point = format.find('.');
   const char digit = point != std::string::npos && point + 1 < format.size() ? format[point + 1] : '0';
-  return std::string("N10.") + (digit >= '0' && digit <= '9' ? std::string(1, digit) : "");
+  return digit >= '0' && digit <= '9' ? digit : '\0';
+}
+
+}  // namespace
+
+std::string QuantityMask(const std::string& format) {
+  const char digit = decimals_digit(format);
+  return std::string("N10.") + (digit ? std::string(1, digit) : "");
+}
+
+double QuantityRounded(const std::string& format, double value) {
+  const char digit = decimals_digit(format);
+  return vemoround(value, digit ? digit - '0' : 0, 0);
 }
 
 bool ReadProjectRow(const char* code, prpj_rec* row) {
@@ -53,6 +71,12 @@ bool SummariesInUse() {
   if (UsingDA0558()) return true;
   StockShow("proj_not_installed");
   return false;
+}
+
+int ReservationRows() {
+  const int handle = FileHandle(stresrv_file, 1);
+  if (handle < 0) StockReadFailed(*Geterrcode() < 0 ? *Geterrcode() : handle);
+  return handle;
 }
 
 bool CheckReservingProject(const char* project) {

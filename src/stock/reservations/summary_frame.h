@@ -14,6 +14,9 @@ std::string QuantityText(const std::string& format, double value);
 std::string QuantityValue(const std::string& format, double value);
 // The input mask of a quantity in the format ("N10.2" for "%-10.2f").
 std::string QuantityMask(const std::string& format);
+// The quantity rounded to the decimals of the format, so that quantities
+// added up compare as the user sees and enters them.
+double QuantityRounded(const std::string& format, double value);
 struct prpj_rec;
 // Reads the project's row; false when there is no such project.
 bool ReadProjectRow(const char* code, prpj_rec* row);
@@ -23,6 +26,10 @@ std::string ProjectDescription(const char* code);
 bool CheckReservingProject(const char* project);
 // Whether project reservations are in use; "proj_not_installed" when not.
 bool SummariesInUse();
+// The reservation rows for reading (stresrv.m, instance 1); -1 when the
+// table cannot be opened, the reason told unless it is not there, so that
+// a table held by another user is never shown as holding no reservations.
+int ReservationRows();
 
 // "%-10.<d>f" with the product's own quantity decimals, or those of
 // "STQTYDEC" when the stock row is null or its digit is blank.

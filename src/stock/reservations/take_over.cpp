@@ -67,6 +67,7 @@ class TakeOver {
     return key;
   }
   const char* project_of(const take_over_rec& row) const { return row.key + 28; }
+  double rounded(double quantity) const { return QuantityRounded(scope_.format, quantity); }
   bool collect();
   int count() const;
   void load_page();
@@ -174,7 +175,7 @@ void TakeOver::save_page() {
 // The checks of F9, each failure shown.
 bool TakeOver::checked() {
   from_free_ = std::atof(from_free_text_);
-  if (from_free_ > scope_.free) {
+  if (rounded(from_free_) > rounded(scope_.free)) {
     StockShow("strs_insuff_free");
     return false;
   }
@@ -184,7 +185,7 @@ bool TakeOver::checked() {
   take_over_rec row{};
   for (int mode = readmode::first; ARead(work_.handle(), mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
        mode = readmode::next) {
-    if (row.to_take > row.reserved) {
+    if (rounded(row.to_take) > rounded(row.reserved)) {
       char project[21];
       std::snprintf(project, sizeof project, "%.20s", project_of(row));
       StockShow("qty_exceeds_proj", project);
@@ -192,7 +193,7 @@ bool TakeOver::checked() {
     }
     taken += row.to_take;
   }
-  if (from_free_ + taken != increase_) {
+  if (rounded(from_free_ + taken) != rounded(increase_)) {
     StockShow("bad_total", QuantityValue(scope_.format, from_free_ + taken).c_str(),
               QuantityValue(scope_.format, increase_).c_str());
     return false;
@@ -212,7 +213,7 @@ int TakeOver::apply() {
     taken += row.to_take;
     char project[21];
     std::snprintf(project, sizeof project, "%.20s", project_of(row));
-    const double rest = row.reserved - row.to_take;
+    const double rest = rounded(row.reserved - row.to_take);
     int result;
     if (scope_.queue_key) {
       result = SetBatchReservation(-1, scope_.queue_key, project, rest);
@@ -226,7 +227,7 @@ int TakeOver::apply() {
     }
     if (result != reservation_code::ok) return result;
   }
-  const double wanted = scope_.held + from_free_ + taken;
+  const double wanted = rounded(scope_.held + from_free_ + taken);
   if (scope_.queue_key) return SetBatchReservation(-1, scope_.queue_key, scope_.project, wanted);
   double reserved = 0;
   return ReserveProjectStock(scope_.project, scope_.stock_key, wanted, &reserved, 1);
@@ -238,7 +239,7 @@ int TakeOver::run() {
     return -1;
   }
   if (!collect()) return reservation_code::reservation_busy;
-  if (increase_ > scope_.free + available_) {
+  if (rounded(increase_) > rounded(scope_.free + available_)) {
     StockShow("qty_exceeds_avail");
     return -1;
   }

@@ -168,8 +168,13 @@ void CaptureTextLine(int handle, const char* key_prefix, int* counter, const cha
 int PrintTechPage(int handle, const char* product_key, const char* page, int b_flag, const char* block) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s%.3s", product_key, page);
+  if (handle < 0) return tech_text::page_missing;  // no text table
   sttech_rec row{};
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) < 0) return tech_text::page_missing;
+  // A page that cannot be read is passed over like a missing one, but said.
+  if (const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row); status < 0) {
+    row_read(status, "technical text page");
+    return tech_text::page_missing;
+  }
   int last = tech_page_lines - 1;
   if (b_flag)
     while (last >= 0 && blank_line(row.lines[last])) --last;
@@ -193,6 +198,9 @@ int PrintTechPage(int handle, const char* product_key, const char* page, int b_f
 
 int PrintTechText(const char* product_key, const char* page_list, const char* block) {
   PathTable texts(std::string(FilePrefix(sttech_file)) + "sttech.m", 0);
+  // A company without technical texts has no pages; a text table that is
+  // there but cannot be opened is said.
+  if (texts.handle() < 0) row_read(*Geterrcode(), "technical texts");
   const std::string list = listed(page_list);
   std::string rest = list;
   if (state.interrupted) {

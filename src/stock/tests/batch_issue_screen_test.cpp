@@ -10,9 +10,11 @@
 
 #include "platform/core/dbi.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/stock/choices/chosen_batches.h"
 #include "src/stock/queues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/queues/receipt_attributes.h"
+#include "src/stock/stock_app.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"
 
@@ -85,6 +87,20 @@ TEST(BatchIssueScreen, OneRecordWithMoreThanNeededIssuesWhatIsNeeded) {
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("Batch selection"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Issue the records?"), std::string::npos) << capture;
+}
+
+// A chosen record whose table cannot be read is left out with the reason,
+// never as a record that is no longer on file.
+TEST(BatchIssueScreen, AChosenRecordThatCannotBeReadIsNotCalledGone) {
+  BatchCompany company("batch-issue-unread", "<ENTER>\n");
+  const int queue = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+  ASSERT_GE(dbi_close(queue, 0), 0);  // reads of the handle fail from now on
+  stque_rec record{};
+  StockAppScope messages;  // as the screens run
+  EXPECT_FALSE(ReadChosenRecord(queue, "01WIDGET              000001", &record));
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("could not be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("no longer on file"), std::string::npos) << capture;
 }
 
 // A despatch (S) choosing record 000000, of which 2 are allocated to its

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/dictionary.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/tests/traced_fixture.h"
+#include "src/stock/traced/batch_return.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -162,6 +164,41 @@ TEST(BatchReturns, ABatchHeldByAnotherUserRefusesTheReturn) {
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_DOUBLE_EQ(queue[0].qty_remaining, 0);
   EXPECT_DOUBLE_EQ(r.memos()[0].quantity, 3);
+}
+
+// A memo or queue table held by another user (a clear-down), or a work
+// table that cannot be made, is not a batch gone: the return fails its
+// transaction rather than pass the candidate over and have the goods
+// received as new.
+TEST(BatchReturns, TablesThatFailRefuseTheReturn) {
+  const struct {
+    const char* name;
+    const char* held;  // the table held elsewhere; none: the work directory is gone
+    const char* failure;
+  } cases[] = {
+      {"return_memo_held", "op/opmem.m", "memo row of the return"},
+      {"return_queue_held", "st/stque.m", "queue record of the return"},
+      {"return_no_work_table", nullptr, "work table of the return"},
+  };
+  for (const auto& c : cases) {
+    Returns r(c.name, {}, "DA0651\n");
+    r.issued("000001", 3);
+    std::optional<stock_fixture::TableHeldElsewhere> held;
+    if (c.held)
+      held.emplace(r.company_.company_.dir() + "/" + c.held);
+    else
+      std::filesystem::remove_all(r.company_.company_.dir() + "/work");
+    ASSERT_EQ(dbi_beginx(), 0);
+    int abort_flag = 0;
+    EXPECT_DOUBLE_EQ(BatchReturn("V", "op", "Recv", "10:15:00", "01/02/24", "Goods in", nullptr, &r.company_.stock_,
+                                 r.company_.handle_, kLineKey, "", 3, 0, &abort_flag, nullptr),
+                     0)
+        << c.name;
+    EXPECT_EQ(abort_flag, 1) << c.name;
+    ASSERT_NE(dbi_failedx(), nullptr) << c.name;
+    EXPECT_NE(std::string(dbi_failedx()).find(c.failure), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0) << c.name;
+  }
 }
 
 TEST(BatchReturns, AComponentReturnNeverMakesANewRecord) {

@@ -173,6 +173,38 @@ TEST(BinSelection, WithoutZonesThePriorityDecidesAndOneBinMaySuffice) {
   EXPECT_EQ(BinNext(&s.list, &s.bin, &s.quantity), 0);
 }
 
+// A queue or allocation table that fails while the bins are gathered is
+// not a product without stock there: the selection is refused, rather than
+// the records it could not judge being left out of the bins.
+TEST(BinSelection, AFailedReadRefusesTheSelection) {
+  for (const bool queue_fails : {true, false}) {
+    const std::string name = queue_fails ? "bins-queue-failed" : "bins-allocation-failed";
+    BinCompany company("YES", name, "<ENTER>\n", false);  // the key for the failure's pop-up
+    company.bin("B1", "0001", "A");
+    // All of the record is allocated: only the line's allocation makes it usable.
+    stque_rec row{};
+    std::snprintf(row.queue_key, sizeof row.queue_key, "%-22.22s000001", "01WIDGET");
+    std::snprintf(row.bin, sizeof row.bin, "%-10.10s", "B1");
+    row.qty_remaining = 3;
+    std::memcpy(row.inspected, "Y", 2);
+    company.write_row("st/stque.m", &row, sizeof row);
+    const stock_rec stock = company.stored();
+    int queue = dbi_open(company.file("st/stque.m").c_str(), 0, 0, 0);
+    int allocations = dbi_open(company.file("st/stalloc.m").c_str(), 0, 0, 0);
+    ASSERT_GE(queue, 0);
+    ASSERT_GE(allocations, 0);
+    ASSERT_GE(dbi_close(queue_fails ? queue : allocations, 0), 0);  // its reads fail from now on
+    BinList list;
+    std::string bin;
+    double quantity = 0;
+    EXPECT_EQ(BinSelect('R', 0, "", "", "", "000101       1", allocations, queue, &stock, 3, 2, &list, 0, &bin,
+                        &quantity),
+              0)
+        << name;
+    dbi_close(queue_fails ? allocations : queue, 0);
+  }
+}
+
 TEST(BinChoiceScreen, KeysMoveTheChosenQuantities) {
   // The list: B1 (zone A, 7 available), then A1 (zone B, 5).
   const struct {

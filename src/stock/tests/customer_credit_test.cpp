@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "src/pricing/oldest_overdue_item.h"
@@ -136,6 +137,15 @@ TEST_F(CustomerCredit, LimitInTheCustomersCurrency) {
   EXPECT_DOUBLE_EQ(ConvertCreditLimit(1000, "   "), 1000);
   EXPECT_DOUBLE_EQ(ConvertCreditLimit(1000, "USD"), 1000);  // no rate: unchanged
   EXPECT_NE(company.capture().find("No exchange rate for year 25, currency USD"), std::string::npos);
+}
+
+// A customer table that fails is not a customer missing (99, which order
+// entry lets pass): no credit is given, as on items that cannot be read.
+TEST_F(CustomerCredit, AFailedCustomerTableGivesNoCredit) {
+  fixture::RunCompany company(credit_company, "credit_customer_failed");
+  std::ofstream(company.file("sl/slcust.m"), std::ios::trunc) << std::string(8192, 'x');
+  double balance = 0;
+  EXPECT_EQ(CheckCustomerCredit("CUST01", "", 0, &balance, 0), credit_result::over);
 }
 
 TEST_F(CustomerCredit, StatisticalCustomerOrTheCustomer) {

@@ -2,12 +2,16 @@
 // down from 999999 per queue record, the time extension, and the memo rows
 // of an order line's serial numbers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
+#include "platform/core/storage_locks.h"
 #include "platform/core/strings.h"
 #include "src/orderentry/serial_rows.h"
 #include "src/stock/queues/memo_allocations.h"
@@ -81,6 +85,31 @@ TEST(MemoAllocations, EachModuleCountsDownInItsOwnTable) {
   EXPECT_EQ(write_memo("op", first, 0), -1);
   EXPECT_NE(fixture::run_log_text().find("needs a quantity above zero"), std::string::npos);
   EXPECT_EQ(memos(company, "op/opmem.m").size(), 3u);
+}
+
+// A memo table held by another user (a clear-down) is not a memo table
+// missing: the memo row would be lost, so the issue's transaction fails.
+// Without the table the issue goes on without memo rows.
+TEST(MemoAllocations, AMemoTableHeldElsewhereFailsTheIssue) {
+  for (const bool held : {true, false}) {
+    fixture::RunCompany company(kTables, held ? "memo-held" : "memo-no-table");
+    const std::string table = company.file("op/opmem.m");
+    int lock = -1;
+    if (held) {
+      lock = storage::locks::open_lock_file(table, false);
+      ASSERT_GE(lock, 0);
+      ASSERT_TRUE(storage::locks::hold_exclusive(lock));
+    } else {
+      for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
+    }
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(write_memo("op", queue_record("000001"), 3), -1) << held;
+    EXPECT_EQ(dbi_failedx() != nullptr, held) << (dbi_failedx() ? dbi_failedx() : "");
+    if (held && dbi_failedx())
+      EXPECT_NE(std::string(dbi_failedx()).find("memo table"), std::string::npos) << dbi_failedx();
+    dbi_abortx();
+    if (lock >= 0) ::close(lock);
+  }
 }
 
 // With DA0526 the memo row's time goes into its extension row.

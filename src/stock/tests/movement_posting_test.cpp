@@ -357,6 +357,25 @@ TEST(ProjectLists, AMovementByProjectAndExpenseCode) {
   FreeProjectLists();
 }
 
+// A project table held by another user (a clear-down) is not an unknown
+// project: the layer's value would go to no project, so the movement's
+// transaction fails.
+TEST(ProjectLists, AProjectTableHeldElsewhereFailsTheMovement) {
+  Postings p("project-lists-held", {{"PRFILESDD", "st"}, {"STPRMATEXP", "MAT"}});
+  p.company_.create({"prpj", "stprtr"});
+  const stock_fixture::TableHeldElsewhere held(p.company_.stock_path("prpj.m"));
+  stquepr_rec layer{};
+  std::snprintf(layer.project, sizeof layer.project, "PRJ1");
+  StartProjectLists();
+  p.values(100);
+  ASSERT_EQ(dbi_beginx(), 0);
+  AddMovementToLists(&layer, &stock_settings);
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_NE(std::string(dbi_failedx()).find("project of the stock layer"), std::string::npos) << dbi_failedx();
+  EXPECT_LT(dbi_commitx(), 0);
+  FreeProjectLists();
+}
+
 // A missing stnlmov.m is not waited for: the run says so in its log and
 // ends.
 TEST(MovementPostingDeathTest, AMissingPostingTableEndsTheRun) {

@@ -93,6 +93,16 @@ TEST(ReservationEntry, AnIncreaseIsTakenFromFreeStockAndOtherProjects) {
   EXPECT_NE(capture.find("Reservation made"), std::string::npos) << capture;
 }
 
+// Quantities are checked as entered, at the decimals of the screen: 2 free
+// and 0.1 and 0.2 taken make the increase of 2.3, though their sum in
+// binary is not quite 2.3.
+TEST(ReservationEntry, TakenQuantitiesAddUpAtTheDecimalsShown) {
+  Entry e("entry_take_over_decimals", "2.3\n<F9>\n<ENTER>\n0.1\n0.2<F9>\n<ENTER>\n");
+  EXPECT_NEAR(e.enter(), 2.3, 1e-9) << e.capture();
+  EXPECT_EQ(e.held(), "PRJ1 2.30;PRJ2 1.40;PRJ3 1.30;") << e.capture();
+  EXPECT_EQ(e.capture().find("not the increase of"), std::string::npos) << e.capture();
+}
+
 // With no other project's reservation the user may take, an increase free
 // stock covers is reserved from it.
 TEST(ReservationEntry, WithNobodysReservationToTakeFreeStockServes) {

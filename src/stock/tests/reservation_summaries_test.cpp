@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/screen/screen_session.h"
@@ -105,6 +107,26 @@ TEST(ReservationSummaries, AProjectWithoutReservationsGetsOneAdded) {
   EXPECT_NE(s.capture().find("The project holds no reservations"), std::string::npos);
   const std::string last = s.wait(6);
   EXPECT_NE(last.find("01P1"), std::string::npos) << last;
+}
+
+// The reservation table held by another user (a clear-down) is not a
+// project without reservations: the summary says the rows could not be
+// read. Without the table at all there is nothing to say.
+TEST(ReservationSummaries, AReservationTableHeldElsewhereIsSaid) {
+  for (const bool held : {true, false}) {
+    Summaries s(held ? "summary_held" : "summary_no_table", "<ENTER>\n<ENTER>\n<F1>\n");
+    s.item("P1", 5);
+    s.batch("P1", "000000", "L1", 5, 5);
+    s.reserve("P1", "000000", "PRJ1", 2);
+    const std::string table = s.company_.stock_path("stresrv.m");
+    std::optional<stock_fixture::TableHeldElsewhere> holder;
+    if (held)
+      holder.emplace(table);
+    else
+      for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
+    ProjectReservationSummary("PRJ1", 'E');
+    EXPECT_EQ(s.capture().find("could not be read") != std::string::npos, held) << s.capture();
+  }
 }
 
 // A batch with nothing left is listed among the project's batches, never

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "platform/core/dictionary.h"
 #include "platform/core/features.h"
 #include "platform/core/run_overrides.h"
+#include "platform/core/storage_locks.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/tests/company_fixture.h"
@@ -147,6 +149,23 @@ struct SettingBuffers {
     LoadStockSettings(-1, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
                       b[14]);
   }
+};
+
+// The whole table held as another user holds it for a clear-down: while
+// this lives, opening the table answers "held" (dbstatus::table_held).
+class TableHeldElsewhere {
+ public:
+  explicit TableHeldElsewhere(const std::string& path) : fd_(storage::locks::open_lock_file(path, false)) {
+    EXPECT_TRUE(fd_ >= 0 && storage::locks::hold_exclusive(fd_)) << path << " could not be held";
+  }
+  ~TableHeldElsewhere() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TableHeldElsewhere(const TableHeldElsewhere&) = delete;
+  TableHeldElsewhere& operator=(const TableHeldElsewhere&) = delete;
+
+ private:
+  int fd_;
 };
 
 }  // namespace stock_fixture

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/core/spool.h"
 #include "platform/globals/globals.h"
 #include "src/stock/tech_texts/tech_texts.h"
+#include "src/stock/tests/stock_fixture.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -119,6 +121,27 @@ TEST(TechTexts, ListedPagesPrintedAndAMissingOneSkipped) {
   EXPECT_EQ(PrintTechText("01P1", "1234", "tech_line"), tech_text::invalid);
   EXPECT_EQ(document.text(), page_lines(1, 3) + "          page 2 line 1\n          page 2 line 3\n\n" +
                                  page_lines(3, 3) + page_lines(5, 3));
+}
+
+// Pages of a text table held by another user (a clear-down) are passed
+// over as missing ones are, but the document's transaction fails; a company
+// without a text table simply has no pages.
+TEST(TechTexts, PagesThatCannotBeReadAreSaid) {
+  for (const bool held : {true, false}) {
+    TechDocument document(held ? "tech_held" : "tech_none", "long_form");
+    const std::string table = document.company().file("st/sttech.m");
+    std::optional<stock_fixture::TableHeldElsewhere> holder;
+    if (held)
+      holder.emplace(table);
+    else
+      for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(PrintTechText("01P1", "1", "tech_line"), tech_text::done) << held;
+    EXPECT_EQ(dbi_failedx() != nullptr, held) << (dbi_failedx() ? dbi_failedx() : "");
+    if (held && dbi_failedx())
+      EXPECT_NE(std::string(dbi_failedx()).find("technical texts not read"), std::string::npos) << dbi_failedx();
+    dbi_abortx();
+  }
 }
 
 TEST(TechTexts, InnerBlankLinesWithB) {

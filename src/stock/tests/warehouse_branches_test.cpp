@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/core/strings.h"
@@ -108,6 +109,15 @@ TEST(WarehouseBranches, ProductWarehousesAndOrderLines) {
   EXPECT_EQ(OrderHasRestrictedLine("ORD1", "OP"), -1);  // comment and service lines only
   EXPECT_EQ(OrderHasRestrictedLine("ORD2", "OP"), 0);
   EXPECT_EQ(OrderHasRestrictedLine("ORD2", "XX"), -1);
+}
+
+// A stock table that fails is not a product missing: its warehouses are
+// not taken for allowed ones.
+TEST(WarehouseBranches, AProductThatCannotBeReadIsNotAllowed) {
+  User clerk("CLERK");
+  fixture::RunCompany company(branch_company(), "branches_product_failed");
+  std::ofstream(company.file("st/stock.m"), std::ios::trunc) << std::string(8192, 'x');
+  EXPECT_EQ(ProductWarehousesAllowed("01PLAIN", 0), 0);
 }
 
 }  // namespace

@@ -112,7 +112,13 @@ double BatchReturn(const char* letter, const char* module, const char* narrative
                    const char* return_reference, const char* source, double quantity, int decimals, int* abort_flag,
                    void* stock_extension) {
   ReturnWorkTable work;
-  if (work.handle() < 0) return 0;
+  // Without its work table the return cannot see its batches: it is
+  // refused, never taken for a return that has none.
+  if (work.handle() < 0) {
+    row_changed(*Geterrcode() < 0 ? *Geterrcode() : dbstatus::error, "work table of the return");
+    if (abort_flag) *abort_flag = 1;
+    return 0;
+  }
   const char l = letter[0];
   const int memo_file = l == 'K' ? bmmem_file : opmem_file;
   double total = 0;
@@ -124,6 +130,10 @@ double BatchReturn(const char* letter, const char* module, const char* narrative
     char order_no[11];
     std::snprintf(order_no, sizeof order_no, "%-10.10s", source);
     count = CollectOrderReturnBatches(work.handle(), order_no, stock, memo_file, &total, &marked, decimals);
+  }
+  if (count < 0) {
+    if (abort_flag) *abort_flag = 1;
+    return 0;
   }
   if (count == 0 || vemoround(total, decimals, 0) == 0) return 0;
   // A marked memo row, or several batches that issued other than what comes
@@ -155,29 +165,36 @@ int CollectReturnBatches(int work_handle, int memo_file, const char* reference, 
   std::snprintf(key, sizeof key, "%-14.14s", reference);
   const std::string wanted(key, 14);
   stmem_rec memo{};
-  for (bool read = FileReadFrom(memo_file, kMemoInstance, 2, key, &memo);
-       read && std::memcmp(memo.reference, wanted.data(), 14) == 0;
+  bool read = FileReadFrom(memo_file, kMemoInstance, 2, key, &memo);
+  for (; read && std::memcmp(memo.reference, wanted.data(), 14) == 0;
        read = FileRead(memo_file, kMemoInstance, "N", 2, key, 0, &memo, 0)) {
     if (vemoround(memo.quantity, decimals, 0) <= 0) continue;
     char queue_key[121];
     std::snprintf(queue_key, sizeof queue_key, "%-28.28s", memo.queue_key);
     stque_rec queue{};
-    if (!FileRead(kStqueFile, 2, "D", 1, queue_key, 0, &queue, 0)) continue;
+    if (!FileRead(kStqueFile, 2, "D", 1, queue_key, 0, &queue, 0)) {
+      if (!row_read(file_status(0), "queue record of the return")) return -1;
+      continue;
+    }
     stque_rec row{};
     std::snprintf(queue_key, sizeof queue_key, "%-28.28s", memo.queue_key);
-    if (ARead(work_handle, readmode::exact, queue_key, 1, lockflag::lock, &row, kRowLength) >= 0) {
+    const int found = ARead(work_handle, readmode::exact, queue_key, 1, lockflag::lock, &row, kRowLength);
+    if (found >= 0) {
       row.qty_free += memo.quantity;
       row.qty_remaining = 0;
-      if (!row_changed(ARewrite(work_handle, &row, kRowLength, 0), "work row of the return")) continue;
+      if (!row_changed(ARewrite(work_handle, &row, kRowLength, 0), "work row of the return")) return -1;
     } else {
+      if (!row_read(found, "work row of the return")) return -1;
       row = queue;
       row.qty_remaining = 0;
       row.qty_free = memo.quantity;
-      if (AWrite(work_handle, &row, kRowLength, 0) >= 0) ++count;
+      if (!row_changed(AWrite(work_handle, &row, kRowLength, 0), "work row of the return")) return -1;
+      ++count;
     }
     *total += memo.quantity;
     if (memo.spaces_142[0] == 'Z') *marked = true;
   }
+  if (!read && !row_read(file_status(0), "memo row of the return")) return -1;
   return count;
 }
 
@@ -189,14 +206,17 @@ int CollectOrderReturnBatches(int work_handle, const char* order_no, const stock
   const std::string wanted(key, 10);
   const std::string item = stock_key(stock->warehouse, stock->product);
   opdet_rec line{};
-  for (bool read = FileReadFrom(opdet_file, 2, 1, key, &line);
-       read && std::memcmp(line.order_no, wanted.data(), 10) == 0;
+  bool read = FileReadFrom(opdet_file, 2, 1, key, &line);
+  for (; read && std::memcmp(line.order_no, wanted.data(), 10) == 0;
        read = FileRead(opdet_file, 2, "N", 1, key, 0, &line, 0)) {
     if (stock_key(line.warehouse, line.product) != item) continue;
     char line_key[15];
     std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
-    count += CollectReturnBatches(work_handle, memo_file, line_key, total, marked, decimals);
+    const int added = CollectReturnBatches(work_handle, memo_file, line_key, total, marked, decimals);
+    if (added < 0) return -1;
+    count += added;
   }
+  if (!read && !row_read(file_status(0), "order line of the return")) return -1;
   return count;
 }
 
@@ -218,10 +238,14 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
   bool any = false;
   char key[121] = {};
   stque_rec row{};
-  for (int mode = readmode::first;
-       vemoround(total, decimals, 0) < vemoround(quantity, decimals, 0) &&
-       ARead(work_handle, mode, key, 1, lockflag::none, &row, kRowLength) >= 0;
+  for (int mode = readmode::first; vemoround(total, decimals, 0) < vemoround(quantity, decimals, 0);
        mode = readmode::next) {
+    const int read = ARead(work_handle, mode, key, 1, lockflag::none, &row, kRowLength);
+    if (read < 0) {
+      if (row_read(read, "work row of the return")) break;
+      if (abort_flag) *abort_flag = 1;
+      return 0.0;
+    }
     double amount = automatic ? row.qty_free : row.qty_remaining;
     if (amount > quantity - total) amount = quantity - total;
     amount = vemoround(amount, decimals, 0);
@@ -280,8 +304,8 @@ bool ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row
   const std::string wanted(key, static_cast<std::size_t>(length));
   double left = quantity;
   stmem_rec memo{};
-  for (bool read = FileReadFrom(memo_file, kMemoInstance, 2, key, &memo);
-       read && left > 0 && std::memcmp(memo.reference, wanted.data(), static_cast<std::size_t>(length)) == 0;
+  bool read = FileReadFrom(memo_file, kMemoInstance, 2, key, &memo);
+  for (; read && left > 0 && std::memcmp(memo.reference, wanted.data(), static_cast<std::size_t>(length)) == 0;
        read = FileRead(memo_file, kMemoInstance, "N", 2, key, 0, &memo, 0)) {
     if (std::memcmp(memo.queue_key, work_row->queue_key, 28) != 0) continue;
     const double taken = memo.quantity < left ? memo.quantity : left;
@@ -290,5 +314,5 @@ bool ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row
     left = vemoround(left - taken, decimals, 0);
     if (!row_changed(file_status(FileRewrite(memo_file, kMemoInstance, &memo)), "memo row")) return false;
   }
-  return true;
+  return read || row_read(file_status(0), "memo row");
 }

@@ -21,7 +21,8 @@ double BatchReturnOfReceipt(const char* letter, const char* module, const char* 
 
 // One pass: the candidates of the memo table ("bmmem.m" for K, else
 // "opmem.m") in a work table, chosen automatically in key order, and the
-// quantity returned into them. The quantity returned.
+// quantity returned into them. The quantity returned; 0 with *abort_flag set
+// when the candidates could not be collected.
 double BatchReturn(const char* letter, const char* module, const char* narrative, const char* time_text,
                    const char* date, const char* history_type, const stque_rec* record, stock_rec* stock,
                    int stock_handle, const char* return_reference, const char* source, double quantity, int decimals,
@@ -30,10 +31,13 @@ double BatchReturn(const char* letter, const char* module, const char* narrative
 // The queue records the memo rows of the 14-character reference were issued
 // from, one work row each (qty_free the quantity issued, qty_remaining 0);
 // the total issued and whether a row is marked "Z" (its return needs the
-// operator). The count of work rows added.
+// operator). The count of work rows added; -1 when a memo row, queue record
+// or work row could not be read or written (the open transaction is then
+// marked failed): a candidate is never passed over for a failed read.
 int CollectReturnBatches(int work_handle, int memo_file, const char* reference, double* total, bool* marked,
                          int decimals);
-// The same for every line of the order that moved the stock item.
+// The same for every line of the order that moved the stock item; -1 also
+// when an order line could not be read.
 int CollectOrderReturnBatches(int work_handle, const char* order_no, const stock_rec* stock, int memo_file,
                               double* total, bool* marked, int decimals);
 
@@ -49,6 +53,6 @@ double ReturnIntoBatches(int work_handle, int memo_file, const char* letter, con
 
 // Takes the quantity off the memo rows of the reference (for R every row of
 // the order, the first 10 characters) that the work row's queue record gave.
-// False when a memo row could not be rewritten.
+// False when a memo row could not be read or rewritten.
 bool ReduceMemoRows(int memo_file, const char* letter, const stque_rec* work_row, const char* reference,
                     double quantity, int decimals);
