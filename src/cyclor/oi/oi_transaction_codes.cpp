@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/coding/transaction_codes.h"
 #include "src/pricing/nominal/narratives.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr const char* kKeys[3] = {"OPTRANCOA", "OPTRANCOB", "OPTRANCOC"};
 constexpr const char* kFields[3] = {"tran_code1", "tran_code2", "tran_code3"};
 constexpr const char* kNarrativeTypes[3] = {"011", "012", "013"};
-
-std::string tran_code_directory;
 
 char* code_of(ophead_rec* header, opdet_rec* line, int position) {
   if (line) {
@@ -99,14 +98,12 @@ void oi_tran_code_defaults(ophead_rec* header, opdet_rec* line, const slcust_rec
   }
 }
 
-void oi_tran_code_directory(const char* directory) { tran_code_directory = directory ? directory : ""; }
-
 void oi_tran_code_pick(ophead_rec* header, opdet_rec* line, int field1, int field2, int,
                        int current_field, int master_flag, const char* kinds) {
   const int position = current_field == field1 ? 0 : current_field == field2 ? 1 : 2;
   char* code = code_of(header, line, position);
   if (master_code(position, kinds, master_flag)) {
-    tranco_browse(tran_code_directory.c_str(), code, fmsg("tran_code1", 0));
+    tranco_browse(NLFilesDir(), code, fmsg("tran_code1", 0));
     return;
   }
   if (oi_tran_code_applies(header, line, kinds[position]))
@@ -119,7 +116,7 @@ int oi_tran_codes_valid(ophead_rec* header, opdet_rec* line, int field1, int fie
   for (int position = 0; position < 3; ++position) {
     const char* code = code_of(header, line, position);
     if (master_code(position, kinds, master_flag)) {
-      if (!tranco_valid(tran_code_directory.c_str(), code)) {
+      if (!tranco_valid(NLFilesDir(), code)) {
         fpopmsg("tranco1_invalid", 0);
         *failing_field = fields[0];
         return 0;

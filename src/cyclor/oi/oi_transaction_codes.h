@@ -18,8 +18,6 @@ int oi_tran_code_applies(const ophead_rec* header, const opdet_rec* line, char k
 // customer, the header or the form's initial values, by kind.
 void oi_tran_code_defaults(ophead_rec* header, opdet_rec* line, const slcust_rec* customer,
                            const char* form, const char* kinds);
-// The data directory of the transaction-code table, set by the entry program.
-void oi_tran_code_directory(const char* directory);
 // The look-up (F2) on the current transaction-code field.
 void oi_tran_code_pick(ophead_rec* header, opdet_rec* line, int field1, int field2, int unused,
                        int current_field, int master_flag, const char* kinds);

@@ -121,3 +121,26 @@ row
   // Line kind "H" codes are not the line's: nothing to check.
   EXPECT_EQ(oi_tran_codes_valid(&header, &line, 11, 12, 13, &failing, 0, "HHHY"), -1);
 }
+
+// A master code 1 is one of the nominal ledger's transaction codes, kept in
+// the nominal ledger's data directory.
+TEST(TransactionCodes, AMasterCodeIsLookedUpInTheNominalLedger) {
+  fixture::RunCompany company(R"(
+table bsexhib.m
+row
+  code "T1"
+  status ""
+row
+  code "T9"
+  status "C"
+)",
+                              "tranco-master", {}, "<ENTER>\n");
+  ophead_rec header{};
+  opdet_rec line{};
+  int failing = 0;
+  std::snprintf(line.analysis_code_1, sizeof line.analysis_code_1, "T1");
+  EXPECT_EQ(oi_tran_codes_valid(&header, &line, 11, 12, 13, &failing, -1, "MNNY"), -1) << company.capture();
+  std::snprintf(line.analysis_code_1, sizeof line.analysis_code_1, "T9");
+  EXPECT_EQ(oi_tran_codes_valid(&header, &line, 11, 12, 13, &failing, -1, "MNNY"), 0);
+  EXPECT_EQ(failing, 11);
+}

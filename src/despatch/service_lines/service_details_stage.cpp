@@ -23,6 +23,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/service_lines/service_line_values.h"
@@ -136,7 +137,7 @@ void lookup(details_input& in, const std::string& name) {
   } else if (name == "order_type") {
     narrative_pick(order_type_type, in.order_type, nullptr);
   } else if (name == "tran_code1" && SysKeyYes("OPTRANCO1", "01")) {
-    tranco_browse(SysKeyValue("OPFILESDD", "10"), in.tran_code[0], "");
+    tranco_browse(NLFilesDir(), in.tran_code[0], "");
   } else if (name == "vat_code") {
     cevat_rec row{};
     std::snprintf(row.vat_code, sizeof row.vat_code, "%s", in.vat_code);
@@ -228,7 +229,7 @@ int details_accepted(service_add_ctx& ctx, const details_input& in, const std::v
   cevat_rec vat{};
   const char* vat_code = vat_amend() && !UsingDA0263() ? in.vat_code : line.vat_code;
   if (!vat_code_read(vat_code, &vat, -1, 0, "", nullptr)) return vat_amend() ? field_number(fields, "vat_code") : 1;
-  if (SysKeyYes("OPTRANCO1", "01") && !tranco_valid(SysKeyValue("OPFILESDD", "10"), in.tran_code[0])) {
+  if (SysKeyYes("OPTRANCO1", "01") && !tranco_valid(NLFilesDir(), in.tran_code[0])) {
     fpopmsg("tranco1_invalid", 0);
     return field_number(fields, "tran_code1");
   }

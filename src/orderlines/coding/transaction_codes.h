@@ -1,5 +1,6 @@
 // The nominal ledger's transaction codes (bsexhib.m in a data directory the
-// caller names): validating a code and the look-up window over open codes.
+// caller names: the nominal ledger's, NLFilesDir()): validating a code and
+// the look-up window over open codes.
 #pragma once
 
 #include <cstddef>
