@@ -129,16 +129,17 @@ void bundle_component_price(opdet_rec& component, const bundle_node& node, order
 // The component's scheme discounts, when its bundle is priced by its
 // components ("b"): worked out under the key the line will take (the bundle
 // line's number plus the counter), with no screen row of its own.
-void bundle_component_discounts(opdet_rec& component, order_ctx* order, const line_ctx* bundle_context, int counter) {
+bool bundle_component_discounts(opdet_rec& component, order_ctx* order, const line_ctx* bundle_context, int counter) {
   if (!UsingDA0514() || component.bundle_link[0] != opdet_line_type::bundle_alt || component.line_type[0] == 'C')
-    return;
+    return true;
   line_ctx work = *bundle_context;
   work.line = component;
   work.row = -1;
   opdet_set_key(work.line, row_text(order->header->order_no), opdet_lineno(bundle_context->line) + counter);
-  line_discount_calc(order, &work);
+  if (!line_discount_calc(order, &work)) return false;
   std::memcpy(work.line.order_no, component.order_no, opdet_key_length + 1);
   component = work.line;
+  return true;
 }
 
 // The value and VAT of a component line at its net price: the despatched

@@ -26,8 +26,9 @@ void bundle_component_price(opdet_rec& component, const bundle_node& node, order
 
 // The component's scheme discounts, when its bundle is priced by its
 // components ("b"): worked out under the key the line will take (the bundle
-// line's number plus the counter), with no screen row of its own.
-void bundle_component_discounts(opdet_rec& component, order_ctx* order, const line_ctx* bundle_context,
+// line's number plus the counter), with no screen row of its own. False
+// when they could not be stored (reported; an open document is failed).
+bool bundle_component_discounts(opdet_rec& component, order_ctx* order, const line_ctx* bundle_context,
                                 int counter);
 
 // The component's discount percentage, value and VAT (the bundle line's VAT

@@ -221,7 +221,12 @@ int create_lines(bundle_list& list, order_ctx* order, line_ctx* line) {
     }
     bundle_component_quantities(component, node, order, qty_decimals);
     bundle_component_price(component, node, order, line, stock);
-    bundle_component_discounts(component, order, line, ++counter);
+    if (!bundle_component_discounts(component, order, line, ++counter)) {
+      fpopmsg("cant_make_details", node.component.c_str(), 0);
+      drop_component_templates(order_no, line->last_line + 1, last);
+      bundle_lines_delete(list, bundle, line->last_line + 1, last, order->files->opdet);
+      return 0;
+    }
     bundle_component_value_tax(component, extension, bundle, order);
     bundle_component_nominal_codes(component, order);
     opdet_follow_bundle(component, bundle);

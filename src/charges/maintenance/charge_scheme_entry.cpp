@@ -22,6 +22,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/scheme_header.h"
+#include "src/charges/maintenance/scheme_header_hold.h"
 #include "src/charges/maintenance/scheme_printing.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_rule_screens.h"
@@ -139,13 +140,16 @@ void scheme_header_screen(const char* scheme_code) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   cgchgsch_rec header{};
-  // A header another user holds under its lock is not opened.
-  if (!FileRead(cgchgsch_file, 2, "D", 1, buffer, 1, &header, 0) && *Geterrcode() == dbstatus::locked) {
-    fpopmsg("record_locked", scheme_code, 0);
-    return;
-  }
-  FileUnlock(cgchgsch_file, 2);
-  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  // The header stays held until the screen closes: a header another user
+  // holds is not opened.
+  SchemeHeaderHold hold(key);
+  const auto refused = [&](int status) {
+    if (status == dbstatus::locked) fpopmsg("record_locked", scheme_code, 0);
+    else if (status < 0) cg_report_failed_read(cgchgsch_file);
+    return status < 0;
+  };
+  int held = hold.take();
+  if (held != dbstatus::missing && refused(held)) return;
   const int read = cg_table_read(cgchgsch_file, "D", buffer, &header);
   if (read < 0) return;
   const bool existed = read == 1;
@@ -157,6 +161,7 @@ void scheme_header_screen(const char* scheme_code) {
     std::snprintf(header.charge_class, sizeof header.charge_class, "DISC");
     if (!cg_row_put(cgchgsch_file, &header)) return;
   }
+  if (held != dbstatus::ok && refused(held = hold.take())) return;
   const std::string priority_as_read = text_of(header.priority);
   const bool was_saved = existed && text_of(header.new_scheme) != "NEWREC";
   char gl_code[17] = {};

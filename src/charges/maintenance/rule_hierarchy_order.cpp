@@ -8,6 +8,7 @@
 
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/charges/scheme_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/hierarchy_top_entry.h"
@@ -17,23 +18,26 @@
 
 namespace {
 
-// The rows that hold the code (key 2), one per parent of the code.
-std::vector<hier_row> rows_of_code(int handle, const char* code) {
-  std::vector<hier_row> rows;
+// The rows that hold the code (key 2), one per parent of the code; false
+// when the table failed rather than ran out of them (the status code says
+// why).
+bool rows_of_code(int handle, const char* code, std::vector<hier_row>* rows) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", code);
   const std::string wanted(key, hier_code_length);
   hier_row row{};
   int status = ARead(handle, readmode::exact, key, 2, lockflag::none, &row, sizeof row);
-  if (status < 0) status = ARead(handle, readmode::next, key, 2, lockflag::none, &row, sizeof row);
+  if (status < 0 && dbstatus::no_row(status))
+    status = ARead(handle, readmode::next, key, 2, lockflag::none, &row, sizeof row);
   while (status >= 0 && std::string(row.member, hier_code_length) == wanted) {
-    rows.push_back(row);
+    rows->push_back(row);
     status = ARead(handle, readmode::next, key, 2, lockflag::none, &row, sizeof row);
   }
-  return rows;
+  return status >= 0 || dbstatus::no_row(status);
 }
 
-rule_rank_rec rank_of(const rule_line_rec& line, bool customer, int handle) {
+// The rank of the rule of the line; false when the hierarchy table failed.
+bool rank_of(const rule_line_rec& line, bool customer, int handle, rule_rank_rec* ranked) {
   rule_rank_rec rank{};
   std::memcpy(rank.sort_code, HighChar(10), sizeof rank.sort_code);
   std::memcpy(rank.depth, "999", 3);
@@ -48,15 +52,26 @@ rule_rank_rec rank_of(const rule_line_rec& line, bool customer, int handle) {
   // A product ranks by its first 11 characters, then by rule number.
   (named.empty() ? hierarchy : named).copy(rank.code, sizeof rank.code);
   std::memcpy(rank.rule_number, line.rule_number, 4);
-  const std::vector<hier_row> rows = rows_of_code(handle, named.empty() ? hierarchy.c_str() : named.c_str());
+  std::vector<hier_row> rows;
+  if (!rows_of_code(handle, named.empty() ? hierarchy.c_str() : named.c_str(), &rows)) return false;
   if (!rows.empty()) rank.hierarchy = rows.front();
-  return rank;
+  *ranked = rank;
+  return true;
+}
+
+// A hierarchy table that could not be read: reported, and the rules stay
+// in their order.
+bool failed_read(int file) {
+  cg_report_failed_read(file);
+  return false;
 }
 
 }  // namespace
 
-void CGHierarchyRank(int depth, rule_rank_rec* rank, int handle) {
-  for (const hier_row& row : rows_of_code(handle, rank->hierarchy.member)) {
+bool CGHierarchyRank(int depth, rule_rank_rec* rank, int handle) {
+  std::vector<hier_row> rows;
+  if (!rows_of_code(handle, rank->hierarchy.member, &rows)) return false;
+  for (const hier_row& row : rows) {
     if (IsTopHierarchyEntry(handle, &row) != 0) {
       const std::string top(row.member, hier_code_length);
       const int cmp = std::strncmp(top.c_str(), rank->sort_code, sizeof rank->sort_code);
@@ -75,9 +90,11 @@ void CGHierarchyRank(int depth, rule_rank_rec* rank, int handle) {
     std::snprintf(parent_row, sizeof parent_row, "          %-10.10s", std::string(row.parent, hier_code_length).c_str());
     rank->hierarchy = hier_row{};
     std::memcpy(&rank->hierarchy, parent_row, 2 * hier_code_length);
-    CGHierarchyRank(depth + 1, rank, handle);
+    const bool ranked = CGHierarchyRank(depth + 1, rank, handle);
     rank->hierarchy = kept;
+    if (!ranked) return false;
   }
+  return true;
 }
 
 void CGSortTexts(std::vector<rule_rank_rec>& ranks) {
@@ -106,10 +123,10 @@ void CGRenumberRuleLines(const std::vector<rule_rank_rec>& ranks, LinkedList* ru
   for (const rule_line_rec& line : ordered) list_write(rule_lines, &line);
 }
 
-void CGSortRulesByHierarchy(int customer, LinkedList* rule_lines) {
+bool CGSortRulesByHierarchy(int customer, LinkedList* rule_lines) {
   const int file = customer ? slcusths_file : sthier_file;
-  FileOpenInstance(file, 1, 0);
-  const int handle = FileHandle(file, 1);
+  const int handle = FileOpenInstance(file, 1, 0);
+  if (handle < 0) return failed_read(file);
   std::vector<rule_rank_rec> ranks;
   rule_line_rec line{};
   std::string last_rule;
@@ -117,9 +134,13 @@ void CGSortRulesByHierarchy(int customer, LinkedList* rule_lines) {
     const std::string rule(line.rule_number, 4);
     if (rule == last_rule) continue;
     last_rule = rule;
-    ranks.push_back(rank_of(line, customer != 0, handle));
+    rule_rank_rec rank{};
+    if (!rank_of(line, customer != 0, handle, &rank)) return failed_read(file);
+    ranks.push_back(rank);
   }
-  for (rule_rank_rec& rank : ranks) CGHierarchyRank(0, &rank, handle);
+  for (rule_rank_rec& rank : ranks)
+    if (!CGHierarchyRank(0, &rank, handle)) return failed_read(file);
   CGSortTexts(ranks);
   CGRenumberRuleLines(ranks, rule_lines);
+  return true;
 }

@@ -25,10 +25,13 @@ static_assert(offsetof(rule_rank_rec, hierarchy) == 29);
 
 // Reorders and renumbers the rules of the rule-line list (rule_line_rec),
 // by customer and customer hierarchy with the flag set, else by product and
-// product hierarchy. The caller writes the rules back to the tables.
-void CGSortRulesByHierarchy(int customer, LinkedList* rule_lines);
-// Ranks the record by the top hierarchies its hierarchy row leads up to.
-void CGHierarchyRank(int depth, rule_rank_rec* rank, int handle);
+// product hierarchy. The caller writes the rules back to the tables. False,
+// with the list as it was, when the hierarchy table could not be opened or
+// read (reported): a failed read is not taken for a code without rows.
+[[nodiscard]] bool CGSortRulesByHierarchy(int customer, LinkedList* rule_lines);
+// Ranks the record by the top hierarchies its hierarchy row leads up to;
+// false when the table failed.
+[[nodiscard]] bool CGHierarchyRank(int depth, rule_rank_rec* rank, int handle);
 // Sorts the ranking records by their text; equal texts keep their order.
 void CGSortTexts(std::vector<rule_rank_rec>& ranks);
 // Gives the rules of the list the numbers of their places in the ranking.

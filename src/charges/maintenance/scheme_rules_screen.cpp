@@ -29,7 +29,7 @@ void reload(LinkedList* list, const char* scheme_code, int* count) {
 }
 
 // Writes the rules of the list in one transaction. -1, or 0 rolled back.
-int rules_store(LinkedList* list, const char* scheme_code) {
+[[nodiscard]] int rules_store(LinkedList* list, const char* scheme_code) {
   TransactionScope together;
   return scheme_rules_write(list, scheme_code) == -1 && together.commit() ? -1 : 0;
 }
@@ -97,7 +97,8 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
       case fkey::f3:
         if (const int to = any ? rule_position_pick(lines) : 0; to > 0) {
           rule_move(&list, std::atoi(chosen.rule_number), to);
-          rules_store(&list, header->scheme_code);
+          if (rules_store(&list, header->scheme_code) != -1)
+            fpopmsg("scheme_not_saved", text_of(header->scheme_code).c_str(), 0);
           reload(&list, header->scheme_code, &count);
         }
         break;
@@ -148,8 +149,8 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
         const std::string customer = fmsg("cust_hierarchy", 0), product = fmsg("prod_hierarchy", 0);
         const int kind = any ? pcselbrw(customer.c_str(), product.c_str(), 0) : 0;
         if (kind >= 2) {
-          CGSortRulesByHierarchy(kind == 2 ? 1 : 0, &list);
-          rules_store(&list, header->scheme_code);
+          if (!CGSortRulesByHierarchy(kind == 2 ? 1 : 0, &list) || rules_store(&list, header->scheme_code) != -1)
+            fpopmsg("scheme_not_saved", text_of(header->scheme_code).c_str(), 0);
           reload(&list, header->scheme_code, &count);
         }
         break;

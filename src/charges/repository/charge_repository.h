@@ -153,27 +153,27 @@ inline constexpr int cgrepos_scan_instance = 4;
 // Deletes every stored row of the entity for each class; the number deleted,
 // or -1 when a row could not be had (held by another user, a failed table)
 // or deleted: the deletion stops there.
-int CGRepDeleteMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key);
+[[nodiscard]] int CGRepDeleteMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key);
 // Deletes the stored row of each list row's key 1: the number deleted, or -1
 // when any was missing (the others are deleted all the same).
-int CGRepDeleteFromMasterUsingList(LinkedList* list, int clear);
+[[nodiscard]] int CGRepDeleteFromMasterUsingList(LinkedList* list, int clear);
 // Replaces the entity's stored rows of the classes by the list's rows,
 // numbered from 0001 per prefix: the number written, or -1 when a write
 // failed, in which case the stored rows are as they were before the call.
-int CGRepCopyToMaster(LinkedList* list, int active, LinkedList* classes, const char* qualifier,
+[[nodiscard]] int CGRepCopyToMaster(LinkedList* list, int active, LinkedList* classes, const char* qualifier,
                       const char* entity_key, int clear);
 // Writes the list's rows after the highest stored sequence of each prefix:
 // the number written, or -1 when a row could not be numbered or written, in
 // which case none of the list's rows stays stored.
-int CGRepAddToMaster(LinkedList* list, int clear);
-int CGRepReplaceMaster(LinkedList* to_delete, LinkedList* to_add, int clear_deleted, int clear_added);
+[[nodiscard]] int CGRepAddToMaster(LinkedList* list, int clear);
+[[nodiscard]] int CGRepReplaceMaster(LinkedList* to_delete, LinkedList* to_add, int clear_deleted, int clear_added);
 // The next free sequence of the text's 50-character prefix in the table, or
 // -1 when the key of that number exists already or the prefix is full.
 int CGRepNextSequence(const char* text, int instance);
 // Turns each active row of the entity into an inactive one: the count, or -1
 // when an inactive row of the key exists.
-int CGRepMarkMasterInactive(LinkedList* classes, const char* qualifier, const char* entity_key);
+[[nodiscard]] int CGRepMarkMasterInactive(LinkedList* classes, const char* qualifier, const char* entity_key);
 // Copies the entity's rows to another qualifier and entity key: the count,
 // or -1 when a copy's key exists already.
-int CGRepCopyMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key,
+[[nodiscard]] int CGRepCopyMaster(int active, LinkedList* classes, const char* qualifier, const char* entity_key,
                     const char* new_qualifier, const char* new_entity_key);

@@ -16,10 +16,10 @@ int load_order_disc_charges(LinkedList* list, const char* order_no);
 // and the order number) whose year, period, scheme, rule and charge code
 // are those of a row of the list; other rows stay. The number deleted, or
 // -1 when a read or delete failed (reported; the rest are still tried).
-int delete_order_repository_rows(const char* order_no, LinkedList* list);
+[[nodiscard]] int delete_order_repository_rows(const char* order_no, LinkedList* list);
 
 // Writes every row of the list new, in list order, and empties the list:
 // the number written, or -1 at the first refused write, which is reported
 // ("CGRepCopyToMaster - Write failed") and marks the open transaction
 // failed, so that the rows taken out before are not lost by its commit.
-int RepListToMaster(LinkedList* list);
+[[nodiscard]] int RepListToMaster(LinkedList* list);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "src/datafile/access/row_access.h"
 #include "tools/capture_screens.h"
 #include "tools/program_run.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -155,6 +157,29 @@ TEST(ChargeSchemeProgram, MoveAndDeleteRules) {
   EXPECT_EQ(read_row(cgchcode_file, "T1  0002", &charge), 1);
   EXPECT_TRUE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0001").empty());
   EXPECT_FALSE(cg_rows_with_prefix<cgcrit_rec>(cgcrit_file, "CT1  0002").empty());
+}
+
+// Rules moved with F3 while another user holds one of them cannot be
+// stored: the screen says so and the rules stay as they were.
+TEST(ChargeSchemeProgram, MovedRulesThatCannotBeStoredAreSaidSo) {
+  SchemeCompany company("charge_scheme_move_held");
+  fixture::ProgramRun run = company.run(
+      std::string(new_scheme_header) +
+      "<F4>\n01\n<ENTER>\n<ENTER>\n01/01/15\n<ENTER>\nS<F9>\n%\n<ENTER>\n10\n<ENTER>\n<F9>\n"
+      "<F4>\n02\n<ENTER>\n<ENTER>\n01/01/15\n<ENTER>\nS<F9>\n%\n<ENTER>\n5\n<ENTER>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<cgsrule_rec> before = cg_rows_with_prefix<cgsrule_rec>(cgsrule_file, "T1  ");
+  ASSERT_EQ(before.size(), 2u) << run.capture;
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the program's wait for the row, bounded short
+  fixture::while_row_held_elsewhere(company.file("ce/cgsrule.m"), "T1  0001", [&] {
+    run = company.run("T1<F9>\n<F9>\n<DOWN>\n<F3>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n");
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(fixture::shows(run.capture, "The scheme T1 could not be saved")) << run.capture;
+  const std::vector<cgsrule_rec> after = cg_rows_with_prefix<cgsrule_rec>(cgsrule_file, "T1  ");
+  ASSERT_EQ(after.size(), 2u);
+  for (std::size_t i = 0; i < after.size(); ++i) EXPECT_STREQ(after[i].criteria_id, before[i].criteria_id) << i;
 }
 
 // A header another user holds under its lock is not opened.

@@ -70,7 +70,7 @@ TEST(RuleHierarchyOrder, CustomerThenDeeperHierarchyThenTheRest) {
   rules.add(3, "", "");  // a second line of rule 3 goes with it
   rules.add(4, "C1", "");
   rules.add(5, "", "NOSUCH");
-  CGSortRulesByHierarchy(1, &rules.list);
+  ASSERT_TRUE(CGSortRulesByHierarchy(1, &rules.list));
   EXPECT_EQ(rules.order(), (std::vector<std::string>{"0001 rule 4", "0002 rule 3", "0002 rule 3", "0003 rule 2",
                                                      "0004 rule 1", "0005 rule 5"}));
 }
@@ -88,9 +88,20 @@ TEST(RuleHierarchyOrder, LowestTopAndDeepestPath) {
   rules.add(2, "", "", "Z");   // TC, depth 3
   rules.add(3, "", "", "TB");  // TB, depth 0
   rules.add(4, "", "", "X");   // TA (depth 2) rather than TB
-  CGSortRulesByHierarchy(0, &rules.list);
+  ASSERT_TRUE(CGSortRulesByHierarchy(0, &rules.list));
   EXPECT_EQ(rules.order(),
             (std::vector<std::string>{"0001 rule 4", "0002 rule 3", "0003 rule 2", "0004 rule 1"}));
+}
+
+// A hierarchy table that cannot be read (here it does not exist) is not
+// taken for codes without rows: the rules keep their order and numbers.
+TEST(RuleHierarchyOrder, AnUnreadableHierarchyTableLeavesTheRulesAsTheyWere) {
+  fixture::RunCompany company("table sthier.m\n", "rule_hierarchy_unreadable");
+  RuleList rules;
+  rules.add(1, "", "H1");
+  rules.add(2, "C1", "");
+  EXPECT_FALSE(CGSortRulesByHierarchy(1, &rules.list));
+  EXPECT_EQ(rules.order(), (std::vector<std::string>{"0001 rule 1", "0002 rule 2"}));
 }
 
 namespace {

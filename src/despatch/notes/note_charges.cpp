@@ -3,6 +3,7 @@
 
 #include "platform/core/print.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/printing/charge_print.h"
@@ -13,6 +14,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/despatch/notes/note_start_up.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ constexpr int order_settled = 99;
 std::string order_key(const note_run& run) { return std::string(row_text(run.header.order_no)); }
 
 bool invoiced(const note_run& run) { return run.header.status[0] == '8'; }
+
+// The status a failed change of the repository left, or a plain error.
+int failure_status() { return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error; }
 
 void free_order_charges(note_order_charges& c) {
   if (c.split_rows) CGFreeRepList(c.split_rows);
@@ -78,7 +83,7 @@ void note_order_charges_start(note_run& run) {
   c.line_charges = CGCreateOrderChargeList();
   CGOrderLineTotals(order.c_str(), c.line_charges, &c.order_total, &c.goods_total);
   c.charges = order_charge_list(order.c_str());
-  CGRepDeleteFromMasterUsingList(c.split_rows, 0);
+  if (CGRepDeleteFromMasterUsingList(c.split_rows, 0) < 0) note_storage_failed(failure_status());
 }
 
 void note_line_charges(note_run& run) {
@@ -94,8 +99,8 @@ void note_order_charges_end(note_run& run) {
   note_order_charges& c = run.order_charges;
   if (!c.split_rows) return;
   const std::string order = order_key(run);
-  delete_order_repository_rows(order.c_str(), c.split_rows);
-  RepListToMaster(c.split_rows);
+  if (delete_order_repository_rows(order.c_str(), c.split_rows) < 0 || RepListToMaster(c.split_rows) < 0)
+    note_storage_failed(failure_status());
   CGApportionOrderCharges(nullptr, nullptr, nullptr, run.header.status, &run.line, order_settled, 0, 0, 0);
   free_order_charges(c);
 }

@@ -23,14 +23,17 @@ int print_note_block(note_run& run, const char* form, const char* block, const s
 // Before an order prints: its flagged discount rows loaded and taken out
 // of the charge repository, its line totals and its charge list made, so
 // that the discounts split over its lines print with them. Nothing for an
-// invoiced order, or when the repository cannot be read.
+// invoiced order, or when the repository cannot be read; a flagged row that
+// cannot be taken out (held by another user, a failed delete) ends the run
+// as a storage failure.
 void note_order_charges_start(note_run& run);
 // The current line's share of the order's charges (not for comments or
 // lines that take no discount): split discounts come off its prices and
 // the share off its value.
 void note_line_charges(note_run& run);
 // After the order's tail: the line rows of the split removed, the order's
-// rows stored again, the apportionment ended and the lists freed.
+// rows stored again, the apportionment ended and the lists freed; a row
+// that cannot be removed or stored again ends the run as a storage failure.
 void note_order_charges_end(note_run& run);
 
 // After a ship note's tail: the charge subtotal sections of the detail form

@@ -10,12 +10,16 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/run.h"
 #include "platform/core/spool.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -190,6 +194,30 @@ TEST(DespatchNoteCharges, ASplitDiscountPrintsWithItsLineAndIsStoredAgainAsItWas
   EXPECT_EQ(stored_rows(), before);
   // A reprint finds the same rows and prints the same note.
   EXPECT_EQ(note_fixture::occurrences(ship_note(company), "Loyalty discount"), 1);
+  EXPECT_EQ(stored_rows(), before);
+}
+
+// A split discount another user holds cannot be taken out of the
+// repository for the note: the run ends as a storage failure, nothing of it
+// is kept, and the stored rows stay as they were.
+TEST(DespatchNoteCharges, AHeldSplitDiscountEndsTheRun) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
+  fixture::RunCompany company(company_text("5", "Y"), "note_charges_held", {"DA0514", "DA0864"}, "<ENTER>\n");
+  store_order_discount();
+  const std::vector<std::string> before = stored_rows();
+  // The child finds its tables afresh only when this process holds none.
+  FileCloseAll();
+  SysDirHandle(2, 0);
+  fixture::while_row_held_elsewhere(company.file("ce/cgrepos.m"), CGRepKey('Y', "DISC", "OPORD", "0000100", "0001"),
+                                    [&] {
+                                      EXPECT_EXIT(
+                                          {
+                                            ship_note(company);
+                                            std::exit(9);  // the run went on
+                                          },
+                                          ::testing::ExitedWithCode(exit_status::failed), "");
+                                    });
+  EXPECT_NE(company.capture().find("System error"), std::string::npos) << company.capture();
   EXPECT_EQ(stored_rows(), before);
 }
 

@@ -16,6 +16,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "platform/core/strings.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/charges/manual_discount_window.h"
@@ -51,6 +52,19 @@ double pricing_quantity(const order_ctx* order, const opdet_rec& line, double se
   return factor != 0 ? selling / factor : 0;
 }
 
+// The lists of one call freed; the line list too unless F8 keeps it for
+// the next call.
+void release_lists(LinkedList* classes, LinkedList* entities, LinkedList* schemes) {
+  if (*Getfnkey() != fkey::f8) {
+    CGFreeRepList(line_list);
+    line_list = nullptr;
+    create_list = true;
+  }
+  CGFreeClassList(classes);
+  CGFreeEntityList(entities);
+  CGFreeSchemeList(schemes);
+}
+
 }  // namespace
 
 void discount_year_text(char (&year)[5], const char* year_text) {
@@ -81,7 +95,7 @@ int line_unchanged(const opdet_rec* line, int price_decimals, int quantity_decim
   return unchanged ? 0 : -1;
 }
 
-void line_discount_calc(order_ctx* order, line_ctx* context) {
+bool line_discount_calc(order_ctx* order, line_ctx* context) {
   opdet_rec& line = context->line;
   const currency_ctx& currency = *order->currency;
   const int price_decimals = currency.stock_value_decimals;
@@ -145,6 +159,16 @@ void line_discount_calc(order_ctx* order, line_ctx* context) {
     disc_recalc_switch(1);
   }
 
+  // F9 stores them before the prices change, so that a line whose
+  // discounts could not be stored keeps the prices it had.
+  const bool stored = *Getfnkey() != fkey::accept ||
+                      CGRepCopyToMaster(line_list, 'Y', classes, "OPORD", line_key.c_str(), 0) >= 0 ||
+                      document_failed("the discounts of line " + trimmed_right(line_key) + " could not be stored");
+  if (!stored) {
+    release_lists(classes, entities, schemes);
+    return false;
+  }
+
   const double discount = discount_list_total(line_list, price_decimals);
   const bool invoicing = (order->mode & order_mode::direct_invoice) != 0;
   const double selling = invoicing ? line.unit_qty_despatched : line.unit_qty_ordered;
@@ -168,13 +192,6 @@ void line_discount_calc(order_ctx* order, line_ctx* context) {
   }
 
   line.abs_discount[0] = 'Y';
-  if (*Getfnkey() == fkey::accept) CGRepCopyToMaster(line_list, 'Y', classes, "OPORD", line_key.c_str(), 0);
-  if (*Getfnkey() != fkey::f8) {
-    CGFreeRepList(line_list);
-    line_list = nullptr;
-    create_list = true;
-  }
-  CGFreeClassList(classes);
-  CGFreeEntityList(entities);
-  CGFreeSchemeList(schemes);
+  release_lists(classes, entities, schemes);
+  return true;
 }

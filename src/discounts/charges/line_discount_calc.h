@@ -20,8 +20,11 @@ int line_unchanged(const opdet_rec* line, int price_decimals, int quantity_decim
 // A new line (no line number yet) takes the order's next line key, and the
 // line context's last line the number before it. The discount-applied mark
 // (byte 188) becomes "Y". The line list stays
-// alive only after an F8 recalculation, for the next call.
-void line_discount_calc(order_ctx* order, line_ctx* line);
+// alive only after an F8 recalculation, for the next call. False when F9
+// could not store them (a stored row held by another user, a failed write,
+// reported): the stored rows and the line's prices stay as they were and an
+// open document is failed.
+bool line_discount_calc(order_ctx* order, line_ctx* line);
 
 // The year the discount calculations pass: "%4d" of the four-digit form of
 // the year text (system key "SLYEAR").

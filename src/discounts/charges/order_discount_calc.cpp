@@ -18,6 +18,7 @@
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_order_totals.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_discount_window.h"
@@ -122,7 +123,12 @@ void order_discount_calc(int recalc_mode, order_ctx* order) {
     }
     if (key != fkey::accept) continue;
     if (disc_recalc_switch(-1)) {
-      CGRepCopyToMaster(lists.repository, 'Y', lists.classes, "OPORD", order_no.c_str(), 0);
+      // Discounts that could not be stored fail the order's change, which
+      // its commit then rolls back whole.
+      if (CGRepCopyToMaster(lists.repository, 'Y', lists.classes, "OPORD", order_no.c_str(), 0) < 0) {
+        document_failed("the discounts of order " + order_no + " could not be stored");
+        break;
+      }
       if (free_qty_lines_delete(order_no.c_str(), 1, static_cast<int>(order->mode), order->back_order_lines, order) >=
           0) {
         int created = 0;

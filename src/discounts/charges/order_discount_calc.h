@@ -11,5 +11,6 @@ struct order_ctx;
 // place of the order's stored ones and makes the order's free-of-charge
 // lines again. F4 opens the manual discount window over them (abandoned,
 // the stored ones are reloaded and F9 stores nothing anew). The header's
-// order discount amount is minus their total.
+// order discount amount is minus their total. Discounts F9 cannot store (a
+// stored row held by another user, a failed write) fail the open document.
 void order_discount_calc(int recalc_mode, order_ctx* order);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "platform/core/features.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -21,6 +22,7 @@
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/price_steps/price_entry_step.h"
 #include "platform/screen/forms.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -43,10 +45,10 @@ struct Step : discount_order::Contexts {
     line.unit_qty_ordered = 2;
     line.net_price = line.unit_net_price = line.unit_list_price = 50;
   }
-  void run(int function_key, int got_key = fkey::none) {
+  bool run(int function_key, int got_key = fkey::none) {
     *Getfnkey() = function_key;
     *Getgotkey() = got_key;
-    line_discount_calc(&c.order, &c.line);
+    return line_discount_calc(&c.order, &c.line);
   }
 };
 
@@ -63,7 +65,7 @@ TEST(LineDiscountCalc, TheSchemeDiscountComesOffTheNetPricesAndIsStoredOnF9) {
   Step step;
   step.c.line.line.qty_ordered = 3;  // changed since stored: calculated afresh
   step.c.line.line.unit_qty_ordered = 3;
-  step.run(fkey::accept);
+  EXPECT_TRUE(step.run(fkey::accept));
   const opdet_rec& line = step.c.line.line;
   EXPECT_NEAR(line.net_price, 45, 1e-9);  // 10 % of 150 over 3
   EXPECT_NEAR(line.unit_net_price, 45, 1e-9);
@@ -74,6 +76,27 @@ TEST(LineDiscountCalc, TheSchemeDiscountComesOffTheNetPricesAndIsStoredOnF9) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::string(rows[0].repos_key1), "YDISCOPORDORD1         1                          0001");
   EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
+}
+
+// F9 while another user holds the line's stored discount: nothing is
+// stored, the line keeps its prices, and the open document is failed.
+TEST(LineDiscountCalc, AHeldStoredDiscountIsNotReplacedAndThePricesStay) {
+  scheme_company::Company company(discount_tables(stored_discount()), "line_discount_held");
+  Step step;
+  opdet_rec& line = step.c.line.line;
+  line.qty_ordered = line.unit_qty_ordered = 3;  // changed since stored: calculated afresh
+  ASSERT_EQ(dbi_beginx(), 0);
+  fixture::while_row_held_elsewhere(company.path() + "/ce/cgrepos.m",
+                                    "YDISCOPORDORD1         1                          0001",
+                                    [&] { EXPECT_FALSE(step.run(fkey::accept)); });
+  EXPECT_DOUBLE_EQ(line.net_price, 50);
+  EXPECT_DOUBLE_EQ(line.unit_net_price, 50);
+  EXPECT_NE(line.abs_discount[0], 'Y');
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
 }
 
 TEST(LineDiscountCalc, AnUnchangedLineKeepsItsStoredDiscountsUnlessF8) {
@@ -161,37 +184,63 @@ TEST(LineDiscountCalc, F4OpensTheManualDiscountWindowOverTheLinesDiscounts) {
   EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
 }
 
+// The price entry of a product line changed since its discounts were
+// stored (3 of A1 at 50), with discount schemes on.
+struct PriceEntry : Step {
+  explicit PriceEntry(scheme_company::Company& company) {
+    std::ofstream(company.file("features")) << "DA0514\n";
+    features_reload();
+    EXPECT_GE(openform("details"), 0);
+    opdet_rec& line = c.line.line;
+    set_row_text(line.line_type, "P");
+    line.qty_ordered = line.unit_qty_ordered = 3;
+    line.conv_factor = line.alt_conv_factor = 1;
+    set_row_text(line.conv_operator, "*");
+    set_row_text(line.alt_conv_operator, "*");
+    std::snprintf(c.line.item_text + item_unit_offset, 7, "EACH  ");
+    currency_ctx& money = c.currency;
+    money.local_decimals = 2;
+    std::strcpy(money.qty_format, "%20.2f");
+    std::strcpy(money.qty2_format, "%20.2f");
+    std::strcpy(money.value_field, "N20.2");
+    std::strcpy(money.stock_value_field, "N20.2");
+    std::strcpy(money.stock_value_format, "%20.2f");
+    std::snprintf(line_price_texts(c.line).list_group[2], sizeof line_price_texts(c.line).list_group[2], "50.00");
+    line_entry_state().price_entry = 1;
+    line_entry_state().price_entry_behind = 0;
+  }
+  int enter() {
+    stock_context work{};
+    return linestep_price_entry(&c.order, &c.line, &work);
+  }
+};
+
 // With discount schemes the price entry of a product line works the line's
 // scheme discounts out again on F9, prices it from them and stores them.
 TEST(LineDiscountCalc, ThePriceEntryRecalculatesTheSchemeDiscountOnF9) {
   scheme_company::Company company(discount_tables(), "line_discount_price_entry");
-  std::ofstream(company.file("features")) << "DA0514\n";
-  features_reload();
   company.script("<F9>\n");
-  ASSERT_GE(openform("details"), 0);
-  Step step;
-  opdet_rec& line = step.c.line.line;
-  set_row_text(line.line_type, "P");
-  line.qty_ordered = line.unit_qty_ordered = 3;  // changed since stored
-  line.conv_factor = line.alt_conv_factor = 1;
-  set_row_text(line.conv_operator, "*");
-  set_row_text(line.alt_conv_operator, "*");
-  std::snprintf(step.c.line.item_text + item_unit_offset, 7, "EACH  ");
-  currency_ctx& money = step.c.currency;
-  money.local_decimals = 2;
-  std::strcpy(money.qty_format, "%20.2f");
-  std::strcpy(money.qty2_format, "%20.2f");
-  std::strcpy(money.value_field, "N20.2");
-  std::strcpy(money.stock_value_field, "N20.2");
-  std::strcpy(money.stock_value_format, "%20.2f");
-  std::snprintf(line_price_texts(step.c.line).list_group[2], sizeof line_price_texts(step.c.line).list_group[2],
-                "50.00");
-  line_entry_state().price_entry = 1;
-  line_entry_state().price_entry_behind = 0;
-  stock_context work{};
-  EXPECT_EQ(linestep_price_entry(&step.c.order, &step.c.line, &work), 1) << company.capture();
-  EXPECT_NEAR(line.net_price, 45, 1e-9);  // 10 % of 150 over 3
+  PriceEntry entry(company);
+  EXPECT_EQ(entry.enter(), 1) << company.capture();
+  EXPECT_NEAR(entry.c.line.line.net_price, 45, 1e-9);  // 10 % of 150 over 3
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 15, 1e-9);
+}
+
+// Discounts that cannot be stored on F9 (the stored one held by another
+// user) keep the operator at the price: the line is not accepted.
+TEST(LineDiscountCalc, ThePriceEntryStaysWhenTheDiscountsCannotBeStored) {
+  scheme_company::Company company(discount_tables(stored_discount()), "line_discount_price_held");
+  company.script("<F9>\n<F1>\n");
+  PriceEntry entry(company);
+  int result = 0;
+  fixture::while_row_held_elsewhere(company.path() + "/ce/cgrepos.m",
+                                    "YDISCOPORDORD1         1                          0001",
+                                    [&] { result = entry.enter(); });
+  EXPECT_EQ(result, -2) << company.capture();  // left with F1 after the refusal
+  EXPECT_NE(fixture::run_log_text().find("CGRepCopyToMaster - Write failed"), std::string::npos);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
 }

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/dbi.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/tests/discount_order.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -58,4 +60,20 @@ TEST(OrderDiscountCalc, ReloadedAndRecalculatedWithF8) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].trancurrval, c.stored, 1e-9);
   }
+}
+
+// F9 while another user holds the stored discount: the new ones cannot
+// replace it, so the order's change is failed and the stored row stays.
+TEST(OrderDiscountCalc, AHeldStoredDiscountFailsTheOrdersChangeOnF9) {
+  scheme_company::Company company(order_level_tables(stored_discount()), "order_discount_held");
+  company.script("<F8>\n<F9>\n");
+  discount_order::Contexts w;
+  ASSERT_EQ(dbi_beginx(), 0);
+  fixture::while_row_held_elsewhere(company.path() + "/ce/cgrepos.m", CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001"),
+                                    [&] { order_discount_calc(1, &w.c.order); });
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_EQ(dbi_commitx(), -1);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
 }

@@ -31,11 +31,10 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/charges/lists/charge_lists.h"
-#include "src/charges/repository/charge_repository.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/discounts/line_discounts.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/section_charges.h"
 #include "src/orderentry/credit/order_balance.h"
@@ -97,15 +96,13 @@ int reverse_allocation(order_cycle* c, const opdet_rec& row, int demand_update) 
 
 constexpr int line_text_type = 7;
 constexpr int header_text_type = 5;
-constexpr int charge_repository_file = 89;
 constexpr int opdttp_table = 1033;
 
-// Erases the order's or line's "DISC" charges of entity "OPORD".
-void discount_charges_delete(const char* key) {
-  LinkedList* classes = CGCreateClassList();
-  CGAddClass(classes, "DISC");
-  CGRepDeleteMaster(charge_repository_file, classes, "OPORD", key);
-  CGFreeClassList(classes);
+// Erases the order's or line's "DISC" charges; false when one could not be
+// had (held by another user) or erased, which has failed the deletion.
+bool discount_charges_delete(const char* key) {
+  line_discount_charges_delete(key);
+  return !dbi_failedx();
 }
 
 // Erases the line with its extension rows, legal-paper row, discount
@@ -121,7 +118,7 @@ bool erase_line(const order_cycle& c, const opdet_rec& row) {
   lp_delete(1, key, lp_record::order_line);
   if (ec_in_use()) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
   if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(line_key.c_str());
-  if (UsingProject("DA0514")) discount_charges_delete(line_key.c_str());
+  if (UsingProject("DA0514") && !discount_charges_delete(line_key.c_str())) return false;
   if (c.order->original_order) origx_delete(FileHandle(oporigx_file, 2), line_key.c_str());
   aus_line_tax_row(&row, aus_row::erase);
   return true;
@@ -227,16 +224,17 @@ deletion_result deletion_failed(order_cycle* c, const char* why) {
 std::string failed_step(const char* what, int status) { return std::string(what) + " (" + std::to_string(status) + ")"; }
 
 // What hangs on the erased header: history, discount charges, header
-// charges and texts.
-void header_attachments_delete(const char* order_no) {
+// charges and texts. False when its discount charges could not be erased.
+bool header_attachments_delete(const char* order_no) {
   char number[11];
   std::snprintf(number, sizeof number, "%-10.10s", order_no);
   if (UsingProject("DA0619") || UsingProject("DA0514")) line_history_delete(number);
   if (UsingProject("DA0514")) {
-    discount_charges_delete(number);
+    if (!discount_charges_delete(number)) return false;
     if (UsingProject("DA0864")) opheadsc_delete(number, 1);
   }
   if (UsingProject("DA0720")) xtext_delete(header_text_type, trimmed_right(number).c_str());
+  return true;
 }
 
 void log_deletion(const char* order_no) {
@@ -333,7 +331,8 @@ deletion_result delete_order(order_cycle* c) {
     lp_delete(1, key, lp_record::order_header);
     AuditHeaderDelete(0, audit_kind_header);
     if (UsingProject("DA0418")) aus_header_reg(&h, aus_row::erase, nullptr, 0, nullptr);
-    header_attachments_delete(c->order->number);
+    if (!header_attachments_delete(c->order->number))
+      return deletion_failed(c, "the order's discount charges could not be erased");
     order_ec_details_drop(c->order->number);
     if (cm_installed()) delete_letter_terms(c->order->number);
   }

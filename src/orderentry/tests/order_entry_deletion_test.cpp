@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "src/charges/repository/charge_repository.h"
 #include "src/orderentry/tests/order_entry_company.h"
+#include "tools/capture_screens.h"
+#include "tools/other_process.h"
 
 using namespace order_entry_company;
 
@@ -83,5 +86,66 @@ TEST(OrderEntryDeletion, MarkedOriginalOrderMarksItsPartOrders) {
     EXPECT_STREQ(header.order_no, (std::string(number) + std::string(10 - std::strlen(number), ' ')).c_str());
     EXPECT_STREQ(header.status, "9") << number;
     EXPECT_EQ(stored_lines(number).size(), 1u) << number;
+  }
+}
+
+namespace {
+
+// Order 000061 with a comment line, under discount schemes, with a stored
+// discount of the order and one of its line.
+std::string order_with_discounts() {
+  std::string text = R"(
+table cgsrule.m
+table cgcrit.m
+table cgchgsch.m
+table cgchcode.m
+table opdeth.m
+table ophead.m
+row
+  order_no "000061"
+  customer "C1"
+  434 "n"
+  747 "Y"
+  status "5"
+  242 "15/01/26"
+  date_required "15/01/26"
+  511 "N"
+  519 "15/01/26"
+  541 "N"
+  545 "Y"
+table opdet.m
+row
+  order_no "000061"
+  lineno "   1"
+  16 "C"
+table cgrepos.m
+)";
+  for (const char* entity : {"000061", "000061       1"})
+    text += std::string("row\n  repos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", entity, "0001") + "\"\n";
+  return company_text(text);
+}
+
+std::vector<cgrepos_rec> stored_discounts(const fixture::RunCompany& company) {
+  return fixture::rows_of<cgrepos_rec>(company.file("ce/cgrepos.m"));
+}
+
+}  // namespace
+
+// Another user holds a discount of the order or of its line: the deletion
+// is refused whole, and the header, its line and both discounts stay.
+TEST(OrderEntryDeletion, AHeldDiscountRefusesTheWholeDeletion) {
+  for (const char* held : {"000061       1", "000061"}) {
+    SCOPED_TRACE(held);
+    const fixture::RunCompany company(order_with_discounts(), "oe-delete-discount-held", {"DA0514"});
+    ASSERT_EQ(stored_discounts(company).size(), 2u);
+    fixture::ProgramRun run;
+    fixture::while_row_held_elsewhere(company.file("ce/cgrepos.m"), CGRepKey('Y', "DISC", "OPORD", held, "0001"),
+                                      [&] { run = order_entry(company, "000061<F9>\n<F5>\n<F9>\n<ENTER>\n<F1>\n<F1>\n"); });
+    EXPECT_TRUE(fixture::shows(run.capture, "Nothing of this change to 000061 was stored")) << run.output << run.capture;
+    bool found = false;
+    stored_header("000061", &found);
+    EXPECT_TRUE(found) << run.capture;
+    EXPECT_EQ(stored_lines("000061").size(), 1u);
+    EXPECT_EQ(stored_discounts(company).size(), 2u);
   }
 }

@@ -183,8 +183,8 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
         // manual window, F9 stored), then its prices from them.
         if (key == fkey::f8 || key == fkey::accept || key == fkey::f4) {
           *Getfnkey() = key;
-          line_discount_calc(order, line);
-          if (!line_price_search(order, line, work, 0)) key = fkey::none;
+          // Discounts that could not be stored leave the operator at the price.
+          if (!line_discount_calc(order, line) || !line_price_search(order, line, work, 0)) key = fkey::none;
         }
         if (key != fkey::accept) continue;
       }

@@ -11,6 +11,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
@@ -53,7 +54,8 @@ double recalc_order_discount(const ophead_rec& header, int decimals, order_ctx* 
                       transaction_currency.c_str());
   const int rounding = SysKeyYes("OPCURECDEC", "00") ? decimals : SysKeyInt("STVALDEC", "00");
   const double total = discount_list_total(repository, rounding);
-  CGRepCopyToMaster(repository, 'Y', classes, "OPORD", order_no.c_str(), 0);
+  if (CGRepCopyToMaster(repository, 'Y', classes, "OPORD", order_no.c_str(), 0) < 0)
+    document_failed("the discounts of order " + order_no + " could not be stored");
   if (order &&
       free_qty_lines_delete(order_no.c_str(), 1, static_cast<int>(order->mode), order->back_order_lines, order) >= 0) {
     int created = 0;
