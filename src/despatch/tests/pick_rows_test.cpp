@@ -1,6 +1,7 @@
 // Picking-list rows: the row sequence and key, and the writers for lines
 // picked from their bin, from batch allocations and for services.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -245,6 +246,56 @@ TEST(PickListRows, AnUnreadableAllocationOrQueueTableRefusesThePass) {
     EXPECT_LT(dbi_commitx(), 0);
     EXPECT_TRUE(company.pick_rows().empty()) << table;
   }
+}
+
+// A stock or service table that fails is not taken for a missing record
+// (and the row written with the line's unit): the pass is refused.
+TEST(PickListRows, AnUnreadableStockOrServiceTableRefusesThePass) {
+  for (const bool service : {false, true}) {
+    PickingCompany company("pick_rows_unit_unreadable");
+    pick_run& run = company.run();
+    company.line("SO9", 1, service ? "S" : "P", "W1", "PROD1", "A-01", 2.0);
+    ASSERT_GE(dbi_close(service ? run.opserv_handle : run.stock_handle, 0), 0);
+    run.list_no = "000011";
+    ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;
+    if (service)
+      pl_serv(run);
+    else
+      pl_noall(run);
+    const char* table = service ? "opserv.m" : "stock.m";
+    ASSERT_NE(dbi_failedx(), nullptr) << table;
+    EXPECT_NE(std::string(dbi_failedx()).find(table), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+    EXPECT_TRUE(company.pick_rows().empty()) << table;
+  }
+}
+
+// An allocation of another product that cannot be erased (the table refuses
+// deletions) ends the line at once: it is not tried again for ever, and the
+// pass is refused with the allocation kept.
+TEST(PickListRows, ABadAllocationThatCannotBeDroppedRefusesThePass) {
+  PickingCompany company("pick_rows_bad_batch_kept");
+  pick_run& run = company.run();
+  company.line("SO8", 1, "P", "W1", "PROD1", "A-01", 2.0);
+  company.queue("W1PROD2               000001", "B-01", 10.0, 8.0);
+  company.allocation("W1PROD2               000001", "SSO8          1", 2.0);
+  company.open_queue_tables();
+  company.answer_popups();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.stock().stock_path("stalloc.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_erase BEFORE DELETE ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  run.list_no = "000011";
+  ASSERT_GE(dbi_beginx(), 0);
+  run.in_transaction = true;
+  pl_all(run);
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_TRUE(company.pick_rows().empty());
+  EXPECT_EQ(company.stock().rows<stalloc_rec>("stalloc.m").size(), 1u);
 }
 
 }  // namespace
