@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +163,20 @@ TEST(PickAutoCreate, AnOrderHeldByAnotherUserGivesMinusOne) {
     EXPECT_TRUE(pick_rows(company).empty());
     EXPECT_EQ(series_value(), "000041");
   });
+  EXPECT_EQ(list_of_order(company, "0000100"), "");
+}
+
+// The number series held by another user past the run's bound is told
+// apart from a series that is missing: -1, as for a held order.
+TEST(PickAutoCreate, ANumberSeriesHeldByAnotherUserGivesMinusOne) {
+  PickingRunCompany company(series + orders_f(), "pick_auto_series_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(sysdir_path(), "OPLASTPNO", [&] {
+    EXPECT_EQ(call(company, "order_entry", "0000100   ", "n\nn<F9>\n<ENTER>\n"), -1);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(pick_rows(company).empty());
+  EXPECT_EQ(series_value(), "000041");
   EXPECT_EQ(list_of_order(company, "0000100"), "");
 }
 
