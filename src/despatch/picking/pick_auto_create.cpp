@@ -193,10 +193,15 @@ void auto_create(pick_run& run) {
     check_order(run);
     if (run.auto_result < 0) return;
   }
+  bool known = false;
   run.gosub.call("set_update", [&] {
     run.gosub.enter("set_update");
-    set_update(run);
+    known = set_update(run);
   });
+  if (!known) {
+    run.auto_result = -4;
+    return;
+  }
   if (combined_form) {
     auto_options(run);
     if (*Getfnkey() == fkey::abandon) return;
