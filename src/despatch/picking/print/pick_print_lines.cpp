@@ -129,6 +129,10 @@ void set_batch(pick_run& run) {
   }
 }
 
+void pick_print_read_ended(pick_run& run, int status) {
+  if (status < 0 && status != dbstatus::end_of_file && run.print.read_failure == 0) run.print.read_failure = status;
+}
+
 void set_stat(pick_run& run) {
   run.gosub.enter("set_stat");
   std::snprintf(run.print.status, sizeof run.print.status, "%-79.79s",
@@ -154,6 +158,7 @@ void grp_lines(pick_run& run) {
     last = row;
   }
   if (status >= 0) pick_sort_prev(run.oppick_handle, p.sort_handle, row, p.sort_row);
+  else pick_print_read_ended(run, status);
   row = last;
   const int trans_dp = pick_trans_decimals(row);
   const double sign = deleted ? -1.0 : 1.0;
