@@ -195,10 +195,10 @@ void allocate_missing(pick_run& run) {
   dbi_unlock(run.stock_handle, 0);
 }
 
+// The stock record's quantity decimals; the system's when it holds no digit.
 int stock_decimals(const pick_run& run) {
   const char digit = run.stock_row.qty_decimals[0];
-  if (digit == ' ') return run.qty_decimals;
-  return std::atoi(std::string(1, digit).c_str());
+  return digit >= '0' && digit <= '9' ? digit - '0' : run.qty_decimals;
 }
 
 // The queue entry's bin; blank when there is no such entry.

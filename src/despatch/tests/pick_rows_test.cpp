@@ -160,6 +160,27 @@ TEST(PickListRows, AllocatedLineTakesWhatIsMissingAndDropsAllocationsOfAnotherPr
     EXPECT_EQ(std::string(allocation.queue_key, 4), "01P1");
 }
 
+// A stock record without a decimals digit compares at the system's
+// decimals: the 0.05 still missing is allocated, not rounded away.
+TEST(PickListRows, AStockRecordWithoutDecimalsComparesAtTheSystems) {
+  PickingCompany company("pick_rows_decimals");
+  stock_fixture::SettingBuffers().load();
+  stock_settings.stock_run_mode = 2;
+  pick_run& run = company.run();
+  company.line("SO7", 1, "P", "01", "P1", "A-01", 2.45);
+  company.stock().add_stock_row("01P1", 20.0);
+  company.queue("01P1                  000001", "B-01", 10.0, 5.0);
+  company.allocation("01P1                  000001", "SSO7          1", 2.4);
+  company.open_queue_tables();
+  company.answer_popups();
+  run.list_no = "000009";
+  pl_all(run);
+  double picked = 0.0;
+  for (const oppick_rec& row : company.pick_rows()) picked += row.list_qty;
+  EXPECT_NEAR(picked, 2.45, 1e-9);
+  EXPECT_NEAR(run.qty_allocated, 2.45, 1e-9);
+}
+
 TEST(PickListRows, UnreadableQueueEntryGivesABlankBin) {
   PickingCompany company("pick_rows_no_queue");
   pick_run& run = company.run();
