@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "src/despatch/tests/picking_fixture.h"
 
@@ -52,6 +53,21 @@ TEST(PickPrintLines, TheBatchCheckLetters) {
       const char expected = start == 'X' ? 'X' : c.letter;
       EXPECT_EQ(batch_letter(run, start, 5), expected) << c.queue << " " << c.free_qty << " " << c.allocated;
     }
+  }
+}
+
+// A queue or allocation table that fails gives no letter (the batch is not
+// called gone or free); the failure is kept for the print to tell.
+TEST(PickPrintLines, AnUnreadableBatchGivesNoLetter) {
+  for (const bool queue_table : {true, false}) {
+    PickingCompany company("pick_batch_unreadable");
+    pick_run& run = company.run();
+    company.queue(queue_key, "B1", 10, 9);
+    company.open_queue_tables();
+    ASSERT_GE(dbi_close(queue_table ? run.stque_handle : run.stalloc_handle, 0), 0);
+    run.print.read_failure = 0;
+    EXPECT_EQ(batch_letter(run, 'O', 5), 'O') << queue_table;
+    EXPECT_LT(run.print.read_failure, 0) << queue_table;
   }
 }
 
