@@ -82,7 +82,7 @@ bool stock_unit(pick_run& run) {
   const bool found = read >= 0 && !blank_text(run.stock_row.unit, sizeof run.stock_row.unit);
   if (found) {
     set_text(run.pick_row.pick_unit, run.multi_unit > 0 ? text_of(run.stock_row.unit) : text_of(line.unit));
-    if (line.qty_dec[0] == '\0' && run.stock_row.qty_decimals[0] != '\0' && run.stock_row.qty_decimals[0] != ' ')
+    if (blank_text(line.qty_dec, 1) && !blank_text(run.stock_row.qty_decimals, 1))
       line.qty_dec[0] = run.stock_row.qty_decimals[0];
   } else {
     set_text(run.pick_row.pick_unit, text_of(line.unit));

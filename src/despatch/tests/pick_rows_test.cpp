@@ -13,6 +13,7 @@
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_writers.h"
 #include "src/despatch/tests/picking_fixture.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -179,6 +180,32 @@ TEST(PickListRows, AStockRecordWithoutDecimalsComparesAtTheSystems) {
   for (const oppick_rec& row : company.pick_rows()) picked += row.list_qty;
   EXPECT_NEAR(picked, 2.45, 1e-9);
   EXPECT_NEAR(run.qty_allocated, 2.45, 1e-9);
+}
+
+// A line whose decimals digit is blank (a space or nothing) takes the stock
+// record's digit; a blank stock digit leaves the system's decimals.
+TEST(PickListRows, ABlankLineDecimalsDigitTakesTheStockRecords) {
+  const struct {
+    char line_digit;
+    char stock_digit;
+    const char* expected;
+  } cases[] = {{' ', '3', "3"}, {'\0', '3', "3"}, {'1', '3', "1"}, {' ', ' ', "2"}};
+  for (const auto& c : cases) {
+    PickingCompany company("pick_rows_line_decimals");
+    pick_run& run = company.run();
+    company.line("SO5", 1, "P", "W1", "PROD1", "A-01", 2.0);
+    run.line_row.qty_dec[0] = c.line_digit;
+    stock_rec stock{};
+    set_stock_key(stock, "W1", "PROD1");
+    std::snprintf(stock.unit, sizeof stock.unit, "EA");
+    stock.qty_decimals[0] = c.stock_digit;
+    stock_fixture::StockCompany::write(company.stock().stock_path("stock.m"), &stock, sizeof stock);
+    run.list_no = "000005";
+    pl_noall(run);
+    const auto rows = company.pick_rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].qty_dp, c.expected) << '"' << c.line_digit << "\" \"" << c.stock_digit << '"';
+  }
 }
 
 TEST(PickListRows, UnreadableQueueEntryGivesABlankBin) {
