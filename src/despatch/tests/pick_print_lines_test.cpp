@@ -137,10 +137,18 @@ TEST(PickPrintLines, AMissingStockRecordCountsAsSerialAndTraced) {
   EXPECT_EQ(run.stock_row.serial_flag[0], 'S');
   EXPECT_EQ(run.stock_row.batch_flag[0], 'F');
   EXPECT_STREQ(run.stock_row.despatch_unit, "") << "nothing of the previous row is kept";
+  EXPECT_EQ(run.print.read_failure, 0) << "a missing record is no failure";
   run.pick_row.stock_wh[0] = '\0';
   run.status = 7;
   run.gosub.call("read_stock", [&] { read_stock(run); });
   EXPECT_EQ(run.status, 7);
+
+  // A stock table that fails is kept for the print to tell.
+  prepare_row(run, 'O', 1);
+  ASSERT_GE(dbi_close(run.stock_handle, 0), 0);
+  run.gosub.call("read_stock", [&] { read_stock(run); });
+  EXPECT_EQ(run.stock_row.serial_flag[0], 'S');
+  EXPECT_LT(run.print.read_failure, 0);
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ void read_stock(pick_run& run) {
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.stock_wh, row.product);
   run.status = ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
   if (run.status >= 0) return;
+  // A stock table that fails is kept for the print to tell; the row still
+  // prints with every batch detail, as for a missing record.
+  if (!dbstatus::no_row(run.status)) pick_print_read_ended(run, run.status);
   run.stock_row = {};
   run.stock_row.serial_flag[0] = 'S';
   run.stock_row.batch_flag[0] = 'F';
