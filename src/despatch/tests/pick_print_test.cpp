@@ -315,6 +315,24 @@ TEST(PickPrint, AnUnreadableRowIsTold) {
   }
 }
 
+// A service table that fails is not taken for a service without weight:
+// the print says the list could not be read.
+TEST(PickPrint, AnUnreadableServiceIsTold) {
+  PickingRunCompany company(orders_f(), "pick_print_service_unreadable");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  weights_on(run);
+  oppick_rec service = print_row("  ", "", "SV1", 0, "0000100", 2, 4);
+  service.service_mark = -1.0;
+  service.stock_wh[0] = '\0';
+  write_rows(run, {service});
+  run.services = 'y';
+  ASSERT_GE(dbi_close(run.opserv_handle, 0), 0);
+  print(run);
+  EXPECT_NE(company.capture().find("Picking list 000042 cannot be read"), std::string::npos) << company.capture();
+}
+
 TEST(PickPrint, APendingOrderPageSurvivesAWarehouseChange) {
   const std::string orders = "table ophead.m\n" + header_text("0000200", "5", "", "000042", "A100") +
                              header_text("0000210", "5", "", "000042", "B200");

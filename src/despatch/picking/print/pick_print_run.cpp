@@ -247,13 +247,16 @@ void long_description(pick_run& run) {
     char key[21];
     std::snprintf(key, sizeof key, "%-20.20s", row.product);
     opserv_rec service{};
-    if (ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0)
-      copy_text(p.stock_long_desc, sizeof p.stock_long_desc, service.description2, 41);
+    const int status = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
+    if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
+    if (status >= 0) copy_text(p.stock_long_desc, sizeof p.stock_long_desc, service.description2, 41);
   } else {
     char key[23];
     std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.stock_wh, row.product);
-    if (ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row) >= 0)
-      copy_text(p.stock_long_desc, sizeof p.stock_long_desc, run.stock_row.long_description, 41);
+    const int status =
+        ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
+    if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
+    if (status >= 0) copy_text(p.stock_long_desc, sizeof p.stock_long_desc, run.stock_row.long_description, 41);
   }
   std::snprintf(p.last_long_stdesc, sizeof p.last_long_stdesc, "%s", p.stock_long_desc);
 }
