@@ -52,15 +52,20 @@ void page_customers(note_run& run) {
   const char(&customer)[10] = third_party ? third_party->customer : run.header.customer;
   const char(&invoice)[10] = third_party ? third_party->customer_inv : run.header.customer_inv;
   const char(&statement)[10] = third_party ? third_party->customer_stat : run.header.customer_stat;
+  // An account that cannot be read takes the customer's own row, never
+  // the row an earlier note left behind.
   run.invoice_customer = run.customer;
-  if (!blank_code(invoice) && !same_code(invoice, customer))
-    read_customer(run, std::string(row_text(invoice)).c_str(), &run.invoice_customer);
-  if (blank_code(statement) || same_code(statement, customer))
+  if (!blank_code(invoice) && !same_code(invoice, customer) &&
+      !read_customer(run, std::string(row_text(invoice)).c_str(), &run.invoice_customer))
+    run.invoice_customer = run.customer;
+  if (blank_code(statement) || same_code(statement, customer)) {
     run.statement_customer = run.customer;
-  else if (!blank_code(invoice) && !same_code(invoice, statement))
-    read_customer(run, std::string(row_text(statement)).c_str(), &run.statement_customer);
-  else
+  } else if (!blank_code(invoice) && !same_code(invoice, statement)) {
+    if (!read_customer(run, std::string(row_text(statement)).c_str(), &run.statement_customer))
+      run.statement_customer = run.customer;
+  } else {
     run.statement_customer = run.invoice_customer;
+  }
   if (!UsingDA0820()) {
     postcode_address(&run.invoice_customer, "OP");
     postcode_address(&run.statement_customer, "OP");

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -159,8 +160,11 @@ bool take_list_number(pick_run& run) {
   }
   run.gosub.call("gen_list_key", [&] { gen_list_key(run); });
   if (run.status >= 0) return true;
+  // The series held by another user past the run's bound tells the caller
+  // the same as an order that is held.
+  const bool series_held = run.status == dbstatus::locked;
   release_headers(run);
-  run.auto_result = -4;
+  run.auto_result = series_held ? -1 : -4;
   return false;
 }
 
@@ -189,10 +193,15 @@ void auto_create(pick_run& run) {
     check_order(run);
     if (run.auto_result < 0) return;
   }
+  bool known = false;
   run.gosub.call("set_update", [&] {
     run.gosub.enter("set_update");
-    set_update(run);
+    known = set_update(run);
   });
+  if (!known) {
+    run.auto_result = -4;
+    return;
+  }
   if (combined_form) {
     auto_options(run);
     if (*Getfnkey() == fkey::abandon) return;

@@ -12,7 +12,7 @@ void jump_auto_create(pick_run& run);
 // Checks the order, takes the options, takes up the order's list or issues
 // a new number, and creates the list in one transaction. Leaves
 // auto_result: 0 done (also when the options are abandoned, with nothing
-// created), -1 order held, -2 missing, -3 not to be picked, -4 no list
-// number could be issued, -5 the order's list has gone, -6 the create was
-// rolled back (told).
+// created), -1 order or number series held, -2 missing, -3 not to be
+// picked, -4 no list number could be issued or the lists could not be
+// read, -5 the order's list has gone, -6 the create was rolled back (told).
 void auto_create(pick_run& run);

@@ -74,7 +74,8 @@ int look_up_orders(pick_run& run) {
 const char* batch_refusal(pick_run& run, const char* order) {
   const int status = UsingDA0746And0820() ? pick_read_header_x(run, "D", order, lockflag::none, false)
                                           : pick_read_header(run, readmode::exact, order, lockflag::none);
-  if (status < 0) return "not_on_file";
+  if (dbstatus::no_row(status)) return "not_on_file";
+  if (status < 0) return "order_unreadable";
   if (pick_order_eligible(run.header_row) != 1) return "wrong_status";
   if (pick_order_unplanned(run)) return "not_planned";
   return nullptr;

@@ -185,10 +185,15 @@ void get_so(pick_run& run) {
       putfield(form, "sales_order", field_text(run.header_row.order_no, sizeof run.header_row.order_no).c_str(), 0);
     }
     if (!read_chosen_order(run) || !chosen_order_ok(run)) continue;
+    bool known = false;
     run.gosub.call("set_update", [&] {
       run.gosub.enter("set_update");
-      set_update(run);
+      known = set_update(run);
     });
+    if (!known) {
+      run.first_input = 1;
+      continue;
+    }
     show_header(run);
     fkeys("", 0);
     allowkey(fkey::abandon, fkey::accept, 0);

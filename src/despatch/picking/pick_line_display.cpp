@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
+#include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/access/row_access.h"
 #include "src/despatch/picking/pick_reads.h"
@@ -61,7 +62,7 @@ void line_stock_unit(pick_run& run) {
     std::memset(line.unit, 0, sizeof line.unit);
     std::memcpy(line.unit, stock_unit.data(), std::min<std::size_t>(stock_unit.size(), 6));
   }
-  if (line.qty_dec[0] == '\0' && run.stock_row.qty_decimals[0] != '\0') {
+  if (blank_text(line.qty_dec, 1) && !blank_text(run.stock_row.qty_decimals, 1)) {
     line.qty_dec[0] = run.stock_row.qty_decimals[0];
     line.qty_dec[1] = '\0';
   }

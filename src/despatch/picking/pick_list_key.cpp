@@ -123,8 +123,7 @@ void val_new_list(pick_run& run) {
   if (key == fkey::f5) {
     replace_list(run);
   } else if (key == fkey::accept) {
-    pick_highest_sequence(run, false);
-    ++run.next_seq;
+    if (!unreadable(run, pick_highest_sequence(run, false) ? 0 : -1)) ++run.next_seq;
   } else {
     *Getfnkey() = ask_again;
   }

@@ -20,6 +20,7 @@
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_settings.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -88,18 +89,28 @@ int pick_list_exists(pick_run& run) {
   return run.status == dbstatus::end_of_file ? 0 : -1;
 }
 
-void pick_highest_sequence(pick_run& run, bool from_start) {
+bool pick_highest_sequence(pick_run& run, bool from_start) {
   if (from_start) {
     search_key(run);
-    if (!pick_position(run.oppick_handle, pick_key_buffer(run), 1)) return;
+    if (!pick_position(run.oppick_handle, pick_key_buffer(run), 1)) {
+      run.status = *Geterrcode();
+      return false;
+    }
   } else if (on_list(run)) {
     // The key the test found is the list's first row.
     run.next_seq = std::max(run.next_seq, pick_sequence_value(run.pick_row.seqno));
   }
   char key[pick_key_length + 1] = "";
-  while (ARead(run.oppick_handle, readmode::next, key, 1, lockflag::none, &run.pick_row, pick_row_size) >= 0 &&
-         on_list(run))
+  for (;;) {
+    const int read = ARead(run.oppick_handle, readmode::next, key, 1, lockflag::none, &run.pick_row, pick_row_size);
+    if (read == dbstatus::end_of_file) return true;
+    if (read < 0) {
+      run.status = read;
+      return false;
+    }
+    if (!on_list(run)) return true;
     run.next_seq = std::max(run.next_seq, pick_sequence_value(run.pick_row.seqno));
+  }
 }
 
 void gen_list_key(pick_run& run) {
@@ -140,7 +151,11 @@ void set_list(pick_run& run) {
   run.gosub.call("set_showbats", [&] { set_showbats(run); });
   if (run.status < 0) return;
   run.gosub.call("jump_open_queue", [&] { jump_open_queue(run); });
-  pick_highest_sequence(run, true);
+  if (!pick_highest_sequence(run, true)) {
+    pick_tell(run, "list_unreadable", run.list_no.c_str(), status_text(run.status).c_str());
+    *Getfnkey() = fkey::abandon;
+    return;
+  }
   ++run.next_seq;
   run.start_order = run.end_order = pick_order_number(run);
 }

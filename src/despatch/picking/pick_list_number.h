@@ -23,11 +23,13 @@ int pick_list_exists(pick_run& run);
 // Raises run.next_seq to the highest row sequence of the list run.list_no
 // (letter-form sequences read as the numbers they encode), reading on in key
 // order from the table's position; with from_start the table is first
-// positioned at the list's first row. The caller adds 1.
-void pick_highest_sequence(pick_run& run, bool from_start);
+// positioned at the list's first row. The caller adds 1. False when the
+// table failed before the list's end (the status code holds why).
+[[nodiscard]] bool pick_highest_sequence(pick_run& run, bool from_start);
 
 // Takes up the list named in run.header_row to add rows to it: list_no,
 // show_batches and the queue tables from its rows, next_seq one past its
 // highest sequence (or the test start), and the order as the run's only
-// order. Function key 9; 1 when the list has gone ("list_gone").
+// order. Function key 9; 1 when the list has gone ("list_gone") or its
+// rows could not be read ("list_unreadable", with a negative status).
 void set_list(pick_run& run);

@@ -68,10 +68,15 @@ bool lock_individual_order(pick_run& run) {
     return false;
   }
   const int chosen_mode = run.update_mode;
+  bool known = false;
   run.gosub.call("set_update", [&] {
     run.gosub.enter("set_update");
-    set_update(run);
+    known = set_update(run);
   });
+  if (!known) {
+    unlock_header(run);
+    return false;
+  }
   if (run.update_mode != chosen_mode) {
     unlock_header(run);
     pick_tell(run, "record_locked");

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/messages.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
@@ -13,6 +15,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 int pick_order_status_ok(const ophead_rec& header) {
   const char status = header.status[0];
@@ -43,21 +46,32 @@ void pick_status_column(char* text, char* row) {
   std::snprintf(text, 80, "%-79.79s", status.c_str());
 }
 
-void set_update(pick_run& run) {
+namespace {
+
+bool list_unreadable(pick_run& run, const std::string& list, int status) {
+  pick_tell(run, "list_unreadable", list.c_str(), std::to_string(status).c_str());
+  run.status = status < 0 ? status : dbstatus::error;
+  return false;
+}
+
+}  // namespace
+
+bool set_update(pick_run& run) {
   const std::string list = std::string(run.header_row.picking_status, strnlen(run.header_row.picking_status, 6));
   if (blank_text(list.c_str(), 6)) {
     run.update_mode = 0;
-    return;
+    return true;
   }
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-6.6s", list.c_str());
-  if (!pick_position(run.oppick_handle, key, 1)) {
-    run.update_mode = 0;
-    return;
-  }
+  if (!pick_position(run.oppick_handle, key, 1)) return list_unreadable(run, list, *Geterrcode());
   char next_key[pick_key_length + 1] = "";
-  const bool found = ARead(run.oppick_handle, readmode::next, next_key, 1, lockflag::none, &run.pick_row,
-                           pick_row_size) >= 0 &&
-                     std::memcmp(run.pick_row.list_no, key, 6) == 0;
-  run.update_mode = found ? -1 : 0;
+  const int read =
+      ARead(run.oppick_handle, readmode::next, next_key, 1, lockflag::none, &run.pick_row, pick_row_size);
+  if (read < 0 && read != dbstatus::end_of_file) {
+    pick_read_refused(read, "oppick.m");
+    return list_unreadable(run, list, read);
+  }
+  run.update_mode = read >= 0 && std::memcmp(run.pick_row.list_no, key, 6) == 0 ? -1 : 0;
+  return true;
 }

@@ -26,5 +26,8 @@ int pick_status_text(std::string& out, const ophead_rec& header);
 void pick_status_column(char* text, char* row);
 
 // update_mode -1 when the header's pick-list number names a list with rows
-// in oppick.m, else 0 (empty number: no read).
-void set_update(pick_run& run);
+// in oppick.m, else 0 (empty number: no read). False, with update_mode
+// unchanged, when oppick.m could not be read ("list_unreadable" told, the
+// status negative and an open transaction failed): an order on a list is
+// never taken for one that is not.
+[[nodiscard]] bool set_update(pick_run& run);

@@ -20,12 +20,21 @@
 
 namespace {
 
-// Reads the next row of the list into the row; false at the list's end (a
-// failed read or a row of another list).
-bool next_list_row(pick_run& run, oppick_rec& row) {
+enum class list_read { row, end, failed };
+
+// Reads the next row of the list into the row: its end is the end of the
+// table or a row of another list. A table that fails is told apart, and
+// fails an open transaction.
+list_read next_list_row(pick_run& run, oppick_rec& row) {
   char key[pick_key_length + 1] = "";
-  if (ARead(run.oppick_handle, readmode::next, key, 1, lockflag::none, &row, pick_row_size) < 0) return false;
-  return run.list_no.size() >= 6 && std::memcmp(row.list_no, run.list_no.data(), 6) == 0;
+  const int read = ARead(run.oppick_handle, readmode::next, key, 1, lockflag::none, &row, pick_row_size);
+  if (read == dbstatus::end_of_file) return list_read::end;
+  if (read < 0) {
+    run.status = pick_read_refused(read, "oppick.m");
+    return list_read::failed;
+  }
+  const bool on_list = run.list_no.size() >= 6 && std::memcmp(row.list_no, run.list_no.data(), 6) == 0;
+  return on_list ? list_read::row : list_read::end;
 }
 
 bool service_row(const oppick_rec& row) { return row.service_mark == -1.0; }
@@ -36,18 +45,45 @@ void decided(pick_run& run, char answer) {
   run.status = 0;
 }
 
-// The first later row for stock that names a batch decides; "n" without one.
-void scan_for_batch(pick_run& run, oppick_rec& row) {
-  while (next_list_row(run, row))
-    if (stock_row_with_batch(row)) return decided(run, 'y');
-  decided(run, 'n');
+// A table that failed while the list was read: the operator told, nothing
+// decided, the caller goes back as after F1.
+void give_up(pick_run& run, int status) {
+  *Getfnkey() = fkey::abandon;
+  run.status = status < 0 ? status : dbstatus::error;
 }
 
-bool bundle_line_or_missing(pick_run& run, const oppick_rec& row) {
+void list_unreadable(pick_run& run, int status) {
+  pick_tell(run, "list_unreadable", run.list_no.c_str(), std::to_string(status).c_str());
+  give_up(run, status);
+}
+
+void lines_unreadable(pick_run& run, int status) {
+  pick_tell(run, "lines_unreadable", std::to_string(status).c_str());
+  give_up(run, status);
+}
+
+// The list's end decides the answer; a failed read decides nothing.
+void at_end(pick_run& run, list_read read, char answer) {
+  if (read == list_read::failed) return list_unreadable(run, run.status);
+  decided(run, answer);
+}
+
+// The first later row for stock that names a batch decides; "n" without one.
+void scan_for_batch(pick_run& run, oppick_rec& row) {
+  list_read read;
+  while ((read = next_list_row(run, row)) == list_read::row)
+    if (stock_row_with_batch(row)) return decided(run, 'y');
+  at_end(run, read, 'n');
+}
+
+// The order line of the row into run.line_row; the status of its read.
+int read_row_line(pick_run& run, const oppick_rec& row) {
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", row.line_ref);
-  if (ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, &run.line_row, sizeof run.line_row) < 0)
-    return true;
+  return ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, &run.line_row, sizeof run.line_row);
+}
+
+bool bundle_line(const pick_run& run) {
   return std::toupper(static_cast<unsigned char>(run.line_row.line_type[0])) == opdet_line_type::bundle;
 }
 
@@ -63,7 +99,10 @@ void set_showbats(pick_run& run) {
   oppick_rec& row = run.pick_row;
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-6.6s", run.list_no.c_str());
-  if (!pick_position(run.oppick_handle, key, 1) || !next_list_row(run, row)) {
+  if (!pick_position(run.oppick_handle, key, 1)) return list_unreadable(run, *Geterrcode());
+  list_read read = next_list_row(run, row);
+  if (read == list_read::failed) return list_unreadable(run, run.status);
+  if (read == list_read::end) {
     fpopmsg("list_gone", run.list_no.c_str());
     run.list_no.clear();
     *Getfnkey() = fkey::abandon;
@@ -71,16 +110,23 @@ void set_showbats(pick_run& run) {
     return;
   }
   while (service_row(row))
-    if (!next_list_row(run, row)) return decided(run, 'n');
+    if ((read = next_list_row(run, row)) != list_read::row) return at_end(run, read, 'n');
   if (run.back_orders_on && row.back_order_qty > 0.0) {
     for (;;) {
-      if (!next_list_row(run, row)) return decided(run, 'n');
+      if ((read = next_list_row(run, row)) != list_read::row) return at_end(run, read, 'n');
       if (row.back_order_qty <= 0.0) break;
       if (stock_row_with_batch(row)) return decided(run, 'y');
     }
   }
   if (pick_row_names_batch(row)) return decided(run, 'y');
-  if (!bundle_line_or_missing(run, row)) return decided(run, 'n');
+  // A row of an ordinary line decides "n"; one of a bundle line, or of a
+  // line that has gone, leaves it to the later rows.
+  const int line = read_row_line(run, row);
+  if (line < 0 && !dbstatus::no_row(line)) {
+    pick_read_refused(line, "opdet.m");
+    return lines_unreadable(run, line);
+  }
+  if (line >= 0 && !bundle_line(run)) return decided(run, 'n');
   scan_for_batch(run, row);
 }
 

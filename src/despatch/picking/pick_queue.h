@@ -8,7 +8,10 @@ struct pick_run;
 // Decides show_batches for the list list_no from its rows: "y" when its
 // first row for stock (after back-order rows) names a batch, or, when that
 // row is of a bundle line, a later row for stock does. A list with no rows:
-// pop-up "list_gone", list_no emptied, fnkey 1 and a negative status.
+// pop-up "list_gone", list_no emptied, fnkey 1 and a negative status. A
+// table that fails is not taken for the list's end: "list_unreadable" (or
+// "lines_unreadable"), nothing decided, fnkey 1, the status of the failure,
+// and an open transaction failed.
 void set_showbats(pick_run& run);
 
 // Opens stque.m and stalloc.m of the stock directory when batches are

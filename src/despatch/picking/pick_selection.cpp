@@ -35,6 +35,18 @@ constexpr int despatch_group_order = 22;
 
 bool transport_planning() { return UsingDA0746And0820() != 0; }
 
+// A header that could not be read ends the walk as a failure, not as the
+// end of the range: told, logged and counted against the run.
+void walk_failed(pick_run& run, const std::string& order) {
+  ++run.passes_failed;
+  const std::string reason = dbi_error_text();
+  const std::string text = fmsg("header_unreadable", order.c_str(), reason.c_str(), nullptr);
+  printlog("op_pick_list:", text.c_str(), nullptr);
+  pick_tell(run, "header_unreadable", order.c_str(), reason.c_str());
+  run.selection_result = -1;
+  run.status = dbi_unlock(run.ophead_handle, 0);
+}
+
 bool beyond_end(const pick_run& run) {
   return !run.end_order.empty() && _scomp(pick_order_number(run).c_str(), run.end_order.c_str()) > 0;
 }
@@ -195,10 +207,12 @@ void range_next(pick_run& run) {
   for (;;) {
     char key[sizeof run.header_row.order_no];
     std::snprintf(key, sizeof key, "%-10.10s", run.header_row.order_no);
-    if (ARead(run.ophead_handle, readmode::next, key, 1, lockflag::none, nullptr, 0) < 0) {
+    const int moved = ARead(run.ophead_handle, readmode::next, key, 1, lockflag::none, nullptr, 0);
+    if (moved == dbstatus::end_of_file) {
       run.selection_result = -1;
       return;
     }
+    if (moved < 0) return walk_failed(run, pick_order_number(run));
     std::memcpy(run.header_row.order_no, key, 10);
     const std::string order = pick_order_number(run);
     int status = reread_header(run, order);
@@ -207,6 +221,7 @@ void range_next(pick_run& run) {
       std::memcpy(run.header_row.order_no, order.data(), 10);
       continue;
     }
+    if (status < 0 && !dbstatus::no_row(status)) return walk_failed(run, order);
     if (status < 0 || beyond_end(run)) {
       run.selection_result = -1;
       run.status = dbi_unlock(run.ophead_handle, 0);

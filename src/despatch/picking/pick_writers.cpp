@@ -76,12 +76,13 @@ bool stock_unit(pick_run& run) {
   opdet_rec& line = run.line_row;
   char key[kStockKeyLength + 1];
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  const bool found = ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row,
-                           sizeof run.stock_row) >= 0 &&
-                     !blank_text(run.stock_row.unit, sizeof run.stock_row.unit);
+  const int read =
+      ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
+  pick_read_refused(read, "stock.m");
+  const bool found = read >= 0 && !blank_text(run.stock_row.unit, sizeof run.stock_row.unit);
   if (found) {
     set_text(run.pick_row.pick_unit, run.multi_unit > 0 ? text_of(run.stock_row.unit) : text_of(line.unit));
-    if (line.qty_dec[0] == '\0' && run.stock_row.qty_decimals[0] != '\0' && run.stock_row.qty_decimals[0] != ' ')
+    if (blank_text(line.qty_dec, 1) && !blank_text(run.stock_row.qty_decimals, 1))
       line.qty_dec[0] = run.stock_row.qty_decimals[0];
   } else {
     set_text(run.pick_row.pick_unit, text_of(line.unit));
@@ -151,8 +152,9 @@ bool read_allocation(pick_run& run, bool first) {
   return status >= 0 && std::memcmp(run.alloc_row.alloc_ref, run.alloc_ref.data(), 15) == 0;
 }
 
-// Counts the line's allocations, dropping those held on another product.
-void count_allocations(pick_run& run) {
+// Counts the line's allocations, dropping those held on another product;
+// false when one of those could not be dropped.
+bool count_allocations(pick_run& run) {
   bool more = read_allocation(run, true);
   while (more) {
     if (std::memcmp(run.alloc_row.queue_key, &run.stock_row, kStockKeyLength) != 0) {
@@ -163,6 +165,7 @@ void count_allocations(pick_run& run) {
         run.gosub.enter("drop_alloc");
         drop_alloc(run);
       });
+      if (run.status < 0) return false;
       more = read_allocation(run, true);
       run.qty_allocated = 0.0;
       continue;
@@ -170,6 +173,7 @@ void count_allocations(pick_run& run) {
     run.qty_allocated += run.alloc_row.qty_allocated;
     more = read_allocation(run, false);
   }
+  return true;
 }
 
 // Allocates what the line still lacks from the product's batches; a
@@ -191,10 +195,10 @@ void allocate_missing(pick_run& run) {
   dbi_unlock(run.stock_handle, 0);
 }
 
+// The stock record's quantity decimals; the system's when it holds no digit.
 int stock_decimals(const pick_run& run) {
   const char digit = run.stock_row.qty_decimals[0];
-  if (digit == ' ') return run.qty_decimals;
-  return std::atoi(std::string(1, digit).c_str());
+  return digit >= '0' && digit <= '9' ? digit - '0' : run.qty_decimals;
 }
 
 // The queue entry's bin; blank when there is no such entry.
@@ -281,7 +285,10 @@ void pl_all(pick_run& run) {
   unit_decimals_of_row(run);
   common_fields(run);
   row.service_mark = row.back_order_qty = row.change_qty = 0.0;
-  count_allocations(run);
+  if (!count_allocations(run)) {
+    dbi_unlock(run.stalloc_handle, 0);
+    return;
+  }
   run.pick_qty = line_own_pick_qty(run);
   const int decimals = stock_decimals(run);
   if (d_compare(run.qty_allocated, run.pick_qty, decimals) < 0) allocate_missing(run);
@@ -299,8 +306,10 @@ void pl_serv(pick_run& run) {
   const opdet_rec& line = run.line_row;
   char key[21];
   std::snprintf(key, sizeof key, "%-20.20s", line.product);
-  const bool found = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &run.service_row,
-                           sizeof run.service_row) >= 0;
+  const int read =
+      ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &run.service_row, sizeof run.service_row);
+  pick_read_refused(read, "opserv.m");
+  const bool found = read >= 0;
   const std::string service_unit = found ? text_of(run.service_row.unit).substr(0, 6) : std::string();
   set_text(row.pick_unit, found && run.multi_unit > 0 && !blank_text(service_unit.c_str(), 6) ? service_unit
                                                                                                : text_of(line.unit));

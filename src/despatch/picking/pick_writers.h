@@ -19,6 +19,9 @@ double pick_run_outstanding(pick_run& run);
 // becomes 1 and takes the quantity as it is.
 void pick_row_order_unit(pick_run& run, double quantity);
 
+// A stock, service, allocation or queue table that fails is never taken for
+// a missing record: it fails the open transaction, and so does an allocation
+// of another product that cannot be dropped (pl_all then writes nothing).
 void pl_noall(pick_run& run);
 void pl_all(pick_run& run);
 void pl_serv(pick_run& run);

@@ -14,6 +14,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/notes/despatch_note_print.h"
+#include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "tools/header_extension.h"
@@ -125,6 +126,22 @@ TEST(NoteHeadingFields, TheHeadingShowsTheStatementAccountsVatExemptionNumber) {
     EXPECT_NE(note.find(c.shown), std::string::npos) << note;
     EXPECT_EQ(note.find(c.not_shown), std::string::npos) << note;
   }
+}
+
+// A statement account that is not on file takes the order customer's own
+// row, not the statement row of the note printed before it.
+TEST(NoteHeadingFields, AMissingStatementAccountTakesTheCustomersOwnRow) {
+  std::string text = company_text();
+  text.insert(text.find("  338 \"5\""), "  202 \"BETA\"\n  212 \"BETA\"\n");
+  text.insert(text.find("  338 \"6\""), "  202 \"ACME\"\n  212 \"NOSUCH\"\n");
+  fixture::RunCompany company(text, "note_statement_missing");
+  const std::string notes = printed(company, nullptr, note_mode::reprint);
+  const size_t second = notes.find("0000110");
+  ASSERT_NE(second, std::string::npos) << notes;
+  const size_t first_beta = notes.find("EXBETA");
+  ASSERT_NE(first_beta, std::string::npos) << notes;
+  EXPECT_EQ(notes.find("EXBETA", first_beta + 1), std::string::npos) << notes;
+  EXPECT_NE(notes.find("EXACME"), std::string::npos) << notes;
 }
 
 TEST(NoteHeadingFields, EachAddressLabelCarriesTheDeliveryPostcodeWithTransportAddresses) {

@@ -4,8 +4,10 @@
 #include "src/despatch/picking/pick_auto_create.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +165,53 @@ TEST(PickAutoCreate, AnOrderHeldByAnotherUserGivesMinusOne) {
     EXPECT_EQ(series_value(), "000041");
   });
   EXPECT_EQ(list_of_order(company, "0000100"), "");
+}
+
+// The number series held by another user past the run's bound is told
+// apart from a series that is missing: -1, as for a held order.
+TEST(PickAutoCreate, ANumberSeriesHeldByAnotherUserGivesMinusOne) {
+  PickingRunCompany company(series + orders_f(), "pick_auto_series_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(sysdir_path(), "OPLASTPNO", [&] {
+    EXPECT_EQ(call(company, "order_entry", "0000100   ", "n\nn<F9>\n<ENTER>\n"), -1);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_TRUE(pick_rows(company).empty());
+  EXPECT_EQ(series_value(), "000041");
+  EXPECT_EQ(list_of_order(company, "0000100"), "");
+}
+
+// The order's list unreadable (its rows damaged) is not taken for no list:
+// the order is not picked onto a second list and no number is issued.
+TEST(PickAutoCreate, AnUnreadableListOfTheOrderGivesMinusFour) {
+  PickingRunCompany company(series + orders_f(), "pick_auto_list_unreadable");
+  ASSERT_EQ(call(company, "order_entry", "0000100   ", no_print), 0) << company.capture();
+  const std::string list_table = company.file("op/oppick.m");
+  const auto count_rows = [&] {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(list_table.c_str(), &db), SQLITE_OK);
+    int rows = -1;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM rows",
+        [](void* count, int, char** values, char**) {
+          *static_cast<int*>(count) = std::atoi(values[0]);
+          return 0;
+        },
+        &rows, nullptr);
+    sqlite3_close(db);
+    return rows;
+  };
+  const int rows = count_rows();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(list_table.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  EXPECT_EQ(call(company, "order_entry", "0000100   ", no_print), -4);
+  EXPECT_NE(company.capture().find(text_of("list_unreadable", "000042")), std::string::npos) << company.capture();
+  EXPECT_EQ(series_value(), "000042");
+  EXPECT_EQ(count_rows(), rows);
+  EXPECT_EQ(list_of_order(company, "0000100"), "000042");
 }
 
 TEST(PickAutoCreate, AnOrderClosedWithF10IsPrintedAsAReprint) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/despatch/tests/picking_orders.h"
@@ -65,6 +66,21 @@ TEST(PickBatchEntry, OrdersOnAListOrBackOrdersAreRefused) {
     EXPECT_EQ(batch.key, c.accepted ? fkey::accept : fkey::abandon) << c.order;
     EXPECT_EQ(batch.capture.find("Not awaiting despatch") == std::string::npos, c.accepted) << c.order;
   }
+}
+
+// An order table that fails is not taken for an order that is not there.
+TEST(PickBatchEntry, AnUnreadableOrderIsNotCalledMissing) {
+  PickingRunCompany company(orders, "pick_batch_unreadable");
+  pick_run run;
+  start_list(run, 'b');
+  ASSERT_GE(dbi_close(run.ophead_handle, 0), 0);
+  company.script("0000100<F9>\n<F1>\n");
+  run.gosub.call("enter_batch", [&] { enter_batch(run); });
+  picking_statics() = {};
+  EXPECT_EQ(*Getfnkey(), fkey::abandon);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("The order cannot be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("No such order"), std::string::npos) << capture;
 }
 
 TEST(PickBatchEntry, AnEmptyListIsNotAccepted) {

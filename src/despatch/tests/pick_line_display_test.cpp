@@ -120,6 +120,21 @@ TEST(PickLineDisplay, ALineWithItsOwnDecimalsShowsThemAndTheFormatKeepsThem) {
   EXPECT_STREQ(run.qty_format, "%-20.3f") << "the last line's decimals stay in the format";
 }
 
+// A line whose decimals digit is a space takes the stock record's digit.
+TEST(PickLineDisplay, ABlankLineDigitTakesTheStockRecordsDecimals) {
+  std::string rows = order_with_lines(1);
+  rows.insert(rows.rfind("  515"), "  495 \" \"\n");
+  rows += "table stock.m\nrow\n  0 \"W1\"\n  2 \"P01\"\n  332 \"EA\"\n  496 \"3\"\n";
+  PickingRunCompany company(rows, "pick_line_display_stock_decimals");
+  pick_run run;
+  pick_run_start(run, nullptr, nullptr, pick_caller_handles{});
+  choose_order(run, "0000100");
+  company.script("<F9>\n<F9>\n");
+  openform("individual");
+  run.gosub.call("get_details", [&] { get_details(run); });
+  EXPECT_NE(company.capture().find("5.000    0.000"), std::string::npos) << company.capture();
+}
+
 TEST(PickLineDisplay, AnOrderWithoutLinesShowsEmptyPagesAndCanBeConfirmed) {
   PickingRunCompany company("table ophead.m\n" + header_text("0000100", "5"), "pick_line_display_none");
   const Display shown = show_lines(company, "<F6>\n<F3>\n<F9>\n<F9>\n");

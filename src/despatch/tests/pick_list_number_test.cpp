@@ -246,4 +246,41 @@ TEST(PickSetList, AnOrdersListIsTakenUpAfterItsHighestSequence) {
   EXPECT_TRUE(run.list_no.empty());
 }
 
+// A list table that fails while the highest sequence is sought is not taken
+// for the list's end: no sequence is given that could repeat a row's key.
+TEST(PickListNumber, AnUnreadableListGivesNoHighestSequence) {
+  for (const bool from_start : {true, false}) {
+    PickingRunCompany company("", "pick_highest_unreadable");
+    pick_run run;
+    start_list(run);
+    write_rows(run, {list_row("000042", "P1", 7), list_row("000042", "P2", 41)});
+    run.list_no = "000042";
+    ASSERT_EQ(pick_list_exists(run), 1);
+    ASSERT_GE(dbi_close(run.oppick_handle, 0), 0);
+    run.next_seq = 0;
+    EXPECT_FALSE(pick_highest_sequence(run, from_start)) << from_start;
+    EXPECT_LT(run.status, 0) << from_start;
+  }
+}
+
+// The list of an order taken up again on a table that fails: the operator
+// is told it cannot be read (not that it has gone) and the dialogue goes back.
+TEST(PickSetList, AnUnreadableListIsNotTakenUp) {
+  PickingRunCompany company(orders_f(), "pick_set_list_unreadable");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  write_rows(run, {list_row("000007", "P1", 3)});
+  choose_order(run, "0000130");
+  std::snprintf(run.header_row.picking_status, sizeof run.header_row.picking_status, "000007");
+  ASSERT_GE(dbi_close(run.oppick_handle, 0), 0);
+  run.gosub.call("set_list", [&] { set_list(run); });
+  EXPECT_EQ(*Getfnkey(), fkey::abandon);
+  EXPECT_LT(run.status, 0);
+  EXPECT_EQ(run.list_no, "000007");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Picking list 000007 cannot be read"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("has no rows"), std::string::npos) << capture;
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ TEST(PickOrderChoice, OrderIsOnAListOnlyWhenTheListHasRows) {
   for (const auto& c : cases) {
     run.update_mode = 7;
     std::snprintf(run.header_row.picking_status, sizeof run.header_row.picking_status, "%s", c.list);
-    set_update(run);
+    EXPECT_TRUE(set_update(run)) << '"' << c.list << '"';
     EXPECT_EQ(run.update_mode, c.expected) << '"' << c.list << '"';
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "src/despatch/tests/picking_fixture.h"
 
@@ -52,6 +53,21 @@ TEST(PickPrintLines, TheBatchCheckLetters) {
       const char expected = start == 'X' ? 'X' : c.letter;
       EXPECT_EQ(batch_letter(run, start, 5), expected) << c.queue << " " << c.free_qty << " " << c.allocated;
     }
+  }
+}
+
+// A queue or allocation table that fails gives no letter (the batch is not
+// called gone or free); the failure is kept for the print to tell.
+TEST(PickPrintLines, AnUnreadableBatchGivesNoLetter) {
+  for (const bool queue_table : {true, false}) {
+    PickingCompany company("pick_batch_unreadable");
+    pick_run& run = company.run();
+    company.queue(queue_key, "B1", 10, 9);
+    company.open_queue_tables();
+    ASSERT_GE(dbi_close(queue_table ? run.stque_handle : run.stalloc_handle, 0), 0);
+    run.print.read_failure = 0;
+    EXPECT_EQ(batch_letter(run, 'O', 5), 'O') << queue_table;
+    EXPECT_LT(run.print.read_failure, 0) << queue_table;
   }
 }
 
@@ -121,10 +137,18 @@ TEST(PickPrintLines, AMissingStockRecordCountsAsSerialAndTraced) {
   EXPECT_EQ(run.stock_row.serial_flag[0], 'S');
   EXPECT_EQ(run.stock_row.batch_flag[0], 'F');
   EXPECT_STREQ(run.stock_row.despatch_unit, "") << "nothing of the previous row is kept";
+  EXPECT_EQ(run.print.read_failure, 0) << "a missing record is no failure";
   run.pick_row.stock_wh[0] = '\0';
   run.status = 7;
   run.gosub.call("read_stock", [&] { read_stock(run); });
   EXPECT_EQ(run.status, 7);
+
+  // A stock table that fails is kept for the print to tell.
+  prepare_row(run, 'O', 1);
+  ASSERT_GE(dbi_close(run.stock_handle, 0), 0);
+  run.gosub.call("read_stock", [&] { read_stock(run); });
+  EXPECT_EQ(run.stock_row.serial_flag[0], 'S');
+  EXPECT_LT(run.print.read_failure, 0);
 }
 
 }  // namespace

@@ -110,6 +110,14 @@ TEST(PickPrintOptions, TheAnalysisOrderIsAskedForSequenceA) {
   EXPECT_EQ(run.analysis_order[1], 2);
   EXPECT_EQ(run.analysis_order[2], 0);
 
+  // A wrong second index is typed again at its own field.
+  pick_run again;
+  const outcome second = ask("d\n<ENTER>\na\nn<F9>\n2\n9\n1<F9>\n<ENTER>\n3<F9>\n", {}, again);
+  EXPECT_EQ(second.key, fkey::accept) << second.capture;
+  EXPECT_EQ(again.analysis_order[0], 1);
+  EXPECT_EQ(again.analysis_order[1], 2);
+  EXPECT_EQ(again.analysis_order[2], 0);
+
   pick_run abandoned;
   EXPECT_EQ(ask("d\n<ENTER>\na\nn<F9>\n<F1>\n", {}, abandoned).key, fkey::abandon);
 }

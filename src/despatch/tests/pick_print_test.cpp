@@ -4,6 +4,7 @@
 #include "src/despatch/picking/print/pick_print_run.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <filesystem>
@@ -286,6 +287,50 @@ TEST(PickPrint, AWorkTableThatCannotBeMadePrintsEveryRowInKeyOrder) {
   EXPECT_EQ(field_at(orders_printed[0], 7, 10), "0000200") << "key order, not customer order";
   EXPECT_EQ(field_at(orders_printed[1], 7, 10), "0000210");
   EXPECT_EQ(lines_of(text, "Line").size(), 2u) << text;
+}
+
+// A row of the list that cannot be read (its record damaged) leaves the
+// printed list short: the operator is told, sorted by order or not.
+TEST(PickPrint, AnUnreadableRowIsTold) {
+  for (const char separate : {'y', 'n'}) {
+    const std::string orders = "table ophead.m\n" + header_text("0000200", "5", "", "000042", "B200") +
+                               header_text("0000210", "5", "", "000042", "A100");
+    PickingRunCompany company(orders, "pick_print_unreadable");
+    company.script("<ENTER>\n");
+    pick_run run;
+    start_list(run);
+    run.sep_by_order = separate;
+    run.da0450_on = 1;
+    write_rows(run, {print_row("  ", "B1", "P1", 0, "0000200", 1, 1), print_row("  ", "B2", "P2", 1, "0000210", 1, 2),
+                     print_row("  ", "B3", "P3", 2, "0000210", 2, 3)});
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file("op/oppick.m").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT min(seq) + 1 FROM rows)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    print(run);
+    EXPECT_NE(company.capture().find("Picking list 000042 cannot be read"), std::string::npos)
+        << separate << company.capture();
+  }
+}
+
+// A service table that fails is not taken for a service without weight:
+// the print says the list could not be read.
+TEST(PickPrint, AnUnreadableServiceIsTold) {
+  PickingRunCompany company(orders_f(), "pick_print_service_unreadable");
+  company.script("<ENTER>\n");
+  pick_run run;
+  start_list(run);
+  weights_on(run);
+  oppick_rec service = print_row("  ", "", "SV1", 0, "0000100", 2, 4);
+  service.service_mark = -1.0;
+  service.stock_wh[0] = '\0';
+  write_rows(run, {service});
+  run.services = 'y';
+  ASSERT_GE(dbi_close(run.opserv_handle, 0), 0);
+  print(run);
+  EXPECT_NE(company.capture().find("Picking list 000042 cannot be read"), std::string::npos) << company.capture();
 }
 
 TEST(PickPrint, APendingOrderPageSurvivesAWarehouseChange) {

@@ -158,6 +158,34 @@ TEST(PickQueueRelease, ListWithoutRowsHasGone) {
   EXPECT_LT(run.status, 0);
 }
 
+// A list or line table that fails is not taken for a list that has gone or
+// a line that is missing: the operator is told, the list number is kept and
+// nothing is decided.
+TEST(PickQueueRelease, AnUnreadableTableDecidesNothing) {
+  const struct {
+    bool list_table;  // else the order-line table fails
+    const char* told;
+  } cases[] = {{true, "Picking list 000007 cannot be read"}, {false, "The order's lines cannot be read"}};
+  for (const auto& c : cases) {
+    PickingCompany company("pick_showbats_unreadable");
+    company.line("SO1", 1, "P", "W1", "X1", "", 1.0);
+    company.pick_row("000007", "X1", 0, "", 0.0);
+    company.answer_popups();
+    pick_run& run = company.run();
+    run.list_no = "000007";
+    run.show_batches = 'x';
+    ASSERT_GE(dbi_close(c.list_table ? run.oppick_handle : run.opdet_handle, 0), 0);
+    set_showbats(run);
+    const std::string capture = company.capture();
+    EXPECT_NE(capture.find(c.told), std::string::npos) << capture;
+    EXPECT_EQ(capture.find("has no rows"), std::string::npos) << capture;
+    EXPECT_EQ(run.list_no, "000007") << c.told;
+    EXPECT_EQ(run.show_batches, 'x') << c.told;
+    EXPECT_EQ(*Getfnkey(), fkey::abandon) << c.told;
+    EXPECT_LT(run.status, 0) << c.told;
+  }
+}
+
 TEST(PickQueueRelease, QueueTablesCloseWhenBatchesAreNotShown) {
   PickingCompany company("pick_open_queue");
   company.open_queue_tables();

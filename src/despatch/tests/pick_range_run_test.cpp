@@ -2,6 +2,7 @@
 // orders they deliver, what picking them writes, and how held, listed,
 // repeated and vanished orders are passed over.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,24 @@ TEST(PickRangeRun, AnEmptyRangeWalksTheWholeTableAndPicksWhatQualifies) {
   const auto after = headers(company);
   EXPECT_EQ(list_of(after[0]), "000042");
   for (size_t i = 1; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof after[i]), 0) << i;
+}
+
+// A header that cannot be read (its record damaged) is not taken for the
+// end of the range: the walk ends told and counted as a failure.
+TEST(PickRangeRun, AnUnreadableHeaderEndsTheWalkAsAFailure) {
+  PickingRunCompany company(orders_f(), "pick_range_unreadable");
+  company.script("<ENTER>\n");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.file("op/ophead.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);  // order 0000140, the last
+  sqlite3_close(db);
+  pick_run run;
+  start_list(run);
+  EXPECT_EQ(range_run(run), std::vector<std::string>{"0000100"});
+  EXPECT_EQ(run.passes_failed, 1);
+  EXPECT_NE(company.capture().find("cannot be read"), std::string::npos) << company.capture();
 }
 
 TEST(PickRangeRun, BackOrdersAreWalkedWhenIncluded) {

@@ -1,6 +1,7 @@
 // Picking-list rows: the row sequence and key, and the writers for lines
 // picked from their bin, from batch allocations and for services.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_writers.h"
 #include "src/despatch/tests/picking_fixture.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -159,6 +161,53 @@ TEST(PickListRows, AllocatedLineTakesWhatIsMissingAndDropsAllocationsOfAnotherPr
     EXPECT_EQ(std::string(allocation.queue_key, 4), "01P1");
 }
 
+// A stock record without a decimals digit compares at the system's
+// decimals: the 0.05 still missing is allocated, not rounded away.
+TEST(PickListRows, AStockRecordWithoutDecimalsComparesAtTheSystems) {
+  PickingCompany company("pick_rows_decimals");
+  stock_fixture::SettingBuffers().load();
+  stock_settings.stock_run_mode = 2;
+  pick_run& run = company.run();
+  company.line("SO7", 1, "P", "01", "P1", "A-01", 2.45);
+  company.stock().add_stock_row("01P1", 20.0);
+  company.queue("01P1                  000001", "B-01", 10.0, 5.0);
+  company.allocation("01P1                  000001", "SSO7          1", 2.4);
+  company.open_queue_tables();
+  company.answer_popups();
+  run.list_no = "000009";
+  pl_all(run);
+  double picked = 0.0;
+  for (const oppick_rec& row : company.pick_rows()) picked += row.list_qty;
+  EXPECT_NEAR(picked, 2.45, 1e-9);
+  EXPECT_NEAR(run.qty_allocated, 2.45, 1e-9);
+}
+
+// A line whose decimals digit is blank (a space or nothing) takes the stock
+// record's digit; a blank stock digit leaves the system's decimals.
+TEST(PickListRows, ABlankLineDecimalsDigitTakesTheStockRecords) {
+  const struct {
+    char line_digit;
+    char stock_digit;
+    const char* expected;
+  } cases[] = {{' ', '3', "3"}, {'\0', '3', "3"}, {'1', '3', "1"}, {' ', ' ', "2"}};
+  for (const auto& c : cases) {
+    PickingCompany company("pick_rows_line_decimals");
+    pick_run& run = company.run();
+    company.line("SO5", 1, "P", "W1", "PROD1", "A-01", 2.0);
+    run.line_row.qty_dec[0] = c.line_digit;
+    stock_rec stock{};
+    set_stock_key(stock, "W1", "PROD1");
+    std::snprintf(stock.unit, sizeof stock.unit, "EA");
+    stock.qty_decimals[0] = c.stock_digit;
+    stock_fixture::StockCompany::write(company.stock().stock_path("stock.m"), &stock, sizeof stock);
+    run.list_no = "000005";
+    pl_noall(run);
+    const auto rows = company.pick_rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].qty_dp, c.expected) << '"' << c.line_digit << "\" \"" << c.stock_digit << '"';
+  }
+}
+
 TEST(PickListRows, UnreadableQueueEntryGivesABlankBin) {
   PickingCompany company("pick_rows_no_queue");
   pick_run& run = company.run();
@@ -245,6 +294,56 @@ TEST(PickListRows, AnUnreadableAllocationOrQueueTableRefusesThePass) {
     EXPECT_LT(dbi_commitx(), 0);
     EXPECT_TRUE(company.pick_rows().empty()) << table;
   }
+}
+
+// A stock or service table that fails is not taken for a missing record
+// (and the row written with the line's unit): the pass is refused.
+TEST(PickListRows, AnUnreadableStockOrServiceTableRefusesThePass) {
+  for (const bool service : {false, true}) {
+    PickingCompany company("pick_rows_unit_unreadable");
+    pick_run& run = company.run();
+    company.line("SO9", 1, service ? "S" : "P", "W1", "PROD1", "A-01", 2.0);
+    ASSERT_GE(dbi_close(service ? run.opserv_handle : run.stock_handle, 0), 0);
+    run.list_no = "000011";
+    ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;
+    if (service)
+      pl_serv(run);
+    else
+      pl_noall(run);
+    const char* table = service ? "opserv.m" : "stock.m";
+    ASSERT_NE(dbi_failedx(), nullptr) << table;
+    EXPECT_NE(std::string(dbi_failedx()).find(table), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+    EXPECT_TRUE(company.pick_rows().empty()) << table;
+  }
+}
+
+// An allocation of another product that cannot be erased (the table refuses
+// deletions) ends the line at once: it is not tried again for ever, and the
+// pass is refused with the allocation kept.
+TEST(PickListRows, ABadAllocationThatCannotBeDroppedRefusesThePass) {
+  PickingCompany company("pick_rows_bad_batch_kept");
+  pick_run& run = company.run();
+  company.line("SO8", 1, "P", "W1", "PROD1", "A-01", 2.0);
+  company.queue("W1PROD2               000001", "B-01", 10.0, 8.0);
+  company.allocation("W1PROD2               000001", "SSO8          1", 2.0);
+  company.open_queue_tables();
+  company.answer_popups();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(company.stock().stock_path("stalloc.m").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER refuse_erase BEFORE DELETE ON rows BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  run.list_no = "000011";
+  ASSERT_GE(dbi_beginx(), 0);
+  run.in_transaction = true;
+  pl_all(run);
+  ASSERT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+  EXPECT_TRUE(company.pick_rows().empty());
+  EXPECT_EQ(company.stock().rows<stalloc_rec>("stalloc.m").size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // quantity, and a line whose quantity changed, are cancelled and the line is
 // picked anew from its allocations.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,50 @@ TEST(PickUpdateBatches, ARowHeldPastTheBoundRefusesThePass) {
   const auto rows = company.pick_rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_STREQ(rows[0].pick_status, "O");
+}
+
+// A list or line row that cannot be read (its record damaged) is not taken
+// for one that is not there: the storage fails the pass, so the line is not
+// picked a second time nor a line left out.
+TEST(PickUpdate, ADamagedListOrLineRowRefusesThePass) {
+  for (const std::string table : {"oppick.m", "opdet.m"}) {
+    PickingCompany company("pick_update_damaged");
+    pick_run& run = company.run();
+    company.line("SO1", 1, "P", "W1", "PROD1", "A-01", 5.0);
+    company.queue("W1PROD1               000001", "B-01", 20.0, 15.0);
+    company.allocation("W1PROD1               000001", "SSO1          1", 5.0);
+    live_row_of_line_1(run);
+    company.line("SO1", 2, "P", "W1", "PROD2", "A-02", 3.0);  // not yet on the list
+    company.open_queue_tables();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.op_path(table.c_str()).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE rows SET record = x'00' WHERE seq = (SELECT max(seq) FROM rows)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    run.list_no = "000042";
+    run.next_seq = 1;
+    run.update_mode = -1;
+    run.show_batches = 'n';
+    std::snprintf(run.header_row.order_no, sizeof run.header_row.order_no, "%-10.10s", "SO1");
+    ASSERT_GE(dbi_beginx(), 0);
+    run.in_transaction = true;
+    run.gosub.call("update_list", [&] { update_list(run); });
+    ASSERT_NE(dbi_failedx(), nullptr) << table;
+    EXPECT_NE(std::string(dbi_failedx()).find(table), std::string::npos) << dbi_failedx();
+    EXPECT_LT(dbi_commitx(), 0);
+    ASSERT_GE(sqlite3_open(company.op_path("oppick.m").c_str(), &db), SQLITE_OK);
+    int rows = -1;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM rows",
+        [](void* count, int, char** values, char**) {
+          *static_cast<int*>(count) = std::atoi(values[0]);
+          return 0;
+        },
+        &rows, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(rows, 1) << table;
+  }
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ void read_stock(pick_run& run) {
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.stock_wh, row.product);
   run.status = ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
   if (run.status >= 0) return;
+  // A stock table that fails is kept for the print to tell; the row still
+  // prints with every batch detail, as for a missing record.
+  if (!dbstatus::no_row(run.status)) pick_print_read_ended(run, run.status);
   run.stock_row = {};
   run.stock_row.serial_flag[0] = 'S';
   run.stock_row.batch_flag[0] = 'F';
@@ -105,8 +108,9 @@ void set_batch(pick_run& run) {
                 run.alloc_ref.c_str());
   char queue_key[29] = {};
   std::memcpy(queue_key, key, 28);
-  if (ARead(run.stque_handle, readmode::exact, queue_key, 1, lockflag::none, &run.queue_row, sizeof run.queue_row) >=
-      0) {
+  const int queue_read =
+      ARead(run.stque_handle, readmode::exact, queue_key, 1, lockflag::none, &run.queue_row, sizeof run.queue_row);
+  if (queue_read >= 0) {
     p.expiry_day = datchk(run.queue_row.expiry_date);
     if (p.expiry_day != 0 && p.required_day > p.expiry_day)
       std::snprintf(p.inspected, sizeof p.inspected, "%.20s", fmsg("expired_code", nullptr));
@@ -115,18 +119,33 @@ void set_batch(pick_run& run) {
   } else {
     run.queue_row = {};
     p.inspected[0] = '\0';
-    mark_unless_deleted(row, 'G');
+    if (dbstatus::no_row(queue_read)) mark_unless_deleted(row, 'G');
   }
   std::snprintf(p.serial_number, sizeof p.serial_number, "%.20s", run.queue_row.serial_no);
   std::snprintf(p.batch, sizeof p.batch, "%.10s", run.queue_row.batch);
   std::snprintf(p.lot_no, sizeof p.lot_no, "%.10s", run.queue_row.lot_no);
   std::snprintf(p.expiry_date, sizeof p.expiry_date, "%.8s", run.queue_row.expiry_date);
-  if (ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::none, &run.alloc_row, sizeof run.alloc_row) < 0) {
+  // A queue table that fails says nothing of the batch: no letter, and the
+  // print ends there and tells.
+  if (queue_read < 0 && !dbstatus::no_row(queue_read)) {
+    run.alloc_row = {};
+    return pick_print_read_ended(run, queue_read);
+  }
+  const int alloc_read =
+      ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::none, &run.alloc_row, sizeof run.alloc_row);
+  if (alloc_read < 0 && !dbstatus::no_row(alloc_read)) {
+    run.alloc_row = {};
+    pick_print_read_ended(run, alloc_read);
+  } else if (alloc_read < 0) {
     run.alloc_row = {};
     if (row.pick_status[0] != 'G') mark_unless_deleted(row, run.queue_row.qty_free >= row.list_qty ? 'F' : 'A');
   } else if (run.alloc_row.qty_allocated != row.list_qty) {
     mark_unless_deleted(row, 'Q');
   }
+}
+
+void pick_print_read_ended(pick_run& run, int status) {
+  if (status < 0 && status != dbstatus::end_of_file && run.print.read_failure == 0) run.print.read_failure = status;
 }
 
 void set_stat(pick_run& run) {
@@ -154,6 +173,7 @@ void grp_lines(pick_run& run) {
     last = row;
   }
   if (status >= 0) pick_sort_prev(run.oppick_handle, p.sort_handle, row, p.sort_row);
+  else pick_print_read_ended(run, status);
   row = last;
   const int trans_dp = pick_trans_decimals(row);
   const double sign = deleted ? -1.0 : 1.0;

@@ -46,3 +46,7 @@ int pick_trans_decimals(const oppick_rec& row);
 void pick_figure_text(char* out, int size, const char* format, double value);
 void pick_decimals_text(char* out, int size, int decimals, double value);
 double pick_text_number(const char* text);
+
+// Keeps the status that ended a walk over the list's rows when it is a
+// failure, not the end of the table, so that the print tells it.
+void pick_print_read_ended(pick_run& run, int status);

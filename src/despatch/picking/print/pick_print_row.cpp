@@ -63,10 +63,12 @@ void weight_and_volume(pick_run& run) {
     p.volume[0] = '\0';
     char key[21];
     std::snprintf(key, sizeof key, "%-20.20s", row.product);
-    // A service that cannot be read weighs nothing on the list.
+    // A service that is not there weighs nothing on the list; one that
+    // cannot be read is told at the end of the print as well.
     opserv_rec service{};
-    const bool found = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0;
-    p.line_weight = found ? row.list_qty * service.weight : 0.0;
+    const int status = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
+    if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
+    p.line_weight = status >= 0 ? row.list_qty * service.weight : 0.0;
   }
   pick_figure_text(p.weight, sizeof p.weight, run.weight_format, p.line_weight);
   p.comp_weight_total += p.line_weight;
@@ -135,10 +137,10 @@ void read_print_header(pick_run& run, bool clear_on_failure) {
   pick_print_state& p = run.print;
   char key[13];
   std::snprintf(key, sizeof key, "%-10.10s", run.pick_row.line_ref);
-  if (ARead(FileHandle(order_header_file, 1), readmode::exact, key, 1, lockflag::none, &p.print_header,
-            sizeof p.print_header) < 0 &&
-      clear_on_failure)
-    p.print_header = {};
+  const int status =
+      ARead(FileHandle(order_header_file, 1), readmode::exact, key, 1, lockflag::none, &p.print_header, sizeof p.print_header);
+  if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
+  if (status < 0 && clear_on_failure) p.print_header = {};
   copy_field(p.cust_code, sizeof p.cust_code, p.print_header.customer, 8);
   copy_field(p.cust_name, sizeof p.cust_name, p.print_header.address[0], 33);
   copy_field(p.del_method, sizeof p.del_method, p.print_header.delmeth_code, 10);

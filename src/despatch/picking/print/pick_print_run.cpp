@@ -25,6 +25,7 @@
 #include "src/despatch/picking/print/pick_print_row.h"
 #include "src/despatch/picking/print/pick_sort_table.h"
 #include "src/despatch/picking/pick_reads.h"
+#include "src/despatch/picking/pick_transaction.h"
 
 namespace {
 
@@ -246,13 +247,16 @@ void long_description(pick_run& run) {
     char key[21];
     std::snprintf(key, sizeof key, "%-20.20s", row.product);
     opserv_rec service{};
-    if (ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service) >= 0)
-      copy_text(p.stock_long_desc, sizeof p.stock_long_desc, service.description2, 41);
+    const int status = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
+    if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
+    if (status >= 0) copy_text(p.stock_long_desc, sizeof p.stock_long_desc, service.description2, 41);
   } else {
     char key[23];
     std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.stock_wh, row.product);
-    if (ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row) >= 0)
-      copy_text(p.stock_long_desc, sizeof p.stock_long_desc, run.stock_row.long_description, 41);
+    const int status =
+        ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
+    if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
+    if (status >= 0) copy_text(p.stock_long_desc, sizeof p.stock_long_desc, run.stock_row.long_description, 41);
   }
   std::snprintf(p.last_long_stdesc, sizeof p.last_long_stdesc, "%s", p.stock_long_desc);
 }
@@ -352,8 +356,10 @@ void print_list(pick_run& run) {
   const bool zones = pick_zone_printing();
   const bool by_order = order_separation(run);
   const bool services = lower(run.services) == 'y';
-  while (pick_sort_next(run.oppick_handle, p.sort_handle, run.pick_row, p.sort_row) >= 0 &&
-         std::strncmp(run.pick_row.list_no, p.list_no, 6) == 0) {
+  p.read_failure = 0;
+  int status;
+  while ((status = pick_sort_next(run.oppick_handle, p.sort_handle, run.pick_row, p.sort_row)) >= 0 &&
+         p.read_failure == 0 && std::strncmp(run.pick_row.list_no, p.list_no, 6) == 0) {
     if (run.pick_row.service_mark == -1.0 && !services) continue;
     if (zones) zone_step(run);
     pick_row_start(run);
@@ -366,5 +372,9 @@ void print_list(pick_run& run) {
     pick_row_line(run);
     p.last_bundle_mark = run.pick_row.bundle_mark;
   }
+  pick_print_read_ended(run, status);
   end_print(run);
+  // A row that could not be read leaves the printed list short: told.
+  if (p.read_failure != 0)
+    pick_tell(run, "list_unreadable", run.list_no.c_str(), std::to_string(p.read_failure).c_str());
 }

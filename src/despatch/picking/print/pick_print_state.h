@@ -18,6 +18,7 @@ struct pick_print_state {
   char paper_code[7] = "";     // zone of the current spool file (zone printing)
   std::string sort_table_name;  // the sorted work table while it exists
   int sort_handle = -1;         // -1: rows read straight from oppick.m
+  int read_failure = 0;         // the status of a row read that failed, 0 none
   char sort_row[pick_sort_row_size] = {};
   int field_count = 0;
   int fixed_field_count = 0;

@@ -100,7 +100,8 @@ int pick_sort_file_build(std::string& name, int oppick_handle, const char* list_
   ophead_rec header{};
   long day = 0;
   char last_order[11] = "";
-  while (read_on && ARead(oppick_handle, readmode::next, key, 1, lockflag::none, &row, pick_row_size) >= 0 &&
+  int status = 0;
+  while (read_on && (status = ARead(oppick_handle, readmode::next, key, 1, lockflag::none, &row, pick_row_size)) >= 0 &&
          std::strncmp(row.list_no, list_no, 6) == 0) {
     if (std::strncmp(row.line_ref, last_order, 10) != 0) {
       std::snprintf(last_order, sizeof last_order, "%.10s", row.line_ref);
@@ -125,6 +126,14 @@ int pick_sort_file_build(std::string& name, int oppick_handle, const char* list_
     }
   }
   dbi_discrete_commitx();
+  // A list row that cannot be read would be left out as well: the print in
+  // key order meets it and tells.
+  if (read_on && status < 0 && status != dbstatus::end_of_file) {
+    dbi_close(handle, 0);
+    dbi_drop(name.c_str(), 0, 1);
+    name.clear();
+    return -1;
+  }
   return handle;
 }
 
