@@ -58,8 +58,9 @@ int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
       UsingDA0514() ? last_line_number(order->header->order_no) + 1 : line_ctx->last_line + 1;
   opdet_set_key(line, text_of(order->header->order_no, 10), number);
   FXSelect(opdet_file, -1);
-  if (!FileWritex(opdet_file, line_instance, order->files->opdet, &line, &line_ctx->line_ext, 0, 0,
-                  sizeof line_ctx->line_ext))
+  if (!row_changed(file_status(FileWritex(opdet_file, line_instance, order->files->opdet, &line,
+                                           &line_ctx->line_ext, 0, 0, sizeof line_ctx->line_ext)),
+                   "comment line"))
     return 0;
   line_ctx->last_line = number;
   return 1;
