@@ -3,10 +3,12 @@
 // keeps its items in place as it grows, and the print rate fixed on a header.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/paths.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -14,6 +16,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/alt_curr_print_list.h"
 #include "src/salesledger/slcust_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -168,4 +171,31 @@ TEST(OrderSetPrintRate, NoRateForTheDateIsCountedAndLeavesTheHeaderFree) {
   char key[121] = "000017    ";
   EXPECT_TRUE(FileRead(ophead_file, 2, "D", 1, key, 1, &header, 0));
   FileUnlock(ophead_file, 2);
+}
+
+// A header another user holds cannot take the rate: it is counted, told,
+// and its extension is left as it was.
+TEST(OrderSetPrintRate, AHeaderAnotherUserHoldsIsCountedAndLeftAlone) {
+  fixture::RunCompany company(currencies() + "system OP_INSTAL \"YES\"\nsystem RB_INSTAL \"NO\"\n"
+                                             "system LEGALPAPER \"NONE\"\nsystem OPPARTREL \"NO\"\n"
+                                             "table cerate.m\n",
+                              "altcurr-rate-held", {"DA0659"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  write_customer("C1", "USD", "EUR", ' ');
+  ophead_rec header = header_for("C1");
+  ASSERT_TRUE(FileWrite(ophead_file, 2, &header, 0));
+  int errors = 0;
+  fixture::while_row_held_elsewhere(buildpath("OPFILESDD", "ophead.m"), "000017    ", [&] {
+    EXPECT_EQ(order_set_print_rate(&header, &errors, "GBP", "01", "15/01/25"), 0);
+  });
+  EXPECT_EQ(errors, 1);
+  EXPECT_NE(company.capture().find("Record 000017     is in use by another user"), std::string::npos)
+      << company.capture();
+  ophead_rec stored{};
+  ophead_xstruct extension{};
+  char key[121] = "000017    ";
+  FXSelect(ophead_file, 895);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 0, &stored, &extension, 0, 0, sizeof extension));
+  EXPECT_STREQ(extension.alt_currcode, "") << "no rate was stored";
+  unsetenv("CYCLOR_LOCKWAIT");
 }
