@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,20 @@ TEST(AltCurrPrintList, ConvertedAmountsAsTheSettingsAsk) {
     alt_curr_print_list(nullptr, 'N', 0);
     EXPECT_EQ(item(alt_curr_print_list(nullptr, 'A', 0)), "");
   }
+}
+
+// A customer that cannot be read is told, and is not taken for a customer
+// of the base currency: nothing of the document is converted.
+TEST(AltCurrPrintList, AnUnreadableCustomerConvertsNothing) {
+  fixture::RunCompany company(
+      currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n  print_totals \"Y\"\n",
+      "altcurr-unreadable", {"DA0659"}, "<ENTER>\n");
+  std::ofstream(buildpath("SLFILESDD", "slcust.m"), std::ios::trunc) << "no table\n";
+  start(header_for("C1"), "EUR", 2.0);
+  EXPECT_EQ(item(alt_curr_print_list(nullptr, 'A', 0)), "");
+  EXPECT_EQ(item(alt_curr_print_list("10.00", 'D', -3)), "");
+  EXPECT_EQ(item(alt_curr_print_list("12.50", 'T', -1)), "");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
 }
 
 TEST(AltCurrPrintList, ItemsStayInPlaceAsTheListGrows) {
