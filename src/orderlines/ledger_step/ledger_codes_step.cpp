@@ -27,16 +27,21 @@ void blank_codes(opdet_rec& l) {
   set_row_text(l.nl_disc_ac, "");
 }
 
-// The key of the line: its own, or the order's next for a new line.
-std::string line_key_of(const order_ctx& order, const line_ctx& line) {
-  if (line.reading == -1) return opdet_key_of(line.line);
-  return next_line_key(order.header->order_no);
+// The number of the line: its own, or for a new line the one it is stored
+// under - the order's next, or the empty line a pending insert left last.
+int line_number(const order_ctx& order, const line_ctx& line) {
+  if (line.reading == -1) return opdet_lineno(line.line);
+  int number = std::atoi(next_line_key(order.header->order_no) + 10);
+  if (UsingDA0619() && line.insert_pending) --number;
+  return number;
 }
 
-int line_number(const order_ctx& order, const line_ctx& line) {
-  int number = std::atoi(line_key_of(order, line).substr(10, 4).c_str());
-  if (line.reading != -1 && UsingDA0619() && line.insert_pending) --number;
-  return number;
+// The key of the line, as line_number numbers it.
+std::string line_key_of(const order_ctx& order, const line_ctx& line) {
+  if (line.reading == -1) return opdet_key_of(line.line);
+  char key[32];
+  set_opdet_key(key, order.header->order_no, line_number(order, line));
+  return key;
 }
 
 // The line's project row written with the project of the line; false

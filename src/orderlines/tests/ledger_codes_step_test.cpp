@@ -9,6 +9,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -129,4 +130,38 @@ TEST(LedgerCodesStep, AProjectRowThatCannotBeWrittenKeepsTheLineBack) {
   line_ledger_codes_refresh(&refreshed.c.order, &refreshed.c.line);
   EXPECT_NE(dbi_failedx(), nullptr);
   EXPECT_LT(dbi_commitx(), 0);
+}
+
+// A new line's project row (DA0558) is written under the key the line is
+// stored under: the order's next line, or with a pending insert (DA0619)
+// the empty line the insert left last.
+TEST(LedgerCodesStep, ANewLinesProjectRowTakesTheKeyItIsStoredUnder) {
+  struct Case {
+    const char* name;
+    int insert_pending;
+    const char* key;
+  };
+  const Case cases[] = {{"the next line", 0, "ORD1         3"}, {"a pending insert", -1, "ORD1         2"}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(R"(
+system PR_INSTAL "YES"
+table opdetpr.m
+table opdet.m
+row
+  order_no "ORD1"
+  lineno "   1"
+  line_type "P"
+row
+  order_no "ORD1"
+  lineno "   2"
+)",
+                                std::string("ledger_codes_step_key_") + std::to_string(&t - cases),
+                                {"DA0558", "DA0619"});
+    LedgerFixture step(0, 0);
+    step.c.line.insert_pending = t.insert_pending;
+    set_row_text(step.c.line.project_text, "PRJ1");
+    EXPECT_EQ(step.run(), 1);
+    EXPECT_STREQ(oi_line_project(t.key), "PRJ1");
+  }
 }
