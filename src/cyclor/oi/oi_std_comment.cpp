@@ -46,11 +46,15 @@ void show_comment(int row, const opdet_rec& line, const opdet_xstruct& ext) {
 }
 
 // Writes a new comment line after the order's lines; with inserted lines it
-// goes in under the order's next key (or fills the pending insert). 1 done.
+// goes in under the order's next key (or fills the pending insert). 1 done;
+// a line that cannot be written fails the document in hand (0).
 int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
   opdet_rec& line = line_ctx->line;
   if (UsingDA0619()) {
-    if (!line_insert_write(order, line_ctx)) return 0;
+    if (!line_insert_write(order, line_ctx)) {
+      document_failed("a comment line could not be written");
+      return 0;
+    }
     line_ctx->last_line = std::max(line_ctx->last_line, opdet_lineno(line));
     return 1;
   }
