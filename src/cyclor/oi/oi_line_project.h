@@ -10,7 +10,7 @@ const char* oi_line_project(const char* line_key);
 // Writes or rewrites the line's project (a rewrite keeps the cost code,
 // waiting while another user holds the row): -1 done or projects off, 0 when
 // the table cannot be opened or the row cannot be read or written.
-int oi_put_line_project(const char* line_key, const char* project_code);
+[[nodiscard]] int oi_put_line_project(const char* line_key, const char* project_code);
 // The project look-up on the buffer (21 bytes); without projects the buffer
 // is emptied.
 void oi_project_pick(char* code);

@@ -49,7 +49,11 @@ void show_comment(int row, const opdet_rec& line, const opdet_xstruct& ext) {
 int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
   opdet_rec& line = line_ctx->line;
   if (UsingDA0619()) {
-    if (!row_changed(file_status(line_insert_write(order, line_ctx)), "comment line")) return 0;
+    // A pending insert with no line of the order to fill is no stored line either.
+    if (!line_insert_write(order, line_ctx)) {
+      document_failed("a comment line could not be written");
+      return 0;
+    }
     line_ctx->last_line = std::max(line_ctx->last_line, opdet_lineno(line));
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
@@ -271,5 +272,39 @@ lineno "   5"
       }
     }
     EXPECT_EQ(c.line.last_line, t.pending ? 6 : 8);
+  }
+}
+
+// A comment line that cannot be written - its key taken, or a pending
+// insert (DA0619) with no line of the order to fill - fails the document in
+// hand, which then rolls back the lines written before it.
+TEST(StandardComment, ALineThatCannotBeWrittenFailsTheDocument) {
+  struct Case {
+    const char* name;
+    const char* lines;
+    std::vector<std::string> features;
+    int pending;
+  };
+  const Case cases[] = {
+      {"key taken", "row\norder_no \"ORD1\"\nlineno \"   2\"\n16 \"P\"\n", {}, 0},
+      {"pending insert with nothing to fill", "", {"DA0619"}, -1},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(std::string(comments) + "table opdeth.m\ntable opdet.m\n" + t.lines,
+                                std::string("stdcomment_unwritten_") + std::to_string(&t - cases), t.features);
+    ASSERT_GE(openform("line_details"), 0);
+    OrderContexts c(order_mode::load_orders, 2);
+    c.line.row = 1;
+    c.line.page = 1;
+    c.line.reading = 0;
+    c.line.insert_pending = t.pending;
+    set_row_text(c.line.line.warehouse, "d ");
+    set_row_text(c.line.line.product, "DELIV");
+    ASSERT_GE(dbi_beginx(), 0);
+    oi_insert_std_comment(&c.order, &c.line);
+    EXPECT_NE(dbi_failedx(), nullptr);
+    EXPECT_LT(dbi_commitx(), 0);
+    EXPECT_EQ(comment_text(1), "<none>");
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/core/times.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_pick_rows.h"
@@ -105,12 +106,20 @@ void start_document(const ophead_rec& header) {
   list.items.clear();
   std::memset(&list.customer, 0, sizeof list.customer);
   std::memset(&list.customer_extension, 0, sizeof list.customer_extension);
-  read_customer(header, &list.customer, &list.customer_extension);
+  // A customer that cannot be read is told, and its document prints no
+  // converted amounts: it is not taken for a customer without a currency.
+  const bool unreadable =
+      !read_customer(header, &list.customer, &list.customer_extension) && *Geterrcode() != dbstatus::missing;
+  if (unreadable) {
+    oi_system_error(*Geterrcode());
+    std::memset(&list.customer, 0, sizeof list.customer);
+    std::memset(&list.customer_extension, 0, sizeof list.customer_extension);
+  }
   if (blank_text(list.customer.currency, 3)) {
     std::snprintf(list.customer.currency, sizeof list.customer.currency, "%s", SysKeyValue("BASECURR", "10"));
   }
   const ophead_xstruct& kept = list.kept_extension;
-  if (blank_text(kept.alt_currcode, 3)) return;
+  if (unreadable || blank_text(kept.alt_currcode, 3)) return;
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   if (currency_convert_rates(kept.alt_currcode, list.customer.currency, kept.alt_rate1, kept.alt_op1, kept.alt_rate2,
                              kept.alt_op2, Getsysdate(), "", 1, 1) != 0)

@@ -3,10 +3,13 @@
 // keeps its items in place as it grows, and the print rate fixed on a header.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/paths.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -14,6 +17,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/alt_curr_print_list.h"
 #include "src/salesledger/slcust_table.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -126,6 +130,20 @@ TEST(AltCurrPrintList, ConvertedAmountsAsTheSettingsAsk) {
   }
 }
 
+// A customer that cannot be read is told, and is not taken for a customer
+// of the base currency: nothing of the document is converted.
+TEST(AltCurrPrintList, AnUnreadableCustomerConvertsNothing) {
+  fixture::RunCompany company(
+      currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n  print_totals \"Y\"\n",
+      "altcurr-unreadable", {"DA0659"}, "<ENTER>\n");
+  std::ofstream(buildpath("SLFILESDD", "slcust.m"), std::ios::trunc) << "no table\n";
+  start(header_for("C1"), "EUR", 2.0);
+  EXPECT_EQ(item(alt_curr_print_list(nullptr, 'A', 0)), "");
+  EXPECT_EQ(item(alt_curr_print_list("10.00", 'D', -3)), "");
+  EXPECT_EQ(item(alt_curr_print_list("12.50", 'T', -1)), "");
+  EXPECT_NE(company.capture().find("Unexpected status"), std::string::npos) << company.capture();
+}
+
 TEST(AltCurrPrintList, ItemsStayInPlaceAsTheListGrows) {
   fixture::RunCompany company(currencies() + "table cealtrp.m\nrow\n  program \"order_entry\"\n  print_lines \"Y\"\n",
                               "altcurr-grow", {"DA0659"});
@@ -168,4 +186,31 @@ TEST(OrderSetPrintRate, NoRateForTheDateIsCountedAndLeavesTheHeaderFree) {
   char key[121] = "000017    ";
   EXPECT_TRUE(FileRead(ophead_file, 2, "D", 1, key, 1, &header, 0));
   FileUnlock(ophead_file, 2);
+}
+
+// A header another user holds cannot take the rate: it is counted, told,
+// and its extension is left as it was.
+TEST(OrderSetPrintRate, AHeaderAnotherUserHoldsIsCountedAndLeftAlone) {
+  fixture::RunCompany company(currencies() + "system OP_INSTAL \"YES\"\nsystem RB_INSTAL \"NO\"\n"
+                                             "system LEGALPAPER \"NONE\"\nsystem OPPARTREL \"NO\"\n"
+                                             "table cerate.m\n",
+                              "altcurr-rate-held", {"DA0659"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  write_customer("C1", "USD", "EUR", ' ');
+  ophead_rec header = header_for("C1");
+  ASSERT_TRUE(FileWrite(ophead_file, 2, &header, 0));
+  int errors = 0;
+  fixture::while_row_held_elsewhere(buildpath("OPFILESDD", "ophead.m"), "000017    ", [&] {
+    EXPECT_EQ(order_set_print_rate(&header, &errors, "GBP", "01", "15/01/25"), 0);
+  });
+  EXPECT_EQ(errors, 1);
+  EXPECT_NE(company.capture().find("Record 000017     is in use by another user"), std::string::npos)
+      << company.capture();
+  ophead_rec stored{};
+  ophead_xstruct extension{};
+  char key[121] = "000017    ";
+  FXSelect(ophead_file, 895);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 0, &stored, &extension, 0, 0, sizeof extension));
+  EXPECT_STREQ(extension.alt_currcode, "") << "no rate was stored";
+  unsetenv("CYCLOR_LOCKWAIT");
 }

@@ -34,6 +34,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/orderlines/coding/line_job_codes.h"
 #include "src/orderlines/coding/line_project_rows.h"
+#include "src/orderlines/row_wait.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/nominal/project_posting.h"
@@ -44,8 +45,10 @@ constexpr const char* granted_tables[] = {"pr_project", "nl_post_code", "nl_shor
 
 // The line's project row, held with a lock while the form is up.
 struct ProjectRow {
-  enum class Found { own, source, none };
+  enum class Found { own, source, none, failed };
   PathTable table{std::string(FilePrefix(opdetpr_file)) + opdetpr_table, 2};
+  // A table that failed to open is not a table without rows.
+  bool open_failed = table.handle() < 0 && *Geterrcode() != dbstatus::missing;
   opdetpr_rec row{};
   Found found = Found::none;
   char own_key[121] = "";
@@ -53,20 +56,18 @@ struct ProjectRow {
   // Reads under the order's own number, else under the source number.
   void read(const ophead_rec* header, int line_no, const char* source_no) {
     std::snprintf(own_key, sizeof own_key, "%-10s%4d", header->order_no, line_no);
+    found = open_failed ? Found::failed : Found::none;
     if (table.handle() < 0) return;
-    if (locked_read(own_key, header->order_no)) {
-      found = Found::own;
-      return;
-    }
+    if (read_under(own_key, header->order_no, Found::own)) return;
     if (!source_no || blank(source_no)) return;
     char key[121];
     std::snprintf(key, sizeof key, "%-10s%4d", source_no, line_no);
-    if (locked_read(key, header->order_no)) found = Found::source;
+    read_under(key, header->order_no, Found::source);
   }
   // Rewritten when it was the order's own row, else written new under it.
   // False when that failed.
   bool store(const char* project, const char* revenue) {
-    if (table.handle() < 0) return true;
+    if (table.handle() < 0) return !open_failed;
     std::snprintf(row.line_key, sizeof row.line_key, "%.14s", own_key);
     std::snprintf(row.project_code, sizeof row.project_code, "%-20.20s", project);
     std::snprintf(row.cost_code, sizeof row.cost_code, "%-20.20s", revenue);
@@ -78,14 +79,18 @@ struct ProjectRow {
   }
 
  private:
-  bool locked_read(const char* key, const char* order_no) {
-    char wanted[121];
-    std::snprintf(wanted, sizeof wanted, "%s", key);
-    int status;
-    while ((status = ARead(table.handle(), readmode::exact, wanted, 1, lockflag::lock, &row, sizeof row)) ==
-           dbstatus::locked)
-      fpopmsg("nl_ext_rec_locked", order_no, 0);
-    return status >= 0;
+  // True when the read answered: the row (found becomes `as`) or a failure
+  // (found becomes failed); false when no row has the key. A row another
+  // user holds is waited on; a wait that gives up is a failure.
+  bool read_under(const char* key, const char* order_no, Found as) {
+    const int status = read_while_held({"nl_ext_rec_locked", order_no, std::string("project row ") + key, true}, [&] {
+      char wanted[121];
+      std::snprintf(wanted, sizeof wanted, "%s", key);
+      return ARead(table.handle(), readmode::exact, wanted, 1, lockflag::lock, &row, sizeof row);
+    });
+    if (status == dbstatus::missing) return false;
+    found = status >= 0 ? as : Found::failed;
+    return true;
   }
 };
 
@@ -228,15 +233,25 @@ int line_nl_codes_entry(int sysdir, int opcos, int nl_on, int cos_on, int mode, 
   for (const char* table : granted_tables) AddSecTables(table, 85, -1, 0);
   const bool projects = SysKeyYes("PR_INSTAL", "10") != 0;
   ProjectRow project_row;
+  // A project row that cannot be read is not taken for none: the line's
+  // codes are not taken without it.
+  const auto unreadable = [&] {
+    fpopmsg("project_row_unreadable", header->order_no, dbi_error_text(), 0);
+    *Getfnkey() = fkey::abandon;
+  };
   bool show = mode == nl_codes_mode::screen;
+  bool failed = false;
   if (mode == nl_codes_mode::screen_when_invalid) {
     char project[21] = "";
     if (projects) {
       project_row.read(header, line_no, source_no);
-      if (project_row.found != ProjectRow::Found::none)
+      failed = project_row.found == ProjectRow::Found::failed;
+      if (project_row.found == ProjectRow::Found::own || project_row.found == ProjectRow::Found::source)
         std::snprintf(project, sizeof project, "%.20s", project_row.row.project_code);
     }
-    if (nl_on && !sales_account_valid(line, coding, project)) {
+    if (failed) {
+      unreadable();
+    } else if (nl_on && !sales_account_valid(line, coding, project)) {
       fpopmsg("invalid_acc_code", 0);
       show = true;
     }
@@ -244,9 +259,10 @@ int line_nl_codes_entry(int sysdir, int opcos, int nl_on, int cos_on, int mode, 
   if (show && projects) {
     ProjectForm form{line, coding, nl_on, posting_date, project_editable};
     project_row.unlock();
-    project_row.found = ProjectRow::Found::none;
     project_row.read(header, line_no, source_no);
-    if (project_row.found == ProjectRow::Found::none) {
+    if (project_row.found == ProjectRow::Found::failed) {
+      unreadable();
+    } else if (project_row.found == ProjectRow::Found::none) {
       std::snprintf(form.project, sizeof form.project, "%.20s", default_project ? default_project : "");
       service_revenue_default(line->product);
       std::snprintf(form.revenue, sizeof form.revenue, "%.20s", service_revenue_code());
@@ -254,10 +270,12 @@ int line_nl_codes_entry(int sysdir, int opcos, int nl_on, int cos_on, int mode, 
       std::snprintf(form.project, sizeof form.project, "%.20s", project_row.row.project_code);
       std::snprintf(form.revenue, sizeof form.revenue, "%.20s", project_row.row.cost_code);
     }
-    form.run();
-    if (*Getfnkey() == fkey::accept && !project_row.store(form.project, form.revenue)) {
-      fpopmsg("project_row_not_written", header->order_no, dbi_error_text(), 0);
-      *Getfnkey() = fkey::abandon;  // the codes are not taken without their project row
+    if (project_row.found != ProjectRow::Found::failed) {
+      form.run();
+      if (*Getfnkey() == fkey::accept && !project_row.store(form.project, form.revenue)) {
+        fpopmsg("project_row_not_written", header->order_no, dbi_error_text(), 0);
+        *Getfnkey() = fkey::abandon;  // the codes are not taken without their project row
+      }
     }
   } else if (show) {
     plain_form(line, coding, nl_on, cos_on, service_cos_on, jc_on, jcmast, jcexps);

@@ -158,7 +158,11 @@ int line_component_entry(line_ctx* line, const char* component_to_replace) {
           start = 3;
           continue;
         }
-        if (!new_component_choose(&installed, new_component)) {
+        const bool chosen = new_component_choose(&installed, new_component) != 0;
+        // The returned component is held only while its replacement is
+        // chosen; nothing of it is written here.
+        FileUnlock(rbincom_file, kLockInstance);
+        if (!chosen) {
           fpopmsg("new_comp_required", 0);
           start = 3;
           continue;

@@ -19,7 +19,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/orderlines/contracts/equipment_list.h"
+#include "src/orderlines/row_status.h"
 #include "platform/screen/keyboard.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 
 namespace {
@@ -35,11 +37,23 @@ bool contract_active(const char* contract) {
   return FileRead(rbconth_file, kInstance, "D", 1, key, 0, &header, 0) && header.contract_status[0] == 'A';
 }
 
-bool authorised_user(const char* contract, const char* customer) {
+// After a read that found nothing: true when there is no such row; a table
+// that failed is told (it is not taken for a missing row) and gives false.
+bool no_such_row(int file, const char* table) {
+  if (no_row_of(file, kInstance)) return true;
+  const int status = *Geterrcode();
+  fpopmsg("file_error", table, std::to_string(status).c_str(), 0);
+  return false;
+}
+
+enum class user_answer { authorised, not_authorised, unreadable };
+
+user_answer authorised_user(const char* contract, const char* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-15.15s%-8.8s", contract, customer);
   rbcontu_rec row{};
-  return FileRead(rbcontu_file, kInstance, "D", 1, key, 0, &row, 0) != 0;
+  if (FileRead(rbcontu_file, kInstance, "D", 1, key, 0, &row, 0)) return user_answer::authorised;
+  return no_such_row(rbcontu_file, "rbcontu.m") ? user_answer::not_authorised : user_answer::unreadable;
 }
 
 void set_text(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
@@ -125,7 +139,9 @@ int contract_number_check(line_ctx* line, const char* customer) {
   std::snprintf(key, sizeof key, "%-15.15s", ext.contract_number);
   rbconth_rec header{};
   if (FileRead(rbconth_file, kInstance, "D", 1, key, 0, &header, 0)) {
-    if (!authorised_user(ext.contract_number, customer)) {
+    const user_answer user = authorised_user(ext.contract_number, customer);
+    if (user == user_answer::unreadable) return 0;
+    if (user == user_answer::not_authorised) {
       fpopmsg("not_auth_user", customer, ext.contract_number, 0);
       return 0;
     }
@@ -134,6 +150,8 @@ int contract_number_check(line_ctx* line, const char* customer) {
     }
     return -1;
   }
+  // Only a contract that is not on file is a new one.
+  if (!no_such_row(rbconth_file, "rbconth.m")) return 0;
   // A new contract: its header is entered, and the field again after it.
   const ScopedApp contract_program("rb", "contract_entry");
   contract_maint_ctx context{};

@@ -21,8 +21,9 @@ void contracted_default(line_ctx* line, const char* product, unsigned mode);
 int contracted_flag_check(line_ctx* line);
 
 // The contract number of an equipment or consumable line: -1 valid; 0 with
-// a message, or after a new contract was entered through the contract
-// header program. Other flags but "S" lose their contract.
+// a message, or after a new contract (one not on file) was entered through
+// the contract header program; a contract table that cannot be read is
+// told and is no new contract. Other flags but "S" lose their contract.
 int contract_number_check(line_ctx* line, const char* customer);
 
 // The main-component flag: required ("blank_main") on equipment and

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/coding/line_nl_codes.h"
@@ -24,20 +27,29 @@ void blank_codes(opdet_rec& l) {
   set_row_text(l.nl_disc_ac, "");
 }
 
-// The key of the line: its own, or the order's next for a new line.
-std::string line_key_of(const order_ctx& order, const line_ctx& line) {
-  if (line.reading == -1) return opdet_key_of(line.line);
-  return next_line_key(order.header->order_no);
-}
-
+// The number of the line: its own, or for a new line the one it is stored
+// under - the order's next, or the empty line a pending insert left last.
 int line_number(const order_ctx& order, const line_ctx& line) {
-  int number = std::atoi(line_key_of(order, line).substr(10, 4).c_str());
-  if (line.reading != -1 && UsingDA0619() && line.insert_pending) --number;
+  if (line.reading == -1) return opdet_lineno(line.line);
+  int number = std::atoi(next_line_key(order.header->order_no) + 10);
+  if (UsingDA0619() && line.insert_pending) --number;
   return number;
 }
 
-void write_project_row(const order_ctx& order, const line_ctx& line) {
-  if (UsingDA0558()) oi_put_line_project(line_key_of(order, line).c_str(), line.project_text);
+// The key of the line, as line_number numbers it.
+std::string line_key_of(const order_ctx& order, const line_ctx& line) {
+  if (line.reading == -1) return opdet_key_of(line.line);
+  char key[32];
+  set_opdet_key(key, order.header->order_no, line_number(order, line));
+  return key;
+}
+
+// The line's project row written with the project of the line; false
+// (told) when that failed.
+bool write_project_row(const order_ctx& order, const line_ctx& line) {
+  if (!UsingDA0558() || oi_put_line_project(line_key_of(order, line).c_str(), line.project_text)) return true;
+  fpopmsg("project_row_not_written", order.header->order_no, dbi_error_text(), 0);
+  return false;
 }
 
 int codes_entry(order_ctx* order, line_ctx* line, int screen_mode, int keep_codes, int line_no) {
@@ -62,7 +74,8 @@ int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work)
   opdet_rec& l = line->line;
   const bool same_item = line->reading == -1 && stock_key(l.warehouse, l.product) == work->key;
   if (!same_item && !MasterOrDA0651()) blank_codes(l);
-  write_project_row(*order, *line);
+  // The line is not stored without its project: back to the value entry.
+  if (!write_project_row(*order, *line)) return -2;
   // The lines of an internal customer are valued at cost and not coded.
   if (customer_internal(order->customer_ext)) return 1;
   const currency_ctx& settings = *order->currency;
@@ -73,7 +86,10 @@ int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work)
 
 int line_ledger_codes_refresh(order_ctx* order, line_ctx* line) {
   blank_codes(line->line);
-  write_project_row(*order, *line);
+  if (!write_project_row(*order, *line)) {
+    document_failed("the project of order line " + opdet_key_of(line->line) + " could not be written");
+    return -2;
+  }
   if (customer_internal(order->customer_ext)) return 1;
   return codes_entry(order, line, nl_codes_mode::no_screen, 0, std::atoi(opdet_key_of(line->line).substr(10, 4).c_str()));
 }

@@ -7,12 +7,14 @@ struct order_ctx;
 struct line_ctx;
 struct stock_context;
 
-// 1 after F9 on the codes screen (or when no screen was needed), -2 after F1.
-// A new line, or one whose product changed, gets its default codes. The
+// 1 after F9 on the codes screen (or when no screen was needed), -2 after F1
+// or when the line's project row (DA0558) could not be written (told). A
+// new line, or one whose product changed, gets its default codes. The
 // lines of an internal customer (DA0432, valued at cost) are not coded: 1
 // without the codes routine.
 int linestep_ledger_codes(order_ctx* order, line_ctx* line, stock_context* work);
 
 // The line's codes worked out again from their defaults, without a screen
-// (for an internal customer's line only blanked).
+// (for an internal customer's line only blanked). A project row that could
+// not be written fails the open transaction.
 int line_ledger_codes_refresh(order_ctx* order, line_ctx* line);

@@ -47,7 +47,7 @@ namespace {
 // despatch-document code and "dd" on a back-to-back order by supplier.
 bool same_warehouse_ok(const order_ctx* order, const opdet_rec& l) {
   if (order->same_wh != 2 || blank_text(l.warehouse, 2) || is_despatch_doc_code(l.warehouse)) return true;
-  if (std::strncmp(l.warehouse, "dd", 2) == 0 && order->header->back_to_back[0] == 'c') return true;
+  if (std::strncmp(l.warehouse, "dd", 2) == 0 && ophead_back_to_back(*order->header) == 'c') return true;
   if (fit_text(l.warehouse, 2) == fit_text(order->header->warehouse, 2)) return true;
   fpopmsg("not_same_wh", fit_text(order->header->warehouse, 2).c_str(), 0);
   return false;

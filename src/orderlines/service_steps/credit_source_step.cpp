@@ -34,6 +34,7 @@ struct invoiced {
   double quantity = 0;
   double cost_value = 0;
   bool found = false;
+  int failure = 0;  // the status of a read that failed rather than ended the lines
 };
 
 // What the invoice's lines of the line's warehouse and product delivered.
@@ -52,6 +53,7 @@ invoiced invoice_lines(int handle, const char* invoice, const opdet_rec& l) {
     sum.quantity += row.qty_despatched;
     sum.cost_value += row.cost * row.qty_despatched;
   }
+  if (status < 0 && !dbstatus::no_row(status)) sum.failure = status;
   return sum;
 }
 
@@ -102,6 +104,11 @@ int credit_source_check(order_ctx* order, line_ctx* line, stock_context* work) {
     return refuse(work);
   }
   const invoiced sum = invoice_lines(order->files->opdet2, invoice.c_str(), l);
+  // Lines that could not be read are not lines the invoice lacks.
+  if (sum.failure) {
+    fpopmsg("file_error", "opdet.m", std::to_string(sum.failure).c_str(), 0);
+    return refuse(work);
+  }
   const double limit = sum.found ? sum.quantity : credited;
   if (!sum.found && !accepted("no_detail_line", shown.c_str())) return refuse(work);
   if (credited > limit && !accepted("credit_too_much", shown.c_str())) return refuse(work);

@@ -6,12 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"
 #include "src/orderlines/text_steps/comment_text_step.h"
 #include "tools/order_contexts.h"
@@ -154,4 +156,23 @@ row
   EXPECT_EQ(stored_comment(2), "C:Ring the bell");
   EXPECT_EQ(stored_comment(3), "C:Use the back door");
   EXPECT_EQ(stored_comment(4), "<none>");
+}
+
+// The standard comment's lines are the row's change: written in the row's
+// transaction, so that a line that cannot be written (its key is taken)
+// rolls them all back rather than leave the comment cut short.
+TEST(CommentTextStep, AStandardCommentIsStoredWholeOrNotAtAll) {
+  fixture::RunCompany company(std::string(comments) + "row\norder_no \"ORD1\"\nlineno \"   2\"\nline_type \"P\"\n",
+                              "comment_text_whole");
+  CommentFixture f;
+  set_row_text(f.c.line.line.product, "DELIV");
+  line_transaction_arm(true);
+  run_line_steps(&f.c.order, &f.c.line, &f.work, 4);
+  EXPECT_TRUE(line_transaction_open());
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_FALSE(line_transaction_commit());
+  line_transaction_arm(false);
+  EXPECT_EQ(stored_comment(1), "<none>");
+  EXPECT_EQ(stored_comment(2), "P:");
+  EXPECT_EQ(stored_comment(3), "<none>");
 }

@@ -2,12 +2,17 @@
 // sales account or never, and the codes of a line kept or worked out again.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "platform/core/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"
+#include "src/cyclor/oi/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/rows/order_line_project.h"
+#include "src/datafile/directory/file_prefix.h"
 #include "src/orderlines/ledger_step/ledger_codes_step.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "src/stock/rows/stock_key.h"
@@ -104,4 +109,59 @@ TEST(LedgerCodesStep, InternalCustomerLinesAreNotCoded) {
   refreshed.existing();
   EXPECT_EQ(line_ledger_codes_refresh(&refreshed.c.order, &refreshed.c.line), 1);
   EXPECT_EQ(fit_text(refreshed.c.line.line.nl_sales_ac, 4), "    ");
+}
+
+// With project reservations (DA0558) the step writes the line's project row
+// first: when that fails the operator is told and the line goes back to the
+// value entry rather than be stored without it; the recoding of the stored
+// lines fails its transaction.
+TEST(LedgerCodesStep, AProjectRowThatCannotBeWrittenKeepsTheLineBack) {
+  fixture::RunCompany company("system PR_INSTAL \"YES\"\ntable opdetpr.m\n", "ledger_codes_step_project",
+                              {"DA0558"}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  std::ofstream(std::string(FilePrefix(opdetpr_file)) + opdetpr_table, std::ios::trunc) << "no table\n";
+  LedgerFixture step(0, 0);
+  set_row_text(step.c.line.project_text, "PRJ1");
+  EXPECT_EQ(step.run(), -2);
+  EXPECT_NE(company.capture().find("could not be written"), std::string::npos) << company.capture();
+
+  LedgerFixture refreshed(0, 0);
+  refreshed.existing();
+  ASSERT_EQ(dbi_beginx(), 0);
+  line_ledger_codes_refresh(&refreshed.c.order, &refreshed.c.line);
+  EXPECT_NE(dbi_failedx(), nullptr);
+  EXPECT_LT(dbi_commitx(), 0);
+}
+
+// A new line's project row (DA0558) is written under the key the line is
+// stored under: the order's next line, or with a pending insert (DA0619)
+// the empty line the insert left last.
+TEST(LedgerCodesStep, ANewLinesProjectRowTakesTheKeyItIsStoredUnder) {
+  struct Case {
+    const char* name;
+    int insert_pending;
+    const char* key;
+  };
+  const Case cases[] = {{"the next line", 0, "ORD1         3"}, {"a pending insert", -1, "ORD1         2"}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(R"(
+system PR_INSTAL "YES"
+table opdetpr.m
+table opdet.m
+row
+  order_no "ORD1"
+  lineno "   1"
+  line_type "P"
+row
+  order_no "ORD1"
+  lineno "   2"
+)",
+                                std::string("ledger_codes_step_key_") + std::to_string(&t - cases),
+                                {"DA0558", "DA0619"});
+    LedgerFixture step(0, 0);
+    step.c.line.insert_pending = t.insert_pending;
+    set_row_text(step.c.line.project_text, "PRJ1");
+    EXPECT_EQ(step.run(), 1);
+    EXPECT_STREQ(oi_line_project(t.key), "PRJ1");
+  }
 }

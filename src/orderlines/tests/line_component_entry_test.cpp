@@ -8,11 +8,14 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/paths.h"
 #include "platform/screen/forms.h"
+#include "src/contracts/keys/contract_keys.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/contracts/line_component_entry.h"
 #include "src/orderlines/contracts/outstanding_orders.h"
 #include "tools/order_contexts.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -135,6 +138,20 @@ TEST(LineComponentEntry, AReturnedMainComponentNeedsItsReplacement) {
   EXPECT_NE(capture.find("Choose the component that takes the place"), std::string::npos) << capture;
   EXPECT_NE(capture.find("CHUCK"), std::string::npos) << capture;
   EXPECT_EQ(capture.find("OLD GUARD"), std::string::npos) << capture;
+}
+
+// The returned main component is held only while its replacement is
+// chosen: once the entry is done another user may take the row again.
+TEST(LineComponentEntry, TheReturnedComponentIsNotLeftHeld) {
+  fixture::RunCompany company(component_tables, "component_released", {}, "C1\nSYS1\n00001<F9>\n<F9>\n");
+  setapp("op", "invoice_entry", 10);
+  ASSERT_GE(openform("details"), 0);
+  OrderContexts c(order_mode::direct_invoice | order_mode::credit_note);
+  ASSERT_EQ(line_component_entry(&c.line, "00001"), 1);
+  EXPECT_STREQ(c.line.line_ext.cn_new_main_comp, "00002     ");
+  const std::string path = buildpath("RBFILESDD", "rbincom.m");
+  EXPECT_EQ(fixture::in_child([&] { return fixture::hold_row(path, SystemComponentKey("SYS1", "00001")) ? 0 : 1; }),
+            0);
 }
 
 // A refused component resumes at its field; another component needs no

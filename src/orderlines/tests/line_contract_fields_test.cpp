@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/paths.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/contracts/equipment_list.h"
 #include "src/orderlines/contracts/line_contract_details.h"
@@ -242,5 +244,29 @@ TEST(LineContractDetails, FieldsFollowTheFlagAndTheSingleContractIsTaken) {
     for (const line_entry_field& field : fields) names += field.name + " ";
     EXPECT_EQ(names, t.fields);
     EXPECT_STREQ(c.line.line_ext.contract_number, t.contract);
+  }
+}
+
+// A contract table that cannot be read is not taken for a contract that is
+// not on file: the check fails with the table named, and no new contract
+// header is entered for a number that may well exist.
+TEST(LineContractFields, AnUnreadableContractIsNoNewContract) {
+  struct Case {
+    const char* name;
+    const char* table;
+  };
+  const Case cases[] = {{"contract headers", "rbconth.m"}, {"authorised users", "rbcontu.m"}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(contract_tables, std::string("contract_unreadable_") + std::to_string(&t - cases), {},
+                                "<ENTER>\n<F1>\n<F1>\n");
+    std::ofstream(buildpath("RBFILESDD", t.table), std::ios::trunc) << "no table\n";
+    OrderContexts c;
+    set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "E");
+    set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
+    EXPECT_EQ(contract_number_check(&c.line, "CUST01"), 0);
+    const std::string capture = company.capture();
+    EXPECT_NE(capture.find(std::string("Table ") + t.table + " cannot be read"), std::string::npos) << capture;
+    EXPECT_EQ(capture.find("not an authorised user"), std::string::npos) << capture;
   }
 }

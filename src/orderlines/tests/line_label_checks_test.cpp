@@ -1,15 +1,24 @@
 // The label fields of product lines, the warehouse codes that make a line a
-// comment line, and the memo rows of a line.
+// comment line, the memo rows of a line and the EC trade row of a new line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/core/dbi.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
 #include "src/orderlines/line_checks/despatch_doc_code.h"
+#include "src/orderlines/line_checks/line_ectrade_record.h"
 #include "src/orderlines/line_checks/line_label_check.h"
 #include "src/orderlines/line_checks/order_memo_line.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_rows.h"
+#include "src/tax/ec/ec_trade.h"
+#include "src/tax/tests/ec_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -123,4 +132,52 @@ row
   EXPECT_EQ(order_memo_line_exists(&line, 8), 0);
   opdet_set_key(line, "ORD1", 4);
   EXPECT_EQ(order_memo_line_exists(&line, 8), 0);  // a line without memo rows
+}
+
+// A new line of an order made from another takes the EC trade row of its
+// source line: moved (the source's row goes) or copied (it stays). A source
+// row another user holds cannot be moved: the document in hand fails
+// rather than keep the row twice.
+TEST(LineEctradeRecord, TheSourceLinesRowIsMovedOrCopied) {
+  struct Case {
+    const char* name;
+    bool move;
+    bool held;
+    bool source_stays;
+  };
+  const Case cases[] = {
+      {"moved", true, false, false},
+      {"copied", false, false, true},
+      {"held source, moved", true, true, true},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    ec_fixture::EcCompany company("", std::string("ectrade_record_") + std::to_string(&t - cases));
+    ASSERT_EQ(ec_trade_active(), -1);
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    opdete_rec source{};
+    ec_set(source.line_key, "QUO1         3");
+    ec_set(source.deliv_terms, "FOB");
+    ASSERT_EQ(ec_detail_write(&source, "W", ec_line_kind::sales_order, -1, 0), -1);
+    opdet_rec line = opdet_new();
+    opdet_set_key(line, "ORD1", 1);
+    line.line_type[0] = 'P';
+    const ophead_rec header{};
+    const auto create = [&] {
+      ASSERT_GE(dbi_beginx(), 0);
+      line_ectrade_record("QUO1         3", line, header, 2, t.move);
+      EXPECT_EQ(dbi_failedx() != nullptr, t.held);
+      if (t.held) dbi_abortx();
+      else EXPECT_GE(dbi_commitx(), 0);
+    };
+    if (t.held)
+      fixture::while_row_held_elsewhere(company.file("op/opdete.m"), "QUO1         3" + std::string(16, ' '), create);
+    else
+      create();
+    opdete_rec found{};
+    EXPECT_EQ(ec_detail_read("ORD1         1", &found, ec_line_kind::sales_order, -1, 0), t.held ? 0 : -1);
+    if (!t.held) EXPECT_STREQ(found.deliv_terms, "FOB");
+    EXPECT_EQ(ec_detail_read("QUO1         3", &found, ec_line_kind::sales_order, -1, 0), t.source_stays ? -1 : 0);
+    unsetenv("CYCLOR_LOCKWAIT");
+  }
 }

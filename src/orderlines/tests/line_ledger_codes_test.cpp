@@ -3,21 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/security_tables.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "src/common/tables/job_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
 #include "src/orderlines/coding/line_job_codes.h"
 #include "src/orderlines/coding/line_nl_codes.h"
 #include "src/orderlines/coding/line_project_rows.h"
 #include "src/pricing/nominal/nominal_coding.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -154,4 +159,52 @@ TEST(LineNlCodes, WithoutAScreenTheLineOnlyGetsItsDefaults) {
                       0, 0, -1, -1, &header, 1, "", "15/01/25", -1, "");
   EXPECT_EQ(trimmed(line.nl_sales_ac), "4200") << "a service line without category coding takes the goods account";
   EXPECT_EQ(company.capture().find("Sales account"), std::string::npos) << "no form shown";
+}
+
+// A project row another user holds (an unattended run waits a bounded time,
+// and gives up) or a project table that cannot be read is not taken for "no
+// row": the line's codes are not taken (-2), nothing is written and the
+// order's own row keeps its project.
+TEST(LineNlCodes, AProjectRowThatCannotBeHadIsNotTakenForNone) {
+  struct Case {
+    const char* name;
+    int mode;
+    bool damaged;  // else the row is held by another process
+    const char* told;
+  };
+  const Case cases[] = {
+      {"held, on the screen", nl_codes_mode::screen, false, "could not be read"},
+      {"damaged table, on the screen", nl_codes_mode::screen, true, "could not be read"},
+      {"damaged table, checked without a screen", nl_codes_mode::screen_when_invalid, true, "could not be read"},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(project_rows, std::string("line-nl-codes-unread-") + std::to_string(&t - cases),
+                                {"DA0558"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+    setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+    const std::string path = std::string(FilePrefix(opdetpr_file)) + opdetpr_table;
+    opdet_rec line{};
+    line.line_type[0] = 'P';
+    const ophead_rec header = header_of("000200", "");
+    nl_coding coding{};
+    const auto enter = [&] {
+      *Getfnkey() = fkey::accept;  // how the value step was left
+      EXPECT_EQ(line_nl_codes_entry(-1, -1, 0, 0, t.mode, "", "", "", "", -1, &line, "", &coding, 0, 0, -1, -1,
+                                    &header, 1, "", "15/01/25", -1, "DEFAULT"),
+                -2);
+    };
+    if (t.damaged) {
+      std::ofstream(path, std::ios::trunc) << "no table\n";
+      enter();
+    } else {
+      const bool attended = run_attended();
+      set_run_attended(false);  // no operator to tell: the wait is bounded
+      fixture::while_row_held_elsewhere(path, "000200       1", enter);
+      set_run_attended(attended);
+      EXPECT_EQ(trimmed(project_row("000200       1").project_code), "PROJ-OWN");
+    }
+    EXPECT_NE(company.capture().find(t.told), std::string::npos) << company.capture();
+    EXPECT_EQ(company.capture().find("DEFAULT"), std::string::npos) << "no form with the default project";
+    unsetenv("CYCLOR_LOCKWAIT");
+  }
 }

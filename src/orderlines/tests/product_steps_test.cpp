@@ -267,6 +267,31 @@ TEST(ProductSteps, StockLineRefusals) {
   }
 }
 
+// In a single-warehouse order the pseudo-warehouse "dd" of an order bought
+// back to back by supplier passes the warehouse check, whatever the case of
+// the order's back-to-back flag; on other orders it is refused.
+TEST(ProductSteps, TheSupplierWarehouseOfABackToBackOrder) {
+  struct Case {
+    const char* name;
+    const char* back_to_back;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"by supplier", "c", false}, {"by supplier, upper case", "C", false}, {"back to back by order", "y", true}};
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    fixture::RunCompany company(product_tables, std::string("product_steps_dd_") + std::to_string(&t - cases), {},
+                                "<ENTER>\n<ENTER>\n");
+    LineFixture f;
+    f.c.order.same_wh = 2;
+    set_row_text(f.c.header.back_to_back, t.back_to_back);
+    f.product("dd", "P1");
+    line_stock_checks(&f.c.order, &f.c.line, &f.work);
+    EXPECT_EQ(company.capture().find("must be taken from warehouse 01") != std::string::npos, t.refused)
+        << company.capture();
+  }
+}
+
 // "OPSTALLOC" "END" reads the stock row without lock, so a row another user
 // holds is still read; any other value (blank too) locks it and the held
 // row stops the line.

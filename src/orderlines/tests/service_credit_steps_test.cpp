@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
+#include "platform/core/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"
@@ -125,6 +127,19 @@ TEST(CreditSource, InvoiceAgainstTheCreditedQuantity) {
       EXPECT_NE(company.capture().find(t.message), std::string::npos) << company.capture();
     }
   }
+}
+
+// Invoice lines that cannot be read are not lines the invoice lacks: the
+// operator is told and the invoice is refused, rather than asked to credit
+// against no line or given the cost of the lines read before the failure.
+TEST(CreditSource, InvoiceLinesThatCannotBeReadRefuseTheInvoice) {
+  fixture::RunCompany company(invoices, "credit_source_unreadable", {}, "<F9>\n<ENTER>\n");
+  std::ofstream(buildpath("OPFILESDD", "opdet.m"), std::ios::trunc) << "no table\n";
+  CreditFixture f("INV1", 5);
+  EXPECT_EQ(credit_source_check(&f.c.order, &f.c.line, &f.work), 0);
+  EXPECT_EQ(f.work.return_field, 2);
+  EXPECT_DOUBLE_EQ(f.c.line.line.cost, 0);
+  EXPECT_NE(company.capture().find("Table opdet.m cannot be read"), std::string::npos) << company.capture();
 }
 
 // Under legal paper an invoice without its legal-paper row is not on file.

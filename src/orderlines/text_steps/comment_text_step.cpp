@@ -20,6 +20,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/detail_steps/line_section_keys.h"
+#include "src/orderlines/line_steps/line_transaction.h"
 #include "src/orderlines/sections/order_sections.h"
 #include "src/orderlines/sections/order_sections_codes.h"
 
@@ -44,12 +45,21 @@ bool fetched_as_other_kind(const line_ctx& line) {
 // The standard comment of the code in the product field, as comment lines.
 int expand_standard_comment(order_ctx* order, line_ctx* line) {
   if (fetched_as_other_kind(*line)) return refuse_change();
+  // The comment lines written are the row's change: they are stored with
+  // the order's header when the row ends, or none of them is.
+  const bool began_here = !line_transaction_open();
+  if (!line_transaction_begin()) return -2;
+  const auto back_to_the_operator = [&] {
+    if (began_here) line_transaction_abort();
+    return -2;
+  };
   *Geterrcode() = 0;
   oi_insert_std_comment(order, line);
-  if (*Geterrcode() == -2) return -2;
+  if (*Geterrcode() == -2) return back_to_the_operator();
   if (line->line.line_type[0] != opdet_line_type::comment) {
+    const int result = back_to_the_operator();
     oi_fetch_line(order, line);
-    return -2;
+    return result;
   }
   return -99;
 }
