@@ -126,10 +126,6 @@ int currency_cached(const char* code) {
 }
 int currency_exists(const char* code) { return currency_read(code); }
 
-const cencur_ext* currency_cached_ext(const char* code) {
-  return currency_cached(code) ? &currency_cache().ext : nullptr;
-}
-
 const char* currency_name(const char* code) {
   static std::string text;
   text = currency_cached(code) ? field_text(currency_cache().row.description, 32) : "";

@@ -17,8 +17,6 @@ double currency_value2(const char* code);
 // The cached decimals, or system key "LOCALDEC" when blank or missing.
 int currency_decimals(const char* code);
 int currency_decimals_copy(const char* code);
-// The extension columns of the cached currency (null when not found).
-const cencur_ext* currency_cached_ext(const char* code);
 
 int currency_type_read(const char* type);
 int currency_type_cached(const char* type);  // 1 / 0
