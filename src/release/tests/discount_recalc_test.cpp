@@ -1,24 +1,47 @@
 // An order's discounts worked out again after a split: the stored ones are
-// replaced by the charge engine's answer, which is the order's discount.
+// replaced by the charge engine's answer, which is the order's discount;
+// an answer the engine could not give replaces nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "src/charges/repository/charge_repository.h"
+#include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/tests/discount_order.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/release/backorders/discount_recalc.h"
 
-TEST(DiscountRecalc, StoredDiscountsAreWorkedOutAgain) {
-  // ORD1 with scheme S1 at order level, 10 % of its 100; 4 stored from before.
-  const scheme_company::Tables tables = discount_order::order_level_tables(
+namespace {
+
+// ORD1 with scheme S1 at order level, 10 % of its 100; 4 stored from before.
+scheme_company::Tables order_with_stored_discount() {
+  return discount_order::order_level_tables(
       std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
       "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\ntran_curr_value 4.0\n");
-  scheme_company::Company company(tables, "discount_recalc");
+}
+
+}  // namespace
+
+TEST(DiscountRecalc, StoredDiscountsAreWorkedOutAgain) {
+  scheme_company::Company company(order_with_stored_discount(), "discount_recalc");
   discount_order::Contexts w;
   EXPECT_NEAR(recalc_order_discount(w.c.header, 2, &w.c.order), -10, 1e-9);
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
+}
+
+TEST(DiscountRecalc, ACalculationThatMeetsAFailedTableReplacesNothing) {
+  scheme_company::Company company(order_with_stored_discount(), "discount_recalc_failed");
+  discount_order::Contexts w;
+  w.c.header.order_discount = -4;
+  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  EXPECT_EQ(recalc_order_discount(w.c.header, 2, &w.c.order), -4);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
 }
