@@ -437,18 +437,20 @@ TEST(DocumentCommitments, AKeyTakenMeanwhileTakesTheNextHistory) {
 }
 
 // A line raised through handles its caller opened: a table the settings
-// keep whose handle did not open fails the posting, never passes for done
-// with that table's rows missing.
+// keep, or the coding lines' table, whose handle did not open fails the
+// posting, never passes for done with rows missing.
 TEST(DocumentCommitments, ALineWhoseKeptTableDidNotOpenIsNotRaised) {
   const struct {
     const char* what;
     const char* settings;
     std::vector<std::string> switches;
-    bool currency, gross;  // which handles opened (the vote ledger's never)
+    bool currency, gross, codings;  // which handles opened (the vote ledger's never)
   } cases[] = {
-      {"currency table", "", {"DA0269"}, false, false},
-      {"gross table", "system NLCOMMCURR \"YES\"\nsystem NLCOMMGRS \"YES\"\n", {"DA0269", "DA0585"}, true, false},
-      {"vote ledger", "system VL_INSTAL \"YES\"\n", {"DA0269"}, true, false},
+      {"currency table", "", {"DA0269"}, false, false, true},
+      {"gross table", "system NLCOMMCURR \"YES\"\nsystem NLCOMMGRS \"YES\"\n", {"DA0269", "DA0585"}, true, false,
+       true},
+      {"vote ledger", "system VL_INSTAL \"YES\"\n", {"DA0269"}, true, false, true},
+      {"coding lines", "", {"DA0269"}, true, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -459,7 +461,7 @@ TEST(DocumentCommitments, ALineWhoseKeptTableDidNotOpenIsNotRaised) {
       return open ? dbi_open(company.file(std::string("nl/") + table).c_str(), 1, 0, 0) : -1;
     };
     const int currency = opened(c.currency, "nlcohis.m"), gross = opened(c.gross, "nlcohisg.m");
-    const int codings = dbi_open(company.file("po/ponlcode.m").c_str(), 0, 0, 0);
+    const int codings = c.codings ? dbi_open(company.file("po/ponlcode.m").c_str(), 0, 0, 0) : -1;
     char tagged_header[tagged_header_size] = {}, tagged_line[tagged_line_size] = {};
     tag_document('O', &header, sizeof header, tagged_header);
     tag_document('O', &line, sizeof line, tagged_line);
