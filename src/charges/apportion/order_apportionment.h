@@ -87,8 +87,9 @@ int CGIsOrderChargeRow(const char* entity_scheme_text, const char* order_no);
 void CGSchemeCalcCode(int* flag, char* calculation_code, char* after_discount_scheme, const char* scheme);
 // The apportionment records of the charges before the scheme in progress,
 // for CGHierSumOrdVal: the lists emptied and filled, the order's status and
-// totals out.
-void CGOrderChargeSetUp(LinkedList* apportionment, LinkedList* order_charges, const char* unit, const char* hierarchy,
+// totals out. False when a table failed on the way (reported): then the
+// lists and totals are not the order's.
+[[nodiscard]] bool CGOrderChargeSetUp(LinkedList* apportionment, LinkedList* order_charges, const char* unit, const char* hierarchy,
                         const char* order_no, char* order_status, double* order_total, double* goods_total);
 
 // The line's share of the order-level charges before the scheme in

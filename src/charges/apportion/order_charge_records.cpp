@@ -87,8 +87,9 @@ void CGSchemeCalcCode(int* flag, char* calculation_code, char* after_discount_sc
   *flag = _scomp(after_discount_scheme, "") != 0 || !plain ? -1 : 0;
 }
 
-void CGOrderChargeSetUp(LinkedList* apportionment, LinkedList* order_charges, const char* unit, const char* hierarchy,
+bool CGOrderChargeSetUp(LinkedList* apportionment, LinkedList* order_charges, const char* unit, const char* hierarchy,
                         const char* order_no, char* order_status, double* order_total, double* goods_total) {
+  const int failed_before = cg_failed_read_count();
   list_clear(apportionment);
   list_clear(order_charges);
   *order_total = *goods_total = 0;
@@ -113,4 +114,5 @@ void CGOrderChargeSetUp(LinkedList* apportionment, LinkedList* order_charges, co
     });
   }
   if (std::strcmp(code, "C") != 0 && std::strcmp(code, "K") != 0 && !stop) list_clear(apportionment);
+  return cg_failed_read_count() == failed_before;
 }

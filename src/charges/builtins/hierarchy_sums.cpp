@@ -39,15 +39,17 @@ void log_not_converted(const opdet_rec& line, const char* unit) {
 
 // The value of the order's lines in the hierarchy whose ordered quantity
 // converts into the unit, each less its share of the order-level charges
-// of the schemes before the one in progress.
+// of the schemes before the one in progress; none when the order's charges
+// could not be set up (a failed table, reported: the caller's error).
 double hierarchy_order_value(const char* order_no, const char* unit, const char* hierarchy) {
   LinkedList* apportionment = CGCreateApportionmentList();
   LinkedList* order_charges = CGCreateOrderChargeList();
   char status[2] = " ";
   double order_total = 0, goods_total = 0;
-  CGOrderChargeSetUp(apportionment, order_charges, unit, hierarchy, order_no, status, &order_total, &goods_total);
+  const bool set_up =
+      CGOrderChargeSetUp(apportionment, order_charges, unit, hierarchy, order_no, status, &order_total, &goods_total);
   double sum = 0;
-  cg_each_order_line(order_no, [&](const opdet_rec& line) {
+  const auto add_line = [&](const opdet_rec& line) {
     double unused = 0;
     if (!cg_line_in_hierarchy(line, hierarchy) || !Templateconvunit(line.unit, unit, "", line.unit_qty_ordered, &unused))
       return true;
@@ -55,7 +57,8 @@ double hierarchy_order_value(const char* order_no, const char* unit, const char*
     sum += line.value - CGApportionOrderCharges(cgglob.RepositoryList, apportionment, order_charges, status, &copy, 0,
                                                 1, order_total, goods_total);
     return true;
-  });
+  };
+  if (set_up) cg_each_order_line(order_no, add_line);
   cg_free_list(apportionment);
   cg_free_list(order_charges);
   return sum;

@@ -48,12 +48,19 @@ struct cg_rate {
   char text[11] = {};
 };
 
+// What CGChargeCalculation returns when a table failed while it worked.
+inline constexpr int cg_calculation_failed = -1;
+
 // Appends the charges of the entity to the repository list and returns how
-// many it appended (0 also when the debug prompt was left with F1). The
-// texts: option name, calculation entity (dictionary name of the master
-// table), entity qualifier, effective date (dd/mm/yy), year (4), period (2),
-// currency type, account, item, entity key, "L" or "O", base currency and
-// transaction currency (empty: the base currency).
+// many it appended (0 also when the debug prompt was left with F1), or
+// cg_calculation_failed (reported) when a table failed on the way: the
+// charges it would have made cannot be told, and the rows it appended are
+// not the entity's charges. The texts: option name, calculation entity
+// (dictionary name of the master table), entity qualifier, effective date
+// (dd/mm/yy), year (4), period (2), currency type, account, item, entity
+// key, "L" or "O", base currency and transaction currency (empty: the base
+// currency).
+[[nodiscard]]
 int CGChargeCalculation(const char* option_name, const char* calculation_entity, const char* entity_qualifier,
                         LinkedList* entities, LinkedList* classes, LinkedList* schemes, LinkedList* repository,
                         const char* effective_date, const char* year, const char* period,

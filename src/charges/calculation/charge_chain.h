@@ -31,6 +31,7 @@ struct CGWorkingCharge {
   double g_base_value;
   bool invalid_charge;
   int charges_made;                // by the calculation in progress
+  int failed_reads_before;         // cg_failed_read_count() as it began
 };
 
 extern CGWorkingCharge cg_working;
@@ -38,7 +39,9 @@ extern CGWorkingCharge cg_working;
 int LProcessSchemes();
 // 1 when the scheme had a rule row or a rule was met, else 0.
 int LProcessRuleCodes(const char* scheme_entry);
-// 1 when the criteria of the key (given text, or none: read by the key) hold.
+// 1 when the criteria of the key (given text, or none: read by the key)
+// hold, 0 when they do not, -1 when a table failed while they were read or
+// solved (reported): then neither answer stands.
 int LCriteriaMet(const char* criteria_key, const char* criteria);
 int LProcessChargeCode();
 int LProcessChargeCodeDetails();

@@ -111,7 +111,9 @@ int LProcessRateCodeDetails(const char* rate_code, const char* rate_qualifier) {
   for (const cgratdet_rec& line : lines) {
     char key[24];
     std::snprintf(key, sizeof key, "R%-12.12s%-4.4s", line.rate_code, line.rate_sequence);
-    if (LCriteriaMet(key, nullptr)) {
+    const int met = LCriteriaMet(key, nullptr);
+    if (met < 0) return 0;  // a later rate line must not stand in for this one
+    if (met) {
       taken = &line;
       break;
     }

@@ -114,6 +114,10 @@ bool debug_prompt() {
   }
 }
 
+// A read of a table failed since the calculation began: its charges cannot
+// be told (a rule or rate line passed over, a base left unsolved).
+bool calculation_met_failed_table() { return cg_failed_read_count() != cg_working.failed_reads_before; }
+
 }  // namespace
 
 int CGChargeCalculation(const char* option_name, const char* calculation_entity, const char* entity_qualifier,
@@ -156,9 +160,14 @@ int CGChargeCalculation(const char* option_name, const char* calculation_entity,
   }
   popup(fmsg("cg_calculating", 0), 0);
   CGTokenValueCache(0, "");
-  const int count = LProcessSchemes();
+  cg_working.failed_reads_before = cg_failed_read_count();
+  int count = LProcessSchemes();
   CGTokenValueCache(2, "");
   popdown();
+  if (calculation_met_failed_table()) {
+    cg_report("cg_calculation_failed", {trimmed_right(cgglob.EntityKey).c_str()});
+    count = cg_calculation_failed;
+  }
   cg_trace("\n**** CGChargeCalculation - Finished *****\n\n");
   restapp(saved);
   return count;
@@ -183,6 +192,7 @@ int LProcessSchemes() {
     set_text(cg_working.manual_rate_qualifier, manual ? entry.data() + cg_scheme_rate_qualifier_offset : "");
     std::snprintf(cgglob.PrintingGroup, sizeof cgglob.PrintingGroup, "%.4s", header.printing_group);
     LProcessRuleCodes(entry.data());
+    if (calculation_met_failed_table()) break;
   }
   return cg_working.charges_made;
 }
@@ -199,7 +209,9 @@ int LProcessRuleCodes(const char* scheme_entry) {
   for (const RuleToTry& rule : rules) {
     char key[16];
     std::snprintf(key, sizeof key, "C%-4.4s%-4.4s", scheme, rule.rule.criteria_id);
-    if (LCriteriaMet(key, rule.criteria)) {
+    const int met = LCriteriaMet(key, rule.criteria);
+    if (met < 0) return 1;  // a later rule must not stand in for this one
+    if (met) {
       chosen = &rule;
       break;
     }
@@ -215,10 +227,12 @@ int LProcessRuleCodes(const char* scheme_entry) {
 }
 
 int LCriteriaMet(const char* criteria_key, const char* criteria) {
+  const int failed_before = cg_failed_read_count();
   char* built = nullptr;
   if (!criteria) CGCriteriaText(&built, criteria_key);
   int result = 0;
   const int solved = SolveCriteria(criteria ? criteria : built, &result);
   CGFree(built);
+  if (cg_failed_read_count() != failed_before) return -1;
   return solved && result ? 1 : 0;
 }

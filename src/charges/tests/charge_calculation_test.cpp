@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/printlog.h"
 #include "src/charges/calculation/charge_calculation.h"
+#include "src/charges/calculation/charge_chain.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/tests/scheme_company.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/list/linked_list.h"
 
 namespace {
@@ -62,6 +66,7 @@ Tables scheme_tables(const scheme_company::Scheme& scheme = {}) {
   Tables tables = scheme_company::order_tables({});
   scheme_company::add_scheme(tables, scheme);
   tables["cerate.m"];
+  tables["cgbasseq.m"];  // read even for a detail line without a base calculation
   return tables;
 }
 
@@ -128,6 +133,25 @@ TEST(ChargeCalculation, OnlyTheFirstRuleThatHoldsCharges) {
   CGAddScheme(calculation.schemes, entry);
   EXPECT_EQ(calculation.run(), 0);
   EXPECT_EQ(calculation.rows().size(), 1u);
+}
+
+// Criteria that cannot be read (their table fails) neither hold nor fail to
+// hold: no rule or rate line is taken on them, nor a later one in their
+// place, and the calculation fails (reported) instead of giving charges it
+// cannot tell.
+TEST(ChargeCalculation, CriteriaThatCannotBeReadFailTheCalculation) {
+  scheme_company::Company company(scheme_tables(), "charges_failed_criteria");
+  Calculation calculation;
+  EXPECT_EQ(calculation.run(), 1);
+  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  CGClearRepList(calculation.repository);
+  // The charge code and detail of line 1's charge are still in hand.
+  EXPECT_EQ(LProcessRateCodeDetails("R10", "PERCENTAGE"), 0);
+  EXPECT_TRUE(calculation.rows().empty());
+  // Line 2 (warehouse 02) meets no rule of the scheme.
+  EXPECT_EQ(calculation.run("ORD1         2"), cg_calculation_failed);
+  EXPECT_TRUE(calculation.rows().empty());
+  EXPECT_NE(log_text().find("The charges of ORD1         2 could not be calculated"), std::string::npos);
 }
 
 TEST(ChargeCalculation, ASchemeSwitchedOffIsNotInTheList) {

@@ -15,10 +15,13 @@
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/calculation_state.h"
+#include "src/charges/charge_rows.h"
+#include "src/charges/scheme_rows.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/tests/charge_order_company.h"
 #include "src/charges/tests/repository_rows.h"
 #include "src/charges/tests/token_records.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -344,6 +347,34 @@ TEST(OrderApportionment, HierarchyOrderValueNetOfEarlierCharges) {
   EXPECT_DOUBLE_EQ(tv_number(value), 47.5);
   cgglob.RepositoryList = nullptr;
   CGFreeRepList(repository);
+}
+
+// The set-up of the order's earlier charges for its hierarchy value answers
+// whether it could read what it needs: a table that fails is no order
+// without a header, lines or charge records.
+TEST(OrderApportionment, TheSetUpOfTheOrdersChargesFailsWithATable) {
+  for (const int file : {ophead_file, opdet_file, cgchgsch_file, cgchcode_file}) {
+    SCOPED_TRACE(FileName(file));
+    charge_order::Company company(charges_fixture({{"S1", "N"}, {"S2", "C"}}, {}, "table opheadsc.m\n"),
+                                  "apportion_set_up_failed");
+    LinkedList* repository = CGCreateRepList();
+    cgrepos_rec earlier_row = repository_rows::row({'Y', "DISC", "ORD1", 1, "S1", "O", 10, 200});
+    list_write(repository, &earlier_row);
+    cgglob.RepositoryList = repository;
+    std::snprintf(cgglob.ChargeScheme, sizeof cgglob.ChargeScheme, "S2");
+    LinkedList* records = CGCreateApportionmentList();
+    LinkedList* order_charges = CGCreateOrderChargeList();
+    char status[2] = " ";
+    double order_total = 0, goods_total = 0;
+    EXPECT_TRUE(CGOrderChargeSetUp(records, order_charges, "", "", "ORD1", status, &order_total, &goods_total));
+    EXPECT_GT(order_total, 0);
+    std::ofstream(std::string(FilePrefix(file)) + FileName(file), std::ios::trunc) << "not a table\n";
+    EXPECT_FALSE(CGOrderChargeSetUp(records, order_charges, "", "", "ORD1", status, &order_total, &goods_total));
+    cg_free_list(records);
+    cg_free_list(order_charges);
+    cgglob.RepositoryList = nullptr;
+    CGFreeRepList(repository);
+  }
 }
 
 TEST(OrderApportionment, SchemeCalculationCodesAndOrderRows) {

@@ -72,6 +72,11 @@ void discount_year_text(char (&year)[5], const char* year_text) {
   std::snprintf(year, sizeof year, "%4d", full < 0 ? 0 : full);
 }
 
+void keep_stored_discounts(LinkedList* repository, LinkedList* classes, const char* entity_key) {
+  CGClearRepList(repository);
+  CGRepLoadList(repository, 'Y', classes, "OPORD", entity_key);
+}
+
 double discount_list_total(LinkedList* repository, int decimals) {
   double total = 0;
   CGRepListEach(repository, 0, "", [&](const cgrepos_rec& row) {
@@ -151,11 +156,12 @@ bool line_discount_calc(order_ctx* order, line_ctx* context) {
     const std::string order_no = trimmed_right(row_text(order->header->order_no));
     const std::string transaction_currency =
         order->customer ? trimmed_right(row_text(order->customer->currency)) : std::string();
-    CGChargeCalculation((order->mode & order_mode::direct_invoice) ? "op_invoice_entry" : "op_order_entry",
-                        "sop_order_detail", "OPORD", entities, classes, schemes, line_list, date.c_str(), year,
-                        currency.sl_period, currency.sl_curr_type, 0, customer.c_str(),
-                        order_no.c_str(), line_key.c_str(), "L", currency.base_currency,
-                        transaction_currency.c_str());
+    if (CGChargeCalculation((order->mode & order_mode::direct_invoice) ? "op_invoice_entry" : "op_order_entry",
+                            "sop_order_detail", "OPORD", entities, classes, schemes, line_list, date.c_str(), year,
+                            currency.sl_period, currency.sl_curr_type, 0, customer.c_str(), order_no.c_str(),
+                            line_key.c_str(), "L", currency.base_currency,
+                            transaction_currency.c_str()) == cg_calculation_failed)
+      keep_stored_discounts(line_list, classes, line_key.c_str());
     disc_recalc_switch(1);
   }
 

@@ -30,5 +30,10 @@ bool line_discount_calc(order_ctx* order, line_ctx* line);
 // the year text (system key "SLYEAR").
 void discount_year_text(char (&year)[5], const char* year_text);
 
+// After a charge calculation of the entity (order or line key) that failed:
+// the list holds the entity's stored discounts again, so that nothing is
+// shown or stored over them that the calculation could not tell.
+void keep_stored_discounts(LinkedList* repository, LinkedList* classes, const char* entity_key);
+
 // Sum of the list's charge values, each rounded to the decimals.
 double discount_list_total(LinkedList* repository, int decimals);

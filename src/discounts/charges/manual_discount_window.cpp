@@ -105,9 +105,11 @@ void refresh(window_state& w) {
     const std::string currency = trimmed_right(row_text(w.customer.currency));
     const std::string period = SysKeyValue("SLPERIOD", "00"), currency_type = SysKeyValue("SLCURRTYPE", "00"),
                       base = SysKeyValue("BASECURR", "00");
-    CGChargeCalculation(option, w.entity_name.c_str(), "OPORD", w.lists.entities, w.lists.classes, w.lists.schemes,
-                        w.repository, date.c_str(), w.year, period.c_str(), currency_type.c_str(), w.enquiry ? 1 : 0, customer.c_str(), w.order_no.c_str(),
-                        w.entity_key.c_str(), w.level, base.c_str(), currency.c_str());
+    if (CGChargeCalculation(option, w.entity_name.c_str(), "OPORD", w.lists.entities, w.lists.classes,
+                            w.lists.schemes, w.repository, date.c_str(), w.year, period.c_str(),
+                            currency_type.c_str(), w.enquiry ? 1 : 0, customer.c_str(), w.order_no.c_str(),
+                            w.entity_key.c_str(), w.level, base.c_str(), currency.c_str()) == cg_calculation_failed)
+      keep_stored_discounts(w.repository, w.lists.classes, w.entity_key.c_str());
     disc_recalc_switch(1);
   }
   CGClearSchemeList(w.lists.schemes);

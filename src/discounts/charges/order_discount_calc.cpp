@@ -48,7 +48,8 @@ struct discount_lists {
 
 std::string order_number(const order_ctx* order) { return trimmed_right(row_text(order->header->order_no)); }
 
-// The order's charges worked out afresh; the switch goes on.
+// The order's charges worked out afresh (its stored ones again when a table
+// failed on the way); the switch goes on.
 void calculate(order_ctx* order, discount_lists& lists) {
   if (UsingDA0514And0864()) opheadsc_delete(order->header->order_no, 1);
   const currency_ctx& currency = *order->currency;
@@ -65,10 +66,12 @@ void calculate(order_ctx* order, discount_lists& lists) {
   const std::string customer = trimmed_right(row_text(order->header->customer));
   const std::string transaction_currency =
       order->customer ? trimmed_right(row_text(order->customer->currency)) : std::string();
-  CGChargeCalculation((order->mode & order_mode::direct_invoice) ? "op_invoice_entry" : "op_order_entry",
-                      "sop_order_header", "OPORD", lists.entities, lists.classes, lists.schemes, lists.repository,
-                      date.c_str(), year, currency.sl_period, currency.sl_curr_type, 0, customer.c_str(),
-                      order_no.c_str(), order_no.c_str(), "O", currency.base_currency, transaction_currency.c_str());
+  if (CGChargeCalculation((order->mode & order_mode::direct_invoice) ? "op_invoice_entry" : "op_order_entry",
+                          "sop_order_header", "OPORD", lists.entities, lists.classes, lists.schemes, lists.repository,
+                          date.c_str(), year, currency.sl_period, currency.sl_curr_type, 0, customer.c_str(),
+                          order_no.c_str(), order_no.c_str(), "O", currency.base_currency,
+                          transaction_currency.c_str()) == cg_calculation_failed)
+    keep_stored_discounts(lists.repository, lists.classes, order_no.c_str());
   disc_recalc_switch(1);
 }
 

@@ -1,7 +1,7 @@
 // The discount step of an order line through the charge engine: the
 // discounts calculated and taken off the net prices, the stored discounts of
-// an unchanged line kept, F8 recalculating, and prices left alone when the
-// quantity is 0.
+// an unchanged line kept, F8 recalculating, the stored discounts kept when
+// the engine cannot tell them, and prices left alone when the quantity is 0.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,9 +15,12 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/discounts/tests/discount_order.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
 #include "src/orderlines/price_steps/price_entry_step.h"
@@ -112,6 +115,17 @@ TEST(LineDiscountCalc, AnUnchangedLineKeepsItsStoredDiscountsUnlessF8) {
     EXPECT_NEAR(step.c.line.line.net_price, 45, 1e-9);
   }
   // Nothing was stored without F9.
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+TEST(LineDiscountCalc, ACalculationThatMeetsAFailedTableKeepsTheStoredDiscounts) {
+  scheme_company::Company company(discount_tables(stored_discount()), "line_discount_failed");
+  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  Step step;
+  step.run(fkey::accept, fkey::f8);
+  EXPECT_NEAR(step.c.line.line.net_price, 48, 1e-9);  // the stored 4.00 over 2
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);

@@ -1,16 +1,21 @@
 // The manual discount window: the rows shown with the price after each
 // discount, paging, a manual discount added (F4, F8) and worked out through
-// the charge engine, a manual amount changed on its rule (F11), and the
-// refusals of a row that is not manual.
+// the charge engine (its stored rows when the engine cannot tell them), a
+// manual amount changed on its rule (F11), and the refusals of a row that
+// is not manual.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/globals/keys.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/charges/manual_discount_window.h"
 #include "src/discounts/charges/order_discount_calc.h"
@@ -200,6 +205,23 @@ TEST(ManualDiscountWindow, AbandonedTheStoredDiscountsAreLoadedAgain) {
   const std::vector<cgrepos_rec> rows = w.rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+TEST(ManualDiscountWindow, ACalculationThatMeetsAFailedTableShowsTheStoredDiscounts) {
+  scheme_company::Tables tables = window_tables();
+  tables["cgrepos.m"] = std::string("row\nrepos_key1 \"") + CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001") +
+                        "\"\nrepos_key2 \"202506S1  0001S1  0001\"\nline_order \"O\"\ncharge_type \"AMT\"\n"
+                        "tran_curr_value 4.0\n";
+  scheme_company::Company company(tables, "manual_window_failed");
+  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  company.script("<F9>\n");
+  Window w;
+  disc_recalc_switch(0);
+  EXPECT_EQ(w.run("O"), fkey::accept);
+  const std::vector<cgrepos_rec> rows = w.rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+  EXPECT_NEAR(w.c.header.order_discount, -4, 1e-9);
 }
 
 TEST(ManualDiscountWindow, TheOrderDiscountWindowOpensItWithF4) {

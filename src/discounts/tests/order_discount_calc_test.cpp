@@ -1,18 +1,22 @@
 // The order discount window: the order's discounts worked out through the
 // charge engine and stored on F9, reloaded and recalculated with F8, and
-// nothing stored when they were neither.
+// nothing stored when they were neither or the engine could not tell them.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/order_discount_calc.h"
 #include "src/discounts/disc_recalc.h"
 #include "src/discounts/tests/discount_order.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -39,6 +43,20 @@ TEST(OrderDiscountCalc, WorkedOutAndStoredOnF9) {
   EXPECT_NEAR(rows[0].trancurrval, 10, 1e-9);
   EXPECT_NE(company.capture().find("Order discounts 10.00"), std::string::npos) << company.capture();
   EXPECT_EQ(disc_recalc_switch(-1), 0);  // off on leaving
+}
+
+TEST(OrderDiscountCalc, ACalculationThatMeetsAFailedTableKeepsTheStoredDiscounts) {
+  scheme_company::Company company(order_level_tables(stored_discount()), "order_discount_failed");
+  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  company.script("<F9>\n");
+  disc_recalc_switch(0);
+  discount_order::Contexts w;
+  order_discount_calc(0, &w.c.order);
+  EXPECT_NEAR(w.c.header.order_discount, -4, 1e-9);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+  EXPECT_NE(fixture::run_log_text().find("The charges of ORD1 could not be calculated"), std::string::npos);
 }
 
 TEST(OrderDiscountCalc, ReloadedAndRecalculatedWithF8) {

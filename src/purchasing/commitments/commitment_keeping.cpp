@@ -13,3 +13,8 @@ bool gross_commitments_kept() { return UsingDA0585() && SysKeyYes("NLCOMMGRS", "
 bool invoice_postings_deferred() {
   return UsingDA0585() && std::string(SysKeyValue("POPLPOST", "10")).rfind("DIRECT", 0) != 0;
 }
+
+bool kept_commitment_tables_open(int currency, int vote_ledger, int gross) {
+  return !(currency_commitments_kept() && currency < 0) && !(gross_commitments_kept() && gross < 0) &&
+         !(SysKeyYes("VL_INSTAL", "10") && vote_ledger < 0);
+}

@@ -9,3 +9,7 @@ bool gross_commitments_kept();
 // Invoice commitments are held back for the deferred invoice posting: with
 // DA0585 while "POPLPOST" is not "DIRECT".
 bool invoice_postings_deferred();
+// Every commitment table the settings keep has an open handle (-1 one that
+// is not open): the currency and gross tables, and the vote ledger's when
+// the vote ledger is installed.
+bool kept_commitment_tables_open(int currency, int vote_ledger, int gross);

@@ -44,8 +44,7 @@ struct DocumentTables {
   int gross = -1;
   explicit DocumentTables(const char* tagged_header) {
     open_commitment_tables(tagged_header, &currency, &vote, &gross);
-    if ((currency_commitments_kept() && currency < 0) || (gross_commitments_kept() && gross < 0) ||
-        (SysKeyYes("VL_INSTAL", "10") && vote < 0))
+    if (!kept_commitment_tables_open(currency, vote, gross))
       document_failed("a commitment table of the document could not be opened");
   }
   ~DocumentTables() { close_commitment_tables(currency, vote, gross); }

@@ -13,6 +13,7 @@
 #include "platform/globals/status.h"
 #include "src/assets/pb_order_amounts.h"
 #include "src/common/system_log.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -135,6 +136,10 @@ ConversionAmounts conversion_amounts(const podet_rec& line, int decimals) {
 void commit_document_line(char posting_kind, const char* tagged_header, const char* tagged_line, int line_number,
                           const char* requisition_link, int coding_handle, int currency_handle, int vote_handle,
                           int gross_handle, int conversion, char* out_key, const char* reference) {
+  if (!kept_commitment_tables_open(currency_handle, vote_handle, gross_handle)) {
+    document_failed("a commitment table of the line could not be opened");
+    return;
+  }
   const po_settings* settings = load_po_settings();
   char period[5] = "";
   commitment_period(settings, period);
@@ -151,8 +156,8 @@ void commit_document_line(char posting_kind, const char* tagged_header, const ch
   double remaining_gross = amounts.gross_fulfilled, remaining_currency = amounts.currency_fulfilled;
   const bool projects = SysKeyYes("PR_INSTAL", "10") != 0;
   if (projects) check_expense_codes(coding_handle, prefix);
-  const bool keep_currency = currency_commitments_kept() && currency_handle >= 0;
-  const bool keep_gross = gross_commitments_kept() && gross_handle >= 0;
+  const bool keep_currency = currency_commitments_kept();
+  const bool keep_gross = gross_commitments_kept();
   const char* link = order_line ? requisition_link : nullptr;
   currency_conversion rate_conversion{};
   prco_key_fields currency_fields{}, gross_fields{};

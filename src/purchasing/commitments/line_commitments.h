@@ -5,7 +5,8 @@
 // posting_kind 'R' requisition, 'O' order (an order line, or a requisition
 // line turned into order line line_number). requisition_link is an order
 // line's podetc.m row (zeros when none). The handles are the caller's:
-// ponlcode.m and the commitment tables (-1 when not kept). In conversion
+// ponlcode.m and the commitment tables (-1 when not kept; a table the
+// settings keep without a handle fails the posting document). In conversion
 // mode (an order line with receipts or invoices) the outstanding values are
 // reduced by each coding line's share of what is fulfilled, the fulfilment
 // and remainder postings follow, and out_key (44 bytes) receives the key 1

@@ -14,6 +14,7 @@
 #include "platform/core/dictionary.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/ponlcode_table.h"
+#include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
 #include "src/purchasing/commitments/line_commitments.h"
@@ -433,6 +434,51 @@ TEST(DocumentCommitments, AKeyTakenMeanwhileTakesTheNextHistory) {
   EXPECT_EQ(keys_of(company, "nlcohis.m"),
             (std::vector<std::string>{"6000            2PO00000001   2     0     1",
                                       "6000            2PO00000001   2     0     2"}));
+}
+
+// A line raised through handles its caller opened: a table the settings
+// keep, or the coding lines' table, whose handle did not open fails the
+// posting, never passes for done with rows missing.
+TEST(DocumentCommitments, ALineWhoseKeptTableDidNotOpenIsNotRaised) {
+  const struct {
+    const char* what;
+    const char* settings;
+    std::vector<std::string> switches;
+    bool currency, gross, codings;  // which handles opened (the vote ledger's never)
+  } cases[] = {
+      {"currency table", "", {"DA0269"}, false, false, true},
+      {"gross table", "system NLCOMMCURR \"YES\"\nsystem NLCOMMGRS \"YES\"\n", {"DA0269", "DA0585"}, true, false,
+       true},
+      {"vote ledger", "system VL_INSTAL \"YES\"\n", {"DA0269"}, true, false, true},
+      {"coding lines", "", {"DA0269"}, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixture::RunCompany company(company_text(c.settings), "po_commit_unopened", c.switches);
+    const pohead_rec header = order_header();
+    const podet_rec line = order_line(1);
+    const auto opened = [&](bool open, const char* table) {
+      return open ? dbi_open(company.file(std::string("nl/") + table).c_str(), 1, 0, 0) : -1;
+    };
+    const int currency = opened(c.currency, "nlcohis.m"), gross = opened(c.gross, "nlcohisg.m");
+    const int codings = c.codings ? dbi_open(company.file("po/ponlcode.m").c_str(), 0, 0, 0) : -1;
+    char tagged_header[tagged_header_size] = {}, tagged_line[tagged_line_size] = {};
+    tag_document('O', &header, sizeof header, tagged_header);
+    tag_document('O', &line, sizeof line, tagged_line);
+    const char no_link[38] = {};
+    char key[commitment_key_length + 1] = {};
+    bool raised = false;
+    {
+      commitment_document document("raising a line");
+      commit_document_line('O', tagged_header, tagged_line, 0, no_link, codings, currency, -1, gross, 0, key, "");
+      raised = document.end();
+    }
+    for (int handle : {currency, gross, codings})
+      if (handle >= 0) dbi_close(handle, 0);
+    EXPECT_FALSE(raised);
+    EXPECT_TRUE(rows_of(company, "nlcohis.m").empty());
+    EXPECT_TRUE(rows_of(company, "nlcohisg.m").empty());
+  }
 }
 
 }  // namespace

@@ -48,22 +48,31 @@ double recalc_order_discount(const ophead_rec& header, int decimals, order_ctx* 
   const bool invoice = order && (order->mode & order_mode::direct_invoice);
   const std::string transaction_currency =
       order && order->customer ? trimmed_right(row_text(order->customer->currency)) : std::string();
-  CGChargeCalculation(invoice ? "op_invoice_entry" : "op_order_entry", "sop_order_header", "OPORD", entities,
-                      classes, schemes, repository, date.c_str(), year, period.c_str(), currency_type.c_str(), 0,
-                      customer.c_str(), order_no.c_str(), order_no.c_str(), "O", base_currency.c_str(),
-                      transaction_currency.c_str());
-  const int rounding = SysKeyYes("OPCURECDEC", "00") ? decimals : SysKeyInt("STVALDEC", "00");
-  const double total = discount_list_total(repository, rounding);
-  if (CGRepCopyToMaster(repository, 'Y', classes, "OPORD", order_no.c_str(), 0) < 0)
-    document_failed("the discounts of order " + order_no + " could not be stored");
-  if (order &&
-      free_qty_lines_delete(order_no.c_str(), 1, static_cast<int>(order->mode), order->back_order_lines, order) >= 0) {
-    int created = 0;
-    free_qty_lines_create(order, order_no.c_str(), header.warehouse, &created, 0, nullptr, nullptr, 1);
+  const bool calculated =
+      CGChargeCalculation(invoice ? "op_invoice_entry" : "op_order_entry", "sop_order_header", "OPORD", entities,
+                          classes, schemes, repository, date.c_str(), year, period.c_str(), currency_type.c_str(), 0,
+                          customer.c_str(), order_no.c_str(), order_no.c_str(), "O", base_currency.c_str(),
+                          transaction_currency.c_str()) != cg_calculation_failed;
+  // A calculation that met a failed table fails the document: its stored
+  // discounts and free lines stay as they were.
+  double discount = header.order_discount;
+  if (calculated) {
+    const int rounding = SysKeyYes("OPCURECDEC", "00") ? decimals : SysKeyInt("STVALDEC", "00");
+    discount = -discount_list_total(repository, rounding);
+    if (CGRepCopyToMaster(repository, 'Y', classes, "OPORD", order_no.c_str(), 0) < 0)
+      document_failed("the discounts of order " + order_no + " could not be stored");
+    if (order &&
+        free_qty_lines_delete(order_no.c_str(), 1, static_cast<int>(order->mode), order->back_order_lines, order) >=
+            0) {
+      int created = 0;
+      free_qty_lines_create(order, order_no.c_str(), header.warehouse, &created, 0, nullptr, nullptr, 1);
+    }
+  } else {
+    document_failed("the discounts of order " + order_no + " could not be calculated");
   }
   CGFreeEntityList(entities);
   CGFreeRepList(repository);
   CGFreeSchemeList(schemes);
   CGFreeClassList(classes);
-  return -total;
+  return discount;
 }

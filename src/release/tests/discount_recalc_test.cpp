@@ -1,14 +1,19 @@
 // An order's discounts worked out again after a split: the stored ones are
-// replaced by the charge engine's answer, which is the order's discount.
+// replaced by the charge engine's answer, which is the order's discount;
+// an answer the engine could not give replaces nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/dbi.h"
 #include "src/charges/repository/charge_repository.h"
+#include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/tests/discount_order.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
 #include "src/release/backorders/discount_recalc.h"
 #include "tools/other_process.h"
 
@@ -42,6 +47,17 @@ TEST(DiscountRecalc, HeldStoredDiscountFailsTheDocument) {
                                     [&] { recalc_order_discount(w.c.header, 2, &w.c.order); });
   EXPECT_NE(dbi_failedx(), nullptr);
   EXPECT_EQ(dbi_commitx(), -1);
+  const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
+}
+
+TEST(DiscountRecalc, ACalculationThatMeetsAFailedTableReplacesNothing) {
+  scheme_company::Company company(tables_with_stored_discount(), "discount_recalc_failed");
+  discount_order::Contexts w;
+  w.c.header.order_discount = -4;
+  std::ofstream(std::string(FilePrefix(cgcrit_file)) + FileName(cgcrit_file), std::ios::trunc) << "not a table\n";
+  EXPECT_EQ(recalc_order_discount(w.c.header, 2, &w.c.order), -4);
   const std::vector<cgrepos_rec> rows = discount_order::stored_rows(company.path());
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NEAR(rows[0].trancurrval, 4, 1e-9);
