@@ -34,6 +34,30 @@ comment_code "DELIV"
 )";
 
 
+// Two comment lines of ORD1 from an earlier expansion.
+const char* const two_old_comment_lines = R"(
+table opdet.m
+row
+order_no "ORD1"
+lineno "   1"
+16 "C"
+92 "old one"
+row
+order_no "ORD1"
+lineno "   2"
+16 "C"
+92 "old two"
+)";
+
+// The code DELIV typed at the first row of the order's first page.
+void code_at_first_row(OrderContexts& c) {
+  c.line.row = 1;
+  c.line.page = 1;
+  c.line.reading = 0;
+  set_row_text(c.line.line.warehouse, "d ");
+  set_row_text(c.line.line.product, "DELIV");
+}
+
 std::string comment_text(int lineno) {
   opdet_rec line{};
   std::string key = opdet_key("ORD1", lineno);
@@ -47,11 +71,7 @@ TEST(StandardComment, NonBlankTextsBecomeNewCommentLines) {
   fixture::RunCompany company(std::string(comments) + "table opdet.m\n", "stdcomment_new");
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::load_orders, 2);
-  c.line.row = 1;
-  c.line.page = 1;
-  c.line.reading = 0;
-  set_row_text(c.line.line.warehouse, "d ");
-  set_row_text(c.line.line.product, "DELIV");
+  code_at_first_row(c);
   oi_insert_std_comment(&c.order, &c.line);
   EXPECT_EQ(comment_text(1), "C:Deliver before noon");
   EXPECT_EQ(comment_text(2), "C:Ring the bell");
@@ -62,19 +82,7 @@ TEST(StandardComment, NonBlankTextsBecomeNewCommentLines) {
 }
 
 TEST(StandardComment, ExistingCommentLinesAreReplacedInPlace) {
-  fixture::RunCompany company(std::string(comments) + R"(
-table opdet.m
-row
-order_no "ORD1"
-lineno "   1"
-16 "C"
-92 "old one"
-row
-order_no "ORD1"
-lineno "   2"
-16 "C"
-92 "old two"
-)",
+  fixture::RunCompany company(std::string(comments) + two_old_comment_lines,
                        "stdcomment_replace");
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::load_orders, 2);
@@ -110,19 +118,7 @@ TEST(StandardComment, ALineThatCannotBeStoredFailsTheDocument) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    fixture::RunCompany company(std::string(comments) + R"(
-table opdet.m
-row
-order_no "ORD1"
-lineno "   1"
-16 "C"
-92 "old one"
-row
-order_no "ORD1"
-lineno "   2"
-16 "C"
-92 "old two"
-)",
+    fixture::RunCompany company(std::string(comments) + two_old_comment_lines,
                                 "stdcomment_unstored", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
     setenv("CYCLOR_LOCKWAIT", "0.2", 1);  // the scripted run waits unattended
     const auto expand = [&] {
@@ -215,11 +211,7 @@ TEST(StandardComment, WithSectionsTheOperatorIsAskedForTheSection) {
   ASSERT_GE(openform("line_details"), 0);
   OrderContexts c(order_mode::load_orders, 2);
   c.order.sections = -1;
-  c.line.row = 1;
-  c.line.page = 1;
-  c.line.reading = 0;
-  set_row_text(c.line.line.warehouse, "d ");
-  set_row_text(c.line.line.product, "DELIV");
+  code_at_first_row(c);
   oi_insert_std_comment(&c.order, &c.line);
   EXPECT_NE(company.capture().find("GETFIELD comment_section"), std::string::npos);
   EXPECT_EQ(comment_text(1), "C:Deliver before noon");
