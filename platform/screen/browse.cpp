@@ -178,11 +178,14 @@ class Window {
     return true;
   }
 
+  // The key may be one of the page's own (a refill from its first row): it
+  // is sought before the page is cleared.
   void fill_at(const std::string& key) {
     Entry e;
+    const bool found = walker_.seek(key, e);
     page_.clear();
     cursor_ = 0;
-    if (walker_.seek(key, e)) fill_from(e);
+    if (found) fill_from(e);
   }
   void refill(const std::string& first_key) {
     int keep = cursor_;

@@ -19,7 +19,7 @@ bool element_codes(const char* text, std::vector<int>& codes) {
   if (!CreateElementLists(text, &elements, nullptr, nullptr, "", 0, &error)) return false;
   element_rec record;
   for (const char* mode = "F"; list_read(&elements, mode, 0, nullptr, &record); mode = "N")
-    codes.push_back(record.code);
+    codes.push_back(int{record.code});
   CGFreeElementLists(&elements, nullptr, nullptr);
   return true;
 }

@@ -36,11 +36,13 @@ bool add_token(LinkedList* tokens, const char* text, int code, int sequence, con
   if (sub_token_flag) std::snprintf(record.group, sizeof record.group, "000");
   else CGConditionGroupPrefix(text, record.group);
   record.text = CGStrDup(text);
-  if (!CGCreateSubTokenList(record.text, &record.sub_tokens, option_name)) {
+  LinkedList* sub_tokens = nullptr;  // the row's own field lies unaligned
+  if (!CGCreateSubTokenList(record.text, &sub_tokens, option_name)) {
     *error_code = 2;
     CGFree(record.text);
     return false;
   }
+  record.sub_tokens = sub_tokens;
   int kind = token_kind::none;
   if (code == element::quoted_text) kind = token_kind::literal_parameter;
   else if (code == element::number) kind = sequence == 1 ? token_kind::condition_group : token_kind::criteria_group;

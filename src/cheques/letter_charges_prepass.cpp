@@ -1,6 +1,7 @@
 // The letter charges of an invoice worked out before its letters are made,
 // so that they can be invoiced as lines of the order.
 #include <cstdio>
+#include <iterator>
 
 #include "platform/globals/status.h"
 #include "src/cheques/letter_charges.h"
@@ -43,7 +44,8 @@ void letter_charges_total(double amount, const ophead_rec& header, const slcust_
   int mode = readmode::first;
   while (ARead(work.handle, mode, key, 1, lockflag::none, &row, sizeof row) == dbstatus::ok) {
     mode = readmode::next;
-    for (double entry : row.amount) *total += entry;
+    // Each amount read by value: the array lies unaligned in the packed row.
+    for (std::size_t n = 0; n < std::size(row.amount); ++n) *total += row.amount[n];
   }
   charge_work_drop(&work);
 }

@@ -156,8 +156,8 @@ void bundle_component_value_tax(opdet_rec& line, opdet_xstruct& extension, const
   const bool orders = (order->mode & order_mode::sales_order) != 0;
   const double quantity = !orders ? line.qty_despatched : short_line(line) ? line.qty_allocated : line.qty_ordered;
   if (order->header_lp && LegalPaperMode()) {
-    int& flags = order->header_lp->lp_flags;
-    flags = !orders ? lp_basis_4(flags) : short_line(line) ? lp_basis_1(flags) : lp_basis_2(flags);
+    const int flags = order->header_lp->lp_flags;
+    order->header_lp->lp_flags = !orders ? lp_basis_4(flags) : short_line(line) ? lp_basis_1(flags) : lp_basis_2(flags);
     line_value_tax(&line.value, quantity, line.net_price, &line, value_decimals, nullptr, order->header_lp,
                    &extension);
     line_discount_pct(&line);

@@ -5,12 +5,14 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
@@ -69,7 +71,7 @@ nlmast_rec master_row(const char* code, const nlcost_rec& cost_centre, const nla
   for (char* text : row.text_186) put(text, "          ", 10);
   put(row.currency, with_cost_centre ? cost_centre.currency : account.currency, 3);
   put(row.access_code, account.access_code, 5);
-  for (double& amount : row.amounts) amount = D0;
+  for (std::size_t n = 0; n < std::size(row.amounts); ++n) store_unaligned(&row.amounts[n], D0);
   return row;
 }
 

@@ -173,6 +173,29 @@ TEST(Browse, KeyRoutinesGetTheRowKeyAndBrholdEndsTheBrowse) {
   EXPECT_EQ(r.row, "A002evn");
 }
 
+// After a routine the page is read again from its own first row; with keys
+// too long to sit inside a string that row's key must outlive the page.
+TEST(Browse, ARoutineKeepsThePageOfLongKeys) {
+  ScriptedScreen screen("long_keys", "<DOWN>\n<F8>\n<F4>\n");
+  constexpr int key_length = 24;
+  MemoryRows rows(key_length, key_length);
+  const auto key_of = [](int n) {
+    char key[key_length + 1];
+    std::snprintf(key, sizeof key, "CUSTOMER ACCOUNT %07d", n);
+    return std::string(key);
+  };
+  for (int n = 1; n <= 6; ++n) rows.add(key_of(n), key_of(n));
+  char row[key_length] = {};
+  BrTitle("Accounts");
+  BrFormat(1, "Account", 'S', key_length, 0, row, 0);
+  brfunc(8, remember_key);
+  brfunc(4, brhold);
+  char start[key_length + 1] = {};
+  std::memcpy(start, key_of(3).data(), key_length);
+  EXPECT_EQ(browse_rows(1, rows, start, key_length, row, key_length), 4);
+  EXPECT_EQ(std::string(row, key_length), key_of(4));
+}
+
 TEST(Browse, EmptyRange) {
   {
     ScriptedScreen screen("empty_shown", "<F9>\n<F1>\n");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/unaligned.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/builtins/function_support.h"
 #include "src/charges/calculation_state.h"
@@ -72,7 +73,7 @@ TokenValue value_of(const InternalVariable& variable) {
       std::memcpy(&integer, variable.value, sizeof integer);
       tv_set_number(value, integer);
       break;
-    case 'N': tv_set_number(value, *static_cast<const double*>(variable.value)); break;
+    case 'N': tv_set_number(value, load_unaligned(static_cast<const double*>(variable.value))); break;
     case 'B':
     case 'D':
     case 'E':

@@ -9,6 +9,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
@@ -105,7 +106,7 @@ int PeriodCheck(const char* count_field, const char* unit_field, const char* cou
   set_code(code, unit);
   if (!*unit || std::strcmp(unit, "000") == 0) {
     if (!blank(count_text)) return refuse("unit_qty_not_blank");
-    if (count) *count = 0;
+    if (count) store_unaligned(count, 0.0);
     return 0;
   }
   if (blank(count_text)) return refuse("unit_qty_blank");
@@ -113,7 +114,7 @@ int PeriodCheck(const char* count_field, const char* unit_field, const char* cou
   if (numchk(count_text, &value, 0) != 0) return refuse("unit_qty_not_an_int");
   if (value == 0 && !has(options, periodopt::zero_allowed)) return refuse("unit_qty_zero");
   if (value < 0 && !has(options, periodopt::negative_allowed)) return refuse("unit_qty_negative");
-  if (count) *count = value;
+  if (count) store_unaligned(count, value);
   return 0;
 }
 
@@ -126,7 +127,7 @@ int PeriodEndCheck(const char* return_field, const char* period_field, long star
   const bool unlimited = std::strncmp(unit, "000", 3) == 0;
   long computed = 0;
   if (!unlimited) {
-    computed = PeriodAdd(start, *count, unit) - 1;
+    computed = PeriodAdd(start, load_unaligned(count), unit) - 1;
     if (*end == 0) *end = computed;
   } else if (*end == 0) {
     return 0;
@@ -144,7 +145,7 @@ int PeriodEndCheck(const char* return_field, const char* period_field, long star
   if (key == 3) {
     result = return_no;
   } else if (key == 5) {
-    *count = 0;
+    store_unaligned(count, 0.0);
     std::strcpy(unit, "   ");
   } else if (key == 7) {
     *end = computed;

@@ -82,7 +82,7 @@ int batch_cover_check(const ascii_batch_entry& entry, const opdet_rec& line, bat
     }
     if (row.qty_free <= 0) continue;
     if (held_rows_count()) *held = 0;
-    const double taken = std::min(row.qty_free, need);
+    const double taken = std::min(double{row.qty_free}, need);
     list[batch + std::string(row.queue_key + kStockKeyLength, kQueueSeqLength)].wanted += taken;
     need = vemoround(need - taken, decimals, 0);
   }

@@ -15,6 +15,8 @@ namespace {
 // Where the order number stands in a key of the sorted order list.
 constexpr std::size_t sorted_order_at = 30;
 constexpr std::size_t order_no_width = 10;
+// The key positions of analysis codes 1 to 3 for the analysis-code sort.
+constexpr std::size_t analysis_code_count = 3;
 
 // The analysis code (0 to 2) whose position in the sort key is the column,
 // -1 when none takes it.
@@ -58,7 +60,9 @@ int despatch_note_print(const char* pick_list_no, int pick_handle, int head_hand
   run.from_order = from_order ? from_order : "";
   run.to_order = to_order ? to_order : "";
   run.sort_by = sort_by;
-  if (sort_codes) run.sort_codes.assign(sort_codes, 3);
+  // The three bytes are read only for the sort that uses them: other callers
+  // may pass a shorter text.
+  if (sort_by == 'a' && sort_codes) run.sort_codes.assign(sort_codes, analysis_code_count);
   run.memo_no = memo_no;
   run.print_mode = print_mode;
   run.doc_kind = doc_kind;

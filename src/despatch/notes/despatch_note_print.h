@@ -10,7 +10,8 @@ struct ship_print_options;
 // from from_order to to_order ("" no limit), read through pick_handle, in
 // the order sort_by asks ('a' by the order's analysis codes, sort_codes
 // holding three bytes: the key position 0 to 2 that codes 1, 2 and 3 take,
-// any other value for a code left out; else by order number); 5: the same as a reprint. 10 added to the mode prints
+// any other value for a code left out; else by order number, sort_codes
+// not read); 5: the same as a reprint. 10 added to the mode prints
 // despatch notes already printed again. options_source 2 takes the options
 // and the spools from the options record; any other value asks them on the
 // form "pagedef" and opens the run's own spools (class 10 for 0, else 9).

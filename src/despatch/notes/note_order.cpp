@@ -196,9 +196,10 @@ void address_labels(note_run& run) {
 // The printing's history row; the run's next ship note starts on the form
 // after the last one this note used.
 void record_ship_note(note_run& run) {
-  double& ship_form = run.options->shipform;
+  double ship_form = run.options->shipform;  // a copy: the options' field lies unaligned
   if (write_ship_history(run.header, department(run).c_str(), &ship_form, run.order_page) && ship_form != -1)
     ship_form = ship_form_after(ship_form);
+  run.options->shipform = ship_form;
   if (dbi_failedx()) note_storage_failed(*Geterrcode());
 }
 

@@ -5,30 +5,33 @@
 // unit).
 #pragma once
 
+#include "platform/core/unaligned.h"
+
 struct opdet_rec;
 
-// The fields an entry reads and writes; the prices are the caller's.
+// The fields an entry reads and writes; the prices are the caller's, most
+// of them fields of a packed order line.
 struct price_entry {
   const char* list_text;   // the list price as typed
   char* disc_text;         // the discount as typed; rewritten (leading blanks off, upper case, or blank)
-  double* disc_pct;        // the percentage typed
-  double* disc_pu;
-  double* disc_lu;
-  double* disc_su;
-  double* list_pu;
-  double* list_lu;
-  double* list_su;
-  double* net_pu;
-  double* net_lu;
-  double* net_su;
-  double* line_value;
-  double* line_vat_amount;
-  double* line_vat_rate;
+  unaligned_ptr<double> disc_pct;  // the percentage typed
+  unaligned_ptr<double> disc_pu;
+  unaligned_ptr<double> disc_lu;
+  unaligned_ptr<double> disc_su;
+  unaligned_ptr<double> list_pu;
+  unaligned_ptr<double> list_lu;
+  unaligned_ptr<double> list_su;
+  unaligned_ptr<double> net_pu;
+  unaligned_ptr<double> net_lu;
+  unaligned_ptr<double> net_su;
+  unaligned_ptr<double> line_value;
+  unaligned_ptr<double> line_vat_amount;
+  unaligned_ptr<double> line_vat_rate;
   char abs_disc_flag[2];   // "Y" an amount off, " " a percentage (an "M" stays)
   int price_decimals;
   int multi_unit;          // unit conversion on
   int keep_price_unit;     // prices are quoted in a price unit of their own
-  int* error_out;          // 2 when the discount is refused
+  unaligned_ptr<int> error_out;  // 2 when the discount is refused
   double price_factor;     // the price unit's factor and operator
   char price_op[2];
   double line_factor;      // the line unit's factor and operator

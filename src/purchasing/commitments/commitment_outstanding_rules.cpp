@@ -20,7 +20,7 @@ double double_at(const char* record, int offset) {
 
 bool completed(const podet_rec* line) { return !blank_text(line->flag_text, 1); }
 bool by_quantity(const podet_rec* line) { return line->invoice_by_qty[0] == 'Y'; }
-double ordered(const podet_rec* line) { return std::min(line->stock_qty, line->stock_qty_outstanding); }
+double ordered(const podet_rec* line) { return std::min(double{line->stock_qty}, double{line->stock_qty_outstanding}); }
 
 int receipt_outstanding_more(double* result, const podet_rec* line, const char* link, int decimals,
                              const podet_xstruct* tax) {

@@ -127,7 +127,7 @@ ConversionAmounts conversion_amounts(const podet_rec& line, int decimals) {
   amounts.line_value = vemoround(line.stock_qty_outstanding * line.unit_price, decimals, 0);
   if (amounts.line_value == 0) amounts.line_value = 1;
   amounts.gross_fulfilled = vemoround(line.qty_invoiced * line.unit_price, decimals, 0);
-  amounts.currency_fulfilled = vemoround(std::max(line.qty_invoiced, line.qty_received) * line.unit_price, decimals, 0);
+  amounts.currency_fulfilled = vemoround(std::max(double{line.qty_invoiced}, double{line.qty_received}) * line.unit_price, decimals, 0);
   return amounts;
 }
 

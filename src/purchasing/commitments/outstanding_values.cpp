@@ -41,7 +41,7 @@ double commitment_uplift(const podet_xstruct* tax) {
 
 namespace {
 
-double ordered(const podet_rec* line) { return std::min(line->stock_qty, line->stock_qty_outstanding); }
+double ordered(const podet_rec* line) { return std::min(double{line->stock_qty}, double{line->stock_qty_outstanding}); }
 
 struct Outstanding {
   std::string key1;
@@ -116,7 +116,7 @@ double invoice_outstanding_value(const podet_rec* line, const char* requisition_
   const double cost = commitment_unit_cost(line, requisition_link);
   const double quantity = ordered(line);
   if (line->invoice_by_qty[0] == 'Y')
-    return vemoround((quantity - std::max(line->qty_received, line->qty_invoiced)) * cost, decimals, 0);
+    return vemoround((quantity - std::max(double{line->qty_received}, double{line->qty_invoiced})) * cost, decimals, 0);
   const double received = vemoround(line->qty_received * cost, decimals, 0);
   if (received >= line->amount) return vemoround((quantity - line->qty_received) * cost, decimals, 0);
   return vemoround(quantity * cost - line->amount, decimals, 0);

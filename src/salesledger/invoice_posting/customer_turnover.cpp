@@ -10,6 +10,7 @@
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
@@ -36,11 +37,8 @@ struct turnover_entry {
 // The turnover totals lie at odd offsets of the packed row: they are added
 // to as bytes, never through a typed reference.
 void add_to_customer_amount(slcust_rec& customer, int at, double amount) {
-  char* field = reinterpret_cast<char*>(&customer) + at;
-  double total;
-  std::memcpy(&total, field, sizeof total);
-  total += amount;
-  std::memcpy(field, &total, sizeof total);
+  auto* total = reinterpret_cast<double*>(reinterpret_cast<char*>(&customer) + at);
+  store_unaligned(total, load_unaligned(total) + amount);
 }
 
 std::string trimmed(const char* text, std::size_t width) {

@@ -486,7 +486,7 @@ void DeallocationScreen::commit() {
     stque_rec record{};
     if (read_for_commit(queue_, entry.key.substr(0, kQueueKeyLength), &record, sizeof record, "queue_locked",
                         "queue_gone")) {
-      record.qty_free = vemoround(std::min(record.qty_free + entry.quantity, record.qty_remaining), 10, 0);
+      record.qty_free = vemoround(std::min(record.qty_free + entry.quantity, double{record.qty_remaining}), 10, 0);
       record.qty_remaining = vemoround(record.qty_remaining, 10, 0);
       row_changed(ARewrite(queue_, &record, sizeof record, 1), "queue record");
     }

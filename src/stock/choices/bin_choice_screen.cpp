@@ -9,6 +9,7 @@
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -57,7 +58,7 @@ const char* bin_text(void* data, void*) {
 }
 
 const char* quantity_text(void* data, void* decimals) {
-  return fmt_double(*static_cast<double*>(data), 12, *static_cast<int*>(decimals));
+  return fmt_double(load_unaligned(static_cast<const double*>(data)), 12, *static_cast<int*>(decimals));
 }
 
 void show_counters(const char* form, const Choice& c) {
@@ -86,7 +87,7 @@ int change_highlighted(LinkBrowse* b, Change change) {
 
 int take_from_bin(LinkBrowse* b) {
   return change_highlighted(b, [](Choice& c, BinLine& line) {
-    const double take = vemoround(std::min(line.available, *c.still), c.decimals, 0);
+    const double take = vemoround(std::min(double{line.available}, *c.still), c.decimals, 0);
     if (take <= 0) return;
     line.chosen = vemoround(line.chosen + take, c.decimals, 0);
     line.available = vemoround(line.available - take, c.decimals, 0);

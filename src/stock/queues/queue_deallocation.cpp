@@ -105,9 +105,10 @@ double DeallocateBatches(const char* reference, const char*, stock_rec* stock, c
       StockShow("queue_gone", key.substr(0, 28).c_str());
       continue;
     }
-    const double back = vemoround(row.qty_allocated, decimals, 0) > still ? still : row.qty_allocated;
-    const bool cut = vemoround(row.qty_allocated - back, decimals, 0) > 0;
-    row.qty_allocated = vemoround(row.qty_allocated - back, 10, 0);
+    const double allocated = row.qty_allocated;
+    const double back = vemoround(allocated, decimals, 0) > still ? still : allocated;
+    const bool cut = vemoround(allocated - back, decimals, 0) > 0;
+    row.qty_allocated = vemoround(allocated - back, 10, 0);
     if (!row_changed(cut ? ARewrite(rows, &row, sizeof row, 1) : AErase(rows), "allocation row")) {
       dbi_unlock(queue, 0);
       break;

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/core/dates.h"
+#include "platform/core/unaligned.h"
 #include "src/common/general_text.h"
 #include "src/audit/outbound_publish.h"
 #include "src/datafile/settings/syskeys.h"
@@ -66,7 +68,8 @@ int form_or_keys(bool form, int inspection_flag, stque_rec* record, int silent, 
 int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stock, stque_rec* record,
                          const char* po_line_key, void* po_line_record, void* stock_extension) {
   record->qty_free = record->qty_remaining;
-  for (double& value : record->reserved_values) value = 0;
+  for (std::size_t n = 0; n < std::size(record->reserved_values); ++n)
+    store_unaligned(&record->reserved_values[n], 0.0);
   std::snprintf(record->reserved_text_260, sizeof record->reserved_text_260, "%10s", "");
   std::snprintf(record->reserved_text_272, sizeof record->reserved_text_272, "%4s", "");
   auto* po_line = static_cast<po_line_inspection*>(po_line_record);

@@ -167,7 +167,7 @@ int AutoReservePass(const char* project_code, const char* stock_key, double quan
     if (Expiring(record)) skipped.expiring += record.qty_free, pass_over = true;
     if (record.inspected[0] == 'N' && mode == 1) skipped.uninspected += record.qty_free, pass_over = true;
     if (pass_over) continue;
-    const double take = std::min(record.qty_free, quantity - *reserved);
+    const double take = std::min(double{record.qty_free}, quantity - *reserved);
     char queue_key[29];
     std::snprintf(queue_key, sizeof queue_key, "%.28s", record.queue_key);
     const int result = SetBatchReservation(-1, queue_key, project_code, take);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -116,7 +118,7 @@ void tax_details_show(const ophead_rec* header, ophead_xstruct* extension, int m
   }
   tax_display display{};
   std::memset(extension->stax_code, 0, sizeof extension->stax_code);
-  for (double& amount : extension->stax_amount) amount = 0;
+  for (std::size_t n = 0; n < std::size(extension->stax_amount); ++n) store_unaligned(&extension->stax_amount[n], 0.0);
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", header->customer);
   slcust_rec customer{};
