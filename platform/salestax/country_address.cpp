@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/salestax/salestax.h"
 
 namespace {
@@ -13,16 +14,10 @@ std::map<std::string, int>& indicators() {
   return table;
 }
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
 }  // namespace
 
 int GetCountryInd(const char* account) {
-  const auto found = indicators().find(trimmed(account ? account : "", 64));
+  const auto found = indicators().find(field_text(account ? account : "", 64));
   return found == indicators().end() ? 0 : found->second;
 }
 
@@ -31,7 +26,7 @@ void TaxFormatAddress(char* output, int indicator, const char (*lines)[tax_addre
   if (indicator == 0) return;
   std::string joined;
   for (int i = 0; i < 5; ++i) {
-    const std::string line = trimmed(lines[i], tax_address_line);
+    const std::string line = field_text(lines[i], tax_address_line);
     if (line.empty()) continue;
     if (!joined.empty()) joined += ", ";
     joined += line;

@@ -39,13 +39,6 @@ page_texts& texts() {
   return t;
 }
 
-std::string trimmed(const char* text, std::size_t size) {
-  std::string t(text, strnlen(text, size));
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  while (!t.empty() && t.front() == ' ') t.erase(0, 1);
-  return t;
-}
-
 void money_text(char* text, std::size_t size, double value, const fa_context& c) {
   std::snprintf(text, size, "%.*f", c.value_decimals, value);
 }
@@ -107,7 +100,7 @@ void asset_values_into_template(fa_entry_session* s, const famast_rec& asset) {
 
 // Normalises the asset number: 1 when an automatic number is not a number.
 int normalise_asset_number(fa_entry_session* s) {
-  const std::string number = trimmed(texts().number, sizeof texts().number);
+  const std::string number = trimmed_left(field_text(texts().number, sizeof texts().number));
   if (number.empty()) {
     s->row.link_state = fa_link::new_asset;
     std::snprintf(s->row.asset_no, sizeof s->row.asset_no, "%-14.14s", "");
@@ -168,7 +161,7 @@ bool confirm_first_period(fa_entry_session* s) {
     if (key == kAbandon) return false;
     if (key != kStore) continue;
     const int p = std::atoi(std::string(period, 2).c_str());
-    const std::string year = trimmed(period + 3, 2);
+    const std::string year = trimmed_left(field_text(period + 3, 2));
     const bool valid = std::strlen(period) >= 4 && period[2] == '/' && p >= 1 && p <= s->context.periods_per_year &&
                        !year.empty() && std::atoi(year.c_str()) >= 0;
     if (!valid) {
@@ -295,7 +288,7 @@ int fa_fat1_check(fa_entry_session* s) {
     fa_first_dep_period(s->row.code, s->row.tper, s->context);
   fadep_rec depreciation{};
   if (!fa_depcode_read(s->row.code, &depreciation)) return refuse("dep_code_inv", "code");
-  const std::string category = trimmed(s->row.nlcat, sizeof s->row.nlcat);
+  const std::string category = trimmed_left(field_text(s->row.nlcat, sizeof s->row.nlcat));
   if (category.empty()) return refuse("nlcat_unknown", "nlcat");
   if (category.size() < 3) return refuse("wrong_len", "nlcat");
   if (!fa_nlcat_check(s->row.nlcat, s->context)) return refuse("nlcat_unknown", "nlcat");

@@ -10,6 +10,7 @@
 #include "platform/core/dictionary_rows.h"
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
@@ -33,12 +34,6 @@ using dictionary::get_text;
 using dictionary::padded;
 using dictionary::put_number;
 using dictionary::put_text;
-
-std::string trimmed(const char* text) {
-  std::string value = text ? text : "";
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
-}
 
 void show(const char* key, const std::string& name) {
   datafile_outside_calls().pop_lines({fmsg(key, name.c_str(), 0)}, false);
@@ -119,7 +114,7 @@ long type_number(const dbtable_rec& audited) {
 
 const char* AudDictName(const char* name, int append) {
   static char result[kNameWidth + 1];
-  std::string text = trimmed(name);
+  std::string text = trimmed_right(name);
   if (append) {
     if (text.size() >= kLongestKept) text.resize(kLongestKept - 1);
     text += 'a';
@@ -143,12 +138,12 @@ int AudRowDefExists(const char* table_name) {
 int AudAddTableDef(const char* table_name) {
   DictHandle tables(kTablesTable, kUpdating);
   dbtable_rec row{};
-  if (!tables.open() || !read_table_row(tables.get(), trimmed(table_name), &row)) return 0;
+  if (!tables.open() || !read_table_row(tables.get(), trimmed_right(table_name), &row)) return 0;
   const std::string file = AudDictName(get_text(row.file, sizeof row.file).c_str(), 0);
   if (!plain_file_name(file)) return 0;
   const std::string description = get_text(row.description, sizeof row.description).substr(0, 49);
   char text[200];
-  std::snprintf(text, sizeof text, "%s %-10.10s", trimmed(description.c_str()).c_str(), fmsg("audit_dd_desc", 0));
+  std::snprintf(text, sizeof text, "%s %-10.10s", trimmed_right(description.c_str()).c_str(), fmsg("audit_dd_desc", 0));
   put_text(row.name, kNameWidth, audit_name(table_name));
   put_text(row.description, sizeof row.description - 1, text);
   row.audit_mark = 'N';
@@ -188,7 +183,7 @@ int AudAddColumnDefs(const char* table_name) {
   AudAddColumnDef(updating.get(), name.c_str(), "audit_reference", 1, 0, 12, 'B', 'U');
   AudAddColumnDef(updating.get(), name.c_str(), "audit_type", 1, 12, 2, 'B', 'T');
   AudAddColumnDef(updating.get(), name.c_str(), "audit_pad", 1, 14, 2, 'B', 'U');
-  return each_row_of<dbcolumn_rec>(reading.get(), trimmed(table_name), [&](dbcolumn_rec row) {
+  return each_row_of<dbcolumn_rec>(reading.get(), trimmed_right(table_name), [&](dbcolumn_rec row) {
            put_text(row.table, kNameWidth, name);
            put_number(row.offset, sizeof row.offset,
                       dictionary::get_number(row.offset, sizeof row.offset - 1) + AUDIT_IMAGE_HEAD);
@@ -218,7 +213,7 @@ int AudAddKeyDef(const char* table_name) {
 
 int AudAddJoinDefs(const char* table_name) {
   const std::string name = audit_name(table_name);
-  const std::string audited = trimmed(table_name);
+  const std::string audited = trimmed_right(table_name);
   DictHandle joins(kJoinsTable, kUpdating), keys(kKeysTable, kReading);
   if (!joins.open() || !keys.open()) return 0;
   const auto join_row = [&](const std::string& to_table, const char (*columns)[21]) {
@@ -258,7 +253,7 @@ int AudCreateRowDef(const char* table_name20) {
       made = AudRowDefExists(table_name20);  // another run may have added it meanwhile
   }
   if (made) return 1;
-  show("audit_create_failed", trimmed(table_name20));
+  show("audit_create_failed", trimmed_right(table_name20));
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/rule_elements.h"
@@ -22,12 +23,6 @@ void remove_element(LinkedList* elements, const element_rec& element, int releas
   element_rec found;
   if (list_read(elements, "D", 0, key, &found)) list_erase(elements);
   if (release_flag) CGFree(element.text);
-}
-
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The group of the condition's first token, "000" when it has none: false
@@ -111,7 +106,7 @@ int GetCondition(LinkedList* elements, const char* separator_key, int separator_
   }
   if (has_separator) remove_element(elements, separator, release_flag);
 
-  text = trimmed(text);
+  text = trimmed_left(trimmed_right(text));
   if (!CGBracketsBalanced(text.c_str())) {
     cg_trace("SimpleBracket... condition = %s\n", text.c_str());
     return 0;

@@ -52,8 +52,6 @@ struct generate_run {
   double total = 0;
 };
 
-std::string text_of(std::string_view view) { return std::string(view); }
-
 void read_settings(generate_run& run) {
   int handle = -1;
   AOpen(sysdir_path(), nullptr, 1, &handle, 0, 0);
@@ -110,7 +108,7 @@ void create_work_file(generate_run& run) {
 int read_locked(generate_run& run, ophead_rec& header) {
   char key[128] = {};
   std::memcpy(key, header.order_no, 10);
-  const std::string order = text_of(row_text(header.order_no));
+  const std::string order = std::string(row_text(header.order_no));
   int status;
   while ((status = ARead(run.ophead, readmode::exact, key, 1, lockflag::lock, &header,
                          sizeof header)) == dbstatus::locked) {
@@ -140,7 +138,7 @@ void generate_from(generate_run& run, ophead_rec& header, selection_days days,
   *Geterrcode() = dbi_unlock(run.ophead, 0);
   if (dbi_storage_failure()) stop_on_storage_failure(run);
   if (!due) return;
-  const std::string order = text_of(row_text(header.order_no));
+  const std::string order = std::string(row_text(header.order_no));
   if (!copied) {
     system_log_note(fmsg("work_line_too_wide", order.c_str(), 0));
     return;

@@ -13,17 +13,15 @@
 
 namespace {
 
-std::string text_of(std::string_view view) { return std::string(view); }
-
 // The template's own columns, shared by its lines and its trailing comment.
 work_line header_values(const ophead_rec& h, const char* month) {
   work_line values;
-  values.order_no = text_of(row_text(h.order_no));
-  values.customer = text_of(row_text(h.customer));
-  values.order_date = text_of(row_text(h.date_received));
+  values.order_no = std::string(row_text(h.order_no));
+  values.customer = std::string(row_text(h.customer));
+  values.order_date = std::string(row_text(h.date_received));
   values.required_date = values.order_date;
-  values.customer_order = text_of(row_text(h.customer_order));
-  values.produce_invs = text_of(row_text(h.produce_invs));
+  values.customer_order = std::string(row_text(h.customer_order));
+  values.produce_invs = std::string(row_text(h.produce_invs));
   values.month = month;
   values.order_discount = h.order_discount;
   return values;
@@ -37,8 +35,8 @@ void read_project_codes(const template_copy_settings& s, const opdet_rec& line, 
   if (ARead(s.opdetpr_handle, readmode::exact, key, 1, lockflag::none, &project,
             sizeof project) < 0)
     return;
-  values.project_code = text_of(row_text(project.project_code));
-  values.cost_code = text_of(row_text(project.cost_code));
+  values.project_code = std::string(row_text(project.project_code));
+  values.cost_code = std::string(row_text(project.cost_code));
 }
 
 }  // namespace
@@ -58,14 +56,14 @@ bool copy_template_lines(const ophead_rec& header, const template_copy_settings&
   while ((status = ARead(s.opdet_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line)) >= 0 &&
          std::strncmp(line.order_no, order.c_str(), 10) == 0) {
     work_line values = template_values;
-    values.warehouse = text_of(row_text(line.warehouse));
-    values.product = text_of(row_text(line.product));
+    values.warehouse = std::string(row_text(line.warehouse));
+    values.product = std::string(row_text(line.product));
     values.quantity = line.unit_qty_ordered * s.multiplier;
     values.net_price = line.unit_net_price;
     values.list_price = line.unit_list_price;
     values.discount = line.discount;
-    values.description = text_of(row_text(line.description2));
-    values.unit = text_of(row_text(line.unit));
+    values.description = std::string(row_text(line.description2));
+    values.unit = std::string(row_text(line.unit));
     values.cost = line.cost;
     read_project_codes(s, line, values);
     if (!work_line_write(values, work_line_shape::template_line, s.quantity_decimals, text))
@@ -75,8 +73,8 @@ bool copy_template_lines(const ophead_rec& header, const template_copy_settings&
   }
   if (read_failed(status)) return false;
   if (s.trailing_comment) {
-    const std::string comment = fmsg("rec_inv_comm", text_of(row_text(header.date_received)).c_str(),
-                                     text_of(row_text(header.date_required)).c_str(), 0);
+    const std::string comment = fmsg("rec_inv_comm", std::string(row_text(header.date_received)).c_str(),
+                                     std::string(row_text(header.date_required)).c_str(), 0);
     if (!work_line_write(work_trailing_comment(template_values, comment),
                          work_line_shape::trailing_comment, s.quantity_decimals, text))
       return false;

@@ -11,11 +11,6 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 
-namespace {
-
-std::string text_of(std::string_view view) { return std::string(view); }
-
-}  // namespace
 
 int range_test(const char* value, const char* start, const char* end) {
   if (_scomp(value, start) < 0) return -1;
@@ -24,7 +19,7 @@ int range_test(const char* value, const char* start, const char* end) {
 }
 
 int line_group_test(int opdet_handle, const ophead_rec& header, const char* group) {
-  const std::string order = text_of(row_text(header.order_no)).substr(0, 10);
+  const std::string order = std::string(row_text(header.order_no)).substr(0, 10);
   char key[128] = {};
   std::strncpy(key, order.c_str(), sizeof key - 1);
   // A table that fails selects nothing: the run stops on the failure.
@@ -32,7 +27,7 @@ int line_group_test(int opdet_handle, const ophead_rec& header, const char* grou
   opdet_rec line{};
   while (ARead(opdet_handle, readmode::next, key, 1, lockflag::none, &line, sizeof line) >= 0 &&
          std::strncmp(line.order_no, order.c_str(), 10) == 0) {
-    if (_scomp(text_of(row_text(line.analysis_c)).c_str(), group) == 0) return 0;
+    if (_scomp(std::string(row_text(line.analysis_c)).c_str(), group) == 0) return 0;
   }
   return -1;
 }
@@ -48,22 +43,22 @@ bool is_standard_order(const ophead_rec& header) {
 
 bool standard_order_selected(const ophead_rec& h, const generate_parameters& p,
                              selection_days days, int opdet_handle) {
-  const long due = datchk(text_of(row_text(h.date_received)).c_str());
+  const long due = datchk(std::string(row_text(h.date_received)).c_str());
   if (due < 1 || due < days.start || due > days.end) return false;
   const struct {
     std::string value;
     const char* start;
     const char* end;
   } ranges[] = {
-      {text_of(row_text(h.customer)), p.cust_start, p.cust_end},
-      {text_of(row_text(h.cust_alpha)), p.alpha_start, p.alpha_end},
-      {text_of(row_text(h.territory)), p.terr_start, p.terr_end},
-      {text_of(row_text(h.class_)), p.class_start, p.class_end},
-      {text_of(row_text(h.region)), p.region_start, p.region_end},
-      {text_of(row_text(h.tran_code1)), p.anala_start, p.anala_end},
-      {text_of(row_text(h.tran_code2)), p.analb_start, p.analb_end},
-      {text_of(row_text(h.tran_code3)), p.analc_start, p.analc_end},
-      {text_of(row_text(h.order_no)), p.order_start, p.order_end},
+      {std::string(row_text(h.customer)), p.cust_start, p.cust_end},
+      {std::string(row_text(h.cust_alpha)), p.alpha_start, p.alpha_end},
+      {std::string(row_text(h.territory)), p.terr_start, p.terr_end},
+      {std::string(row_text(h.class_)), p.class_start, p.class_end},
+      {std::string(row_text(h.region)), p.region_start, p.region_end},
+      {std::string(row_text(h.tran_code1)), p.anala_start, p.anala_end},
+      {std::string(row_text(h.tran_code2)), p.analb_start, p.analb_end},
+      {std::string(row_text(h.tran_code3)), p.analc_start, p.analc_end},
+      {std::string(row_text(h.order_no)), p.order_start, p.order_end},
   };
   for (const auto& range : ranges)
     if (range_test(range.value.c_str(), range.start, range.end) < 0) return false;

@@ -9,6 +9,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -21,14 +22,8 @@ namespace {
 constexpr int scan_instance = 3;
 constexpr int code_width = 10;
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
-}
-
 bool same_code(const char* column, std::size_t width, const char* code) {
-  return trimmed(column, width) == trimmed(code, std::strlen(code));
+  return field_text(column, width) == field_text(code, std::strlen(code));
 }
 
 void show_use(const char* table_name, const std::string& row) {

@@ -5,15 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "src/datafile/list/linked_list.h"
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 constexpr const char* word_breaks = " -";
 
@@ -52,7 +47,7 @@ int fit_text(char* line, const char* text, char* remainder, const char* breaks, 
     std::strcpy(remainder, whole.c_str());
     added = 0;
   }
-  std::snprintf(line, room + 1, "%s", trimmed(result).c_str());
+  std::snprintf(line, room + 1, "%s", trimmed_left(trimmed_right(result)).c_str());
   return added;
 }
 

@@ -31,13 +31,8 @@ TableHandle open_range_table(const char* name, int mode) {
   return TableHandle(dbi_open(buildpath("CEFILESDD", name), mode, 0, 0));
 }
 
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return field_text(field, N);
-}
-
 bool alphanumeric(const ceirang_rec& header) {
-  const std::string mask = text_of(header.mask);
+  const std::string mask = field_text(header.mask, sizeof header.mask);
   return mask.substr(0, static_cast<std::size_t>(header.number_length) + 1).find('@') != std::string::npos;
 }
 
@@ -51,8 +46,8 @@ std::string counting_part(const std::string& number, const ceirang_rec& header) 
 
 // True when the sub-range is in force on the day.
 bool effective(const ceirand_rec& detail, long day) {
-  if (std::atol(text_of(detail.effective_from).c_str()) > day) return false;
-  const std::string until = text_of(detail.effective_to);
+  if (std::atol(field_text(detail.effective_from, sizeof detail.effective_from).c_str()) > day) return false;
+  const std::string until = field_text(detail.effective_to, sizeof detail.effective_to);
   return until.empty() || std::atol(until.c_str()) >= day;
 }
 
@@ -62,7 +57,7 @@ std::string following_number(const std::string& number, const ceirand_rec& detai
   const long long next = std::atoll(counting_part(number, header).c_str()) + 1;
   char digits[32];
   std::snprintf(digits, sizeof digits, "%0*lld", header.number_length, next);
-  return text_of(detail.prefix) + digits;
+  return field_text(detail.prefix, sizeof detail.prefix) + digits;
 }
 
 }  // namespace
@@ -90,8 +85,8 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
   for (;;) {
     if (dbi_read(details.handle(), readmode::next, position, 1, lockflag::lock, &detail, sizeof detail) < 0) return 0;
     if (std::memcmp(detail.range_key, key, sizeof detail.range_key) != 0) return 0;
-    const std::string counted = counting_part(text_of(detail.last_number), header);
-    const bool used_up = !counted.empty() && counted == text_of(detail.end_number);
+    const std::string counted = counting_part(field_text(detail.last_number, sizeof detail.last_number), header);
+    const bool used_up = !counted.empty() && counted == field_text(detail.end_number, sizeof detail.end_number);
     if (!effective(detail, day) || (used_up && detail.status == pass_on_status)) {
       dbi_unlock(details.handle(), 0);
       continue;
@@ -99,7 +94,7 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
     if (used_up && (detail.status == stop_status || detail.status == stop_counting_status)) return 0;
     break;
   }
-  const std::string given = text_of(detail.next_number);
+  const std::string given = field_text(detail.next_number, sizeof detail.next_number);
   std::snprintf(detail.last_number, sizeof detail.last_number, "%s", given.c_str());
   std::snprintf(detail.next_number, sizeof detail.next_number, "%s", following_number(given, detail, header).c_str());
   std::snprintf(detail.last_date, sizeof detail.last_date, "%s", date ? date : "");
@@ -108,7 +103,8 @@ int next_range_number(const char* series, const char* sub_code, char* detail_tex
   std::snprintf(detail.time, sizeof detail.time, "%s", Getsystime());
   if (dbi_rewrt(details.handle(), &detail, sizeof detail, 1) < 0) return 0;
   std::snprintf(number, 22, "%s", given.c_str());
-  if (detail_text) std::snprintf(detail_text, 22, "%s", text_of(detail.detail_text).c_str());
+  if (detail_text)
+    std::snprintf(detail_text, 22, "%s", field_text(detail.detail_text, sizeof detail.detail_text).c_str());
   return 1;
 }
 
@@ -133,13 +129,13 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
            dbi_read(details.handle(), readmode::next, position, 1, lockflag::none, &detail, sizeof detail) >= 0 &&
            std::memcmp(detail.range_key, key, sizeof detail.range_key) == 0) {
       if (!effective(detail, day)) continue;
-      const std::string end = text_of(detail.end_number);
-      const std::string counted = counting_part(text_of(detail.last_number), header);
+      const std::string end = field_text(detail.end_number, sizeof detail.end_number);
+      const std::string counted = counting_part(field_text(detail.last_number, sizeof detail.last_number), header);
       const bool used_up = !counted.empty() && counted == end;
       if (used_up && detail.status == stop_status) break;
       if (used_up) continue;
       // Every number from the next one up to the end number.
-      std::string number = text_of(detail.next_number);
+      std::string number = field_text(detail.next_number, sizeof detail.next_number);
       while (found < count) {
         char padded[32];
         std::snprintf(padded, sizeof padded, "%0*lld", header.number_length,

@@ -34,8 +34,6 @@ constexpr int kConfirmKey = 31;
 constexpr int kLongestName = 20;
 constexpr int kHeaderKeyWidth = kLongestName + 1;  // the name and the blank after it
 
-std::string text_of(const char* field, std::size_t width) { return field_text(field, width); }
-
 // A display attribute from its system key, the default when the key is blank.
 int attribute_of(const char* key, int default_value) {
   const char* value = GetSysKeyQuiet(key);
@@ -61,7 +59,7 @@ bool sort_type(int type) {
 }
 
 void make_names(EnquiryWindow& window) {
-  const std::string prefix = trimmed_right(text_of(window.definition.prefix, sizeof window.definition.prefix));
+  const std::string prefix = field_text(window.definition.prefix, sizeof window.definition.prefix);
   window.selection_stem = prefix + "S";
   window.display_stem = prefix + "D";
   EnquiryWindowNames& n = window.names;
@@ -105,7 +103,7 @@ EnquiryTable* table_record(EnquiryContext& context, const std::string& name) {
 
 // Whether the form's field takes input (the program is the enquiry's application).
 bool input_field(const EnquiryContext& context, const std::string& form, const std::string& field) {
-  const std::string program = text_of(context.header.application, sizeof context.header.application);
+  const std::string program = field_text(context.header.application, sizeof context.header.application);
   return FieldExistence(program.c_str(), form.c_str(), field.c_str()) > 1;
 }
 
@@ -138,7 +136,7 @@ int set_up_selection_form(EnquiryContext& context, EnquiryWindow& window, const 
   for (EnquiryColumn* column : WindowColumns(context, window.window_name)) {
     if (met_input) break;
     const std::string name =
-        trimmed_right(text_of(column->definition.column_key + 2 * kLongestName, kLongestName));
+        field_text(column->definition.column_key + 2 * kLongestName, kLongestName);
     const std::string field = window.selection_stem + name;
     if (!fieldenq(form.c_str(), nullptr, field.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                   nullptr))
@@ -160,10 +158,10 @@ int count_sub_forms(EnquiryContext& context, const EnquiryWindow& window, const 
                     const std::string& array_field) {
   if (form.size() >= static_cast<std::size_t>(kLongestName)) return 0;
   for (auto& [name, other] : context.windows) {
-    if (trimmed_right(text_of(other.definition.selection_form, sizeof other.definition.selection_form)) == form)
+    if (field_text(other.definition.selection_form, sizeof other.definition.selection_form) == form)
       return 0;
     if (&other != &window &&
-        trimmed_right(text_of(other.definition.display_form, sizeof other.definition.display_form)) == form)
+        field_text(other.definition.display_form, sizeof other.definition.display_form) == form)
       return 0;
   }
   int count = 0;
@@ -189,7 +187,7 @@ int set_up_display_form(EnquiryContext& context, EnquiryWindow& window, const st
   window.row_attributes[0] = rows[0];
   window.row_attributes[1] = rows[1];
   const std::string array_column =
-      trimmed_right(text_of(window.definition.array_column, sizeof window.definition.array_column));
+      field_text(window.definition.array_column, sizeof window.definition.array_column);
   const DbColumn* column = nullptr;
   if (!CheckDictColumn(window.table->table, array_column.c_str(), 'E', 0, &column, &window.array_column_index)) {
     closform(form.c_str());
@@ -252,9 +250,9 @@ int SetUpWindow(const EnquiryCall& call, EnquiryContext& context, EnquiryWindow&
   ceenqw_rec& d = window.definition;
   window.title_attributes[0] = context.attributes.title[0];
   window.title_attributes[1] = context.attributes.title[1];
-  window.key_number_text = text_of(d.key_number, sizeof d.key_number);
-  const std::string table_name = trimmed_right(text_of(d.table_name, sizeof d.table_name));
-  const std::string sort_column = trimmed_right(text_of(d.sort_column, sizeof d.sort_column));
+  window.key_number_text = field_text(d.key_number, sizeof d.key_number);
+  const std::string table_name = field_text(d.table_name, sizeof d.table_name);
+  const std::string sort_column = field_text(d.sort_column, sizeof d.sort_column);
   window.start_positioned = call.start_table && table_name == call.start_table && sort_column.empty();
   window.table = table_record(context, table_name);
   if (!window.table) return window_error(context, window, "", "cannot_obtain_table", table_name.c_str());
@@ -266,25 +264,25 @@ int SetUpWindow(const EnquiryCall& call, EnquiryContext& context, EnquiryWindow&
     window.sort_column = column;
   }
   open_window_table(window);
-  const std::string prefix = trimmed_right(text_of(d.prefix, sizeof d.prefix));
+  const std::string prefix = field_text(d.prefix, sizeof d.prefix);
   if (static_cast<int>(prefix.size()) + LongestColumnName(table, nullptr) + 1 > kLongestName)
     return window_error(context, window, "", "prefix_too_long");
   make_names(window);
-  const std::string selection_form = text_of(d.selection_form, sizeof d.selection_form);
+  const std::string selection_form = field_text(d.selection_form, sizeof d.selection_form);
   if (!selection_form.empty() && !set_up_selection_form(context, window, selection_form)) return 0;
   for (EnquiryColumn* column : WindowColumns(context, window.window_name)) {
     column->window_name = window.window_name;
-    column->column_name = trimmed_right(text_of(column->definition.column_key + 2 * kLongestName, kLongestName));
+    column->column_name = field_text(column->definition.column_key + 2 * kLongestName, kLongestName);
     column->field_name = window.selection_stem + column->column_name;
-    const std::string decimals = trimmed_right(text_of(column->definition.decimals, sizeof column->definition.decimals));
+    const std::string decimals = field_text(column->definition.decimals, sizeof column->definition.decimals);
     column->decimals = decimals.empty() ? -1 : std::atoi(decimals.c_str());
     if (!CheckDictColumn(table, column->column_name.c_str(), 'E', 1, &column->column, nullptr))
       return window_error(context, window, column->column_name, "cannot_obtain_column", column->column_name.c_str());
-    column->selection = text_of(column->definition.selection, sizeof column->definition.selection);
+    column->selection = field_text(column->definition.selection, sizeof column->definition.selection);
     if (!ParseSelection(context, column->selection, *column, window.reach, false))
       return window_error(context, window, column->column_name, "invalid_selection", column->column_name.c_str());
   }
-  const std::string display_form = text_of(d.display_form, sizeof d.display_form);
+  const std::string display_form = field_text(d.display_form, sizeof d.display_form);
   window.current_display_form = display_form;
   if (!display_form.empty() && !set_up_display_form(context, window, display_form)) return 0;
   window.page_rows.assign(static_cast<std::size_t>(window.page_size),
@@ -307,8 +305,8 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
     if (std::strncmp(window_row.sequence_key, name.c_str(), kLongestName) != 0) break;
     EnquiryWindow window;
     window.definition = window_row;
-    window.window_name = trimmed_right(text_of(window_row.window_key + kLongestName, kLongestName));
-    window.sequence_text = text_of(window_row.sequence_key + kLongestName, 3);
+    window.window_name = field_text(window_row.window_key + kLongestName, kLongestName);
+    window.sequence_text = field_text(window_row.sequence_key + kLongestName, 3);
     window.sequence = std::atoi(window.sequence_text.c_str());
     window.sequence_text.resize(3, ' ');
     *last_sequence = window.sequence;
@@ -320,7 +318,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
       if (std::strncmp(column_row.column_key, window_row.window_key, 2 * kLongestName) != 0) break;
       EnquiryColumn column;
       column.definition = column_row;
-      const std::string column_name = text_of(column_row.column_key + 2 * kLongestName, kLongestName);
+      const std::string column_name = field_text(column_row.column_key + 2 * kLongestName, kLongestName);
       context.columns[EnquiryColumnKey(window.window_name, column_name)] = column;
     }
     AuditStopOnStorageFailure();
@@ -329,7 +327,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
   }
   AuditStopOnStorageFailure();
   if (call.lock_header) FileUnlock(ceenqh_file, kInstance);
-  const std::string related = trimmed_right(text_of(context.header.related_table, sizeof context.header.related_table));
+  const std::string related = field_text(context.header.related_table, sizeof context.header.related_table);
   if (!related.empty() && !CheckDictTable(related.c_str(), kTableKinds, 1, &context.related))
     return ShowEnquiryError(context.enquiry_name, "", "", fmsg("cannot_obtain_table", related.c_str(), 0));
   const std::vector<EnquiryWindow*> chain = SequencedWindows(context);
@@ -347,7 +345,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
     window.reach = 0;
     for (const EnquiryWindow* caller : chain)
       if (caller->definition.f8_kind[0] == 'W' &&
-          trimmed_right(text_of(caller->definition.f8_target, kLongestName + 1)) == window_name) {
+          field_text(caller->definition.f8_target, kLongestName + 1) == window_name) {
         window.reach = caller->sequence + 1;
         break;
       }
@@ -362,7 +360,7 @@ void CloseEnquiry(EnquiryContext& context, bool close_forms) {
   for (auto& [name, window] : context.windows) {
     if (close_forms) {
       if (!blank_text(window.definition.selection_form, kLongestName))
-        closform(text_of(window.definition.selection_form, sizeof window.definition.selection_form).c_str());
+        closform(field_text(window.definition.selection_form, sizeof window.definition.selection_form).c_str());
       if (!window.current_display_form.empty()) closform(window.current_display_form.c_str());
     }
     if (window.handle >= 0) {
@@ -390,7 +388,7 @@ int RunEnquiry(const EnquiryCall& call) {
     fpopmsg(*Geterrcode() == dbstatus::locked ? "enquiry_locked" : "enquiry_missing", name.c_str(), 0);
     return 0;
   }
-  const std::string related = trimmed_right(text_of(context.header.related_table, sizeof context.header.related_table));
+  const std::string related = field_text(context.header.related_table, sizeof context.header.related_table);
   if (!related.empty() && (!call.caller_table || related != trimmed_right(call.caller_table))) {
     if (call.lock_header) FileUnlock(ceenqh_file, kInstance);
     fpopmsg("passed_wrong_table", name.c_str(), related.c_str(), 0);
@@ -398,7 +396,7 @@ int RunEnquiry(const EnquiryCall& call) {
   }
   char saved[APPSTATE_SIZE];
   saveapp(saved);
-  setapp("ce", trimmed_right(text_of(context.header.application, sizeof context.header.application)).c_str(), 0);
+  setapp("ce", field_text(context.header.application, sizeof context.header.application).c_str(), 0);
   int last_sequence = 0;
   int result = LoadEnquiry(call, context, &last_sequence);
   const bool dialogue = result && call.run_mode != 'T';

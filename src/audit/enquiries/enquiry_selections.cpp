@@ -23,8 +23,6 @@ constexpr int kMostKeys = 20;
 constexpr int kLongestReferenced = 200;
 constexpr char kReferenceMark = '.';
 
-std::string trimmed(const std::string& text) { return trimmed_left(trimmed_right(text)); }
-
 // A bound with a full stop that does not begin with a digit names a window's column.
 bool is_reference(const std::string& bound) {
   return bound.find(kReferenceMark) != std::string::npos &&
@@ -68,7 +66,7 @@ int ParseSelection(EnquiryContext& context, const std::string& expression, Enqui
 
 int CheckReference(EnquiryContext& context, std::string& bound, const DbColumn** reference, int reach,
                    std::size_t dot) {
-  const std::string window_name = trimmed(bound.substr(0, dot));
+  const std::string window_name = trimmed_left(trimmed_right(bound.substr(0, dot)));
   if (window_name.size() > kEnquiryNameWidth) {
     fpopmsg("xref_window_missing", window_name.c_str(), 0);
     return 0;
@@ -92,7 +90,7 @@ int CheckReference(EnquiryContext& context, std::string& bound, const DbColumn**
     }
     table = window->table->table;
   }
-  const std::string column_name = trimmed(bound.substr(dot + 1));
+  const std::string column_name = trimmed_left(trimmed_right(bound.substr(dot + 1)));
   if (column_name.size() > kEnquiryNameWidth) {
     fpopmsg("column_missing", column_name.c_str(), table->name.c_str(), 0);
     return 0;

@@ -15,7 +15,7 @@
 namespace {
 
 long day(const char* text) { return datchk(text); }
-std::string text_of(long day_number) {
+std::string day_text(long day_number) {
   char text[9];
   return datconv(text, day_number);
 }
@@ -31,7 +31,7 @@ TEST(contract_periods, PeriodAddStepsDaysWeeksMonthsAndYears) {
       {"10/05/20", -1, "004", "10/05/19"}, {"10/05/20", 0, "000", "10/05/20"}, {"10/05/20", 0, "xyz", "10/05/20"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(text_of(PeriodAdd(day(c.start), c.count, c.unit)), c.result) << c.start << " " << c.count << c.unit;
+    EXPECT_EQ(day_text(PeriodAdd(day(c.start), c.count, c.unit)), c.result) << c.start << " " << c.count << c.unit;
   EXPECT_EQ(PeriodAdd(day("10/05/20"), 2, "000"), 0);
   EXPECT_EQ(PeriodAdd(day("10/05/20"), 2, "   "), 0);
   EXPECT_EQ(PeriodAdd(0, 1, "003"), 0);
@@ -43,15 +43,15 @@ TEST(contract_periods, PeriodContainingFindsThePeriodOfADate) {
   long first = 0, last = 0;
   double whole = -1;
   EXPECT_EQ(PeriodContaining(day("15/01/20"), day("15/01/20"), 1, "003", 0, 0, &first, &last, &whole), 0);
-  EXPECT_EQ(text_of(first), "15/01/20");
-  EXPECT_EQ(text_of(last), "14/02/20");
+  EXPECT_EQ(day_text(first), "15/01/20");
+  EXPECT_EQ(day_text(last), "14/02/20");
   EXPECT_EQ(whole, 0);
   EXPECT_EQ(PeriodContaining(day("20/04/20"), day("15/01/20"), 1, "003", 0, 0, &first, &last, &whole), 0);
-  EXPECT_EQ(text_of(first), "15/04/20");
+  EXPECT_EQ(day_text(first), "15/04/20");
   EXPECT_EQ(whole, 3);
   // Moved on by two one-month offsets: the series starts on 15/03/20.
   EXPECT_EQ(PeriodContaining(day("20/04/20"), day("15/01/20"), 1, "003", 2, 1, &first, &last, &whole), 0);
-  EXPECT_EQ(text_of(first), "15/04/20");
+  EXPECT_EQ(day_text(first), "15/04/20");
   EXPECT_EQ(whole, 1);
   EXPECT_EQ(PeriodContaining(0, day("15/01/20"), 1, "003", 0, 0, nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(PeriodContaining(day("15/01/20"), 0, 1, "003", 0, 0, nullptr, nullptr, nullptr), 2);
@@ -122,12 +122,12 @@ TEST(contract_periods, PeriodEndCheckFillsOrAsks) {
   double count = 1;
   char unit[4] = "004";
   EXPECT_EQ(PeriodEndCheck("end", "term", start, &end, &count, unit), 0);
-  EXPECT_EQ(text_of(end), "31/12/20");
+  EXPECT_EQ(day_text(end), "31/12/20");
   company.script("<F3>\n<F7>\n<F5>\n");
   end = day("15/06/20");
   EXPECT_EQ(PeriodEndCheck("end", "term", start, &end, &count, unit), 1);
   EXPECT_EQ(PeriodEndCheck("end", "term", start, &end, &count, unit), 0);
-  EXPECT_EQ(text_of(end), "31/12/20");
+  EXPECT_EQ(day_text(end), "31/12/20");
   end = day("15/06/20");
   EXPECT_EQ(PeriodEndCheck("end", "term", start, &end, &count, unit), 0);
   EXPECT_EQ(count, 0);

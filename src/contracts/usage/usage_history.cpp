@@ -33,7 +33,7 @@ std::string shown_type;
 
 const rbuhist_rec& reading(void* record) { return *static_cast<const rbuhist_rec*>(record); }
 
-const char* text_of(const std::string& value) {
+const char* lasting_text(const std::string& value) {
   static char text[64];
   std::snprintf(text, sizeof text, "%s", value.c_str());
   return text;
@@ -41,8 +41,9 @@ const char* text_of(const std::string& value) {
 
 const char* sequence_text(void* record, void*) {
   const std::string sequence(reading(record).key + 63, w::usage_sequence);
-  if (std::atof(sequence.c_str()) == proposed_sequence) return text_of(std::string(fmsg("new_hist", 0)).substr(0, 6));
-  return text_of(sequence);
+  if (std::atof(sequence.c_str()) == proposed_sequence)
+    return lasting_text(std::string(fmsg("new_hist", 0)).substr(0, 6));
+  return lasting_text(sequence);
 }
 
 const char* date_text(int day) {
@@ -62,7 +63,9 @@ const char* figure(double value) {
 const char* reading_value_text(void* record, void*) { return figure(reading(record).reading_value); }
 const char* quantity_used_text(void* record, void*) { return figure(reading(record).quantity_used); }
 const char* free_quantity_text(void* record, void*) { return figure(reading(record).free_quantity); }
-const char* type_text(void* record, void*) { return text_of(std::string(reading(record).key + 53, w::usage_type)); }
+const char* type_text(void* record, void*) {
+  return lasting_text(std::string(reading(record).key + 53, w::usage_type));
+}
 
 // The key reader of a window that may ask for posting: F8 ends it.
 int posting_key(LinkBrowse* b) {

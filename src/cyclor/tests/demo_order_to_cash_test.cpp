@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
@@ -42,12 +43,6 @@ ProgramRun suite(const fixture::TestCompany& company, const std::string& command
   return fixture::run_suite(company.path(), command, keys, now);
 }
 
-std::string text_of(const char* field, std::size_t size) {
-  std::string text(field, strnlen(field, size));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 struct stored_order {
   ophead_rec header{};
   std::vector<opdet_rec> lines;
@@ -66,7 +61,7 @@ std::vector<stored_order> sales_orders(const fixture::TestCompany& company) {
 
 const stored_order* find_order(const std::vector<stored_order>& orders, const std::string& number) {
   for (const stored_order& order : orders)
-    if (text_of(order.header.order_no, 10) == number) return &order;
+    if (field_text(order.header.order_no, 10) == number) return &order;
   return nullptr;
 }
 
@@ -75,7 +70,7 @@ const stored_order* find_order(const std::vector<stored_order>& orders, const st
 void expect_consistent(const fixture::TestCompany& company, const std::string& step) {
   SCOPED_TRACE(step);
   for (const stored_order& order : sales_orders(company)) {
-    SCOPED_TRACE(text_of(order.header.order_no, 10));
+    SCOPED_TRACE(field_text(order.header.order_no, 10));
     double net = 0, tax = 0;
     for (const opdet_rec& line : order.lines) {
       net += line.value;
@@ -91,7 +86,7 @@ void expect_consistent(const fixture::TestCompany& company, const std::string& s
 std::string status_of(const fixture::TestCompany& company, const std::string& number) {
   const std::vector<stored_order> orders = sales_orders(company);
   const stored_order* order = find_order(orders, number);
-  return order ? text_of(order->header.status, 2) : "";
+  return order ? field_text(order->header.status, 2) : "";
 }
 
 slcust_rec customer(const fixture::TestCompany& company, const char* key) {
@@ -108,11 +103,11 @@ void expect_posted(const fixture::TestCompany& company, const std::string& order
   EXPECT_EQ(status_of(company, order), "8");
   const std::vector<slitem_rec> items = fixture::rows_of<slitem_rec>(company.file("sl/slitem.m"));
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(text_of(items[0].account, 8), account);
-  EXPECT_EQ(text_of(items[0].reference, 10), "OP/0000001");
-  EXPECT_EQ(text_of(items[0].item_type, 4), "INV");
+  EXPECT_EQ(field_text(items[0].account, 8), account);
+  EXPECT_EQ(field_text(items[0].reference, 10), "OP/0000001");
+  EXPECT_EQ(field_text(items[0].item_type, 4), "INV");
   EXPECT_NEAR(items[0].outstanding_amount, gross, 0.005);
-  EXPECT_EQ(text_of(items[0].open_indicator, 2), "O");
+  EXPECT_EQ(field_text(items[0].open_indicator, 2), "O");
   char key[9];
   std::snprintf(key, sizeof key, "%-8.8s", account);
   EXPECT_DOUBLE_EQ(customer(company, key).order_balance, open_orders);
@@ -178,7 +173,7 @@ TEST(DemoOrderToCash, PartDespatchWithABackOrderInvoicesWhatWent) {
   const stored_order* part = find_order(orders, "000101");
   const stored_order* back = find_order(orders, "000102");
   ASSERT_TRUE(part && back);
-  EXPECT_EQ(text_of(part->header.status, 2), "7");
+  EXPECT_EQ(field_text(part->header.status, 2), "7");
   EXPECT_DOUBLE_EQ(part->header.net_value, 33);
   EXPECT_DOUBLE_EQ(back->header.net_value, 77);
   expect_consistent(company, "despatch with a back order");

@@ -22,23 +22,20 @@ namespace {
 constexpr const char* source = "src/despatch/notes/label_quantity.cpp";
 constexpr const char* form = "get_label_quantity";
 
-template <std::size_t Width>
-std::string text_of(const char (&field)[Width]) {
-  return fit_text(std::string(field, strnlen(field, Width)).c_str(), static_cast<int>(Width));
-}
-
 }  // namespace
 
 int ask_label_quantity(const stock_rec* stock, const ophead_rec* header, const stque_rec* queue,
                        const char* quantity, const char* unit) {
   setapp("op", "product_labels", 10);
   openform(form);
-  putfield(form, "product", text_of(stock->product).c_str(), "warehouse", text_of(stock->warehouse).c_str(),
-           "sales_order", header ? text_of(header->order_no).c_str() : "", "quantity", quantity ? quantity : "",
-           "quantity_unit", unit ? unit : "", 0);
+  putfield(form, "product", fit_text(stock->product, sizeof stock->product).c_str(), "warehouse",
+           fit_text(stock->warehouse, sizeof stock->warehouse).c_str(), "sales_order",
+           header ? fit_text(header->order_no, sizeof header->order_no).c_str() : "", "quantity",
+           quantity ? quantity : "", "quantity_unit", unit ? unit : "", 0);
   if (queue)
-    putfield(form, "batch_number", text_of(queue->batch).c_str(), "lot_number", text_of(queue->lot_no).c_str(),
-             "serial_number", text_of(queue->serial_no).c_str(), 0);
+    putfield(form, "batch_number", fit_text(queue->batch, sizeof queue->batch).c_str(), "lot_number",
+             fit_text(queue->lot_no, sizeof queue->lot_no).c_str(), "serial_number",
+             fit_text(queue->serial_no, sizeof queue->serial_no).c_str(), 0);
   setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
   fkeys(fmsg("fkeys_19", nullptr), 0);
   char answer[8] = "";

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -214,12 +215,6 @@ void line_fields(note_run& run, note_fields& f) {
   shared_line_fields(run, f);
 }
 
-std::string trimmed(std::string t) {
-  const std::size_t first = t.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return t.substr(first, t.find_last_not_of(' ') - first + 1);
-}
-
 std::string comment_text(const opdet_rec& line) {
   const std::string short_description = text(line.description);
   if (short_description.rfind("Back order", 0) == 0) {
@@ -229,9 +224,10 @@ std::string comment_text(const opdet_rec& line) {
   // In place of a line that went whole to a back order: the reference
   // texts, product and quantity text the back-order run left on it.
   if (std::strncmp(line.analysis_code_1, "Fully back", 10) == 0)
-    return std::string(fmsg("prod_full_backord", trimmed(text(line.analysis_code_2)).c_str(),
-                            trimmed(text(line.product)).c_str(), trimmed(text(line.description)).c_str(),
-                            trimmed(text(line.line_ref)).c_str(), 0))
+    return std::string(fmsg("prod_full_backord", trimmed_left(trimmed_right(text(line.analysis_code_2))).c_str(),
+                            trimmed_left(trimmed_right(text(line.product))).c_str(),
+                            trimmed_left(trimmed_right(text(line.description))).c_str(),
+                            trimmed_left(trimmed_right(text(line.line_ref))).c_str(), 0))
         .substr(0, 40);
   return text(line.description2);
 }

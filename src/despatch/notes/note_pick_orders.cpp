@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/strings.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
@@ -17,15 +18,6 @@
 #include "src/despatch/picking/pick_row.h"
 #include "src/release/transport/transport_tables.h"
 
-namespace {
-
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
-}  // namespace
 
 bool note_order_passed_over(const note_run& run, const std::string& order_no) {
   const bool despatch_run = run.doc_kind == note_kind::despatch_note && run.print_mode == note_mode::pick_list;
@@ -62,10 +54,10 @@ std::string next_pick_list_order(note_run& run) {
     if (status < 0 && !note_rows_ended(status)) note_storage_failed(status);
   }
   oppick_rec row{};
-  const std::string to_order = trimmed(run.to_order.c_str(), run.to_order.size());
+  const std::string to_order = field_text(run.to_order.c_str(), run.to_order.size());
   int status;
   while ((status = ARead(run.pick_handle, readmode::next, key, 2, lockflag::none, &row, sizeof row)) >= 0) {
-    const std::string order_no = trimmed(row.line_ref, 10);
+    const std::string order_no = field_text(row.line_ref, 10);
     if (order_no == run.last_order_taken) continue;
     if (!to_order.empty() && fit_text(order_no.c_str(), 10) > fit_text(to_order.c_str(), 10)) return "";
     if (std::strncmp(row.list_no, fit_text(run.pick_list_no.c_str(), 6).c_str(), 6) != 0) continue;

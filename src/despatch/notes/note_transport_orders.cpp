@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
@@ -88,11 +89,6 @@ bool on_the_list(const note_run& run, const optrnsd_rec& row) {
   return false;
 }
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 bool transport_load_order(const note_run& run) {
@@ -121,7 +117,7 @@ std::string next_transport_order(note_run& run) {
   }
   for (; found; found = FileRead(optrnsd_file, transport_walk_instance, "N", 2, run.transport_key, 0, &row, 0) == 1) {
     if (!transport_row_selected(run, row) || !on_the_list(run, row)) continue;
-    const std::string order = trimmed(fit_text(row.key, 10));
+    const std::string order = trimmed_right(fit_text(row.key, 10));
     if (!run.orders_taken.insert(order).second || note_order_passed_over(run, order)) continue;
     return order;
   }

@@ -243,7 +243,7 @@ TEST(AsciiDespatchRecovery, TwoRunsSideBySideKeepTheirOwnLogs) {
   ASSERT_EQ(logs.size(), 2u);
   int found = 0;
   for (const std::string& path : logs) {
-    const std::string log = text_of(path);
+    const std::string log = read_file(path);
     const bool of_first = shows(log, "Order: 0000000100");
     found |= of_first ? 1 : 2;
     EXPECT_NE(of_first, shows(log, "Order: 0000000200")) << log;

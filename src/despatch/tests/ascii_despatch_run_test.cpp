@@ -192,7 +192,7 @@ TEST(AsciiDespatchRun, BackOrderThatCannotBeMadeRollsTheOrderBack) {
   EXPECT_FALSE(shows(run.output, too_long)) << run.output;
   std::string process_log;
   for (const auto& entry : std::filesystem::directory_iterator(company.file("work")))
-    if (entry.path().extension() == ".log") process_log += text_of(entry.path().string());
+    if (entry.path().extension() == ".log") process_log += read_file(entry.path().string());
   EXPECT_TRUE(shows(process_log, too_long)) << process_log;
   EXPECT_TRUE(shows(run.log, "Nothing of the order was despatched")) << run.log;
   EXPECT_TRUE(shows(run.log, "The back order of order 0000000100 cannot be made")) << run.log;

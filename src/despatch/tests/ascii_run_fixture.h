@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/core/run.h"
+#include "platform/core/tests/temp_dir.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/program_run.h"
@@ -74,12 +75,6 @@ inline std::string order_block(const char* order, const char* quantity, const st
          field("despatched_qty", quantity);
 }
 
-inline std::string text_of(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
-}
-
 // The run logs ("opdent<number>.tmp") in the company's work directory.
 inline std::set<std::string> run_logs(const DespatchCompany& company) {
   std::set<std::string> logs;
@@ -116,7 +111,7 @@ inline file_run run_file(const DespatchCompany& company, const std::string& text
   for (const std::string& log : run_logs(company)) {
     if (before.count(log)) continue;
     ++result.logs_made;
-    result.log = text_of(log);
+    result.log = read_file(log);
   }
   return result;
 }

@@ -45,7 +45,7 @@ struct caller_tables {
 
 // A message of the picking-list program (the caller's application is
 // current after a call).
-std::string text_of(const char* key, const char* text = nullptr) {
+std::string message_text(const char* key, const char* text = nullptr) {
   ScopedApp app("op", "op_pick_list");
   return fmsg(key, text, nullptr);
 }
@@ -147,7 +147,7 @@ TEST(PickAutoCreate, AnOrderThatCannotBeListedGivesItsCode) {
   for (const auto& c : cases) {
     PickingRunCompany company((c.series ? series : "") + orders_f(), "pick_auto_refused");
     EXPECT_EQ(call(company, "order_entry", c.order, "n\nn<F9>\n<ENTER>\n"), c.result) << c.order;
-    const std::string text = text_of(c.message, "OPLASTPNO");
+    const std::string text = message_text(c.message, "OPLASTPNO");
     EXPECT_NE(company.capture().find(text), std::string::npos) << company.capture();
     EXPECT_TRUE(pick_rows(company).empty());
     EXPECT_STREQ(getprog(), "order_entry");
@@ -160,7 +160,7 @@ TEST(PickAutoCreate, AnOrderHeldByAnotherUserGivesMinusOne) {
   PickingRunCompany company(series + orders_f(), "pick_auto_held");
   fixture::while_row_held_elsewhere(company.file("op/ophead.m"), "0000100   ", [&] {
     EXPECT_EQ(call(company, "order_entry", "0000100   ", "n\nn<F9>\n<ENTER>\n"), -1);
-    EXPECT_NE(company.capture().find(text_of("record_locked")), std::string::npos) << company.capture();
+    EXPECT_NE(company.capture().find(message_text("record_locked")), std::string::npos) << company.capture();
     EXPECT_TRUE(pick_rows(company).empty());
     EXPECT_EQ(series_value(), "000041");
   });
@@ -220,7 +220,7 @@ TEST(PickAutoCreate, AnOrderClosedWithF10IsPrintedAsAReprint) {
   EXPECT_EQ(call(company, "pick_confirmation", "0000100", detail_list), 0);
   EXPECT_FALSE(order_ended_by_f10());
   EXPECT_EQ(pick_rows(company).size(), 2u);
-  EXPECT_NE(first_spool(company).find(text_of("op_plreprint")), std::string::npos);
+  EXPECT_NE(first_spool(company).find(message_text("op_plreprint")), std::string::npos);
 }
 
 TEST(PickAutoCreate, ADespatchGroupCallerWithoutGroupsPicksOneOrder) {
@@ -235,8 +235,8 @@ TEST(PickAutoCreate, TheCombinedFormTakesOnlyADetailOrSummaryList) {
   // input goes on at the notes, Up to the list.
   EXPECT_EQ(call(company, "order_entry", "0000100", "y\nn\nD\nn\ny\nn<F9>\n<ENTER>\n<UP>\nd<F9>\n"), 0);
   const std::string capture = company.capture();
-  EXPECT_NE(capture.find(text_of("bad_print_list_dn")), std::string::npos) << capture;
-  EXPECT_NE(capture.find(text_of("service_prompt")), std::string::npos) << capture;
+  EXPECT_NE(capture.find(message_text("bad_print_list_dn")), std::string::npos) << capture;
+  EXPECT_NE(capture.find(message_text("service_prompt")), std::string::npos) << capture;
   EXPECT_EQ(pick_rows(company).size(), 2u);
   EXPECT_EQ(spool_files(company), 1u);
 
@@ -244,8 +244,8 @@ TEST(PickAutoCreate, TheCombinedFormTakesOnlyADetailOrSummaryList) {
   allocate(company, 1, 8);
   EXPECT_EQ(call(company, "order_entry", "0000100", "<ENTER>\n<ENTER>\ns\n<F1>\n"), 0);
   const std::string update = company.capture();
-  EXPECT_EQ(update.find(text_of("service_prompt")), std::string::npos) << update;
-  EXPECT_EQ(update.find(text_of("batch_prompt_nc")), std::string::npos) << update;
+  EXPECT_EQ(update.find(message_text("service_prompt")), std::string::npos) << update;
+  EXPECT_EQ(update.find(message_text("batch_prompt_nc")), std::string::npos) << update;
   EXPECT_EQ(pick_rows(company)[0].pick_status[0], pick_status::on_new_list);
 }
 

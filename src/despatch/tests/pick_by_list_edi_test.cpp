@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/tests/temp_dir.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/pick_by_list_company.h"
@@ -30,12 +31,6 @@ std::string field(const char* name, const char* value) {
 std::string order_file(const char* order, const char* quantity) {
   return "HEADER\n" + field("order_number", order) + "DETAIL\n" + field("order_line_no", "   1") +
          field("despatched_qty", quantity);
-}
-
-std::string text_of(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
 }
 
 opdet_rec line_of(const PickByListCompany& company) {
@@ -148,7 +143,7 @@ TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {
   EXPECT_EQ(run.status, 4) << run.output << run.capture;
   std::string logs;
   for (const auto& entry : std::filesystem::directory_iterator(company.file("work")))
-    if (entry.path().filename().string().rfind("op_pick_by_list.", 0) == 0) logs += text_of(entry.path().string());
+    if (entry.path().filename().string().rfind("op_pick_by_list.", 0) == 0) logs += read_file(entry.path().string());
   EXPECT_NE(logs.find("The EDI pick file nofile cannot be opened"), std::string::npos) << logs;
   EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
 }

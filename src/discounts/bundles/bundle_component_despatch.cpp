@@ -47,8 +47,6 @@ constexpr int stock_instance = 2;
 
 bool same_amount(double a, double b) { return std::fabs(a - b) < 0.000001; }
 
-std::string text_of(const char* field, std::size_t width) { return field_text(field, width); }
-
 // The product's stock row on instance 2: a plain read, or with lock; a
 // missing row ends the run.
 stock_rec component_stock(const opdet_rec& line, const bundle_despatch_args& args) {
@@ -92,7 +90,7 @@ void transfer_costing_start(transfer_costing& t, const opdet_rec& line, const st
   std::strcpy(t.record.operator1, "*");
   t.record.source_decimals = t.record.target_decimals = local;
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
-  const std::string warehouse = text_of(line.warehouse, 2), product(line.product, strnlen(line.product, 20));
+  const std::string warehouse = field_text(line.warehouse, 2), product(line.product, strnlen(line.product, 20));
   warehouse_cost_rate(warehouse.c_str(), base.c_str(), args.currency_code, &t.rate, year.c_str(), type.c_str(),
                       period.c_str(), Getsysdate(), &t.lookup, nullptr, nullptr, 0, nullptr, &t.record);
   OPStockHistoryCOS(product.c_str(), warehouse.c_str(), nullptr, &t.lookup, &stock, order_cost_date(args.header),
@@ -156,7 +154,7 @@ void bundle_despatch_rate(bundle_despatch_args* args) {
   std::memset(args->currency_code, 0, sizeof args->currency_code);
   slcust_rec customer{};
   if (!args->header || !customer_read(args->header->customer, &customer)) return;
-  const std::string currency = text_of(customer.currency, sizeof customer.currency);
+  const std::string currency = field_text(customer.currency, sizeof customer.currency);
   if (currency.empty()) return;
   const std::string period = SysKeyValue("SLPERIOD", "11"), type = SysKeyValue("SLCURRTYPE", "10"),
                     year = SysKeyValue("SLYEAR", "10"), base = SysKeyValue("BASECURR", "10");

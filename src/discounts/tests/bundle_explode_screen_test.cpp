@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/oi/stock_context.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -135,11 +136,6 @@ struct Explosion {
   stock_rec stock(const char* product) const { return warehouse_01_stock(company, product); }
 };
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  return value.erase(value.find_last_not_of(' ') + 1);
-}
-
 }  // namespace
 
 TEST(BundleExplodeScreen, F9AtTheBrowseWritesOneLinePerComponent) {
@@ -159,9 +155,9 @@ TEST(BundleExplodeScreen, F9AtTheBrowseWritesOneLinePerComponent) {
     EXPECT_EQ(std::string(line.order_no, 14), expected[i].key);
     EXPECT_EQ(std::string(line.bundle_link, 5), "B   7");
     EXPECT_DOUBLE_EQ(line.qty_ordered, expected[i].ordered);
-    EXPECT_EQ(trimmed(line.product, 20), expected[i].product);
+    EXPECT_EQ(field_text(line.product, 20), expected[i].product);
   }
-  EXPECT_EQ(trimmed(lines[9].description2, 40), "Assemble with care");
+  EXPECT_EQ(field_text(lines[9].description2, 40), "Assemble with care");
   const std::string screens = e.company.capture();
   EXPECT_NE(screens.find("F4 alternatives"), std::string::npos) << screens;
   EXPECT_EQ(screens.find("Cost"), std::string::npos);  // only credit notes show the cost
@@ -195,7 +191,7 @@ TEST(BundleExplodeScreen, F4ChoosesAnAlternative) {
     EXPECT_EQ(e.result, -1);
     const std::vector<opdet_rec> lines = e.lines();
     ASSERT_EQ(lines.size(), 10u);
-    EXPECT_EQ(trimmed(lines[7].product, 20), "C");
+    EXPECT_EQ(field_text(lines[7].product, 20), "C");
     EXPECT_DOUBLE_EQ(lines[7].qty_ordered, 6);
   }
   {
@@ -203,7 +199,7 @@ TEST(BundleExplodeScreen, F4ChoosesAnAlternative) {
     const Explosion e(text, "bundle_screen_no_alt", "<DOWN>\n<F4>\n<ENTER>\n<F9>\n");
     EXPECT_NE(e.company.capture().find("Product 01B"), std::string::npos) << e.company.capture();
     ASSERT_EQ(e.lines().size(), 10u);
-    EXPECT_EQ(trimmed(e.lines()[7].product, 20), "A");
+    EXPECT_EQ(field_text(e.lines()[7].product, 20), "A");
   }
 }
 
@@ -262,7 +258,7 @@ TEST(BundleExplodeScreen, ANestedBundleWithAlternativesAsksForItsPath) {
     EXPECT_NE(e.company.capture().find("Bundle 01KIT2 has alternatives"), std::string::npos) << e.company.capture();
     const std::vector<opdet_rec> lines = e.lines();
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(trimmed(lines[7].product, 20), c.product);
+    EXPECT_EQ(field_text(lines[7].product, 20), c.product);
     EXPECT_DOUBLE_EQ(lines[7].qty_ordered, c.ordered);
   }
 }
@@ -358,7 +354,7 @@ TEST(BundleExplodeScreen, FreeGoodsOfAComponentFollowItWhenTheBundleLineIsMarked
     EXPECT_EQ(bundle_explode(&contexts.order, &contexts.line, &stock), -1);
     const std::vector<opdet_rec> lines = fixture::rows_of<opdet_rec>(company.file("op/opdet.m"));
     ASSERT_EQ(lines.size(), 7 + c.products.size());
-    for (std::size_t n = 0; n < c.products.size(); ++n) EXPECT_EQ(trimmed(lines[7 + n].product, 20), c.products[n]);
+    for (std::size_t n = 0; n < c.products.size(); ++n) EXPECT_EQ(field_text(lines[7 + n].product, 20), c.products[n]);
     EXPECT_EQ(contexts.line.last_line, 7 + static_cast<int>(c.products.size()));
   }
 }
@@ -533,7 +529,7 @@ TEST(BundleExplodeScreen, ANestedChoiceOfPathSharesTheAlternativesWindow) {
   EXPECT_EQ(e.result, -1);
   const std::vector<opdet_rec> lines = e.lines();
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(trimmed(lines[7].product, 20), "Z");
+  EXPECT_EQ(field_text(lines[7].product, 20), "Z");
   EXPECT_DOUBLE_EQ(lines[7].qty_ordered, 3);
   // The nested level names its component and shows depth 2.
   const std::string screens = e.company.capture();
@@ -572,7 +568,7 @@ TEST(BundleExplodeScreen, ComponentLinesTakeTheirAccountsAndTheBundlesPartReleas
     FXSelect(opdet_file, 180);
     ASSERT_TRUE(readx(opdet_file, FileHandle(opdet_file, 1), "D", 1, key, 0, &line, &extension, 0, 0,
                       sizeof extension));
-    EXPECT_EQ(trimmed(line.nl_sales_ac, sizeof line.nl_sales_ac), "4000");
+    EXPECT_EQ(field_text(line.nl_sales_ac, sizeof line.nl_sales_ac), "4000");
     EXPECT_EQ(extension.partial_release[0], 'Y');
   }
 }

@@ -6,28 +6,20 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
+#include "platform/core/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/masked_number.h"
 
-namespace {
-
-std::string trimmed(const char* text) {
-  std::string value = text ? text : "";
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
-
-}  // namespace
 
 int serial_is_next(const char* previous, const char* serial) {
-  const std::string mask = trimmed(SysKeyValue("STSNFORMAT", "00"));
+  const std::string mask = trimmed_right(SysKeyValue("STSNFORMAT", "00"));
   const std::string markers = SysKeyValue("STSNCHAR", "00");
-  std::string next = trimmed(previous);
+  std::string next = trimmed_right(previous);
   if (next.empty() || mask.empty()) return 0;
   std::string buffer = next;
   buffer.resize(next.size() + 1, '\0');
   increment_masked_number(mask.c_str(), markers.c_str(), buffer.data());
-  return std::string(buffer.c_str()) == trimmed(serial) ? -1 : 0;
+  return std::string(buffer.c_str()) == trimmed_right(serial) ? -1 : 0;
 }
 
 int serial_range_fields(const char (*starts)[serial_text_size], const char (*ends)[serial_text_size], int first,

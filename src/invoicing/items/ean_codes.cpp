@@ -39,13 +39,6 @@ constexpr int code_digits = 13;
 constexpr int f1 = 1;
 constexpr int f9 = 9;
 
-std::string trimmed(const char* text) {
-  std::string t(text);
-  const std::size_t first = t.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return t.substr(first, t.find_last_not_of(' ') - first + 1);
-}
-
 void item_key(const ean_rec& ean, char (&key)[121]) {
   std::snprintf(key, sizeof key, "%1.1d%-2.2s%-20.20s", ean.type, ean.warehouse, ean.product);
 }
@@ -96,7 +89,7 @@ bool other_item_with_code(const ean_rec& ean, ceean_rec& found) {
 }
 
 bool duplicate_accepted(const ceean_rec& other) {
-  const std::string warehouse(other.item_key + 1, 2), product = trimmed(std::string(other.item_key + 3, 20).c_str());
+  const std::string warehouse(other.item_key + 1, 2), product = trimmed_left(field_text(other.item_key + 3, 20));
   if (std::strcmp(SysKeyValue("CEDUPEAN", "10"), "WARN") != 0) {
     fpopmsg("duplicate_ean", warehouse.c_str(), product.c_str(), 0);
     return false;
@@ -122,7 +115,7 @@ int ean_check_digit(const char* digits) {
 }
 
 void ean_set_check_digit(ean_rec* ean) {
-  const std::string code = trimmed(ean->code);
+  const std::string code = trimmed_left(trimmed_right(ean->code));
   if (code.empty()) {
     std::snprintf(ean->check_digit, sizeof ean->check_digit, " ");
     return;
@@ -133,7 +126,7 @@ void ean_set_check_digit(ean_rec* ean) {
 
 const char* ean_text(const ean_rec* ean) {
   static char text[32];
-  std::snprintf(text, sizeof text, "%-s%1.1s", trimmed(ean->code).c_str(), ean->check_digit);
+  std::snprintf(text, sizeof text, "%-s%1.1s", trimmed_left(trimmed_right(ean->code)).c_str(), ean->check_digit);
   return text;
 }
 
@@ -169,8 +162,10 @@ int ean_read(int lock, ean_rec* ean) {
 }
 
 int ean_validate(ean_rec* ean) {
-  if (!UsingDA0658() || blank(ean->code) || trimmed(ean->code) == trimmed(ean->code_as_read)) return -1;
-  std::string code = trimmed(std::string(ean->code, strnlen(ean->code, code_digits)).c_str());
+  if (!UsingDA0658() || blank(ean->code) ||
+      trimmed_left(trimmed_right(ean->code)) == trimmed_left(trimmed_right(ean->code_as_read)))
+    return -1;
+  std::string code = trimmed_left(field_text(ean->code, code_digits));
   for (char c : code)
     if (!std::isdigit(static_cast<unsigned char>(c))) {
       fpopmsg("invalid_ean", 0);
@@ -205,7 +200,7 @@ int ean_save(ean_rec* ean) {
     put_code(row, text);
     if (!FileWrite(ceean_file, row_instance, &row, 0)) return 0;
     ean->exists = -1;
-  } else if (trimmed(ean->code) != trimmed(ean->code_as_read)) {
+  } else if (trimmed_left(trimmed_right(ean->code)) != trimmed_left(trimmed_right(ean->code_as_read))) {
     if (!read_row(*ean, 1, row)) return 0;
     put_code(row, text);
     if (!FileRewrite(ceean_file, row_instance, &row)) return 0;

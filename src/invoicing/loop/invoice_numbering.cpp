@@ -31,14 +31,12 @@ bool ranges_in_use(const invoice_run& run) {
   return UsingDA0687() && !(UsingDA0789() && run.vpn_on);
 }
 
-std::string trimmed(const char* text) { return trimmed_left(trimmed_right(text)); }
-
 bool credit_order(const char* order_no) { return std::strncmp(order_no, "CN", 2) == 0; }
 
 // Finds the range code of a range type in cestype.m and checks that the
 // range holds count numbers; false only when the check refuses.
 bool range_holds(const invoice_run& run, const char* series_value, char* type, char* code, int count) {
-  std::snprintf(type, 12, "%.11s", trimmed(series_value).c_str());
+  std::snprintf(type, 12, "%.11s", trimmed_left(trimmed_right(series_value)).c_str());
   code[0] = '\0';
   char key[121];
   std::snprintf(key, sizeof key, "%s", type);
@@ -65,7 +63,7 @@ void range_reference(invoice_run& run, const char* type, const char* code) {
 
 // The VAT protocol number of the order's register: true when given.
 bool protocol_reference(invoice_run& run) {
-  if (run.head.invoice_no[0] != '\0' && !trimmed(run.head.invoice_no).empty()) {
+  if (run.head.invoice_no[0] != '\0' && !trimmed_left(trimmed_right(run.head.invoice_no)).empty()) {
     std::snprintf(run.inv_no, sizeof run.inv_no, "%.10s", run.head.invoice_no);
     return true;
   }
@@ -93,7 +91,7 @@ void next_series_number(invoice_run& run, const char* series_key) {
   double next = value + 1;
   if ((run.crn_own_series && next > 999999) || next > 9999999) next = 1;
   const bool prefix_mode =
-      !trimmed(SysKeyValue("OPPREFIX", "10")).empty() && SysKeyYes("OPPSTPREFX", "10");
+      !trimmed_left(trimmed_right(SysKeyValue("OPPREFIX", "10"))).empty() && SysKeyYes("OPPSTPREFX", "10");
   char prefix[3] = "OP";
   if (prefix_mode) std::snprintf(prefix, sizeof prefix, "%.2s", run.order_no + (run.is_credit ? 2 : 0));
   char text[32];
@@ -119,14 +117,14 @@ int check_invoice_ranges(invoice_run& run) {
       run.invoice_count = 1;
   }
   bool enough = true;
-  std::string credit_value = trimmed(SysKeyValue(credit_series, "10"));
+  std::string credit_value = trimmed_left(trimmed_right(SysKeyValue(credit_series, "10")));
   if (run.credit_count > 0 && credit_value != "INVOICE") {
     enough = range_holds(run, credit_value.c_str(), run.crn_range_type, run.crn_range_code, run.credit_count);
   } else {
     run.invoice_count += run.credit_count;
   }
   if (run.invoice_count > 0) {
-    const std::string invoice_value = trimmed(SysKeyValue(invoice_series, "10"));
+    const std::string invoice_value = trimmed_left(trimmed_right(SysKeyValue(invoice_series, "10")));
     if (!range_holds(run, invoice_value.c_str(), run.inv_range_type, run.inv_range_code, run.invoice_count))
       enough = false;
   }
@@ -149,7 +147,7 @@ void invoice_reference_assign(invoice_run& run) {
   std::snprintf(run.last_no, sizeof run.last_no, "%.11s", row.value);
 
   run.series_numbering = 0;
-  const bool no_number_yet = trimmed(run.head.invoice_no).empty();
+  const bool no_number_yet = trimmed_left(trimmed_right(run.head.invoice_no)).empty();
   if (ranges_in_use(run) && run.is_credit && run.crn_range_code[0] && no_number_yet) {
     range_reference(run, run.crn_range_type, run.crn_range_code);
   } else if (ranges_in_use(run) && run.inv_range_code[0] && no_number_yet) {

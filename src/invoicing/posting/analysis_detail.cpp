@@ -165,9 +165,9 @@ void register_row_written(int status, const char* table, const std::string& key)
 
 void lp_header_row_write(invoice_run& run, double lp_line_total) {
   char row[135] = {};
-  const std::string order(trimmed(run.head.order_no));
+  const std::string order(field_view(run.head.order_no));
   const std::string key = run.is_credit && byte_at(run.lp_head, 298) == 'n'
-                              ? format("P%-8.8s", trimmed(run.head.customer)) + format("%-10.10s", order)
+                              ? format("P%-8.8s", field_view(run.head.customer)) + format("%-10.10s", order)
                               : "S" + order;
   put_at(row, 0, key, 20);
   put_at(row, 20, field(&run.lp_head, 69, 3), 3);
@@ -188,8 +188,8 @@ void lp_detail_row_write(invoice_run& run, double* lp_line_total) {
   const std::string use = field(&run.lp_head, 66, 3);
   const std::string date = field(&run.head, 344, 10);
   put_at(row, 0, "S", 1);
-  put_at(row, 1, format("%-8.8s", trimmed(run.head.customer)), 8);
-  put_at(row, 9, format("%-10.10s", trimmed(run.head.order_no)), 10);
+  put_at(row, 1, format("%-8.8s", field_view(run.head.customer)), 8);
+  put_at(row, 9, format("%-10.10s", field_view(run.head.order_no)), 10);
   put_at(row, 19, format("%-2.2s", date), 2);
   put_at(row, 21, transit, 1);
   put_at(row, 22, use, 3);
@@ -202,7 +202,7 @@ void lp_detail_row_write(invoice_run& run, double* lp_line_total) {
   put_at(row, 51, format("%-2.2s", use), 2);
   put_at(row, 53, field(&run.lp_line, 65, 2), 2);
   put_at(row, 55, field(&run.lp_line, 19, 36), 36);
-  if (trimmed(run.head.invoice_date).empty()) {
+  if (field_view(run.head.invoice_date).empty()) {
     put_at(row, 91, std::string(8, ' '), 8);
   } else if (run.lp_rep_flag != 0) {
     char day[16];

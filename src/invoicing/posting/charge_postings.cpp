@@ -86,8 +86,8 @@ void foc_discounts_post(invoice_run& run, const char* entity_key, double goods_t
     else post_add(run);
     if (last_line_level && run.post_amount < smallest) {
       smallest = run.post_amount;
-      smallest_nl = std::string(trimmed(run.post_nl));
-      smallest_vat = std::string(trimmed(run.post_vat));
+      smallest_nl = std::string(field_view(run.post_nl));
+      smallest_vat = std::string(field_view(run.post_vat));
     }
   }
   if (!last_line_level) return;

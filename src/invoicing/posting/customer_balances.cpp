@@ -79,8 +79,8 @@ void change_order_balance(invoice_run& run, const char* account, double amount) 
 // The customer whose orders a header belongs to: its customer, or its
 // statement account with "OPSTATORD".
 std::string balance_account(const invoice_run& run, const ophead_rec& head) {
-  if (run.stat_ord && !is_blank(head.customer_stat)) return std::string(trimmed(head.customer_stat));
-  return std::string(trimmed(head.customer));
+  if (run.stat_ord && !is_blank(head.customer_stat)) return std::string(field_view(head.customer_stat));
+  return std::string(field_view(head.customer));
 }
 
 // A consolidated document lowers each original order's customer by the
@@ -137,18 +137,18 @@ void update_customer_account(invoice_run& run) {
 }
 
 void update_customer_accounts(invoice_run& run) {
-  const std::string statement(trimmed(run.head.customer_stat));
+  const std::string statement(field_view(run.head.customer_stat));
   run.main_account = -1;
   put_padded(run.cust_account, statement, 10);
   update_customer_account(run);
 
   run.main_account = 0;
-  const std::string invoice(trimmed(run.head.customer_inv));
+  const std::string invoice(field_view(run.head.customer_inv));
   if (invoice != statement) {
     put_padded(run.cust_account, invoice, 10);
     update_customer_account(run);
   }
-  const std::string customer(trimmed(run.head.customer));
+  const std::string customer(field_view(run.head.customer));
   if (customer != statement) {
     put_padded(run.cust_account, customer, 10);
     update_customer_account(run);

@@ -54,7 +54,7 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
     std::memcpy(row.customer_name, run.head.address[0], 34);
     std::memcpy(row.customer_name + 34, run.head.cust_alpha, 10);
   }
-  put_padded(row.currency, foreign_document(run) ? trimmed(run.doc_curr) : "", 3);
+  put_padded(row.currency, foreign_document(run) ? field_view(run.doc_curr) : "", 3);
   row.rate = foreign_document(run) ? run.doc_rate : 1.0;
   const double gross = vemoround(run.inv_gross, run.doc_dec, 0);
   row.foreign_amount = run.legal_paper && lp_posting_off(run) ? 0 : gross;
@@ -62,7 +62,7 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
   row.vat_amount = vemoround(run.inv_vat, run.doc_dec, 0);
 
   row.discount = run.head.smt_disc == 0 ? 0 : settlement_amount(run, run.head.smt_disc);
-  put_padded(row.settlement_date, row.discount != 0 ? trimmed(run.sett_date) : "", 8);
+  put_padded(row.settlement_date, row.discount != 0 ? field_view(run.sett_date) : "", 8);
   std::memcpy(row.flag_1080, "n", 2);
   row.direct_debit[0] = run.head.direct_debit[0];
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
@@ -93,9 +93,9 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
     std::memcpy(row.short_name, run.head.short_name, sizeof row.short_name);
     std::string date, period, year;
     if (run.instant) {
-      date = trimmed(run.head.effective_date);
-      period = trimmed(run.head.period);
-      year = trimmed(run.head.year);
+      date = field_view(run.head.effective_date);
+      period = field_view(run.head.period);
+      year = field_view(run.head.year);
     }
     if (date.empty()) {
       date = run.eff_date;
@@ -110,7 +110,7 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
     std::memcpy(row.sett_terms, run.head.sett_terms, sizeof row.sett_terms);
     for (int tier = 0; tier < 3; ++tier) {
       row.tier_discount[tier] = settlement_amount(run, run.head.sett_pct[tier]);
-      put_padded(row.tier_date[tier], row.tier_discount[tier] != 0 ? trimmed(run.tier_dates[tier]) : "", 8);
+      put_padded(row.tier_date[tier], row.tier_discount[tier] != 0 ? field_view(run.tier_dates[tier]) : "", 8);
     }
   }
 }

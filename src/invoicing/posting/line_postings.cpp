@@ -228,12 +228,12 @@ void post_line(invoice_run& run) {
     } else if (jc_access) {
       blank_projects(run);
     }
-    post_to(run, own_accounts ? std::string(trimmed(line.nl_stock_ac)) : run.nl_stock, run.ln_cost);
+    post_to(run, own_accounts ? std::string(field_view(line.nl_stock_ac)) : run.nl_stock, run.ln_cost);
     if (!run.projects_on) {
       if (jc_access) set_codes(run, line.project_codes[2], line.cost_codes[2]);
       else set_codes(run, line.project_codes[0], line.cost_codes[0]);
     }
-    put_padded(run.post_nl, own_accounts ? std::string(trimmed(line.nl_cost_ac)) : run.nl_cost, 16);
+    put_padded(run.post_nl, own_accounts ? std::string(field_view(line.nl_cost_ac)) : run.nl_cost, 16);
     post_goods_like(run, -run.ln_cost);
   }
 

@@ -53,27 +53,27 @@ std::string_view entry_template(const invoice_run& run, int entry) {
 
 std::string entry_key(const invoice_run& run, int entry) {
   const slinv_rec& row = run.sl_inv_row;
-  return posting_key(trimmed(row.vat_code[entry]), std::string_view(row.goods_vat[entry], 1),
-                     trimmed(row.nominal_code[entry]), std::string_view(run.entry_ec_flag[entry], 1),
+  return posting_key(field_view(row.vat_code[entry]), std::string_view(row.goods_vat[entry], 1),
+                     field_view(row.nominal_code[entry]), std::string_view(run.entry_ec_flag[entry], 1),
                      std::string_view(run.entry_ec_nature[entry], 1), entry_template(run, entry));
 }
 
 std::string current_key(const invoice_run& run) {
-  return posting_key(trimmed(run.post_vat), std::string_view(run.post_type, 1), trimmed(run.post_nl),
+  return posting_key(field_view(run.post_vat), std::string_view(run.post_type, 1), field_view(run.post_nl),
                      std::string_view(run.post_ec_flag, 1), std::string_view(run.post_ec_nature, 1),
-                     UsingDA0476() ? trimmed(run.post_template) : std::string_view());
+                     UsingDA0476() ? field_view(run.post_template) : std::string_view());
 }
 
 // The job or project codes of an entry equal those of the posting.
 bool same_codes(const invoice_run& run, int entry) {
   const slinv_rec& row = run.sl_inv_row;
   if (run.projects_on) {
-    return trimmed(run.sl_proj_row.project[entry]) == trimmed(run.post_project) &&
-           trimmed(run.sl_proj_row.cost_code[entry]) == trimmed(run.post_cost_code) &&
-           trimmed(row.nominal_description[entry]) == trimmed(run.post_project_ref);
+    return field_view(run.sl_proj_row.project[entry]) == field_view(run.post_project) &&
+           field_view(run.sl_proj_row.cost_code[entry]) == field_view(run.post_cost_code) &&
+           field_view(row.nominal_description[entry]) == field_view(run.post_project_ref);
   }
-  return trimmed(row.expense_code[entry]) == trimmed(run.post_job) &&
-         trimmed(row.job_code[entry]) == trimmed(run.post_job2);
+  return field_view(row.expense_code[entry]) == field_view(run.post_job) &&
+         field_view(row.job_code[entry]) == field_view(run.post_job2);
 }
 
 // With contra VAT registers a positive VAT posting joins only a positive

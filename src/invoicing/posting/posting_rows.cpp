@@ -8,7 +8,7 @@ bool lp_posting_off(const invoice_run& run) {
   return flag == 'n' || flag == 'N';
 }
 
-bool foreign_document(const invoice_run& run) { return !trimmed(run.doc_curr).empty(); }
+bool foreign_document(const invoice_run& run) { return !field_view(run.doc_curr).empty(); }
 
 std::string sl_document_key(const invoice_run& run) {
   char key[25];

@@ -20,9 +20,10 @@ void put_padded(char (&field)[N], std::string_view text, std::size_t width = N -
                 std::string(text.substr(0, std::min(text.size(), width))).c_str());
 }
 
-// The text of a field up to its zero or its end, without trailing blanks.
+// A view of a field up to its zero or its end, without trailing blanks: no
+// copy, valid while the row lives.
 template <std::size_t N>
-std::string_view trimmed(const char (&field)[N]) {
+std::string_view field_view(const char (&field)[N]) {
   std::size_t length = strnlen(field, N);
   while (length > 0 && field[length - 1] == ' ') --length;
   return std::string_view(field, length);
@@ -30,7 +31,7 @@ std::string_view trimmed(const char (&field)[N]) {
 
 template <std::size_t N>
 bool is_blank(const char (&field)[N]) {
-  return trimmed(field).empty();
+  return field_view(field).empty();
 }
 
 // The byte at an offset of a packed record.

@@ -46,7 +46,7 @@ double to_home(const invoice_run& run, double value) {
 
 // The history fields the document gives every row.
 void document_fields(const invoice_run& run, opsahist_rec& row) {
-  put_padded(row.customer, trimmed(run.head.customer), 8);
+  put_padded(row.customer, field_view(run.head.customer), 8);
   put_padded(row.invoice_no, run.inv_no, 10);
   std::memcpy(row.invoice_date, run.head.effective_date, sizeof row.invoice_date - 1);
   row.invoice_date[sizeof row.invoice_date - 1] = '\0';
@@ -120,13 +120,14 @@ void write_history(invoice_run& run, int history, int summary, opsahist_rec& row
       put_padded(detail.planning_codes[2], row_text(run.line_x.dtanalf), 11);
     }
     if (opsadet_write(history_instance, detail) < 0) {
-      document_failed("the sales-analysis detail of order " + std::string(trimmed(run.head.order_no)) +
+      document_failed("the sales-analysis detail of order " + std::string(field_view(run.head.order_no)) +
                       " could not be written");
       return;
     }
     if (line && UsingDA0514()) discount_rows_write(*line, detail);
   } else if (history != table_not_kept && (history < 0 || AWrite(history, &row, sizeof row, 1) < 0)) {
-    document_failed("the sales history of order " + std::string(trimmed(run.head.order_no)) + " could not be written");
+    document_failed("the sales history of order " + std::string(field_view(run.head.order_no)) +
+                    " could not be written");
     return;
   }
   if (row.bundle_flag[0] == 'N') update_sales_summary(summary, row);
@@ -249,7 +250,7 @@ void record_sales_history(invoice_run& run) {
     found = FileReadx(opdet_file, 0, run.h_opdet, "N", 1, key, 0, &run.line, &run.line_x, 0, 0, 0);
   }
   if (!found && !dbstatus::no_row(*Geterrcode()))
-    document_failed("the lines of order " + std::string(trimmed(run.head.order_no)) + " could not be read");
+    document_failed("the lines of order " + std::string(field_view(run.head.order_no)) + " could not be read");
 
   if (discount != 0 && !spread) {
     opsahist_rec row{};

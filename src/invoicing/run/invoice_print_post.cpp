@@ -14,6 +14,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/language.h"
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
@@ -35,7 +36,6 @@
 namespace {
 
 using run_text::copy;
-using run_text::trimmed;
 
 // Characters a batch name may hold: it names the batch table's file.
 bool batch_name_safe(const char* name) {
@@ -47,16 +47,16 @@ bool batch_name_safe(const char* name) {
 
 void take_arguments(invoice_run& run, const char* batch_name, const char* date_2, const char* mode,
                     const char* order_or_file, double credit_rate, const char* doc_mode, const char* vpn_switch) {
-  copy(run.batch_name, trimmed(batch_name));
-  copy(run.despatch_date, trimmed(date_2));
+  copy(run.batch_name, trimmed_right(batch_name));
+  copy(run.despatch_date, trimmed_right(date_2));
   run.vpn_on = std::strcmp(vpn_switch ? vpn_switch : "", "NO_VPN") == 0 ? 0 : -1;
   run.da0611_on = UsingProject("DA0611") != 0;
   run.instant = std::strcmp(mode, "INSTANT") == 0;
   if (run.instant) {
-    copy(run.invoice_date, trimmed(date_2));
+    copy(run.invoice_date, trimmed_right(date_2));
     std::snprintf(run.order_no, sizeof run.order_no, "%-10s", order_or_file);
   } else {
-    copy(run.invoice_date, trimmed(mode));
+    copy(run.invoice_date, trimmed_right(mode));
     run.param_file = order_or_file;
   }
   run.credit_rate = credit_rate;
@@ -74,11 +74,11 @@ void charge_classes(invoice_run& run) {
 // An instant run must name the instant batch of "OPIBATCH" ("user": "SI"
 // and the first four letters of the user's name).
 bool instant_batch_valid(const invoice_run& run) {
-  std::string expected = SysKeyExists("OPIBATCH") ? trimmed(SysKeyValue("OPIBATCH", "10")) : "";
+  std::string expected = SysKeyExists("OPIBATCH") ? trimmed_right(SysKeyValue("OPIBATCH", "10")) : "";
   if (expected == "user") {
     char own[16];
     std::snprintf(own, sizeof own, "SI%-4.4s", ch_getuser());
-    expected = trimmed(own);
+    expected = trimmed_right(own);
   }
   if (run.company != ' ' && expected.size() >= 3) expected[2] = run.company;
   return expected == run.batch_name && std::strncmp(run.batch_name, "SI", 2) == 0;

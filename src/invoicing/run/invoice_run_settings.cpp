@@ -12,6 +12,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/letters_installed.h"
 #include "src/common/units/alt_units.h"
@@ -32,10 +33,9 @@
 namespace {
 
 using run_text::copy;
-using run_text::trimmed;
 
 // A key's value without trailing blanks; empty when the key is missing.
-std::string value_of(const char* key) { return SysKeyExists(key) ? trimmed(SysKeyValue(key, "10")) : ""; }
+std::string value_of(const char* key) { return SysKeyExists(key) ? trimmed_right(SysKeyValue(key, "10")) : ""; }
 bool exists(const char* key) { return SysKeyExists(key) != 0; }
 bool is_yes(const char* key) { return value_of(key) == "YES"; }
 
@@ -152,9 +152,9 @@ void default_vat_code(invoice_run& run) {
   cevat_xstruct ledger_row{};
   vat_code_read(run.def_vat_code, &row, 2, 0, run.da0370_on ? "R " : "", &ledger_row);
   run.def_vat_rate = row.vat_rate;
-  copy(run.vat_nl_code, run_text::field(row.nominal_account, sizeof row.nominal_account));
-  run.pend_vat_default = run_text::field(ledger_row.pending_account, sizeof ledger_row.pending_account);
-  run.cont_vat_default = run_text::field(ledger_row.contra_account, sizeof ledger_row.contra_account);
+  copy(run.vat_nl_code, field_text(row.nominal_account, sizeof row.nominal_account));
+  run.pend_vat_default = field_text(ledger_row.pending_account, sizeof ledger_row.pending_account);
+  run.cont_vat_default = field_text(ledger_row.contra_account, sizeof ledger_row.contra_account);
 }
 
 // The VAT code or narrative of the order discount's VAT, and its excise code.

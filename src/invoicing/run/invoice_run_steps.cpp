@@ -11,6 +11,7 @@
 #include "platform/core/printlog.h"
 #include "platform/core/run.h"
 #include "platform/core/spool.h"
+#include "platform/core/strings.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -71,7 +72,7 @@ void range_date(invoice_run& run) {
   std::snprintf(key, sizeof key, "%s", run.order_no);
   if (dbi_read(run.h_ophead, 1, key, 1, 0, &head, sizeof head) >= 0 && head.effective_date[0] &&
       head.effective_date[0] != ' ')
-    copy(run.range_date, run_text::field(head.effective_date, sizeof head.effective_date));
+    copy(run.range_date, field_text(head.effective_date, sizeof head.effective_date));
 }
 
 // Closes the spool of an instant run's document; an order that produces no

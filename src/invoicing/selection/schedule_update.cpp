@@ -14,6 +14,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/print.h"
+#include "platform/core/strings.h"
 #include "platform/core/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -26,13 +27,6 @@
 #include "src/orderentry/serials/order_lines_walk.h"
 
 namespace {
-
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  std::string text(field, strnlen(field, N));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 std::string qty_text(const invoice_run& run, double quantity) {
   char text[32];
@@ -60,11 +54,15 @@ void so_report_line(const invoice_run& run, const ophead_rec& head, const opdet_
                     const sosdet_rec& link, const sohead_rec& schedule) {
   FILE* log = sysopen();
   useprint("so_update_report", log);
-  printfld("report_detail1", "wh", text_of(detail.warehouse).c_str(), "prod", text_of(detail.product).c_str(),
-           "desc", text_of(detail.description).c_str(), "ord_no", text_of(link.order_no).c_str(), "req_qty",
-           qty_text(run, link.requested_qty).c_str(), "desp_qty", qty_text(run, line.qty_despatched).c_str(),
-           "desp_date", text_of(head.date_despatched).c_str(), "sch_ref_no", text_of(schedule.key).c_str(),
-           "del_pnt_code", text_of(link.delivery_point).c_str(), "inv_no", text_of(head.invoice_no).c_str(), 0);
+  printfld("report_detail1", "wh", field_text(detail.warehouse, sizeof detail.warehouse).c_str(), "prod",
+           field_text(detail.product, sizeof detail.product).c_str(), "desc",
+           field_text(detail.description, sizeof detail.description).c_str(), "ord_no",
+           field_text(link.order_no, sizeof link.order_no).c_str(), "req_qty",
+           qty_text(run, link.requested_qty).c_str(), "desp_qty", qty_text(run, line.qty_despatched).c_str(), "desp_date",
+           field_text(head.date_despatched, sizeof head.date_despatched).c_str(), "sch_ref_no",
+           field_text(schedule.key, sizeof schedule.key).c_str(), "del_pnt_code",
+           field_text(link.delivery_point, sizeof link.delivery_point).c_str(), "inv_no",
+           field_text(head.invoice_no, sizeof head.invoice_no).c_str(), 0);
   endprint("so_update_report");
   sysclose(log);
 }
@@ -72,7 +70,7 @@ void so_report_line(const invoice_run& run, const ophead_rec& head, const opdet_
 // The order number the schedules are linked to: with invoicing by order the
 // base order, the part before the first "/".
 std::string schedule_base_order(const invoice_run& run, const ophead_rec& head) {
-  std::string number = text_of(head.order_no);
+  std::string number = field_text(head.order_no, sizeof head.order_no);
   if (run.so_inv_by_order) number = number.substr(0, number.find('/'));
   return number.substr(0, sosdet_order_key_length);
 }
@@ -120,26 +118,27 @@ bool schedule_header_read(invoice_run& run, const sosdet_rec& link, sohead_rec& 
 void schedule_lines_apply(invoice_run& run, const ophead_rec& head, sosdet_rec& link, sodet_rec& detail,
                           sohead_rec& schedule) {
   const std::string product_key = std::string(detail.warehouse, strnlen(detail.warehouse, 2)) +
-                                  text_of(detail.product);
+                                  field_text(detail.product, sizeof detail.product);
   double quantity = 0, value = 0, tu_quantity = 0;
   std::string last_despatch;
   each_order_line_on(run.h_opdet, head.order_no, [&](const opdet_rec& line) {
-    const std::string line_key = std::string(line.warehouse, strnlen(line.warehouse, 2)) + text_of(line.product);
+    const std::string line_key =
+        std::string(line.warehouse, strnlen(line.warehouse, 2)) + field_text(line.product, sizeof line.product);
     if (line_key != product_key) return true;
     so_report_line(run, head, line, detail, link, schedule);
     quantity += line.qty_despatched;
     value += line.value;
     tu_quantity += line.unit_qty_despatched;
-    last_despatch = text_of(head.date_despatched);
+    last_despatch = field_text(head.date_despatched, sizeof head.date_despatched);
     return true;
   });
   link.invoiced_tu_total += tu_quantity;
   set_row_text(link.status, "I");
-  set_row_text(link.invoice_date, text_of(head.invoice_date));
+  set_row_text(link.invoice_date, field_text(head.invoice_date, sizeof head.invoice_date));
   // The order-number field is a key: blank-padded as the key is read.
   if (!run.so_inv_by_order)
     std::snprintf(link.order_no, sizeof link.order_no, "%-*.*s", sosdet_order_key_length, sosdet_order_key_length,
-                  text_of(head.invoice_no).c_str());
+                  field_text(head.invoice_no, sizeof head.invoice_no).c_str());
   set_row_text(detail.last_despatch_date, last_despatch);
   detail.invoiced_value_total += value;
   detail.despatched_total += quantity;
@@ -171,9 +170,9 @@ int schedule_update_for_order(invoice_run& run, const ophead_rec& head) {
       return 0;
     }
     mode = 2;
-    if (text_of(link.order_no) != order) return -1;
+    if (field_text(link.order_no, sizeof link.order_no) != order) return -1;
     if (link.status[0] != 'O' && !(run.so_inv_by_order && link.status[0] == 'I')) {
-      so_missing_error(text_of(link.order_no), "ss_file");
+      so_missing_error(field_text(link.order_no, sizeof link.order_no), "ss_file");
       return 0;
     }
     sodet_rec detail{};
@@ -200,7 +199,7 @@ int update_delivery_schedules(invoice_run& run, const ophead_rec& head) {
   std::vector<std::string> originals;
   each_order_line_on(run.h_opdet, head.order_no, [&](const opdet_rec& line) {
     if (line.line_type[0] != opdet_line_type::stock && line.line_type[0] != opdet_line_type::service) return true;
-    const std::string original = text_of(line.orig_ordno);
+    const std::string original = field_text(line.orig_ordno, sizeof line.orig_ordno);
     bool seen = false;
     for (const std::string& each : originals) seen = seen || each == original;
     if (!seen) originals.push_back(original);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/driver/line_valuation.h"
@@ -36,13 +37,6 @@ void costed_line(invoice_run& run, const char* factor) {
   run.line.unit_cost = 4.125;
   std::memset(run.line.line_ref, ' ', sizeof run.line.line_ref - 1);
   std::memcpy(run.line.line_ref + 14, factor, std::strlen(factor));
-}
-
-std::string trimmed(const char* text) {
-  std::string s(text);
-  s.erase(0, s.find_first_not_of(' '));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ TEST(DriverLineFigures, DiscountPercentageTexts) {
     line.abs_discount[0] = c.flag;
     char text[32] = "";
     line_discount_pct_text(line, text, sizeof text);
-    EXPECT_EQ(trimmed(text), c.text) << c.list << " " << c.net << " " << c.pct;
+    EXPECT_EQ(trimmed_left(trimmed_right(text)), c.text) << c.list << " " << c.net << " " << c.pct;
   }
 }
 
@@ -118,10 +112,11 @@ TEST(DriverLineFigures, QuantityTextsNeverShowNegativeBackOrders) {
   run->line.qty_despatched = 7;
   run->line.conv_factor = 1;
   line_qty_texts(*run, "EACH  ");
-  EXPECT_EQ(trimmed(run->ln_text.back_tr), "0");
-  EXPECT_EQ(trimmed(run->ln_text.qty_delv_tr), "7");
-  EXPECT_EQ(trimmed(run->ln_text.original_tr), "");
-  EXPECT_EQ(trimmed(run->ln_text.qty_delv_st), "");  // stock-unit texts only without unit conversion
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.back_tr)), "0");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.qty_delv_tr)), "7");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.original_tr)), "");
+  // stock-unit texts only without unit conversion
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.qty_delv_st)), "");
 
   run->ln_text = {};
   run->line.conv_factor = 12;  // sold in boxes of 12: both units print
@@ -132,10 +127,10 @@ TEST(DriverLineFigures, QuantityTextsNeverShowNegativeBackOrders) {
   run->line.tax_amount = 24;       // original quantity
   run->line.unit_tax_amount = 2;
   line_qty_texts(*run, "EACH  ");
-  EXPECT_EQ(trimmed(run->ln_text.back_st), "12");
-  EXPECT_EQ(trimmed(run->ln_text.back_tr), "1");
-  EXPECT_EQ(trimmed(run->ln_text.original_tr), "2");
-  EXPECT_EQ(trimmed(run->ln_text.original_st), "24");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.back_st)), "12");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.back_tr)), "1");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.original_tr)), "2");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.original_st)), "24");
 }
 
 TEST(DriverLineFigures, DocumentTotalsAndVatAnalysisOfLines) {
@@ -213,15 +208,15 @@ TEST(DriverLineFigures, BundleSumsItsComponentsAndEmptiesItsVatCode) {
   run->line = bundle;
   run->cur_rec_dec = 1;
   bundle_line_totals(*run);
-  EXPECT_EQ(trimmed(run->ln_text.dprice_nett_tr), "200.00");  // 100 + 2 x 50
-  EXPECT_EQ(trimmed(run->ln_text.dprice_gross_tr), "225.00");  // 120 + 2 x 52.50
-  EXPECT_EQ(trimmed(run->ln_text.list_nett_tr), "230.00");
-  EXPECT_EQ(trimmed(run->ln_text.discamt), "30.00");
-  EXPECT_EQ(trimmed(run->ln_text.value_nett), "200.00");
-  EXPECT_EQ(trimmed(run->ln_text.vatamt), "25.00");
-  EXPECT_EQ(trimmed(run->ln_text.value_gross), "225.00");
-  EXPECT_EQ(trimmed(run->ln_text.weight), "6.00000");
-  EXPECT_EQ(trimmed(run->ln_text.vatpc), "Multiple");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.dprice_nett_tr)), "200.00");  // 100 + 2 x 50
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.dprice_gross_tr)), "225.00");  // 120 + 2 x 52.50
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.list_nett_tr)), "230.00");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.discamt)), "30.00");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.value_nett)), "200.00");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.vatamt)), "25.00");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.value_gross)), "225.00");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.weight)), "6.00000");
+  EXPECT_EQ(trimmed_left(trimmed_right(run->ln_text.vatpc)), "Multiple");
   EXPECT_EQ(run->line.vat_code[0], '\0');
   opdet_rec next{};
   char key[121] = {};

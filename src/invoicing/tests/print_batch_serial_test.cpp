@@ -25,7 +25,7 @@ system STPSERIAL "NO"
 system STLIFOFIFO "NONE"
 )";
 
-std::string text_of(int number, const char* format) {
+std::string number_text(int number, const char* format) {
   char text[32];
   std::snprintf(text, sizeof text, format, number);
   return text;
@@ -49,12 +49,12 @@ std::string memo_row(const char* product, int sequence) {
 std::string company_text(int serials) {
   std::string queue = "table stque.m\n", memos = "table opmem.m\n";
   for (int n = 1; n <= serials; ++n) {
-    queue += queue_row("SER", n, text_of(n, "S%03d"), "LOT1");
+    queue += queue_row("SER", n, number_text(n, "S%03d"), "LOT1");
     memos += memo_row("SER", n);
   }
   // Returned items of order 0000900, another order's item among them.
   const char* batches[5] = {"0000900", "0000800", "0000900", "0000900", "0000900"};
-  for (int n = 1; n <= 5; ++n) queue += queue_row("RET", n, text_of(n, "R%d"), batches[n - 1]);
+  for (int n = 1; n <= 5; ++n) queue += queue_row("RET", n, number_text(n, "R%d"), batches[n - 1]);
   return std::string(section_keys) + queue + memos;
 }
 
@@ -76,7 +76,7 @@ TEST(PrintBatchSerial, SerialNumbersFillArrayLinesOfTen) {
   serial_line(*run, "0000100", "SER", 23);
   print_batch_serial(*run, &run->credit_serial_list);
   const std::string text = spool.text();
-  for (int n = 1; n <= 23; ++n) EXPECT_EQ(occurrences(text, text_of(n, "S%03d")), 1) << n;
+  for (int n = 1; n <= 23; ++n) EXPECT_EQ(occurrences(text, number_text(n, "S%03d")), 1) << n;
   // Three array lines, each printing its line of batch fields, then the tail.
   EXPECT_EQ(occurrences(text, "  LOT1"), 3) << text;
   EXPECT_LT(text.find("S010"), text.find("S011"));

@@ -8,6 +8,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/spool.h"
+#include "platform/core/strings.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_totals.h"
 #include "tools/run_company.h"
@@ -36,17 +37,15 @@ invoice_run credit_notes_only() {
   return run;
 }
 
-std::string trimmed(const std::string& text) { return text.substr(text.find_first_not_of(' ')); }
-
 }  // namespace
 
 TEST(InvoiceRunTotals, GrossFiguresOfACreditNoteOnlyRun) {
   const invoice_run_figures f = invoice_run_figures_of(credit_notes_only());
-  EXPECT_EQ(trimmed(f.invoices), "0");
-  EXPECT_EQ(trimmed(f.credit_notes), "2");
-  EXPECT_EQ(trimmed(f.gross_value), "-150.00");
-  EXPECT_EQ(trimmed(f.gross_cost), "40.00");
-  EXPECT_EQ(trimmed(f.gross_profit), "-190.00");
+  EXPECT_EQ(trimmed_left(f.invoices), "0");
+  EXPECT_EQ(trimmed_left(f.credit_notes), "2");
+  EXPECT_EQ(trimmed_left(f.gross_value), "-150.00");
+  EXPECT_EQ(trimmed_left(f.gross_cost), "40.00");
+  EXPECT_EQ(trimmed_left(f.gross_profit), "-190.00");
   EXPECT_EQ(f.payments, "");  // only with the cash-management letters
 }
 

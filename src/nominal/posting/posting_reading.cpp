@@ -30,11 +30,6 @@ namespace {
 
 constexpr int work_key_length = 65;
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 void put_text(char* row, int at, const std::string& text, int width) {
   std::snprintf(row + at, static_cast<std::size_t>(width) + 1, "%-*.*s", width, width, text.c_str());
 }
@@ -192,7 +187,7 @@ double account_amount(const line_context& c, const std::string& code, double cur
 }
 
 bool is_short_code(nl_posting_run& run, const std::string& code, nlcode_rec* row) {
-  if (trimmed(code).size() > 10) return false;
+  if (trimmed_right(code).size() > 10) return false;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%4d", code.c_str(), 1);
   return ARead(run.codes.posting_code_handle, readmode::exact, key, 1, lockflag::none, row, sizeof *row) >= 0;
@@ -210,7 +205,7 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
   char key[121];
   for (;;) {
     for (int slot = 0; slot < 10; ++slot) {
-      const std::string target = trimmed(std::string(row.codes[slot], strnlen(row.codes[slot], 18)));
+      const std::string target = trimmed_right(std::string(row.codes[slot], strnlen(row.codes[slot], 18)));
       if (target.empty()) continue;
       char account_currency[4] = "";
       nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length,
@@ -246,7 +241,7 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
     std::snprintf(key, sizeof key, "%.14s", row.key);
     if (ARead(run.codes.posting_code_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) < 0 ||
         std::strncmp(row.key, short_code.c_str(), 10) != 0) {
-      run.error = posting_text("post_code_err", trimmed(short_code).c_str());
+      run.error = posting_text("post_code_err", trimmed_right(short_code).c_str());
       return false;
     }
   }
@@ -281,7 +276,7 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
   nlcode_rec short_code{};
   if (is_short_code(run, d.code, &short_code)) return post_short_code(run, c, d.code, short_code);
   char account_currency[4] = "";
-  const std::string code = trimmed(d.code);
+  const std::string code = trimmed_right(d.code);
   nl_code_currency(code.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.s.nl_directory.c_str(),
                    account_currency);
   posting_amounts a{d.base_amount, d.currency_amount, d.account_amount};
@@ -302,9 +297,9 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
 void post_code(nl_posting_run& run, const line_context& c, const std::string& target, const posting_amounts& a) {
   if (!run.s.post_zero && zero_posting(a)) return;
   char code[18];
-  std::snprintf(code, sizeof code, "%s", trimmed(target).c_str());
+  std::snprintf(code, sizeof code, "%s", trimmed_right(target).c_str());
   nlmast_rec master{};
-  const std::string project = c.line.has_project ? trimmed(c.line.project) : "";
+  const std::string project = c.line.has_project ? trimmed_right(c.line.project) : "";
   if (nl_validate_code(code, &master, &run.codes, c.line.has_project ? project.c_str() : nullptr) != 0) {
     posting_error_line(run, run.codes.message);
     run.missing_accounts = true;

@@ -18,14 +18,6 @@
 #include "src/nominal/posting/posting_run.h"
 #include "src/pricing/currency/currency_codes.h"
 
-namespace {
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-}  // namespace
 
 bool posting_balance_batch(nl_posting_run& run) {
   char text[64];
@@ -54,14 +46,14 @@ bool posting_balance_batch(nl_posting_run& run) {
   d.direct = ' ';
   d.has_project = false;
   c.period = blank(d.period) ? run.s.period : d.period;
-  post_code(run, c, trimmed(run.s.rounding_account), {-total, -total, 0});
+  post_code(run, c, trimmed_right(run.s.rounding_account), {-total, -total, 0});
   if (run.missing_accounts || !run.error.empty()) {
     if (run.error.empty()) run.error = posting_text("accounts_missing");
     return false;
   }
   char total_text[32];
   std::snprintf(total_text, sizeof total_text, "%20.6f", total);
-  posting_warning_line(run, posting_text("round_posted", total_text, trimmed(run.s.rounding_account).c_str()));
+  posting_warning_line(run, posting_text("round_posted", total_text, trimmed_right(run.s.rounding_account).c_str()));
   return true;
 }
 
@@ -81,7 +73,7 @@ bool posting_balance_currencies(nl_posting_run& run) {
     }
     const double total = vemoround(amount, record.decimals, 0);
     if (total == 0) continue;
-    const std::string account = trimmed(std::string(record.text2, strnlen(record.text2, 16)));
+    const std::string account = trimmed_right(std::string(record.text2, strnlen(record.text2, 16)));
     nlmast_rec master{};
     char master_key[121];
     nominal_code_key(master_key, account.c_str());

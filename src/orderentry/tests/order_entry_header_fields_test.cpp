@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/tests/order_entry_company.h"
 
@@ -21,12 +22,6 @@ using namespace order_entry_company;
 namespace {
 
 bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
-
-std::string trimmed(const char* text) {
-  std::string value(text);
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
-}
 
 std::string downs(int count) {
   std::string keys;
@@ -238,7 +233,7 @@ table opdet.m
     bool found = false;
     const ophead_rec header = stored_header(c.number, &found);
     ASSERT_TRUE(found) << run.capture;
-    EXPECT_EQ(trimmed(header.customer), c.customer) << run.capture;
+    EXPECT_EQ(trimmed_right(header.customer), c.customer) << run.capture;
     EXPECT_STREQ(header.address[0], c.address) << run.capture;
   }
 }

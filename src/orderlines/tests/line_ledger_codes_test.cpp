@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/security_tables.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/tables/job_tables.h"
@@ -71,12 +72,6 @@ opdetpr_rec project_row(const char* line_key) {
   return row;
 }
 
-std::string trimmed(const char* text) {
-  std::string out = text;
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
-}
-
 ophead_rec header_of(const char* order_no, const char* source_no) {
   ophead_rec header{};
   std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", order_no);
@@ -94,8 +89,8 @@ TEST(LineJobCodes, EveryEditableRowIsCheckedOnF9) {
                               "<CLEAR>J100<F9>\n");
   opdet_rec line{};
   EXPECT_EQ(line_job_codes_entry(&line, FileHandle(jcmast_file, 1), FileHandle(jcexps_file, 1), 0), -1);
-  EXPECT_EQ(trimmed(line.project_codes[0]), "J100");
-  EXPECT_EQ(trimmed(line.cost_codes[0]), "SAL");
+  EXPECT_EQ(trimmed_right(line.project_codes[0]), "J100");
+  EXPECT_EQ(trimmed_right(line.cost_codes[0]), "SAL");
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("Code LAB is not an expense or revenue code"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Job J200 is complete"), std::string::npos) << capture;
@@ -107,7 +102,7 @@ TEST(LineJobCodes, ExpenseCodesTooAndAbandon) {
                               "J100\n<ENTER>\n<ENTER>\nLAB<F9>\n<F1>\n");
   opdet_rec line{};
   EXPECT_EQ(line_job_codes_entry(&line, FileHandle(jcmast_file, 1), FileHandle(jcexps_file, 1), -1), -1);
-  EXPECT_EQ(trimmed(line.cost_codes[0]), "LAB");
+  EXPECT_EQ(trimmed_right(line.cost_codes[0]), "LAB");
   EXPECT_EQ(line_job_codes_entry(&line, FileHandle(jcmast_file, 1), FileHandle(jcexps_file, 1), -1), 0);
 }
 
@@ -116,14 +111,14 @@ TEST(LineProjectRowCopy, ToTheSameLineOfTheBackOrder) {
   // From the source order the header names.
   const ophead_rec converted = header_of("000300", "000100");
   EXPECT_EQ(line_project_row_copy(&converted, "000301", "000301       1"), 1);
-  EXPECT_EQ(trimmed(project_row("000301       1").project_code), "PROJ-SRC");
-  EXPECT_EQ(trimmed(project_row("000301       1").cost_code), "REV-SRC");
+  EXPECT_EQ(trimmed_right(project_row("000301       1").project_code), "PROJ-SRC");
+  EXPECT_EQ(trimmed_right(project_row("000301       1").cost_code), "REV-SRC");
   // From the order itself; a line that has a row keeps it.
   const ophead_rec own = header_of("000200", "");
   EXPECT_EQ(line_project_row_copy(&own, "000301", "000301       1"), 0);
-  EXPECT_EQ(trimmed(project_row("000301       1").project_code), "PROJ-SRC");
+  EXPECT_EQ(trimmed_right(project_row("000301       1").project_code), "PROJ-SRC");
   EXPECT_EQ(line_project_row_copy(&own, "000201", "000201       1"), 1);
-  EXPECT_EQ(trimmed(project_row("000201       1").project_code), "PROJ-OWN");
+  EXPECT_EQ(trimmed_right(project_row("000201       1").project_code), "PROJ-OWN");
   // No row to copy, or no new number.
   EXPECT_EQ(line_project_row_copy(&own, "000202", "000202       2"), 0);
   EXPECT_EQ(line_project_row_copy(&own, "  ", "000202       1"), 0);
@@ -143,8 +138,8 @@ TEST(LineNlCodes, ProjectRowFromTheSourceWrittenUnderTheOrder) {
   EXPECT_EQ(line_nl_codes_entry(-1, -1, 0, 0, nl_codes_mode::screen, "", "", "", "", -1, &line, "", &coding, 0, 0,
                                 -1, -1, &header, 1, "000150", "15/01/25", -1, "DEFAULT"),
             1);
-  EXPECT_EQ(trimmed(project_row("000300       1").project_code), "PROJ-FORM");
-  EXPECT_EQ(trimmed(project_row("000150       1").project_code), "PROJ-FORM");
+  EXPECT_EQ(trimmed_right(project_row("000300       1").project_code), "PROJ-FORM");
+  EXPECT_EQ(trimmed_right(project_row("000150       1").project_code), "PROJ-FORM");
   EXPECT_EQ(SecTableAccess("pr_project"), 0) << "no access right is left behind";
   EXPECT_NE(company.capture().find("PROJ-FORM"), std::string::npos) << company.capture();
 }
@@ -157,7 +152,8 @@ TEST(LineNlCodes, WithoutAScreenTheLineOnlyGetsItsDefaults) {
   const ophead_rec header = header_of("000300", "");
   line_nl_codes_entry(-1, -1, 0, 0, nl_codes_mode::no_screen, "4100", "4200", "5000", "1000", 0, &line, "", &coding,
                       0, 0, -1, -1, &header, 1, "", "15/01/25", -1, "");
-  EXPECT_EQ(trimmed(line.nl_sales_ac), "4200") << "a service line without category coding takes the goods account";
+  EXPECT_EQ(trimmed_right(line.nl_sales_ac), "4200")
+      << "a service line without category coding takes the goods account";
   EXPECT_EQ(company.capture().find("Sales account"), std::string::npos) << "no form shown";
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/strings.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_line_amounts.h"
 #include "src/orderlines/line_steps/line_entry_state.h"
@@ -92,12 +93,6 @@ struct PricedLine {
   int step(line_step_id id) { return line_step_handler(id)(&c.order, &c.line, &work); }
   price_text_block& texts() { return line_price_texts(c.line); }
 };
-
-std::string trimmed(const char* text) {
-  std::string s = text;
-  s.erase(0, s.find_first_not_of(' '));
-  return s;
-}
 
 }  // namespace
 
@@ -306,7 +301,7 @@ row
   const std::string shown = capture.substr(window, capture.find("--- wait 3") - window);
   EXPECT_NE(shown.find("Alternative currency  EUR"), std::string::npos) << shown;
   EXPECT_NE(shown.find("50.00"), std::string::npos) << shown;
-  EXPECT_EQ(trimmed(l.texts().list_group[2]), "100.00");
+  EXPECT_EQ(trimmed_left(l.texts().list_group[2]), "100.00");
 }
 
 namespace {

@@ -56,7 +56,7 @@ bool cached_pair(const char* a, const char* b) {
   return currency_pair_read(a, b) != 0;
 }
 
-const char* text_of(const std::string& value) {
+const char* lasting_text(const std::string& value) {
   static std::string ring[8];
   static int next = 0;
   std::string& slot = ring[next++ % 8];
@@ -89,34 +89,34 @@ int pair_significant_digits(const char* a, const char* b) {
   return cached_pair(a, b) ? pair_cache().pair.significant_digits : 0;
 }
 const char* pair_fixed_indicator(const char* a, const char* b) {
-  return text_of(cached_pair(a, b) ? field_text(pair_cache().pair.fixed_indicator, 2) : "");
+  return lasting_text(cached_pair(a, b) ? field_text(pair_cache().pair.fixed_indicator, 2) : "");
 }
 long pair_fixed_date(const char* a, const char* b) { return cached_pair(a, b) ? pair_cache().pair.fixed_date : 0; }
 const char* pair_cross_currency(const char* a, const char* b) {
-  return text_of(cached_pair(a, b) ? field_text(pair_cache().pair.cross_currency, 4) : "");
+  return lasting_text(cached_pair(a, b) ? field_text(pair_cache().pair.cross_currency, 4) : "");
 }
 long pair_cross_date(const char* a, const char* b) { return cached_pair(a, b) ? pair_cache().pair.cross_date : 0; }
 const char* pair_sub_denomination(const char* a, const char* b) {
-  return text_of(cached_pair(a, b) ? field_text(pair_cache().pair.sub_denomination, 2) : "");
+  return lasting_text(cached_pair(a, b) ? field_text(pair_cache().pair.sub_denomination, 2) : "");
 }
 
 const char* pair_cross_currency_at(const char* a, const char* b, const char* date) {
-  if (datchk(date) < pair_cross_date(a, b)) return text_of("");
+  if (datchk(date) < pair_cross_date(a, b)) return lasting_text("");
   return pair_cross_currency(a, b);
 }
 
 const char* pair_fixed_at(const char* a, const char* b, const char* date) {
-  if (datchk(date) < pair_fixed_date(a, b)) return text_of("N");
+  if (datchk(date) < pair_fixed_date(a, b)) return lasting_text("N");
   return pair_fixed_indicator(a, b);
 }
 
 const char* currency_pair_fixed(const char* a, const char* b, const char* date) {
   const std::string cross = pair_cross_currency_at(a, b, date);
   if (blank(cross.c_str()))
-    return text_of(std::string(pair_fixed_at(a, b, date)) == "Y" ? "Y" : "N");
+    return lasting_text(std::string(pair_fixed_at(a, b, date)) == "Y" ? "Y" : "N");
   const bool first = std::string(pair_fixed_at(cross.c_str(), a, date)) == "Y";
   const bool second = std::string(pair_fixed_at(cross.c_str(), b, date)) == "Y";
-  return text_of(first && second ? "Y" : "N");
+  return lasting_text(first && second ? "Y" : "N");
 }
 
 void pair_same_currency(int* digits, char* fixed, long* fixed_date, char* sub_denomination) {
@@ -185,7 +185,7 @@ int currency_relation_cached(const char* a, const char* b) {
 }
 
 const char* currency_relation_operator(const char* a, const char* b) {
-  return text_of(currency_relation_cached(a, b) ? relation_cache().op : "");
+  return lasting_text(currency_relation_cached(a, b) ? relation_cache().op : "");
 }
 
 const char* currency_pair_operator(const char* a, const char* b) {
@@ -194,12 +194,12 @@ const char* currency_pair_operator(const char* a, const char* b) {
     std::string a, b, op;
   };
   static Asked asked;
-  if (asked.valid && asked.a == padded(a, 3) && asked.b == padded(b, 3)) return text_of(asked.op);
+  if (asked.valid && asked.a == padded(a, 3) && asked.b == padded(b, 3)) return lasting_text(asked.op);
   std::string op;
   if (currency_relation_cached(a, b))
     op = relation_cache().op;
   else if (currency_relation_cached(b, a))
     op.assign(1, relation_cache().op.starts_with("*") ? '/' : '*');
   asked = {true, padded(a, 3), padded(b, 3), op};
-  return text_of(op);
+  return lasting_text(op);
 }

@@ -26,12 +26,6 @@ constexpr int integration_codes = 5;
 constexpr int nominal_width = 16;
 constexpr int nominal_prx_size = 2;  // nlprx.m: its flag, "D" refuses mapped postings
 
-std::string trimmed(const char* text, std::size_t width) {
-  std::string s(text, strnlen(text, width));
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // The account's row and, with DA0567, its extension flag; 1 when found.
 int read_account(const char* nominal, nlmast_rec* row, char* prx_flag) {
   char key[121];
@@ -51,7 +45,7 @@ int project_gl_mapping(const prpj_rec* project, const project_posting_block* blo
   int outcome = 0;
   bool all_blank = true;
   for (int n = 0; n < integration_codes; ++n) {
-    const std::string code = trimmed(project->integration_codes[n], 4);
+    const std::string code = field_text(project->integration_codes[n], 4);
     if (code.empty()) continue;
     all_blank = false;
     prig_rec group{};

@@ -46,7 +46,7 @@ Window& window() {
   return w;
 }
 
-std::string text_of(const char* format, int decimals, double value) {
+std::string number_text(const char* format, int decimals, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, decimals, value);
   return buffer;
@@ -137,9 +137,9 @@ void discount_display_prepare(const discount_matrix_rec* row, int flags, double 
          !(row->threshold[t.count] == 0 && row->value[t.count] == 0)) {
     const int i = t.count++;
     t.threshold[i] = row->threshold[i];
-    t.threshold_text[i] = text_of("%-20.*f", 2, row->threshold[i]);
-    t.value_text[i] = type == '3' ? text_of("%-20.*f", price_decimals, row->value[i])
-                                  : text_of("%-20.*g", 5, -row->value[i]);
+    t.threshold_text[i] = number_text("%-20.*f", 2, row->threshold[i]);
+    t.value_text[i] = type == '3' ? number_text("%-20.*f", price_decimals, row->value[i])
+                                  : number_text("%-20.*g", 5, -row->value[i]);
   }
   t.type_message = message(std::string("disc_type_mess") + type);
   char unit[7];

@@ -9,6 +9,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/strings.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
@@ -25,15 +26,9 @@ std::vector<std::string> sales_rows() {
   char key[121] = "";
   analysis_row row{};
   for (const char* mode = "F"; FileRead(slanal_file, 1, mode, 1, key, 0, &row, 0); mode = "N") {
-    auto trimmed = [](const char* text, std::size_t width) {
-      std::string value(text, strnlen(text, width));
-      while (!value.empty() && value.back() == ' ') value.pop_back();
-      while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-      return value;
-    };
-    rows.push_back(trimmed(row.first_part, 10) + "/" + trimmed(row.second_part, 10) + "/" +
-                   trimmed(row.line_number, 4) + ":" + trimmed(row.code[0], 10) + "," + trimmed(row.code[1], 10) +
-                   "," + trimmed(row.code[2], 10));
+    auto text = [](const char* field, std::size_t width) { return trimmed_left(field_text(field, width)); };
+    rows.push_back(text(row.first_part, 10) + "/" + text(row.second_part, 10) + "/" + text(row.line_number, 4) + ":" +
+                   text(row.code[0], 10) + "," + text(row.code[1], 10) + "," + text(row.code[2], 10));
   }
   return rows;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
@@ -60,11 +61,6 @@ std::string pick_one(int choice, const char* code) {
   return std::string(chosen, strnlen(chosen, 16));
 }
 
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 }  // namespace
 
 void po_posting_code_pick(char* code) {
@@ -76,7 +72,7 @@ void po_posting_code_pick(char* code) {
   } else if (choice == short_codes || choice == budget_totals) {
     chosen = pick_one(choice, code);
   }
-  if (!chosen.empty()) std::snprintf(code, 17, "%s", trimmed(chosen).c_str());
+  if (!chosen.empty()) std::snprintf(code, 17, "%s", trimmed_right(chosen).c_str());
   *Getgotkey() = 0;
 }
 
@@ -93,6 +89,6 @@ void po_nl_rows_pick(po_nl_row* page_start, int row) {
     if (!one.empty()) chosen.push_back(one);
   }
   for (std::size_t n = 0; n < chosen.size() && node; ++n, node = node->next)
-    std::snprintf(node->nominal_code, sizeof node->nominal_code, "%s", trimmed(chosen[n]).c_str());
+    std::snprintf(node->nominal_code, sizeof node->nominal_code, "%s", trimmed_right(chosen[n]).c_str());
   *Getgotkey() = 0;
 }

@@ -13,6 +13,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/run.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -30,12 +31,6 @@ constexpr int update_instance = 2;
 constexpr int hierarchy_instance = 3;
 constexpr int commit_amount = 2;  // amount 3
 constexpr int below_amount = 3;   // amount 4
-
-std::string trimmed(const char* text, int width) {
-  std::string value(text, strnlen(text, width));
-  value.erase(value.find_last_not_of(' ') + 1);
-  return value;
-}
 
 // One summary row, read by key 1 under lock (the message shown while another
 // user holds it), the amount added and the row written back or new.
@@ -197,10 +192,10 @@ prer_rec require_expense_code(const char* expense_code) {
 void update_project_summaries(const char* project, const char* expense_code, const char* period_key, int mode,
                               double amount, int gross) {
   const prer_rec expense = require_expense_code(expense_code);
-  const std::string group = trimmed(expense.group, sizeof expense.group);
-  const std::string code = trimmed(expense_code, 20);
+  const std::string group = field_text(expense.group, sizeof expense.group);
+  const std::string code = field_text(expense_code, 20);
   std::set<std::string> visited;
-  std::string current = trimmed(project, 20);
+  std::string current = field_text(project, 20);
   while (!current.empty()) {
     if (!visited.insert(current).second) {
       ScopedApp app("po", "commitment_posting");
@@ -218,6 +213,6 @@ void update_project_summaries(const char* project, const char* expense_code, con
       update_expense_type_summary(current.c_str(), code.c_str(), period_key, level, amount, gross);
       update_expense_summary(current.c_str(), code.c_str(), period_key, level, amount, gross);
     }
-    current = trimmed(row.parent, 20);
+    current = field_text(row.parent, 20);
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -110,13 +111,6 @@ int line_lookup(int room) {
   return static_cast<int>(opdet_key_length);
 }
 
-std::string trimmed(const char* text, std::size_t size) {
-  std::string value(text, strnlen(text, size));
-  const auto first = value.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return value.substr(first, value.find_last_not_of(' ') - first + 1);
-}
-
 }  // namespace
 
 void despatch_entry_lookup(int mode, despatch_entry_field* rows, int room) {
@@ -131,8 +125,8 @@ void despatch_entry_lookup(int mode, despatch_entry_field* rows, int room) {
     const std::string full(key, strnlen(key, static_cast<std::size_t>(key_length)));
     despatch_entry_field& row = rows[i];
     row = despatch_entry_field{};
-    std::snprintf(row.order_no, sizeof row.order_no, "%s", trimmed(full.c_str(), 10).c_str());
+    std::snprintf(row.order_no, sizeof row.order_no, "%s", trimmed_left(field_text(full.c_str(), 10)).c_str());
     if (mode != despatch_entry_mode::orders && full.size() > 10)
-      std::snprintf(row.part, sizeof row.part, "%s", trimmed(full.c_str() + 10, 10).c_str());
+      std::snprintf(row.part, sizeof row.part, "%s", trimmed_left(field_text(full.c_str() + 10, 10)).c_str());
   }
 }

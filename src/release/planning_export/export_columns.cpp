@@ -11,6 +11,7 @@
 #include "platform/core/dates.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/times/time_texts.h"
 #include "src/cyclor/rows/order_header.h"
@@ -23,14 +24,6 @@
 #include "src/salesledger/slcust_table.h"
 
 namespace {
-
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  const auto first = value.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const auto last = value.find_last_not_of(' ');
-  return value.substr(first, last - first + 1);
-}
 
 // The closed periods of the calendar's row for one year, as day ranges.
 void closed_periods(const std::string& calendar, int year, std::vector<std::pair<long, long>>& periods) {
@@ -91,8 +84,8 @@ int max_order_reference_length() {
 }
 
 std::string order_reference(const char* order_number, const char* line_number, int max_order) {
-  std::string reference = trimmed(order_number, static_cast<std::size_t>(max_order));
-  const std::string line = line_number ? trimmed(line_number, 4) : "";
+  std::string reference = trimmed_left(field_text(order_number, static_cast<std::size_t>(max_order)));
+  const std::string line = line_number ? trimmed_left(field_text(line_number, 4)) : "";
   return reference + line;
 }
 
@@ -107,7 +100,7 @@ std::string export_time(const char* text) {
 std::string closed_weekdays(const slcust_xstruct& customer, long first_day, long last_day) {
   std::string days(customer.working_days, strnlen(customer.working_days, 7));
   days.resize(7, ' ');
-  const std::string calendar = trimmed(customer.calendar, sizeof customer.calendar - 1);
+  const std::string calendar = trimmed_left(field_text(customer.calendar, sizeof customer.calendar - 1));
   int first_year = 0, last_year = 0;
   if (!calendar.empty() && datetodmy(first_day, nullptr, nullptr, &first_year) == 0 &&
       datetodmy(last_day, nullptr, nullptr, &last_year) == 0) {
@@ -125,17 +118,17 @@ std::string closed_weekdays(const slcust_xstruct& customer, long first_day, long
 }
 
 std::string export_postcode(const ophead_rec& header, const ophead_xstruct& header_ext, const slcust_rec& customer) {
-  std::string postcode = trimmed(header_ext.postcode, sizeof header_ext.postcode - 1);
+  std::string postcode = trimmed_left(field_text(header_ext.postcode, sizeof header_ext.postcode - 1));
   if (postcode.empty()) {
     const char* setting = SysKeyValue("POSTCODE", "10");
     const char rule = setting ? setting[0] : ' ';
     const char* fifth = header.address[4];
     if (rule == 'C')
-      postcode = strnlen(fifth, 33) > 20 ? trimmed(fifth + 20, 13) : "";
+      postcode = strnlen(fifth, 33) > 20 ? trimmed_left(field_text(fifth + 20, 13)) : "";
     else if (rule == 'O')
-      postcode = trimmed(fifth, 33);
+      postcode = trimmed_left(field_text(fifth, 33));
     else
-      postcode = trimmed(customer.postcode, sizeof customer.postcode - 1);
+      postcode = trimmed_left(field_text(customer.postcode, sizeof customer.postcode - 1));
   }
   return postcode.substr(0, 10);
 }
@@ -144,7 +137,7 @@ std::string customer_info_value(int number, const slcust_rec& customer) {
   char key[16];
   std::snprintf(key, sizeof key, "OPTPLCINF%0i", number);
   const char* setting = SysKeyValue(key, "10");
-  const std::string name = setting ? trimmed(setting, 20) : "";
+  const std::string name = setting ? trimmed_left(field_text(setting, 20)) : "";
   if (name.empty()) return "";
   DbTable* table = db_describe("sales_customer", nullptr);
   if (!table) return "";

@@ -12,11 +12,6 @@
 
 namespace {
 
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return field_text(field, N);
-}
-
 bool status_passes(const char* range, char status_char) {
   const char low = range[0] ? range[0] : ' ';
   const char high = range[0] && range[1] && range[2] ? range[2] : ' ';
@@ -34,10 +29,12 @@ bool in_range(const std::string& value, const std::string& from, const std::stri
 int TransportSelectionMatch(const transport_selection* selection, const char* order_key,
                             const ophead_xstruct* header_ext, const char* line_key, const opdet_xstruct* line_ext,
                             int* reason, int line_mode) {
-  const std::string batch_from = text_of(selection->batch_from), batch_to = text_of(selection->batch_to);
-  const std::string load_from = text_of(selection->load_from), load_to = text_of(selection->load_to);
+  const std::string batch_from = field_text(selection->batch_from, sizeof selection->batch_from);
+  const std::string batch_to = field_text(selection->batch_to, sizeof selection->batch_to);
+  const std::string load_from = field_text(selection->load_from, sizeof selection->load_from);
+  const std::string load_to = field_text(selection->load_to, sizeof selection->load_to);
   const bool no_batch_or_load = batch_from.empty() && batch_to.empty() && load_from.empty() && load_to.empty();
-  if (text_of(selection->status_range).empty() && no_batch_or_load) return -1;
+  if (field_text(selection->status_range, sizeof selection->status_range).empty() && no_batch_or_load) return -1;
   const char level = header_ext->planning_level[0];
   if (level != planning_level::by_order && level != planning_level::by_line) return 0;
   if (line_mode && (line_ext->planning_required[0] == 'n' || line_ext->planning_required[0] == 'N')) return 0;

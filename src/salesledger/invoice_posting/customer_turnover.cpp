@@ -10,6 +10,7 @@
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/strings.h"
 #include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -39,12 +40,6 @@ struct turnover_entry {
 void add_to_customer_amount(slcust_rec& customer, int at, double amount) {
   auto* total = reinterpret_cast<double*>(reinterpret_cast<char*>(&customer) + at);
   store_unaligned(total, load_unaligned(total) + amount);
-}
-
-std::string trimmed(const char* text, std::size_t width) {
-  std::string value(text, strnlen(text, width));
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
 }
 
 // The customer row of the key read with lock, waiting while another user
@@ -122,7 +117,7 @@ int ledger_credit_check(const invoice_posting& run, const slcust_rec& customer, 
   });
   if (run.settings.order_balance_counts) {
     double balance = customer.order_balance;
-    if (!trimmed(customer.currency, sizeof customer.currency).empty()) {
+    if (!field_text(customer.currency, sizeof customer.currency).empty()) {
       if (UsingDA0659()) {
         balance = currency_convert(balance, &current_conversion, -1);
       } else {
@@ -147,8 +142,8 @@ void invoice_credit_report(invoice_posting& run, const slcust_rec& customer, con
       result = ledger_credit_check(run, customer, invoice.rate);
     }
   }
-  const std::string account = trimmed(customer.customer, 8);
-  const std::string document = trimmed(invoice.invoice, sizeof invoice.invoice);
+  const std::string account = field_text(customer.customer, 8);
+  const std::string document = field_text(invoice.invoice, sizeof invoice.invoice);
   if (result == 1 || customer.credit_limit == -1)
     invoice_post_log("credit_limit", "customer_no", account.c_str(), "batch_no_limit", run.batch.c_str(),
                      "invoice_no_limit", document.c_str());

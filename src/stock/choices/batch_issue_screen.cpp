@@ -64,8 +64,6 @@ double project_reserved(const stque_rec& record) {
   return BatchProjectReserved(filter.project.c_str(), key, &status);
 }
 
-std::string text_of(const char* field, int width) { return fit_text(field, width); }
-
 }  // namespace
 
 int IssueBrowseFilter(char* row) {
@@ -89,7 +87,7 @@ int TransferBrowseFilter(char* row) {
 int ReturnBrowseFilter(char* row) {
   if (!TransferBrowseFilter(row)) return 0;
   const stque_rec& record = *reinterpret_cast<const stque_rec*>(row);
-  return blank_text(filter.batch.c_str(), 10) || text_of(record.batch, 10) == text_of(filter.batch.c_str(), 10);
+  return blank_text(filter.batch.c_str(), 10) || fit_text(record.batch, 10) == fit_text(filter.batch.c_str(), 10);
 }
 
 namespace {

@@ -31,8 +31,6 @@ SubstitutionSources& sources() {
 
 const char* wip_slots[5] = {};
 
-std::string text_of(const char* text, std::size_t width) { return trimmed_right(std::string(text, strnlen(text, width))); }
-
 // The start of segment n (from 1): past n - 1 "-".
 char* segment_start(int n, char* account) {
   char* at = account;
@@ -46,10 +44,10 @@ char* segment_start(int n, char* account) {
 void SetSubstitutionSources(const stock_rec* stock, const char* project) {
   SubstitutionSources& kept = sources();
   kept.project = trimmed_right(project ? project : "");
-  kept.analysis[0] = stock ? text_of(stock->analysis_a, sizeof stock->analysis_a) : "";
-  kept.analysis[1] = stock ? text_of(stock->analysis_b, sizeof stock->analysis_b) : "";
-  kept.analysis[2] = stock ? text_of(stock->analysis_c, sizeof stock->analysis_c) : "";
-  kept.warehouse = stock ? text_of(stock->warehouse, 2) : "";
+  kept.analysis[0] = stock ? field_text(stock->analysis_a, sizeof stock->analysis_a) : "";
+  kept.analysis[1] = stock ? field_text(stock->analysis_b, sizeof stock->analysis_b) : "";
+  kept.analysis[2] = stock ? field_text(stock->analysis_c, sizeof stock->analysis_c) : "";
+  kept.warehouse = stock ? field_text(stock->warehouse, 2) : "";
 }
 
 void SetSubstitutionModule(const char* module) { sources().module = module ? std::string(module, strnlen(module, 2)) : ""; }

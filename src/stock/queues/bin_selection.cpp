@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/status.h"
+#include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -22,16 +23,10 @@
 
 namespace {
 
-std::string text_of(const char* field, std::size_t width) {
-  std::string text(field, strnlen(field, width));
-  text.resize(width, ' ');
-  return text;
-}
-
 // The quantity the allocation reference holds on the queue record; a read
 // that failed rather than found no row leaves its status in *failure.
 double held_by(int alloc_handle, const char* queue_key, const char* reference, int* failure) {
-  if (alloc_handle < 0 || !reference || blank(text_of(reference, 15))) return 0;
+  if (alloc_handle < 0 || !reference || blank(fit_text(reference, 15))) return 0;
   char key[121];
   std::snprintf(key, sizeof key, "%-28.28s%-15.15s", queue_key, reference);
   stalloc_rec row{};
@@ -46,8 +41,8 @@ bool held(const stque_rec& record) { return UsingDA0545() && QueueHeldFlag(&reco
 // Whether the record's attribute row carries the lot and pallet.
 bool of_lot_and_pallet(const stque_rec& record, const char* lot, const char* pallet) {
   stquea_rec row{};
-  return ReadAttributeRow(record.queue_key, &row, 1) == 1 && text_of(row.lotno, 10) == text_of(lot, 10) &&
-         text_of(row.pallet_number, 20) == text_of(pallet, 20);
+  return ReadAttributeRow(record.queue_key, &row, 1) == 1 && fit_text(row.lotno, 10) == fit_text(lot, 10) &&
+         fit_text(row.pallet_number, 20) == fit_text(pallet, 20);
 }
 
 // The filters a selection applies to the queue records it may take.
@@ -70,7 +65,7 @@ bool usable(const BinFilter& f, const stque_rec& record) {
   const bool barred = stock_settings.inspection == 'F' && record.inspected[0] == 'N';
   switch (f.letter) {
     case 'B':
-      return free && (!f.batch || blank(text_of(f.batch, 10)) || text_of(record.batch, 10) == text_of(f.batch, 10));
+      return free && (!f.batch || blank(fit_text(f.batch, 10)) || fit_text(record.batch, 10) == fit_text(f.batch, 10));
     case 'K':
     case 'N':
     case 'T':
@@ -95,13 +90,13 @@ BinEntry new_entry(const stock_rec* stock, const std::string& bin, bool zones) {
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", stock->warehouse, bin.c_str());
   stkbin_rec master{};
   if (FileRead(stkbin_file, 1, "D", 1, key, 0, &master, 0) == 1) {
-    entry.description = text_of(master.description, 20);
-    if (!blank(text_of(master.priority, 4))) entry.priority = text_of(master.priority, 4);
+    entry.description = fit_text(master.description, 20);
+    if (!blank(fit_text(master.priority, 4))) entry.priority = fit_text(master.priority, 4);
   }
   if (zones) {
     std::snprintf(key, sizeof key, "%-2.2s%-10.10s", stock->warehouse, bin.c_str());
     stkbinx1_rec index{};
-    if (FileRead(stkbinx1_file, 1, "D", 1, key, 0, &index, 0) == 1) entry.zone = text_of(index.zone, 6);
+    if (FileRead(stkbinx1_file, 1, "D", 1, key, 0, &index, 0) == 1) entry.zone = fit_text(index.zone, 6);
   }
   entry.sort_key = (zones ? entry.zone : "") + entry.priority + bin;
   return entry;
@@ -142,7 +137,7 @@ bool GatherBins(char letter, int attribute_test, const char* pallet, const char*
       if (filter_failure) return !StockReadFailed(filter_failure);
       continue;
     }
-    const std::string code = text_of(record.bin, 10);
+    const std::string code = fit_text(record.bin, 10);
     auto found = std::find_if(list->entries.begin(), list->entries.end(),
                               [&](const BinEntry& e) { return e.bin == code; });
     if (found == list->entries.end()) found = list->entries.insert(list->entries.end(), new_entry(stock, code, zones));
@@ -177,7 +172,9 @@ int BinSelect(char letter, int attribute_test, const char* pallet, const char* l
   return 1;
 }
 
-bool BinIs(const char* record_bin, const std::string& bin) { return text_of(record_bin, 10) == text_of(bin.c_str(), 10); }
+bool BinIs(const char* record_bin, const std::string& bin) {
+  return fit_text(record_bin, 10) == fit_text(bin.c_str(), 10);
+}
 
 int BinNext(BinList* list, std::string* bin, double* bin_quantity) {
   for (int i = list->current + 1; i < static_cast<int>(list->entries.size()); ++i) {

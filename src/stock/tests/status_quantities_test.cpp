@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/stock/postings/status_display.h"
 #include "src/stock/queues/queue_records.h"
@@ -34,16 +35,10 @@ class StatusCompany {
   std::vector<std::string> quantities() const {
     std::vector<std::string> found;
     for (const ststcode_rec& row : company_.rows<ststcode_rec>("ststcode.m"))
-      found.push_back(std::string(row.code_type, 3) + " " + trimmed(row.code) + " " +
+      found.push_back(std::string(row.code_type, 3) + " " + trimmed_right(row.code) + " " +
                       std::to_string(row.status_qty).substr(0, 4));
     return found;
   }
-  static std::string trimmed(const char* text) {
-    std::string value(text);
-    value.erase(value.find_last_not_of(' ') + 1);
-    return value;
-  }
-
   static constexpr const char* kStock = "01P1                  ";
   static constexpr const char* kQueueKey = "01P1                  000001";
   stock_fixture::StockCompany company_;

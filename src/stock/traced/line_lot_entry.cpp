@@ -40,9 +40,9 @@ bool expire_on() {
   return on;
 }
 
-std::string trimmed(const char* text, int width) { return trimmed_right(std::string(text, strnlen(text, width))); }
-
-bool entry_empty(const lot_entry& e) { return trimmed(e.lot_number, 14).empty() && vemoround(e.quantity, 5, 0) == 0; }
+bool entry_empty(const lot_entry& e) {
+  return field_text(e.lot_number, 14).empty() && vemoround(e.quantity, 5, 0) == 0;
+}
 
 void create_list(LinkedList* list) {
   *list = LinkedList{};
@@ -282,13 +282,13 @@ int CheckLotPage(const lot_entry_ctx* ctx, LinkedList* list, int page, bool acce
     const lot_entry e = entry_at(list, position);
     if (entry_empty(e)) continue;
     const int lot_field = line * per_line + 1;
-    const bool no_lot = trimmed(e.lot_number, 14).empty();
+    const bool no_lot = field_text(e.lot_number, 14).empty();
     if (no_lot || vemoround(e.quantity, 5, 0) == 0) {
       fpopmsg("no_lotts", 0);
       return no_lot ? lot_field : lot_field + 1;
     }
-    if (trimmed(e.calc_date, 10).empty()) marked = lot_field + 2;
-    if (trimmed(e.expiry_date, 10).empty()) marked = per_line == 4 ? lot_field + 3 : lot_field + 2;
+    if (field_text(e.calc_date, 10).empty()) marked = lot_field + 2;
+    if (field_text(e.expiry_date, 10).empty()) marked = per_line == 4 ? lot_field + 3 : lot_field + 2;
   }
   // Accepting checks the whole list, not only the page shown, so that lots
   // that do not make up the quantity are never saved.
@@ -324,7 +324,7 @@ bool SaveLineLots(const char* line_key, LinkedList* list) {
   bool written = line_lots_delete(line_key);
   for (int position = 1; position <= list->record_count && written; ++position) {
     const lot_entry e = entry_at(list, position);
-    if (trimmed(e.lot_number, 14).empty() || vemoround(e.quantity, 5, 0) == 0) continue;
+    if (field_text(e.lot_number, 14).empty() || vemoround(e.quantity, 5, 0) == 0) continue;
     oplott_rec row{};
     std::snprintf(row.lot_key, sizeof row.lot_key, "%-14.14s%3d", line_key, position);
     std::snprintf(row.lot_number, sizeof row.lot_number, "%.13s", e.lot_number);

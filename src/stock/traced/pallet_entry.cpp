@@ -36,8 +36,6 @@ constexpr const char* kCountForm = "number_of_pallets";
 // The last number generated within the receipt's pallet entry.
 char last_generated[21];
 
-std::string text_of(const char* field, int width) { return trimmed_right(std::string(field, strnlen(field, width))); }
-
 std::string amount(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%20.*f", decimals, value);
@@ -49,15 +47,15 @@ bool round_above(double a, double b, int decimals) { return vemoround(a, decimal
 int work_table() { return PalletWorkFile(pallet_file::open, 2); }
 
 void show_pallet_form(const pallet_form_state& s) {
-  putfield(kPalletForm, "lot_number", text_of(s.lot_no ? s.lot_no : "", 10).c_str(), "warehouse",
-           text_of(s.stock->warehouse, 2).c_str(), "product", text_of(s.stock->product, 20).c_str(), "to_receive",
+  putfield(kPalletForm, "lot_number", field_text(s.lot_no ? s.lot_no : "", 10).c_str(), "warehouse",
+           field_text(s.stock->warehouse, 2).c_str(), "product", field_text(s.stock->product, 20).c_str(), "to_receive",
            amount(s.to_receive, s.decimals).c_str(), "received", amount(s.total, s.decimals).c_str(),
-           "stocking_unit", text_of(s.stock->unit, 6).c_str(), 0);
+           "stocking_unit", field_text(s.stock->unit, 6).c_str(), 0);
 }
 
 void setup_browse(const stock_rec* stock, int decimals, pallet_line* row) {
-  BrTitle(fmsg("pallets_for_wh_prod", text_of(stock->warehouse, 2).c_str(), text_of(stock->product, 20).c_str(),
-               text_of(stock->unit, 6).c_str(), 0));
+  BrTitle(fmsg("pallets_for_wh_prod", field_text(stock->warehouse, 2).c_str(), field_text(stock->product, 20).c_str(),
+               field_text(stock->unit, 6).c_str(), 0));
   BrFormat(1, fmsg("pallet_number", 0), 'S', 20, 0, row->pallet_number, 0);
   BrFormat(2, fmsg("pallet_quantity", 0), 'N', 8, decimals, &row->quantity, 0);
   brmsg(1, fmsg("pallet_fkeys_1", 0));
@@ -250,8 +248,8 @@ double AutoPallets(double quantity, const char* lot_no, const stock_rec* stock, 
   openform(kCountForm);
   char shown[32];
   std::snprintf(shown, sizeof shown, "%-20.*f", decimals, quantity);
-  putfield(kCountForm, "warehouse", text_of(stock->warehouse, 2).c_str(), "product",
-           text_of(stock->product, 20).c_str(), "quantity", shown, "unit", text_of(stock->unit, 6).c_str(), 0);
+  putfield(kCountForm, "warehouse", field_text(stock->warehouse, 2).c_str(), "product",
+           field_text(stock->product, 20).c_str(), "quantity", shown, "unit", field_text(stock->unit, 6).c_str(), 0);
   char count_text[24] = "";
   long pallets = 0;
   for (;;) {

@@ -30,8 +30,6 @@ PalletFormat pallet_format() {
   return f;
 }
 
-std::string trimmed(const char* text) { return trimmed_left(trimmed_right(text ? text : "")); }
-
 }  // namespace
 
 int EmbedInPalletNumber(const char* format, char marker, bool zero_fill, const char* text, char* number) {
@@ -42,7 +40,7 @@ int EmbedInPalletNumber(const char* format, char marker, bool zero_fill, const c
   while (format[start + width] == marker) ++width;
   if (std::strchr(format + start + width, marker)) return -1;
   char run[64];
-  std::snprintf(run, sizeof run, "%*.*s", width, width, trimmed(text).c_str());
+  std::snprintf(run, sizeof run, "%*.*s", width, width, trimmed_left(trimmed_right(text)).c_str());
   for (int i = 0; i < width && run[i] == ' '; ++i) run[i] = zero_fill ? '0' : ' ';
   const int length = static_cast<int>(std::strlen(number));
   for (int i = length; i < start + width; ++i) number[i] = ' ';

@@ -42,7 +42,7 @@ const MeaningTexts& meaning_texts() {
   return texts;
 }
 
-void text_of(char* out, const char* prefix, const char* code) {
+void code_message(char* out, const char* prefix, const char* code) {
   char key[32];
   std::snprintf(key, sizeof key, "%s%-1.1s", prefix, code ? code : "");
   std::snprintf(out, kTextSize, "%s", fmsg(key, 0));
@@ -70,10 +70,10 @@ void set_values(Values* values, const char* ipi_comment, const char* icms_commen
                 const char* icms_object, const char* ipi_tax_type, const char* icms_tax_type) {
   std::snprintf(values->ipi_comment, kCommentSize, "%.6s", ipi_comment ? ipi_comment : "");
   std::snprintf(values->icms_comment, kCommentSize, "%.6s", icms_comment ? icms_comment : "");
-  text_of(values->ipi_object, "object_", ipi_object);
-  text_of(values->icms_object, "object_", icms_object);
-  text_of(values->ipi_tax_type, "tax_type_", ipi_tax_type);
-  text_of(values->icms_tax_type, "tax_type_", icms_tax_type);
+  code_message(values->ipi_object, "object_", ipi_object);
+  code_message(values->icms_object, "object_", icms_object);
+  code_message(values->ipi_tax_type, "tax_type_", ipi_tax_type);
+  code_message(values->icms_tax_type, "tax_type_", icms_tax_type);
 }
 
 bool comment_exists(int handle, const char* code) {

@@ -30,9 +30,6 @@ constexpr const char* main_form = "main";
 constexpr const char* select_form = "select_orders";
 constexpr int most_single_orders = 20;
 
-// A stored key field blank-padded to its width, as the typed ends are.
-std::string text_of(const char* field, int width) { return fit_text(field, width); }
-
 // Whether the text lies in the range (an empty lower end is the lowest).
 bool within(const std::string& text, const char* from, const std::string& to) {
   return text >= fit_text(from, static_cast<int>(text.size())) && text <= to;
@@ -54,10 +51,10 @@ void show_read(const release_run& run) {
 
 // The header passes the ranges of the run.
 bool header_selected(const release_run& run, const ophead_rec& header) {
-  const std::string alpha = text_of(header.cust_alpha, 8);
+  const std::string alpha = fit_text(header.cust_alpha, 8);
   if (!within(alpha, run.alpha1, run.alpha_to)) return false;
   if (run.customised) {
-    const std::string statement = text_of(header.customer_stat, 8);
+    const std::string statement = fit_text(header.customer_stat, 8);
     if (!within(statement, run.cusno1, run.cusno_to)) return false;
   }
   const long day = datchk(header.date_required);
@@ -75,14 +72,14 @@ bool all_orders(release_run& run, FILE* work) {
   bool found = read_header(run, "D", key, &header, &ext);
   if (!found && *Geterrcode() == dbstatus::missing) found = read_header(run, "N", key, &header, &ext);
   for (; found; found = read_header(run, "N", key, &header, &ext)) {
-    if (text_of(header.order_no, 10) > run.order_to) return true;
+    if (fit_text(header.order_no, 10) > run.order_to) return true;
     const char status = header.status[0];
     // The customised release reads stopped orders only.
     if (run.customised && (status < '1' || status > '4')) continue;
     if (!header_selected(run, header)) continue;
     if (run.transport && transport_refusal(run, header, ext)) continue;
     if (status >= run.status_from && status <= run.status_to)
-      std::fprintf(work, "%s\n", trimmed_right(text_of(header.order_no, 10)).c_str());
+      std::fprintf(work, "%s\n", trimmed_right(fit_text(header.order_no, 10)).c_str());
     ++run.read;
     show_read(run);
   }

@@ -20,11 +20,6 @@ namespace {
 constexpr const char* carrier_type = "003";
 constexpr const char* delivery_type = "002";
 
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
 int field_number(const char* field) {
   const int number = getfieldno(field, 0);
   return number > 0 ? number : 1;
@@ -66,9 +61,9 @@ int tp_range_check(const release_transport_ranges& ranges) {
 
 const char* transport_refusal(const release_run& run, const ophead_rec& header, const ophead_xstruct& ext) {
   const release_transport_ranges& ranges = run.ranges;
-  if (outside(trimmed_right(text_of(header.carrier_code)), ranges.carrier_from, ranges.carrier_to))
+  if (outside(field_text(header.carrier_code, sizeof header.carrier_code), ranges.carrier_from, ranges.carrier_to))
     return "carrier_out_of_range";
-  if (outside(trimmed_right(text_of(header.delmeth_code)), ranges.delivery_from, ranges.delivery_to))
+  if (outside(field_text(header.delmeth_code, sizeof header.delmeth_code), ranges.delivery_from, ranges.delivery_to))
     return "deliver_out_of_range";
   transport_selection selection{};
   std::memcpy(selection.status_range, "     ", 4);
