@@ -208,7 +208,7 @@ TEST(PickAutoCreate, AnUnreadableListOfTheOrderGivesMinusFour) {
   sqlite3_close(db);
 
   EXPECT_EQ(call(company, "order_entry", "0000100   ", no_print), -4);
-  EXPECT_NE(company.capture().find(text_of("list_unreadable", "000042")), std::string::npos) << company.capture();
+  EXPECT_NE(company.capture().find(message_text("list_unreadable", "000042")), std::string::npos) << company.capture();
   EXPECT_EQ(series_value(), "000042");
   EXPECT_EQ(count_rows(), rows);
   EXPECT_EQ(list_of_order(company, "0000100"), "000042");

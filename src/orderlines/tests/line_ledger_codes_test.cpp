@@ -197,7 +197,7 @@ TEST(LineNlCodes, AProjectRowThatCannotBeHadIsNotTakenForNone) {
       set_run_attended(false);  // no operator to tell: the wait is bounded
       fixture::while_row_held_elsewhere(path, "000200       1", enter);
       set_run_attended(attended);
-      EXPECT_EQ(trimmed(project_row("000200       1").project_code), "PROJ-OWN");
+      EXPECT_EQ(trimmed_right(project_row("000200       1").project_code), "PROJ-OWN");
     }
     EXPECT_NE(company.capture().find(t.told), std::string::npos) << company.capture();
     EXPECT_EQ(company.capture().find("DEFAULT"), std::string::npos) << "no form with the default project";
