@@ -25,6 +25,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class batch_walk {
     if (run_.is_credit) {
       remaining_ = static_cast<int>(run_.line.qty_ordered);
       char key[121];
-      std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run_.line.warehouse, run_.line.product);
+      set_stock_key(key, run_.line.warehouse, run_.line.product);
       // A queue row that cannot be had prints as none (a failed table file
       // stops the run at the document's end).
       if (tables_.queue >= 0 &&

@@ -25,6 +25,7 @@
 #include "src/despatch/picking/print/pick_print_row.h"
 #include "src/despatch/picking/print/pick_sort_table.h"
 #include "src/despatch/picking/pick_reads.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ void long_description(pick_run& run) {
       copy_text(p.stock_long_desc, sizeof p.stock_long_desc, service.description2, 41);
   } else {
     char key[23];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.stock_wh, row.product);
+    set_stock_key(key, row.stock_wh, row.product);
     if (ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row) >= 0)
       copy_text(p.stock_long_desc, sizeof p.stock_long_desc, run.stock_row.long_description, 41);
   }
