@@ -11,6 +11,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
@@ -38,22 +39,6 @@ using dictionary::put_text;
 void show(const char* key, const std::string& name) {
   datafile_outside_calls().pop_lines({fmsg(key, name.c_str(), 0)}, false);
 }
-
-// A dictionary table opened here, closed when the holder goes.
-class DictHandle {
- public:
-  DictHandle(int which, int mode) : handle_(OpenDictTable(which, mode)) {}
-  ~DictHandle() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  DictHandle(const DictHandle&) = delete;
-  DictHandle& operator=(const DictHandle&) = delete;
-  int get() const { return handle_; }
-  bool open() const { return handle_ >= 0; }
-
- private:
-  int handle_;
-};
 
 // Changes to the dictionary commit at once, whatever transaction the run has open.
 class DiscreteScope {
@@ -128,17 +113,17 @@ const char* AudDictName(const char* name, int append) {
 
 int AudRowDefExists(const char* table_name) {
   const std::string name = audit_name(table_name);
-  DictHandle tables(kTablesTable, kReading);
+  TableHandle tables(OpenDictTable(kTablesTable, kReading));
   dbtable_rec row{};
-  if (!tables.open() || !read_table_row(tables.get(), name, &row)) return 0;
+  if (tables.handle() < 0 || !read_table_row(tables.handle(), name, &row)) return 0;
   if (!fitting(row)) show("audit_row_bad_def", name);
   return 1;
 }
 
 int AudAddTableDef(const char* table_name) {
-  DictHandle tables(kTablesTable, kUpdating);
+  TableHandle tables(OpenDictTable(kTablesTable, kUpdating));
   dbtable_rec row{};
-  if (!tables.open() || !read_table_row(tables.get(), trimmed_right(table_name), &row)) return 0;
+  if (tables.handle() < 0 || !read_table_row(tables.handle(), trimmed_right(table_name), &row)) return 0;
   const std::string file = AudDictName(get_text(row.file, sizeof row.file).c_str(), 0);
   if (!plain_file_name(file)) return 0;
   const std::string description = get_text(row.description, sizeof row.description).substr(0, 49);
@@ -157,7 +142,7 @@ int AudAddTableDef(const char* table_name) {
   put_number(row.number2, sizeof row.number2, 0);
   const long type = type_number(row);
   put_number(row.type_number, sizeof row.type_number, type);
-  if (dbi_write(tables.get(), &row, sizeof row, 0) < 0) return 0;
+  if (dbi_write(tables.handle(), &row, sizeof row, 0) < 0) return 0;
   if (type % 10 == 1 && SqlAvailable()) show("audit_row_db", audit_name(table_name));
   return 1;
 }
@@ -177,25 +162,25 @@ int AudAddColumnDef(int columns_handle, const char* audit_table, const char* col
 }
 
 int AudAddColumnDefs(const char* table_name) {
-  DictHandle reading(kColumnsTable, kReading), updating(kColumnsTable, kUpdating);
-  if (!reading.open() || !updating.open()) return 0;
+  TableHandle reading(OpenDictTable(kColumnsTable, kReading)), updating(OpenDictTable(kColumnsTable, kUpdating));
+  if (reading.handle() < 0 || updating.handle() < 0) return 0;
   const std::string name = audit_name(table_name);
-  AudAddColumnDef(updating.get(), name.c_str(), "audit_reference", 1, 0, 12, 'B', 'U');
-  AudAddColumnDef(updating.get(), name.c_str(), "audit_type", 1, 12, 2, 'B', 'T');
-  AudAddColumnDef(updating.get(), name.c_str(), "audit_pad", 1, 14, 2, 'B', 'U');
-  return each_row_of<dbcolumn_rec>(reading.get(), trimmed_right(table_name), [&](dbcolumn_rec row) {
+  AudAddColumnDef(updating.handle(), name.c_str(), "audit_reference", 1, 0, 12, 'B', 'U');
+  AudAddColumnDef(updating.handle(), name.c_str(), "audit_type", 1, 12, 2, 'B', 'T');
+  AudAddColumnDef(updating.handle(), name.c_str(), "audit_pad", 1, 14, 2, 'B', 'U');
+  return each_row_of<dbcolumn_rec>(reading.handle(), trimmed_right(table_name), [&](dbcolumn_rec row) {
            put_text(row.table, kNameWidth, name);
            put_number(row.offset, sizeof row.offset,
                       dictionary::get_number(row.offset, sizeof row.offset - 1) + AUDIT_IMAGE_HEAD);
-           return dbi_write(updating.get(), &row, sizeof row, 0) >= 0;
+           return dbi_write(updating.handle(), &row, sizeof row, 0) >= 0;
          })
              ? 1
              : 0;
 }
 
 int AudAddKeyDef(const char* table_name) {
-  DictHandle keys(kKeysTable, kUpdating);
-  if (!keys.open()) return 0;
+  TableHandle keys(OpenDictTable(kKeysTable, kUpdating));
+  if (keys.handle() < 0) return 0;
   dbkey_rec row{};
   put_text(row.table, kNameWidth, audit_name(table_name));
   put_text(row.name, kNameWidth, "i_audit_reference");
@@ -208,14 +193,14 @@ int AudAddKeyDef(const char* table_name) {
   for (int i = 0; i < 8; ++i) put_text(row.part[i], kNameWidth, columns[i] ? columns[i] : "");
   put_number(row.sequence, sizeof row.sequence, 4);
   put_text(row.text, sizeof row.text - 1, "");
-  return dbi_write(keys.get(), &row, sizeof row, 0) >= 0 ? 1 : 0;
+  return dbi_write(keys.handle(), &row, sizeof row, 0) >= 0 ? 1 : 0;
 }
 
 int AudAddJoinDefs(const char* table_name) {
   const std::string name = audit_name(table_name);
   const std::string audited = trimmed_right(table_name);
-  DictHandle joins(kJoinsTable, kUpdating), keys(kKeysTable, kReading);
-  if (!joins.open() || !keys.open()) return 0;
+  TableHandle joins(OpenDictTable(kJoinsTable, kUpdating)), keys(OpenDictTable(kKeysTable, kReading));
+  if (joins.handle() < 0 || keys.handle() < 0) return 0;
   const auto join_row = [&](const std::string& to_table, const char (*columns)[21]) {
     dbjoin_rec row{};
     put_text(row.from_table, kNameWidth, name);
@@ -226,13 +211,13 @@ int AudAddJoinDefs(const char* table_name) {
       put_text(row.from_column[i], kNameWidth, columns[i]);
       put_text(row.to_column[i], kNameWidth, columns[i]);
     }
-    return dbi_write(joins.get(), &row, sizeof row, 0) >= 0;
+    return dbi_write(joins.handle(), &row, sizeof row, 0) >= 0;
   };
   char event_columns[8][21] = {"audit_reference"};
   if (!join_row("ce_audit_event", event_columns)) return 0;
   bool found = false;
   char key_columns[8][21] = {};
-  each_row_of<dbkey_rec>(keys.get(), audited, [&](const dbkey_rec& row) {
+  each_row_of<dbkey_rec>(keys.handle(), audited, [&](const dbkey_rec& row) {
     if (dictionary::get_number(row.number, sizeof row.number - 1) != 1) return true;
     for (int i = 0; i < 8; ++i)
       std::snprintf(key_columns[i], sizeof key_columns[i], "%s", get_text(row.part[i], kNameWidth).c_str());
@@ -263,8 +248,8 @@ int AudCreateRowFile(const char* table_name20) {
   dbtable_rec row{};
   bool defined = false;
   {
-    DictHandle tables(kTablesTable, kUpdating);
-    defined = tables.open() && read_table_row(tables.get(), name, &row) && fitting(row);
+    TableHandle tables(OpenDictTable(kTablesTable, kUpdating));
+    defined = tables.handle() >= 0 && read_table_row(tables.handle(), name, &row) && fitting(row);
   }
   const std::string file = defined ? get_text(row.file, sizeof row.file) : std::string();
   if (!defined || !plain_file_name(file)) {

@@ -13,6 +13,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/run.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/payment_categories.h"
@@ -36,24 +37,14 @@ bool foreign_letters(const char* currency) {
   return UsingDA0417() && UsingDA0659() && UsingDA0766() && currency && !blank(currency);
 }
 
-// A table of the directory named by the system key, opened for a routine.
-class dir_table {
- public:
-  dir_table(const char* directory_key, const char* name, int mode) {
-    char path[512];
-    evalpath(path, SysKeyValue(directory_key, "10"), name);
-    handle_ = dbi_open(path, mode, 0, 0);
-  }
-  ~dir_table() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
-  }
-  dir_table(const dir_table&) = delete;
-  dir_table& operator=(const dir_table&) = delete;
-  int handle() const { return handle_; }
-
- private:
-  int handle_;
-};
+// A table of the directory named by the system key, opened for a routine:
+// its handle, -1 when it cannot be opened.
+int open_dir_table(const char* directory_key, const char* name, int mode) {
+  char path[512];
+  evalpath(path, SysKeyValue(directory_key, "10"), name);
+  const int handle = dbi_open(path, mode, 0, 0);
+  return handle < 0 ? -1 : handle;
+}
 
 std::string nominal_description(int nominal_handle, const char* account) {
   if (nominal_handle < 0) return "";
@@ -203,17 +194,17 @@ double letter_charge_lines(double amount, int decimals, const charge_rec& charge
 
 void apply_letter_charges(double amount, const paytype_rec& pay_type, int work_handle, int decimals,
                           double* charges, LinkedList* tax_list, const char* currency) {
-  dir_table charge_table("CMFILESDD", "cmcharge.m", 0);
+  TableHandle charge_table(open_dir_table("CMFILESDD", "cmcharge.m", 0));
   if (charge_table.handle() < 0) {
     fpopmsg("charge_file_not_open", 0);
     return;
   }
-  dir_table tax_table("CEFILESDD", "cevat.m", 0);
+  TableHandle tax_table(open_dir_table("CEFILESDD", "cevat.m", 0));
   if (tax_table.handle() < 0) {
     fpopmsg("vat_file_not_open", 0);
     return;
   }
-  dir_table nominal_table("NLFILESDD", "nlmast.m", 0);
+  TableHandle nominal_table(open_dir_table("NLFILESDD", "nlmast.m", 0));
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", pay_type.charge_code);
   charge_rec charge{};

@@ -12,6 +12,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
@@ -38,8 +39,8 @@ class kitting_files {
  public:
   explicit kitting_files(trial_kit_run& run) : run_(run) {}
   ~kitting_files() {
-    for (int* handle : {&run_.headers, &run_.lines, &run_.stock, &run_.work})
-      if (*handle >= 0) dbi_close(*handle, 0), *handle = -1;
+    run_.headers = run_.lines = run_.stock = run_.work = -1;
+    work_.close();  // before the work file is dropped
     if (!run_.work_path.empty()) dbi_drop(run_.work_path.c_str(), 0, 0);
     run_.work_path.clear();
   }
@@ -47,14 +48,18 @@ class kitting_files {
   kitting_files& operator=(const kitting_files&) = delete;
 
   bool open() {
-    return open_table(bmassh_file, &run_.headers) && open_table(bmassd_file, &run_.lines) &&
-           open_table(stock_file, &run_.stock) && create_work_file();
+    return open_table(bmassh_file, headers_, &run_.headers) && open_table(bmassd_file, lines_, &run_.lines) &&
+           open_table(stock_file, stock_, &run_.stock) && create_work_file();
   }
 
  private:
-  bool open_table(int file, int* handle) {
+  bool open_table(int file, TableHandle& table, int* handle) {
     const std::string path = std::string(FilePrefix(file)) + FileName(file);
-    if (AOpen(path.c_str(), nullptr, 0, handle, 0, 0) >= 0 && *handle >= 0) return true;
+    *handle = -1;
+    if (AOpen(path.c_str(), nullptr, 0, handle, 0, 0) >= 0 && *handle >= 0) {
+      table = TableHandle(*handle);
+      return true;
+    }
     *handle = -1;
     fpopmsg("table_not_open", FileName(file), 0);
     return false;
@@ -71,12 +76,17 @@ class kitting_files {
     }
     run_.work_path = path;
     run_.work = dbi_open(path.c_str(), 2, 0, 0);
-    if (run_.work >= 0) return true;
+    if (run_.work >= 0) {
+      work_ = TableHandle(run_.work);
+      return true;
+    }
+    run_.work = -1;
     fpopmsg("no_work_file", path.c_str(), 0);
     return false;
   }
 
   trial_kit_run& run_;
+  TableHandle headers_, lines_, stock_, work_;  // the run's handles, closed with this holder
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/lock_wait.h"
 #include "platform/core/paths.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -30,27 +31,22 @@ constexpr long last_number = 999999999;
 
 // The system table and the register, of the target company when one is held.
 struct NumberingTables {
-  NumberingTables() {
-    sysdir = nl_target_sysdir_open(1);
+  NumberingTables() : sysdir(nl_target_sysdir_open(1)) {
+    int handle = -1;
     char company[9] = "";
     if (nl_target_company(company, 0)) {
-      CompanyAOpen(company, nullptr, FileName(nljreg_file), 1, &journal_register, 0, 0);
-      return;
+      CompanyAOpen(company, nullptr, FileName(nljreg_file), 1, &handle, 0, 0);
+    } else {
+      char directory[32] = "";
+      if (sysdir.handle() >= 0) t_rdsys(sysdir.handle(), "NLFILESDD", directory, 0, syskey_quiet);
+      char register_path[512];
+      evalpath(register_path, directory, FileName(nljreg_file));
+      AOpen(register_path, nullptr, 1, &handle, 0, 0);
     }
-    char directory[32] = "";
-    if (sysdir >= 0) t_rdsys(sysdir, "NLFILESDD", directory, 0, syskey_quiet);
-    char register_path[512];
-    evalpath(register_path, directory, FileName(nljreg_file));
-    AOpen(register_path, nullptr, 1, &journal_register, 0, 0);
+    journal_register = TableHandle(handle < 0 ? -1 : handle);
   }
-  ~NumberingTables() {
-    const int status = *Geterrcode();
-    if (sysdir >= 0) dbi_close(sysdir, 0);
-    if (journal_register >= 0) dbi_close(journal_register, 0);
-    *Geterrcode() = status;
-  }
-  int sysdir = -1;
-  int journal_register = -1;
+  TableHandle sysdir;
+  TableHandle journal_register;
 };
 
 // The counter row under its lock in the shared system row; waits while
@@ -89,7 +85,7 @@ bool in_journal_table(int journal_handle, const char* number) {
 
 int nl_next_journal_number(char* number, int journal_handle, int generated) {
   NumberingTables tables;
-  const int status = read_counter_locked(tables.sysdir);
+  const int status = read_counter_locked(tables.sysdir.handle());
   if (status < 0) {
     if (status != dbstatus::locked) fpopmsg("key_not_found", counter, 0);
     return 0;
@@ -101,18 +97,18 @@ int nl_next_journal_number(char* number, int journal_handle, int generated) {
     value = value < last_number ? value + 1 : 1;
     format_number(value, candidate);
   } while (in_journal_table(journal_handle, candidate) ||
-           nl_journal_registered(candidate, tables.journal_register));
+           nl_journal_registered(candidate, tables.journal_register.handle()));
   std::memset(row->value, 0, sizeof row->value);
   std::memcpy(row->value, candidate, 10);
   // A number given without the counter moved on would be given again.
-  const int advanced = ARewrite(tables.sysdir, row, SYSREC_SIZE, 1);
-  dbi_unlock(tables.sysdir, 0);
+  const int advanced = ARewrite(tables.sysdir.handle(), row, SYSREC_SIZE, 1);
+  dbi_unlock(tables.sysdir.handle(), 0);
   if (advanced < 0) {
     fpopmsg("counter_not_written", counter, std::to_string(advanced).c_str(), 0);
     return 0;
   }
   std::memcpy(number, candidate, 11);
-  if (!nl_register_journal(number, tables.journal_register, generated ? "G" : "U")) {
+  if (!nl_register_journal(number, tables.journal_register.handle(), generated ? "G" : "U")) {
     fpopmsg("journal_not_registered", number, std::to_string(*Geterrcode()).c_str(), 0);
     return 0;
   }

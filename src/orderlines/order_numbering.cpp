@@ -17,6 +17,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/path_table.h"
 #include "src/datafile/settings/syskeys.h"
 
 long series_number(const char* value) {
@@ -59,15 +60,6 @@ long next_free_series_number(long last, const std::function<bool(long)>& taken, 
 }
 
 namespace {
-
-// sysdir.m for the length of one numbering.
-struct SysdirTable {
-  int handle = -1;
-  SysdirTable() { AOpen(sysdir_path(), nullptr, 2, &handle, 0, 0); }
-  ~SysdirTable() {
-    if (handle >= 0) *Geterrcode() = dbi_close(handle, 0);
-  }
-};
 
 // The typed prefix (up to 2 characters) when prefixes are in use.
 std::string prefix_of(const char* buffer) {
@@ -150,29 +142,29 @@ struct SeriesSearch {
 }  // namespace
 
 int next_order_number(int ophead, const char* kind, char* buffer) {
-  SysdirTable sysdir;
+  const PathTable sysdir(sysdir_path(), 2);  // for the length of one numbering
   const char letter = kind ? kind[0] : '\0';
-  SeriesSearch search{sysdir.handle, ophead, prefix_of(buffer), false, "", false};
+  SeriesSearch search{sysdir.handle(), ophead, prefix_of(buffer), false, "", false};
   std::string name;
   if (letter == 'Q') {
     name = series_name("OPLASTQUOT", search.prefix, "QU");
   } else if (letter == 'S') {
     name = series_name("OPLASTSORD", search.prefix, "SO");
   } else {
-    search.skip_number = last_number_of(sysdir.handle, "OPLASTINO");
+    search.skip_number = last_number_of(sysdir.handle(), "OPLASTINO");
     search.skip_plain = true;
     name = series_name("OPLASTORD", search.prefix, "OR");
   }
   sysdir_rec row{};
-  if (!read_series(sysdir.handle, name, row)) return -1;
+  if (!read_series(sysdir.handle(), name, row)) return -1;
   return search.take(row, buffer);
 }
 
 int GetTranNo(int ophead, int type, char* buffer) {
-  SysdirTable sysdir;
+  const PathTable sysdir(sysdir_path(), 2);  // for the length of one numbering
   std::string prefix = prefix_of(buffer);
   if (type == tran_type::credit_note && !SysKeyYes("OPPSTPREFX", "10")) prefix.clear();
-  SeriesSearch search{sysdir.handle, ophead, prefix, false, "", false};
+  SeriesSearch search{sysdir.handle(), ophead, prefix, false, "", false};
   std::string name;
   switch (type) {
     case tran_type::standard_order: name = series_name("OPLASTSORD", prefix, "SO"); break;
@@ -180,7 +172,7 @@ int GetTranNo(int ophead, int type, char* buffer) {
     case tran_type::credit_reclaim: name = series_name("OPLASTCR", prefix, "CR"); break;
     case tran_type::order: name = series_name("OPLASTORD", prefix, "OR"); break;
     case tran_type::invoice:
-      search.skip_number = last_number_of(sysdir.handle, "OPLASTORD");
+      search.skip_number = last_number_of(sysdir.handle(), "OPLASTORD");
       search.skip_plain = true;
       name = series_name("OPLASTINO", prefix, "IN");
       break;
@@ -191,11 +183,11 @@ int GetTranNo(int ophead, int type, char* buffer) {
     default: fpopmsg("invalid_tran_type", 0); return -1;
   }
   sysdir_rec row{};
-  if (!read_series(sysdir.handle, name, row)) return -1;
+  if (!read_series(sysdir.handle(), name, row)) return -1;
   if ((type == tran_type::invoice || type == tran_type::credit_note) && blank_text(row.value, sizeof row.value)) {
     // A blank invoice series: invoices and credit notes take order numbers.
-    dbi_unlock(sysdir.handle, 0);
-    if (!read_series(sysdir.handle, series_name("OPLASTORD", prefix, "OR"), row)) return -1;
+    dbi_unlock(sysdir.handle(), 0);
+    if (!read_series(sysdir.handle(), series_name("OPLASTORD", prefix, "OR"), row)) return -1;
   }
   return search.take(row, buffer);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
@@ -31,34 +32,29 @@ class CheckTable {
  public:
   CheckTable(int check_handle, bool discrete) {
     if (!discrete) {
-      handle_ = check_handle;
+      table_ = TableHandle(check_handle, false);
       return;
     }
     if (check_handle == -1) return;
     const int file = check_handle == -2 ? posched_file_number : poreq_file_number;
     const std::string path = std::string(FilePrefix(file)) + FileName(file);
-    AOpen(path.c_str(), nullptr, file == posched_file_number ? 1 : 0, &handle_, 0, 0);
-    owned_ = handle_ >= 0;
+    int handle = -1;
+    AOpen(path.c_str(), nullptr, file == posched_file_number ? 1 : 0, &handle, 0, 0);
+    table_ = TableHandle(handle < 0 ? -1 : handle);
   }
-  ~CheckTable() {
-    if (owned_) dbi_close(handle_, 0);
-  }
-  CheckTable(const CheckTable&) = delete;
-  CheckTable& operator=(const CheckTable&) = delete;
 
   // The status of the number's row in the table: found (0 or more), none
   // (no row), or a read that failed; none without a table.
   int status_of(const char* number) const {
-    if (handle_ < 0) return dbstatus::missing;
+    if (table_.handle() < 0) return dbstatus::missing;
     // Blank-padded as the number is stored; the key takes its own width.
     char key[121];
     std::snprintf(key, sizeof key, "%-30.30s", number);
-    return ARead(handle_, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+    return ARead(table_.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
   }
 
  private:
-  int handle_ = -1;
-  bool owned_ = false;
+  TableHandle table_;  // a caller's handle is lent, one opened here owned
 };
 
 // The value of the record, without trailing blanks; empty when no record is

@@ -15,6 +15,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/po_line_table.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ int xref_line_filter(char* row) { return reinterpret_cast<const opdet_rec*>(row)
 
 void xref_wh_product_text(char* text, char* row) {
   const auto* line = reinterpret_cast<const opdet_rec*>(row);
-  std::snprintf(text, BROWSE_TEXT_SIZE, "%-2.2s%-20.20s", line->warehouse, line->product);
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", stock_key(line->warehouse, line->product).c_str());
 }
 
 void xref_pop_number_text(char* text, char* row) {
@@ -62,12 +63,12 @@ void b2b_wh_product_text(char* text, char* row) {
     std::snprintf(key, sizeof key, "%.14s", link->purchase_line);
     podet_rec line{};
     if (FileRead(podet_file, 1, "D", 1, key, 0, &line, 0))
-      std::snprintf(text, BROWSE_TEXT_SIZE, "%-2.2s%-20.20s", line.warehouse, line.product);
+      std::snprintf(text, BROWSE_TEXT_SIZE, "%s", stock_key(line.warehouse, line.product).c_str());
   } else {
     std::snprintf(key, sizeof key, "%.14s", link->sales_line);
     opdet_rec line{};
     if (FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0))
-      std::snprintf(text, BROWSE_TEXT_SIZE, "%-2.2s%-20.20s", line.warehouse, line.product);
+      std::snprintf(text, BROWSE_TEXT_SIZE, "%s", stock_key(line.warehouse, line.product).c_str());
   }
 }
 

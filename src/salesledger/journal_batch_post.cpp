@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -42,29 +43,27 @@ class JournalTables {
  public:
   JournalTables()
       : journal_(open_by_path("sljrn.m")),
-        invoice_extension_(journal_ >= 0 ? open_by_path("slinvx.m") : -1),
+        invoice_extension_(journal_.handle() >= 0 ? open_by_path("slinvx.m") : -1),
         xref_file_(UsingProject("DA0167") ? slxrefr_file_no : slxref_file_no),
-        open_(invoice_extension_ >= 0 && FileOpenInstance(slitem_file_no, table_instance, 1) >= 0 &&
+        open_(invoice_extension_.handle() >= 0 && FileOpenInstance(slitem_file_no, table_instance, 1) >= 0 &&
               FileOpenInstance(xref_file_, table_instance, 1) >= 0) {}
   ~JournalTables() {
-    for (int handle : {journal_, invoice_extension_})
-      if (handle >= 0) dbi_close(handle, 0);
     for (int file : {slitem_file_no, xref_file_}) FileCloseInstance(file, table_instance);
   }
   JournalTables(const JournalTables&) = delete;
   JournalTables& operator=(const JournalTables&) = delete;
   bool open() const { return open_; }
-  int journal() const { return journal_; }
-  int invoice_extension() const { return invoice_extension_; }
+  int journal() const { return journal_.handle(); }
+  int invoice_extension() const { return invoice_extension_.handle(); }
 
  private:
   static int open_by_path(const char* table) {
     const int handle = dbi_open(buildpath("SLFILESDD", table), 2, 0, 0);
     if (handle < 0) fpopmsg("file_not_available", table, 0);
-    return handle;
+    return handle < 0 ? -1 : handle;
   }
-  int journal_;
-  int invoice_extension_;
+  TableHandle journal_;
+  TableHandle invoice_extension_;
   int xref_file_;
   bool open_;
 };

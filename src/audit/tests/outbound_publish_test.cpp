@@ -21,6 +21,7 @@
 #include "src/audit/outbound_tables.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/tests/audit_fixture.h"
@@ -60,7 +61,7 @@ std::vector<char> customer(double limit, const char* name = "First Customer") {
 
 std::vector<char> queue_row(const char* warehouse, const char* bin, double quantity) {
   std::vector<char> row(388, '\0');
-  std::snprintf(row.data(), 29, "%-2.2s%-20.20s000001", warehouse, "WIDGET");
+  std::snprintf(row.data(), 29, "%s", stock_queue_key(warehouse, "WIDGET", "000001").c_str());
   std::snprintf(row.data() + 94, 11, "%s", bin);
   std::memcpy(row.data() + 180, &quantity, sizeof quantity);
   return row;

@@ -10,6 +10,7 @@
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_texts.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int foc_charge_write(const std::string& charge_code, LinkedList* lines, const fo
     terms.product_hierarchy.copy(detail.free_hierarchy, 10);
     cgratcod_rec rate{};
     char free_product[24];
-    std::snprintf(free_product, sizeof free_product, "%-2.2s%-20.20s", "", text_of(goods[i].product).c_str());
+    set_stock_key(free_product, "", text_of(goods[i].product).c_str());
     code.copy(rate.rate_code, 12);
     // The free product runs on from the qualifier into the reserved bytes after it.
     std::memcpy(reinterpret_cast<char*>(&rate) + offsetof(cgratcod_rec, rate_qualifier), free_product, 22);

@@ -20,6 +20,7 @@
 #include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -68,7 +69,7 @@ int batch_cover_check(const ascii_batch_entry& entry, const opdet_rec& line, bat
   }
   if (need <= 0) return 1;
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   const std::string item = key;
   traced_queue_handle(walk_instance);
   stque_rec row{};
@@ -112,7 +113,8 @@ int batch_despatch_check(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
       int held = 0;
       if (batch_cover_check(entry, line, list, &held)) continue;
       if (!bundle_header && over_despatch && UsingDA0545() && held)
-        return traced_refusal(ctx, line, nullptr, "batches_held", "batches_held", traced_stock_key(line).c_str());
+        return traced_refusal(ctx, line, nullptr, "batches_held", "batches_held",
+                              stock_key(line.warehouse, line.product).c_str());
       const std::string batch = field_text(entry.batch, batch_length);
       return traced_refusal(ctx, line, bundle_header, "not_enough_batch", "not_enough_batchB", batch.c_str());
     }

@@ -25,6 +25,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/units/factor_conversion.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -164,7 +165,7 @@ int bundle_stock_lock(ascii_import_ctx& ctx, const opdet_rec& header) {
   return walk_components(header, [&](const opdet_rec& line) {
            if (line.line_type[0] != 'P') return true;
            char key[23];
-           std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+           set_stock_key(key, line.warehouse, line.product);
            stock_rec stock{};
            if (FileRead(stock_file, locked_stock, "D", 1, key, lockflag::lock, &stock, 0)) return true;
            const int status = *Geterrcode();

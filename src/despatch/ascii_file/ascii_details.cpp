@@ -15,6 +15,7 @@
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/ascii_traced_blocks.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ const char* line_refusal(ascii_import_ctx& ctx, ascii_line_buffers& buffers, con
   buffers.stock = stock_rec{};
   if (type == 'P') {
     char stock_key[23];
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", buffers.line.warehouse, buffers.line.product);
+    set_stock_key(stock_key, buffers.line.warehouse, buffers.line.product);
     if (!FileRead(stock_file, stock_instance, "D", 1, stock_key, 0, &buffers.stock, 0)) {
       buffers.stock = stock_rec{};
       return "stock_missing";

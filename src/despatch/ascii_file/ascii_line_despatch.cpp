@@ -39,6 +39,7 @@
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {
@@ -52,12 +53,6 @@ bool service_lines_in_full() { return SysKeyYes("OPDESPSERV", "10") == -1; }
 void refuse_line(despatch_run& run, const char* message) {
   ascii_log(*run.ascii, 1, &run.line, message, nullptr);
   run.ascii->refused_line = -1;
-}
-
-std::string stock_key_text(const opdet_rec& line) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  return key;
 }
 
 ascii_cost_terms cost_terms(despatch_run& run) {
@@ -83,7 +78,7 @@ const char* transfer_cost_refusal(despatch_run& run) {
 // another user holds is waited for within the run's bound; past it the wait
 // fails the order's transaction, so the whole order rolls back.
 bool stock_row_locked(despatch_run& run) {
-  std::string key = stock_key_text(run.line);
+  std::string key = stock_key(run.line.warehouse, run.line.product);
   LockWait wait("stock row " + trimmed_right(key));
   int status;
   while ((status = ARead(run.stock_handle, readmode::exact, key.data(), 1, lockflag::lock, &run.stock,
@@ -127,14 +122,16 @@ bool untraced_allocations(despatch_run& run) {
       // Only what this call allocated goes back: the line keeps what it held.
       allocations_put_back(line, held);
       dbi_unlock(run.stock_handle, 0);
-      ascii_log(ctx, 1, &line, fmsg("cant_allocate", stock_key_text(line).c_str(), nullptr), nullptr);
+      ascii_log(ctx, 1, &line, fmsg("cant_allocate", stock_key(line.warehouse, line.product).c_str(), nullptr),
+                nullptr);
       return false;
     }
   }
   if (line.qty_despatched > line.qty_allocated) {
     char excess[32];
     std::snprintf(excess, sizeof excess, "%10.5f", line.qty_despatched - line.qty_allocated);
-    ascii_log(ctx, 1, &line, fmsg("been_over_despatched", stock_key_text(line).c_str(), excess, nullptr), nullptr);
+    ascii_log(ctx, 1, &line,
+              fmsg("been_over_despatched", stock_key(line.warehouse, line.product).c_str(), excess, nullptr), nullptr);
   }
   return true;
 }
@@ -248,15 +245,13 @@ double ascii_line_allocations(ascii_import_ctx& ctx, const opdet_rec& line, cons
   std::snprintf(key, sizeof key, "%s", reference);
   stalloc_rec row{};
   double total = 0;
-  char stock_key_buffer[23];
-  std::snprintf(stock_key_buffer, sizeof stock_key_buffer, "%-2.2s%-20.20s", stock.warehouse, stock.product);
-  const std::string stock_key = stock_key_buffer;
+  const std::string item = stock_key(stock.warehouse, stock.product);
   for (bool found = FileReadFrom(kStallocFile, allocation_instance, 2, key, &row) != 0;
        found && std::memcmp(row.alloc_ref, reference, 15) == 0;
        found = FileRead(kStallocFile, allocation_instance, "N", 2, key, lockflag::none, &row, 0) != 0) {
-    if (std::memcmp(row.queue_key, stock_key.data(), kStockKeyLength) != 0) {
+    if (std::memcmp(row.queue_key, item.data(), kStockKeyLength) != 0) {
       ascii_log(ctx, 1, &line,
-                fmsg("bad_batch", field_text(row.queue_key, kQueueKeyLength).c_str(), stock_key.c_str(), nullptr),
+                fmsg("bad_batch", field_text(row.queue_key, kQueueKeyLength).c_str(), item.c_str(), nullptr),
                 nullptr);
       return 0;
     }

@@ -23,6 +23,7 @@
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/line_units.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ int text_digit(const char* text, int otherwise) {
 
 unit_row stock_unit(despatch_run& run) {
   char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   const int status = ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock, sizeof run.stock);
   if (status >= 0) return unit_row::found;
   return status == dbstatus::missing ? unit_row::none : unit_row::unreadable;
@@ -54,7 +55,7 @@ const char* unit_refusal(despatch_run& run, ascii_line_units& units) {
     return fmsg(service ? "service_unreadable" : "stock_unreadable", why.c_str(), nullptr);
   }
   char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   char unit[11], decimals[2] = {}, op[2] = {despatch_factor_operator(run.line)[0], 0};
   std::snprintf(unit, sizeof unit, "%s", field_text(run.line.unit, 6).c_str());
   double factor = run.line.conv_factor;

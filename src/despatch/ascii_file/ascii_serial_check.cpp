@@ -16,6 +16,7 @@
 #include "src/despatch/ascii_file/ascii_traced_support.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -74,7 +75,7 @@ int serial_find_free(const char* serial, const opdet_rec& line, stque_rec* row, 
 
 int serial_free_row(const opdet_rec& line, const serial_allocations& list, stque_rec* row) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   const std::string item = key;
   traced_queue_handle(walk_instance);
   for (bool read = FileReadFrom(kStqueFile, walk_instance, 1, key, row) != 0;
@@ -139,7 +140,8 @@ int serial_despatch_check(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& li
       }
       if (!found && recorded_at_despatch) continue;
       if (!bundle_header && over_despatch && UsingDA0545() && held)
-        return traced_refusal(ctx, line, nullptr, "batches_held", "batches_held", traced_stock_key(line).c_str());
+        return traced_refusal(ctx, line, nullptr, "batches_held", "batches_held",
+                              stock_key(line.warehouse, line.product).c_str());
       return traced_refusal(ctx, line, bundle_header, "serial_not_available", "serial_not_availB", serial.c_str());
     }
     if (recorded_at_despatch && !serial_assign_out(ctx, line, list))

@@ -23,6 +23,7 @@
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_line_factor.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -63,7 +64,7 @@ int bundle_traced_check(ascii_import_ctx& ctx, const opdet_rec& header, const op
          std::memcmp(component.bundle_link + 1, header.lineno, sizeof header.lineno) == 0) {
     if (component.line_type[0] != opdet_line_type::stock) continue;
     char stock_key[121];
-    std::snprintf(stock_key, sizeof stock_key, "%s", traced_stock_key(component).c_str());
+    set_stock_key(stock_key, component.warehouse, component.product);
     stock_rec stock{};
     if (!FileRead(stock_file, stock_instance, "D", 1, stock_key, lockflag::none, &stock, 0)) {
       const std::string warehouse = field_text(component.warehouse, 2), product = field_text(component.product, 20);
@@ -84,7 +85,8 @@ void alloc_adjust(double wanted, double allocated, const std::string& sequence, 
   const int decimals = stock_decimals(stock);
   const double difference = vemoround(wanted - allocated, decimals, 0);
   char queue_key[121];
-  std::snprintf(queue_key, sizeof queue_key, "%-2.2s%-20.20s%-6.6s", line.warehouse, line.product, sequence.c_str());
+  std::snprintf(queue_key, sizeof queue_key, "%s",
+                stock_queue_key(line.warehouse, line.product, sequence.c_str()).c_str());
   const int queue = traced_queue_handle(adjust_instance);
   const int rows = traced_allocation_handle(adjust_instance);
   TransactionScope together;

@@ -23,6 +23,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -40,7 +41,7 @@ int open_handle(int file, int instance) {
 // first that is not).
 bool all_rows_held(const stock_rec& stock) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", stock.warehouse, stock.product);
+  set_stock_key(key, stock.warehouse, stock.product);
   const std::string item = key;
   stque_rec row{};
   bool any = false;
@@ -123,12 +124,6 @@ void for_each_allocated_queue_row(const opdet_rec& line,
   }
 }
 
-std::string traced_stock_key(const opdet_rec& line) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  return key;
-}
-
 std::string traced_allocation_reference(const opdet_rec& line) {
   char reference[16];
   std::snprintf(reference, sizeof reference, "S%-14.14s", line.order_no);
@@ -168,15 +163,15 @@ bool queue_row_held(const char* queue_key) {
 
 int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& line, const ophead_xstruct& header_ext,
                          double quantity, bool sums_matched) {
-  const std::string stock_key = traced_stock_key(line);
+  const std::string item = stock_key(line.warehouse, line.product);
   double excess = 0;
   if (sums_matched) {
     excess = quantity - line.qty_allocated;
   } else {
     char key[121];
-    std::snprintf(key, sizeof key, "%s", stock_key.c_str());
+    std::snprintf(key, sizeof key, "%s", item.c_str());
     if (!FileRead(stock_file, locked_stock, "D", 1, key, lockflag::lock, &stock, 0)) {
-      ascii_log(ctx, 1, &line, fmsg("cant_allocate", stock_key.c_str(), nullptr), nullptr);
+      ascii_log(ctx, 1, &line, fmsg("cant_allocate", item.c_str(), nullptr), nullptr);
       return 0;
     }
     double total = ascii_line_allocations(ctx, line, stock);
@@ -194,7 +189,7 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
       allocations_put_back(line, held);
       dbi_unlock(FileHandle(stock_file, locked_stock), 0);
       const char* refusal = UsingDA0545() && all_rows_held(stock) ? "batches_held" : "cant_allocate";
-      ascii_log(ctx, 1, &line, fmsg(refusal, stock_key.c_str(), nullptr), nullptr);
+      ascii_log(ctx, 1, &line, fmsg(refusal, item.c_str(), nullptr), nullptr);
       return 0;
     }
     excess = quantity - line.qty_allocated;
@@ -216,7 +211,7 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
   if (excess > 0) {
     char amount[32];
     std::snprintf(amount, sizeof amount, "%10.5f", excess);
-    ascii_log(ctx, 1, &line, fmsg("been_over_despatched", stock_key.c_str(), amount, nullptr), nullptr);
+    ascii_log(ctx, 1, &line, fmsg("been_over_despatched", item.c_str(), amount, nullptr), nullptr);
   }
   return -1;
 }

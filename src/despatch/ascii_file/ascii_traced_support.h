@@ -19,9 +19,6 @@ struct stque_rec;
 int traced_queue_handle(int instance);
 int traced_allocation_handle(int instance);
 
-// The line's stock key "%-2.2s%-20.20s".
-std::string traced_stock_key(const opdet_rec& line);
-
 // "S" and the line key: the reference of the line's allocation rows.
 std::string traced_allocation_reference(const opdet_rec& line);
 

@@ -33,6 +33,7 @@
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/line_units.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/traced/line_lot_checks.h"
 
 namespace {
@@ -47,7 +48,7 @@ int text_digit(const char* text, int otherwise) {
 // failure than a missing row ends the run.
 bool read_stock_row(despatch_run& run) {
   char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   if (ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock, sizeof run.stock) >= 0) return true;
   if (*Geterrcode() == dbstatus::missing) return false;
   despatch_stock_error_exit();
@@ -75,7 +76,7 @@ void unit_check(despatch_run& run, despatch_line_input& input) {
   const bool service = blank_text(run.line.warehouse, 2);
   if (service ? !service_unit_found(run) : !read_stock_row(run)) return;
   char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   char unit[11], decimals[2], op[2] = {despatch_factor_operator(run.line)[0], 0};
   std::snprintf(unit, sizeof unit, "%s", field_text(run.line.unit, 6).c_str());
   double factor = run.line.conv_factor;

@@ -27,6 +27,7 @@
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -118,7 +119,7 @@ void set_identity(fatempa_xstruct* ext, const char* model, const char* serial) {
 // The product's model number (stockr.m), blank when it has none.
 std::string model_number(const stock_rec& stock) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", stock.warehouse, stock.product);
+  set_stock_key(key, stock.warehouse, stock.product);
   stock_rec row{};
   stock_xstruct ext{};
   open_on_demand(stock_file);

@@ -20,6 +20,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/free_stock.h"
 
@@ -49,7 +50,7 @@ int read_stock_locked(char* key, stock_rec* row, stock_xstruct* reservations) {
 int free_stock_check(opdet_rec* line, stock_rec* row, int qty_decimals, int check) {
   if (!check) return -1;
   char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line->warehouse, line->product);
+  set_stock_key(key, line->warehouse, line->product);
   FileUnlock(stock_file, run_instance);
   stock_xstruct reservations{};
   int status = read_stock_locked(key, row, &reservations);

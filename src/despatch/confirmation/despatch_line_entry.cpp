@@ -46,6 +46,7 @@
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/vat/line_value_tax.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/traced/line_lot_entry.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
@@ -134,7 +135,7 @@ void unit_window(despatch_run& run, despatch_line_input& input) {
 // F13: the lots of the line.
 void line_lots(despatch_run& run, const despatch_line_input& input) {
   lot_entry_ctx lots{};
-  std::snprintf(lots.stock_key, sizeof lots.stock_key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(lots.stock_key, run.line.warehouse, run.line.product);
   lots.quantity = std::atof(input.qty_text);
   std::snprintf(lots.date, sizeof lots.date, "%s", field_text(run.header_ext.calc_date, 8).c_str());
   lot_maintenance(&lots, opdet_key_of(run.line).c_str());

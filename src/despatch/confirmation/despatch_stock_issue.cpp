@@ -36,6 +36,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/stock/history/cost_of_sales.h"
 #include "src/stock/queues/queue_issue.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/alloc_diagnostics.h"
 
 namespace {
@@ -53,12 +54,6 @@ bool file_mode(const despatch_run& run) { return !run.run_mode.empty() && run.ru
 bool short_transactions(const despatch_run& run) { return MasterOrDA0651() && !file_mode(run); }
 
 bool screen_by_line(const despatch_run& run) { return !run.bulk_mode && !run.whole_order; }
-
-std::string stock_key(const opdet_rec& line) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  return key;
-}
 
 // The stock row as messages name it: warehouse and product.
 std::string stock_named(const opdet_rec& line) {
@@ -107,7 +102,7 @@ void despatch_issue_question(despatch_run& run) {
   } else if (run.line.qty_despatched > run.line.qty_allocated) {
     key = poplist(fmsg("auto_manual_despatch", 0), fmsg("over_despatched", 0), nullptr);
   } else {
-    std::string key_text = stock_key(run.line);
+    std::string key_text = stock_key(run.line.warehouse, run.line.product);
     key_text.erase(key_text.find_last_not_of(' ') + 1);
     key = poplist(fmsg("confirm_line", key_text.c_str(), 0), nullptr);
   }
@@ -270,7 +265,7 @@ void record_cost_rate(despatch_run& run) {
 }  // namespace
 
 bool despatch_stock_read(despatch_run& run, int lock) {
-  std::string key = stock_key(run.line);
+  std::string key = stock_key(run.line.warehouse, run.line.product);
   const int status = despatch_row_wait(stock_named(run.line), [&] {
     return ARead(run.stock_handle, readmode::exact, key.data(), 1, lock, &run.stock, sizeof run.stock);
   });
@@ -331,7 +326,8 @@ void update_stock(despatch_run& run) {
   if (vemoround(line.qty_despatched - run.requested_qty, run.line_qty_decimals, 0) < 0) {
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.*f", run.line_qty_decimals, line.qty_despatched);
-    short_issue_told(run, fmsg("not_enough_stock", stock_key(line).c_str(), shown, nullptr), "not_enough_stock_a");
+    short_issue_told(run, fmsg("not_enough_stock", stock_key(line.warehouse, line.product).c_str(), shown, nullptr),
+                     "not_enough_stock_a");
   }
   if (line.qty_despatched <= 0 && !run.amend_cost) {
     line.cost = 0;

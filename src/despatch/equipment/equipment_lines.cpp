@@ -20,6 +20,7 @@
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -155,7 +156,7 @@ void product_model_number(char* model, const char* warehouse, const char* produc
     return;
   }
   open_on_demand(stock_file);
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(key, warehouse, product);
   stock_rec row{};
   stock_xstruct ext{};
   FXSelect(stock_file, stock_model_extension);

@@ -20,6 +20,7 @@
 #include "src/despatch/notes/note_start_up.h"
 #include "src/invoicing/documents/serial_ranges.h"
 #include "src/orderentry/serial_rows.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -151,9 +152,7 @@ bool read_queue(note_run& run, const std::string& key) {
 }
 
 std::string pick_queue_key(const note_run& run) {
-  char key[40];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s", run.line.warehouse, run.pick.product, run.pick.queue_seq);
-  return key;
+  return stock_queue_key(run.line.warehouse, run.pick.product, run.pick.queue_seq);
 }
 
 void batch_line_plist(note_run& run) {

@@ -18,6 +18,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_run.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int decimals_of(const note_run& run, const std::string& unit) {
 
 std::string consumer_unit_of(const note_run& run) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   stock_rec stored{};
   stock_xstruct extension{};
   FXSelect(stock_file, stockxpg_file);

@@ -18,6 +18,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/queues/line_lots.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tech_texts/tech_texts.h"
 
 namespace {
@@ -148,7 +149,7 @@ void page_break(note_run& run) {
 // a page that fills up is continued on the next.
 void print_tech(note_run& run) {
   char key[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   const char* block = bundle_line(run.line)        ? "tech_desc_line_bh"
                       : bundle_component(run.line) ? "tech_desc_line_bd"
                                                    : "tech_desc_line";

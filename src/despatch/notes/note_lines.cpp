@@ -26,6 +26,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
 #include "src/pricing/units/unit_definitions.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool memo_of_other_run(const note_run& run) { return run.memo_no >= 0 && memo_de
 
 bool read_stock(note_run& run) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   run.stock = stock_rec{};
   run.stock_found = run.stock_handle >= 0 &&
                     note_read_checked(ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock,

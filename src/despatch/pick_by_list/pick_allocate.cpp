@@ -34,6 +34,7 @@
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/allocation_tables.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -45,12 +46,6 @@ std::string allocation_reference(const opdet_rec& line) {
   char reference[16];
   std::snprintf(reference, sizeof reference, "S%-14.14s", reinterpret_cast<const char*>(&line));
   return reference;
-}
-
-std::string stock_key(const opdet_rec& line) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
-  return key;
 }
 
 std::string order_key(const char* line_key) {
@@ -78,7 +73,7 @@ bool lock_order(ascii_import_ctx* ctx, const opdet_rec& line, const char* line_k
 
 // The stock row of the line read with lock; refused with "cannot_lock_stock".
 bool lock_stock(ascii_import_ctx* ctx, const opdet_rec& line, stock_rec& stock) {
-  std::string key = stock_key(line);
+  std::string key = stock_key(line.warehouse, line.product);
   if (pick_read_held(stock_file, instance, key.data(), &stock) == 1) return true;
   pick_refusal(ctx, line, "cannot_lock_stock", key.c_str(), nullptr);
   return false;
@@ -89,7 +84,7 @@ bool lock_stock(ascii_import_ctx* ctx, const opdet_rec& line, stock_rec& stock) 
 double allocation_rows_sum(ascii_import_ctx* ctx, const opdet_rec& line) {
   const int rows = AllocationRowTable(-1);
   if (rows < 0) return 0;
-  const std::string reference = allocation_reference(line), stock = stock_key(line);
+  const std::string reference = allocation_reference(line), stock = stock_key(line.warehouse, line.product);
   char key[121];
   std::snprintf(key, sizeof key, "%s", reference.c_str());
   double sum = 0;
@@ -163,7 +158,7 @@ int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
   }
   if (quantity > vemoround(sum, decimals, 0)) {
     dbi_unlock(FileHandle(stock_file, instance), 0);
-    pick_refusal(ctx, line, "cant_allocate", stock_key(line).c_str(), nullptr);
+    pick_refusal(ctx, line, "cant_allocate", stock_key(line.warehouse, line.product).c_str(), nullptr);
     return 0;
   }
   // The rewritten row stays held by the order's transaction until it ends.
@@ -230,7 +225,7 @@ int pick_release_unpicked(const char* line_key, double picked) {
   if (pick_read_held(opdet_file, instance, key, &line) == 1) {
     const int decimals = line_qty_decimals(line);
     const double release = vemoround(line.qty_allocated - pick_kept_quantity(line.qty_allocated, picked), decimals, 0);
-    std::string stock_row_key = stock_key(line);
+    std::string stock_row_key = stock_key(line.warehouse, line.product);
     // A bundle header may have no stock row of its own: its line alone changes.
     const bool has_stock = release > 0 && pick_read_held(stock_file, instance, stock_row_key.data(), &stock) == 1;
     if (release <= 0) {

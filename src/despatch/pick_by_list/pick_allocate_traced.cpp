@@ -22,6 +22,7 @@
 #include "src/stock/queues/queue_attributes.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/allocation_tables.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -29,12 +30,6 @@ namespace {
 constexpr int instance = pick_by_list_table::instance;
 constexpr int serial_key_no = 2;
 constexpr int lot_pallet_key_no = 2;
-
-std::string stock_key_of(const stock_rec& stock) {
-  char key[23];
-  std::snprintf(key, sizeof key, "%-22.22s", reinterpret_cast<const char*>(&stock));
-  return key;
-}
 
 // The checks of a queue row read with lock: -1 refused (logged), 1 usable.
 int queue_row_checks(ascii_import_ctx& ctx, const opdet_rec& line, int status, const stque_rec& record,
@@ -77,7 +72,7 @@ int batch_queue_pick(ascii_import_ctx& ctx, const opdet_rec& line, const stock_r
                      const char* lot, const char* pallet, stque_rec& record) {
   char key[kQueueKeyLength + 1];
   if (!blank_text(batch, 6)) {
-    std::snprintf(key, sizeof key, "%-22.22s%-6.6s", stock_key_of(stock).c_str(), batch);
+    std::snprintf(key, sizeof key, "%s", stock_queue_key(stock.warehouse, stock.product, batch).c_str());
   } else if (!blank_text(lot, 10) || !blank_text(pallet, 20)) {
     char lot_key[31];
     std::snprintf(lot_key, sizeof lot_key, "%-10.10s%-20.20s", lot, pallet);
@@ -140,7 +135,7 @@ int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec&
 
 int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stock, double quantity) {
   char stock_key[23];
-  std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(stock_key, line.warehouse, line.product);
   if (pick_read_held(stock_file, instance, stock_key, &stock) != 1) {
     pick_refusal(&ctx, line, "cannot_lock_stock", stock_key, nullptr);
     return 0;

@@ -21,6 +21,7 @@
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_writers.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool next_order_line(pick_run& run) {
 void line_stock_unit(pick_run& run) {
   opdet_rec& line = run.line_row;
   char key[kStockKeyLength + 1];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   if (ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row) < 0)
     return;
   const std::string stock_unit = field_text(run.stock_row.unit, sizeof run.stock_row.unit);

@@ -16,6 +16,7 @@
 #include "src/despatch/picking/pick_order_choice.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -62,7 +63,7 @@ int group_in_range(const std::string& from, const std::string& to, const stock_r
 
 int stock_group_in_range(const opdet_rec& line, const std::string& from, const std::string& to, int stock_handle) {
   char key[kStockKeyLength + 1];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   stock_rec stock{};
   if (ARead(stock_handle, readmode::exact, key, 1, lockflag::none, &stock, sizeof stock) < 0) return 0;
   return group_in_range(from, to, stock);

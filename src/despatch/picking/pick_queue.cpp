@@ -17,6 +17,7 @@
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_transaction.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -154,8 +155,8 @@ void clear_alloc(pick_run& run) {
   const oppick_rec& row = run.pick_row;
   if (!pick_row_names_batch(row)) return;
   char key[sizeof(stalloc_rec)];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq,
-                run.alloc_ref.c_str());
+  std::snprintf(key, sizeof key, "%s",
+                stock_allocation_key(row.stock_wh, row.product, row.queue_seq, run.alloc_ref.c_str()).c_str());
   const int status = pick_read_bounded(run.stalloc_handle, readmode::exact, key, 1, &run.alloc_row,
                                       sizeof run.alloc_row);
   // No allocation: nothing to release. An allocation table that fails would

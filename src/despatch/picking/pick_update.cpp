@@ -21,6 +21,7 @@
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_transaction.h"
 #include "src/despatch/picking/pick_writers.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void check_batch(pick_run& run) {
   std::snprintf(ref, sizeof ref, "%-1.1s%-14.14s", "S", row.line_ref);
   run.alloc_ref = ref;
   char key[sizeof(stalloc_rec)];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq, ref);
+  std::snprintf(key, sizeof key, "%s", stock_allocation_key(row.stock_wh, row.product, row.queue_seq, ref).c_str());
   const int status =
       ARead(run.stalloc_handle, readmode::exact, key, 1, lockflag::none, &run.alloc_row, sizeof run.alloc_row);
   // An allocation table that fails refuses the pass; the row is kept.

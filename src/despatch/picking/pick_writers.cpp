@@ -22,6 +22,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ double line_own_pick_qty(pick_run& run) {
 bool stock_unit(pick_run& run) {
   opdet_rec& line = run.line_row;
   char key[kStockKeyLength + 1];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   const int read =
       ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
   pick_read_refused(read, "stock.m");

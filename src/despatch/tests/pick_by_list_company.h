@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "src/despatch/tests/despatch_confirmation_company.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/program_run.h"
 
 namespace pick_by_list_fixture {
@@ -48,18 +49,17 @@ struct extra_rows {
 };
 
 inline std::string base_rows(const extra_rows& extra = {}) {
-  char alloc_key[64];
-  std::snprintf(alloc_key, sizeof alloc_key, "%-2.2s%-20.20s%-6.6sS%-14.14s", "01", "P1", "000001", "0000000200   1");
+  const std::string alloc_key = stock_allocation_key("01", "P1", "000001", "S0000000200   1");
   return "system WORKDD \"work/\"\nsystem OPPARTREL \"NO\"\n"
          "table ophead.m\n" +
          order_header("0000000200", "6", "") + extra.headers +
          "table slcust.m\nrow\n  0 \"C1\"\n  20 \"Acme Ltd\"\n"
          "table stock.m\nrow\n  0 \"01P1\"\n  602 \"N\"\n  618 10.0\n  626 6.0\n" +
          extra.stock + "table opdet.m\n" + product_line("0000000200", 6, 6) + extra.lines +
-         "table stalloc.m\nrow\n  0 \"" + std::string(alloc_key) +
+         "table stalloc.m\nrow\n  0 \"" + alloc_key +
          "\"\n  44 6.0\n"
          "table stque.m\nrow\n  0 \"" +
-         std::string(alloc_key, 28) + "\"\n  30 \"P1\"\n  180 10.0\n  188 4.0\n" + extra.queue + "table oppick.m\n" +
+         alloc_key.substr(0, 28) + "\"\n  30 \"P1\"\n  180 10.0\n  188 4.0\n" + extra.queue + "table oppick.m\n" +
          pick_row("0000000200   1", "0000", 2, 2, "") + pick_row("0000000200   1", "0001", 1, 0, "X");
 }
 

@@ -22,16 +22,11 @@
 #include "src/discounts/configurations/config_line_rows.h"
 #include "src/discounts/configurations/config_lines.h"
 #include "src/orderlines/line_checks/despatch_doc_code.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
 constexpr const char* source = "configuration_maint";
-
-std::string stock_key(const char* warehouse, const char* product) {
-  char key[64];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
-  return key;
-}
 
 bool stock_read(const std::string& key, stock_rec* row) {
   char buffer[121];

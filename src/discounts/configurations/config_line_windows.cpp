@@ -24,6 +24,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/configurations/config_lines.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/warehouse_table.h"
 
 namespace {
@@ -117,7 +118,7 @@ int config_line_lookup(config_ctx* ctx) {
   if (choice == 2 || choice == 3) {
     stock_rec row{};
     char start[64];
-    std::snprintf(start, sizeof start, "%-2.2s%-20.20s", line.warehouse, line.product);
+    set_stock_key(start, line.warehouse, line.product);
     const bool chosen = choice == 2 ? product_browse(start, &row) != 0
                                     : product_alpha_browse(fit_text(line.product, 10).c_str(), &row) != 0;
     if (!chosen) return 0;

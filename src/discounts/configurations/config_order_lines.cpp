@@ -17,6 +17,7 @@
 #include "src/orderlines/product_steps/line_supplier_cost.h"
 #include "src/orderlines/stock/stock_error.h"
 #include "src/pricing/units/unit_definitions.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_row_wait.h"
 
 namespace {
@@ -112,7 +113,7 @@ int config_service_line(order_ctx* order, line_ctx* line) {
 
 int config_product_line(order_ctx* order, line_ctx* line, config_line_state* state, const char* labels) {
   opdet_rec& l = line->line;
-  std::snprintf(state->stock_key, sizeof state->stock_key, "%-2.2s%-20.20s", l.warehouse, l.product);
+  set_stock_key(state->stock_key, l.warehouse, l.product);
   const int status = stock_row_read_waiting(order->files->stock, state->stock_key, &state->stock, "stock_locked");
   if (status < 0) {
     stock_read_error(status);

@@ -27,6 +27,7 @@
 #include "src/discounts/configurations/config_context.h"
 #include "src/discounts/configurations/config_line_rows.h"
 #include "src/orderlines/stock/stock_error.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/free_stock.h"
 
 namespace {
@@ -47,7 +48,7 @@ void unlock_header() { FileUnlock(ophdcon_file, config_header_instance); }
 // extension columns (the reservations among them) when reservations are in
 // use. False when it is not there.
 bool read_component(const opdtcon_rec& row, config_line_state* state) {
-  std::snprintf(state->stock_key, sizeof state->stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
+  set_stock_key(state->stock_key, row.warehouse, row.product);
   return config_stock_read(stock_instance, state->stock_key, &state->stock, &state->stock_ext);
 }
 

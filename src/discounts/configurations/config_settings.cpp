@@ -12,6 +12,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/configurations/config_context.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void config_line_decimals(config_ctx* ctx) {
   ctx->line_decimals = fallback;
   char key[121];
   if (ctx->line.kind == 'P') {
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", ctx->line.warehouse, ctx->line.product);
+    set_stock_key(key, ctx->line.warehouse, ctx->line.product);
     stock_rec stock{};
     if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) return;
     if (ctx->settings.multi_unit_mode > 0)

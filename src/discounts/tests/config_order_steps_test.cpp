@@ -22,6 +22,7 @@
 #include "src/orderlines/line_store/line_store.h"
 #include "src/pricing/tests/supplier_cost_fixture.h"
 #include "src/pricing/prices/price_tables.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"
@@ -206,7 +207,7 @@ TEST(ConfigOrderSteps, TheQuantitiesOfEachKindOfProgram) {
   Steps s(kit_rows, "config_quantities", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   s.state.ordered = 2;
   s.state.allocated = 1;
-  std::snprintf(s.state.stock_key, sizeof s.state.stock_key, "%-2.2s%-20.20s", "01", "A");
+  set_stock_key(s.state.stock_key, "01", "A");
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
     s.c.order.mode = t.mode;

@@ -25,6 +25,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/stock/rows/stock_key.h"
 
 void reset_ec_code_pairs(char (*pairs)[4], const char* cos_mode) {
   std::memset(pairs, 0, ec_code_pair_cells * 4);
@@ -83,7 +84,7 @@ constexpr int queue_list_key = 23;
 int next_queue_row_of_order(invoice_run& run, int stque, char* row, const opdet_rec& line, LinkedList* list) {
   (void)run;
   char item[queue_item_length] = {};
-  std::snprintf(item, queue_list_key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(item, line.warehouse, line.product);
   char list_key[queue_list_key + 1] = {};
   std::memcpy(list_key, item, queue_list_key);
   char stored[queue_item_length] = {};

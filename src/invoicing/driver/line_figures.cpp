@@ -20,6 +20,7 @@
 #include "src/discounts/tax/line_tax_forms.h"
 #include "src/invoicing/driver/line_valuation.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int line_stock_read(invoice_run& run) {
   std::memset(&run.stock_x, 0, sizeof run.stock_x);
   opdet_rec& line = run.line;
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(key, line.warehouse, line.product);
   const bool found = run.h_stock >= 0 && HandleFileRead(stock_file, run.h_stock, "D", 1, key, 0, &run.stock, 0) == 1;
   if (found && !blank(run.stock.qty_decimals, 1)) {
     line.qty_dec[0] = run.stock.qty_decimals[0];

@@ -5,6 +5,7 @@
 
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -56,6 +57,6 @@ int foreign_description(const char* warehouse, const char* product, const char* 
 
 int foreign_descriptions_delete(const char* warehouse, const char* product, int alt_table) {
   char prefix[32];
-  std::snprintf(prefix, sizeof prefix, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(prefix, warehouse, product);
   return FileDeleteByPrefix(table_of(alt_table), 1, prefix, item_prefix) < 0 ? 0 : -1;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/dbi.h"
 #include "platform/core/paths.h"
 #include "platform/core/print.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/screens/form_field_checks.h"
@@ -25,6 +26,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/rows/stmem_table.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -32,12 +34,8 @@ constexpr int serial_size = 22;
 
 // The tables of one line's section, closed when it ends.
 struct section_tables {
-  int memo = -1;
-  int queue = -1;
-  ~section_tables() {
-    if (memo >= 0) dbi_close(memo, 0);
-    if (queue >= 0) dbi_close(queue, 0);
-  }
+  TableHandle memo;
+  TableHandle queue;
 };
 
 int open_in(const char* directory_key, const char* table) {
@@ -82,24 +80,24 @@ class batch_walk {
     if (run_.is_credit) {
       remaining_ = static_cast<int>(run_.line.qty_ordered);
       char key[121];
-      std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run_.line.warehouse, run_.line.product);
+      set_stock_key(key, run_.line.warehouse, run_.line.product);
       // A queue row that cannot be had prints as none (a failed table file
       // stops the run at the document's end).
-      if (tables_.queue >= 0 &&
-          ARead(tables_.queue, readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_) != dbstatus::ok)
+      if (tables_.queue.handle() >= 0 &&
+          ARead(tables_.queue.handle(), readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_) != dbstatus::ok)
         queue_ = stque_rec{};
       return next_returned();
     }
     std::snprintf(key_, sizeof key_, "%s", line_key_);
-    if (tables_.memo < 0 ||
-        ARead(tables_.memo, readmode::exact, key_, 2, lockflag::none, &memo_, sizeof memo_) < 0)
+    if (tables_.memo.handle() < 0 ||
+        ARead(tables_.memo.handle(), readmode::exact, key_, 2, lockflag::none, &memo_, sizeof memo_) < 0)
       return false;
     return memo_of_line() && read_queue();
   }
 
   bool next() {
     if (run_.is_credit) return next_returned();
-    if (ARead(tables_.memo, readmode::next, key_, 2, lockflag::none, &memo_, sizeof memo_) < 0) return false;
+    if (ARead(tables_.memo.handle(), readmode::next, key_, 2, lockflag::none, &memo_, sizeof memo_) < 0) return false;
     return memo_of_line() && read_queue();
   }
 
@@ -114,8 +112,8 @@ class batch_walk {
     queue_ = stque_rec{};
     char key[121];
     std::snprintf(key, sizeof key, "%.28s", memo_.queue_key);
-    if (tables_.queue >= 0 &&
-        ARead(tables_.queue, readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_) != dbstatus::ok)
+    if (tables_.queue.handle() >= 0 &&
+        ARead(tables_.queue.handle(), readmode::exact, key, 1, lockflag::none, &queue_, sizeof queue_) != dbstatus::ok)
       queue_ = stque_rec{};
     return true;
   }
@@ -123,8 +121,8 @@ class batch_walk {
   // A returned item: the next queue row of the product that carries the
   // credit note's order number, one per unit of the line's quantity.
   bool next_returned() {
-    if (remaining_ <= 0 || tables_.queue < 0) return false;
-    if (!next_queue_row_of_order(run_, tables_.queue, reinterpret_cast<char*>(&queue_), run_.line, credit_list_))
+    if (remaining_ <= 0 || tables_.queue.handle() < 0) return false;
+    if (!next_queue_row_of_order(run_, tables_.queue.handle(), reinterpret_cast<char*>(&queue_), run_.line, credit_list_))
       return false;
     --remaining_;
     memo_ = stmem_rec{};
@@ -240,8 +238,8 @@ const char* section_block(const invoice_run& run, const char* serial_block, cons
 
 void print_batch_serial(invoice_run& run, LinkedList* credit_serial_list) {
   section_tables tables;
-  tables.memo = open_in("OPFILESDD", "opmem.m");
-  tables.queue = open_in("STFILESDD", "stque.m");
+  tables.memo = TableHandle(open_in("OPFILESDD", "opmem.m"));
+  tables.queue = TableHandle(open_in("STFILESDD", "stque.m"));
   LinkedList ranges{};
   const bool use_ranges = ranges_apply(run);
   if (use_ranges) list_create_unique(&ranges, serial_size, 20);

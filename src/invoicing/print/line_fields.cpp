@@ -18,6 +18,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/orderentry/invoice/alt_curr_print_list.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_rows.h"
@@ -74,7 +75,7 @@ void ec_line_fields(const invoice_run& run, print_fields& f) {
   const bool stock_item = type == 'P' || type == 'B';
   char key[32];
   if (stock_item)
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+    set_stock_key(key, run.line.warehouse, run.line.product);
   else
     std::snprintf(key, sizeof key, "%-20.20s", run.line.product);
   stocke_rec item{};

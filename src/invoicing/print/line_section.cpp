@@ -18,6 +18,7 @@
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/print/print_keys.h"
 #include "src/invoicing/run/invoice_run.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tech_texts/tech_texts.h"
 
 namespace {
@@ -105,7 +106,7 @@ void print_tech_texts(invoice_run& run) {
   const std::string pages = trim_right(column(run.page_def_default));
   if (pages.empty()) return;
   char key[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", run.line.warehouse, run.line.product);
+  set_stock_key(key, run.line.warehouse, run.line.product);
   const char* block = upper_is(run.line.line_type, 'B')              ? "detail_line_bh"
                       : !trim_right(column(run.line.bundle_link)).empty() ? "detail_line_bd"
                                                                        : "detail_line";

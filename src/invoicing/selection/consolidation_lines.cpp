@@ -17,6 +17,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/legal_paper/legal_paper.h"
@@ -104,8 +105,10 @@ void cons_line_ec_copy(const consolidation_context& context, const opdet_rec& li
   }
   const bool product = line.line_type[0] == opdet_line_type::stock;
   char item[64];
-  std::snprintf(item, sizeof item, product ? "%-2.2s%-20.20s" : "%s%-20.20s", product ? line.warehouse : "",
-                line.product);
+  if (product)
+    set_stock_key(item, line.warehouse, line.product);
+  else
+    std::snprintf(item, sizeof item, "%-20.20s", line.product);
   char vat_code[4];
   std::snprintf(vat_code, sizeof vat_code, "%s", line.vat_code);
   ec_detail_update(new_key.c_str(), source.customer, item, product ? 4 : 3, vat_code, ec_kind_order_line, 1,

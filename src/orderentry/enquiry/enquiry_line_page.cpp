@@ -26,6 +26,7 @@
 #include "src/orderlines/line_store/price_audit.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -175,7 +176,7 @@ int line_qty_decimals(const char* warehouse, const char* product, const char* li
   char decimals_text[4] = {};
   const int decimals = unit_decimals(multi_unit == 1, line_unit, decimals_text, "", default_decimals);
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(key, warehouse, product);
   stock_rec stock{};
   if (!FileRead(stock_file, 1, "D", 1, key, lockflag::none, &stock, 0)) return decimals;
   if (trimmed_right(stock.unit) != trimmed_right(line_unit)) return decimals;

@@ -11,6 +11,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/printlog.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
@@ -56,20 +57,16 @@ std::string item_text(const char* account, const char* reference) {
 class PostingTables {
  public:
   explicit PostingTables(const std::string& work_file)
-      : work_(dbi_open(work_file.c_str(), 0, 0, 0)), journal_(dbi_open(buildpath("SLFILESDD", "sljrn.m"), 2, 0, 0)) {}
-  ~PostingTables() {
-    if (work_ >= 0) dbi_close(work_, 0);
-    if (journal_ >= 0) dbi_close(journal_, 0);
-  }
-  PostingTables(const PostingTables&) = delete;
-  PostingTables& operator=(const PostingTables&) = delete;
-  bool open() const { return work_ >= 0 && journal_ >= 0; }
-  int work() const { return work_; }
-  int journal() const { return journal_; }
+      : work_(opened(dbi_open(work_file.c_str(), 0, 0, 0))),
+        journal_(opened(dbi_open(buildpath("SLFILESDD", "sljrn.m"), 2, 0, 0))) {}
+  bool open() const { return work() >= 0 && journal() >= 0; }
+  int work() const { return work_.handle(); }
+  int journal() const { return journal_.handle(); }
 
  private:
-  int work_;
-  int journal_;
+  static int opened(int handle) { return handle < 0 ? -1 : handle; }
+  TableHandle work_;
+  TableHandle journal_;
 };
 
 // The next work row in key order (the first with first set); false at the end.

@@ -42,6 +42,7 @@
 #include "src/orderlines/stock/period_demand.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/stock/queues/queue_issue.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_rows.h"
@@ -60,7 +61,7 @@ bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool stock_update(order_ctx* order, line_ctx* line) {
   stock_context stock{};
   char stock_key[23];
-  std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line->line.warehouse, line->line.product);
+  set_stock_key(stock_key, line->line.warehouse, line->line.product);
   std::memcpy(line->summary.stock_key, stock_key, sizeof stock_key - 1);
   const double asked = line->line.qty_despatched;
   double quantity = asked;

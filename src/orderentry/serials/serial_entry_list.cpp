@@ -9,13 +9,14 @@
 #include "src/orderentry/serial_rows.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/orderentry/row_walk.h"
+#include "src/stock/rows/stock_key.h"
 
 bool serial_tracked(const opdet_rec& line) { return line.line_type[0] == 'P' && line.serial_ind[0] == 'P'; }
 
 int serial_need(const opdet_rec& line) { return static_cast<int>(line.qty_allocated); }
 
 void line_wh_product(const opdet_rec& line, char (&text)[23]) {
-  std::snprintf(text, sizeof text, "%-2.2s%-20.20s", line.warehouse, line.product);
+  set_stock_key(text, line.warehouse, line.product);
 }
 
 void serial_list_create(LinkedList* list) { list_create_unique(list, sizeof(serial_entry_rec), 6); }

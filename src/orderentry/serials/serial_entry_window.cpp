@@ -25,6 +25,7 @@
 #include "src/orderentry/serial_rows.h"
 #include "src/orderentry/serials/serial_checks.h"
 #include "src/orderentry/serials/serial_entry_list.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/traced/serial_entry.h"
 #include "src/orderentry/frame/entry_run_end.h"
 #include "src/orderentry/row_walk.h"
@@ -95,7 +96,7 @@ int serial_page_show(LinkedList* list, int page, int rows, int total, serial_pag
 void serial_page_take(LinkedList* list, int page, int rows, int total, const serial_page* arrays) {
   each_page_record(list, page, rows, total, [&](int row, serial_entry_rec record) {
     char wh_product[23];
-    std::snprintf(wh_product, sizeof wh_product, "%-2.2s%-20.20s", arrays->warehouse[row], arrays->product[row]);
+    set_stock_key(wh_product, arrays->warehouse[row], arrays->product[row]);
     if (std::strcmp(wh_product, record.wh_product) != 0 || std::strcmp(arrays->serial_no[row], record.serial_no) != 0)
       record.state = serial_state::entered;
     std::memcpy(record.wh_product, wh_product, sizeof record.wh_product);

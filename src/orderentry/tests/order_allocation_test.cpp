@@ -14,6 +14,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/allocation/order_allocation.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/despatch/picking/pick_row.h"
 #include "tools/other_process.h"
@@ -48,7 +49,7 @@ row
 stock_rec stored_item() {
   stock_rec stock{};
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", "01", "WIDGET");
+  set_stock_key(key, "01", "WIDGET");
   EXPECT_GE(ARead(FileHandle(stock_file, 1), 1, key, 1, 0, &stock, sizeof stock), 0);
   return stock;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
@@ -31,14 +32,14 @@ constexpr int kExact = 1, kNext = 2;
 struct SearchTable {
   explicit SearchTable(int file) : name(FileName(file)) {
     const std::string path = std::string(FilePrefix(file)) + name;
+    int handle = -1;
     const int status = AOpen(path.c_str(), nullptr, 0, &handle, 0, 0);
+    table = TableHandle(handle < 0 ? -1 : handle);
     if (handle < 0) failed(status < 0 ? status : dbstatus::error);
-  }
-  ~SearchTable() {
-    if (handle >= 0) dbi_close(handle, 0);
   }
   // The first row at or after the key (first), then the next; 1 when read.
   bool read(char* key, int key_no, void* row, int length, bool first) const {
+    const int handle = table.handle();
     if (handle < 0 || broken) return false;
     int status = first ? dbi_read(handle, kExact, key, key_no, 0, row, length) : dbstatus::missing;
     if (status == dbstatus::missing) status = dbi_read(handle, kNext, key, key_no, 0, row, length);
@@ -51,7 +52,7 @@ struct SearchTable {
     fpopmsg("file_error", name.c_str(), std::to_string(status).c_str(), 0);
   }
   std::string name;
-  int handle = -1;
+  TableHandle table;
   mutable bool broken = false;
 };
 

@@ -39,6 +39,7 @@
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/ec/ec_line_details.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/excise/excise_codes.h"
@@ -197,7 +198,7 @@ void kit_availability(details_session& s) {
   if (!order_quantity_validate(&order, &line, s.work)) return;
   oi_unit_screen_show(&order, &line);
   char key[23], quantity[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line.line.warehouse, line.line.product);
+  set_stock_key(key, line.line.warehouse, line.line.product);
   std::snprintf(quantity, sizeof quantity, "%.*f", order.currency->qty_decimals, line.line.qty_ordered);
   trial_kit_enquiry("op", (order.mode & order_mode::pick_confirm) ? "pick_confirmation" : "order_entry", key,
                     quantity);

@@ -12,6 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/stock/stock_error.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_comment_keys.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
@@ -63,7 +64,7 @@ bool stock_item_tax_operations(const char* warehouse, const char* product, item_
   *codes = {};
   if (!LegalPaperMode()) return true;
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+  set_stock_key(key, warehouse, product);
   stockl_rec item{};
   if (!lp_read(1, 0, key, 0, &item, lp_record::stock_item)) {
     stock_read_error(*Geterrcode());

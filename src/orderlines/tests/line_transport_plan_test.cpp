@@ -19,6 +19,7 @@
 #include "src/orderlines/transport_demand/line_transport_plan.h"
 #include "src/release/tests/transport_stock.h"
 #include "src/release/transport/transport_tables.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 
@@ -87,7 +88,7 @@ struct StoredLine {
     line.qty_ordered = qty;
     set_row_text(ext.planning_required, "Y");
     before.qty_ordered = old_qty;
-    std::snprintf(before.stock_key, sizeof before.stock_key, "%-2.2s%-20.20s", "01", "P1");
+    set_stock_key(before.stock_key, "01", "P1");
     before.ext_text[0] = 'Y';
   }
   void update(int change) {
@@ -255,7 +256,7 @@ qty_ordered 5.0
     c.line.reading = -1;
     c.line.row = 1;
     c.line.summary.qty_ordered = c.line.line.qty_ordered;
-    std::snprintf(c.line.summary.stock_key, sizeof c.line.summary.stock_key, "%-2.2s%-20.20s", "01", "P1");
+    set_stock_key(c.line.summary.stock_key, "01", "P1");
     set_row_text(c.line.line_ext.planning_required, "Y");
   };
   read_line_1();

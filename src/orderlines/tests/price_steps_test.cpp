@@ -20,6 +20,7 @@
 #include "src/pricing/prices/price_tables.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/orderlines/value_step/value_surcharge.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"
@@ -86,7 +87,7 @@ struct PricedLine {
     fetched.qty_ordered = row.qty_ordered;
     fetched.unit_qty_ordered = row.unit_qty_ordered;
     std::memcpy(fetched.unit, row.unit, sizeof fetched.unit);
-    std::snprintf(fetched.stock_key, sizeof fetched.stock_key, "%-2.2s%-20.20s", row.warehouse, row.product);
+    set_stock_key(fetched.stock_key, row.warehouse, row.product);
     set_row_text(fetched.line_type, "S");
   }
 
@@ -118,8 +119,7 @@ TEST(PriceSteps, TheSearchPricesNewAndChangedLinesOnly) {
       l.row.net_price = l.row.unit_net_price = 72;
       l.row.discount = l.row.unit_discount = -10;
       set_row_text(l.row.order_line_status, "B");
-      std::snprintf(l.c.line.summary.stock_key, sizeof l.c.line.summary.stock_key, "%-2.2s%-20.20s", "",
-                    t.fetched_product);
+      set_stock_key(l.c.line.summary.stock_key, "", t.fetched_product);
     }
     ASSERT_EQ(l.step(line_step_id::price_search), 1);
     EXPECT_DOUBLE_EQ(l.row.list_price, t.list);
@@ -156,7 +156,7 @@ TEST(PriceSteps, ANewLineIsSearchedInTheMatrixBeforeItsQuantity) {
     l.row.qty_ordered = l.row.unit_qty_ordered = 0;
     if (t.existing) {
       l.existing(80);
-      std::snprintf(l.c.line.summary.stock_key, sizeof l.c.line.summary.stock_key, "%-2.2s%-20.20s", "", "P2");
+      set_stock_key(l.c.line.summary.stock_key, "", "P2");
     }
     ASSERT_EQ(l.step(line_step_id::price_search), 1);
     EXPECT_DOUBLE_EQ(l.row.net_price, t.net);

@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/path_table.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_document.h"
@@ -53,17 +54,9 @@ struct DocumentTables {
 };
 
 // A table of the purchasing directory, opened for reading for one call.
-struct PurchasingTable {
-  int handle = -1;
-  explicit PurchasingTable(const char* name) {
-    AOpen((std::string(load_po_settings()->po_data_dir) + name).c_str(), nullptr, 0, &handle, 0, 0);
-  }
-  ~PurchasingTable() {
-    if (handle >= 0) dbi_close(handle, 0);
-  }
-  PurchasingTable(const PurchasingTable&) = delete;
-  PurchasingTable& operator=(const PurchasingTable&) = delete;
-};
+PathTable purchasing_table(const char* name) {
+  return PathTable(load_po_settings()->po_data_dir + std::string(name), 0);
+}
 
 const char* key_of(const nlcohis_rec& row, int key_no) {
   switch (key_no) {
@@ -158,10 +151,10 @@ int commit_requisition(char posting_kind, char* requisition_header, int first_or
   commitment_document document("raising the commitments of requisition " + std::string(tagged + 1 + 9, 10));
   {
     DocumentTables tables(tagged);
-    PurchasingTable codings("ponlcode.m");
-    PurchasingTable lines("poreqd.m");
+    const PathTable codings = purchasing_table("ponlcode.m");
+    const PathTable lines = purchasing_table("poreqd.m");
     stamp_requisition_commitment(requisition_header, stamp);
-    commit_requisition_lines(posting_kind, tagged, first_order_line, lines.handle, codings.handle, tables.currency,
+    commit_requisition_lines(posting_kind, tagged, first_order_line, lines.handle(), codings.handle(), tables.currency,
                              tables.vote, tables.gross, conversion);
   }
   return document.end() ? 1 : 0;
@@ -179,9 +172,9 @@ bool commit_order_line(const pohead_rec* header, const podet_rec* line, const ch
                                std::string(line->order_no, strnlen(line->order_no, 14)));
   {
     DocumentTables tables(tagged_header);
-    PurchasingTable codings("ponlcode.m");
+    const PathTable codings = purchasing_table("ponlcode.m");
     commit_document_line('O', tagged_header, tagged_line, 0, requisition_link ? requisition_link : no_link,
-                         codings.handle, tables.currency, tables.vote, tables.gross, conversion, key,
+                         codings.handle(), tables.currency, tables.vote, tables.gross, conversion, key,
                          reference ? reference : "");
   }
   return document.end();

@@ -10,6 +10,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/companies/company_access.h"
+#include "src/datafile/directory/path_table.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/vote_code_map.h"
 #include "src/purchasing/commitments/commitment_tables.h"
@@ -23,13 +24,6 @@ constexpr std::size_t line_type_offset = 15;
 constexpr std::size_t company_offset = 62;
 
 std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
-
-struct Table {
-  int handle = -1;
-  ~Table() {
-    if (handle >= 0) dbi_close(handle, 0);
-  }
-};
 
 // The first sequence from first on not yet in the table for the code,
 // requisition and line.
@@ -96,32 +90,36 @@ int commit_requisition_line_nlpocom(const char* requisition_header, const char* 
 
 int commit_requisition_nlpocom(char* requisition_header, int sign, const char* stamp) {
   const po_settings* settings = load_po_settings();
-  Table lines, codings, nlpocom, vote;
-  if (SysKeyYes("VL_INSTAL", "10"))
-    AOpen((std::string(SysKeyValue("VLFILESDD", "10")) + "nlpocom.m").c_str(), nullptr, 1, &vote.handle, 0, 0);
-  AOpen((std::string(settings->po_data_dir) + "poreqd.m").c_str(), nullptr, 0, &lines.handle, 0, 0);
-  AOpen((std::string(settings->po_data_dir) + "ponlcode.m").c_str(), nullptr, 0, &codings.handle, 0, 0);
-  if (SysKeyYes("POPLMULTI", "10"))
-    CompanyAOpen(text(requisition_header + company_offset, 3).c_str(), nullptr, "nlpocom.m", 1, &nlpocom.handle, 0, 0);
-  else
-    AOpen((std::string(settings->nl_data_dir) + "nlpocom.m").c_str(), nullptr, 1, &nlpocom.handle, 0, 0);
+  PathTable vote;
+  if (SysKeyYes("VL_INSTAL", "10")) vote = PathTable(std::string(SysKeyValue("VLFILESDD", "10")) + "nlpocom.m", 1);
+  const PathTable lines(std::string(settings->po_data_dir) + "poreqd.m", 0);
+  const PathTable codings(std::string(settings->po_data_dir) + "ponlcode.m", 0);
+  PathTable nlpocom;
+  if (SysKeyYes("POPLMULTI", "10")) {
+    int handle = -1;
+    CompanyAOpen(text(requisition_header + company_offset, 3).c_str(), nullptr, "nlpocom.m", 1, &handle, 0, 0);
+    nlpocom.adopt(handle);
+  } else {
+    nlpocom = PathTable(std::string(settings->nl_data_dir) + "nlpocom.m", 1);
+  }
   stamp_requisition_commitment(requisition_header, stamp);
   const std::string number = text(requisition_header + 9, 10);
   commitment_document document("the requisition commitments of " + number);
   // A table that did not open would leave the requisition without its
   // commitments while answering that they were raised.
-  if (lines.handle < 0 || codings.handle < 0 || nlpocom.handle < 0 ||
-      (SysKeyYes("VL_INSTAL", "10") && vote.handle < 0)) {
+  if (lines.handle() < 0 || codings.handle() < 0 || nlpocom.handle() < 0 ||
+      (SysKeyYes("VL_INSTAL", "10") && vote.handle() < 0)) {
     document_failed("a table of the requisition commitments could not be opened");
     return document.end() ? 1 : 0;
   }
-  if (!document_placed(dbi_read(lines.handle, readmode::exact, number.c_str(), 1, 0, nullptr, 0),
+  if (!document_placed(dbi_read(lines.handle(), readmode::exact, number.c_str(), 1, 0, nullptr, 0),
                          "the lines of requisition " + number))
     return document.end() ? 1 : 0;
   char line[requisition_line_size] = {};
-  while (dbi_read(lines.handle, readmode::next, nullptr, 1, 0, line, sizeof line) >= 0 &&
+  while (dbi_read(lines.handle(), readmode::next, nullptr, 1, 0, line, sizeof line) >= 0 &&
          std::strncmp(line, number.c_str(), 10) == 0)
     if (line[line_type_offset] == 'P' || line[line_type_offset] == 'S')
-      commit_requisition_line_nlpocom(requisition_header, line, codings.handle, nlpocom.handle, sign, vote.handle);
+      commit_requisition_line_nlpocom(requisition_header, line, codings.handle(), nlpocom.handle(), sign,
+                                      vote.handle());
   return document.end() ? 1 : 0;
 }

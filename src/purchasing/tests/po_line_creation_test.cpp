@@ -25,6 +25,7 @@
 #include "src/purchasing/orders/podetc_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "src/purchasing/tests/purchase_vat_codes.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -62,7 +63,7 @@ table podetc.m
 
 stock_rec stock_item() {
   stock_rec stock{};
-  std::snprintf(stock.warehouse, sizeof stock.warehouse + sizeof stock.product, "%-2.2s%-20.20s", "01", "P1");
+  set_stock_key(stock, "01", "P1");
   std::snprintf(stock.unit, sizeof stock.unit, "EACH");
   std::snprintf(stock.description, sizeof stock.description, "Widget");
   std::memcpy(reinterpret_cast<char*>(&stock) + 446, "RAW", 3);  // nominal category

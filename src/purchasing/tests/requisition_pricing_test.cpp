@@ -9,6 +9,7 @@
 
 #include "src/purchasing/pricing/requisition_pricing.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -26,7 +27,7 @@ row
 
 stock_rec stock_item() {
   stock_rec stock{};
-  std::snprintf(stock.warehouse, sizeof stock.warehouse + sizeof stock.product, "%-2.2s%-20.20s", "01", "P1");
+  set_stock_key(stock, "01", "P1");
   std::snprintf(stock.unit, sizeof stock.unit, "EACH");
   stock.average_cost = 7;
   return stock;

@@ -9,6 +9,7 @@
 
 #include "src/purchasing/pricing/supplier_pricing.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "src/stock/rows/stock_key.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -30,7 +31,7 @@ row
 
 stock_rec stock_item() {
   stock_rec stock{};
-  std::snprintf(stock.warehouse, sizeof stock.warehouse + sizeof stock.product, "%-2.2s%-20.20s", "01", "P1");
+  set_stock_key(stock, "01", "P1");
   stock.average_cost = 7;
   stock.current_cost = 8;
   stock.expected_cost = 9;

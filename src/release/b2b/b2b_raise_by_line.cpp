@@ -29,6 +29,7 @@
 #include "src/release/b2b/topo_settings.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/order_line_walk.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {
@@ -117,7 +118,7 @@ int b2b_raise_by_line(const ophead_rec& order, const char* include_in_mrp) {
     if (!shown) popup(fmsg("creating_btbs", 0));
     shown = true;
     char stock_key[23];
-    std::snprintf(stock_key, sizeof stock_key, "%-2.2s%-20.20s", line.warehouse, line.product);
+    set_stock_key(stock_key, line.warehouse, line.product);
     const std::string number = b2b_line_po_create(stock_key, due.c_str(), line, include_in_mrp, order);
     if (write_order_xref(directory.c_str(), key, number.c_str()) != -1)
       fpopmsg("po_xref_not_written", trimmed_right(key).c_str(), dbi_error_text(), 0);

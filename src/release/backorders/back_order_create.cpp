@@ -11,6 +11,7 @@
 #include "platform/core/numbers.h"
 #include "platform/core/printlog.h"
 #include "platform/core/strings.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/globals/keys.h"
@@ -239,14 +240,6 @@ class BackOrderDocument {
   TransactionScope scope_;
 };
 
-// The despatch group's work file, open for the whole creation.
-struct work_file_guard {
-  int handle = -1;
-  ~work_file_guard() {
-    if (handle >= 0) dbi_close(handle, 0);
-  }
-};
-
 }  // namespace
 
 int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, int kind, double* back_order_value,
@@ -272,15 +265,16 @@ int create_back_order(ophead_rec* header, int ophead, int opdet, int decimals, i
     pass.group = !pass.split;
   }
   const bool operator_present = !(order && (order->mode & order_mode::no_operator));
-  work_file_guard work_file;
+  // The despatch group's work file, open for the whole creation.
+  TableHandle work_file;
   if (work_file_mode) {
-    work_file.handle = open_split_work_file(work_text);
-    if (work_file.handle < 0) {
+    work_file = TableHandle(open_split_work_file(work_text));
+    if (work_file.handle() < 0) {
       tell(operator_present, "split_work_file_error", work_text);
       if (work_text) work_text[0] = '\0';
       return 0;
     }
-    pass.work_file = work_file.handle;
+    pass.work_file = work_file.handle();
   }
   const std::string source_no = padded(header->order_no);
   pass.source_no = source_no;

@@ -1,5 +1,6 @@
 // Key 1 of stock.m: the warehouse (2 characters) and the product (20), each
-// cut and blank-padded to its width ("%-2.2s%-20.20s").
+// cut and blank-padded to its width ("%-2.2s%-20.20s"); and the keys of the
+// queue and allocation rows that start with it.
 #pragma once
 
 #include <cstddef>
@@ -25,3 +26,11 @@ void set_stock_key(char (&key)[N], const char* warehouse, const char* product) {
 // The key written into the row's warehouse and product (the product ended by
 // its zero byte).
 void set_stock_key(stock_rec& row, const char* warehouse, const char* product);
+
+// Key 1 of stque.m: the stock key and the queue sequence (6), blank-padded.
+std::string stock_queue_key(const char* warehouse, const char* product, const char* sequence);
+
+// Key 1 of stalloc.m: the queue key and the allocation reference (15: the
+// demand letter, the order number and the line), blank-padded.
+std::string stock_allocation_key(const char* warehouse, const char* product, const char* sequence,
+                                 const char* reference);

@@ -14,6 +14,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/purchasing/masked_series.h"
 #include "src/stock/postings/variance_rows.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/lot_browses.h"
@@ -153,9 +154,9 @@ TEST(Lots, ALotsDetailsAreCopiedToAnItemOfTheSameGroupOnly) {
   Lots l("lot_copy", {{"STLOTGROUP", "A"}});
   l.add(lot_row("01", "P1", "L1", "GRP"));
   stock_rec same{}, other{};
-  std::snprintf(same.warehouse, sizeof same.warehouse + sizeof same.product, "%-2.2s%-20.20s", "02", "P1");
+  set_stock_key(same, "02", "P1");
   std::snprintf(same.analysis_a, sizeof same.analysis_a, "GRP");
-  std::snprintf(other.warehouse, sizeof other.warehouse + sizeof other.product, "%-2.2s%-20.20s", "03", "P1");
+  set_stock_key(other, "03", "P1");
   std::snprintf(other.analysis_a, sizeof other.analysis_a, "OTHER");
   const std::string capture = l.company_.operator_keys("<ENTER>\n");
   EXPECT_EQ(CopyLotDetail("01P1                  ", &same, "L1"), -1);

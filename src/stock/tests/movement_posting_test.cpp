@@ -23,6 +23,7 @@
 #include "src/stock/postings/project_lists.h"
 #include "src/stock/postings/variance_rows.h"
 #include "src/stock/queues/queue_records.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
@@ -43,7 +44,7 @@ class Postings {
     if (*features) company_.install(features);
     stock_fixture::SettingBuffers().load();
     stock_settings.stock_run_mode = 2;
-    std::snprintf(stock_.warehouse, sizeof stock_.warehouse + sizeof stock_.product, "%-2.2s%-20.20s", "01", "P1");
+    set_stock_key(stock_, "01", "P1");
     std::snprintf(stock_.nl_ref_code, sizeof stock_.nl_ref_code + 1, "%-4.4s", "R1");
   }
   ~Postings() { FileCloseAll(); }

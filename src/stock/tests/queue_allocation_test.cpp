@@ -18,6 +18,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
 
@@ -40,7 +41,7 @@ class Allocations {
     if (*features) company_.install(features);
     stock_fixture::SettingBuffers().load();
     stock_settings.stock_run_mode = 2;
-    std::snprintf(stock_.warehouse, sizeof stock_.warehouse + sizeof stock_.product, "%-2.2s%-20.20s", "01", "P1");
+    set_stock_key(stock_, "01", "P1");
   }
 
   void add(const char* seq, double free, double unit_cost = 1, const char* expiry = "", const char* inspected = "Y") {

@@ -17,6 +17,7 @@
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/queues/project_reservations.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 #include "tools/other_process.h"
 
@@ -42,7 +43,7 @@ class Receipts {
     first.unit_cost = 5;
     company_.write(company_.stock_path("stque.m"), &first, sizeof first);
     stock_rec row{};
-    std::snprintf(row.warehouse, sizeof row.warehouse + sizeof row.product, "%-2.2s%-20.20s", "01", "P1");
+    set_stock_key(row, "01", "P1");
     row.qty_in_stock = 10;
     row.on_order_qty = 6;
     row.average_cost = 5;

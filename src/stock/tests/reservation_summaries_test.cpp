@@ -15,6 +15,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/reservation_entry.h"
 #include "src/stock/reservations/reservation_summaries.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ class Summaries {
   }
   void batch(const char* product, const char* seq, const char* batch, double remaining, double free) {
     stque_rec record{};
-    std::snprintf(record.queue_key, sizeof record.queue_key, "%-2.2s%-20.20s%s", "01", product, seq);
+    std::snprintf(record.queue_key, sizeof record.queue_key, "%s", stock_queue_key("01", product, seq).c_str());
     std::snprintf(record.batch, sizeof record.batch, "%s", batch);
     std::snprintf(record.inspected, sizeof record.inspected, "Y");
     record.qty_remaining = remaining;

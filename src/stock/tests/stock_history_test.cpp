@@ -17,6 +17,7 @@
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/history/stock_history.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST(StockHistory, AHistoryTableThatCannotBeOpenedIsShownOnceAndNotedAtTheEnd) {
   StockCompany company("history_missing");
   company.build({{"STBATINFO", "NO"}});
   stock_rec row{};
-  std::snprintf(row.warehouse, sizeof row.warehouse + sizeof row.product, "%-2.2s%-20.20s", "01", "P1");
+  set_stock_key(row, "01", "P1");
   company.write(company.stock_path("stock.m"), &row, sizeof row);
   const std::string dir = company.dir();
   EXPECT_EXIT(

@@ -17,6 +17,7 @@
 #include "platform/screen/screen_session.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/rows/stkhst_table.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace traced_fixture {
@@ -39,7 +40,7 @@ class Company {
     stock_fixture::SettingBuffers().load();
     stock_settings.stock_run_mode = 2;
     stock_rec row{};
-    std::snprintf(row.warehouse, sizeof row.warehouse + sizeof row.product, "%-2.2s%-20.20s", "01", "P1");
+    set_stock_key(row, "01", "P1");
     std::snprintf(row.serial_flag, sizeof row.serial_flag, "%s", serial_flag);
     std::snprintf(row.batch_flag, sizeof row.batch_flag, "%s", batch_flag);
     std::snprintf(row.unit, sizeof row.unit, "EACH");

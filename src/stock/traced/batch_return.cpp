@@ -14,6 +14,7 @@
 #include "platform/core/paths.h"
 #include "platform/core/run.h"
 #include "platform/core/sysrec.h"
+#include "platform/core/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -49,20 +50,22 @@ class ReturnWorkTable {
     char name[32], path[512];
     std::snprintf(name, sizeof name, "ba%05d.t", uniqueno());
     path_ = evalpath(path, system_directory("WORKDD").c_str(), name);
-    if (dbi_create(path_.c_str(), 0, kRowLength, 1, 0, 0, 28, 30, 40, 278, 28, 308, 28, 338, 28, 0, 0) >= 0)
-      handle_ = dbi_open(path_.c_str(), 2, 0, 0);
+    if (dbi_create(path_.c_str(), 0, kRowLength, 1, 0, 0, 28, 30, 40, 278, 28, 308, 28, 338, 28, 0, 0) >= 0) {
+      const int handle = dbi_open(path_.c_str(), 2, 0, 0);
+      table_ = TableHandle(handle < 0 ? -1 : handle);
+    }
   }
   ~ReturnWorkTable() {
-    if (handle_ >= 0) dbi_close(handle_, 0);
+    table_.close();  // before the table is dropped
     dbi_drop(path_.c_str(), 0, 0);
   }
   ReturnWorkTable(const ReturnWorkTable&) = delete;
   ReturnWorkTable& operator=(const ReturnWorkTable&) = delete;
-  int handle() const { return handle_; }
+  int handle() const { return table_.handle(); }
 
  private:
   std::string path_;
-  int handle_ = -1;
+  TableHandle table_;
 };
 
 // Reads the queue record to return into, with its lock in transaction mode

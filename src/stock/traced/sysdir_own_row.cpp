@@ -27,26 +27,24 @@ void row_key(char (&key)[sizeof(sysdir_rec::key_name)], const char* name) {
 
 }  // namespace
 
-SysdirOwnRow::SysdirOwnRow() {
-  const std::string path = std::string(FilePrefix(SYSDIR_FILE_NUMBER)) + FileName(SYSDIR_FILE_NUMBER);
-  AOpen(path.c_str(), nullptr, kUpdateMode, &handle_, 0, 0);
-}
+SysdirOwnRow::SysdirOwnRow()
+    : table_(std::string(FilePrefix(SYSDIR_FILE_NUMBER)) + FileName(SYSDIR_FILE_NUMBER), kUpdateMode) {}
 
+// The table closes after, keeping the status code as well.
 SysdirOwnRow::~SysdirOwnRow() {
-  if (handle_ < 0) return;
+  if (!ok()) return;
   const int status = *Geterrcode();
-  dbi_unlock(handle_, 0);
-  dbi_close(handle_, 0);
+  dbi_unlock(table_.handle(), 0);
   *Geterrcode() = status;
 }
 
 int SysdirOwnRow::read_locked(const char* name, int wait_seconds) {
-  if (handle_ < 0) return -1;
+  if (!ok()) return -1;
   LockWait wait(std::string("system key ") + name);
   for (;;) {
     char key[sizeof(sysdir_rec::key_name)];
     row_key(key, name);
-    const int status = ARead(handle_, readmode::exact, key, 1, lockflag::lock, &row_, kRowLength);
+    const int status = ARead(table_.handle(), readmode::exact, key, 1, lockflag::lock, &row_, kRowLength);
     if (status != dbstatus::locked) return status;
     if (!run_attended()) {
       if (!wait.again()) return status;
@@ -60,17 +58,17 @@ const char* SysdirOwnRow::value_of(const char* name, bool* found) {
   char key[sizeof(sysdir_rec::key_name)];
   row_key(key, name);
   sysdir_rec row{};
-  const bool read = handle_ >= 0 && ARead(handle_, readmode::exact, key, 1, lockflag::none, &row, kRowLength) >= 0;
+  const bool read = ok() && ARead(table_.handle(), readmode::exact, key, 1, lockflag::none, &row, kRowLength) >= 0;
   if (found) *found = read;
   std::snprintf(value_, sizeof value_, "%s", read ? row.value : "");
   for (std::size_t n = std::strlen(value_); n > 0 && value_[n - 1] == ' '; --n) value_[n - 1] = '\0';
   return value_;
 }
 
-int SysdirOwnRow::rewrite() { return ARewrite(handle_, &row_, kRowLength, 0); }
+int SysdirOwnRow::rewrite() { return ARewrite(table_.handle(), &row_, kRowLength, 0); }
 
-int SysdirOwnRow::write_new() { return AWrite(handle_, &row_, kRowLength, 0); }
+int SysdirOwnRow::write_new() { return AWrite(table_.handle(), &row_, kRowLength, 0); }
 
 void SysdirOwnRow::unlock() {
-  if (handle_ >= 0) dbi_unlock(handle_, 0);
+  if (ok()) dbi_unlock(table_.handle(), 0);
 }

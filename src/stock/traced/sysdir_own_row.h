@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/sysrec.h"
+#include "src/datafile/directory/path_table.h"
 
 class SysdirOwnRow {
  public:
@@ -12,7 +13,7 @@ class SysdirOwnRow {
   SysdirOwnRow(const SysdirOwnRow&) = delete;
   SysdirOwnRow& operator=(const SysdirOwnRow&) = delete;
 
-  bool ok() const { return handle_ >= 0; }
+  bool ok() const { return table_.handle() >= 0; }
   // Reads the named row with its lock into row(); while another user holds
   // it, waits wait_seconds between tries (0: reads again at once), bounded
   // when no operator can answer. The read's status (-2 missing).
@@ -26,7 +27,7 @@ class SysdirOwnRow {
   sysdir_rec& row() { return row_; }
 
  private:
-  int handle_ = -1;
+  PathTable table_;
   sysdir_rec row_{};
   char value_[sizeof(sysdir_rec::value)] = {};
 };

@@ -13,6 +13,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/status_quantities.h"
 
 namespace {
@@ -51,7 +52,7 @@ double stock_row_free_now(const stock_rec& row) {
   stock_xstruct reservations{};
   if (UsingDA0481() || UsingDA0558()) {
     char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.warehouse, row.product);
+    set_stock_key(key, row.warehouse, row.product);
     FXSelect(stock_file, stockrs_file);
     FXSelect(stock_file, stockrv_file);
     if (!FileReadx(stock_file, reread_instance, -1, "D", 1, key, 0, &current, &reservations, 0, 0,
@@ -64,7 +65,7 @@ double stock_row_free_now(const stock_rec& row) {
 double stock_row_free_as_given(const stock_rec& row) {
   if (!UsingDA0481() && !UsingDA0558()) return stock_row_free(row, 0, 0);
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.warehouse, row.product);
+  set_stock_key(key, row.warehouse, row.product);
   stock_rec current{};
   stock_xstruct reservations{};
   FXSelect(stock_file, stockrs_file);

@@ -20,6 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/purchase_service_table.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_line_screen.h"
@@ -99,7 +100,7 @@ int service_browse(char* chosen, int file, int kind, const char* item, int line_
 
 int ec_gfp_product_browse(char* chosen, const char* warehouse, const char* item, int line_kind, int arrival) {
   char start[32];
-  std::snprintf(start, sizeof start, "%-2.2s%-20.20s", warehouse ? warehouse : "", item ? item : "");
+  set_stock_key(start, warehouse, item);
   return product_browse(chosen, start, 1, line_kind, arrival);
 }
 
@@ -154,7 +155,7 @@ bool ec_gfp_item_weight(const char* warehouse, const char* item, int line_kind, 
   double own_weight = 0;
   bool found = false;
   if (warehouse && !trimmed_right(warehouse).empty() && ec_st_installed()) {
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, item ? item : "");
+    set_stock_key(key, warehouse, item);
     stock_rec stock{};
     found = FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0) != 0;
     own_weight = stock.weight;
@@ -186,7 +187,7 @@ int ec_gfp_copy(const char* warehouse, const char* item, int line_kind, int arri
   const bool product = !trimmed_right(warehouse ? warehouse : "").empty() && ec_st_installed();
   char key[32];
   if (product)
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, item ? item : "");
+    set_stock_key(key, warehouse, item);
   else
     std::snprintf(key, sizeof key, "%s", item ? item : "");
   const int kind = product                             ? ec_kind::stock_product

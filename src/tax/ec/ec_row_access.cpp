@@ -15,6 +15,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_trade.h"
 
@@ -221,7 +222,7 @@ void ec_po_line_weight_write(const char* po_line, const char* warehouse, const c
   }
   char item_key[32];
   if (type == 'P')
-    std::snprintf(item_key, sizeof item_key, "%-2.2s%-20.20s", warehouse ? warehouse : "", item ? item : "");
+    set_stock_key(item_key, warehouse, item);
   else
     std::snprintf(item_key, sizeof item_key, "%s", item ? item : "");
   stocke_rec item_row{};

@@ -13,6 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/ec/ec_item_states.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_stat_number.h"
@@ -82,7 +83,7 @@ LineGoods goods_of(const opdete_rec& line, bool line_found, bool sales, const ch
   char our_state[4] = {};
   if (!blank(warehouse)) {
     char key[32];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, text(item).c_str());
+    set_stock_key(key, warehouse, text(item).c_str());
     ec_item_ssd_state(&item_row, our_state, key, ec_kind::stock_product);
   } else {
     ec_item_ssd_state(&item_row, our_state, text(item).c_str(),
@@ -189,7 +190,7 @@ int ec_stat_post_transfer(const char* line_key, const char* from_warehouse, cons
   if (ec_ssd_state_non_ec(destination.c_str()) || ec_ssd_state_non_ec(source.c_str())) return 0;
 
   char key[32];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", text(from_warehouse).c_str(), text(product).c_str());
+  set_stock_key(key, text(from_warehouse).c_str(), text(product).c_str());
   stocke_rec item{};
   const bool found = ec_item_read(key, &item, nullptr, nullptr, ec_kind::stock_product) != 0;
   isstat_rec row{};

@@ -12,6 +12,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/locked_reads.h"
 
 namespace {
@@ -87,7 +88,7 @@ int tax_report_detail_write(const char* document_type, const char* document_numb
                             int decimals) {
   cetaxrpd_rec row{};
   if (!tax_report_next_key(&row, document_type, document_number)) return 0;
-  std::snprintf(row.stock_key, sizeof row.stock_key, "%-2.2s%-20.20s", line->warehouse, line->product);
+  set_stock_key(row.stock_key, line->warehouse, line->product);
   std::snprintf(row.use_code, sizeof row.use_code, "%s", extension->use_code);
   std::snprintf(row.vat_code, sizeof row.vat_code, "%s", line->vat_code);
   std::snprintf(row.excise_code, sizeof row.excise_code, "%s", extension->excise_code);

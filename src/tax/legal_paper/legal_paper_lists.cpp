@@ -19,6 +19,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/text_fitting.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/tax/legal_paper/document_line_cursor.h"
 
@@ -79,7 +80,7 @@ std::string comment_source(char object, const opheadl_rec& header_lp, const ophe
   char source[23] = "";
   if (object == '1') std::snprintf(source, sizeof source, "%.2s", header_lp.del_state);
   if (object == '2') std::snprintf(source, sizeof source, "%.8s", header.customer);
-  if (object == '3') std::snprintf(source, sizeof source, "%-2.2s%-20.20s", line.warehouse, line.product);
+  if (object == '3') set_stock_key(source, line.warehouse, line.product);
   return source;
 }
 

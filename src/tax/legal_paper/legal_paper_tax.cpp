@@ -19,6 +19,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
@@ -163,7 +164,7 @@ int lp_tax_determine_line(const char* cust_icms_taxop, const char* cust_ipi_taxo
       product_ipi = service.ipi_taxop;
     }
   } else {
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", warehouse, product);
+    set_stock_key(key, warehouse, product);
     if (!FileRead(stockl_file, second_instance, "D", 1, key, 0, item, 0)) {
       fpopmsg("no_stock_lp", key, 0);
       return 0;

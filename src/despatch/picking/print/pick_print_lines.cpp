@@ -16,6 +16,7 @@
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/print/pick_sort_table.h"
 #include "src/pricing/units/line_units.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void read_stock(pick_run& run) {
   const oppick_rec& row = run.pick_row;
   if (!row.stock_wh[0]) return;
   char key[23];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.stock_wh, row.product);
+  set_stock_key(key, row.stock_wh, row.product);
   run.status = ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
   if (run.status >= 0) return;
   // A stock table that fails is kept for the print to tell; the row still
@@ -104,10 +105,10 @@ void set_batch(pick_run& run) {
     return;
   }
   char key[44];
-  std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-6.6s%-15.15s", row.stock_wh, row.product, row.queue_seq,
-                run.alloc_ref.c_str());
-  char queue_key[29] = {};
-  std::memcpy(queue_key, key, 28);
+  std::snprintf(key, sizeof key, "%s",
+                stock_allocation_key(row.stock_wh, row.product, row.queue_seq, run.alloc_ref.c_str()).c_str());
+  char queue_key[29];
+  std::snprintf(queue_key, sizeof queue_key, "%s", stock_queue_key(row.stock_wh, row.product, row.queue_seq).c_str());
   const int queue_read =
       ARead(run.stque_handle, readmode::exact, queue_key, 1, lockflag::none, &run.queue_row, sizeof run.queue_row);
   if (queue_read >= 0) {

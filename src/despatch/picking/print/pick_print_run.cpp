@@ -26,6 +26,7 @@
 #include "src/despatch/picking/print/pick_sort_table.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_transaction.h"
+#include "src/stock/rows/stock_key.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ void long_description(pick_run& run) {
     if (status >= 0) copy_text(p.stock_long_desc, sizeof p.stock_long_desc, service.description2, 41);
   } else {
     char key[23];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", row.stock_wh, row.product);
+    set_stock_key(key, row.stock_wh, row.product);
     const int status =
         ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
     if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);

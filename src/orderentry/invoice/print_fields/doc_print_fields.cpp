@@ -17,6 +17,7 @@
 #include "src/orderentry/invoice/alt_curr_print_list.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/stock/rows/stock_key.h"
 #include "src/tax/excise/excise_codes.h"
 
 namespace {
@@ -219,7 +220,7 @@ void line_excise_print_values(const opdet_rec* line, doc_stock_print_rec* stock,
   const char type = line->line_type[0];
   if (stock->reread && (type == 'P' || type == 'B' || type == 'b')) {
     char key[121];
-    std::snprintf(key, sizeof key, "%-2.2s%-20.20s", line->warehouse, line->product);
+    set_stock_key(key, line->warehouse, line->product);
     if (!FileRead(stock_row_file, 1, "D", 1, key, 0, &stock->stock, 0)) stock->stock = stock_rec{};
   }
   if (!LegalPaperIndia()) return;
