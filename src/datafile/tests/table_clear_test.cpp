@@ -81,10 +81,12 @@ class TableClearTest : public testing::Test {
     company_.add_order("A2");
     for (const char* invoice : {"I1", "I2", "I3"}) add_invoice(invoice);
   }
+  // A row as long as the table's record, whichever definition registered
+  // the table first (the contracts' own row is longer than this test's).
   void add_invoice(const char* invoice) {
-    char row[kHistoryLength] = {};
-    std::snprintf(row, sizeof row, "%-9s", invoice);
-    ASSERT_EQ(FileWrite(kHistory, 2, row, 0), 1);
+    std::vector<char> row(static_cast<std::size_t>(dictionary::registered_file(kHistory)->record_length) + 1, '\0');
+    std::snprintf(row.data(), row.size(), "%-9s", invoice);
+    ASSERT_EQ(FileWrite(kHistory, 2, row.data(), 0), 1);
   }
   std::string history() const { return company_.dir() + "/rb/rbihist.m"; }
   std::string orders() const { return company_.dir() + "/op/ophead.m"; }
