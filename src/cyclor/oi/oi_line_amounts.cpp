@@ -46,7 +46,7 @@ void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts) {
 }
 
 void oi_get_line_amounts(const opdet_rec* line, line_amounts* amounts) {
-  for (const auto& field : kAmountFields) amounts->*field.kept = load_unaligned(&(line->*field.row));
+  for (const auto& field : kAmountFields) store_unaligned(&(amounts->*field.kept), load_unaligned(&(line->*field.row)));
   std::memcpy(amounts->vat_ind, line->vat_ind, sizeof amounts->vat_ind);
 }
 

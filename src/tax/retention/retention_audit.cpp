@@ -8,6 +8,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "src/common/general_text.h"
 #include "src/common/system_log.h"
 #include "src/datafile/settings/number_series.h"
@@ -31,7 +32,8 @@ bool type_percentage(const char* code, const char* type, double* percentage) {
     const std::string held = fit_text(row.types[t], retention_type_width);
     if (blank_text(held.c_str(), retention_type_width)) break;
     if (held == wanted) {
-      *percentage = row.percentages[t];
+      // The percentage may lie at an odd offset of the caller's packed row.
+      store_unaligned(percentage, load_unaligned(&row.percentages[t]));
       return true;
     }
   }
