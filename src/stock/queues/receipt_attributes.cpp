@@ -68,7 +68,7 @@ int form_or_keys(bool form, int inspection_flag, stque_rec* record, int silent, 
 int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stock, stque_rec* record,
                          const char* po_line_key, void* po_line_record, void* stock_extension) {
   record->qty_free = record->qty_remaining;
-  for (std::size_t n = 0; n < std::size(record->reserved_values); ++n)
+  for (std::size_t n = 0; n < sizeof record->reserved_values / sizeof record->reserved_values[0]; ++n)
     store_unaligned(&record->reserved_values[n], 0.0);
   std::snprintf(record->reserved_text_260, sizeof record->reserved_text_260, "%10s", "");
   std::snprintf(record->reserved_text_272, sizeof record->reserved_text_272, "%4s", "");

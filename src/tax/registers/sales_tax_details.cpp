@@ -118,7 +118,7 @@ void tax_details_show(const ophead_rec* header, ophead_xstruct* extension, int m
   }
   tax_display display{};
   std::memset(extension->stax_code, 0, sizeof extension->stax_code);
-  for (std::size_t n = 0; n < std::size(extension->stax_amount); ++n) store_unaligned(&extension->stax_amount[n], 0.0);
+  for (std::size_t n = 0; n < sizeof extension->stax_amount / sizeof extension->stax_amount[0]; ++n) store_unaligned(&extension->stax_amount[n], 0.0);
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", header->customer);
   slcust_rec customer{};
