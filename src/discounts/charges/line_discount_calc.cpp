@@ -16,6 +16,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "platform/core/strings.h"
 #include "src/cyclor/oi/order_context.h"
+#include "src/charges/charge_table_reads.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
@@ -72,9 +73,12 @@ void discount_year_text(char (&year)[5], const char* year_text) {
   std::snprintf(year, sizeof year, "%4d", full < 0 ? 0 : full);
 }
 
-void keep_stored_discounts(LinkedList* repository, LinkedList* classes, const char* entity_key) {
+bool keep_stored_discounts(LinkedList* repository, LinkedList* classes, const char* entity_key) {
   CGClearRepList(repository);
-  CGRepLoadList(repository, 'Y', classes, "OPORD", entity_key);
+  const int failed_before = cg_failed_read_count();
+  (void)CGRepLoadList(repository, 'Y', classes, "OPORD", entity_key);  // failed reads are counted
+  return cg_failed_read_count() == failed_before ||
+         document_failed(std::string("the stored discounts of ") + trimmed_right(entity_key) + " could not be read");
 }
 
 double discount_list_total(LinkedList* repository, int decimals) {
@@ -160,8 +164,12 @@ bool line_discount_calc(order_ctx* order, line_ctx* context) {
                             "sop_order_detail", "OPORD", entities, classes, schemes, line_list, date.c_str(), year,
                             currency.sl_period, currency.sl_curr_type, 0, customer.c_str(), order_no.c_str(),
                             line_key.c_str(), "L", currency.base_currency,
-                            transaction_currency.c_str()) == cg_calculation_failed)
-      keep_stored_discounts(line_list, classes, line_key.c_str());
+                            transaction_currency.c_str()) == cg_calculation_failed &&
+        !keep_stored_discounts(line_list, classes, line_key.c_str())) {
+      disc_recalc_switch(1);
+      release_lists(classes, entities, schemes);
+      return false;  // the prices stay; nothing is stored over the rows not read
+    }
     disc_recalc_switch(1);
   }
 

@@ -33,7 +33,9 @@ void discount_year_text(char (&year)[5], const char* year_text);
 // After a charge calculation of the entity (order or line key) that failed:
 // the list holds the entity's stored discounts again, so that nothing is
 // shown or stored over them that the calculation could not tell.
-void keep_stored_discounts(LinkedList* repository, LinkedList* classes, const char* entity_key);
+// False when a stored row could not be read back: the list is then short of
+// rows and must not be stored over them (the open document is failed).
+[[nodiscard]] bool keep_stored_discounts(LinkedList* repository, LinkedList* classes, const char* entity_key);
 
 // Sum of the list's charge values, each rounded to the decimals.
 double discount_list_total(LinkedList* repository, int decimals);

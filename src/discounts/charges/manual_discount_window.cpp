@@ -109,7 +109,7 @@ void refresh(window_state& w) {
                             w.lists.schemes, w.repository, date.c_str(), w.year, period.c_str(),
                             currency_type.c_str(), w.enquiry ? 1 : 0, customer.c_str(), w.order_no.c_str(),
                             w.entity_key.c_str(), w.level, base.c_str(), currency.c_str()) == cg_calculation_failed)
-      keep_stored_discounts(w.repository, w.lists.classes, w.entity_key.c_str());
+      (void)keep_stored_discounts(w.repository, w.lists.classes, w.entity_key.c_str());  // a short list fails the document
     disc_recalc_switch(1);
   }
   CGClearSchemeList(w.lists.schemes);

@@ -71,7 +71,7 @@ void calculate(order_ctx* order, discount_lists& lists) {
                           date.c_str(), year, currency.sl_period, currency.sl_curr_type, 0, customer.c_str(),
                           order_no.c_str(), order_no.c_str(), "O", currency.base_currency,
                           transaction_currency.c_str()) == cg_calculation_failed)
-    keep_stored_discounts(lists.repository, lists.classes, order_no.c_str());
+    (void)keep_stored_discounts(lists.repository, lists.classes, order_no.c_str());  // a short list fails the order
   disc_recalc_switch(1);
 }
 
