@@ -187,10 +187,10 @@ void nl_generate_master(const char* code, const char* directory, const void* cos
   TransactionScope rows;
   const bool made = generate_level(code, directory, cost_centre_row, account_row, cost_centre_length,
                                    account_length, segment_lengths);
-  const int status = *Geterrcode();
-  if (made)
-    (void)rows.commit();  // a failed commit leaves no row of the code
-  else
+  int status = *Geterrcode();
+  if (!made)
     rows.fail("the nominal code could not be made with its summary codes");
+  else if (!rows.commit())
+    status = dbstatus::error;  // no row of the code stands: the status code says so
   *Geterrcode() = status;
 }
