@@ -2,19 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "src/assets/fa_asset_menu.h"
 #include "src/assets/fa_template_session.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-
-namespace {
-
-template <std::size_t N, std::size_t M>
-void copy_text(char (&to)[N], const char (&from)[M]) {
-  std::snprintf(to, N, "%.*s", static_cast<int>(M < N ? M : N - 1), from);
-}
-
-}  // namespace
 
 void fa_asset_pick_defaults(fa_entry_session* s) {
   famast_rec asset{};

@@ -125,12 +125,12 @@ int compare(const TokenValue& left, const TokenValue& right, int* order) {
   } else if ((l == tvtype::date && r == tvtype::text) || (l == tvtype::text && r == tvtype::date)) {
     const char* text = tv_text(l == tvtype::text ? left : right);
     const long day = text && std::strlen(text) <= 10 ? datchk(text) : -1;
-    if (day < 0) return cgcalc_error::date_text;
+    if (day < 0) return cgcalc_error::text_not_a_date;
     const long date = tv_integer(l == tvtype::date ? left : right);
     *order = l == tvtype::date ? sign_of(static_cast<double>(date - day)) : sign_of(static_cast<double>(day - date));
   } else if ((l == tvtype::date && r == tvtype::number) || (l == tvtype::number && r == tvtype::date)) {
     const double number = tv_number(l == tvtype::number ? left : right);
-    if (!(number > 0) || whole(number) != number) return cgcalc_error::date_number;
+    if (!(number > 0) || whole(number) != number) return cgcalc_error::number_not_a_day;
     const double day = tv_integer(l == tvtype::date ? left : right);
     *order = l == tvtype::date ? sign_of(day - number) : sign_of(number - day);
   } else {

@@ -27,12 +27,6 @@ long month_end(long day) {
   return day_of(1, m + 1, y) - 1;
 }
 
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
-
 long apply_payment_days(long day, const char* const (&entries)[3]) {
   int d, m, y;
   if (datetodmy(day, &d, &m, &y) < 0) return day;

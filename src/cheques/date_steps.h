@@ -5,8 +5,6 @@
 
 // The last day of the month of a day number.
 long month_end(long day);
-// "dd/mm/yy" of a day number; empty for no day.
-std::string date_text(long day);
 // The date moved to the payment days (three four-character entries: a day
 // of the month, "F " the month's end, blank none): the first entry on or
 // after the date's day, else the first entry's day in the next month. A

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "src/cheques/date_steps.h"

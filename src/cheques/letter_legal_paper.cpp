@@ -5,21 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "src/cheques/letter_rows.h"
 #include "src/cheques/paydet_block.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
-
-namespace {
-
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-}  // namespace
 
 std::vector<std::pair<const char*, std::string>> letter_legal_paper_fields(
     const letter_rec& letter, const ophead_rec& header, const ophead_xstruct& header_ext,
@@ -34,13 +26,13 @@ std::vector<std::pair<const char*, std::string>> letter_legal_paper_fields(
   char customer_method[8] = "", order_method[8] = "";
   customer_pay_method(customer_method, customer, customer_ext);
   header_pay_method(order_method, header, header_ext);
-  return {{"no_in_series_lp", text_of(letter.sequence)},
+  return {{"no_in_series_lp", field_text_untrimmed(letter.sequence)},
           {"cust_pay_meth_lp", customer_method},
           {"ord_pay_meth_lp", order_method},
-          {"transit_code_lp", text_of(order.transit_code)},
-          {"use_code_lp", text_of(order.use_code)},
-          {"mode_of_tran_lp", text_of(order.mode_of_tran)},
-          {"del_state_lp", text_of(order.del_state)},
-          {"nature_of_op_lp", text_of(operation.nature_of_op)},
-          {"desc_of_op_lp", text_of(operation.description)}};
+          {"transit_code_lp", field_text_untrimmed(order.transit_code)},
+          {"use_code_lp", field_text_untrimmed(order.use_code)},
+          {"mode_of_tran_lp", field_text_untrimmed(order.mode_of_tran)},
+          {"del_state_lp", field_text_untrimmed(order.del_state)},
+          {"nature_of_op_lp", field_text_untrimmed(operation.nature_of_op)},
+          {"desc_of_op_lp", field_text_untrimmed(operation.description)}};
 }

@@ -35,7 +35,7 @@ date_parts parts_of(const std::string& date) {
 // "%02d/%02d/%02d" of the parts; only their last two digits fit a dd/mm/yy text.
 unsigned two_digit(int value) { return static_cast<unsigned>(value < 0 ? -value : value) % 100u; }
 
-std::string date_text(int day, int month, int year) {
+std::string two_digit_date(int day, int month, int year) {
   char text[16];
   std::snprintf(text, sizeof text, "%02u/%02u/%02u", two_digit(day), two_digit(month),
                 two_digit(year));
@@ -83,8 +83,8 @@ std::string advance_weeks(const std::string& date, int weeks) {
 std::string advance_years(const std::string& date, int years) {
   const date_parts parts = parts_of(date);
   const int year = (parts.year + years) % 100;
-  std::string text = date_text(parts.day, parts.month, year);
-  if (!valid_date(text) && parts.day == 29 && parts.month == 2) text = date_text(28, 2, year);
+  std::string text = two_digit_date(parts.day, parts.month, year);
+  if (!valid_date(text) && parts.day == 29 && parts.month == 2) text = two_digit_date(28, 2, year);
   return text;
 }
 
@@ -96,8 +96,8 @@ std::string advance_months(const std::string& date, int months, bool end_of_mont
     parts.year = next_year(parts.year);
   }
   char text[16];
-  std::snprintf(text, sizeof text, "%s", date_text(end_of_month ? 31 : parts.day, parts.month,
-                                                   parts.year).c_str());
+  std::snprintf(text, sizeof text, "%s",
+                two_digit_date(end_of_month ? 31 : parts.day, parts.month, parts.year).c_str());
   date_step_back(text);
   return text;
 }
@@ -110,7 +110,7 @@ long date_step_back(char* date) {
     const date_parts parts = parts_of(date);
     int day = parts.day - 1;
     if (day <= 0) day = 31;
-    std::memcpy(date, date_text(day, parts.month, parts.year).c_str(), 9);
+    std::memcpy(date, two_digit_date(day, parts.month, parts.year).c_str(), 9);
     result = datchk(date);
   }
   return result;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/globals/globals.h"
 
@@ -88,6 +89,7 @@ TEST(Dates, EveryDayRoundTripsThroughItsText) {
     ASSERT_EQ(reference_day(d, m, y), day);
     char text[9];
     datconv(text, day);
+    ASSERT_EQ(date_text(day), text);
     if (y >= 1950 && y <= 2049) {
       ASSERT_EQ(datchk(text), day) << text;
     }
@@ -101,6 +103,7 @@ TEST(Dates, DayOutsideTheRangeWritesAnEmptyDate) {
   for (long day : {0L, -1L, kLastDay + 1, 999999L}) {
     char text[9] = "xxxxxxx";
     EXPECT_STREQ(datconv(text, day), "") << day;
+    EXPECT_EQ(date_text(day), "") << day;
     char full[11] = "xxxxxxxxx";
     EXPECT_STREQ(numdat(full, day, "/224E   "), "") << day;
     int d = 7;

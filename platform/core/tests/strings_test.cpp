@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 
@@ -101,6 +102,65 @@ TEST(Strings, FieldTextsWithoutTrailingBlanks) {
   EXPECT_EQ(field_text(row + 2, 4), "AB");
   EXPECT_EQ(field_text("ab  \0zz", 8), "ab");
   EXPECT_EQ(field_text(nullptr, 4), "");
+  // Untrimmed: the same stop at the zero byte or the width, blanks kept.
+  EXPECT_EQ(field_text_untrimmed(row + 2, 6), "AB  ne");
+  EXPECT_EQ(field_text_untrimmed("ab  \0zz", 8), "ab  ");
+  EXPECT_EQ(field_text_untrimmed(nullptr, 4), "");
+  struct {
+    char code[4];
+    char next[3];
+  } packed = {{'A', ' ', 'C', ' '}, {'x', 'y', '\0'}};
+  EXPECT_EQ(field_text_untrimmed(packed.code), "A C ");
+  EXPECT_EQ(field_text(packed.code), "A C");
+}
+
+TEST(Strings, CopyTextStopsAtWidthSizeAndEndByte) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+    std::size_t size;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"abcdef", 3, 8, "abc"},   // the width cuts
+      {"abcdef", 10, 4, "abc"},  // the destination cuts
+      {"ab", 10, 8, "ab"},       // the text ends first
+      {"ab  ", 4, 8, "ab  "},    // blanks are kept, nothing pads
+      {nullptr, 4, 8, ""},       // a null text is empty
+      {"abc", 0, 8, ""},
+  };
+  for (const Case& c : cases) {
+    char dest[8];
+    std::memset(dest, '#', sizeof dest);
+    copy_text(dest, c.size, c.text, c.width);
+    EXPECT_STREQ(dest, c.expected) << (c.text ? c.text : "null") << " " << c.width << " " << c.size;
+    const std::size_t end = std::strlen(c.expected) + 1;
+    for (std::size_t i = end; i < sizeof dest; ++i) EXPECT_EQ(dest[i], '#') << "written past the end byte at " << i;
+  }
+  char untouched[2] = "x";
+  copy_text(untouched, 0, "abc", 3);
+  EXPECT_STREQ(untouched, "x");
+  char from_null[4] = "abc";
+  copy_text(from_null, sizeof from_null, static_cast<const char*>(nullptr));
+  EXPECT_STREQ(from_null, "");
+
+  // Fields: a source field with no end byte stops at its width; a text with
+  // a zero byte inside stops there.
+  const char full[4] = {'W', 'X', 'Y', 'Z'};
+  char wide[8];
+  copy_text(wide, full);
+  EXPECT_STREQ(wide, "WXYZ");
+  char narrow[3];
+  copy_text(narrow, full);
+  EXPECT_STREQ(narrow, "WX");
+  copy_text(wide, std::string("ab\0cd", 5));
+  EXPECT_STREQ(wide, "ab");
+  copy_text(wide, std::string("0123456789"));
+  EXPECT_STREQ(wide, "0123456");
+  // The text may be the destination's own.
+  char self[8] = "abcdef";
+  copy_text(self, self + 2, 3);
+  EXPECT_STREQ(self, "cde");
 }
 
 TEST(Strings, CaseCopiesAreBounded) {

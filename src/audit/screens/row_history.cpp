@@ -73,7 +73,7 @@ const char* event_text(void* data, void*) { return EventText(static_cast<const A
 const char* by_or_in(void* data, void* message_key) {
   return ByInText(static_cast<const AuditEventRow*>(data)->audit_event, static_cast<const char*>(message_key));
 }
-const char* date_text(void* data, void*) {
+const char* event_date_text(void* data, void*) {
   static char text[9];
   AudDateText(static_cast<const AuditEventRow*>(data)->audit_date, text);
   return text;
@@ -135,7 +135,7 @@ void event_browse(History& h, LinkedList& events) {
   linkbrow_add_column_fmt(&browse, nullptr, "in", by_or_in, const_cast<char*>("in"));
   linkbrow_add_column(&browse, line.audit_user, "audit_user");
   linkbrow_add_column(&browse, line.audit_program, "audit_program");
-  linkbrow_add_column_fmt(&browse, nullptr, "audit_date", date_text, nullptr);
+  linkbrow_add_column_fmt(&browse, nullptr, "audit_date", event_date_text, nullptr);
   linkbrow_add_column_fmt(&browse, nullptr, "audit_time", time_text, nullptr);
   const struct {
     char* value;

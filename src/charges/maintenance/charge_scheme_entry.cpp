@@ -7,6 +7,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -46,7 +47,7 @@ int& browse_filter() {
 
 int scheme_filter(char* row) {
   const auto* header = reinterpret_cast<const cgchgsch_rec*>(row);
-  const std::string priority = text_of(header->priority), level = text_of(header->level);
+  const std::string priority = field_text(header->priority), level = field_text(header->level);
   switch (browse_filter()) {
     case 1: return priority == "M" && level == "O";
     case 2: return priority == "X";
@@ -64,7 +65,8 @@ std::string scheme_key(const char* scheme_code) {
 // The G/L code the scheme's charges hold (the first one's).
 std::string stored_gl_code(const char* scheme_code) {
   cgchcode_rec charge{};
-  return cg_table_read_first(cgchcode_file, scheme_key(scheme_code).c_str(), &charge) == 1 ? text_of(charge.gl_code) : "";
+  return cg_table_read_first(cgchcode_file, scheme_key(scheme_code).c_str(), &charge) == 1 ? field_text(charge.gl_code)
+                                                                                           : "";
 }
 
 // The single simple charge of a manual scheme, in one transaction.
@@ -73,7 +75,7 @@ void manual_scheme_charge(cgchgsch_rec* header, const char* gl_code) {
   std::snprintf(charge.charge_code, sizeof charge.charge_code, "%-4.4s0001", header->scheme_code);
   std::snprintf(charge.gl_code, sizeof charge.gl_code, "%s", gl_code);
   const std::string code(charge.charge_code, 8);
-  const std::string marker = text_of(header->new_scheme);
+  const std::string marker = field_text(header->new_scheme);
   TransactionScope together;
   if (charge_simple_screen(code.c_str(), &charge, header, charge_mode_maintain) != -1) {
     if (!together.commit()) fpopmsg("charge_not_saved", code.c_str(), 0);
@@ -110,7 +112,7 @@ void header_fields_save(const cgchgsch_rec& header) {
   std::memcpy(stored.description, header.description, sizeof stored.description);
   if (cg_row_put(cgchgsch_file, &stored) && together.commit()) return;
   together.fail("the scheme's header was not saved");
-  fpopmsg("scheme_not_saved", text_of(header.scheme_code).c_str(), 0);
+  fpopmsg("scheme_not_saved", field_text(header.scheme_code).c_str(), 0);
 }
 
 }  // namespace
@@ -130,7 +132,7 @@ int charge_scheme_browse(char* scheme_code, int filter) {
   std::snprintf(key, sizeof key, "%s", scheme_key(scheme_code).c_str());
   browse(4, handle, key, 4, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getfnkey() != fkey::accept) return 0;
-  std::snprintf(scheme_code, 5, "%s", text_of(row.scheme_code).c_str());
+  std::snprintf(scheme_code, 5, "%s", field_text(row.scheme_code).c_str());
   return -1;
 }
 
@@ -162,10 +164,10 @@ void scheme_header_screen(const char* scheme_code) {
     if (!cg_row_put(cgchgsch_file, &header)) return;
   }
   if (held != dbstatus::ok && refused(held = hold.take())) return;
-  const std::string priority_as_read = text_of(header.priority);
-  const bool was_saved = existed && text_of(header.new_scheme) != "NEWREC";
+  const std::string priority_as_read = field_text(header.priority);
+  const bool was_saved = existed && field_text(header.new_scheme) != "NEWREC";
   char gl_code[17] = {};
-  if (text_of(header.new_scheme) != "NEWREC")
+  if (field_text(header.new_scheme) != "NEWREC")
     std::snprintf(gl_code, sizeof gl_code, "%s", stored_gl_code(scheme_code).c_str());
   openform(form);
   putfield(form, "charge_scheme_code", header.scheme_code, 0);
@@ -212,10 +214,11 @@ void scheme_header_screen(const char* scheme_code) {
       start = field;
       continue;
     }
-    if (text_of(header.free_of_charge).empty()) std::snprintf(header.free_of_charge, sizeof header.free_of_charge, "N");
-    if (text_of(header.new_scheme) != "NEWREC") header_fields_save(header);
+    if (field_text(header.free_of_charge).empty())
+      std::snprintf(header.free_of_charge, sizeof header.free_of_charge, "N");
+    if (field_text(header.new_scheme) != "NEWREC") header_fields_save(header);
     closform(form);
-    if (!manual_priority(text_of(header.priority))) {
+    if (!manual_priority(field_text(header.priority))) {
       while (scheme_rules_screen(&header, gl_code) == 0) {
       }
     } else {
@@ -226,7 +229,7 @@ void scheme_header_screen(const char* scheme_code) {
   }
   cgchgsch_rec stored{};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  if (cg_table_read(cgchgsch_file, "D", buffer, &stored) == 1 && text_of(stored.new_scheme) == "NEWREC")
+  if (cg_table_read(cgchgsch_file, "D", buffer, &stored) == 1 && field_text(stored.new_scheme) == "NEWREC")
     cg_row_remove(cgchgsch_file, key);
   fkeys(0);
   closform(form);

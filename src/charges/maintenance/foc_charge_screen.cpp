@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -99,7 +100,7 @@ void load(const char* charge_code, charge_line_pages* pages, foc_fields* fields)
 }
 
 bool blank_goods(const charge_line_rec& line) {
-  return text_of(line.value).empty() && text_of(line.unit).empty() && text_of(line.product).empty();
+  return field_text(line.value).empty() && field_text(line.unit).empty() && field_text(line.product).empty();
 }
 
 }  // namespace
@@ -137,10 +138,10 @@ std::tuple<const char*, const char*, int> foc_charge_check(const foc_terms& t, c
     const int n = static_cast<int>(i);
     const bool counts = i == 0 || !blank_goods(line);
     if (std::atof(line.value) < 0) return {"invalid_quantity", "quantity", n};
-    if (counts && text_of(line.value).empty()) return {"invalid_qty", "quantity", n};
-    const std::string unit = text_of(line.unit);
+    if (counts && field_text(line.value).empty()) return {"invalid_qty", "quantity", n};
+    const std::string unit = field_text(line.unit);
     if (counts && (unit.empty() || !unit_exists(1, unit.c_str()))) return {"invalid_unit_type", "unit_type", n};
-    if (counts && !product_on_file(text_of(line.product))) return {"invalid_product", "product_code", n};
+    if (counts && !product_on_file(field_text(line.product))) return {"invalid_product", "product_code", n};
     if (!counts)
       for (std::size_t j = i + 1; j < lines.size(); ++j)
         if (!blank_goods(lines[j])) return {"no_blank_line", "quantity", n};
@@ -153,7 +154,7 @@ int charge_foc_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_re
   charge_line_pages pages;
   pages.page_size = line_array_rows(form, "quantity");
   foc_fields fields;
-  if (text_of(header->new_scheme) != "NEWREC") load(charge_code, &pages, &fields);
+  if (field_text(header->new_scheme) != "NEWREC") load(charge_code, &pages, &fields);
   if (pages.lines.empty()) pages.append();
   pages.first_page();
   const bool order_level = flag_is(header->level, 'O');

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
@@ -35,7 +36,7 @@ int foc_charge_write(const std::string& charge_code, LinkedList* lines, const fo
                      const cgchgsch_rec& header) {
   std::vector<charge_line_rec> goods;
   charge_line_rec line{};
-  for (const char* mode = "F"; list_read(lines, mode, 0, nullptr, &line) && !text_of(line.value).empty(); mode = "N")
+  for (const char* mode = "F"; list_read(lines, mode, 0, nullptr, &line) && !field_text(line.value).empty(); mode = "N")
     goods.push_back(line);
   if (!cg_token_part_safe(terms.break_unit) || !cg_token_part_safe(terms.currency) ||
       !cg_quoted_value_safe(terms.product_hierarchy))
@@ -55,11 +56,11 @@ int foc_charge_write(const std::string& charge_code, LinkedList* lines, const fo
     terms.product_hierarchy.copy(detail.free_hierarchy, 10);
     cgratcod_rec rate{};
     char free_product[24];
-    set_stock_key(free_product, "", text_of(goods[i].product).c_str());
+    set_stock_key(free_product, "", field_text(goods[i].product).c_str());
     code.copy(rate.rate_code, 12);
     // The free product runs on from the qualifier into the reserved bytes after it.
     std::memcpy(reinterpret_cast<char*>(&rate) + offsetof(cgratcod_rec, rate_qualifier), free_product, 22);
-    cgratdet_rec rate_line = rate_line_row(code, 1, text_of(goods[i].unit));
+    cgratdet_rec rate_line = rate_line_row(code, 1, field_text(goods[i].unit));
     terms.currency.copy(rate_line.band_low, 10);
     char value_break[32];
     std::snprintf(value_break, sizeof value_break, "%-9.2f", terms.value_break);
@@ -67,7 +68,7 @@ int foc_charge_write(const std::string& charge_code, LinkedList* lines, const fo
     const cgbascal_rec base = base_row(code, "");
     if (!cg_row_put(cgchgdet_file, &detail) || !cg_row_put(cgratcod_file, &rate) ||
         !cg_row_put(cgratdet_file, &rate_line) || !cg_row_put(cgbascal_file, &base) ||
-        !formula_write(code, {free_formula(terms, line_level, text_of(goods[i].value))}, text_of(goods[i].value)))
+        !formula_write(code, {free_formula(terms, line_level, field_text(goods[i].value))}, field_text(goods[i].value)))
       return 0;
     if (!terms.currency.empty()) {
       const std::string value = line_level ? cg_line_value(header, terms.currency) : cg_order_value(header, terms.currency);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -45,7 +46,7 @@ double load_detail(const char* charge_code, int n, cgratcod_rec* rate) {
 
 std::pair<const char*, const char*> part_full_charge_check(charge_block_rec* block) {
   if (!rate_qualifier_check(block->rate_qualifier)) return {"invalid_rate_qual", "rate_qualifier"};
-  const std::string unit = text_of(block->unit);
+  const std::string unit = field_text(block->unit);
   if (unit.empty() || !cg_token_part_safe(unit) || !unit_exists(1, unit.c_str())) return {"invalid_unit_type", "unit_type"};
   return {"", ""};
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
 #include "src/charges/maintenance/scheme_texts.h"
@@ -24,17 +25,17 @@ std::vector<std::string> line_conditions(const rule_line_rec& line, int number) 
   auto equals = [&](const char* token, const std::string& value, const char* op = "==") {
     if (!value.empty()) pieces.push_back(p + token + op + "\"" + value + "\"");
   };
-  equals("WAREHOUSE", text_of(line.warehouse));
-  equals("CUSTOMER", text_of(line.customer));
-  equals("PRODUCT", text_of(line.product));
-  equals("PRICINGDATE", text_of(line.start_date), ">=");
-  equals("PRICINGDATE", text_of(line.end_date), "<=");
-  if (const std::string hierarchy = text_of(line.customer_hierarchy); !hierarchy.empty())
+  equals("WAREHOUSE", field_text(line.warehouse));
+  equals("CUSTOMER", field_text(line.customer));
+  equals("PRODUCT", field_text(line.product));
+  equals("PRICINGDATE", field_text(line.start_date), ">=");
+  equals("PRICINGDATE", field_text(line.end_date), "<=");
+  if (const std::string hierarchy = field_text(line.customer_hierarchy); !hierarchy.empty())
     pieces.push_back(p + "CUSTHIER_CUSTOMER_\"" + hierarchy + "\"==TRUE");
-  if (const std::string hierarchy = text_of(line.product_hierarchy); !hierarchy.empty())
+  if (const std::string hierarchy = field_text(line.product_hierarchy); !hierarchy.empty())
     pieces.push_back(p + "PRODHIER_STOCKCODE_\"" + hierarchy + "\"==TRUE");
-  equals("PRICELIST", text_of(line.price_list));
-  const std::string unit = text_of(line.unit);
+  equals("PRICELIST", field_text(line.price_list));
+  const std::string unit = field_text(line.unit);
   const bool quantity = line.minimum_quantity > 0;
   const std::string minimum = cg_number_text(line.minimum_quantity);
   if (quantity_in_sales_unit(line) && quantity && !unit.empty()) {
@@ -55,14 +56,18 @@ std::string rule_line_unsafe_field(const rule_line_rec& line) {
     const char* field;
     std::string value;
   } quoted[] = {
-      {"warehouse", text_of(line.warehouse)},   {"customer", text_of(line.customer)},
-      {"product", text_of(line.product)},       {"start_date", text_of(line.start_date)},
-      {"end_date", text_of(line.end_date)},     {"cust_hier", text_of(line.customer_hierarchy)},
-      {"prod_hier", text_of(line.product_hierarchy)}, {"price_list", text_of(line.price_list)},
+      {"warehouse", field_text(line.warehouse)},
+      {"customer", field_text(line.customer)},
+      {"product", field_text(line.product)},
+      {"start_date", field_text(line.start_date)},
+      {"end_date", field_text(line.end_date)},
+      {"cust_hier", field_text(line.customer_hierarchy)},
+      {"prod_hier", field_text(line.product_hierarchy)},
+      {"price_list", field_text(line.price_list)},
   };
   for (const auto& value : quoted)
     if (!cg_quoted_value_safe(value.value)) return value.field;
-  if (!cg_token_part_safe(text_of(line.unit))) return "unit_type";
+  if (!cg_token_part_safe(field_text(line.unit))) return "unit_type";
   return "";
 }
 
@@ -106,7 +111,7 @@ int rule_criteria_text_write(const cgchgsch_rec& header, LinkedList* rule_lines,
     lines.push_back(read);
   for (const rule_line_rec& each : lines)
     if (!rule_line_unsafe_field(each).empty()) return 0;
-  const std::string id = "C" + rule_criteria_id(text_of(header.scheme_code), text_of(line.criteria_id));
+  const std::string id = "C" + rule_criteria_id(field_text(header.scheme_code), field_text(line.criteria_id));
   if (cg_rows_remove_with_prefix(cgcrit_file, id) < 0) return 0;
   int number = 0;
   for (const std::string& text : rule_criteria_lines(lines)) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/scheme_lookups.h"
@@ -50,8 +51,8 @@ std::pair<const char*, int> scheme_header_check(cgchgsch_rec* header, const std:
   code_structure_parse(GetSysKeyQuiet("NLCODESTR"), lengths);
   const std::string typed = trimmed_right(gl_code);
   const int structure = typed.empty() ? -1 : code_structure_check(gl_code, lengths, 16);
-  const std::string level = text_of(header->level), code = text_of(header->calculation_code),
-                    after = text_of(header->after_discount_scheme);
+  const std::string level = field_text(header->level), code = field_text(header->calculation_code),
+                    after = field_text(header->after_discount_scheme);
   const bool manual = manual_priority(priority), free_of_charge = flag_is(header->free_of_charge, 'Y');
   char* end = nullptr;
   const long value = std::strtol(priority.c_str(), &end, 10);
@@ -61,7 +62,7 @@ std::pair<const char*, int> scheme_header_check(cgchgsch_rec* header, const std:
   if (level != "L" && level != "O") return {"lineorder_error", 3};
   if (manual_priority(priority_as_read) && !manual) return {"must_be_manual", 1};
   if (existed && !priority_as_read.empty() && !manual_priority(priority_as_read) && manual) return {"invalid_manual", 1};
-  if (!after.empty() && after == text_of(header->scheme_code)) return {"not_same_scheme", 6};
+  if (!after.empty() && after == field_text(header->scheme_code)) return {"not_same_scheme", 6};
   if (free_of_charge && manual) return {"no_foc_manual", 4};
   if (free_of_charge && !code.empty()) return {"no_calc_foc", 5};
   if (free_of_charge && !after.empty()) return {"no_after_discount", 6};
@@ -81,7 +82,7 @@ std::pair<const char*, int> scheme_header_check(cgchgsch_rec* header, const std:
 }
 
 int scheme_header_register(cgchgsch_rec* header) {
-  const std::string priority = text_of(header->priority);
+  const std::string priority = field_text(header->priority);
   if (priority != "M" && priority != "XM" && priority != "X")
   {
     char digits[16];

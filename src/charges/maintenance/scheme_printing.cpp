@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/appstate.h"
+#include "platform/core/fields.h"
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
 #include "src/charges/maintenance/scheme_texts.h"
@@ -33,12 +34,13 @@ std::string number_text(const char* format, double value) {
 
 int scheme_header_print(const cgchgsch_rec& header, const char* gl_code) {
   return spooled(2, "print_header", [&] {
-    printfld("header", "charge_scheme_code", text_of(header.scheme_code).c_str(), "order_line",
-             text_of(header.level).c_str(), "FOC", text_of(header.free_of_charge).c_str(), "header_description",
-             text_of(header.description).c_str(), "printing_group", text_of(header.printing_group).c_str(),
-             "priority", text_of(header.priority).c_str(), "calculation", text_of(header.calculation_code).c_str(),
-             "include_services", text_of(header.include_services).c_str(), "after_discount",
-             text_of(header.after_discount_scheme).c_str(), "alpha_code", text_of(header.alpha_code).c_str(),
+    printfld("header", "charge_scheme_code", field_text(header.scheme_code).c_str(), "order_line",
+             field_text(header.level).c_str(), "FOC", field_text(header.free_of_charge).c_str(), "header_description",
+             field_text(header.description).c_str(), "printing_group", field_text(header.printing_group).c_str(),
+             "priority", field_text(header.priority).c_str(), "calculation",
+             field_text(header.calculation_code).c_str(), "include_services",
+             field_text(header.include_services).c_str(), "after_discount",
+             field_text(header.after_discount_scheme).c_str(), "alpha_code", field_text(header.alpha_code).c_str(),
              "gl_code", gl_code, 0);
   });
 }
@@ -49,13 +51,14 @@ int scheme_rules_print(LinkedList* rule_lines) {
     rule_line_rec line{};
     for (const char* mode = "F"; list_read(rule_lines, mode, 0, nullptr, &line); mode = "N") {
       const std::string quantity = line.minimum_quantity > 0 ? number_text("%7.2f", line.minimum_quantity) : "";
-      printfld("details", "rule_no", text_of(line.rule_number).c_str(), "description", text_of(line.description).c_str(),
-               "warehouse", text_of(line.warehouse).c_str(), "customer", text_of(line.customer).c_str(), "cust_hier",
-               text_of(line.customer_hierarchy).c_str(), "product", text_of(line.product).c_str(), "prod_hier",
-               text_of(line.product_hierarchy).c_str(), "start_date", text_of(line.start_date).c_str(), "end_date",
-               text_of(line.end_date).c_str(), "price_list", text_of(line.price_list).c_str(), "qty_greaterequal",
-               quantity.c_str(), "unit_code", text_of(line.unit).c_str(), "expressed",
-               text_of(line.in_sales_unit).c_str(), "cat_type", text_of(line.link).c_str(), 0);
+      printfld("details", "rule_no", field_text(line.rule_number).c_str(), "description",
+               field_text(line.description).c_str(), "warehouse", field_text(line.warehouse).c_str(), "customer",
+               field_text(line.customer).c_str(), "cust_hier", field_text(line.customer_hierarchy).c_str(), "product",
+               field_text(line.product).c_str(), "prod_hier", field_text(line.product_hierarchy).c_str(), "start_date",
+               field_text(line.start_date).c_str(), "end_date", field_text(line.end_date).c_str(), "price_list",
+               field_text(line.price_list).c_str(), "qty_greaterequal", quantity.c_str(), "unit_code",
+               field_text(line.unit).c_str(), "expressed", field_text(line.in_sales_unit).c_str(), "cat_type",
+               field_text(line.link).c_str(), 0);
     }
   });
 }
@@ -77,20 +80,21 @@ int threshold_charge_print(const std::vector<charge_line_rec>& lines) {
   return spooled(2, "print_threshold", [&] {
     if (lines.empty()) return;
     const charge_line_rec& first = lines.front();
-    printhdx("header", "cum_thresh", text_of(first.kind).c_str(), "rate_qualifier", text_of(first.rate_qualifier).c_str(),
-             "split_discount", text_of(first.split_discount).c_str(), "unit_type", text_of(first.unit).c_str(), 0);
+    printhdx("header", "cum_thresh", field_text(first.kind).c_str(), "rate_qualifier",
+             field_text(first.rate_qualifier).c_str(), "split_discount", field_text(first.split_discount).c_str(),
+             "unit_type", field_text(first.unit).c_str(), 0);
     for (const charge_line_rec& line : lines)
       printfld("detail", "from_value", number_text("%11.2f", line.band_low).c_str(), "to_value",
-               number_text("%11.2f", line.band_high).c_str(), "value_perc", text_of(line.value).c_str(), 0);
+               number_text("%11.2f", line.band_high).c_str(), "value_perc", field_text(line.value).c_str(), 0);
   });
 }
 
 int foc_charge_print(const std::vector<charge_line_rec>& lines) {
   return spooled(2, "print_foc", [&] {
     if (lines.empty()) return;
-    printhdx("header", "multiple", text_of(lines.front().kind).c_str(), 0);
+    printhdx("header", "multiple", field_text(lines.front().kind).c_str(), 0);
     for (const charge_line_rec& line : lines)
-      printfld("detail", "quantity", text_of(line.value).c_str(), "unit_type", text_of(line.unit).c_str(),
-               "product_code", text_of(line.product).c_str(), 0);
+      printfld("detail", "quantity", field_text(line.value).c_str(), "unit_type", field_text(line.unit).c_str(),
+               "product_code", field_text(line.product).c_str(), 0);
   });
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/dates.h"
+#include "platform/core/fields.h"
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/maintenance/rule_criteria_text.h"
 #include "src/charges/maintenance/scheme_lookups.h"
@@ -15,15 +16,14 @@
 #include "src/stock/rows/product_group_tables.h"
 #include "src/stock/rows/warehouse_table.h"
 
-
 std::pair<const char*, const char*> scheme_rule_check(const rule_line_rec& line, const rule_line_rec& before,
                                                       const cgchgsch_rec& header) {
-  const std::string customer = text_of(line.customer), warehouse = text_of(line.warehouse),
-                    product = text_of(line.product), type = text_of(line.link), unit = text_of(line.unit),
-                    start = text_of(line.start_date), end = text_of(line.end_date),
-                    customer_hierarchy = text_of(line.customer_hierarchy),
-                    product_hierarchy = text_of(line.product_hierarchy), price_list = text_of(line.price_list),
-                    unit_exp = text_of(line.in_sales_unit), was = text_of(before.link);
+  const std::string customer = field_text(line.customer), warehouse = field_text(line.warehouse),
+                    product = field_text(line.product), type = field_text(line.link), unit = field_text(line.unit),
+                    start = field_text(line.start_date), end = field_text(line.end_date),
+                    customer_hierarchy = field_text(line.customer_hierarchy),
+                    product_hierarchy = field_text(line.product_hierarchy), price_list = field_text(line.price_list),
+                    unit_exp = field_text(line.in_sales_unit), was = field_text(before.link);
   const bool free_of_charge = flag_is(header.free_of_charge, 'Y');
   if (!customer.empty() && !code_on_file(slcust_file_no, 1, customer, 8)) return {"invalid_customer", "customer"};
   if (!warehouse.empty() && !code_on_file(stkwh_file, 1, warehouse, 2)) return {"invalid_whouse", "warehouse"};

@@ -7,6 +7,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/times.h"
 #include "platform/globals/globals.h"
@@ -124,9 +125,9 @@ int enter_charge(cgchgsch_rec* header, const char* gl_code, LinkedList* list, co
 
 int scheme_rule_entry(cgchgsch_rec* header, const char* gl_code, LinkedList* list, rule_line_rec line) {
   const rule_line_rec before = line;
-  if (text_of(header->new_scheme) == "NEWREC")
+  if (field_text(header->new_scheme) == "NEWREC")
     std::snprintf(line.description, sizeof line.description, "%s", header->description);
-  if (text_of(line.start_date).empty()) {
+  if (field_text(line.start_date).empty()) {
     gettime(nullptr, nullptr, Getsysdate());
     std::snprintf(line.start_date, sizeof line.start_date, "%.8s", Getsysdate());
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_memory.h"
@@ -210,7 +211,7 @@ void rule_move(LinkedList* list, int from, int to) {
 
 int scheme_rule_delete(const cgchgsch_rec& header, LinkedList* list, const rule_line_rec& line, int* count,
                        const char* mode) {
-  const std::string scheme = text_of(header.scheme_code);
+  const std::string scheme = field_text(header.scheme_code);
   const int number = number_of(line.rule_number);
   TransactionScope together;
   bool done = true;

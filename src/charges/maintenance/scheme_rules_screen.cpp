@@ -7,6 +7,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -61,7 +62,7 @@ int rule_position_pick(const std::vector<rule_line_rec>& lines) {
   std::vector<std::string> texts;
   for (const rule_line_rec& line : lines)
     if (!flag_is(line.link, 'A') && !flag_is(line.link, 'O'))
-      texts.push_back(std::string(line.rule_number) + " " + text_of(line.description) + " " + text_of(line.link));
+      texts.push_back(std::string(line.rule_number) + " " + field_text(line.description) + " " + field_text(line.link));
   std::vector<const char*> options;
   for (const std::string& text : texts) options.push_back(text.c_str());
   const int choice = pcselbrw_list(options);
@@ -98,7 +99,7 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
         if (const int to = any ? rule_position_pick(lines) : 0; to > 0) {
           rule_move(&list, std::atoi(chosen.rule_number), to);
           if (rules_store(&list, header->scheme_code) != -1)
-            fpopmsg("scheme_not_saved", text_of(header->scheme_code).c_str(), 0);
+            fpopmsg("scheme_not_saved", field_text(header->scheme_code).c_str(), 0);
           reload(&list, header->scheme_code, &count);
         }
         break;
@@ -108,7 +109,7 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
         closform(form);
         scheme_rule_entry(header, gl_code, &list, added);
         openform(form);
-        if (text_of(header->new_scheme) == "NEWREC") {
+        if (field_text(header->new_scheme) == "NEWREC") {
           std::memset(header->new_scheme, 0, sizeof header->new_scheme);
           reload(&list, header->scheme_code, &count);
         } else {
@@ -150,7 +151,7 @@ int scheme_rules_screen(cgchgsch_rec* header, const char* gl_code) {
         const int kind = any ? pcselbrw(customer.c_str(), product.c_str(), 0) : 0;
         if (kind >= 2) {
           if (!CGSortRulesByHierarchy(kind == 2 ? 1 : 0, &list) || rules_store(&list, header->scheme_code) != -1)
-            fpopmsg("scheme_not_saved", text_of(header->scheme_code).c_str(), 0);
+            fpopmsg("scheme_not_saved", field_text(header->scheme_code).c_str(), 0);
           reload(&list, header->scheme_code, &count);
         }
         break;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/core/fields.h"
+
 namespace {
 
 std::string formatted(const char* format, double value) {
@@ -22,8 +24,8 @@ std::string cg_services_suffix(const cgchgsch_rec& header) {
 }
 
 std::string cg_order_discounts(const cgchgsch_rec& header) {
-  const std::string code = text_of(header.calculation_code);
-  const std::string after = text_of(header.after_discount_scheme);
+  const std::string code = field_text(header.calculation_code);
+  const std::string after = field_text(header.after_discount_scheme);
   std::string text;
   if (code == "K" || code == "G") text += "+ALLLINEDISC";
   if (!after.empty() && (code == "N" || code == "G")) text += "-AFTERDISC_\"O\"_\"" + after + "\"";
@@ -37,17 +39,18 @@ std::string cg_order_value(const cgchgsch_rec& header, const std::string& curren
 }
 
 std::string cg_line_price(const cgchgsch_rec& header) {
-  const std::string code = text_of(header.calculation_code);
+  const std::string code = field_text(header.calculation_code);
   if (code == "C") return "LISTPRICE-ALLDISC";
-  if (code == "D") return "LISTPRICE-AFTERDISC_\"L\"_\"" + text_of(header.after_discount_scheme) + "\"";
+  if (code == "D") return "LISTPRICE-AFTERDISC_\"L\"_\"" + field_text(header.after_discount_scheme) + "\"";
   return "LISTPRICE";
 }
 
 std::string cg_line_value(const cgchgsch_rec& header, const std::string& currency) {
-  const std::string code = text_of(header.calculation_code);
+  const std::string code = field_text(header.calculation_code);
   std::string text = "LISTPRICE_TRANCURR_" + currency + "*SALESQTY";
   if (code == "C") text += "-ALLDISC";
-  else if (code == "D") text += "-AFTERDISC_\"L\"_\"" + text_of(header.after_discount_scheme) + "\"";
+  else if (code == "D")
+    text += "-AFTERDISC_\"L\"_\"" + field_text(header.after_discount_scheme) + "\"";
   return text;
 }
 

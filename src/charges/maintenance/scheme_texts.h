@@ -9,11 +9,6 @@
 #include "platform/core/strings.h"
 #include "src/charges/scheme_rows.h"
 
-// A text field of a packed row without trailing blanks.
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return field_text(field, N);
-}
 // True when the flag field holds the letter, in either case.
 template <std::size_t N>
 bool flag_is(const char (&field)[N], char letter) {

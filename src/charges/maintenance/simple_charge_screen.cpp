@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -58,14 +59,14 @@ void load(const char* charge_code, const cgchcode_rec& charge, charge_block_rec*
 // message.
 std::pair<const char*, const char*> simple_charge_check(charge_block_rec* block, const cgchgsch_rec& header) {
   if (!rate_qualifier_check(block->rate_qualifier)) return {"invalid_rate_qual", "rate_qualifier"};
-  const std::string split = text_of(block->split_discount);
+  const std::string split = field_text(block->split_discount);
   if (split.empty()) return {"invalid_split_disc", "split_discount"};
   if (flag_is(block->split_discount, 'Y') && flag_is(header.level, 'L')) return {"split_only_order", "split_discount"};
-  if (text_of(block->amount).empty()) return {"invalid_amount_perc", "amount_perc"};
+  if (field_text(block->amount).empty()) return {"invalid_amount_perc", "amount_perc"};
   const bool per_unit = flag_is(block->per_unit, 'Y');
-  if (text_of(block->per_unit).empty() || (per_unit && text_of(block->rate_qualifier) == "PERCENTAGE"))
+  if (field_text(block->per_unit).empty() || (per_unit && field_text(block->rate_qualifier) == "PERCENTAGE"))
     return {"invalid_per_unit", "per_unit"};
-  const std::string unit = text_of(block->unit);
+  const std::string unit = field_text(block->unit);
   if ((per_unit && unit.empty()) || (flag_is(block->per_unit, 'N') && !unit.empty())) return {"invalid_unit", "unit"};
   if (!unit.empty() && (!cg_token_part_safe(unit) || !unit_exists(1, unit.c_str()))) return {"invalid_unit_type", "unit"};
   return {"", ""};
@@ -77,11 +78,11 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
   load(charge_code, *charge, &block);
   if (mode == charge_mode_manual_amount)
     std::snprintf(block.amount, sizeof block.amount, "%.10s", reinterpret_cast<const char*>(charge) + manual_amount_at);
-  const bool manual = manual_priority(text_of(header->priority));
-  if (text_of(block.per_unit).empty() && text_of(header->priority) == "M")
+  const bool manual = manual_priority(field_text(header->priority));
+  if (field_text(block.per_unit).empty() && field_text(header->priority) == "M")
     std::snprintf(header->new_scheme, sizeof header->new_scheme, "NEWREC");
-  if (text_of(block.split_discount).empty()) std::snprintf(block.split_discount, sizeof block.split_discount, "N");
-  if (text_of(block.per_unit).empty()) std::snprintf(block.per_unit, sizeof block.per_unit, "N");
+  if (field_text(block.split_discount).empty()) std::snprintf(block.split_discount, sizeof block.split_discount, "N");
+  if (field_text(block.per_unit).empty()) std::snprintf(block.per_unit, sizeof block.per_unit, "N");
   putfield(form, "rate_qualifier", block.rate_qualifier, "split_discount", block.split_discount, "amount_perc",
            block.amount, "per_unit", block.per_unit, "unit", block.unit, 0);
   int result = 0;
@@ -136,7 +137,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
       break;
     }
     result = charge_save_finish(simple_charge_write(block, charge_code, *header) == -1, *header, charge, charge_code,
-                                text_of(block.split_discount), "");
+                                field_text(block.split_discount), "");
     break;
   }
   return result;

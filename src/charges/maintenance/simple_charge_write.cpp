@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
@@ -27,24 +28,25 @@ std::vector<std::string> part_full_formula(const std::string& qualifier, const s
     if (detail == 1) return {quantity + "_FULL"};
     return {"(" + quantity + "_PART+0.499999)ROUND 0"};
   }
-  const std::string code = text_of(header.calculation_code);
+  const std::string code = field_text(header.calculation_code);
   std::string price = "*LISTPRICE";
   if (code == "C") price = "*(LISTPRICE-(ALLDISC/SALESQTY))";
-  if (code == "D") price = "*(LISTPRICE-(AFTERDISC_\"L\"_\"" + text_of(header.after_discount_scheme) + "\"/SALESQTY))";
+  if (code == "D")
+    price = "*(LISTPRICE-(AFTERDISC_\"L\"_\"" + field_text(header.after_discount_scheme) + "\"/SALESQTY))";
   return {quantity + suffix + "/" + quantity + "*SALESQTY", price};
 }
 
 }  // namespace
 
 int simple_charge_write(const charge_block_rec& block, const std::string& charge_code, const cgchgsch_rec& header) {
-  const std::string qualifier = text_of(block.rate_qualifier);
-  const std::string unit = text_of(block.unit);
+  const std::string qualifier = field_text(block.rate_qualifier);
+  const std::string unit = field_text(block.unit);
   const bool per_unit = flag_is(block.per_unit, 'Y');
   if (!cg_token_part_safe(unit)) return 0;
   const cgchgdet_rec detail = detail_row(charge_code, 1);
   const std::string rate_code = detail_key(charge_code, 1);
   cgratcod_rec rate = rate_row(rate_code, qualifier);
-  text_of(block.per_unit).copy(rate.unit_flag, 1);
+  field_text(block.per_unit).copy(rate.unit_flag, 1);
   unit.copy(rate.unit_code, sizeof rate.unit_code - 1);
   const cgbascal_rec base =
       base_row(rate_code, is_percentage(qualifier) ? "TRANCURR" : per_unit ? unit : std::string());
@@ -53,15 +55,15 @@ int simple_charge_write(const charge_block_rec& block, const std::string& charge
   if (is_percentage(qualifier)) formula = order_level ? cg_order_value(header) : "SALESQTY*" + cg_line_price(header);
   else if (!order_level && per_unit) formula = cg_quantity_in(unit);
   if (is_percentage(qualifier) && order_level && global_line_criteria_ensure() == 0) return 0;
-  const bool written = put_all(detail, rate, rate_line_row(rate_code, 1, text_of(block.amount)), base) &&
+  const bool written = put_all(detail, rate, rate_line_row(rate_code, 1, field_text(block.amount)), base) &&
                        formula_write(rate_code, {formula});
   return written ? -1 : 0;
 }
 
 int part_full_charge_write(const charge_block_rec& block, const std::string& charge_code,
                            const cgchgsch_rec& header) {
-  const std::string qualifier = text_of(block.rate_qualifier);
-  const std::string unit = text_of(block.unit);
+  const std::string qualifier = field_text(block.rate_qualifier);
+  const std::string unit = field_text(block.unit);
   if (unit.empty() || !cg_token_part_safe(unit)) return 0;
   for (int i = 1; i <= 2; ++i) {
     const std::string rate_code = detail_key(charge_code, i);

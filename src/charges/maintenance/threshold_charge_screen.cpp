@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/appstate.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -58,7 +59,7 @@ charge_line_rec band_of(const cgratcod_rec& rate, const cgratdet_rec& rate_line)
 
 // The stored bands of the charge, numbered from "0001".
 void load(const char* charge_code, const cgchcode_rec& stored, charge_line_pages* pages) {
-  const std::string kind = text_of(stored.threshold_kind);
+  const std::string kind = field_text(stored.threshold_kind);
   if (kind == "T") {
     cgratcod_rec rate{};
     if (read_key(cgratcod_file, detail_key(charge_code, 1), &rate))
@@ -89,7 +90,7 @@ bool unit_or_currency(const std::string& code) {
 }
 
 bool blank_band(const charge_line_rec& line) {
-  return text_of(line.value).empty() && line.band_low == 0 && line.band_high == 0;
+  return field_text(line.value).empty() && line.band_low == 0 && line.band_high == 0;
 }
 
 // Whether an order not yet invoiced uses the scheme. A link or an order
@@ -118,13 +119,13 @@ std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<char
                                                                 const std::string& stored_kind,
                                                                 const cgchgsch_rec& header) {
   charge_line_rec& first = lines.front();
-  const std::string kind = text_of(first.kind);
+  const std::string kind = field_text(first.kind);
   if (kind != "C" && kind != "T") return {"invalid_cum_thresh", "cum_thresh", 0};
   if (!stored_kind.empty() && stored_kind != kind) return {"no_change_thresh", "cum_thresh", 0};
-  if (text_of(first.split_discount).empty()) return {"invalid_split_disc", "split_discount", 0};
+  if (field_text(first.split_discount).empty()) return {"invalid_split_disc", "split_discount", 0};
   if (flag_is(first.split_discount, 'Y') && flag_is(header.level, 'L')) return {"split_only_order", "split_discount", 0};
   if (!rate_qualifier_check(first.rate_qualifier)) return {"invalid_rate_qual", "rate_qualifier", 0};
-  if (!unit_or_currency(text_of(first.unit))) return {"invalid_unit_curr", "unit_type", 0};
+  if (!unit_or_currency(field_text(first.unit))) return {"invalid_unit_curr", "unit_type", 0};
   double previous_high = -1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const charge_line_rec& line = lines[i];
@@ -132,7 +133,7 @@ std::tuple<const char*, const char*, int> threshold_lines_check(std::vector<char
     const int n = static_cast<int>(i);
     if ((counts && line.band_low < previous_high) || line.band_low < 0) return {"invalid_qty_from", "from_value", n};
     if (counts && line.band_low > line.band_high) return {"invalid_qty_to", "to_value", n};
-    if (counts && text_of(line.value).empty()) return {"invalid_amount_perc", "value_perc", n};
+    if (counts && field_text(line.value).empty()) return {"invalid_amount_perc", "value_perc", n};
     if (!counts)
       for (std::size_t j = i + 1; j < lines.size(); ++j)
         if (!blank_band(lines[j])) return {"no_blank_line", "from_value", n};
@@ -156,14 +157,14 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
   pages.page_size = line_array_rows(form, "value_perc");
   cgchcode_rec stored{};
   std::string stored_kind;
-  if (text_of(header->new_scheme) != "NEWREC" && read_key(cgchcode_file, charge_code, &stored)) {
-    stored_kind = text_of(stored.threshold_kind);
+  if (field_text(header->new_scheme) != "NEWREC" && read_key(cgchcode_file, charge_code, &stored)) {
+    stored_kind = field_text(stored.threshold_kind);
     load(charge_code, stored, &pages);
   }
   if (pages.lines.empty()) pages.append();
   pages.first_page();
   charge_line_rec& head = pages.lines.front();
-  if (text_of(head.split_discount).empty()) std::snprintf(head.split_discount, sizeof head.split_discount, "N");
+  if (field_text(head.split_discount).empty()) std::snprintf(head.split_discount, sizeof head.split_discount, "N");
   int result = 0;
   int start = 1;
   for (;;) {
@@ -252,11 +253,11 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
     }
     LinkedList list{};
     charge_lines_to_list(pages.lines, &list);
-    const bool written = threshold_charge_write(charge_code, &list, text_of(head_line.unit), *header,
+    const bool written = threshold_charge_write(charge_code, &list, field_text(head_line.unit), *header,
                                                 product_hierarchy ? product_hierarchy : "") == -1;
     list_free(&list);
-    result = charge_save_finish(written, *header, charge, charge_code, text_of(head_line.split_discount),
-                                text_of(head_line.kind));
+    result = charge_save_finish(written, *header, charge, charge_code, field_text(head_line.split_discount),
+                                field_text(head_line.kind));
     break;
   }
   return result;

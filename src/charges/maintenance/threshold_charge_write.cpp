@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "src/charges/maintenance/charge_detail_rows.h"
 #include "src/charges/maintenance/charge_translation.h"
 #include "src/charges/maintenance/scheme_row_writes.h"
@@ -72,14 +73,14 @@ int threshold_charge_write(const std::string& charge_code, LinkedList* lines, co
                            const cgchgsch_rec& header, const std::string& product_hierarchy) {
   std::vector<charge_line_rec> bands;
   charge_line_rec line{};
-  for (const char* mode = "F"; list_read(lines, mode, 0, nullptr, &line) && !text_of(line.value).empty(); mode = "N")
+  for (const char* mode = "F"; list_read(lines, mode, 0, nullptr, &line) && !field_text(line.value).empty(); mode = "N")
     bands.push_back(line);
   if (!cg_token_part_safe(unit) || !cg_quoted_value_safe(product_hierarchy)) return 0;
   if (!charge_rows_remove(charge_code)) return 0;
   charge_line_rec first{};
   if (!bands.empty()) first = bands.front();
   else list_read(lines, "F", 0, nullptr, &first);
-  const std::string qualifier = text_of(first.rate_qualifier);
+  const std::string qualifier = field_text(first.rate_qualifier);
   const bool banded = !flag_is(first.kind, 'C');
   const band_measure measure{header, unit, product_hierarchy, unit_exists(1, unit.c_str()) == 1,
                              flag_is(header.level, 'L'), qualifier == "PERCENTAGE"};
@@ -101,7 +102,7 @@ int threshold_charge_write(const std::string& charge_code, LinkedList* lines, co
                     !formula_write(detail_key(charge_code, n), measure.cumulative_formula(band.band_low, band.band_high))))
       return 0;
     const std::string rate_code = detail_key(charge_code, banded ? 1 : n);
-    cgratdet_rec rate_line = rate_line_row(rate_code, banded ? n : 1, text_of(band.value));
+    cgratdet_rec rate_line = rate_line_row(rate_code, banded ? n : 1, field_text(band.value));
     bound_field(band.band_low).copy(rate_line.band_low, 10);
     bound_field(band.band_high).copy(rate_line.band_high, 10);
     if (!cg_row_put(cgratdet_file, &rate_line) ||

@@ -24,7 +24,7 @@ constexpr int lines_a_page = 10;
 constexpr int highest_page = 100;
 
 // Copies the old owner's text of one type as the new owner's of another.
-void copy_text(int from_type, const char* old_owner, int to_type, const char* new_owner) {
+void copy_owner_texts(int from_type, const char* old_owner, int to_type, const char* new_owner) {
   LinkedList list{};
   xtext_list_create(&list);
   TransactionScope together;
@@ -63,12 +63,12 @@ void copy_order_line_texts(const char* new_order, const char* old_order) {
 }  // namespace
 
 void xtext_header_copy(int type, const char* new_owner, const char* old_owner) {
-  if (type == 4) copy_text(2, old_owner, 5, new_owner);
-  if (type == 5) copy_text(5, old_owner, 5, new_owner);
+  if (type == 4) copy_owner_texts(2, old_owner, 5, new_owner);
+  if (type == 5) copy_owner_texts(5, old_owner, 5, new_owner);
 }
 
 void xtext_line_copy(int type, const char* new_owner, const char* old_owner) {
-  if (type == 4) copy_text(3, old_owner, 7, new_owner);
+  if (type == 4) copy_owner_texts(3, old_owner, 7, new_owner);
   if (type == 5) copy_order_line_texts(new_owner, old_owner);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
@@ -29,12 +30,6 @@ namespace {
 constexpr const char* form = "charge_enquiry";
 
 std::string part(const char* text, int offset, int width) { return std::string(text + offset, width); }
-
-std::string date_text(int day) {
-  char date[9] = "";
-  if (day > 0) datconv(date, day);
-  return date;
-}
 
 std::string number(double value, int decimals) {
   char text[64];

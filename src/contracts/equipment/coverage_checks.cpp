@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/screen/popups.h"
@@ -19,12 +20,6 @@ namespace w = keywidth;
 namespace {
 
 constexpr int header_table = 105;
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
@@ -33,12 +34,6 @@ namespace w = keywidth;
 namespace {
 
 int field(const char* name) { return getfieldno(name, 0); }
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
 
 std::string part(const char* key, int at, int width) { return fit_text(key + at, width); }
 

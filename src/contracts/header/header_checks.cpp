@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/core/messages.h"
 #include "platform/screen/field_input.h"
@@ -38,12 +39,6 @@ int field(const char* name) { return getfieldno(name, 0); }
 bool customer_row(const char* customer, slcust_rec* row) {
   *row = slcust_rec{};
   return FileGetRow(slcust_file_no, 1, fit_text(customer, 8).c_str(), row, nullptr, -1, 0) != 0;
-}
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
 }
 
 // Narrative codes of the header and the types they are checked against.

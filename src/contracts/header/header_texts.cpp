@@ -19,12 +19,6 @@ void figure(char (&text)[N], const char* format, double value, int blank_zero) {
   std::snprintf(text, N, "%s", shown.c_str());
 }
 
-template <std::size_t N>
-void date_text(char (&text)[N], int day) {
-  text[0] = '\0';
-  if (day > 0) datconv(text, day);
-}
-
 int day_of(const char* text) {
   const long day = valdat(text);
   return day > 0 ? static_cast<int>(day) : 0;
@@ -48,12 +42,12 @@ void contract_header_texts_fill(const rbconth_rec* header, contract_header_texts
 }
 
 void contract_header_dates_fill(const rbconth_rec* header, contract_header_dates* dates) {
-  date_text(dates->effective_from, header->effective_from);
-  date_text(dates->effective_to, header->effective_to);
-  date_text(dates->cancellation_date, header->cancellation_date);
-  date_text(dates->last_renewal_date, header->last_renewal_date);
-  date_text(dates->signature_date, header->signature_date);
-  date_text(dates->po_date, header->po_date);
+  datconv(dates->effective_from, header->effective_from);
+  datconv(dates->effective_to, header->effective_to);
+  datconv(dates->cancellation_date, header->cancellation_date);
+  datconv(dates->last_renewal_date, header->last_renewal_date);
+  datconv(dates->signature_date, header->signature_date);
+  datconv(dates->po_date, header->po_date);
 }
 
 void contract_header_dates_take(const contract_header_dates* dates, rbconth_rec* header) {

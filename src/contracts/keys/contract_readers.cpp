@@ -25,7 +25,7 @@ std::string high(int width) { return HighChar(width); }
 std::string or_high(const char* part, int width) { return part && *part ? text(part, width) : high(width); }
 
 // A date filter text: empty for 0 (any date).
-std::string date_text(long date) {
+std::string date_key_text(long date) {
   if (!date) return "";
   char digits[24];
   std::snprintf(digits, sizeof digits, "%0*ld", 6, date);
@@ -117,8 +117,8 @@ int PriceCategoryNext(int instance, const char* coverage_contract, const char* g
 int PriceBandNext(int instance, const char* coverage_contract, const char* group, const char* charge,
                   const char* category, long date, rbprban_rec* row, int* first) {
   std::string start = ChargeKey(coverage_contract, group, charge);
-  start += text(category, w::category) + text(date_text(date).c_str(), w::date);
-  const std::string date_filter = date_text(date);
+  start += text(category, w::category) + text(date_key_text(date).c_str(), w::date);
+  const std::string date_filter = date_key_text(date);
   return ScanNext(forwards(rbprban_file, instance), start,
                   {{0, w::contract, coverage_contract},
                    {15, w::group, group},
@@ -233,7 +233,7 @@ int PriceCategoryBack(int instance, const char* coverage_contract, const char* g
 
 int PriceBandBack(int instance, const char* coverage_contract, const char* group, const char* charge,
                   const char* category, long date, rbprban_rec* row, int* first) {
-  const std::string date_filter = date_text(date);
+  const std::string date_filter = date_key_text(date);
   return ScanNext(backwards(rbprban_file, instance),
                   PriceBandKey(coverage_contract, group, charge, category, date, HighChar(w::band)),
                   {{0, w::contract, coverage_contract},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/core/features.h"
 #include "platform/core/messages.h"
@@ -48,12 +49,6 @@ constexpr const char* section_form = "enter_live_section";
 constexpr int write_instance = 2;
 
 int field(const char* name) { return getfieldno(name, 0); }
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
-}
 
 int day_of(const char* text) {
   const long day = blank_text(text, 8) ? 0 : valdat(text);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/core/date_texts.h"
 #include "platform/core/dates.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -29,12 +30,6 @@ std::string number_text(const char* format, double value) {
   char text[41];
   std::snprintf(text, sizeof text, format, value);
   return trimmed_right(text);
-}
-
-std::string date_text(long day) {
-  char text[9] = "";
-  if (day > 0) datconv(text, day);
-  return text;
 }
 
 long category_day(const rbprcat_rec& category) { return std::atol(std::string(category.key + 45, 6).c_str()); }

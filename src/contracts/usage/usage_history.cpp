@@ -46,14 +46,12 @@ const char* sequence_text(void* record, void*) {
   return lasting_text(sequence);
 }
 
-const char* date_text(int day) {
+const char* date_cell(int day) {
   static char text[9];
-  text[0] = '\0';
-  if (day > 0) datconv(text, day);
-  return text;
+  return datconv(text, day);
 }
-const char* effective_text(void* record, void*) { return date_text(reading(record).effective_date); }
-const char* reading_date_text(void* record, void*) { return date_text(reading(record).reading_date); }
+const char* effective_text(void* record, void*) { return date_cell(reading(record).effective_date); }
+const char* reading_date_text(void* record, void*) { return date_cell(reading(record).reading_date); }
 
 const char* figure(double value) {
   static char text[32];

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/strings.h"
 #include "platform/core/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
@@ -31,10 +32,6 @@ std::string key_text(int sysdir, const char* name, bool* found = nullptr) {
 
 bool is_yes(const std::string& value) { return value == "YES"; }
 bool is_no(const std::string& value) { return value == "NO"; }
-
-void copy_text(char* out, std::size_t size, const std::string& value) {
-  std::snprintf(out, size, "%s", value.c_str());
-}
 
 void number_format(char (&format)[8], int decimals) { std::snprintf(format, sizeof format, "%%12.%df", decimals); }
 
@@ -97,9 +94,9 @@ bool order_load_read_settings(order_load_state& run) {
   read_key(sysdir, "SLPERIOD", run.currency.sl_period);
   char year[32] = "", type[32] = "", base[32] = "";
   sl_currency_settings(sysdir, year, type, base);
-  copy_text(run.currency.sl_year, sizeof run.currency.sl_year, year);
-  copy_text(run.currency.sl_curr_type, sizeof run.currency.sl_curr_type, type);
-  copy_text(run.currency.base_currency, sizeof run.currency.base_currency, base);
+  copy_text(run.currency.sl_year, year);
+  copy_text(run.currency.sl_curr_type, type);
+  copy_text(run.currency.base_currency, base);
 
   const std::string negative = key_text(sysdir, "STNEGSTK", &found);
   s.negative_stock = found && !is_no(negative);
@@ -119,10 +116,10 @@ bool order_load_read_settings(order_load_state& run) {
   s.list_unit_price = is_yes(key_text(sysdir, "OPPLPRICE")) && s.unit_mode != 0 ? 1 : 0;
 
   const std::string epos = key_text(sysdir, "OPEPOSMISC");
-  copy_text(s.epos_misc, sizeof s.epos_misc, blank(epos) ? std::string("*ALL*") : epos);
+  copy_text(s.epos_misc, blank(epos) ? std::string("*ALL*") : epos);
   s.product_label_qty = is_yes(key_text(sysdir, "OPPRODQLAB"));
   const std::string cn_demand = key_text(sysdir, "OPCNDEMAND", &found);
-  copy_text(s.cn_demand, sizeof s.cn_demand, found ? cn_demand : std::string("OFF"));
+  copy_text(s.cn_demand, found ? cn_demand : std::string("OFF"));
   s.cn_stock = is_yes(key_text(sysdir, "OPCNSTOCK"));
   s.alloc_stock = !is_no(key_text(sysdir, "OLALLOCSTK"));
   s.alloc_batch = !is_no(key_text(sysdir, "OLALLOCBAT"));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -33,8 +34,6 @@ std::string formatted(const char* format, double value) {
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
-
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 // The back-order pick quantity is shown for lines of a company that picks
 // back orders by line.
@@ -101,8 +100,8 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
   settle_discount_text(texts.list_group[0], row);
 
   const bool quantity_blank = (order->mode & order_mode::direct_invoice) && line->ordered_qty_kept == 0;
-  const std::string pricing_unit = order->unit_mode < 1 ? "" : text_of(row.alt_unit, sizeof row.alt_unit);
-  const std::string package = text_of(row.package_code, sizeof row.package_code);
+  const std::string pricing_unit = order->unit_mode < 1 ? "" : field_text_untrimmed(row.alt_unit);
+  const std::string package = field_text_untrimmed(row.package_code);
   const std::string package_desc = narrative_description("019", package.c_str());
   const std::string project = oi_line_project(opdet_key_of(row).c_str());
   putfield(form, "warehouse", row.warehouse, "product", row.product, "quantity", quantity_blank ? "" : texts.qty[0],
@@ -118,7 +117,8 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
     else
       putfield(form, "vat_code", row.vat_code, 0);
   }
-  if (back_order_pick_lines()) putfield(form, "bo_pick_qty", text_of(line->bo_pick_qty, kPickHalf).c_str(), 0);
+  if (back_order_pick_lines())
+    putfield(form, "bo_pick_qty", field_text_untrimmed(line->bo_pick_qty, kPickHalf).c_str(), 0);
   if (UsingDA0450()) {
     const std::string volume =
         texts.weight[0] == '\0'
@@ -184,12 +184,12 @@ void oi_unit_screen_show(order_ctx* order, line_ctx* line) {
   settle_discount_text(discount, row);
   std::snprintf(texts.mult_discount, sizeof texts.mult_discount, "%s", discount);
   const std::string factor = encnum(row.conv_factor);
-  const std::string stock_unit = text_of(line_item_unit(*line), sizeof line->item_text - item_unit_offset);
+  const std::string stock_unit = field_text_untrimmed(line_item_unit(*line), sizeof line->item_text - item_unit_offset);
   putfield(kUnitScreen, "unit", stock_unit.c_str(), "factor", factor.c_str(), "operator", row.conv_operator,
            "quantity", texts.stock_qty[0], second_quantity_field(*order), texts.stock_qty[1], "list_price",
            texts.mult_unit[2], "discount", texts.mult_discount, "price", texts.mult_unit[1], 0);
   if (back_order_pick_lines())
-    putfield(kUnitScreen, "bo_pick_qty", text_of(line->bo_pick_qty + kPickHalf, kPickHalf).c_str(), 0);
+    putfield(kUnitScreen, "bo_pick_qty", field_text_untrimmed(line->bo_pick_qty + kPickHalf, kPickHalf).c_str(), 0);
 }
 
 void oi_tran_prices_show(line_ctx* line) {

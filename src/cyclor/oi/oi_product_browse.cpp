@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/features.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -40,8 +41,6 @@ namespace {
 constexpr int read_instance = 1;
 constexpr int key_text_size = 23;
 
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
 const char* caption_of(line_lookup kind, bool short_lists) {
   switch (kind) {
     case line_lookup::folio: return "product_folio";
@@ -68,7 +67,7 @@ void set_key_text(char* key_text, const opdet_rec& line) {
 void take_stock_row(opdet_rec& line, const stock_rec& row) {
   std::snprintf(line.warehouse, sizeof line.warehouse, "%-2.2s", row.warehouse);
   std::snprintf(line.product, sizeof line.product, "%-20.20s", row.product);
-  std::snprintf(line.description, sizeof line.description, "%s", text_of(row.description, 20).c_str());
+  std::snprintf(line.description, sizeof line.description, "%s", field_text_untrimmed(row.description, 20).c_str());
 }
 
 // The product is known: the key text follows it and the description comes
@@ -82,7 +81,7 @@ void finish_with_product(const order_ctx& order, opdet_rec& line, char* key_text
   stock_rec row{};
   const int status = *Geterrcode();
   if (FileRead(stock_file, read_instance, "D", 1, key, 0, &row, 0))
-    std::snprintf(line.description, sizeof line.description, "%s", text_of(row.description, 20).c_str());
+    std::snprintf(line.description, sizeof line.description, "%s", field_text_untrimmed(row.description, 20).c_str());
   *Geterrcode() = status;
 }
 
@@ -111,7 +110,7 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
       set_key_text(key_text, line);
       return true;
     case line_lookup::alpha: {
-      const std::string start = text_of(line.product, 10);
+      const std::string start = field_text_untrimmed(line.product, 10);
       if (!product_alpha_browse(start.c_str(), stock_row)) return false;
       take_stock_row(line, *stock_row);
       return true;
@@ -120,13 +119,15 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
       if (!service_browse(handle_of(order.files->opserv, opserv_file), line.product, service)) return false;
       std::snprintf(line.warehouse, sizeof line.warehouse, "  ");
       std::snprintf(line.product, sizeof line.product, "%-20.20s", service->service);
-      std::snprintf(line.description, sizeof line.description, "%s", text_of(service->description, 20).c_str());
+      std::snprintf(line.description, sizeof line.description, "%s",
+                    field_text_untrimmed(service->description, 20).c_str());
       return true;
     case line_lookup::comment: {
-      const std::string start = text_of(line.product, 6);
+      const std::string start = field_text_untrimmed(line.product, 6);
       if (!comment_browse(handle_of(order.files->opcomm, opcomm_file), start.c_str(), comment)) return false;
       std::snprintf(line.product, sizeof line.product, "%-20.20s", comment->comment_code);
-      std::snprintf(line.description, sizeof line.description, "%s", text_of(comment->description, 20).c_str());
+      std::snprintf(line.description, sizeof line.description, "%s",
+                    field_text_untrimmed(comment->description, 20).c_str());
       return true;
     }
     case line_lookup::folio: {
@@ -168,7 +169,7 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
       return true;
     }
     case line_lookup::store:
-      if (blank(text_of(line.product, sizeof line.product))) {
+      if (blank(field_text_untrimmed(line.product))) {
         fpopmsg("no_product_specified", 0);
         abandon();
         return false;
@@ -187,20 +188,20 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
 bool pick_warehouse(order_ctx& order, line_ctx& line_ctx, char* key_text) {
   if (UsingDA0744() && !user_has_branches()) return false;
   stkwh_rec warehouse{};
-  const std::string start = text_of(key_text, 2);
+  const std::string start = field_text_untrimmed(key_text, 2);
   if (!warehouse_browse(handle_of(order.files->stkwh, stkwh_file), start.c_str(), &warehouse)) return false;
   opdet_rec& line = line_ctx.line;
   std::snprintf(line.warehouse, sizeof line.warehouse, "%-2.2s", warehouse.warehouse);
   std::memcpy(key_text, line.warehouse, 2);
-  putarray(oi_line_form(), "warehouse", line_ctx.row, text_of(line.warehouse, 2).c_str(), 0);
+  putarray(oi_line_form(), "warehouse", line_ctx.row, field_text_untrimmed(line.warehouse, 2).c_str(), 0);
   return true;
 }
 
 void show_line(const line_ctx& line_ctx) {
   const opdet_rec& line = line_ctx.line;
-  putarray(oi_line_form(), "warehouse", line_ctx.row, text_of(line.warehouse, 2).c_str(), "product", line_ctx.row,
-           text_of(line.product, 20).c_str(), "description2", line_ctx.row, "", "description", line_ctx.row,
-           text_of(line.description, 20).c_str(), 0);
+  putarray(oi_line_form(), "warehouse", line_ctx.row, field_text_untrimmed(line.warehouse, 2).c_str(), "product",
+           line_ctx.row, field_text_untrimmed(line.product, 20).c_str(), "description2", line_ctx.row, "",
+           "description", line_ctx.row, field_text_untrimmed(line.description, 20).c_str(), 0);
 }
 
 int browse_line(order_ctx& order, line_ctx& line_ctx, stock_rec* stock_row, opserv_rec* service,

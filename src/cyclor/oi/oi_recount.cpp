@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr int kCurrencyTable = 66;
 constexpr unsigned kRecountMode = order_mode::allocates;
-
-void copy_text(char* destination, std::size_t size, const char* text) {
-  std::snprintf(destination, size, "%s", text ? text : "");
-}
 
 void set_value_formats(currency_ctx* currency) {
   oi_print_format(currency->value_format, currency->value_decimals);
@@ -55,7 +52,7 @@ void fill_from_system_keys(currency_ctx* currency) {
   oi_field_format(currency->qty2_field, quantity_decimals);
   oi_field_format(currency->stock_value_field, currency->stock_value_decimals);
   currency->local_decimals = SysKeyInt("LOCALDEC", "00");
-  copy_text(currency->sl_period, sizeof currency->sl_period, SysKeyValue("SLPERIOD", "00"));
+  copy_text(currency->sl_period, SysKeyValue("SLPERIOD", "00"));
   sl_currency_settings(FileHandle(0, 1), currency->sl_year, currency->sl_curr_type,
                        currency->base_currency);
   currency->currency_cost_decimals = SysKeyYes("OPCURECDEC", "00") ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -33,14 +34,11 @@ namespace {
 constexpr int opcommc_file = 308;
 constexpr int line_instance = 2;
 
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
 void show_comment(int row, const opdet_rec& line, const opdet_xstruct& ext) {
   const char* form = oi_line_form();
-  const std::string attached = UsingDA0431() ? text_of(ext.attach_comment_to, sizeof ext.attach_comment_to) : "";
-  putarray(form, "warehouse", row, text_of(line.warehouse, sizeof line.warehouse).c_str(), "product", row, "",
-           "description2", row, text_of(line.description2, sizeof line.description2).c_str(), "attach_comment_to",
-           row, attached.c_str(), 0);
+  const std::string attached = UsingDA0431() ? field_text_untrimmed(ext.attach_comment_to) : "";
+  putarray(form, "warehouse", row, field_text_untrimmed(line.warehouse).c_str(), "product", row, "", "description2",
+           row, field_text_untrimmed(line.description2).c_str(), "attach_comment_to", row, attached.c_str(), 0);
 }
 
 // Writes a new comment line after the order's lines; with inserted lines it
@@ -59,7 +57,7 @@ int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
   }
   const int number =
       UsingDA0514() ? last_line_number(order->header->order_no) + 1 : line_ctx->last_line + 1;
-  opdet_set_key(line, text_of(order->header->order_no, 10), number);
+  opdet_set_key(line, field_text_untrimmed(order->header->order_no, 10), number);
   FXSelect(opdet_file, -1);
   if (!row_changed(file_status(FileWritex(opdet_file, line_instance, order->files->opdet, &line, &line_ctx->line_ext,
                                           0, 0, sizeof line_ctx->line_ext)),
@@ -105,7 +103,7 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
   }
   if (order->sections) oi_section_entry(order, line_ctx);
   set_row_text(line.product, "");
-  const std::string kind = text_of(line.warehouse, sizeof line.warehouse);
+  const std::string kind = field_text_untrimmed(line.warehouse);
   const int handle = order->files->opdet;
   bool first = true;
   for (const auto& text : comment.comment) {
@@ -136,7 +134,7 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
     }
 
     set_row_text(line.warehouse, kind);
-    set_row_text(line.description2, text_of(text, sizeof text));
+    set_row_text(line.description2, field_text_untrimmed(text));
     if (UsingDA0431()) std::memcpy(line_ctx->line_ext.attach_comment_to, comment_ext, 2);
     if (existing) {
       set_row_text(line.description, "");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
@@ -20,8 +21,6 @@
 namespace {
 
 int sysdir_handle() { return dbi_open(sysdir_path(), 0, 0, 0); }
-
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 opdet_rec read_line(const char* order, int lineno) {
   opdet_rec line{};
@@ -192,9 +191,9 @@ TEST(OrderLines, ReferenceStampedOnEveryLineOfTheOrderOnly) {
   ophead_rec header = ophead_new();
   set_row_text(header.order_no, "ORD1");
   oi_lines_set_reference(&header, "VAN-0042-LONGER-THAN-ELEVEN");
-  EXPECT_EQ(text_of(read_line("ORD1", 1).dt_vehicle_ref, 12), "VAN-0042-LO");
-  EXPECT_EQ(text_of(read_line("ORD1", 2).dt_vehicle_ref, 12), "VAN-0042-LO");
-  EXPECT_EQ(text_of(read_line("ORD2", 1).dt_vehicle_ref, 12), "");
+  EXPECT_EQ(field_text_untrimmed(read_line("ORD1", 1).dt_vehicle_ref, 12), "VAN-0042-LO");
+  EXPECT_EQ(field_text_untrimmed(read_line("ORD1", 2).dt_vehicle_ref, 12), "VAN-0042-LO");
+  EXPECT_EQ(field_text_untrimmed(read_line("ORD2", 1).dt_vehicle_ref, 12), "");
 }
 
 TEST(CustomerPrice, OnlyARowOfTheBandProductAndCustomerCounts) {
@@ -255,16 +254,16 @@ TEST(SalesDescription, ChoiceBecomesTheProductWithItsStockDescription) {
   set_row_text(line.description, "old");
   char sales_type[21] = "BOLTS";
   oi_sales_desc_pick(&line, sales_type);
-  EXPECT_EQ(text_of(line.warehouse, 4), "");
-  EXPECT_EQ(text_of(line.product, 21).substr(0, 5), "BOLTS");
+  EXPECT_EQ(field_text_untrimmed(line.warehouse, 4), "");
+  EXPECT_EQ(field_text_untrimmed(line.product, 21).substr(0, 5), "BOLTS");
   EXPECT_EQ(std::string(sales_type).substr(0, 5), "BOLTS");
-  EXPECT_EQ(text_of(line.description, 22), "Bolt 10mm");
+  EXPECT_EQ(field_text_untrimmed(line.description, 22), "Bolt 10mm");
 
   // From the line's product; the choice has no stock row: no description.
   sales_type[0] = '\0';
   oi_sales_desc_pick(&line, sales_type);
-  EXPECT_EQ(text_of(line.product, 21).substr(0, 4), "NUTS");
-  EXPECT_EQ(text_of(line.description, 22), "");
+  EXPECT_EQ(field_text_untrimmed(line.product, 21).substr(0, 4), "NUTS");
+  EXPECT_EQ(field_text_untrimmed(line.description, 22), "");
 
   // Nothing chosen: nothing changes.
   const opdet_rec before = line;
@@ -302,8 +301,8 @@ TEST(CustomerPick, ChosenCustomerAndAlphaCode) {
   int flag = 0;
   EXPECT_EQ(oi_customer_pick(&flag, nullptr, &header, -1, 0, &customer, 0, &saved, &lp), 1);
   EXPECT_EQ(flag, -1);
-  EXPECT_EQ(text_of(header.customer, 10), "CUST02  ");
-  EXPECT_EQ(text_of(header.cust_alpha, 10), "BETA    ");
+  EXPECT_EQ(field_text_untrimmed(header.customer, 10), "CUST02  ");
+  EXPECT_EQ(field_text_untrimmed(header.cust_alpha, 10), "BETA    ");
 }
 
 TEST(CustomerPick, NothingChosenRestoresOrEmptiesTheHeader) {
@@ -317,11 +316,11 @@ TEST(CustomerPick, NothingChosenRestoresOrEmptiesTheHeader) {
   opheadl_rec lp{};
   int flag = 0;
   EXPECT_EQ(oi_customer_pick(&flag, nullptr, &header, handle, 0, &customer, -1, &saved, &lp), 0);
-  EXPECT_EQ(text_of(header.customer, 10).substr(0, 6), "CUST01");
-  EXPECT_EQ(text_of(header.address[0], 34), "Acme Ltd");
+  EXPECT_EQ(field_text_untrimmed(header.customer, 10).substr(0, 6), "CUST01");
+  EXPECT_EQ(field_text_untrimmed(header.address[0], 34), "Acme Ltd");
 
   EXPECT_EQ(oi_customer_pick(&flag, nullptr, &header, handle, 0, &customer, 0, &saved, &lp), 0);
-  EXPECT_EQ(text_of(header.customer, 10), "        ");
+  EXPECT_EQ(field_text_untrimmed(header.customer, 10), "        ");
 }
 
 TEST(PickRows, EveryRowOfTheOrderIsMarkedCancelled) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -112,8 +113,6 @@ std::string load_report(const fixture::TestCompany& company) {
   return text.str();
 }
 
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
-
 // The report's lines that hold the text, in order.
 std::vector<std::string> report_lines_with(const std::string& report, const std::string& text) {
   std::vector<std::string> found;
@@ -143,42 +142,40 @@ TEST(OrderLoadProgram, DemonstrationOrdersAreLoadedAllocatedAndReported) {
   EXPECT_TRUE(files_named(company.path(), "opi", ".s").empty()) << "the work file is removed";
 
   const ophead_rec first = header(company, "000101");
-  EXPECT_EQ(text_of(first.customer, sizeof first.customer), "CUST01  ");  // keys stored blank-padded
+  EXPECT_EQ(field_text_untrimmed(first.customer), "CUST01  ");  // keys stored blank-padded
   EXPECT_EQ(first.status[0], '5');
-  EXPECT_EQ(text_of(first.tran_code3, sizeof first.tran_code3), "STD001    ");
-  EXPECT_EQ(text_of(first.date_received, sizeof first.date_received), "01/01/25");
-  EXPECT_EQ(text_of(first.customer_order, sizeof first.customer_order), "PO-STD001           ");
-  EXPECT_EQ(text_of(first.price_list, sizeof first.price_list), "A01");
+  EXPECT_EQ(field_text_untrimmed(first.tran_code3), "STD001    ");
+  EXPECT_EQ(field_text_untrimmed(first.date_received), "01/01/25");
+  EXPECT_EQ(field_text_untrimmed(first.customer_order), "PO-STD001           ");
+  EXPECT_EQ(field_text_untrimmed(first.price_list), "A01");
   EXPECT_EQ(first.produce_invs[0], 'Y');
-  EXPECT_EQ(text_of(header(company, "000102").customer, 10), "CUST02  ");
+  EXPECT_EQ(field_text_untrimmed(header(company, "000102").customer, 10), "CUST02  ");
 
   const opdet_rec widget = line(company, "000101", 1);
-  EXPECT_EQ(text_of(widget.product, sizeof widget.product), "WIDGET              ");
+  EXPECT_EQ(field_text_untrimmed(widget.product), "WIDGET              ");
   EXPECT_DOUBLE_EQ(widget.qty_ordered, 10);
   EXPECT_DOUBLE_EQ(widget.qty_allocated, 10);
   EXPECT_EQ(widget.order_line_status[0], ' ');
   EXPECT_DOUBLE_EQ(widget.net_price, 9.00);
   EXPECT_DOUBLE_EQ(widget.value, 90.00);
-  EXPECT_EQ(text_of(widget.vat_code, sizeof widget.vat_code), "V20");
+  EXPECT_EQ(field_text_untrimmed(widget.vat_code), "V20");
   EXPECT_NEAR(widget.vat_amount, 18.00, 1e-9);
   EXPECT_DOUBLE_EQ(widget.margin, 33.33);  // cost 6 against 9
   EXPECT_EQ(widget.load_mark[0], 'L');
 
   const opdet_rec comment = line(company, "000101", 2);
   EXPECT_EQ(comment.line_type[0], 'C');
-  EXPECT_EQ(text_of(comment.description2, sizeof comment.description2).substr(0, 19), "Deliver to goods-in");
+  EXPECT_EQ(field_text_untrimmed(comment.description2).substr(0, 19), "Deliver to goods-in");
   const opdet_rec period = line(company, "000101", 3);
   EXPECT_EQ(period.line_type[0], 'C');
-  EXPECT_EQ(text_of(period.description2, sizeof period.description2).substr(0, 40),
-            "Recurring order for 01/01/25 to 31/01/25");
+  EXPECT_EQ(field_text_untrimmed(period.description2).substr(0, 40), "Recurring order for 01/01/25 to 31/01/25");
   EXPECT_FALSE(line_exists(company, "000101", 4));
 
   const opdet_rec maint = line(company, "000102", 1);
   EXPECT_EQ(maint.line_type[0], 'S');
   EXPECT_DOUBLE_EQ(maint.qty_ordered, 2);
   EXPECT_DOUBLE_EQ(maint.value, 100.00);
-  EXPECT_EQ(text_of(maint.description2, sizeof maint.description2),
-            "Maintenance FEB                         ");
+  EXPECT_EQ(field_text_untrimmed(maint.description2), "Maintenance FEB                         ");
   const opdet_rec widget2 = line(company, "000102", 2);
   EXPECT_DOUBLE_EQ(widget2.qty_ordered, 4);
   EXPECT_DOUBLE_EQ(widget2.value, 40.00);

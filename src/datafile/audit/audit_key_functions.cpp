@@ -81,7 +81,7 @@ char* audit_key(int parts, char* row, char* xstruct, char direction, int key_ind
 
 constexpr int kValueAt = 33;  // after the reference, column name and terminator
 
-void copy_text(char* row, AuditValueRow* value, char direction, int width, int previous_at) {
+void copy_text_value(char* row, AuditValueRow* value, char direction, int width, int previous_at) {
   if (direction == 'I') {
     take(value->column_value, row + kValueAt, width);
     take(value->prev_column_value, row + previous_at, width);
@@ -156,13 +156,9 @@ char* AudRefColNameKey(char* row, char* first, char* second, char direction, int
 char* KeysCEAUV(char* row, char* x, char d, int i) { return AudRefColNameKey(row, x, x + 13, d, i); }
 char* KeysCEAUNOT(char* row, char* x, char d, int i) { return AudRefColNameKey(row, x, x + 13, d, i); }
 
-void CopyCEAUVF(char* row, char* x, char d) {
-  copy_text(row, reinterpret_cast<AuditValueRow*>(x), d, 32, 66);
-}
+void CopyCEAUVF(char* row, char* x, char d) { copy_text_value(row, reinterpret_cast<AuditValueRow*>(x), d, 32, 66); }
 
-void CopyCEAUVM(char* row, char* x, char d) {
-  copy_text(row, reinterpret_cast<AuditValueRow*>(x), d, 80, 114);
-}
+void CopyCEAUVM(char* row, char* x, char d) { copy_text_value(row, reinterpret_cast<AuditValueRow*>(x), d, 80, 114); }
 
 void CopyCEAUVC(char* row, char* x, char d) {
   static constexpr Slot slots[] = {

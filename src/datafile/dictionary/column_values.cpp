@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -133,8 +134,7 @@ namespace column_values_detail {
 
 std::string text_of(const void* value, int length) {
   const char* text = static_cast<const char*>(value);
-  if (length <= 0) return text;
-  return std::string(text, strnlen(text, static_cast<std::size_t>(length)));
+  return length <= 0 ? std::string(text) : field_text_untrimmed(text, static_cast<std::size_t>(length));
 }
 
 std::int32_t int32_of(const void* value) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -54,10 +55,6 @@ double local_value(const despatch_run& run) {
   }
   const double rate = run.order_rate.rate != 0 ? run.order_rate.rate : 1;
   return vemoround(run.order_rate.currency_operator[0] == '/' ? value / rate : value * rate, run.local_decimals, 0);
-}
-
-void copy_text(char* destination, std::size_t size, const char* source, std::size_t width) {
-  std::snprintf(destination, size, "%s", field_text(source, width).c_str());
 }
 
 }  // namespace
@@ -117,12 +114,12 @@ void usage_history_write(despatch_run& run, int popups) {
   row.reading_date = static_cast<int>(datchk(Getsysdate()));
   row.reading_value = line.qty_despatched;
   row.quantity_used = line.unit_qty_despatched;
-  copy_text(row.unit_code_tran, sizeof row.unit_code_tran, line.unit, sizeof line.unit);
+  copy_text(row.unit_code_tran, field_text(line.unit));
   char* product_field = line.line_type[0] == opdet_line_type::service ? row.service : row.product;
-  copy_text(product_field, sizeof row.product, line.product, sizeof line.product);
-  copy_text(row.reserved_169, sizeof row.reserved_169, ext.serial_number, sizeof ext.serial_number);
-  copy_text(row.order_no, sizeof row.order_no, line.order_no, 10);
-  copy_text(row.order_line_no, sizeof row.order_line_no, line.order_no + 10, 4);
+  copy_text(product_field, sizeof row.product, field_text(line.product));
+  copy_text(row.reserved_169, field_text(ext.serial_number));
+  copy_text(row.order_no, field_text(line.order_no, 10));
+  copy_text(row.order_line_no, field_text(line.order_no + 10, 4));
   row.listed[0] = 'Y';
   row.reserved_232 = local_value(run);
   char system[11] = "", component[11] = "";

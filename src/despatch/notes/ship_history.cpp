@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/fields.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -23,13 +24,6 @@ namespace {
 
 // Form numbers wrap after the highest ship-note number.
 constexpr double form_number_span = ship_note_number_max + 1;
-
-template <std::size_t To, std::size_t From>
-void copy_text(char (&to)[To], const char (&from)[From]) {
-  const std::size_t length = strnlen(from, From < To - 1 ? From : To - 1);
-  std::memcpy(to, from, length);
-  to[length] = '\0';
-}
 
 void fill_forms(stshist_rec& row, const std::string& department, double* ship_form, int pages) {
   if (*ship_form == -1) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
@@ -32,12 +33,7 @@ void set_text(char (&field)[N], const std::string& text) {
   std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
 }
 
-template <std::size_t N>
-std::string text_of(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
-
-std::string line_warehouse(const opdet_rec& line) { return text_of(line.warehouse).substr(0, 2); }
+std::string line_warehouse(const opdet_rec& line) { return field_text_untrimmed(line.warehouse).substr(0, 2); }
 
 const char* line_key(const opdet_rec& line) { return reinterpret_cast<const char*>(&line); }
 
@@ -59,7 +55,7 @@ const char* back_rule(const pick_run& run) {
 void line_units(pick_run& run) {
   const opdet_rec& line = run.line_row;
   oppick_rec& row = run.pick_row;
-  set_text(row.trans_unit, text_of(line.unit).substr(0, 6));
+  set_text(row.trans_unit, field_text_untrimmed(line.unit).substr(0, 6));
   set_text(row.conv_operator, std::string(1, line.conv_operator[0]).c_str());
   set_text(row.trans_dp, std::string(1, line.unit_qty_dec[0]).c_str());
 }
@@ -82,11 +78,12 @@ bool stock_unit(pick_run& run) {
   pick_read_refused(read, "stock.m");
   const bool found = read >= 0 && !blank_text(run.stock_row.unit, sizeof run.stock_row.unit);
   if (found) {
-    set_text(run.pick_row.pick_unit, run.multi_unit > 0 ? text_of(run.stock_row.unit) : text_of(line.unit));
+    set_text(run.pick_row.pick_unit,
+             run.multi_unit > 0 ? field_text_untrimmed(run.stock_row.unit) : field_text_untrimmed(line.unit));
     if (blank_text(line.qty_dec, 1) && !blank_text(run.stock_row.qty_decimals, 1))
       line.qty_dec[0] = run.stock_row.qty_decimals[0];
   } else {
-    set_text(run.pick_row.pick_unit, text_of(line.unit));
+    set_text(run.pick_row.pick_unit, field_text_untrimmed(line.unit));
   }
   return found;
 }
@@ -101,7 +98,7 @@ void common_fields(pick_run& run) {
   oppick_rec& row = run.pick_row;
   set_text(row.line_ref, std::string(line_key(line), opdet_key_length));
   line_units(run);
-  set_text(row.description, text_of(line.description));
+  set_text(row.description, field_text_untrimmed(line.description));
   std::memset(row.reserved, 0, sizeof row.reserved);
   row.change_qty = 0.0;
   row.created_run = run.run_number;
@@ -130,7 +127,7 @@ void back_order_row(pick_run& run) {
   if (!run.back_orders_on || run.back_pick_qty <= 0.0) return;
   oppick_rec& row = run.pick_row;
   run.warehouse = row_warehouse(run, line_warehouse(run.line_row));
-  key_row(run, "", text_of(run.line_row.product));
+  key_row(run, "", field_text_untrimmed(run.line_row.product));
   set_text(row.queue_seq, " ");
   row.list_qty = 0.0;
   row.back_order_qty = run.back_pick_qty;
@@ -210,7 +207,7 @@ std::string queue_bin(pick_run& run) {
       ARead(run.stque_handle, readmode::exact, key, 1, lockflag::none, &run.queue_row, sizeof run.queue_row);
   pick_read_refused(status, "stque.m");
   if (status < 0) return std::string();
-  return text_of(run.queue_row.bin);
+  return field_text_untrimmed(run.queue_row.bin);
 }
 
 void batch_rows(pick_run& run) {
@@ -257,7 +254,7 @@ void pl_noall(pick_run& run) {
   oppick_rec& row = run.pick_row;
   const opdet_rec& line = run.line_row;
   run.warehouse = row_warehouse(run, line_warehouse(line));
-  key_row(run, text_of(line.bin), text_of(line.product));
+  key_row(run, field_text_untrimmed(line.bin), field_text_untrimmed(line.product));
   set_text(row.queue_seq, "");
   run.pick_qty = line_own_pick_qty(run);
   row.list_qty = run.pick_qty;
@@ -311,12 +308,13 @@ void pl_serv(pick_run& run) {
       ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &run.service_row, sizeof run.service_row);
   pick_read_refused(read, "opserv.m");
   const bool found = read >= 0;
-  const std::string service_unit = found ? text_of(run.service_row.unit).substr(0, 6) : std::string();
-  set_text(row.pick_unit, found && run.multi_unit > 0 && !blank_text(service_unit.c_str(), 6) ? service_unit
-                                                                                               : text_of(line.unit));
+  const std::string service_unit = found ? field_text_untrimmed(run.service_row.unit).substr(0, 6) : std::string();
+  set_text(row.pick_unit, found && run.multi_unit > 0 && !blank_text(service_unit.c_str(), 6)
+                              ? service_unit
+                              : field_text_untrimmed(line.unit));
   unit_decimals_of_row(run);
   run.warehouse = line_warehouse(line);
-  key_row(run, text_of(line.bin), text_of(line.product));
+  key_row(run, field_text_untrimmed(line.bin), field_text_untrimmed(line.product));
   set_text(row.queue_seq, "");
   row.list_qty = pick_run_outstanding(run);
   row.back_order_qty = 0.0;

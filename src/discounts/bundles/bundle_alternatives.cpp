@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -54,8 +55,6 @@ std::vector<bmassd_rec> candidates(const std::string& assembly_key) {
   return rows;
 }
 
-std::string text_of(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
-
 // The quantity of a row in its own decimals.
 std::string quantity_text(const bmassd_rec& row) {
   const char digit = row.qty_decimals[0];
@@ -71,8 +70,8 @@ void show_details(const std::vector<bmassd_rec>& rows, bool quantities) {
            quantities ? fmsg("req_stock", 0) : "", 0);
   for (int i = 0; i < kMostRows; ++i) {
     const bool used = i < static_cast<int>(rows.size());
-    const std::string description = used ? text_of(rows[i].description, 41) : "";
-    const std::string unit = used ? text_of(rows[i].unit, 10) : "";
+    const std::string description = used ? field_text_untrimmed(rows[i].description, 41) : "";
+    const std::string unit = used ? field_text_untrimmed(rows[i].unit, 10) : "";
     const std::string quantity = used ? quantity_text(rows[i]) : "";
     putarray(form, "alt_desc", i + 1, quantities ? unit.c_str() : description.c_str(), "req_qty", i + 1,
              quantities ? quantity.c_str() : "", 0);
@@ -91,7 +90,7 @@ int window_depth = 0;
 void show_rows(const std::string& header, const std::vector<bmassd_rec>& rows, bool quantities, int current) {
   putfield(form, "header", header.c_str(), "depth_indicator", std::to_string(window_depth).c_str(), 0);
   for (int i = 0; i < kMostRows; ++i) {
-    const std::string component = i < static_cast<int>(rows.size()) ? text_of(rows[i].component, 22) : "";
+    const std::string component = i < static_cast<int>(rows.size()) ? field_text_untrimmed(rows[i].component, 22) : "";
     putarray(form, "alternative", i + 1, component.c_str(), 0);
   }
   show_details(rows, quantities);
@@ -137,7 +136,6 @@ int alternatives_window(const std::string& header, const std::vector<bmassd_rec>
   return accepted;
 }
 
-
 }  // namespace
 
 int bundle_node_replace(bundle_list& list, std::size_t index, const bmassd_rec& row, order_ctx* order) {
@@ -175,7 +173,7 @@ int bundle_alternatives_form(bundle_list& list, std::size_t index, order_ctx* or
 
 int bundle_alternative_pick(const bmassd_rec& row, bmassd_rec* chosen) {
   const std::string key(row.bundle_key, bmassd_key_length);
-  return alternatives_window(text_of(row.component, 22), candidates(key), [&](const bmassd_rec& picked) {
+  return alternatives_window(field_text_untrimmed(row.component, 22), candidates(key), [&](const bmassd_rec& picked) {
     *chosen = picked;
     return true;
   });

@@ -69,7 +69,7 @@ void stamp_now(char* stamp) {
   stamp[12] = '\0';
 }
 
-void copy_text(char* to, std::size_t width, const char* from) {
+void copy_field_bytes(char* to, std::size_t width, const char* from) {
   std::memcpy(to, from, width);
   to[width] = '\0';
 }
@@ -124,16 +124,16 @@ bool last_price_read_locked(const char* customer, const opdet_rec& line, oplastp
 
 void last_price_row_fill(const ophead_rec& header, const opdet_rec& line, oplastpr_rec& row, opcustin_rec& info,
                          bool new_row) {
-  if (new_row) copy_text(row.line_key, 14, line.order_no);
+  if (new_row) copy_field_bytes(row.line_key, 14, line.order_no);
   const std::string old_pair(row.product, last_price_pair_length);
   const std::string pair = pair_of(line.product, header.customer);
   std::memcpy(row.product, pair.data(), last_price_pair_length);
   const bool pair_changed = !new_row && old_pair != std::string(row.product, last_price_pair_length);
-  copy_text(row.warehouse, 2, line.warehouse);
-  copy_text(row.unit, 10, line.unit);
-  copy_text(row.header_text, 20, header.customer_order);
-  copy_text(row.customer_alpha, 8, header.cust_alpha);
-  copy_text(row.order_date, 8, header.date_received);
+  copy_field_bytes(row.warehouse, 2, line.warehouse);
+  copy_field_bytes(row.unit, 10, line.unit);
+  copy_field_bytes(row.header_text, 20, header.customer_order);
+  copy_field_bytes(row.customer_alpha, 8, header.cust_alpha);
+  copy_field_bytes(row.order_date, 8, header.date_received);
   stamp_now(row.stamp);
   row.despatched = line.qty_despatched;
   row.list_price = line.list_price;

@@ -8,6 +8,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -37,11 +38,6 @@ namespace {
 
 constexpr int work_row_length = 1376;
 constexpr std::size_t slcust_vat_exemption = 708;
-
-template <std::size_t N>
-void copy_text(char (&to)[N], const char* from, std::size_t width) {
-  std::snprintf(to, N, "%.*s", static_cast<int>(width), from);
-}
 
 // The date days after the document date; empty when the sum is no day.
 void date_after(char* out, std::size_t size, const char* date, int days) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr int sequence_width = 6;
 constexpr std::size_t group_length = 40;  // customer, warehouse, product, day
 constexpr int write_attempts = 100;       // a write refused for another reason ends the retries
-
-// Copies a text field of n bytes (its zero included) between the layouts.
-template <std::size_t N, std::size_t M>
-void copy_text(char (&to)[N], const char (&from)[M]) {
-  constexpr std::size_t n = N < M ? N : M;
-  std::memcpy(to, from, n);
-  to[N - 1] = '\0';
-}
 
 // Puts at most width bytes of the text at an offset of a register row.
 void put_at(char* row, std::size_t offset, std::string_view text, std::size_t width) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -21,12 +22,6 @@ std::string code_key(const char* code) {
   char key[vat_code_width + 1];
   std::snprintf(key, sizeof key, "%-3.3s", code ? code : "");
   return key;
-}
-
-void copy_text(char* out, const char* text, std::size_t width) {
-  std::size_t n = strnlen(text, width);
-  std::memcpy(out, text, n);
-  out[n] = '\0';
 }
 
 // Reports a refused code as the mode asks: 2 and 1 end the run, -1 pops up.
@@ -109,7 +104,7 @@ int vat_account(const char* code, char* account, int mode) {
   cevat_rec row{};
   const int valid = vat_code_read(code, &row, mode, 0, nullptr, nullptr);
   if (valid)
-    copy_text(account, row.nominal_account, sizeof row.nominal_account - 1);
+    copy_text(account, sizeof row.nominal_account, row.nominal_account, sizeof row.nominal_account - 1);
   else
     account[0] = '\0';
   return valid;
@@ -125,11 +120,12 @@ int vat_account_for_ledger(const char* code, char* account, int mode, const char
   }
   const bool purchase = ledger && ledger[0] == 'P';
   if (purchase && !blank(extension.pending_account, sizeof extension.pending_account))
-    copy_text(account, extension.pending_account, sizeof extension.pending_account);
+    copy_text(account, sizeof extension.pending_account + 1, extension.pending_account,
+              sizeof extension.pending_account);
   else if (purchase && !blank(default_account, sizeof extension.pending_account))
-    copy_text(account, default_account, sizeof extension.pending_account);
+    copy_text(account, sizeof extension.pending_account + 1, default_account, sizeof extension.pending_account);
   else
-    copy_text(account, row.nominal_account, sizeof row.nominal_account - 1);
+    copy_text(account, sizeof row.nominal_account, row.nominal_account, sizeof row.nominal_account - 1);
   return -1;
 }
 
@@ -142,8 +138,8 @@ int vat_code_substitute(char* code, char* old_code, const char* allowed_ledgers)
   const char* ledgers = UsingDA0370() ? allowed_ledgers : nullptr;
   if (vat_code_read(code, &row, 0, 1, ledgers, nullptr) &&
       !blank(row.replacement_code, vat_code_width)) {
-    copy_text(old_code, code, vat_code_width);
-    copy_text(code, row.replacement_code, vat_code_width);
+    copy_text(old_code, vat_code_width + 1, code, vat_code_width);
+    copy_text(code, vat_code_width + 1, row.replacement_code, vat_code_width);
     return 1;
   }
   std::strcpy(old_code, "   ");
@@ -171,10 +167,10 @@ int vat_matrix_lookup(char* code, const char* first_class, const char* second_cl
                   tries[attempt][1] ? tries[attempt][1] : "");
     cevatmat_rec row{};
     if (FileRead(cevatmat_file, 1, "D", 1, key, 0, &row, 0)) {
-      copy_text(code, row.vat_code, vat_code_width);
+      copy_text(code, vat_code_width + 1, row.vat_code, vat_code_width);
       return attempt + 2;
     }
   }
-  copy_text(code, default_code ? default_code : "", vat_code_width);
+  copy_text(code, vat_code_width + 1, default_code ? default_code : "", vat_code_width);
   return 5;
 }

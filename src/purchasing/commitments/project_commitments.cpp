@@ -1,4 +1,5 @@
 // The project commitment rows of a coding line.
+#include "platform/core/fields.h"
 #include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/project_commitments.h"
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int key_instance = 3;
 
-
-void copy_text(char* field, std::size_t size, const char* text, int width) {
-  std::snprintf(field, size, "%.*s", width, text);
-}
-
 int read_previous(char selector, prco_record* row, char* key) {
   // The key follows every sequence of the group, so no row has it: the
   // read only places the walk for the step back.
@@ -43,21 +39,21 @@ void set_keys(prco_rec* row, const char* tagged_line, const char* requisition_li
   prco_key_fields second = fields;
   std::memcpy(second.project, fields.expense, sizeof second.project);
   std::memcpy(second.expense, fields.project, sizeof second.expense);
-  copy_text(second.period_key, sizeof second.period_key, period_key, 6);
+  copy_text(second.period_key, period_key, 6);
   prco_key2_pack(row->key2, &second);
   prco_line_fields line{};
-  copy_text(line.document, sizeof line.document, fields.document, 10);
-  copy_text(line.line, sizeof line.line, fields.line, 4);
-  copy_text(line.sequence, sizeof line.sequence, fields.sequence, 6);
+  copy_text(line.document, fields.document, 10);
+  copy_text(line.line, fields.line, 4);
+  copy_text(line.sequence, fields.sequence, 6);
   prco_key3_pack(row->key3, &line);
   prco_line_fields requisition{};
-  copy_text(requisition.sequence, sizeof requisition.sequence, fields.sequence, 6);
+  copy_text(requisition.sequence, fields.sequence, 6);
   if (!requisition_link) {
-    copy_text(requisition.document, sizeof requisition.document, tagged_line + 1, 10);
-    copy_text(requisition.line, sizeof requisition.line, tagged_line + 11, 4);
+    copy_text(requisition.document, tagged_line + 1, 10);
+    copy_text(requisition.line, tagged_line + 11, 4);
   } else if (!(UsingDA0585() && std::string(SysKeyValue("POCOMMST", "10")).rfind("PORDER", 0) == 0)) {
-    copy_text(requisition.document, sizeof requisition.document, requisition_link + 15, 10);
-    copy_text(requisition.line, sizeof requisition.line, requisition_link + 25, 4);
+    copy_text(requisition.document, requisition_link + 15, 10);
+    copy_text(requisition.line, requisition_link + 25, 4);
   }
   prco_key4_pack(row->key4, &requisition);
 }
@@ -66,13 +62,13 @@ void init_row(int posting_type, const char* tagged_header, const char* tagged_li
               prco_rec* row, const char* period) {
   const tagged_offsets& at = tagged_offsets_of(tagged_header);
   const char* header = tagged_header + 1;
-  copy_text(row->nominal_code, sizeof row->nominal_code, coding->nominal_code, 16);
+  copy_text(row->nominal_code, coding->nominal_code, 16);
   std::snprintf(row->source, sizeof row->source, "PO");
   row->date = int(datchk(Getsysdate()));
-  copy_text(row->period, sizeof row->period, period + 2, 2);
+  copy_text(row->period, period + 2, 2);
   int year = std::atoi(std::string(period, 2).c_str());
-  copy_text(row->description, sizeof row->description, tagged_line + 1 + tagged_offsets_of(tagged_line).description, 40);
-  copy_text(row->currency, sizeof row->currency, header + at.currency, 3);
+  copy_text(row->description, tagged_line + 1 + tagged_offsets_of(tagged_line).description, 40);
+  copy_text(row->currency, header + at.currency, 3);
   const char* types[] = {"R", "C", "G", "A"};
   std::snprintf(row->type, sizeof row->type, "%s", posting_type >= 1 && posting_type <= 3 ? types[posting_type] : "R");
   if (posting_type == 1 && !UsingDA0585()) {
@@ -100,12 +96,12 @@ int coding_line_project(const ponlcode_rec* coding, ponlext_rec* link) {
 void next_project_commitment_key(char posting_kind, const ponlcode_rec* coding, const ponlext_rec* link,
                                  prco_rec* currency_row, const char* period_key, prco_rec* gross_row, char selector) {
   prco_key_fields fields{};
-  copy_text(fields.project, sizeof fields.project, link->project, 20);
-  copy_text(fields.expense, sizeof fields.expense, link->exprev, 20);
-  copy_text(fields.period_key, sizeof fields.period_key, period_key, 6);
+  copy_text(fields.project, link->project, 20);
+  copy_text(fields.expense, link->exprev, 20);
+  copy_text(fields.period_key, period_key, 6);
   fields.kind[0] = posting_kind == 'R' ? '1' : '2';
-  copy_text(fields.document, sizeof fields.document, coding->reference, 10);
-  copy_text(fields.line, sizeof fields.line, coding->reference + 10, 4);
+  copy_text(fields.document, coding->reference, 10);
+  copy_text(fields.line, coding->reference + 10, 4);
   std::snprintf(fields.sequence, sizeof fields.sequence, "~~~~~~");
   char key[121];
   prco_key1_pack(key, &fields);
@@ -122,7 +118,7 @@ void next_project_commitment_key(char posting_kind, const ponlcode_rec* coding, 
   }
   char number[16];
   std::snprintf(number, sizeof number, "%6d", sequence);
-  copy_text(fields.sequence, sizeof fields.sequence, number, 6);
+  copy_text(fields.sequence, number, 6);
   prco_rec* row = selector == 'G' ? gross_row : currency_row;
   prco_key1_pack(row->key1, &fields);
 }

@@ -1,4 +1,5 @@
 // The project summaries of purchase commitments.
+#include "platform/core/fields.h"
 #include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/project_summaries.h"
 
@@ -99,8 +100,6 @@ struct group_project_fields {
   char period[7];
 };
 
-void copy_text(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
-
 std::string packed(int (*pack)(char*, const void*), const void* fields) {
   char key[64];
   pack(key, fields);
@@ -111,13 +110,13 @@ std::string packed(int (*pack)(char*, const void*), const void* fields) {
 std::pair<std::string, std::string> part_keys(const char* project, const char* part, const char* period_key,
                                               bool type) {
   project_part_fields first{};
-  copy_text(first.project, sizeof first.project, project);
-  copy_text(first.part, sizeof first.part, part);
-  copy_text(first.period, sizeof first.period, period_key);
+  copy_text(first.project, project);
+  copy_text(first.part, part);
+  copy_text(first.period, period_key);
   part_project_fields second{};
-  copy_text(second.part, sizeof second.part, part);
-  copy_text(second.project, sizeof second.project, project);
-  copy_text(second.period, sizeof second.period, period_key);
+  copy_text(second.part, part);
+  copy_text(second.project, project);
+  copy_text(second.period, period_key);
   return type ? std::pair{packed(prst_key1_pack, &first), packed(prst_key2_pack, &second)}
               : std::pair{packed(prse_key1_pack, &first), packed(prse_key2_pack, &second)};
 }
@@ -140,8 +139,8 @@ int expense_type_of(const char* expense_code, char* type) {
 
 void update_project_summary(const char* project, const char* period_key, int level, double amount, int gross) {
   project_period_fields fields{};
-  copy_text(fields.project, sizeof fields.project, project);
-  copy_text(fields.period, sizeof fields.period, period_key);
+  copy_text(fields.project, project);
+  copy_text(fields.period, period_key);
   add_to_summary(gross ? prsjg_file : prsj_file, packed(prsj_key1_pack, &fields), "", level, amount, "proj_summ_locked",
                  project, "", "");
 }
@@ -149,13 +148,13 @@ void update_project_summary(const char* project, const char* period_key, int lev
 void update_expense_group_summary(const char* project, const char* group, const char* period_key, int level,
                                   double amount, int gross) {
   project_group_fields first{};
-  copy_text(first.project, sizeof first.project, project);
-  copy_text(first.group, sizeof first.group, group);
-  copy_text(first.period, sizeof first.period, period_key);
+  copy_text(first.project, project);
+  copy_text(first.group, group);
+  copy_text(first.period, period_key);
   group_project_fields second{};
-  copy_text(second.group, sizeof second.group, group);
-  copy_text(second.project, sizeof second.project, project);
-  copy_text(second.period, sizeof second.period, period_key);
+  copy_text(second.group, group);
+  copy_text(second.project, project);
+  copy_text(second.period, period_key);
   add_to_summary(gross ? prsgg_file : prsg_file, packed(prsg_key1_pack, &first), packed(prsg_key2_pack, &second),
                  level, amount, "prj_exp_gp_locked", project, group,
                  period_key);
@@ -192,7 +191,7 @@ prer_rec require_expense_code(const char* expense_code) {
 void update_project_summaries(const char* project, const char* expense_code, const char* period_key, int mode,
                               double amount, int gross) {
   const prer_rec expense = require_expense_code(expense_code);
-  const std::string group = field_text(expense.group, sizeof expense.group);
+  const std::string group = field_text(expense.group);
   const std::string code = field_text(expense_code, 20);
   std::set<std::string> visited;
   std::string current = field_text(project, 20);

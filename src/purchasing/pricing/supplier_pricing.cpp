@@ -54,7 +54,7 @@ bool read_supplier_item(const char* supplier_code, const stock_rec* stock, posin
 std::string field(const char* text, int width) { return std::string(text, strnlen(text, std::size_t(width))); }
 bool blank_field(const char* text, int width) { return blank_text(field(text, width).c_str(), width); }
 
-void copy_text(char* destination, const char* source, int width) {
+void copy_blank_padded(char* destination, const char* source, int width) {
   std::snprintf(destination, std::size_t(width) + 1, "%-*.*s", width, width, field(source, width).c_str());
 }
 
@@ -110,8 +110,9 @@ int supplier_product_price(double rate, const char* rate_operator, const stock_r
   if (on_file && load_po_settings()->copy_si) {
     if (texts.second_text && !blank_field(item.second_text, 22) &&
         (!texts.only_when_blank || blank_text(texts.current_text, 22)))
-      copy_text(texts.second_text, item.second_text, 21);
-    if (texts.description && !blank_field(item.description, 22)) copy_text(texts.description, item.description, 21);
+      copy_blank_padded(texts.second_text, item.second_text, 21);
+    if (texts.description && !blank_field(item.description, 22))
+      copy_blank_padded(texts.description, item.description, 21);
   }
   if (on_file && texts.unit && !blank_field(item.unit, 6) &&
       (!texts.only_when_blank || blank_text(texts.current_unit, 6)))

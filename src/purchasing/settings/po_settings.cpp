@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/run.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -24,11 +25,6 @@ std::string value_of(const char* key) {
 }
 
 char yes_no(const char* key) { return value_of(key) == "YES" ? 'Y' : 'N'; }
-
-template <std::size_t N>
-void copy_text(char (&field)[N], const std::string& value) {
-  std::snprintf(field, N, "%.*s", int(N - 1), value.c_str());
-}
 
 char first_char(const char* key) {
   const std::string value = value_of(key);

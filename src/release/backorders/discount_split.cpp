@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -45,8 +46,6 @@ constexpr std::size_t key1_length = 54;
 constexpr std::size_t prefix_length = 10;  // active flag, class, qualifier
 constexpr std::size_t scheme_offset = 45;  // in key 3, after qualifier and entity
 constexpr int share_by_scheme = 2;         // opheadsc.m: scheme, order, line, sequence
-
-std::string text_of(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 bool is_type(const cgrepos_rec& row, const char* type) { return std::strncmp(row.chg_type, type, 3) == 0; }
 
@@ -127,7 +126,7 @@ void divide_row(cgrepos_rec* source, cgrepos_rec* back, double keep, int decimal
 // out of the quantity that stays in the source.
 void split_by_quantity(cgrepos_rec* row, const line_discount_split& split, double* remaining, double* running_total,
                        bool write) {
-  const std::string back_entity = text_of(split.back_line->order_no, opdet_key_length);
+  const std::string back_entity = field_text_untrimmed(split.back_line->order_no, opdet_key_length);
   cgrepos_rec back = *row;
   const double per_unit = std::atof(row->rateval);
   if (split.discount_base != 0 || split.quantity_before == 0 || *remaining <= 0) {
@@ -252,7 +251,7 @@ double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row,
 
 void split_by_value(cgrepos_rec* row, const line_discount_split& split, double* running_total, bool write) {
   const opdet_rec& line = *split.back_line;
-  const std::string back_entity = text_of(line.order_no, opdet_key_length);
+  const std::string back_entity = field_text_untrimmed(line.order_no, opdet_key_length);
   cgrepos_rec back = *row;
   if (split.discount_base != 0 || split.quantity_before == 0 || line.qty_ordered == 0) {
     if (vemoround(split.discount_base, split.decimals, 0) == vemoround(line.value, split.decimals, 0)) {
@@ -274,7 +273,7 @@ void split_by_value(cgrepos_rec* row, const line_discount_split& split, double* 
 
 void split_line_discounts(const line_discount_split& split) {
   const std::string source_entity(split.source_key, opdet_key_length);
-  const std::string back_entity = text_of(split.back_line->order_no, opdet_key_length);
+  const std::string back_entity = field_text_untrimmed(split.back_line->order_no, opdet_key_length);
   double running_total = 0, remaining = 0;
   std::string reference;
   for (cgrepos_rec row : discount_rows(source_entity)) {
@@ -283,7 +282,7 @@ void split_line_discounts(const line_discount_split& split) {
     } else if (std::strncmp(row.ratequal, "PERCENTAGE", 10) == 0) {
       split_by_value(&row, split, &running_total, true);
     } else {
-      const std::string this_reference = text_of(row.tran_group, 10);
+      const std::string this_reference = field_text_untrimmed(row.tran_group, 10);
       if (this_reference != reference) {
         reference = this_reference;
         remaining = split.quantity_before - split.back_line->qty_ordered;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
@@ -16,11 +17,6 @@
 #include "src/salesledger/slcust_table.h"
 
 namespace {
-
-template <std::size_t N>
-void copy_text(char (&out)[N], const char* text, std::size_t width) {
-  std::snprintf(out, N, "%.*s", static_cast<int>(width), text);
-}
 
 // The description of one code: "invalid_vehicle_type" text and pop-up when invalid.
 void describe(const char* code, char* description) {

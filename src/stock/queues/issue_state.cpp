@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "platform/core/lock_wait.h"
 #include "platform/core/messages.h"
 #include "platform/globals/status.h"
@@ -19,12 +20,6 @@
 namespace {
 
 std::string cut(const std::string& text, std::size_t width) { return text.substr(0, width); }
-
-// A text field's value as a buffer the receipt may fill in again.
-template <std::size_t N>
-void copy_text(char (&buffer)[N], const char* value, std::size_t width) {
-  std::snprintf(buffer, N, "%.*s", static_cast<int>(width), value ? value : "");
-}
 
 }  // namespace
 

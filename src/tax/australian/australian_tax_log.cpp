@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/fields.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/failed_tables.h"
@@ -21,11 +22,6 @@ const dictionary::Registration opsatax_registration({
     {{"invoice", 1, 0, 12}, {"order_no", 1, static_cast<int>(offsetof(opsatax_rec, order_no)), 12}},
     {{"by_invoice", {"invoice"}, false}},
     {}});
-
-template <std::size_t N>
-void copy_text(char (&field)[N], const char* from, std::size_t count) {
-  std::snprintf(field, N, "%.*s", static_cast<int>(count), from);
-}
 
 double double_at(const char* row, std::size_t offset) {
   double value;

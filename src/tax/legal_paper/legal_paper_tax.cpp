@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/core/unaligned.h"
@@ -78,12 +79,6 @@ bool is_yes(const char* flag) { return flag && (flag[0] == 'Y' || flag[0] == 'y'
 
 bool same_text(const char* a, const char* b, std::size_t width) { return std::strncmp(a, b, width) == 0; }
 
-void copy_text(char* out, const char* text, std::size_t width) {
-  const std::size_t n = strnlen(text, width);
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-}
-
 double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
 
 }  // namespace
@@ -139,7 +134,7 @@ int lp_tax_op_code(const char* tax_op, char* code, int kind) {
     code[0] = '\0';
     return 0;
   }
-  copy_text(code, kind == lp_tax_ipi ? operation.ipi_tax : operation.icms_tax, 1);
+  copy_text(code, 2, kind == lp_tax_ipi ? operation.ipi_tax : operation.icms_tax, 1);
   return -1;
 }
 
@@ -214,8 +209,8 @@ int lp_icms_ipi_calc(const char* icms_tax_type, double icms_rate, double icms_di
     value -= discount;
     store_unaligned(line_value, value);
     store_unaligned(last_value, value);
-    copy_text(last_warehouse, warehouse, 2);
-    copy_text(last_product, product, 20);
+    copy_text(last_warehouse, 2 + 1, warehouse, 2);
+    copy_text(last_product, 20 + 1, product, 20);
     store_unaligned(last_reference, reference);
   }
   return -1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -44,10 +45,6 @@ int free_slot(const vat_doc_row& row) {
   for (int slot = 0; slot < vat_document_slots; ++slot)
     if (!vat_slot_in_use(row, slot)) return slot;
   return -1;
-}
-
-void copy_text(char* to, std::size_t size, const char* from, std::size_t width) {
-  std::snprintf(to, size, "%s", field_text(from, width).c_str());
 }
 
 bool contra_kind(const char* kind) { return UsingDA0370() && kind && kind[0] == 'C'; }
@@ -113,22 +110,22 @@ void vat_total_init(const char* code, vat_total* entry, int vat_handle, const ch
     entry->rate = 1;
     return;
   }
-  copy_text(entry->nominal, sizeof entry->nominal, row.nominal_account, 16);
+  copy_text(entry->nominal, field_text(row.nominal_account, 16));
   entry->rate = row.vat_rate;
   if (!UsingDA0370()) return;
   entry->nonrec_pct = extension.non_recov_rate;
   cerrule_rec rule{};
-  if (vat_rounding_rule(code, &rule, 0)) copy_text(entry->rounding_rule, sizeof entry->rounding_rule, extension.round_rule, 3);
-  copy_text(entry->nominal_purchase, sizeof entry->nominal_purchase, extension.pending_account, 16);
-  copy_text(entry->nominal_other, sizeof entry->nominal_other, extension.contra_account, 16);
+  if (vat_rounding_rule(code, &rule, 0)) copy_text(entry->rounding_rule, field_text(extension.round_rule, 3));
+  copy_text(entry->nominal_purchase, field_text(extension.pending_account, 16));
+  copy_text(entry->nominal_other, field_text(extension.contra_account, 16));
   for (char* nominal : {entry->nominal_purchase, entry->nominal_other}) {
     if (nominal[0] != '\0') continue;
     std::snprintf(nominal, sizeof entry->nominal_other, "%.16s",
                   default_nominal && default_nominal[0] ? default_nominal : entry->nominal);
   }
   if (UsingDA0370And0361()) {
-    copy_text(entry->contra_debit_nominal, sizeof entry->contra_debit_nominal, extension.podebit, 16);
-    copy_text(entry->contra_credit_nominal, sizeof entry->contra_credit_nominal, extension.pocredit, 16);
+    copy_text(entry->contra_debit_nominal, field_text(extension.podebit, 16));
+    copy_text(entry->contra_credit_nominal, field_text(extension.pocredit, 16));
   }
 }
 

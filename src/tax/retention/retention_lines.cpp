@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
@@ -34,8 +35,6 @@ struct RetentionEntry {
 using RetentionList = std::map<std::string, RetentionEntry>;
 
 bool differ(double a, double b) { return vemoround(a, 6, 0) != vemoround(b, 6, 0); }
-
-std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 void put_text(char* field, std::size_t size, const std::string& text) {
   std::snprintf(field, size, "%s", fit_text(text.c_str(), static_cast<int>(size - 1)).c_str());
@@ -165,8 +164,8 @@ struct Collector {
     if (!FileRead(certype_file, 1, "D", 1, read_key, 0, &type_row, 0)) return nullptr;
     RetentionEntry entry;
     entry.percentage = percentage;
-    entry.nominal_account = text_of(type_row.nominal_account, sizeof type_row.nominal_account);
-    entry.description = text_of(type_row.description, sizeof type_row.description);
+    entry.nominal_account = field_text_untrimmed(type_row.nominal_account);
+    entry.description = field_text_untrimmed(type_row.description);
     return &list.emplace(key, entry).first->second;
   }
 };

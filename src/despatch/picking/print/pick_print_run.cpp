@@ -7,6 +7,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/fields.h"
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
 #include "platform/core/appstate.h"
@@ -38,10 +39,6 @@ bool order_separation(const pick_run& run) { return run.da0450_on && lower(run.s
 
 bool paper_is_sentinel(const pick_print_state& p) {
   return std::strncmp(p.paper_code, HighChar(paper_length), paper_length) == 0;
-}
-
-void copy_text(char* out, size_t size, const char* text, size_t width) {
-  std::snprintf(out, size, "%.*s", static_cast<int>(width), text);
 }
 
 void select_forms(pick_run& run) {
@@ -180,7 +177,7 @@ void set_paper(pick_run& run) {
 
 void zone_step(pick_run& run) {
   pick_print_state& p = run.print;
-  if (paper_is_sentinel(p)) copy_text(p.paper_code, sizeof p.paper_code, p.sort_row, paper_length);
+  if (paper_is_sentinel(p)) copy_text(p.paper_code, p.sort_row, paper_length);
   if (std::strncmp(p.sort_row, p.paper_code, paper_length) == 0) return;
   close_group(run);
   if (run.da0450_on) print_tail(run);
@@ -191,12 +188,12 @@ void zone_step(pick_run& run) {
   p.last_order[0] = p.last_warehouse[0] = p.last_bin[0] = p.last_component[0] = '\0';
   open_spool(run);
   header_block(run, false);
-  copy_text(p.paper_code, sizeof p.paper_code, p.sort_row, paper_length);
+  copy_text(p.paper_code, p.sort_row, paper_length);
 }
 
 void order_step(pick_run& run) {
   pick_print_state& p = run.print;
-  copy_text(p.this_order, sizeof p.this_order, run.pick_row.line_ref, 10);
+  copy_text(p.this_order, run.pick_row.line_ref, 10);
   if (std::strcmp(p.this_order, p.last_order) == 0) return;
   if (!p.last_order[0]) {
     print_order_address("order_header", run.pick_row, run.ophead_handle);
@@ -221,15 +218,15 @@ void warehouse_break(pick_run& run) {
   if (!order_separation(run) && p.last_warehouse[0] && run.separate_wh_flag) p.page_break = -1;
   close_group(run);
   reset_group_totals(p);
-  copy_text(p.warehouse, sizeof p.warehouse, row.stock_wh, 2);
-  copy_text(p.last_warehouse, sizeof p.last_warehouse, row.stock_wh, 2);
+  copy_text(p.warehouse, row.stock_wh, 2);
+  copy_text(p.last_warehouse, row.stock_wh, 2);
   p.last_bin[0] = p.last_component[0] = '\0';
 }
 
 void bin_break(pick_run& run) {
   pick_print_state& p = run.print;
   char bin[11];
-  copy_text(bin, sizeof bin, run.pick_row.bin_location, 10);
+  copy_text(bin, run.pick_row.bin_location, 10);
   if (std::strcmp(bin, p.last_bin) == 0) {
     p.bin_location[0] = '\0';
     return;
@@ -250,14 +247,14 @@ void long_description(pick_run& run) {
     opserv_rec service{};
     const int status = ARead(run.opserv_handle, readmode::exact, key, 1, lockflag::none, &service, sizeof service);
     if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
-    if (status >= 0) copy_text(p.stock_long_desc, sizeof p.stock_long_desc, service.description2, 41);
+    if (status >= 0) copy_text(p.stock_long_desc, service.description2, 41);
   } else {
     char key[23];
     set_stock_key(key, row.stock_wh, row.product);
     const int status =
         ARead(run.stock_handle, readmode::exact, key, 1, lockflag::none, &run.stock_row, sizeof run.stock_row);
     if (!dbstatus::no_row(status)) pick_print_read_ended(run, status);
-    if (status >= 0) copy_text(p.stock_long_desc, sizeof p.stock_long_desc, run.stock_row.long_description, 41);
+    if (status >= 0) copy_text(p.stock_long_desc, run.stock_row.long_description, 41);
   }
   std::snprintf(p.last_long_stdesc, sizeof p.last_long_stdesc, "%s", p.stock_long_desc);
 }
@@ -266,7 +263,7 @@ void product_break(pick_run& run) {
   pick_print_state& p = run.print;
   const oppick_rec& row = run.pick_row;
   char product[21];
-  copy_text(product, sizeof product, row.product, 20);
+  copy_text(product, row.product, 20);
   if (std::strcmp(product, p.last_component) == 0) {
     p.component[0] = p.description[0] = p.stock_long_desc[0] = '\0';
     p.line_weight = p.line_volume = 0.0;
@@ -276,10 +273,10 @@ void product_break(pick_run& run) {
   close_group(run);
   reset_group_totals(p);
   p.comp_is_service = row.service_mark == -1.0 ? 1 : 0;
-  copy_text(p.units, sizeof p.units, row.pick_unit, 6);
-  copy_text(p.last_units, sizeof p.last_units, row.pick_unit, 6);
-  copy_text(p.description, sizeof p.description, row.description, 41);
-  copy_text(p.last_description, sizeof p.last_description, row.description, 41);
+  copy_text(p.units, row.pick_unit, 6);
+  copy_text(p.last_units, row.pick_unit, 6);
+  copy_text(p.description, row.description, 41);
+  copy_text(p.last_description, row.description, 41);
   std::snprintf(p.component, sizeof p.component, "%s", product);
   std::snprintf(p.last_component, sizeof p.last_component, "%s", product);
   if (p.long_desc_on) long_description(run);
@@ -301,7 +298,7 @@ void page_step(pick_run& run) {
 void start_print(pick_run& run) {
   pick_print_state& p = run.print;
   open_spool_tickover("printing_pick_list");
-  copy_text(p.list_no, sizeof p.list_no, run.list_no.c_str(), 6);
+  copy_text(p.list_no, run.list_no.c_str(), 6);
   open_spool(run);
   header_block(run, true);
   bind_fixed_fields(run);
@@ -323,7 +320,7 @@ void start_print(pick_run& run) {
   char empty[pick_sort_row_size] = {};
   if (!pick_position(run.oppick_handle, p.list_no, 1) || (p.sort_handle != -1 && !pick_position(p.sort_handle, empty, 1)))
     fpopmsg("list_unreadable", run.list_no.c_str(), dbi_error_text(), 0);
-  if (pick_zone_printing()) copy_text(p.paper_code, sizeof p.paper_code, HighChar(10), paper_length);
+  if (pick_zone_printing()) copy_text(p.paper_code, HighChar(10), paper_length);
 }
 
 void end_print(pick_run& run) {

@@ -1,0 +1,9 @@
+// Date texts of day numbers as strings.
+#include "platform/core/date_texts.h"
+
+#include "platform/core/dates.h"
+
+std::string date_text(long day) {
+  char text[9];
+  return datconv(text, day);
+}
