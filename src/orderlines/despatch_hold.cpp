@@ -18,6 +18,7 @@
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
@@ -36,12 +37,6 @@ bool same_code(const slcust_rec& row, const std::string& code) {
 bool held(const slcust_rec& row) {
   return std::memchr(row.despatch_hold, 'Y', sizeof row.despatch_hold) ||
          std::memchr(row.despatch_hold, 'y', sizeof row.despatch_hold);
-}
-
-bool read_customer(int handle, const std::string& code, slcust_rec* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", code.c_str());
-  return ARead(handle, 1, key, 1, 0, row, sizeof *row) >= 0;
 }
 
 // One line of the system print file.
@@ -85,7 +80,7 @@ int despatch_held_check(const char* order_no, const char* customer, despatch_hol
   if (!same_code(cache.despatch, despatch_code) && same_code(cache.invoice, despatch_code))
     cache.despatch = cache.invoice;
   if (!same_code(cache.despatch, despatch_code) &&
-      !read_customer(context->customer_handle, despatch_code, &cache.despatch)) {
+      read_customer(context->customer_handle, despatch_code.c_str(), &cache.despatch) != CustomerRead::found) {
     result = despatch_hold::despatch_customer_unreadable;
     in_error = despatch_code;
   }
@@ -101,7 +96,7 @@ int despatch_held_check(const char* order_no, const char* customer, despatch_hol
     if (invoice_code.empty()) {
       cache.invoice = slcust_rec{};
     } else if (!same_code(cache.invoice, invoice_code) &&
-               !read_customer(context->customer_handle, invoice_code, &cache.invoice)) {
+               read_customer(context->customer_handle, invoice_code.c_str(), &cache.invoice) != CustomerRead::found) {
       result = despatch_hold::invoice_customer_unreadable;
       in_error = invoice_code;
     }

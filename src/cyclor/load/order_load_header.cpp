@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/strings.h"
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
@@ -29,6 +30,7 @@
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/settlement/settlement.h"
+#include "src/salesledger/customer_read.h"
 #include "src/tax/ec/ec_trade.h"
 
 namespace {
@@ -38,18 +40,6 @@ constexpr int ophead_extension_postcode = 1026;
 constexpr int slcust_extension = 181;
 
 std::string column_text(const order_load_state& run, work_column column) { return trimmed_right(run.fields[column]); }
-
-// Copies at most n characters of a row text (up to its zero) and ends it.
-template <std::size_t N>
-void copy_text(char (&dest)[N], const char* source, std::size_t n) {
-  const std::size_t length = std::min(strnlen(source, n), N - 1);
-  std::memcpy(dest, source, length);
-  dest[length] = '\0';
-}
-template <std::size_t N>
-void copy_text(char (&dest)[N], const std::string& source) {
-  copy_text(dest, source.c_str(), source.size());
-}
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -110,19 +100,18 @@ bool set_order_currency(order_load_state& run, const std::string& code) {
   return true;
 }
 
-bool read_customer(order_load_state& run, const std::string& account) {
+// The order's customer with its extension, from the run's sales-ledger
+// directory.
+CustomerRead read_order_customer(order_load_state& run, const std::string& account) {
   char path[512];
   evalpath(path, run.settings.sl_dir, slcust_table);
   int handle = -1;
   AOpen(path, nullptr, 0, &handle, 0, 0);
-  if (handle < 0) return false;
-  char key[16];
-  std::snprintf(key, sizeof key, "%-8.8s", account.c_str());
-  FXSelect(slcust_file_no, slcust_extension);
-  const bool found = FileReadx(slcust_file_no, 0, handle, "D", 1, key, lockflag::none, &run.customer,
-                               &run.customer_ext, 0, sizeof run.customer, sizeof run.customer_ext) == 1;
-  dbi_close(handle, 0);
-  return found;
+  const CustomerRead read = read_customer(handle, account.c_str(), &run.customer, &run.customer_ext, slcust_extension);
+  const int status = *Geterrcode();
+  if (handle >= 0) dbi_close(handle, 0);
+  *Geterrcode() = status;
+  return read;
 }
 
 // Settlement terms: the run's default, the customer's terms key, then the
@@ -264,8 +253,14 @@ void head_rtn(order_load_state& run) {
     refuse(run, "Order " + number + " already exists.");
     return;
   }
-  if (!read_customer(run, account)) {
+  const CustomerRead customer = read_order_customer(run, account);
+  if (customer == CustomerRead::missing) {
     refuse(run, formatted("Order no. %s, customer %s not found.", number, account));
+    return;
+  }
+  if (customer == CustomerRead::failed) {
+    refuse(run, formatted("Order no. %s, customer %s", number, account) + " could not be read (status " +
+                    std::to_string(*Geterrcode()) + ").");
     return;
   }
   postcode_address(&run.customer, "OP");

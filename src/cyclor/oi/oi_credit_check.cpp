@@ -20,6 +20,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/credit_item_share.h"
+#include "src/salesledger/customer_read.h"
 
 namespace {
 
@@ -33,16 +34,10 @@ std::string account_key(const char* account) {
   return key;
 }
 
-// Reads the customer row exactly (with its credit extension under DA0417);
-// true when found.
-bool read_customer(int handle, const char* account, slcust_rec* row, slcust_xstruct* extension) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", account_key(account).c_str());
-  if (UsingDA0417()) {
-    FXSelect(slcust_file_no, kCustomerCreditExtension);
-    return readx(slcust_file_no, handle, "D", 1, key, 0, row, extension, 0, 0, 0) != 0;
-  }
-  return ARead(handle, 1, key, 1, 0, row, sizeof *row) >= 0;
+// Reads the customer row exactly (with its credit extension under DA0417).
+CustomerRead read_credit_customer(int handle, const char* account, slcust_rec* row, slcust_xstruct* extension) {
+  return UsingDA0417() ? read_customer(handle, account, row, extension, kCustomerCreditExtension)
+                       : read_customer(handle, account, row);
 }
 
 bool dated_item(const slitem_rec& item, double share) {
@@ -78,13 +73,17 @@ int oi_credit_check(int customer_handle, ophead_rec* header, slcust_rec* custome
                     const char* previous_account) {
   slcust_xstruct extension{};
   double order_balance = 0;
-  if (read_customer(customer_handle, header->customer, customer, &extension))
-    order_balance = customer->order_balance;
+  int customer_status = dbstatus::ok;  // a customer read that failed
+  const auto read = [&](const char* account, slcust_xstruct* row_extension) {
+    const CustomerRead result = read_credit_customer(customer_handle, account, customer, row_extension);
+    if (result == CustomerRead::failed) customer_status = *Geterrcode();
+    return result == CustomerRead::found;
+  };
+  if (read(header->customer, &extension)) order_balance = customer->order_balance;
   if (statement_switch && !blank(header->customer_stat, 8)) {
     slcust_xstruct statement_extension{};
-    if (read_customer(customer_handle, header->customer_stat, customer, &statement_extension))
-      order_balance = customer->order_balance;
-    read_customer(customer_handle, header->customer, customer, &extension);
+    if (read(header->customer_stat, &statement_extension)) order_balance = customer->order_balance;
+    read(header->customer, &extension);
   }
   if (previous_account[0] == '\0' ||
       account_key(header->customer) == account_key(previous_account))
@@ -94,6 +93,11 @@ int oi_credit_check(int customer_handle, ophead_rec* header, slcust_rec* custome
   *over_limit = 0;
   *ledger_balance = 0;
   if (check_switch == -1 && limit == kAccountStopped) *over_limit = 1;
+  // A customer that cannot be read cannot clear the order: it is held, as
+  // over its limit, and the failure is the document's.
+  if (customer_status != dbstatus::ok && !row_read(customer_status, "customer of the credit check") &&
+      check_switch == -1 && limit != kNoCreditCheck)
+    *over_limit = 1;
 
   if (limit != kNoCreditCheck) {
     const bool settlement_off = SysKeyYes("OPSLCRED", "00") != 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "platform/core/dates.h"
@@ -164,6 +165,18 @@ TEST(CreditCheck, OrderBalanceByAccount) {
                    30);
   // A missing customer has no order balance.
   EXPECT_DOUBLE_EQ(check(order_of("NOBODY", 100), 0, 0, kLongAgo, 0).saved_orders, 0);
+}
+
+// A customer that cannot be read (its table's file damaged) is not taken for
+// one without open orders, as a missing customer is (within the limit here):
+// the order is held.
+TEST(CreditCheck, ACustomerThatCannotBeReadHoldsTheOrder) {
+  fixture::RunCompany company(kCreditCustomers, "credit-unreadable");
+  std::ofstream(company.file("sl/slcust.m")) << std::string(4096, 'x');
+  EXPECT_EQ(check(order_of("NOBODY", 100), 0, -1, kLongAgo, 20).over_limit, 1);
+  EXPECT_EQ(check(order_of("CUST01", 100), 0, -1, kLongAgo, 20).over_limit, 1);
+  EXPECT_EQ(check(order_of("CUST01", -2), 0, -1, kLongAgo, 20).over_limit, 0);  // no credit check
+  EXPECT_EQ(check(order_of("CUST01", 100), 0, 0, kLongAgo, 20).over_limit, 0);  // shown only
 }
 
 TEST(CreditCheck, SettlementDiscountAndSmallItems) {

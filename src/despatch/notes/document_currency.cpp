@@ -15,6 +15,7 @@
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
@@ -31,12 +32,6 @@ char first_digit(int decimals) {
 }
 
 bool currency_decimals_wanted() { return std::strcmp(SysKeyValue("OPCURECDEC", "10"), "NO") != 0; }
-
-bool read_customer(int handle, const char* code, slcust_rec* customer) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%-8.8s", code ? code : "");
-  return handle >= 0 && ARead(handle, readmode::exact, key, 1, lockflag::none, customer, sizeof *customer) >= 0;
-}
 
 void converted_currency(document_currency& state) {
   state.rate = 1;
@@ -69,7 +64,7 @@ void document_currency_start(document_currency& state, char stock_decimals) {
 }
 
 bool set_currency(document_currency& state, int customer_handle, const char* customer_code, slcust_rec* customer) {
-  const bool found = read_customer(customer_handle, customer_code, customer);
+  const bool found = document_customer(customer_handle, customer_code, customer);
   const bool converted = UsingDA0659();
   const std::string code = found ? fit_text(customer->currency, 3) : "";
   if (!found || (!converted && blank_text(code.c_str(), 3))) {

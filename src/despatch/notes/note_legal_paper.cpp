@@ -30,6 +30,7 @@
 #include "src/despatch/notes/note_start_up.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/purchasing/supplier_table.h"
+#include "src/salesledger/customer_read.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_lists.h"
@@ -90,12 +91,6 @@ int numbered_fields(const note_run& run, const char* pattern) {
     if (has_field(run.forms.head_1, name) || has_field(run.forms.head_2, name)) count = i;
   }
   return count;
-}
-
-bool read_customer(const note_run& run, const char* code, slcust_rec* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", code);
-  return run.customer_handle >= 0 && ARead(run.customer_handle, 1, key, 1, 0, row, sizeof *row) >= 0;
 }
 
 // The carrier: the third party's when the order names one, else the
@@ -227,7 +222,8 @@ void legal_paper_header_read(note_run& run) {
   }
   const std::string third_party = text(lp.header.third_party);
   lp.third_party = !blank_text(third_party.c_str(), third_party.size() + 1);
-  if (lp.third_party) lp.third_party_found = read_customer(run, third_party.c_str(), &lp.third_party_row);
+  if (lp.third_party)
+    lp.third_party_found = document_customer(run.customer_handle, third_party.c_str(), &lp.third_party_row);
 }
 
 bool legal_paper_header_rewrite(note_run& run) {

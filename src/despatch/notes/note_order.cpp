@@ -33,6 +33,7 @@
 #include "src/despatch/notes/ship_note_header.h"
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/despatch/picking/pick_locked_read.h"
+#include "src/salesledger/customer_read.h"
 
 namespace {
 
@@ -102,10 +103,7 @@ void document_currency_of(note_run& run) {
   slcust_rec third_party{};
   set_currency(run.currency, run.customer_handle, std::string(row_text(run.legal.header.third_party)).c_str(),
                &third_party);
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", customer.c_str());
-  if (run.customer_handle < 0 || ARead(run.customer_handle, 1, key, 1, 0, &run.customer, sizeof run.customer) < 0)
-    run.customer = slcust_rec{};
+  if (!document_customer(run.customer_handle, customer.c_str(), &run.customer)) run.customer = slcust_rec{};
 }
 
 // The header changes of the document, made while the header is locked. A

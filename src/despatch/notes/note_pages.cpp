@@ -23,17 +23,12 @@
 #include "src/despatch/notes/note_transport.h"
 #include "src/despatch/notes/ship_note_legal_fields.h"
 #include "src/pricing/postcode_address.h"
+#include "src/salesledger/customer_read.h"
 
 namespace {
 
 // Breaks a note takes for one block before it is printed whatever fits.
 constexpr int page_break_tries = 2;
-
-bool read_customer(const note_run& run, const char* code, slcust_rec* row) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", code);
-  return run.customer_handle >= 0 && ARead(run.customer_handle, 1, key, 1, 0, row, sizeof *row) >= 0;
-}
 
 bool blank_code(const char (&code)[10]) { return blank_text(code, sizeof code); }
 
@@ -56,12 +51,12 @@ void page_customers(note_run& run) {
   // the row an earlier note left behind.
   run.invoice_customer = run.customer;
   if (!blank_code(invoice) && !same_code(invoice, customer) &&
-      !read_customer(run, std::string(row_text(invoice)).c_str(), &run.invoice_customer))
+      !document_customer(run.customer_handle, std::string(row_text(invoice)).c_str(), &run.invoice_customer))
     run.invoice_customer = run.customer;
   if (blank_code(statement) || same_code(statement, customer)) {
     run.statement_customer = run.customer;
   } else if (!blank_code(invoice) && !same_code(invoice, statement)) {
-    if (!read_customer(run, std::string(row_text(statement)).c_str(), &run.statement_customer))
+    if (!document_customer(run.customer_handle, std::string(row_text(statement)).c_str(), &run.statement_customer))
       run.statement_customer = run.customer;
   } else {
     run.statement_customer = run.invoice_customer;

@@ -29,6 +29,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/postcode_address.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
@@ -71,14 +72,10 @@ struct Customer {
 };
 
 // Reads a customer with its sales-tax extension; the status of the read.
-int read_customer(int handle, const char* code, int lock, Customer* customer) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%-8.8s", code);
-  FXSelect(slcust_file_no, slcustu_file);
-  if (readx(slcust_file_no, handle, "D", 1, key, lock, &customer->row, &customer->extension, 0, 0,
-            sizeof customer->extension))
-    return dbstatus::ok;
-  return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
+int read_customer_status(int handle, const char* code, int lock, Customer* customer) {
+  return read_customer(handle, code, &customer->row, &customer->extension, slcustu_file, lock) == CustomerRead::found
+             ? dbstatus::ok
+             : *Geterrcode();
 }
 
 // The general address of a code with its tax-code extension; the status.
@@ -97,7 +94,7 @@ class AddressForm {
     int status = 0;
     postcode_setting_ = syskey("POSTCODE", syskey_quiet, nullptr, &status);
     if (status < 0) postcode_setting_.clear();
-    customer_status_ = read_customer(customer_handle, header.customer, 0, &customer_);
+    customer_status_ = read_customer_status(customer_handle, header.customer, 0, &customer_);
     if (customer_status_ != dbstatus::ok) customer_ = Customer{};
   }
 
@@ -173,7 +170,7 @@ class AddressForm {
     if (customer_browse(customer_handle_, code, "", 2, 0, "", 0, 0, 0, &shown) != 1) return;
     const int handle = FileHandle(slcust_file_no, held_read_instance);
     Customer chosen;
-    const int status = read_customer(handle, code, lockflag::lock, &chosen);
+    const int status = read_customer_status(handle, code, lockflag::lock, &chosen);
     if (status == dbstatus::ok) dbi_unlock(handle, 0);
     if (status == dbstatus::locked) {
       fpopmsg("record_locked", trimmed_right(code).c_str(), 0);

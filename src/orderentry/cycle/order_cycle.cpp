@@ -18,6 +18,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/customer_read.h"
 #include "src/stock/updates/free_qty_formula.h"
 #include "src/tax/intphase.h"
 #include "src/orderentry/serials/order_lines_walk.h"
@@ -148,25 +149,10 @@ std::vector<opdet_rec> cycle_order_lines(const char* order_no) {
 }
 
 int read_customer(const char* code, slcust_rec* customer) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", code);
-  slcust_rec row{};
-  const int status = ARead(cycle_customer_handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row);
-  if (status >= 0) *customer = row;
-  return status;
+  return read_customer(cycle_customer_handle(), code, customer) == CustomerRead::found ? dbstatus::ok : *Geterrcode();
 }
 
 int read_customer_extended(const char* code, slcust_rec* customer, slcust_xstruct* extension) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", code);
-  slcust_rec row{};
-  slcust_xstruct ext{};
-  FXSelect(slcust_file_no, -1);
-  if (!readx(slcust_file_no, cycle_customer_handle(), "D", 1, key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) {
-    const int status = *Geterrcode();
-    return status < 0 ? status : dbstatus::error;
-  }
-  *customer = row;
-  *extension = ext;
-  return dbstatus::ok;
+  return read_customer(cycle_customer_handle(), code, customer, extension, -1) == CustomerRead::found ? dbstatus::ok
+                                                                                                      : *Geterrcode();
 }

@@ -30,6 +30,7 @@
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/periods/periods.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/slcust_table.h"
 
 namespace {
@@ -77,13 +78,9 @@ std::string customer_key(const ophead_rec& header) {
   return key;
 }
 
-// The invoice customer of the header with its extension; false when it
-// cannot be read.
-bool read_customer(const ophead_rec& header, slcust_rec* customer, slcust_xstruct* extension) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", customer_key(header).c_str());
-  FXSelect(slcust_file_no, slcusteu_file);
-  return FileReadx(slcust_file_no, 0, -1, "D", 1, key, 0, customer, extension, 0, 0, sizeof *extension) != 0;
+// The invoice customer of the header with its extension.
+CustomerRead read_invoice_customer(const ophead_rec& header, slcust_rec* customer, slcust_xstruct* extension) {
+  return read_customer_on_instance(0, customer_key(header).c_str(), customer, extension, slcusteu_file);
 }
 
 void read_print_settings(const char* customer) {
@@ -109,7 +106,7 @@ void start_document(const ophead_rec& header) {
   // A customer that cannot be read is told, and its document prints no
   // converted amounts: it is not taken for a customer without a currency.
   const bool unreadable =
-      !read_customer(header, &list.customer, &list.customer_extension) && *Geterrcode() != dbstatus::missing;
+      read_invoice_customer(header, &list.customer, &list.customer_extension) == CustomerRead::failed;
   if (unreadable) {
     oi_system_error(*Geterrcode());
     std::memset(&list.customer, 0, sizeof list.customer);
@@ -170,8 +167,8 @@ int order_set_print_rate(const ophead_rec* header, int* errors, const char* curr
                          const char* date) {
   slcust_rec customer{};
   slcust_xstruct extension{};
-  if (!read_customer(*header, &customer, &extension)) {
-    if (*Geterrcode() == -2) return 1;
+  if (const CustomerRead read = read_invoice_customer(*header, &customer, &extension); read != CustomerRead::found) {
+    if (read == CustomerRead::missing) return 1;
     oi_system_error(*Geterrcode());
     if (errors) ++*errors;
     return 0;

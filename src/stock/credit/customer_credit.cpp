@@ -24,6 +24,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/oldest_overdue_item.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/salesledger/slitem_table.h"
 
@@ -31,16 +32,16 @@ namespace {
 
 constexpr int account_width = 8;
 
-// What reading a customer gave: the row, no such customer, or a customer
-// table that failed (told), which is never taken for a customer missing.
-enum class CustomerRead { found, missing, failed };
+constexpr int customer_credit_extension = 265;  // slcustc.m: the credit-item flag
 
-CustomerRead read_customer(const char* account, slcust_rec* customer, slcust_xstruct* extension) {
+// The customer with its credit extension under DA0417; a blank account is
+// none. A read that failed is told and fails the document.
+CustomerRead read_credit_customer(const char* account, slcust_rec* customer, slcust_xstruct* extension) {
   if (!account || blank_text(account, account_width)) return CustomerRead::missing;
-  const std::string key = fit_text(account, account_width);
-  if (FileGetRow(slcust_file_no, 1, key.c_str(), customer, UsingDA0417() ? extension : nullptr, 0, 0) == 1)
-    return CustomerRead::found;
-  return row_read(file_status(0), "customer of the credit check") ? CustomerRead::missing : CustomerRead::failed;
+  const CustomerRead read =
+      read_customer_on_instance(1, account, customer, UsingDA0417() ? extension : nullptr, customer_credit_extension);
+  if (read != CustomerRead::failed) return read;
+  return row_read(*Geterrcode(), "customer of the credit check") ? CustomerRead::missing : CustomerRead::failed;
 }
 
 bool item_type(const slitem_rec& item, const char* type) { return std::strncmp(item.item_type, type, 3) == 0; }
@@ -138,13 +139,13 @@ int CheckCustomerCredit(const char* customer, const char* statistical, double or
   CustomerRead read = CustomerRead::missing;
   std::string checked;
   if (statistical_given) {
-    read = read_customer(statistical, &account, &extension);
+    read = read_credit_customer(statistical, &account, &extension);
     if (read == CustomerRead::failed) return credit_result::over;
     if (read == CustomerRead::found) checked = fit_text(statistical, account_width);
     else fpopmsg("no_stat_cust", statistical, 0);
   }
   if (read != CustomerRead::found) {
-    read = read_customer(customer, &account, &extension);
+    read = read_credit_customer(customer, &account, &extension);
     if (read == CustomerRead::failed) return credit_result::over;
     if (read == CustomerRead::missing) {
       fpopmsg("no_customer", customer ? customer : "", 0);

@@ -23,6 +23,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/salesledger/credit_item_share.h"
+#include "src/salesledger/customer_read.h"
 #include "src/salesledger/slcust_table.h"
 #include "src/salesledger/slitem_table.h"
 
@@ -34,16 +35,6 @@ std::string account_of(const char* account) {
   char key[9];
   std::snprintf(key, sizeof key, "%-8.8s", account);
   return key;
-}
-
-bool read_customer(const std::string& account, bool cash_items, slcust_rec* row, slcust_xstruct* ext) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", account.c_str());
-  if (cash_items) {
-    FXSelect(slcust_file_no, customer_credit_extension);
-    return FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, row, ext, 0, 0, sizeof *ext) != 0;
-  }
-  return FileRead(slcust_file_no, 1, "D", 1, key, 0, row, 0) != 0;
 }
 
 // The balance and limit brought into the customer's currency; the decimals
@@ -89,9 +80,11 @@ bool release_credit_check(const ophead_rec& header, double credit_limit, double 
   slcust_xstruct ext{};
   const std::string account = settings.statement_orders && has_statement ? statement : account_of(header.customer);
   double order_balance = 0;
-  if (read_customer(account, settings.cash_items, &customer, &ext))
+  const CustomerRead read = read_customer_on_instance(1, account.c_str(), &customer,
+                                                      settings.cash_items ? &ext : nullptr, customer_credit_extension);
+  if (read == CustomerRead::found)
     order_balance = customer.order_balance;
-  else if (!row_read(*Geterrcode(), ("customer " + account).c_str()))
+  else if (read == CustomerRead::failed && !row_read(*Geterrcode(), ("customer " + account).c_str()))
     return true;
   order_balance -= order_value;
 
