@@ -10,6 +10,15 @@ function(cyclor_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# cyclor_unity(<target>): the target's files compile in batches when
+# CYCLOR_UNITY is on. In a batch the files follow one another in one unit, so
+# a file-local name (an anonymous namespace's or a static one) must not be
+# defined twice in one library, and no file leaves a macro defined.
+function(cyclor_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD "${CYCLOR_UNITY}"
+                        UNITY_BUILD_BATCH_SIZE "${CYCLOR_UNITY_BATCH_SIZE}")
+endfunction()
+
 # cyclor_tests(<name> <dir> <libs...>): one GoogleTest executable from
 # <dir>/tests/*.cpp, its cases registered with CTest one by one.
 function(cyclor_tests name dir)

@@ -18,20 +18,20 @@
 namespace dictionary {
 namespace {
 
-constexpr int kTables = 1, kColumns = 2, kKeys = 3, kJoins = 4;
+constexpr int kTableRows = 1, kColumnRows = 2, kKeyRows = 3, kJoinRows = 4;
 
 storage::TableLayout layout_of(int which) {
   storage::TableLayout layout;
   switch (which) {
-    case kTables:
+    case kTableRows:
       layout.record_length = sizeof(dbtable_rec);
       layout.keys = {{0, 20, true}, {static_cast<int>(offsetof(dbtable_rec, file)), 20, false}};
       break;
-    case kColumns:
+    case kColumnRows:
       layout.record_length = sizeof(dbcolumn_rec);
       layout.keys = {{0, 40, true}};
       break;
-    case kKeys:
+    case kKeyRows:
       layout.record_length = sizeof(dbkey_rec);
       layout.keys = {{0, 40, true}};
       break;
@@ -230,7 +230,7 @@ std::string directory() {
 
 std::string dictionary_table_path(int which) {
   static const char* const names[] = {dbtablename, dbcolumnname, dbkeyname, dbjoinname};
-  if (which < kTables || which > kJoins) return "";
+  if (which < kTableRows || which > kJoinRows) return "";
   return directory() + "/" + names[which - 1];
 }
 
@@ -243,7 +243,7 @@ int install() {
   if (!lock.held()) return *Geterrcode() = dbstatus::table_held;
   int handles[4] = {-1, -1, -1, -1};
   int status = dbstatus::ok;
-  for (int which = kTables; which <= kJoins && status >= 0; ++which) {
+  for (int which = kTableRows; which <= kJoinRows && status >= 0; ++which) {
     std::string path = dictionary_table_path(which);
     handles[which - 1] = dbi_open(path.c_str(), 1, 0, 1);
     if (handles[which - 1] == dbstatus::missing) {
@@ -269,7 +269,7 @@ int define_table(TableDefinition definition) {
   int status = install();  // a first install writes it with every other table
   if (status < 0) return status;
   int handles[4] = {-1, -1, -1, -1};
-  for (int which = kTables; which <= kJoins && status >= 0; ++which) {
+  for (int which = kTableRows; which <= kJoinRows && status >= 0; ++which) {
     handles[which - 1] = dbi_open(dictionary_table_path(which).c_str(), 1, 0, 1);
     if (handles[which - 1] < 0) status = handles[which - 1];
   }

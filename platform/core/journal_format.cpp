@@ -38,26 +38,26 @@ std::uint32_t word_checksum(const char* bytes, std::size_t n) {
 }
 
 template <class T>
-void put(std::string& out, T value) {
+void journal_format_put(std::string& out, T value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 template <class T>
-bool get(const std::string& in, std::size_t& at, T& value) {
+bool journal_format_get(const std::string& in, std::size_t& at, T& value) {
   if (at + sizeof value > in.size()) return false;
   std::memcpy(&value, in.data() + at, sizeof value);
   at += sizeof value;
   return true;
 }
 
-void put_text(std::string& out, const std::string& text) {
-  put(out, static_cast<std::uint32_t>(text.size()));
+void journal_format_put_text(std::string& out, const std::string& text) {
+  journal_format_put(out, static_cast<std::uint32_t>(text.size()));
   out += text;
 }
 
-bool get_text(const std::string& in, std::size_t& at, std::string& text) {
+bool journal_format_get_text(const std::string& in, std::size_t& at, std::string& text) {
   std::uint32_t n = 0;
-  if (!get(in, at, n) || n > in.size() - at) return false;
+  if (!journal_format_get(in, at, n) || n > in.size() - at) return false;
   text = in.substr(at, n);
   at += n;
   return true;
@@ -67,26 +67,26 @@ bool get_text(const std::string& in, std::size_t& at, std::string& text) {
 bool parse(const std::string& body, Entry& e) {
   std::size_t at = 0;
   std::uint8_t op = 0;
-  if (!get(body, at, op) || op < static_cast<std::uint8_t>(Op::inserted) || op > static_cast<std::uint8_t>(Op::erased))
+  if (!journal_format_get(body, at, op) || op < static_cast<std::uint8_t>(Op::inserted) || op > static_cast<std::uint8_t>(Op::erased))
     return false;
   e.op = static_cast<Op>(op);
-  return get_text(body, at, e.path) && get(body, at, e.seq) && get_text(body, at, e.before) &&
-         get_text(body, at, e.after) && at == body.size();
+  return journal_format_get_text(body, at, e.path) && journal_format_get(body, at, e.seq) && journal_format_get_text(body, at, e.before) &&
+         journal_format_get_text(body, at, e.after) && at == body.size();
 }
 
 }  // namespace
 
 void encode(const Entry& e, std::string& out) {
   const std::size_t head = out.size();
-  put(out, std::uint32_t{0});
-  put(out, std::uint32_t{0});
-  put(out, std::uint32_t{0});
+  journal_format_put(out, std::uint32_t{0});
+  journal_format_put(out, std::uint32_t{0});
+  journal_format_put(out, std::uint32_t{0});
   const std::size_t body = out.size();
-  put(out, static_cast<std::uint8_t>(e.op));
-  put_text(out, e.path);
-  put(out, e.seq);
-  put_text(out, e.before);
-  put_text(out, e.after);
+  journal_format_put(out, static_cast<std::uint8_t>(e.op));
+  journal_format_put_text(out, e.path);
+  journal_format_put(out, e.seq);
+  journal_format_put_text(out, e.before);
+  journal_format_put_text(out, e.after);
   const std::uint32_t size = static_cast<std::uint32_t>(out.size() - body);
   const std::uint32_t marked = size | kMarks;
   const std::uint32_t sum = word_checksum(out.data() + body, size);
@@ -108,9 +108,9 @@ Decoded decode(const std::string& data) {
     const std::size_t start = at;
     std::uint32_t marked = 0, sum = 0, head_sum = 0;
     // A header cut short is the torn end of the file.
-    if (!get(data, at, marked) || !get(data, at, sum)) break;
+    if (!journal_format_get(data, at, marked) || !journal_format_get(data, at, sum)) break;
     if ((marked & kCheckedHead) != 0) {
-      if (!get(data, at, head_sum)) break;
+      if (!journal_format_get(data, at, head_sum)) break;
       if (word_checksum(data.data() + start, 8) != head_sum) return damaged(number, start, "has a damaged header");
     }
     const std::uint32_t size = marked & ~kMarks;

@@ -47,7 +47,7 @@ struct FileCache {
   std::map<std::string, std::vector<std::shared_ptr<const PrintForm>>> files;
 };
 
-FileCache& cache() {
+FileCache& print_form_cache() {
   static FileCache c;
   return c;
 }
@@ -178,7 +178,7 @@ std::vector<std::shared_ptr<const PrintForm>> parse_print_file(const std::string
 std::shared_ptr<const PrintForm> find_print_form(const char* name) {
   if (!name) return nullptr;
   for (const std::string& path : resource_files("prints", Get_module(), Getc_appid(), ".prt")) {
-    auto& files = cache().files;
+    auto& files = print_form_cache().files;
     auto it = files.find(path);
     if (it == files.end()) {
       std::string error;
@@ -192,4 +192,4 @@ std::shared_ptr<const PrintForm> find_print_form(const char* name) {
   return nullptr;
 }
 
-void print_forms_reload() { cache().files.clear(); }
+void print_forms_reload() { print_form_cache().files.clear(); }

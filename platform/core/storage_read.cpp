@@ -54,7 +54,7 @@ int step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) 
   return status;
 }
 
-int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int lock, void* row,
+int storage_read(int handle, int mode, const char* key_in, char* key_out, int keyno, int lock, void* row,
          int length) {
   Handle* h = handle_of(handle);
   if (!h) return leave(dbstatus::error);
@@ -142,19 +142,19 @@ int read(int handle, int mode, const char* key_in, char* key_out, int keyno, int
 }  // namespace
 
 int dbi_read(int handle, int mode, char* key, int keyno, int lock, void* row, int length) {
-  const int status = read(handle, mode, key, key, keyno, lock, row, length);
+  const int status = storage_read(handle, mode, key, key, keyno, lock, row, length);
   row_security_note(handle, status);
   return status;
 }
 
 int dbi_read(int handle, int mode, const char* key, int keyno, int lock, void* row, int length) {
-  const int status = read(handle, mode, key, nullptr, keyno, lock, row, length);
+  const int status = storage_read(handle, mode, key, nullptr, keyno, lock, row, length);
   row_security_note(handle, status);
   return status;
 }
 
 int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* row, int length) {
-  const int status = read(handle, mode, nullptr, nullptr, keyno, lock, row, length);
+  const int status = storage_read(handle, mode, nullptr, nullptr, keyno, lock, row, length);
   row_security_note(handle, status);
   return status;
 }

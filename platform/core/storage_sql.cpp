@@ -13,7 +13,7 @@
 #include "platform/globals/globals.h"
 
 namespace {
-int refuse() { return *Geterrcode() = dbstatus::error; }
+int storage_sql_refuse() { return *Geterrcode() = dbstatus::error; }
 int sql_layout = 0;
 }  // namespace
 
@@ -23,18 +23,18 @@ void set_ansisql(int answer) { sql_layout = answer; }
 int DB_PRINTING() { return 0; }
 int ismasterdb() { return 0; }
 
-int DBFilter(int, const char*) { return refuse(); }
-int DBSumCol(int, const char*, const char*, double*, int) { return refuse(); }
-int DBUpdate(int, int, const char*, const char*) { return refuse(); }
-int DBDelete(int, const char*) { return refuse(); }
-int DBCountRows(int, const char*) { return refuse(); }
+int DBFilter(int, const char*) { return storage_sql_refuse(); }
+int DBSumCol(int, const char*, const char*, double*, int) { return storage_sql_refuse(); }
+int DBUpdate(int, int, const char*, const char*) { return storage_sql_refuse(); }
+int DBDelete(int, const char*) { return storage_sql_refuse(); }
+int DBCountRows(int, const char*) { return storage_sql_refuse(); }
 int DBAllocStmt(void** statement) {
   if (statement) *statement = nullptr;
-  return refuse();
+  return storage_sql_refuse();
 }
 const char* DBTableNamefd(int handle) {
   const storage::Handle* open = storage::handle_of(handle);
-  if (!open || !open->table) return refuse(), nullptr;
+  if (!open || !open->table) return storage_sql_refuse(), nullptr;
   std::string file = open->table->path();
   file = file.substr(file.find_last_of('/') + 1);
   for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,5 +43,5 @@ const char* DBTableNamefd(int handle) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name == file) return table.name.c_str();
   }
-  return refuse(), nullptr;
+  return storage_sql_refuse(), nullptr;
 }

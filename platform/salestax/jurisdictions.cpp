@@ -11,7 +11,7 @@ namespace {
 
 using salestax::Jurisdiction;
 
-std::map<std::pair<Jurisdiction, std::string>, std::string>& table() {
+std::map<std::pair<Jurisdiction, std::string>, std::string>& jurisdictions_table() {
   static std::map<std::pair<Jurisdiction, std::string>, std::string> jurisdictions;
   return jurisdictions;
 }
@@ -22,8 +22,8 @@ const char* code_of(std::string& kept, const char* code) {
 }
 
 const char* description_of(std::string& kept, Jurisdiction kind, const char* code) {
-  const auto found = table().find({kind, trimmed_right(code)});
-  kept = found == table().end() ? "" : found->second;
+  const auto found = jurisdictions_table().find({kind, trimmed_right(code)});
+  kept = found == jurisdictions_table().end() ? "" : found->second;
   return kept.c_str();
 }
 
@@ -32,10 +32,10 @@ const char* description_of(std::string& kept, Jurisdiction kind, const char* cod
 namespace salestax {
 
 void set_jurisdiction(Jurisdiction kind, const std::string& code, const std::string& description) {
-  table()[{kind, trimmed_right(code)}] = description;
+  jurisdictions_table()[{kind, trimmed_right(code)}] = description;
 }
 
-void clear_jurisdictions() { table().clear(); }
+void clear_jurisdictions() { jurisdictions_table().clear(); }
 
 }  // namespace salestax
 

@@ -18,7 +18,7 @@
 namespace {
 
 // A faulty command line: the fault, the short usage, the usage status.
-[[noreturn]] void refuse(const char* program, const std::string& fault, const command_entry* commands) {
+[[noreturn]] void mainloop_refuse(const char* program, const std::string& fault, const command_entry* commands) {
   std::fprintf(stderr, "%s: %s\n", program, fault.c_str());
   print_usage(stderr, program, commands, false);
   finish(exit_status::refused);
@@ -38,19 +38,19 @@ int tmain(int argc, char** argv, const char* title, [[maybe_unused]] const modul
       print_usage(stdout, program, commands, true);
       finish(0);
     }
-    if (option != "-d" && option != "-k" && option != "-c") refuse(program, "unknown option " + option, commands);
-    if (i + 1 >= argc) refuse(program, "option " + option + " wants a value", commands);
+    if (option != "-d" && option != "-k" && option != "-c") mainloop_refuse(program, "unknown option " + option, commands);
+    if (i + 1 >= argc) mainloop_refuse(program, "option " + option + " wants a value", commands);
     const char* value = argv[++i];
     if (option == "-d") data_dir = value;
     if (option == "-k") options.script_path = value;
     if (option == "-c") options.capture_path = value;
   }
-  if (i >= argc) refuse(program, "no command given", commands);
-  if (argc - i > 2) refuse(program, "too many arguments", commands);
+  if (i >= argc) mainloop_refuse(program, "no command given", commands);
+  if (argc - i > 2) mainloop_refuse(program, "too many arguments", commands);
   const command_entry* command = find_command_entry(commands, argv[i]);
-  if (!command) refuse(program, std::string("unknown command \"") + argv[i] + "\"", commands);
+  if (!command) mainloop_refuse(program, std::string("unknown command \"") + argv[i] + "\"", commands);
   const char* argument = i + 1 < argc ? argv[i + 1] : "";
-  if (command->no_argument && *argument) refuse(program, command->name + std::string(" takes no argument"), commands);
+  if (command->no_argument && *argument) mainloop_refuse(program, command->name + std::string(" takes no argument"), commands);
   if (!data_dir.empty()) {
     if (data_dir.size() >= PATH_TEXT_SIZE) {
       std::fprintf(stderr, "%s: the data directory name is too long\n", program);

@@ -26,7 +26,7 @@ int yes_flag(const char* name) {
 }
 
 template <std::size_t N>
-void cut(char (&field)[N], std::size_t width) {
+void fa_settings_cut(char (&field)[N], std::size_t width) {
   if (width < N) field[width] = '\0';
 }
 
@@ -56,15 +56,15 @@ int load_fa_settings(fa_context* c) {
     std::snprintf(c->analysis_headings[i], sizeof c->analysis_headings[i], "%-13.12s", heading);
   }
   read_key("FADEPCAT", c->dep_category);
-  cut(c->dep_category, 3);
+  fa_settings_cut(c->dep_category, 3);
   read_key("FANLCAT", c->nl_category);
-  cut(c->nl_category, 4);
+  fa_settings_cut(c->nl_category, 4);
   c->periods_per_year = static_cast<int>(SysKeyFloat("FAPERIODS", "10"));
   read_key("FALASTRUN", c->last_run);
   read_key("FASTATUS", c->fa_status);
   c->gl_entries = yes_flag("FAIGLENT") ? 1 : 0;
   read_key("FAPERIOD", c->period_text);
-  cut(c->period_text, 5);
+  fa_settings_cut(c->period_text, 5);
   const std::string period(c->period_text);
   c->current_period = std::atof(period.substr(0, 2).c_str());
   c->current_year = period.size() > 3 ? std::atof(period.substr(3, 2).c_str()) : 0;

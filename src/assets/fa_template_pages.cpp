@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kAbandon = 1;
-constexpr int kStore = 9;
+constexpr int kFaTemplatePagesAbandon = 1;
+constexpr int kFaTemplatePagesStore = 9;
 
 // The operator's texts of one page, apart from the row's own text fields.
 struct page_texts {
@@ -81,7 +81,7 @@ void show_used_analysis(fa_entry_session* s, const char* form) {
 // A used template is only shown: F1 or F6.
 void wait_on_used(const char* form, const char* legend) {
   putfield(form, "status", fmsg("view", 0), "fkeys", fmsg(legend, 0), 0);
-  allowkey(kAbandon, 6, 0);
+  allowkey(kFaTemplatePagesAbandon, 6, 0);
   getkey(1);
 }
 
@@ -155,11 +155,11 @@ bool confirm_first_period(fa_entry_session* s) {
   char period[8] = {};
   std::snprintf(period, sizeof period, "%.5s", s->row.tper);
   for (;;) {
-    setkeys(kAbandon, 1, kStore, 1, 0);
+    setkeys(kFaTemplatePagesAbandon, 1, kFaTemplatePagesStore, 1, 0);
     getfield("fa_fat1", 1, 1, "tper", period, "S5", 0);
     const int key = *Getfnkey();
-    if (key == kAbandon) return false;
-    if (key != kStore) continue;
+    if (key == kFaTemplatePagesAbandon) return false;
+    if (key != kFaTemplatePagesStore) continue;
     const int p = std::atoi(std::string(period, 2).c_str());
     const std::string year = trimmed_left(field_text(period + 3, 2));
     const bool valid = std::strlen(period) >= 4 && period[2] == '/' && p >= 1 && p <= s->context.periods_per_year &&

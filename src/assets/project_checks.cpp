@@ -14,7 +14,7 @@
 
 namespace {
 constexpr int warn_level_code = 37;
-constexpr int read_instance = 2;
+constexpr int project_checks_read_instance = 2;
 }  // namespace
 
 int prvt_row_exists(const char* project, int kind, const char* exprev_code) {
@@ -31,10 +31,10 @@ void project_status_at_date(const char* project, const char* date, char* status)
   const std::string wanted = key;
   long best = 0;
   prsh_rec row{};
-  for (bool found = FileRead(prsh_file, read_instance, "D", 1, key, 0, &row, 0) ||
-                    FileRead(prsh_file, read_instance, "N", 1, key, 0, &row, 0);
+  for (bool found = FileRead(prsh_file, project_checks_read_instance, "D", 1, key, 0, &row, 0) ||
+                    FileRead(prsh_file, project_checks_read_instance, "N", 1, key, 0, &row, 0);
        found && std::strncmp(row.project, wanted.c_str(), 20) == 0;
-       found = FileRead(prsh_file, read_instance, "N", 1, key, 0, &row, 0)) {
+       found = FileRead(prsh_file, project_checks_read_instance, "N", 1, key, 0, &row, 0)) {
     if (std::strspn(row.reason, " ") == std::strlen(row.reason)) continue;
     const long row_day = datchk(row.date);
     if (row_day >= best && row_day <= day) {

@@ -66,7 +66,7 @@ void to_both(const project_message& m) {
   to_popup(m);
 }
 
-Handler& chosen() {
+Handler& project_messages_chosen() {
   static Handler handler = to_popup;
   return handler;
 }
@@ -74,7 +74,7 @@ Handler& chosen() {
 }  // namespace
 
 void set_project_message_mode(int log_flag, int popup_flag) {
-  chosen() = log_flag ? (popup_flag ? to_both : to_log) : (popup_flag ? to_popup : silent);
+  project_messages_chosen() = log_flag ? (popup_flag ? to_both : to_log) : (popup_flag ? to_popup : silent);
 }
 
 void dispatch_project_message_list(int code, const char* name, const char* const* texts) {
@@ -82,7 +82,7 @@ void dispatch_project_message_list(int code, const char* name, const char* const
   m.code = code;
   std::snprintf(m.name, sizeof m.name, "%s", name ? name : "");
   for (int i = 0; i < project_message_texts && texts && texts[i]; ++i) m.texts[i] = texts[i];
-  chosen()(m);
+  project_messages_chosen()(m);
 }
 
 const project_message* project_last_message() { return &last().message; }

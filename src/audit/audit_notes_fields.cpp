@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string named(const char* prefix, const char* field) { return std::string(prefix ? prefix : "") + field; }
+std::string notes_fields_named(const char* prefix, const char* field) { return std::string(prefix ? prefix : "") + field; }
 
 bool whole_event(const AuditNotesRow* notes) {
   std::string name(notes->column_name, strnlen(notes->column_name, sizeof notes->column_name));
@@ -48,7 +48,7 @@ void fill(NotesTexts& texts, const AuditNotesRow* notes) {
 
 NotesTexts bound_texts;
 
-void bind(int* count, const std::string& field, char* buffer, const char* format) {
+void notes_fields_bind(int* count, const std::string& field, char* buffer, const char* format) {
   AccessScreen(bindkind::display, nullptr, nullptr, ++*count, field.c_str(), 0, buffer, format, 0, 0);
 }
 
@@ -57,23 +57,23 @@ void bind(int* count, const std::string& field, char* buffer, const char* format
 int UseAudNotesFields(AuditNotesRow* notes, int* count, const char* prefix) {
   fill(bound_texts, notes);
   if (!whole_event(notes)) {
-    bind(count, "notes_column_name_:", bound_texts.column_label, "S20");
-    bind(count, "notes_column_name", notes->column_name, "S20");
+    notes_fields_bind(count, "notes_column_name_:", bound_texts.column_label, "S20");
+    notes_fields_bind(count, "notes_column_name", notes->column_name, "S20");
   }
-  bind(count, named(prefix, "notes_type"), notes->notes_type, "S3");
-  bind(count, named(prefix, "notes_type_desc"), bound_texts.type_description, "S60");
-  bind(count, named(prefix, "notes_code_:"), bound_texts.code_label, "S20");
-  bind(count, named(prefix, "free_text_:"), bound_texts.text_label, "S20");
-  bind(count, named(prefix, "notes_code_desc"), bound_texts.code_description, "S60");
+  notes_fields_bind(count, notes_fields_named(prefix, "notes_type"), notes->notes_type, "S3");
+  notes_fields_bind(count, notes_fields_named(prefix, "notes_type_desc"), bound_texts.type_description, "S60");
+  notes_fields_bind(count, notes_fields_named(prefix, "notes_code_:"), bound_texts.code_label, "S20");
+  notes_fields_bind(count, notes_fields_named(prefix, "free_text_:"), bound_texts.text_label, "S20");
+  notes_fields_bind(count, notes_fields_named(prefix, "notes_code_desc"), bound_texts.code_description, "S60");
   return *count;
 }
 
 int UseAudNotesEntryFields(AuditNotesRow* notes, int* count, const char* prefix) {
-  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, named(prefix, "notes_code").c_str(), 0,
+  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, notes_fields_named(prefix, "notes_code").c_str(), 0,
                notes->notes_code, narrative_format(type_of(notes).c_str()), 0, 0);
-  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, named(prefix, "notes_text1").c_str(), 0,
+  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, notes_fields_named(prefix, "notes_text1").c_str(), 0,
                notes->notes_text1, "S60", 0, 0);
-  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, named(prefix, "notes_text2").c_str(), 0,
+  AccessScreen(bindkind::input, nullptr, nullptr, ++*count, notes_fields_named(prefix, "notes_text2").c_str(), 0,
                notes->notes_text2, "S60", 0, 0);
   return *count;
 }
@@ -88,10 +88,10 @@ void ShowAudNotes(const char* form, const AuditNotesRow* notes, const char* pref
   fill(texts, notes);
   if (!whole_event(notes))
     putfield(form, "notes_column_name_:", texts.column_label, "notes_column_name", notes->column_name, 0);
-  putfield(form, named(prefix, "notes_type").c_str(), type_of(notes).c_str(),
-           named(prefix, "notes_type_desc").c_str(), texts.type_description,
-           named(prefix, "notes_code_:").c_str(), texts.code_label, named(prefix, "free_text_:").c_str(),
-           texts.text_label, named(prefix, "notes_code_desc").c_str(), texts.code_description, 0);
+  putfield(form, notes_fields_named(prefix, "notes_type").c_str(), type_of(notes).c_str(),
+           notes_fields_named(prefix, "notes_type_desc").c_str(), texts.type_description,
+           notes_fields_named(prefix, "notes_code_:").c_str(), texts.code_label, notes_fields_named(prefix, "free_text_:").c_str(),
+           texts.text_label, notes_fields_named(prefix, "notes_code_desc").c_str(), texts.code_description, 0);
 }
 
 int GetAudNotes(const char* form, int start_field, int flag, AuditNotesRow* notes) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kForm = "audit_reason_input";
+constexpr const char* kReasonForm = "audit_reason_input";
 
 const char* suffix_of(int type) {
   switch (type) {
@@ -42,17 +42,17 @@ std::string value_text(const DbColumn* column, const void* value) {
 class ReasonForm {
  public:
   ReasonForm() {
-    if (openform(kForm) >= 0) {
+    if (openform(kReasonForm) >= 0) {
       open_ = true;
       return;
     }
     saveapp(saved_);
     switched_ = true;
     setapp("op", "audit_reason", 0);
-    open_ = openform(kForm) >= 0;
+    open_ = openform(kReasonForm) >= 0;
   }
   ~ReasonForm() {
-    if (open_) closform(kForm);
+    if (open_) closform(kReasonForm);
     if (switched_) restapp(saved_);
   }
   ReasonForm(const ReasonForm&) = delete;
@@ -75,23 +75,23 @@ void AskAuditReason(const AuditColumnEntry* entry, opaudr_rec* reason, const opa
   const std::string suffix = suffix_of(column->type);
   const std::string table(audit_row->table_name, sizeof audit_row->table_name);
   const std::string key(audit_row->table_name + 20, 22);
-  putfield(kForm, "table_name", table.c_str(), "table_key", key.c_str(), "event", audit_row->event, "column_name",
+  putfield(kReasonForm, "table_name", table.c_str(), "table_key", key.c_str(), "event", audit_row->event, "column_name",
            audit_row->column_name, ("new_value_" + suffix).c_str(), value_text(column, new_value).c_str(), 0);
   if (audit_row->event[0] == 'A')
-    putfield(kForm, "old_value_:", fmsg("old_value_:", 0), ("old_value_" + suffix).c_str(),
+    putfield(kReasonForm, "old_value_:", fmsg("old_value_:", 0), ("old_value_" + suffix).c_str(),
              value_text(column, old_value).c_str(), 0);
   setkeys(fkey::lookup, 1, fkey::accept, 1, 0);
   for (int first = 1;; first = 0) {
     WRecordSourceLocation("GETFIELD", "audit_reason", __LINE__);
-    getfield(kForm, 1, first, "reason", reason->reason_code, "S10", "notes1", reason->notes1, "S60", "notes2",
+    getfield(kReasonForm, 1, first, "reason", reason->reason_code, "S10", "notes1", reason->notes1, "S60", "notes2",
              reason->notes2, "S60", 0);
     if (*Getgotkey() == fkey::lookup) {
       char description[61] = "";
       if (narrative_pick(reason->reason_type, reason->reason_code, description))
-        putfield(kForm, "reason", reason->reason_code, "reason_description", description, 0);
+        putfield(kReasonForm, "reason", reason->reason_code, "reason_description", description, 0);
     } else if (*Getgotkey() == fkey::accept) {
       if (narrative_check(reason->reason_type, reason->reason_code, -1, -1)) break;
-      putfield(kForm, "reason_description", "", 0);
+      putfield(kReasonForm, "reason_description", "", 0);
     }
   }
   setkeys(0);

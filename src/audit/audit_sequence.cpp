@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kSeriesKey = "CEAUSEQNO";
 constexpr int kUpdateMode = 2;
-constexpr int kRowLength = static_cast<int>(sizeof(sysdir_rec));
+constexpr int kSequenceRowLength = static_cast<int>(sizeof(sysdir_rec));
 
 bool from_core_library() {
   return !SysKeyExists(kSeriesKey) || std::strcmp(SysKeyValue(kSeriesKey, "00"), "SEQNO") == 0;
@@ -36,7 +36,7 @@ int read_locked(int handle, sysdir_rec* row) {
   std::snprintf(key, sizeof key, "%s", kSeriesKey);
   LockWait wait(std::string("system key ") + kSeriesKey);
   int status;
-  while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, kRowLength)) == dbstatus::locked) {
+  while ((status = ARead(handle, readmode::exact, key, 1, lockflag::lock, row, kSequenceRowLength)) == dbstatus::locked) {
     if (!run_attended()) {
       if (!wait.again()) break;
     } else if (!std::getenv("SLEEP")) {
@@ -63,7 +63,7 @@ bool advance(int handle, sysdir_rec& row, char* buffer13) {
   }
   std::memset(row.value, 0, sizeof row.value);
   std::snprintf(row.value, sizeof row.value, "%s", number);
-  if (ARewrite(handle, &row, kRowLength, 1) < 0) return false;
+  if (ARewrite(handle, &row, kSequenceRowLength, 1) < 0) return false;
   std::snprintf(buffer13, 13, "%12.12s", number);
   return true;
 }

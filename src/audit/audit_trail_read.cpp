@@ -35,7 +35,7 @@ const DbKey* key_one(const DbTable* table) {
   return nullptr;
 }
 
-void show(const char* message_key, const std::string& table) {
+void trail_read_show(const char* message_key, const std::string& table) {
   datafile_outside_calls().pop_lines({fmsg(message_key, table.c_str(), 0)}, false);
 }
 
@@ -133,7 +133,7 @@ int ReadAuditRow(const DbTable* table, int handle, const AuditEventRow* event, c
   char key[121];
   std::snprintf(key, sizeof key, "%-*.*s%c", 12, 12, event->audit_reference, code);
   if (dbi_read(handle, readmode::exact, key, 1, lockflag::none, image.data(), static_cast<int>(image.size())) < 0) {
-    if (messages) show("failed_read_row", table->name);
+    if (messages) trail_read_show("failed_read_row", table->name);
     return 0;
   }
   std::memcpy(row, image.data() + AUDIT_IMAGE_HEAD, static_cast<std::size_t>(table->record_length));

@@ -27,7 +27,7 @@ namespace {
 constexpr int kSlots = 6;
 constexpr int kHeaderLength = 1059;
 constexpr int kExtensionLength = 74;
-constexpr int kNameWidth = 20;
+constexpr int kHeaderAuditNameWidth = 20;
 constexpr int kTextValueWidth = 40;
 constexpr int kDecimals = 6;
 
@@ -50,7 +50,7 @@ const char* table_of(int kind) {
   return nullptr;
 }
 
-void show(const char* key, const std::string& text) {
+void header_audit_show(const char* key, const std::string& text) {
   datafile_outside_calls().pop_lines({fmsg(key, text.c_str(), 0)}, false);
 }
 
@@ -80,11 +80,11 @@ void WriteHeaderAuditRow(const AuditColumnEntry* entry, const char* table_name, 
   if (!put_value(row, column, new_value)) return;
   char sequence[13] = {};
   if (!NextAuditSequence(sequence)) {
-    show("audit_sequence", "");
+    header_audit_show("audit_sequence", "");
     return;
   }
   char key[43];
-  std::snprintf(key, sizeof key, "%-*.*s%-*.*s%-*.*s", kNameWidth, kNameWidth, table_name, 10, 10, image, 12, 12,
+  std::snprintf(key, sizeof key, "%-*.*s%-*.*s%-*.*s", kHeaderAuditNameWidth, kHeaderAuditNameWidth, table_name, 10, 10, image, 12, 12,
                 sequence);
   std::memcpy(row.table_name, key, 42);
   row.event[0] = event;
@@ -95,7 +95,7 @@ void WriteHeaderAuditRow(const AuditColumnEntry* entry, const char* table_name, 
   std::snprintf(row.user, sizeof row.user, "%s", ch_getuser());
   std::snprintf(row.program, sizeof row.program, "%s", getprog());
   if (AWrite(FileHandle(opaud_file, 2), &row, sizeof row, 0) < 0) {
-    show("audit_write_failed", key);
+    header_audit_show("audit_write_failed", key);
     return;
   }
   const opaudd_rec& definition = entry->definition;
@@ -104,7 +104,7 @@ void WriteHeaderAuditRow(const AuditColumnEntry* entry, const char* table_name, 
   std::memcpy(reason.audit_seq, sequence, sizeof reason.audit_seq);
   std::snprintf(reason.reason_type, sizeof reason.reason_type, "%.3s", definition.reason_type);
   AskAuditReason(entry, &reason, &row, old_value, new_value);
-  if (AWrite(FileHandle(opaudr_file, 2), &reason, sizeof reason, 0) < 0) show("reason_write_failed", sequence);
+  if (AWrite(FileHandle(opaudr_file, 2), &reason, sizeof reason, 0) < 0) header_audit_show("reason_write_failed", sequence);
 }
 
 void record(int kind, const void* old_image, const void* new_image, char event) {
@@ -119,11 +119,11 @@ void AuditHeaderColumns(const char* table_name, const void* old_image, const voi
   const auto* now = static_cast<const char*>(new_image);
   const auto* before = static_cast<const char*>(old_image);
   char key[121];
-  std::snprintf(key, sizeof key, "%-*.*s", kNameWidth, kNameWidth, table_name);
-  const std::string wanted(key, kNameWidth);
+  std::snprintf(key, sizeof key, "%-*.*s", kHeaderAuditNameWidth, kHeaderAuditNameWidth, table_name);
+  const std::string wanted(key, kHeaderAuditNameWidth);
   AuditColumnEntry entry{};
   list_read(list, "D", 0, key, &entry);
-  while (list_read(list, "N", 0, key, &entry) && std::memcmp(entry.definition.table_name, wanted.data(), kNameWidth) == 0) {
+  while (list_read(list, "N", 0, key, &entry) && std::memcmp(entry.definition.table_name, wanted.data(), kHeaderAuditNameWidth) == 0) {
     if (!AuditColumnWanted(&entry, event)) continue;
     const DbColumn* column = entry.column;
     const char* old_value = before ? before + column->offset : nullptr;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kNameWidth = 20;
+constexpr int kHeaderAuditColumnsNameWidth = 20;
 constexpr int kKeyWidth = 40;
 
 struct AuditedColumns {
@@ -32,8 +32,8 @@ AuditedColumns& audited() {
   return columns;
 }
 
-std::string name_of(const char* field) {
-  std::string name(field, kNameWidth);
+std::string header_audit_columns_name_of(const char* field) {
+  std::string name(field, kHeaderAuditColumnsNameWidth);
   name.erase(name.find_last_not_of(" \0", std::string::npos, 2) + 1);
   return name;
 }
@@ -60,9 +60,9 @@ void load(AuditedColumns& columns) {
   // The empty key places the table before its first row.
   file_row_or_stop(FileRead(opaudd_file, 1, "D", 1, key, 0, &row, 0), FileName(opaudd_file));
   while (file_row_or_stop(FileRead(opaudd_file, 1, "N", 1, key, 0, &row, 0), FileName(opaudd_file))) {
-    const DbTable* table = name_of(row.table_name) == "sop_order_header" ? columns.header : columns.extension;
+    const DbTable* table = header_audit_columns_name_of(row.table_name) == "sop_order_header" ? columns.header : columns.extension;
     AuditColumnEntry entry{row, nullptr};
-    if (CheckDictColumn(table, name_of(row.column_name).c_str(), 'A', 1, &entry.column, nullptr))
+    if (CheckDictColumn(table, header_audit_columns_name_of(row.column_name).c_str(), 'A', 1, &entry.column, nullptr))
       list_try_write(&list, &entry);
   }
 }

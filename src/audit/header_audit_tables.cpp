@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr const char* kDirectory = "OPFILESDD";
+constexpr const char* kHeaderAuditTablesDirectory = "OPFILESDD";
 
 dictionary::ColumnDef at(const char* name, int type, std::size_t offset, std::size_t length) {
   return {name, type, static_cast<int>(offset), static_cast<int>(length)};
 }
 
 const dictionary::Registration opaudd_table({
-    opaudd_file, "sop_audit_columns", "opaudd.m", kDirectory, "Order header audit: audited columns", 'S',
+    opaudd_file, "sop_audit_columns", "opaudd.m", kHeaderAuditTablesDirectory, "Order header audit: audited columns", 'S',
     sizeof(opaudd_rec),
     {at("table_name", 1, offsetof(opaudd_rec, table_name), 20),
      at("column_name", 1, offsetof(opaudd_rec, column_name), 20),
@@ -24,7 +24,7 @@ const dictionary::Registration opaudd_table({
     {}});
 
 const dictionary::Registration opaud_table({
-    opaud_file, "sop_audit", "opaud.m", kDirectory, "Order header audit", 'S', sizeof(opaud_rec),
+    opaud_file, "sop_audit", "opaud.m", kHeaderAuditTablesDirectory, "Order header audit", 'S', sizeof(opaud_rec),
     {at("table_name", 1, offsetof(opaud_rec, table_name), 20), at("order_no", 1, offsetof(opaud_rec, order_no), 10),
      at("audit_seq", 1, offsetof(opaud_rec, audit_seq), 12), at("event", 1, offsetof(opaud_rec, event), 2),
      at("column_name", 1, offsetof(opaud_rec, column_name), 21),
@@ -41,7 +41,7 @@ const dictionary::Registration opaud_table({
     {}});
 
 const dictionary::Registration opaudr_table({
-    opaudr_file, "sop_audit_reason", "opaudr.m", kDirectory, "Order header audit: reasons", 'S',
+    opaudr_file, "sop_audit_reason", "opaudr.m", kHeaderAuditTablesDirectory, "Order header audit: reasons", 'S',
     sizeof(opaudr_rec),
     {at("audit_seq", 1, offsetof(opaudr_rec, audit_seq), 13),
      at("reason_type", 1, offsetof(opaudr_rec, reason_type), 4),

@@ -36,7 +36,7 @@ void put(char (&field)[N], const OutboundSource& source, int offset, std::size_t
 }
 
 template <std::size_t N>
-void put_text(char (&field)[N], const std::string& text) {
+void outbound_records_put_text(char (&field)[N], const std::string& text) {
   std::snprintf(field, N, "%s", text.c_str());
 }
 
@@ -65,15 +65,15 @@ void customer_details(ouppl_rec& r, const OutboundSource& s, char kind) {
   put(r.text_344, s, 865, 18);
   put(r.fax, s, 803, 18);
   put(r.currency, s, 234);
-  if (r.currency[0] == '\0') put_text(r.currency, SysKeyValue("BASECURR", "10"));
+  if (r.currency[0] == '\0') outbound_records_put_text(r.currency, SysKeyValue("BASECURR", "10"));
   put(r.language, s, 658, 3);
   const double limit = s.number(391);
-  put_text(r.credit_stopped, limit == -1 ? "Y" : "N");
+  outbound_records_put_text(r.credit_stopped, limit == -1 ? "Y" : "N");
   put(r.carrier, s, 680, 10);
-  put_text(r.consolidated, s.character(457) == 'O' ? "Y" : "N");
+  outbound_records_put_text(r.consolidated, s.character(457) == 'O' ? "Y" : "N");
   char limit_text[64];
   std::snprintf(limit_text, sizeof limit_text, "%-20.5f", limit);
-  put_text(r.credit_limit, std::string(limit_text).substr(0, 20));
+  outbound_records_put_text(r.credit_limit, std::string(limit_text).substr(0, 20));
   put(r.vat_code, s, 224);
   put(r.registration, s, 691);
   put(r.account_invoiced, s, 262);
@@ -82,7 +82,7 @@ void customer_details(ouppl_rec& r, const OutboundSource& s, char kind) {
 
 void credit_stop(oupcr_rec& r, const OutboundSource& s) {
   put(r.customer, s, 0);
-  put_text(r.credit_stopped, s.number(391) == -1 ? "Y" : "N");
+  outbound_records_put_text(r.credit_stopped, s.number(391) == -1 ? "Y" : "N");
 }
 
 // The memo row's stock item is read by its warehouse and product; a missing
@@ -103,10 +103,10 @@ bool memo_allocation(ouppm_rec& r, const OutboundSource& s) {
   const OutboundSource item(stock.data(), static_cast<int>(stock_size));
   char texts[64];
   std::snprintf(texts, sizeof texts, "%-10.10s%10.10s", item.text(452, 10).c_str(), item.text(36, 10).c_str());
-  put_text(r.stock_texts, texts);
+  outbound_records_put_text(r.stock_texts, texts);
   char product[32];
   std::snprintf(product, sizeof product, "%-20.20s", item.text(2, 20).c_str());
-  put_text(r.product, product);
+  outbound_records_put_text(r.product, product);
   put(r.description, item, 386);
   return true;
 }
@@ -123,7 +123,7 @@ void stock_item(ouppt_rec& r, const OutboundSource& s) {
   r.published = static_cast<std::int32_t>(today());
   put(r.text_152, s, 332, 4);
   put(r.text_157, s, 1602, 4);
-  put_text(r.serial_flag, s.character(450) == 'S' ? "Y" : "N");
+  outbound_records_put_text(r.serial_flag, s.character(450) == 'S' ? "Y" : "N");
 }
 
 void warehouse_row(oupprep_rec& r, const OutboundSource& s) {
@@ -147,19 +147,19 @@ void queue_movement(oupste_rec& r, const OutboundSource& s) {
 }
 
 // The number that follows the prefix in the reference at 30.
-void prefixed_invoice(ouprma_rec& r, const OutboundSource& s) {
+void outbound_records_prefixed_invoice(ouprma_rec& r, const OutboundSource& s) {
   const std::string prefix = SysKeyValue("OUPREFIX", "00");
   const std::string reference = s.text(30, OutboundSource::kTextMost);
   const std::string rest = reference.size() > prefix.size() ? reference.substr(prefix.size()) : "";
   char number[32];
   std::snprintf(number, sizeof number, "%ld", std::strtol(rest.c_str(), nullptr, 10));
-  put_text(r.number, number);
+  outbound_records_put_text(r.number, number);
   put(r.text_24, s, 14, 10);
 }
 
 // The record of a kind, filled from the source; its length, 0 when a table
 // it reads failed.
-std::size_t fill(int file, const OutboundSource& source, char kind, std::vector<char>& record) {
+std::size_t outbound_records_fill(int file, const OutboundSource& source, char kind, std::vector<char>& record) {
   const auto as = [&record](auto* type) {
     record.assign(sizeof *type, '\0');
     return reinterpret_cast<decltype(type)>(record.data());
@@ -174,7 +174,7 @@ std::size_t fill(int file, const OutboundSource& source, char kind, std::vector<
     case oupprep_file: warehouse_row(*as(static_cast<oupprep_rec*>(nullptr)), source); break;
     case oupline_file: coded_row(*as(static_cast<oupline_rec*>(nullptr)), source); break;
     case oupste_file: queue_movement(*as(static_cast<oupste_rec*>(nullptr)), source); break;
-    case ouprma_file: prefixed_invoice(*as(static_cast<ouprma_rec*>(nullptr)), source); break;
+    case ouprma_file: outbound_records_prefixed_invoice(*as(static_cast<ouprma_rec*>(nullptr)), source); break;
     default: record.clear(); break;
   }
   return record.size();
@@ -221,7 +221,7 @@ void WriteChangeRecord(int file, const void* source_row, int update) {
   const OutboundSource source(static_cast<const char*>(source_row), OutboundSource::LengthOf(file));
   std::vector<char> record;
   const char kind = change_letter(file, update);
-  if (fill(file, source, kind, record) > 0) {
+  if (outbound_records_fill(file, source, kind, record) > 0) {
     if (const char* sequence = NextChangeSequence(file, static_cast<int>(record.size()))) {
       std::memcpy(record.data(), sequence, 10);
       record[11] = kind;

@@ -57,7 +57,7 @@ int currency_code_exists(const char* name) {
   return cg_read_failed() ? -1 : 0;
 }
 
-int unit_exists(const char* name) { return cg_code_exists(stunitd_file, name, 6); }
+int token_kinds_unit_exists(const char* name) { return cg_code_exists(stunitd_file, name, 6); }
 
 }  // namespace
 
@@ -105,7 +105,7 @@ int CGResolveTokenKind(const token_list_rec* token, int* kind) {
     int kind;
   } look_ups[] = {{global_criteria_exists, token_kind::criteria_group},
                   {currency_code_exists, token_kind::currency_code},
-                  {unit_exists, token_kind::unit_code}};
+                  {token_kinds_unit_exists, token_kind::unit_code}};
   for (const auto& look_up : look_ups) {
     if ((found = look_up.exists(name)) != 0) {
       if (found > 0) *kind = look_up.kind;

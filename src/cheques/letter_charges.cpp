@@ -86,7 +86,7 @@ std::string line_key(const char* order_no, int line) {
 }
 
 template <std::size_t N>
-void put(char (&field)[N], const char* text) {
+void letter_charges_put(char (&field)[N], const char* text) {
   set_row_text(field, text);
 }
 
@@ -98,15 +98,15 @@ void write_charge_line(int line_handle, const char* order_no, int line, const ch
   const double g = work.amount[entry];
   double rate = 0;
   vat_rate(work.tax_code[entry], &rate, 0);
-  put(row.line_type, "S");
+  letter_charges_put(row.line_type, "S");
   std::snprintf(row.product, sizeof row.product, "%.20s", work.description[entry]);
-  put(row.description, work.description[entry]);
-  put(row.description2, work.description[entry]);
-  put(row.order_line_status, "D");
-  put(row.dt_make_wo, "L");
-  put(row.nl_sales_ac, work.nominal[entry]);
-  put(row.vat_code, work.tax_code[entry]);
-  put(row.vat_ind, "N");
+  letter_charges_put(row.description, work.description[entry]);
+  letter_charges_put(row.description2, work.description[entry]);
+  letter_charges_put(row.order_line_status, "D");
+  letter_charges_put(row.dt_make_wo, "L");
+  letter_charges_put(row.nl_sales_ac, work.nominal[entry]);
+  letter_charges_put(row.vat_code, work.tax_code[entry]);
+  letter_charges_put(row.vat_ind, "N");
   row.vat_rate = rate;
   row.vat_amount = vemoround(rate / 100 * g, decimals, 0);
   for (double* value : {&row.list_price, &row.net_price, &row.value, &row.unit_list_price, &row.unit_net_price,
@@ -130,14 +130,14 @@ void add_tax_to_line(int line_handle, const char* order_no, int line, double cha
   }
   row.vat_amount = tax;
   row.vat_rate = charge != 0 ? tax * 100 / charge : 0;
-  put(row.vat_ind, "Y");
+  letter_charges_put(row.vat_ind, "Y");
   row.list_price += tax;
   for (double* value : {&row.net_price, &row.unit_list_price, &row.unit_net_price, &row.unit_cost,
                         &row.search_list_price, &row.search_net_price})
     *value = row.list_price;
-  put(row.conv_operator, "*");
-  put(row.alt_conv_operator, "*");
-  put(row.vat_code, tax_code);
+  letter_charges_put(row.conv_operator, "*");
+  letter_charges_put(row.alt_conv_operator, "*");
+  letter_charges_put(row.vat_code, tax_code);
   if (ARewrite(line_handle, &row, sizeof row, 0) < 0)
     dbi_failx("the tax of a payment letter's charge line could not be added");
   dbi_unlock(line_handle, 0);
@@ -160,11 +160,11 @@ double letter_charge_lines(double amount, int decimals, const charge_rec& charge
     double amount_charged = fixed ? value : value / 100 * (of_letter_alone ? amount : amount + running);
     amount_charged = vemoround(amount_charged, decimals, 0);
 
-    put(work->nominal[k], charge.line_nominal[i]);
+    letter_charges_put(work->nominal[k], charge.line_nominal[i]);
     std::snprintf(work->description[k], sizeof work->description[k], "%s", charge.line_desc[i]);
     work->amount[k] += amount_charged;
-    put(work->kind[k], "G");
-    put(work->tax_code[k], charge.line_tax[i]);
+    letter_charges_put(work->kind[k], "G");
+    letter_charges_put(work->tax_code[k], charge.line_tax[i]);
     running += amount_charged;
     ++k;
 
@@ -181,8 +181,8 @@ double letter_charge_lines(double amount, int decimals, const charge_rec& charge
       std::snprintf(work->nominal[k], sizeof work->nominal[k], "%.16s", tax_row.nominal_account);
       std::snprintf(work->description[k], sizeof work->description[k], "%s",
                     nominal_description(nominal_handle, tax_row.nominal_account).c_str());
-      put(work->kind[k], "V");
-      put(work->tax_code[k], charge.line_tax[i]);
+      letter_charges_put(work->kind[k], "V");
+      letter_charges_put(work->tax_code[k], charge.line_tax[i]);
       running += tax;
       ++k;
     }

@@ -44,7 +44,7 @@ constexpr int payment_days_offset = 614;  // three four-byte texts in the order 
 constexpr long last_letter_number = 999999;
 
 template <std::size_t N>
-void put(char (&field)[N], const char* text) {
+void letter_generation_put(char (&field)[N], const char* text) {
   set_row_text(field, text);
 }
 
@@ -153,19 +153,19 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
   const std::string due =
       letter_due_date(days, letter_date(), term_days, paycat_code(), 0, UsingDA0417() ? forbid : "", "");
 
-  put(row->letter_no, next_letter_number().c_str());
+  letter_generation_put(row->letter_no, next_letter_number().c_str());
   flag_letters_to_post();
   std::snprintf(row->cust_invoice, sizeof row->cust_invoice, "%-8.8s%-10.10s", header.customer_stat,
                 call_.invoice_no);
   std::snprintf(row->document, sizeof row->document, "%.10s", call_.document);
-  put(row->sequence, sequence);
-  put(row->invoice_date, letter_date());
-  put(row->due_date, due.c_str());
-  put(row->raised_date, call_.raised_date);
-  put(row->further_date, "        ");
+  letter_generation_put(row->sequence, sequence);
+  letter_generation_put(row->invoice_date, letter_date());
+  letter_generation_put(row->due_date, due.c_str());
+  letter_generation_put(row->raised_date, call_.raised_date);
+  letter_generation_put(row->further_date, "        ");
   std::snprintf(row->bank_code, sizeof row->bank_code, "%.3s",
                 is_blank(call_.bank_code) ? SysKeyValue("SLBANK", "10") : call_.bank_code);
-  put(row->days_ind, is_blank(letter.term.terms) ? "X" : "N");
+  letter_generation_put(row->days_ind, is_blank(letter.term.terms) ? "X" : "N");
   row->amount = vemoround(letter.amount, call_.decimals, 0);
   if (UsingDA0417())
     std::snprintf(row->letter_class, sizeof row->letter_class + sizeof row->status, "CP%.1s", letter.term_ext.status);
@@ -177,7 +177,7 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
   put_customer(row->branch_code, customer, 734, 9);
   put_customer(row->control_digit, customer, 898, 2);
   if (UsingDA0417()) {
-    if (call_.customer_ext) put(extension->bank_code, call_.customer_ext->bank_sorting_code);
+    if (call_.customer_ext) letter_generation_put(extension->bank_code, call_.customer_ext->bank_sorting_code);
   } else {
     put_customer(row->cust_bank_code, customer, 480, 8);
     std::snprintf(row->pay_method, sizeof row->pay_method, "%.2s", call_.paycat_code);
@@ -188,14 +188,14 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
   std::snprintf(row->currency, sizeof row->currency, "%.3s", call_.currency);
   if (intphase_check()) {
     std::snprintf(row->header_code, sizeof row->header_code, "%.3s", header.short_name);
-    put(row->posting_date, letter_date());
+    letter_generation_put(row->posting_date, letter_date());
     char period[8] = "", year[8] = "";
     if (!is_blank(letter_date()) && period_of_date(letter_date(), period, year)) {
       std::snprintf(row->period, sizeof row->period, "%.2s", period);
       std::snprintf(row->year, sizeof row->year, "%4d", full_year(std::atoi(year)));
     }
   }
-  put(extension->pay_type, letter.term_ext.payment_type);
+  letter_generation_put(extension->pay_type, letter.term_ext.payment_type);
   std::snprintf(extension->pay_category, sizeof extension->pay_category, "%.4s", call_.cm_paycat);
   extension->net_amount = vemoround(letter.net_amount, call_.decimals, 0);
 }

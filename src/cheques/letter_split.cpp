@@ -37,7 +37,7 @@ std::vector<term_row> terms_of(const char* document) {
 
 enum class term_kind { none, percentage, fixed, balance };
 
-term_kind kind_of(const term_row& term) {
+term_kind letter_split_kind_of(const term_row& term) {
   if (term.row.percentage > 0) return term_kind::percentage;
   if (term.ext.amount > 0) return term_kind::fixed;
   if (term.ext.balance_ind[0] == 'B' || term.ext.balance_ind[0] == 'b') return term_kind::balance;
@@ -83,7 +83,7 @@ split_result split_letters(const letter_split_input& input, const std::function<
     double percentages = 0, fixed = 0;
     bool has_balance = false;
     for (const term_row& term : terms) {
-      const term_kind kind = kind_of(term);
+      const term_kind kind = letter_split_kind_of(term);
       const double value = kind == term_kind::percentage ? vemoround(amount * term.row.percentage / 100, d, 0)
                            : kind == term_kind::fixed    ? term.ext.amount
                                                          : 0;
@@ -107,13 +107,13 @@ split_result split_letters(const letter_split_input& input, const std::function<
     }
     const double unassigned = vemoround(amount - result.total, d, 0);
     double value = 0;
-    switch (kind_of(term)) {
+    switch (letter_split_kind_of(term)) {
       case term_kind::percentage: value = vemoround(amount * term.row.percentage / 100, d, 0); break;
       case term_kind::fixed: value = vemoround(term.ext.amount, d, 0); break;
       case term_kind::balance: value = balance > 0 ? balance : 0; break;
       case term_kind::none: break;
     }
-    if (kind_of(term) != term_kind::balance && value > unassigned) {
+    if (letter_split_kind_of(term) != term_kind::balance && value > unassigned) {
       value = unassigned;
       balance = 0;
     }

@@ -19,11 +19,11 @@ namespace {
 
 int status() { return *Geterrcode(); }
 
-bool with_extension() { return UsingDA0417() != 0; }
+bool letter_terms_with_extension() { return UsingDA0417() != 0; }
 
-int read_row(int mode, char* key, int lock, letter_term_rec* row, letter_term_ext* extension) {
+int letter_terms_read_row(int mode, char* key, int lock, letter_term_rec* row, letter_term_ext* extension) {
   const int handle = letter_terms_handle(0, 0);
-  if (with_extension()) {
+  if (letter_terms_with_extension()) {
     FXSelect(letter_terms_file, letter_terms_ext_file);
     static const char* const modes[] = {"", "D", "N", "P", "F", "L"};
     return readx(letter_terms_file, handle, modes[mode], 1, key, lock, row, extension, 0, sizeof *row,
@@ -47,7 +47,7 @@ void letter_term_key(char* key, const char* document, const char* term_number) {
 int read_letter_term(const char* key, int lock, letter_term_rec* row, letter_term_ext* extension) {
   char wanted[121] = {};
   std::snprintf(wanted, sizeof wanted, "%s", key);
-  return read_row(readmode::exact, wanted, lock, row, extension);
+  return letter_terms_read_row(readmode::exact, wanted, lock, row, extension);
 }
 
 int next_letter_term(const char* document, int lock, letter_term_rec* row, letter_term_ext* extension) {
@@ -60,8 +60,8 @@ int next_letter_term(const char* document, int lock, letter_term_rec* row, lette
   letter_term_ext here_ext{};
   // A table that fails here leaves the position unknown: the failure stands
   // in the status code and no row is given.
-  if (!read_row(readmode::exact, key, lockflag::none, &here, &here_ext) && !dbstatus::no_row(status())) return 0;
-  if (!read_row(readmode::next, key, lockflag::none, row, extension)) {
+  if (!letter_terms_read_row(readmode::exact, key, lockflag::none, &here, &here_ext) && !dbstatus::no_row(status())) return 0;
+  if (!letter_terms_read_row(readmode::next, key, lockflag::none, row, extension)) {
     if (status() == dbstatus::end_of_file) {
       // Past the last term the position goes back to the first row.
       char start[121] = {};
@@ -75,7 +75,7 @@ int next_letter_term(const char* document, int lock, letter_term_rec* row, lette
   if (std::memcmp(row->key, wanted, letter_term_doc_length) != 0) return 0;
   if (lock) {
     std::memcpy(key, row->key, sizeof row->key);
-    return read_row(readmode::exact, key, lock, row, extension);
+    return letter_terms_read_row(readmode::exact, key, lock, row, extension);
   }
   return 1;
 }
@@ -85,7 +85,7 @@ int write_letter_term(letter_term_rec* row, letter_term_ext* extension, char act
   char key[121] = {};
   std::memcpy(key, row->key, sizeof row->key);
   if (action == '1') {
-    if (with_extension()) {
+    if (letter_terms_with_extension()) {
       FXSelect(letter_terms_file, letter_terms_ext_file);
       return writex(letter_terms_file, handle, row, extension, 0, sizeof *row, sizeof *extension) != 0;
     }
@@ -93,19 +93,19 @@ int write_letter_term(letter_term_rec* row, letter_term_ext* extension, char act
   }
   letter_term_rec stored{};
   letter_term_ext stored_ext{};
-  if (!read_row(readmode::exact, key, action == '2' ? lockflag::lock : lockflag::none, &stored, &stored_ext))
+  if (!letter_terms_read_row(readmode::exact, key, action == '2' ? lockflag::lock : lockflag::none, &stored, &stored_ext))
     return 0;
   if (action == '3') {
-    if (with_extension()) return deletex(letter_terms_file, handle, key, 1) != 0;
+    if (letter_terms_with_extension()) return deletex(letter_terms_file, handle, key, 1) != 0;
     return AErase(handle) == dbstatus::ok;
   }
   const bool same = std::memcmp(&stored, row, sizeof stored) == 0 &&
-                    (!with_extension() || std::memcmp(&stored_ext, extension, sizeof stored_ext) == 0);
+                    (!letter_terms_with_extension() || std::memcmp(&stored_ext, extension, sizeof stored_ext) == 0);
   if (same) {
     dbi_unlock(handle, 0);
     return 1;
   }
-  if (with_extension()) {
+  if (letter_terms_with_extension()) {
     FXSelect(letter_terms_file, letter_terms_ext_file);
     return rewritex(letter_terms_file, handle, row, extension, key, sizeof *row, sizeof *extension) != 0;
   }

@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr const char* form = plain_terms_layout.form;
+constexpr const char* payment_terms_entry_form = plain_terms_layout.form;
 
 // Makes the list long enough for the page from the offset; new
 // instalments are numbered by their place.
-void cover_page(std::vector<term_item>* list, int page_offset) {
+void payment_terms_entry_cover_page(std::vector<term_item>* list, int page_offset) {
   while (static_cast<int>(list->size()) < page_offset + terms_page_rows) {
     term_item item{};
     std::snprintf(item.term_no, sizeof item.term_no, "%03u", static_cast<unsigned>(list->size() + 1) % 1000u);
@@ -35,17 +35,17 @@ void cover_page(std::vector<term_item>* list, int page_offset) {
   }
 }
 
-void fill_rows(const std::vector<term_item>& list, int page_offset, terms_page_row* rows) {
+void payment_terms_entry_fill_rows(const std::vector<term_item>& list, int page_offset, terms_page_row* rows) {
   for (int r = 0; r < terms_page_rows; ++r) {
     const term_item& item = list[page_offset + r];
     rows[r] = terms_page_row{};
     std::snprintf(rows[r].terms, sizeof rows[r].terms, "%s", item.terms);
     if (item.percentage > 0.0) std::snprintf(rows[r].apport, sizeof rows[r].apport, "%6.2f", item.percentage);
-    putarray(form, "term_no", r + 1, item.term_no, 0);
+    putarray(payment_terms_entry_form, "term_no", r + 1, item.term_no, 0);
   }
 }
 
-void input_rows(terms_page_row* rows, int start) {
+void payment_terms_entry_input_rows(terms_page_row* rows, int start) {
   std::vector<screen_detail::Arg> args;
   for (int r = 0; r < terms_page_rows; ++r) {
     for (auto arg : screen_detail::arg_list("terms", r + 1, rows[r].terms, "N3", "apport", r + 1, rows[r].apport,
@@ -53,12 +53,12 @@ void input_rows(terms_page_row* rows, int start) {
       args.push_back(arg);
   }
   args.push_back(screen_detail::to_arg(0));
-  getarray_list(form, 1, start, args);
+  getarray_list(payment_terms_entry_form, 1, start, args);
 }
 
 // The rows changed from those shown, up to the first row whose terms are
 // now blank.
-bool rows_changed(const terms_page_row* now, const terms_page_row* before) {
+bool payment_terms_entry_rows_changed(const terms_page_row* now, const terms_page_row* before) {
   for (int r = 0; r < terms_page_rows; ++r) {
     if (blank(now[r].terms, 3)) break;
     if (std::atoi(now[r].terms) != std::atoi(before[r].terms) ||
@@ -69,17 +69,17 @@ bool rows_changed(const terms_page_row* now, const terms_page_row* before) {
 }
 
 // One page from the offset until F1 or an accepted F3, F6 or F9. The key.
-int input_page(std::vector<term_item>* list, int* page_offset, bool consolidation_warning, int required) {
-  cover_page(list, *page_offset);
+int payment_terms_entry_input_page(std::vector<term_item>* list, int* page_offset, bool consolidation_warning, int required) {
+  payment_terms_entry_cover_page(list, *page_offset);
   terms_page_row rows[terms_page_rows];
-  fill_rows(*list, *page_offset, rows);
+  payment_terms_entry_fill_rows(*list, *page_offset, rows);
   terms_page_row shown[terms_page_rows];
   std::memcpy(shown, rows, sizeof rows);
   int start = 1, key = fkey::abandon;
   for (;;) {
     fkeys(join_msgs("1", "3", "6", "9"), 0);
     setkeys(fkey::abandon, 1, fkey::f3, 1, fkey::f6, 1, fkey::accept, 1, 0);
-    input_rows(rows, start);
+    payment_terms_entry_input_rows(rows, start);
     key = *Getfnkey();
     if (key == fkey::abandon) break;
     const terms_page_verdict verdict = check_terms_page(rows, list, *page_offset, key, required);
@@ -87,10 +87,10 @@ int input_page(std::vector<term_item>* list, int* page_offset, bool consolidatio
     fpopmsg(verdict.message, verdict.value.c_str(), 0);
     start = verdict.field;
   }
-  if (consolidation_warning && rows_changed(rows, shown)) fpopmsg("consol_warning", 0);
+  if (consolidation_warning && payment_terms_entry_rows_changed(rows, shown)) fpopmsg("consol_warning", 0);
   if (key == fkey::f6) {
     *page_offset += terms_page_rows;
-    cover_page(list, *page_offset);
+    payment_terms_entry_cover_page(list, *page_offset);
   } else if (key == fkey::f3) {
     *page_offset = 0;
   }
@@ -111,7 +111,7 @@ int GetPaymentTerms(const char* document, bool consolidation_warning, int requir
   while (order_term_read('N', document, item.term_no, lockflag::none, &item)) list.push_back(item);
   int page_offset = 0, key = fkey::abandon;
   do {
-    key = input_page(&list, &page_offset, consolidation_warning, required);
+    key = payment_terms_entry_input_page(&list, &page_offset, consolidation_warning, required);
   } while (key != fkey::abandon && key != fkey::accept);
   if (key == fkey::accept) save_terms_list(document, list);
   return key;

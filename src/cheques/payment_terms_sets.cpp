@@ -43,7 +43,7 @@ const dictionary::Registration cmpayt_definition({
     {{"cmpayt_key", {"set_key", "term_no"}, true}},
     {}});
 
-int read_row(int mode, char* key, int lock, payterms_rec* row) {
+int payment_terms_sets_read_row(int mode, char* key, int lock, payterms_rec* row) {
   return ARead(payterms_handle(0, 0), mode, key, 1, lock, row, sizeof *row) == dbstatus::ok;
 }
 
@@ -66,11 +66,11 @@ int next_payterms_sl(const char* set_key, int lock, payterms_rec* row) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%.12s%.3s", row->set_key, row->term_no);
   payterms_rec here{};
-  read_row(readmode::exact, key, lockflag::none, &here);
-  if (!read_row(readmode::next, key, lock, row)) {
+  payment_terms_sets_read_row(readmode::exact, key, lockflag::none, &here);
+  if (!payment_terms_sets_read_row(readmode::next, key, lock, row)) {
     if (*Geterrcode() == dbstatus::end_of_file) {
       char start[121] = {};
-      read_row(readmode::first, start, lockflag::none, &here);
+      payment_terms_sets_read_row(readmode::first, start, lockflag::none, &here);
       *Geterrcode() = dbstatus::end_of_file;
     }
     return 0;

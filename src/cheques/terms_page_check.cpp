@@ -14,9 +14,9 @@ namespace {
 
 int field_of(int row, int place) { return row * terms_fields_per_row + place; }
 
-double round2(double value) { return std::round(value * 100.0) / 100.0; }
+double terms_page_check_round2(double value) { return std::round(value * 100.0) / 100.0; }
 
-std::string total_text(double total) {
+std::string terms_page_check_total_text(double total) {
   char text[32];
   std::snprintf(text, sizeof text, "%20.2f", total);
   return text + std::strspn(text, " ");
@@ -52,9 +52,9 @@ terms_page_verdict check_terms_page(const terms_page_row* rows, std::vector<term
   for (const term_item& item : *list) {
     if (blank(item.terms)) continue;
     ++with_terms;
-    total += round2(item.percentage);
+    total += terms_page_check_round2(item.percentage);
   }
   if (required > 0 && with_terms != required) return {"wrong_number_terms", std::to_string(required), 1};
-  if (round2(total) != 100.0) return {"total_apport", total_text(round2(total)), 1};
+  if (terms_page_check_round2(total) != 100.0) return {"total_apport", terms_page_check_total_text(terms_page_check_round2(total)), 1};
   return verdict;
 }

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int spool_class = 2;
-constexpr int read_instance = 3;
+constexpr int exprev_print_read_instance = 3;
 
 // The values one detail line binds; they stay put until it is printed.
 struct DetailValues {
@@ -79,8 +79,8 @@ void exprev_print(const prer_rec* row) {
     int printed = 0;
     char key[121] = "";
     prer_rec code{};
-    for (bool found = prer_read(&code, 0, read_instance, 'F', 1, key); found;
-         found = prer_read(&code, 0, read_instance, 'N', 1, key)) {
+    for (bool found = prer_read(&code, 0, exprev_print_read_instance, 'F', 1, key); found;
+         found = prer_read(&code, 0, exprev_print_read_instance, 'N', 1, key)) {
       if (!exprev_filter(reinterpret_cast<char*>(&code))) continue;
       bind_detail(code, values);
       newprintout("detail");

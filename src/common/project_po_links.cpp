@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int project_po_links_read_instance = 1;
 constexpr int project_key = 2;
 
 #pragma pack(push, 1)
@@ -53,7 +53,7 @@ void start_list() {
 }
 
 bool read_project_row(const char* mode, char* key, ponlext_rec* row) {
-  return FileRead(ponlext_file, read_instance, mode, project_key, key, 0, row, 0) != 0;
+  return FileRead(ponlext_file, project_po_links_read_instance, mode, project_key, key, 0, row, 0) != 0;
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ int project_po_link_read(char* code, char type, char mode, ponlext_rec* row) {
     }
     std::memcpy(key, link.reference, sizeof link.reference);
     key[sizeof link.reference] = '\0';
-    found = FileRead(ponlext_file, read_instance, "D", 1, key, 0, &found_row, 0) != 0;
+    found = FileRead(ponlext_file, project_po_links_read_instance, "D", 1, key, 0, &found_row, 0) != 0;
   }
   if (found) {
     *row = found_row;

@@ -53,42 +53,42 @@ struct reprice_handles {
 // Lines rewritten before stay repriced (each one is whole).
 [[noreturn]] void stop_reprice(const std::string& why) { aborterr(fmsg("reprice_stopped", why.c_str(), 0)); }
 
-void stop_on_storage_failure() {
+void price_update_stop_on_storage_failure() {
   if (const char* failure = dbi_storage_failure()) stop_reprice(failure);
 }
 
-std::string table_path(const char* directory, const char* table) {
+std::string price_update_table_path(const char* directory, const char* table) {
   std::string path(directory);
   if (!path.empty() && path.back() != '/') path += '/';
   return path + table;
 }
 
 // Opens a table of the directory in the mode; -1 when it cannot be opened.
-int open_table(const char* directory, const char* table, int mode) {
+int price_update_open_table(const char* directory, const char* table, int mode) {
   int handle = -1;
-  AOpen(table_path(directory, table).c_str(), nullptr, mode, &handle, 0, 0);
+  AOpen(price_update_table_path(directory, table).c_str(), nullptr, mode, &handle, 0, 0);
   return handle;
 }
 
-reprice_handles open_tables() {
+reprice_handles price_update_open_tables() {
   int sysdir = -1;
   AOpen(sysdir_path(), nullptr, 1, &sysdir, 0, 0);
   if (sysdir < 0) aborterr(fmsg("sysdir_not_opened", sysdir_path(), 0));
   char op_directory[32] = {}, st_directory[32] = {};
   t_rdsys(sysdir, "OPFILESDD", op_directory, lockflag::none, syskey_read);
   t_rdsys(sysdir, "STFILESDD", st_directory, lockflag::none, syskey_read);
-  stop_on_storage_failure();  // a damaged sysdir.m, not tables of empty directories
+  price_update_stop_on_storage_failure();  // a damaged sysdir.m, not tables of empty directories
   reprice_handles handles;
-  handles.header = open_table(op_directory, ophead_table, 0);
-  handles.line = open_table(op_directory, opdet_table, 1);
+  handles.header = price_update_open_table(op_directory, ophead_table, 0);
+  handles.line = price_update_open_table(op_directory, opdet_table, 1);
   if (handles.header < 0) aborterr(fmsg("reprice_open_failed", ophead_table, 0));
   if (handles.line < 0) aborterr(fmsg("reprice_open_failed", opdet_table, 0));
-  handles.prices.service = open_table(op_directory, "opserv.m", 0);
-  handles.prices.stock = open_table(st_directory, "stock.m", 0);
+  handles.prices.service = price_update_open_table(op_directory, "opserv.m", 0);
+  handles.prices.stock = price_update_open_table(st_directory, "stock.m", 0);
   // Without its price table every line would be priced from its stock or
   // service row.
   if (FileHandle(oplist_file_no, 1) < 0) stop_reprice(fmsg("price_table_not_opened", dbi_error_text(), 0));
-  stop_on_storage_failure();
+  price_update_stop_on_storage_failure();
   return handles;
 }
 
@@ -107,15 +107,15 @@ void position_headers(int handle, const char* order_start) {
   // table's first row); a table that fails stops the run.
   const int found = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   if (found >= 0 && read_failed(ARead(handle, readmode::previous, key, 1, lockflag::none, nullptr, 0)))
-    stop_on_storage_failure();
-  if (read_failed(found)) stop_on_storage_failure();
+    price_update_stop_on_storage_failure();
+  if (read_failed(found)) price_update_stop_on_storage_failure();
 }
 
 // Reprices one line; 1 when it was rewritten.
 int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, const reprice_tables& prices,
                  reprice_work& work) {
   const double new_price = reprice_new_price(header, line, prices);
-  stop_on_storage_failure();
+  price_update_stop_on_storage_failure();
   if (new_price == line.list_price) return 0;
   reprice_line_prices(line, new_price);
   line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);
@@ -134,7 +134,7 @@ int reprice_order(const reprice_handles& handles, const ophead_rec& header, int 
   const std::string order_no(row_text(header.order_no));
   char key[key_buffer_size] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
-  if (read_failed(ARead(handles.line, readmode::exact, key, 1, lockflag::none, nullptr, 0))) stop_on_storage_failure();
+  if (read_failed(ARead(handles.line, readmode::exact, key, 1, lockflag::none, nullptr, 0))) price_update_stop_on_storage_failure();
   int rewritten = 0;
   opdet_rec line{};
   while (ARead(handles.line, readmode::next, key, 1, lockflag::none, &line, int(opdet_size)) >= 0 &&
@@ -142,7 +142,7 @@ int reprice_order(const reprice_handles& handles, const ophead_rec& header, int 
     if (opdet_comment(line)) continue;
     if (reprice_line(handles.line, header, line, handles.prices, work)) show_count(counted + ++rewritten);
   }
-  stop_on_storage_failure();
+  price_update_stop_on_storage_failure();
   return rewritten;
 }
 
@@ -153,7 +153,7 @@ void cyclor_price_update(const char*) {
   setapp("op", "cyclor_price_update", 10);
   blkscn();
   header("K7/1.0", "", "", "");
-  reprice_handles handles = open_tables();
+  reprice_handles handles = price_update_open_tables();
   *Geterrcode() = openform("main");
 
   reprice_ranges ranges;
@@ -167,7 +167,7 @@ void cyclor_price_update(const char*) {
          !reprice_past_end(header, ranges)) {
     if (reprice_selected(header, ranges)) count += reprice_order(handles, header, count, work);
   }
-  stop_on_storage_failure();
+  price_update_stop_on_storage_failure();
   show_count(count);
   finish(0);
 }

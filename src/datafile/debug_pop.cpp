@@ -14,7 +14,7 @@
 namespace {
 
 // Shows the lines (a null further line is left out) and ends the run on F1.
-int show(const std::string& text, const char* further, bool with_further, int flag) {
+int debug_pop_show(const std::string& text, const char* further, bool with_further, int flag) {
   const int saved_key = *Getgotkey();
   std::string title, prompt;
   if (flag) {
@@ -49,20 +49,20 @@ std::string debug_double_text(double value) {
   return shown.substr(0, last + 1);
 }
 
-int debug_pop_text(const char* text, int flag) { return show(text ? text : "", nullptr, false, flag); }
+int debug_pop_text(const char* text, int flag) { return debug_pop_show(text ? text : "", nullptr, false, flag); }
 
 int debug_pop_char(const char* name, char value, const char* further, int flag) {
-  return show(named(name, " = ", std::string(1, value)), further, true, flag);
+  return debug_pop_show(named(name, " = ", std::string(1, value)), further, true, flag);
 }
 
 int debug_pop_double(const char* name, double value, const char* further, int flag) {
-  return show(named(name, " = ", debug_double_text(value)), further, true, flag);
+  return debug_pop_show(named(name, " = ", debug_double_text(value)), further, true, flag);
 }
 
 int debug_pop_errcode(const char* further, int flag) {
   char text[80];
   std::snprintf(text, sizeof text, "errcode = %d (%s)", *Geterrcode(), status_name(*Geterrcode()));
-  return show(text, further, true, flag);
+  return debug_pop_show(text, further, true, flag);
 }
 
 int debug_pop_bool(const char* name, int value, const char* further, int flag) {
@@ -74,19 +74,19 @@ int debug_pop_bool(const char* name, int value, const char* further, int flag) {
   } else {
     std::snprintf(text, sizeof text, "Invalid value : %d", value);
   }
-  return show(named(name, " = ", text), further, true, flag);
+  return debug_pop_show(named(name, " = ", text), further, true, flag);
 }
 
 int debug_pop_string(const char* name, const char* text, const char* further, int flag) {
-  return show(named(name, " = >", std::string(text ? text : "") + "<"), further, true, flag);
+  return debug_pop_show(named(name, " = >", std::string(text ? text : "") + "<"), further, true, flag);
 }
 
 int debug_pop_date(const char* name, long day, const char* further, int flag) {
   char date[16] = "";
   if (day != 0) datconv(date, day);
-  return show(named(name, " = >", std::string(date) + "<"), further, true, flag);
+  return debug_pop_show(named(name, " = >", std::string(date) + "<"), further, true, flag);
 }
 
 int debug_pop_long(const char* name, long value, const char* further, int flag) {
-  return show(named(name, " = ", std::to_string(value)), further, true, flag);
+  return debug_pop_show(named(name, " = ", std::to_string(value)), further, true, flag);
 }

@@ -10,16 +10,16 @@
 #include "src/datafile/captions.h"
 
 namespace {
-constexpr int LABEL_BUFFERS = 20;
-constexpr int LABEL_SIZE = 79;
-constexpr int LABEL_MAX = LABEL_SIZE - 1;
+constexpr int FIELD_LABELS_LABEL_BUFFERS = 20;
+constexpr int FIELD_LABELS_LABEL_SIZE = 79;
+constexpr int LABEL_MAX = FIELD_LABELS_LABEL_SIZE - 1;
 }  // namespace
 
 const char* field_label_text(const char* form, const char* name) {
-  static char buffers[LABEL_BUFFERS][LABEL_SIZE];
+  static char buffers[FIELD_LABELS_LABEL_BUFFERS][FIELD_LABELS_LABEL_SIZE];
   static int next = 0;
   char* text = buffers[next];
-  next = (next + 1) % LABEL_BUFFERS;
+  next = (next + 1) % FIELD_LABELS_LABEL_BUFFERS;
   const int saved = *Geterrcode();
   text[0] = '\0';
   int width = 0;

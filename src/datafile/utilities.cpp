@@ -31,7 +31,7 @@ Structure cost_centre{"NLCCSTR"};
 Structure nominal_code{"NLCODESTR"};
 
 // A short text is read as if blank-padded, never past its end.
-std::string padded(const char* text, std::size_t length) {
+std::string utilities_padded(const char* text, std::size_t length) {
   std::string result = text ? text : "";
   if (result.size() < length) result.resize(length, ' ');
   return result;
@@ -53,7 +53,7 @@ void AddPathSlash(char* path) {
 
 const char* YymmddToDate(const char* yymmdd) {
   static char date[9];
-  const std::string text = padded(yymmdd, 6);
+  const std::string text = utilities_padded(yymmdd, 6);
   std::snprintf(date, sizeof date, "%2.2s/%2.2s/%2.2s", text.c_str() + 4, text.c_str() + 2,
                 text.c_str());
   return date;
@@ -61,7 +61,7 @@ const char* YymmddToDate(const char* yymmdd) {
 
 const char* DateToYymmdd(const char* ddmmyy) {
   static char date[7];
-  const std::string text = padded(ddmmyy, 8);
+  const std::string text = utilities_padded(ddmmyy, 8);
   std::snprintf(date, sizeof date, "%2.2s%2.2s%2.2s", text.c_str() + 6, text.c_str() + 3,
                 text.c_str());
   return date;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kRowLength = sizeof(hier_row);
+constexpr int kUtilitiesHierarchyRowLength = sizeof(hier_row);
 constexpr int kCodeLength = hier_code_length;
 constexpr int kParentOffset = offsetof(hier_row, parent);
 constexpr int kCodeOffset = offsetof(hier_row, member);
@@ -31,13 +31,13 @@ std::string field(const char* row, int offset) { return std::string(row + offset
 bool read_code(int handle, const std::string& code, char* row) {
   char key[121] = "";
   std::strcpy(key, code.c_str());
-  return ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kRowLength) >= 0;
+  return ARead(handle, readmode::exact, key, kCodeKey, lockflag::none, row, kUtilitiesHierarchyRowLength) >= 0;
 }
 
 // True when the next row by key 2 belongs to the same code as row.
 bool next_of_code(int handle, const std::string& code, char* row) {
   char key[121] = "";
-  return ARead(handle, readmode::next, key, kCodeKey, lockflag::none, row, kRowLength) >= 0 &&
+  return ARead(handle, readmode::next, key, kCodeKey, lockflag::none, row, kUtilitiesHierarchyRowLength) >= 0 &&
          field(row, kCodeOffset) == code;
 }
 
@@ -45,7 +45,7 @@ bool next_of_code(int handle, const std::string& code, char* row) {
 bool hierarchy_top_only(int handle, const char* row) {
   if (field(row, kParentOffset) != std::string(kCodeLength, ' ')) return false;
   const std::string code = field(row, kCodeOffset);
-  char other[kRowLength];
+  char other[kUtilitiesHierarchyRowLength];
   return read_code(handle, code, other) && !next_of_code(handle, code, other);
 }
 
@@ -54,11 +54,11 @@ bool hierarchy_top_only(int handle, const char* row) {
 int walk_up(const std::string& start_code, const std::string& wanted, const std::string& target_code, int handle,
             std::set<std::string>& visited) {
   if (!visited.insert(wanted).second) return 0;
-  char row[kRowLength];
+  char row[kUtilitiesHierarchyRowLength];
   if (!read_code(handle, wanted, row)) return 0;
 
   LinkedList rows{};
-  rows.data_size = kRowLength;
+  rows.data_size = kUtilitiesHierarchyRowLength;
   rows.mode = 'D';
   rows.key_count = 2;
   rows.key_offset[0] = kParentOffset;

@@ -17,7 +17,7 @@ constexpr std::size_t KEY_PART = 18;
 
 bool empty_text(const char* text) { return !text || clplen(text) == 0; }
 
-int refuse(const char* key, const char* field, const char* focus, int* field_no, int flags) {
+int validation_refuse(const char* key, const char* field, const char* focus, int* field_no, int flags) {
   report_invalid_field(key, field, focus, field_no, flags);
   return 0;
 }
@@ -47,28 +47,28 @@ void report_invalid_field(const char* message_key, const char* field, const char
 
 int valid_yes(char* text, const char* field, const char* focus, int* field_no, int flags) {
   if (empty_text(text)) {
-    return (flags & validflag::blank_ok) ? 1 : refuse("invalid_yes", field, focus, field_no, flags);
+    return (flags & validflag::blank_ok) ? 1 : validation_refuse("invalid_yes", field, focus, field_no, flags);
   }
   if (clplen(text) == 1 && std::strchr("YyNn", text[0])) {
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return 1;
   }
-  return refuse("invalid_yes", field, focus, field_no, flags);
+  return validation_refuse("invalid_yes", field, focus, field_no, flags);
 }
 
 int valid_date(long day, const char* field, const char* focus, int* field_no, int flags) {
   if (day > 0 || (day == 0 && (flags & validflag::blank_ok))) return 1;
-  return refuse("invalid_date", field, focus, field_no, flags);
+  return validation_refuse("invalid_date", field, focus, field_no, flags);
 }
 
 int valid_range(const char* from, const char* to, const char* field, const char* focus,
                 int* field_no, int flags) {
   if (empty_text(to) || _scomp(from, to) <= 0) return 1;
-  return refuse("invalid_range", field, focus, field_no, flags);
+  return validation_refuse("invalid_range", field, focus, field_no, flags);
 }
 
 int valid_date_range(long from, long to, const char* field, const char* focus, int* field_no,
                      int flags) {
   if (to == 0 || to >= from) return 1;
-  return refuse("invalid_date_range", field, focus, field_no, flags);
+  return validation_refuse("invalid_date_range", field, focus, field_no, flags);
 }

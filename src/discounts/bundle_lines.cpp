@@ -49,7 +49,7 @@
 
 namespace {
 
-bool read_exact(int handle, const std::string& key, void* row, int length) {
+bool bundle_lines_read_exact(int handle, const std::string& key, void* row, int length) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
@@ -104,7 +104,7 @@ void component_batches_release(const opdet_rec& line) {
   char key[121] = {};
   set_stock_key(key, line.warehouse, line.product);
   stock_rec stock{};
-  if (!read_exact(FileHandle(stock_file, 1), key, &stock, sizeof stock)) return;
+  if (!bundle_lines_read_exact(FileHandle(stock_file, 1), key, &stock, sizeof stock)) return;
   DeallocateBatches(reference.text, "op", &stock, "", allocated, "", "", -1, -1);
 }
 

@@ -83,8 +83,8 @@ bool defers(std::uint32_t mode) {
   return !(mode & (order_mode::standard_order | order_mode::quotation));
 }
 
-constexpr std::uint32_t stored_order = 0x0100;      // allocation of a stored order
-constexpr std::uint32_t short_back_ordered = 0x0400;
+constexpr std::uint32_t bundle_short_fall_stored_order = 0x0100;      // allocation of a stored order
+constexpr std::uint32_t bundle_fall_short_back_ordered = 0x0400;
 
 // The pick pop-up of an order's short bundles: F9 picks the bundles not
 // allocated (2), F8 none (0), F7 keeps the line's pick quantities (1).
@@ -125,8 +125,8 @@ void bundle_short_count(double& short_count, double wanted, double ordered, bund
                         bool explosion, std::uint32_t mode) {
   const double share = explosion && ordered != 0 ? wanted / ordered : 1;
   const int decimals = qty_decimals();
-  const bool stored = (mode & stored_order) != 0;
-  const bool record_short = (mode & short_back_ordered) != 0;
+  const bool stored = (mode & bundle_short_fall_stored_order) != 0;
+  const bool record_short = (mode & bundle_fall_short_back_ordered) != 0;
   short_count = 0;
   for (bundle_node& node : list) {
     if (short_count >= wanted && !stored) break;
@@ -185,7 +185,7 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
     wanted = line.unit_qty_ordered;
   else if (mode & order_mode::allocates)
     wanted = line.unit_qty_allocated - previous;
-  else if (mode & stored_order)
+  else if (mode & bundle_short_fall_stored_order)
     wanted = line.unit_qty_ordered - previous;
   else
     wanted = line.unit_qty_despatched - previous;
@@ -203,7 +203,7 @@ int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, op
     if (*Getfnkey() != fkey::accept) return 0;
   }
   const int decimals = qty_decimals();
-  if (by_order || (mode & stored_order)) {
+  if (by_order || (mode & bundle_short_fall_stored_order)) {
     line.unit_qty_allocated = vemoround(line.unit_qty_ordered - short_count, 0, 0);
     line.qty_allocated = factor_convert(line.unit_qty_allocated, decimals, factor, op);
     return -1;

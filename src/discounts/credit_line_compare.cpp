@@ -33,12 +33,12 @@
 
 namespace {
 
-constexpr const char* form = "comparison";
+constexpr const char* credit_line_compare_form = "comparison";
 constexpr int analysis_fields[3] = {1, 2, 3};
 
-bool selling_units(const order_ctx* order) { return order->unit_mode != 0; }
-int price_decimals(const order_ctx* order) { return order->currency->stock_value_decimals; }
-int value_decimals(const order_ctx* order) { return order->currency->value_decimals; }
+bool credit_line_compare_selling_units(const order_ctx* order) { return order->unit_mode != 0; }
+int credit_line_compare_price_decimals(const order_ctx* order) { return order->currency->stock_value_decimals; }
+int credit_line_compare_value_decimals(const order_ctx* order) { return order->currency->value_decimals; }
 
 std::string figure(double value, int decimals, const char* format = "%10.*f") {
   char text[40];
@@ -46,7 +46,7 @@ std::string figure(double value, int decimals, const char* format = "%10.*f") {
   return text;
 }
 
-std::string line_key(const line_ctx* line) { return std::string(line->line.order_no, opdet_key_length); }
+std::string credit_compare_line_key(const line_ctx* line) { return std::string(line->line.order_no, opdet_key_length); }
 
 // The line of the key with its extension, read again (with lock when it is
 // to be rewritten); false when it is missing.
@@ -87,16 +87,16 @@ struct old_figures {
 
 old_figures old_of(order_ctx* order, line_ctx* line) {
   const opdet_rec& row = line->line;
-  const bool selling = selling_units(order);
+  const bool selling = credit_line_compare_selling_units(order);
   old_figures old;
   old.analysis[0] = field_text(row.analysis_code_1, 10);
   old.analysis[1] = field_text(row.analysis_code_2, 10);
   old.analysis[2] = field_text(row.analysis_code_3, 10);
   old.quantity = figure(selling ? row.unit_qty_ordered : row.qty_ordered, 0, "%10.*f");
   old.list = selling ? row.unit_list_price : row.list_price;
-  old.list_price = figure(old.list, price_decimals(order));
-  old.net_price = figure(selling ? row.unit_net_price : row.net_price, price_decimals(order));
-  old.value = figure(row.value, value_decimals(order));
+  old.list_price = figure(old.list, credit_line_compare_price_decimals(order));
+  old.net_price = figure(selling ? row.unit_net_price : row.net_price, credit_line_compare_price_decimals(order));
+  old.value = figure(row.value, credit_line_compare_value_decimals(order));
   old.vat_code = field_text(row.vat_code, 3);
   credit_discount_text(order, line);
   old.discount = line_price_texts(*line).list_group[0];
@@ -104,7 +104,7 @@ old_figures old_of(order_ctx* order, line_ctx* line) {
 }
 
 void show_old(const old_figures& old) {
-  putfield(form, "old_analysis_1", old.analysis[0].c_str(), "old_analysis_2", old.analysis[1].c_str(),
+  putfield(credit_line_compare_form, "old_analysis_1", old.analysis[0].c_str(), "old_analysis_2", old.analysis[1].c_str(),
            "old_analysis_3", old.analysis[2].c_str(), "old_quantity", old.quantity.c_str(), "old_list_price",
            old.list_price.c_str(), "old_discount", old.discount.c_str(), "old_net_price", old.net_price.c_str(),
            "old_value", old.value.c_str(), "old_vat_code", old.vat_code.c_str(), 0);
@@ -112,10 +112,10 @@ void show_old(const old_figures& old) {
 
 void show_new(order_ctx* order, const line_ctx* line) {
   const opdet_rec& row = line->line;
-  const bool selling = selling_units(order);
-  putfield(form, "new_quantity", figure(selling ? row.unit_qty_ordered : row.qty_ordered, 0).c_str(),
-           "new_net_price", figure(selling ? row.unit_net_price : row.net_price, value_decimals(order)).c_str(),
-           "new_value", figure(row.value, value_decimals(order)).c_str(), "new_vat_code",
+  const bool selling = credit_line_compare_selling_units(order);
+  putfield(credit_line_compare_form, "new_quantity", figure(selling ? row.unit_qty_ordered : row.qty_ordered, 0).c_str(),
+           "new_net_price", figure(selling ? row.unit_net_price : row.net_price, credit_line_compare_value_decimals(order)).c_str(),
+           "new_value", figure(row.value, credit_line_compare_value_decimals(order)).c_str(), "new_vat_code",
            field_text(row.vat_code, 3).c_str(), 0);
 }
 
@@ -129,12 +129,12 @@ void recalculate(order_ctx* order, line_ctx* line, stock_context* stock, double 
   row.discount = entered.discount;
   row.unit_discount = entered.unit_discount;
   const double factor = 1 + row.discount / 100;
-  row.net_price = vemoround(row.list_price * factor, price_decimals(order), 0);
-  row.unit_net_price = vemoround(row.unit_list_price * factor, price_decimals(order), 0);
-  const bool selling = selling_units(order);
+  row.net_price = vemoround(row.list_price * factor, credit_line_compare_price_decimals(order), 0);
+  row.unit_net_price = vemoround(row.unit_list_price * factor, credit_line_compare_price_decimals(order), 0);
+  const bool selling = credit_line_compare_selling_units(order);
   double value = 0;
   line_value_tax(&value, selling ? row.unit_qty_ordered : row.qty_ordered,
-                 selling ? row.unit_net_price : row.net_price, &row, value_decimals(order), nullptr,
+                 selling ? row.unit_net_price : row.net_price, &row, credit_line_compare_value_decimals(order), nullptr,
                  order->header_lp, &line->line_ext);
   row.value = value;
   credit_discount_text(order, line);
@@ -152,7 +152,7 @@ int same_figures(const old_figures& old, const line_ctx* line, double list, cons
 
 void put_back(order_ctx* order, line_ctx* line, const line_ctx& copy) {
   *line = copy;
-  oi_show_page(order, line, line_key(line).c_str());
+  oi_show_page(order, line, credit_compare_line_key(line).c_str());
 }
 
 }  // namespace
@@ -180,7 +180,7 @@ int credit_analysis_check(order_ctx* order, line_ctx* line) {
 
 int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) {
   const line_ctx copy = *line;
-  const std::string key = line_key(line);
+  const std::string key = credit_compare_line_key(line);
   opdet_rec& row = line->line;
   if (!read_line(order, key, &row, &line->line_ext, 1)) return 1;
   const opdet_rec credited = row;
@@ -197,7 +197,7 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
   dbi_unlock(order->files->opdet, 0);
   if (!kept) return 1;
   oi_show_page(order, line, key.c_str());
-  openform(form);
+  openform(credit_line_compare_form);
   show_old(old);
 
   opdet_rec next{};
@@ -221,9 +221,9 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
 
   fkeys(join_msgs("1", "2", "F8_recalc", "9"), 0);
   credit_discount_text(order, line);
-  const bool selling = selling_units(order);
+  const bool selling = credit_line_compare_selling_units(order);
   char list_text[21];
-  std::snprintf(list_text, sizeof list_text, "%-10.*f", price_decimals(order), selling ? row.unit_list_price : row.list_price);
+  std::snprintf(list_text, sizeof list_text, "%-10.*f", credit_line_compare_price_decimals(order), selling ? row.unit_list_price : row.list_price);
   int start = 1, result = 7;
   for (;;) {
     show_new(order, line);
@@ -231,7 +231,7 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
     char discount[21];
     std::snprintf(discount, sizeof discount, "%.10s", texts.list_group[0]);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f8, 1, fkey::accept, 1, 0);
-    getfield(form, start, 1, "new_analysis_1", row.analysis_code_1, "S10", "new_analysis_2", row.analysis_code_2,
+    getfield(credit_line_compare_form, start, 1, "new_analysis_1", row.analysis_code_1, "S10", "new_analysis_2", row.analysis_code_2,
              "S10", "new_analysis_3", row.analysis_code_3, "S10", "new_list_price", list_text, "S10",
              "new_discount", discount, "S10", 0);
     std::snprintf(texts.list_group[0], sizeof texts.list_group[0], "%s", discount);
@@ -240,7 +240,7 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
     if (key_pressed == fkey::abandon) break;
     double list = 0;
     const std::string typed = trimmed_right(trimmed_left(list_text));
-    if (typed.empty() || numchk(typed.c_str(), &list, price_decimals(order)) != 0) {
+    if (typed.empty() || numchk(typed.c_str(), &list, credit_line_compare_price_decimals(order)) != 0) {
       fpopmsg("list_price_invalid", 0);
       continue;
     }
@@ -264,7 +264,7 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
     break;
   }
   fkeys(0);
-  closform(form);
+  closform(credit_line_compare_form);
   if (result == 7) {
     // The credited line goes back on file as it was.
     opdet_rec held{};
@@ -281,11 +281,11 @@ int credit_line_compare(order_ctx* order, line_ctx* line, stock_context* stock) 
   } else {
     row.reclaim_code[0] = ' ';
     linestep_store(order, line, stock);
-    oi_show_page(order, line, line_key(line).c_str());
+    oi_show_page(order, line, credit_compare_line_key(line).c_str());
     if (ec_trade_active() == -1) line_ec_trade_update(order, line);
   }
   count_totals(order);
-  read_line(order, line_key(line), &row, &line->line_ext, 0);
+  read_line(order, credit_compare_line_key(line), &row, &line->line_ext, 0);
   if (result == 7) *line = copy;
   return result;
 }

@@ -32,7 +32,7 @@ const dictionary::Registration opcustin_table(
       {"opcustin_cu_code", {"customer_product"}, false}},
      {}});
 
-constexpr int browse_instance = 2;
+constexpr int customer_product_info_browse_instance = 2;
 constexpr int by_customer_product = 4;
 
 char browsed_customer[9];
@@ -45,7 +45,7 @@ int customer_rows(char* row) {
 }  // namespace
 
 int customer_product_browse(const char* customer, char* product) {
-  const int handle = FileHandle(opcustin_file, browse_instance);
+  const int handle = FileHandle(opcustin_file, customer_product_info_browse_instance);
   if (handle < 0) return 0;
   ScopedApp app("op", "cust_info_browse");
   std::snprintf(browsed_customer, sizeof browsed_customer, "%-8.8s", customer ? customer : "");

@@ -2,19 +2,19 @@
 #include "src/discounts/disc_recalc.h"
 
 namespace {
-bool recalculate = false;
+bool disc_recalc_recalculate = false;
 }  // namespace
 
 int disc_recalc_switch(int action) {
   switch (action) {
     case 0:
-      recalculate = false;
+      disc_recalc_recalculate = false;
       return 0;
     case 1:
-      recalculate = true;
+      disc_recalc_recalculate = true;
       return 0;
     case -1:
-      return recalculate ? -1 : 0;
+      return disc_recalc_recalculate ? -1 : 0;
     default:
       return 0;
   }

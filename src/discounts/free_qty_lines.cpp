@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int line_instance = 2;
+constexpr int free_qty_lines_line_instance = 2;
 
 int reversal_mode(int document_flags) {
   if (document_flags & 0x0002) return allocation_mode::remove;
@@ -97,25 +97,25 @@ int free_qty_lines_delete(const char* entity_key, int order_level, int document_
     // A line no longer there is passed over; one another user holds, or a
     // read that fails, fails the document rather than leave the line behind
     // without its history row.
-    if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) {
+    if (!FileRead(opdet_file, free_qty_lines_line_instance, "D", 1, line_key, 1, &generated, 0)) {
       if (!row_read(*Geterrcode(), "free line")) return -1;
       continue;
     }
     const bool back_order = opdet_back_order(generated);
     if (back_order || generated.qty_allocated != 0 || generated.qty_despatched != 0 || forward_order) {
       if (!reverse_stock(order, generated, mode)) {
-        FileUnlock(opdet_file, line_instance);
+        FileUnlock(opdet_file, free_qty_lines_line_instance);
         return -1;
       }
       // The stock work may have read other lines through the same instance.
-      if (!FileRead(opdet_file, line_instance, "D", 1, line_key, 1, &generated, 0)) {
+      if (!FileRead(opdet_file, free_qty_lines_line_instance, "D", 1, line_key, 1, &generated, 0)) {
         if (!row_read(*Geterrcode(), "free line")) return -1;
         continue;
       }
     }
     if (back_order && back_orders) --*back_orders;
     FXSelect(opdet_file, -1);
-    if (!row_changed(file_status(FileDeletex(opdet_file, line_instance, -1, line_key, 1)), "free line")) return -1;
+    if (!row_changed(file_status(FileDeletex(opdet_file, free_qty_lines_line_instance, -1, line_key, 1)), "free line")) return -1;
     if (!rows.erase()) return -1;
     ++erased;
   }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int update_instance = 2;
-constexpr std::size_t sequence_at = 14;
+constexpr std::size_t line_history_sequence_at = 14;
 
 // The first row whose key 2 is at or after the key (with lock): 1 found.
 int first_at_or_after(const char* from, int lock, opdeth_rec* row) {
@@ -31,7 +31,7 @@ int next_row(int lock, opdeth_rec* row) {
 }
 
 bool has_sequence(const opdeth_rec& row) {
-  for (std::size_t i = sequence_at; i < sequence_at + 4; ++i)
+  for (std::size_t i = line_history_sequence_at; i < line_history_sequence_at + 4; ++i)
     if (!std::isdigit(static_cast<unsigned char>(row.display_key[i]))) return false;
   return true;
 }
@@ -53,7 +53,7 @@ int line_history_add(const char* earning_key, const char* generated_key) {
   opdeth_rec row{};
   for (int found = first_at_or_after(prefix, 0, &row); found && std::strncmp(row.display_key, prefix, 14) == 0;
        found = next_row(0, &row))
-    if (has_sequence(row)) last = std::atoi(std::string(row.display_key + sequence_at, 4).c_str());
+    if (has_sequence(row)) last = std::atoi(std::string(row.display_key + line_history_sequence_at, 4).c_str());
   opdeth_rec added{};
   std::snprintf(added.line_key, sizeof added.line_key, "%-14.14s", generated_key);
   std::snprintf(added.display_key, sizeof added.display_key, "%-14.14s%04u", prefix,

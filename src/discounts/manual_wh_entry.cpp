@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* form = "manual_wh_entry";
+constexpr const char* manual_wh_entry_form = "manual_wh_entry";
 constexpr std::size_t warehouse_name_at = 4;
 constexpr std::size_t warehouse_name_width = 30;
 
@@ -66,7 +66,7 @@ int manual_wh_entry(char* stock_key) {
   char saved[APPSTATE_SIZE];
   saveapp(saved);
   setapp("op", "manual_wh_entry", 0);
-  if (openform(form) < 0) {
+  if (openform(manual_wh_entry_form) < 0) {
     restapp(saved);
     return 0;
   }
@@ -75,14 +75,14 @@ int manual_wh_entry(char* stock_key) {
   std::snprintf(product, sizeof product, "%.20s", stock_key + 2);
   char warehouse[3];
   std::snprintf(warehouse, sizeof warehouse, "%.2s", stock_key);
-  putfield(form, "prod", product, 0);
+  putfield(manual_wh_entry_form, "prod", product, 0);
   int accepted = 0;
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    getfield(form, 1, 1, "wh", warehouse, "S2", 0);
+    getfield(manual_wh_entry_form, 1, 1, "wh", warehouse, "S2", 0);
     if (*Getfnkey() == fkey::abandon) break;
     if (*Getfnkey() == fkey::lookup) {
-      if (product_warehouse_lookup(product, warehouse)) putfield(form, "wh", warehouse, 0);
+      if (product_warehouse_lookup(product, warehouse)) putfield(manual_wh_entry_form, "wh", warehouse, 0);
       continue;
     }
     if (*Getfnkey() != fkey::accept) continue;
@@ -93,7 +93,7 @@ int manual_wh_entry(char* stock_key) {
     break;
   }
   fkeys(0);
-  closform(form);
+  closform(manual_wh_entry_form);
   screen_show();
   restapp(saved);
   return accepted;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kByOrderLine = 3;
 constexpr int kReadInstance = 2;
-constexpr int kWriteInstance = 4;
+constexpr int kSectionChargesWriteInstance = 4;
 
 const dictionary::Registration opheadsc_table({
     opheadsc_file, "opheadsc", "opheadsc.m", "OPFILESDD", "Order schemes of order lines", 'S',
@@ -64,12 +64,12 @@ int opheadsc_copy(const char* new_order_no, const char* old_order_no, int delete
     std::snprintf(text, sizeof text, "%-4.4s%-10.10s%-4.4s%-5.5s", old.scheme_code, new_order_no, old.line_no,
                   old.sequence);
     std::memcpy(&copy, text, sizeof text);
-    ok = ok && FileWrite(opheadsc_file, kWriteInstance, &copy, 0);
+    ok = ok && FileWrite(opheadsc_file, kSectionChargesWriteInstance, &copy, 0);
     if (ok && delete_old) {
       std::snprintf(key, sizeof key, "%.23s", reinterpret_cast<const char*>(&old));
       opheadsc_rec held{};
-      ok = FileRead(opheadsc_file, kWriteInstance, "D", 1, key, 1, &held, 0) &&
-           FileDelete(opheadsc_file, kWriteInstance);
+      ok = FileRead(opheadsc_file, kSectionChargesWriteInstance, "D", 1, key, 1, &held, 0) &&
+           FileDelete(opheadsc_file, kSectionChargesWriteInstance);
     }
   }
   if (!ok) {

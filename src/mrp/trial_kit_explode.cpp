@@ -18,7 +18,7 @@
 
 namespace {
 
-bool read_exact(int handle, const std::string& key, void* row, int length) {
+bool trial_kit_explode_read_exact(int handle, const std::string& key, void* row, int length) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   return handle >= 0 && ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length) >= 0;
@@ -40,7 +40,7 @@ bool read_next(int handle, int key_no, void* row, int length) {
 long expiry_day(const bmassd_rec& line) { return std::atol(std::string(line.effective_date, 6).c_str()); }
 
 bool stock_read(const trial_kit_run& run, const std::string& key, stock_rec* stock) {
-  return read_exact(run.stock, key, stock, sizeof *stock);
+  return trial_kit_explode_read_exact(run.stock, key, stock, sizeof *stock);
 }
 
 // The quantity per assembly of the component's rows on the levels above
@@ -85,7 +85,7 @@ void add_component(trial_kit_run& run, const bmassd_rec& line, double quantity) 
 // A phantom (header marked "Y") or an item of type "B" is exploded in place.
 bool exploded_in_place(const trial_kit_run& run, const std::string& component) {
   bmassh_rec header{};
-  if (read_exact(run.headers, component, &header, sizeof header) && header.phantom[0] == 'Y') return true;
+  if (trial_kit_explode_read_exact(run.headers, component, &header, sizeof header) && header.phantom[0] == 'Y') return true;
   stock_rec stock{};
   return stock_read(run, component, &stock) && stock.stock_type[0] == 'B';
 }
@@ -108,7 +108,7 @@ std::string trial_kit_work_key(int level, const std::string& component) {
 
 bool trial_kit_work_read(const trial_kit_run& run, int level, const std::string& component,
                          trial_kit_work_rec* row) {
-  return read_exact(run.work, trial_kit_work_key(level, component), row, sizeof *row);
+  return trial_kit_explode_read_exact(run.work, trial_kit_work_key(level, component), row, sizeof *row);
 }
 
 trial_kit_figures trial_kit_row_figures(const trial_kit_run& run, const trial_kit_work_rec& row, double quantity) {
@@ -185,7 +185,7 @@ void trial_kit_explode(trial_kit_run& run, const std::string& assembly, double m
     if (exploded_in_place(run, component)) {
       trial_kit_explode(run, component, quantity, run_day, -1);
       bmassd_rec again{};
-      read_exact(run.lines, line_key, &again, sizeof again);  // back on the line taken
+      trial_kit_explode_read_exact(run.lines, line_key, &again, sizeof again);  // back on the line taken
     } else if (line.component_type[0] == 'P') {
       add_component(run, line, quantity);
     }

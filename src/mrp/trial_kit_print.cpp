@@ -24,7 +24,7 @@ namespace {
 const std::map<std::string, std::string> print_names = {
     {"line_units", "unit"}, {"line_desc", "detail_description"}, {"expiry_date", "super_date"}};
 
-std::string text(const char* field, std::size_t width) {
+std::string trial_kit_print_text(const char* field, std::size_t width) {
   std::string value = trial_kit_text(field, width);
   return value.substr(0, value.find_last_not_of(' ') + 1);
 }
@@ -35,15 +35,15 @@ void print_header(const bmassh_rec& header, double quantity, long run_day) {
   std::snprintf(amount, sizeof amount, "%-20.*f", trial_kit_digit(header.qty_decimals[0]), quantity);
   if (run_day != 0) datconv(day, run_day);
   std::snprintf(reject, sizeof reject, "%-6.2f", header.reject_percentage);
-  const std::string warehouse = text(header.assembly_key, 2), code = text(header.assembly_key + 2, 20),
-                    description = text(header.description, 41), alpha = text(header.alpha_code, 11),
-                    units = text(header.units, 11), phantom = text(header.phantom, 1),
-                    drawing = text(header.drawing_number, 21), revision = text(header.revision_number, 5),
-                    revised = text(header.revision_date, 9), dwg2 = text(header.dwg2, 21),
-                    rev2 = text(header.rev2, 5), sec_ref = text(header.sec_ref, 11),
-                    sec_class = text(header.sec_class, 1);
+  const std::string warehouse = trial_kit_print_text(header.assembly_key, 2), code = trial_kit_print_text(header.assembly_key + 2, 20),
+                    description = trial_kit_print_text(header.description, 41), alpha = trial_kit_print_text(header.alpha_code, 11),
+                    units = trial_kit_print_text(header.units, 11), phantom = trial_kit_print_text(header.phantom, 1),
+                    drawing = trial_kit_print_text(header.drawing_number, 21), revision = trial_kit_print_text(header.revision_number, 5),
+                    revised = trial_kit_print_text(header.revision_date, 9), dwg2 = trial_kit_print_text(header.dwg2, 21),
+                    rev2 = trial_kit_print_text(header.rev2, 5), sec_ref = trial_kit_print_text(header.sec_ref, 11),
+                    sec_class = trial_kit_print_text(header.sec_class, 1);
   std::vector<std::string> instructions;
-  for (const auto& line : header.instructions) instructions.push_back(text(line, 31));
+  for (const auto& line : header.instructions) instructions.push_back(trial_kit_print_text(line, 31));
   std::vector<PrintValue> values = {
       {"date", 0, Getsysdate()},       {"time", 0, Getsystime()},          {"warehouse", 0, warehouse.c_str()},
       {"assembly_code", 0, code.c_str()}, {"assy_quantity", 0, amount},    {"runtime_date", 0, day},

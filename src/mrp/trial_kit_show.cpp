@@ -17,7 +17,7 @@
 
 namespace {
 
-int read_exact(int handle, const std::string& key, void* row, int length) {
+int trial_kit_show_read_exact(int handle, const std::string& key, void* row, int length) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   const int status = handle >= 0 ? ARead(handle, readmode::exact, buffer, 1, lockflag::none, row, length)
@@ -49,7 +49,7 @@ std::string expiry_text(const char* six) {
 int trial_kit_header_show(trial_kit_run& run, const char* form, const std::string& assembly, int level,
                           bmassh_rec* header_out) {
   bmassh_rec header{};
-  if (const int status = read_exact(run.headers, assembly, &header, sizeof header)) return status;
+  if (const int status = trial_kit_show_read_exact(run.headers, assembly, &header, sizeof header)) return status;
   if (header_out) *header_out = header;
   clearsub(form, "main_description");
   char level_text[16];
@@ -74,18 +74,18 @@ int trial_kit_header_show(trial_kit_run& run, const char* form, const std::strin
 int trial_kit_row_fields(trial_kit_run& run, const std::string& line_key, double quantity,
                          trial_kit_fields* fields) {
   bmassd_rec line{};
-  if (const int status = read_exact(run.lines, line_key, &line, sizeof line)) return status;
+  if (const int status = trial_kit_show_read_exact(run.lines, line_key, &line, sizeof line)) return status;
   const std::string component = trial_kit_text(line.component, 22);
   trial_kit_work_rec row{};
-  if (const int status = read_exact(run.work, trial_kit_work_key(run.level, component), &row, sizeof row))
+  if (const int status = trial_kit_show_read_exact(run.work, trial_kit_work_key(run.level, component), &row, sizeof row))
     return status;
   stock_rec stock{};
-  if (const int status = read_exact(run.stock, component, &stock, sizeof stock)) return status;
+  if (const int status = trial_kit_show_read_exact(run.stock, component, &stock, sizeof stock)) return status;
   bmassh_rec sub{};
   std::string mark;
   if (stock.bulk_issue[0] == 'y')
     mark = fmsg("bulk_issue", 0);
-  else if (read_exact(run.headers, component, &sub, sizeof sub) == 0)
+  else if (trial_kit_show_read_exact(run.headers, component, &sub, sizeof sub) == 0)
     mark = fmsg("sub_assembly", 0);
   if (run.multi_unit) trial_kit_line_units(run, &line);
   const int decimals = trial_kit_digit(line.qty_decimals[0]);

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int scan_instance = 3;
-constexpr int code_width = 10;
+constexpr int resource_use_code_width = 10;
 
 bool same_code(const char* column, std::size_t width, const char* code) {
   return field_text(column, width) == field_text(code, std::strlen(code));
@@ -74,7 +74,7 @@ int table_uses_code(const char* table_name, FamilyRead family_read, const char* 
   };
   const auto uses = [&](const Row& row) {
     for (const char* column : columns(row, kind))
-      if (same_code(column, code_width, code)) {
+      if (same_code(column, resource_use_code_width, code)) {
         show_use(table_name, row_text(row));
         return true;
       }
@@ -124,9 +124,9 @@ int rl_timesheet_detail_uses_code(const rlth_rec* header, const char* code, int 
   if (!rltd_findkey(key, scan_instance, 'D', 1) && !dbstatus::no_row(*Geterrcode()))
     return unreadable("rltd_filename") ? 1 : 0;
   while (rltd_read(&row, 0, scan_instance, 'N', 1, key)) {
-    if (std::string(row.key, code_width) != timesheet) return 0;
+    if (std::string(row.key, resource_use_code_width) != timesheet) return 0;
     const char* column = kind == 3 ? row.code_kind3 : kind == 5 ? row.code_kind5 : kind == 8 ? row.code_kind8 : nullptr;
-    if (column && same_code(column, code_width, code)) {
+    if (column && same_code(column, resource_use_code_width, code)) {
       show_use("rltd_filename", std::string(row.key, 15));
       return 1;
     }
@@ -147,8 +147,8 @@ int rl_timesheet_uses_code(const char* code, int kind) {
                                 : kind == 3 ? header.code_kind3
                                 : kind == 5 ? header.code_kind5
                                             : nullptr;
-           if (column && same_code(column, code_width, code)) {
-             show_use("rlth_filename", std::string(header.timesheet, code_width));
+           if (column && same_code(column, resource_use_code_width, code)) {
+             show_use("rlth_filename", std::string(header.timesheet, resource_use_code_width));
              return true;
            }
            return kind != 6 && rl_timesheet_detail_uses_code(&header, code, kind) != 0;
@@ -194,7 +194,7 @@ int rl_rate_uses_code(const char* code, int kind) {
         }
         return {};
       },
-      [](const rlrs_rec& row) { return std::string(row.resource, code_width); });
+      [](const rlrs_rec& row) { return std::string(row.resource, resource_use_code_width); });
 }
 
 int rl_rate_table_uses_code(const char* code, int kind) {
@@ -208,7 +208,7 @@ int rl_rate_table_uses_code(const char* code, int kind) {
         }
         return {};
       },
-      [](const rlrt_rec& row) { return std::string(row.type, code_width); });
+      [](const rlrt_rec& row) { return std::string(row.type, resource_use_code_width); });
 }
 
 int rl_rule_uses_code(const char* code, int kind) {

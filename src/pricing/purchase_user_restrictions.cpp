@@ -32,7 +32,7 @@ const dictionary::Registration pouserpg_table({pouserpg_file, "pouserpg", "pouse
                                                {{"pouserpg_key", {"user_group"}, true}},
                                                {}});
 
-constexpr int read_instance = 1;
+constexpr int purchase_user_restrictions_read_instance = 1;
 constexpr int value_width = 10;
 
 std::string fitted(const char* text) {
@@ -53,7 +53,7 @@ bool user_checks(const std::string& user, pouser_xstruct* checks) {
   std::snprintf(key, sizeof key, "%s", user.c_str());
   pouser_rec row{};
   FXSelect(pouser_file, pouserchk_file);
-  return FileReadx(pouser_file, read_instance, -1, "D", 1, key, 0, &row, checks, 0, unsigned(pouser_size),
+  return FileReadx(pouser_file, purchase_user_restrictions_read_instance, -1, "D", 1, key, 0, &row, checks, 0, unsigned(pouser_size),
                    unsigned(pouser_xstruct_size)) != 0;
 }
 
@@ -62,10 +62,10 @@ bool listed(int file, const std::string& user, const std::vector<std::string>& v
   char key[121];
   std::snprintf(key, sizeof key, "%s", user.c_str());
   pouser_list_rec row{};
-  for (bool found = FileRead(file, read_instance, "D", 1, key, 0, &row, 0) ||
-                    FileRead(file, read_instance, "N", 1, key, 0, &row, 0);
+  for (bool found = FileRead(file, purchase_user_restrictions_read_instance, "D", 1, key, 0, &row, 0) ||
+                    FileRead(file, purchase_user_restrictions_read_instance, "N", 1, key, 0, &row, 0);
        found && std::strncmp(row.user_id, user.c_str(), sizeof row.user_id) == 0;
-       found = FileRead(file, read_instance, "N", 1, key, 0, &row, 0)) {
+       found = FileRead(file, purchase_user_restrictions_read_instance, "N", 1, key, 0, &row, 0)) {
     for (const std::string& value : values)
       if (fitted(row.value) == value) return true;
   }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+std::string requisition_line_value_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 // The requisition line key: number 10 and line number 4.
 constexpr std::size_t key_length = 14;
@@ -27,7 +27,7 @@ double requisition_value(const std::string& wanted) {
   poreqd_rec line{};
   for (const char* mode = "D"; FileRead(poreqd_file, 1, mode, 1, key, 0, &line, 0); mode = "N") {
     if (std::string(line.requisition_number, key_length) != key_of_line) break;
-    value += line.gross_amount - vat_in_gross(line.gross_amount, field(line.vat_code, 3).c_str());
+    value += line.gross_amount - vat_in_gross(line.gross_amount, requisition_line_value_field(line.vat_code, 3).c_str());
   }
   return value;
 }
@@ -38,7 +38,7 @@ double order_line_value(const std::string& wanted) {
   podet_rec line{};
   if (!FileRead(podet_file, 1, "D", 1, key, 0, &line, 0)) return 0;
   const double gross = line.qty_ordered * line.unit_price;
-  return gross - vat_in_gross(gross, field(line.vat_code, 3).c_str());
+  return gross - vat_in_gross(gross, requisition_line_value_field(line.vat_code, 3).c_str());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ namespace {
 namespace order {
 constexpr int code = 1, alpha = 2, bank = 3, address4 = 4, address5 = 5, postcode = 6, name = 7;
 }
-constexpr int key_length = 10;
+constexpr int supplier_browse_key_length = 10;
 constexpr int mode_without_setting = 99;
 constexpr int mode_with_sequence_key = -1;
 
@@ -200,7 +200,7 @@ int supplier_browse_tagged(int handle, char* code, const char* title, int sequen
     }
     if (!title_text.empty()) BrTitle(title_text.c_str());
     if (maximum_tags > 0) BrSelect(0, maximum_tags, 0, 0);
-    browse(count, handle, record->supplier, key_length, sequence, reinterpret_cast<char*>(record),
+    browse(count, handle, record->supplier, supplier_browse_key_length, sequence, reinterpret_cast<char*>(record),
            static_cast<int>(sizeof *record));
     if (*Getfnkey() != fkey::f8) break;
     sequence = sequence == order::code ? order::alpha : order::code;

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int read_instance = 1;
-constexpr int update_instance = 2;
+constexpr int b2b_links_update_instance = 2;
 constexpr std::size_t kLineKey = 14;
 constexpr std::size_t kOrderNumber = 10;
 
@@ -37,7 +37,7 @@ int read_locked(int key_number, const char* wanted, optopo_rec* row, const std::
   const int status = read_while_held({"b2b_locked", shown, std::string("back-to-back link ") + wanted, true}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", wanted);
-    (void)FileRead(optopo_file, update_instance, "D", key_number, key, 1, row, 0);  // the status code tells
+    (void)FileRead(optopo_file, b2b_links_update_instance, "D", key_number, key, 1, row, 0);  // the status code tells
     return *Geterrcode();
   });
   return status >= 0 ? 1 : 0;
@@ -74,8 +74,8 @@ int write_b2b_link(const char* key_text, int key_number, const char* sales_line,
   if (ship_date) put_text(row.ship_date, ship_date);
   if (received) put_text(row.pop_received, received);
   const int written =
-      found ? FileRewrite(optopo_file, update_instance, &row) : FileWrite(optopo_file, update_instance, &row, 0);
-  if (found) FileUnlock(optopo_file, update_instance);
+      found ? FileRewrite(optopo_file, b2b_links_update_instance, &row) : FileWrite(optopo_file, b2b_links_update_instance, &row, 0);
+  if (found) FileUnlock(optopo_file, b2b_links_update_instance);
   return written ? -1 : 0;
 }
 
@@ -86,12 +86,12 @@ bool delete_b2b_links(const char* key_text, int side) {
   optopo_rec row{};
   if (length > kOrderNumber) {
     while (read_locked(side, wanted, &row, wanted)) {
-      const bool erased = FileDelete(optopo_file, update_instance) != 0;
-      FileUnlock(optopo_file, update_instance);
+      const bool erased = FileDelete(optopo_file, b2b_links_update_instance) != 0;
+      FileUnlock(optopo_file, b2b_links_update_instance);
       if (!erased) return false;
       if (side == 1) return true;
     }
-    return no_row_left(update_instance);
+    return no_row_left(b2b_links_update_instance);
   }
   for (;;) {
     char key[121];
@@ -103,9 +103,9 @@ bool delete_b2b_links(const char* key_text, int side) {
     if (std::strncmp(own, wanted, length) != 0) return true;
     const std::string own_key = line_text(own);
     if (!read_locked(side, own_key.c_str(), &row, line_text(row.sales_line) + " " + line_text(row.purchase_line)))
-      return no_row_left(update_instance);  // gone meanwhile: nothing more to take
-    const bool erased = FileDelete(optopo_file, update_instance) != 0;
-    FileUnlock(optopo_file, update_instance);
+      return no_row_left(b2b_links_update_instance);  // gone meanwhile: nothing more to take
+    const bool erased = FileDelete(optopo_file, b2b_links_update_instance) != 0;
+    FileUnlock(optopo_file, b2b_links_update_instance);
     if (!erased) return false;
   }
 }

@@ -24,11 +24,11 @@
 
 namespace {
 
-constexpr int update_instance = 2;
+constexpr int demand_supply_update_instance = 2;
 
 // The field's text without trailing blanks.
 template <std::size_t N>
-void put_text(char (&field)[N], const std::string& text) {
+void demand_supply_put_text(char (&field)[N], const std::string& text) {
   std::snprintf(field, N, "%.*s", static_cast<int>(N - 1), text.c_str());  // cut to the field
 }
 
@@ -111,8 +111,8 @@ int match_works_order(const opdet_rec& line, opdmsup_rec* row) {
     }
     if (field_text(order_ext.sales_order_line, sizeof order_ext.sales_order_line) != line_key) continue;
     if (field_text(order.customer, sizeof order.customer) != customer) continue;
-    put_text(row->wo_number, field_text(order.order_number, sizeof order.order_number));
-    put_text(row->wo_reference, field_text(order.alpha_code, sizeof order.alpha_code));
+    demand_supply_put_text(row->wo_number, field_text(order.order_number, sizeof order.order_number));
+    demand_supply_put_text(row->wo_reference, field_text(order.alpha_code, sizeof order.alpha_code));
     row->wo_quantity = whole(order.quantity_required);
     row->wo_day = static_cast<std::int32_t>(day_of(order.date_required, sizeof order.date_required));
     return 1;
@@ -126,18 +126,18 @@ bool write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ex
   char start[40];
   std::snprintf(start, sizeof start, "%-4.4s%-30.30s", "1", field_text(line.order_no, opdet_key_length).c_str());
   std::memcpy(row.demand_type, start, sizeof row.demand_type + sizeof row.demand_ref);
-  put_text(row.customer, field_text(header.customer, sizeof header.customer));
+  demand_supply_put_text(row.customer, field_text(header.customer, sizeof header.customer));
   row.quantity = whole(line.qty_ordered);
-  put_text(row.unit, field_text(line.unit, sizeof line.unit));
+  demand_supply_put_text(row.unit, field_text(line.unit, sizeof line.unit));
   row.required_day = static_cast<std::int32_t>(required_day(header, header_ext, line));
-  put_text(row.one, "1");
-  put_text(row.supplier, "supp a/c");
-  put_text(row.stock_key, std::string(line.warehouse, strnlen(line.warehouse, sizeof line.warehouse)) +
+  demand_supply_put_text(row.one, "1");
+  demand_supply_put_text(row.supplier, "supp a/c");
+  demand_supply_put_text(row.stock_key, std::string(line.warehouse, strnlen(line.warehouse, sizeof line.warehouse)) +
                               std::string(line.product, strnlen(line.product, sizeof line.product)));
-  put_text(row.description, std::string(line.description, strnlen(line.description, sizeof line.description)));
+  demand_supply_put_text(row.description, std::string(line.description, strnlen(line.description, sizeof line.description)));
   row.written_day = static_cast<std::int32_t>(day_of(Getsysdate(), 9));
   std::snprintf(row.written_time, sizeof row.written_time, "%.5s", Getsystime());
-  put_text(row.user, ch_getuser());
+  demand_supply_put_text(row.user, ch_getuser());
   const int matched = match_works_order(line, &row);
   if (matched < 0) {
     const std::string why = "the works orders of line " + field_text(line.order_no, opdet_key_length) + " could not be read";
@@ -146,7 +146,7 @@ bool write_opdmsup_row(const ophead_rec& header, const ophead_xstruct* header_ex
   }
   row.no_works_order[0] = matched ? 'N' : 'Y';
   row.change_code = change_code;
-  if (FileWrite(opdmsup_file, update_instance, &row, 0)) return true;
+  if (FileWrite(opdmsup_file, demand_supply_update_instance, &row, 0)) return true;
   // The line's change goes with its demand row, or not at all.
   const std::string why = "the demand row of line " + field_text(line.order_no, opdet_key_length) + " could not be written";
   dbi_failx(why.c_str());

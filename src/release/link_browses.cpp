@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr std::size_t kLineKey = 14;
+constexpr std::size_t kLinkBrowsesLineKey = 14;
 
 // The side (1 sales, 2 purchase) of the back-to-back browse on show.
 int b2b_browse_side = 1;
@@ -38,7 +38,7 @@ void xref_wh_product_text(char* text, char* row) {
 
 void xref_pop_number_text(char* text, char* row) {
   const auto* line = reinterpret_cast<const opdet_rec*>(row);
-  const std::string key(line->order_no, kLineKey);
+  const std::string key(line->order_no, kLinkBrowsesLineKey);
   const char* number = order_xref_counterpart(nullptr, 1, key.c_str());
   const bool raised = number && std::strspn(number, " ") != std::strlen(number);
   std::snprintf(text, BROWSE_TEXT_SIZE, "%s", !number ? fmsg("satisfied", 0) : raised ? number : fmsg("not_raised", 0));
@@ -89,7 +89,7 @@ void xref_browse(int line_handle, const char* order_number) {
   brfunc(fkey::lookup, ring);
   brfunc(fkey::accept, ring);
   brmsg(1, fmsg("xref_browse_keys", 0));
-  browse(2, line_handle, key, static_cast<int>(kLineKey), 1, reinterpret_cast<char*>(&row),
+  browse(2, line_handle, key, static_cast<int>(kLinkBrowsesLineKey), 1, reinterpret_cast<char*>(&row),
          static_cast<int>(sizeof row));
 }
 
@@ -111,7 +111,7 @@ int b2b_link_browse(const char* order_number, int side, int keys_flag) {
   BrFormat(5, fmsg("ship_date", 0), 'D', 9, 0, row.ship_date, 0);
   brfunc(fkey::lookup, ring);
   brmsg(1, fmsg(keys_flag ? "xref_desp_keys" : "xref_browse_keys", 0));
-  browse(5, FileHandle(optopo_file, 1), key, static_cast<int>(kLineKey), b2b_browse_side,
+  browse(5, FileHandle(optopo_file, 1), key, static_cast<int>(kLinkBrowsesLineKey), b2b_browse_side,
          reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
   return *Getgotkey() == fkey::abandon ? 0 : -1;
 }

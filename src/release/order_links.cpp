@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr std::size_t kLineKey = 14;
-constexpr std::size_t kOrderNumber = 10;
+constexpr std::size_t kOrderLinksLineKey = 14;
+constexpr std::size_t kLinksOrderNumber = 10;
 
 std::string cross_reference_path(const char* directory) {
   return std::string(directory ? directory : FilePrefix(opxref_file)) + opxref_table;
@@ -35,8 +35,8 @@ const dictionary::TableDefinition opxref_definition{
     "Sales Order to Purchase Order Cross References",
     'S',
     static_cast<int>(sizeof(opxref_rec)),
-    {{"sales_line", 1, static_cast<int>(offsetof(opxref_rec, sales_line)), static_cast<int>(kLineKey)},
-     {"pop_number", 1, static_cast<int>(offsetof(opxref_rec, pop_number)), static_cast<int>(kOrderNumber)}},
+    {{"sales_line", 1, static_cast<int>(offsetof(opxref_rec, sales_line)), static_cast<int>(kOrderLinksLineKey)},
+     {"pop_number", 1, static_cast<int>(offsetof(opxref_rec, pop_number)), static_cast<int>(kLinksOrderNumber)}},
     {{"by_sales_line", {"sales_line"}, true}, {"by_pop_number", {"pop_number"}, false}},
     {}};
 
@@ -48,8 +48,8 @@ const dictionary::TableDefinition optopo_definition{
     "Back-to-Back Links of Sales and Purchase Order Lines",
     'S',
     static_cast<int>(sizeof(optopo_rec)),
-    {{"sales_line", 1, static_cast<int>(offsetof(optopo_rec, sales_line)), static_cast<int>(kLineKey)},
-     {"purchase_line", 1, static_cast<int>(offsetof(optopo_rec, purchase_line)), static_cast<int>(kLineKey)},
+    {{"sales_line", 1, static_cast<int>(offsetof(optopo_rec, sales_line)), static_cast<int>(kOrderLinksLineKey)},
+     {"purchase_line", 1, static_cast<int>(offsetof(optopo_rec, purchase_line)), static_cast<int>(kOrderLinksLineKey)},
      {"pop_received", 1, static_cast<int>(offsetof(optopo_rec, pop_received)), 2},
      {"required_date", 1, static_cast<int>(offsetof(optopo_rec, required_date)), 9},
      {"ship_date", 1, static_cast<int>(offsetof(optopo_rec, ship_date)), 9}},
@@ -66,7 +66,7 @@ int has_order_xref(const char* directory, int key_number, const char* prefix) {
     std::error_code ignored;
     return std::filesystem::exists(path, ignored) ? -1 : 0;
   }
-  char wanted[kLineKey + 1];
+  char wanted[kOrderLinksLineKey + 1];
   std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
   const std::size_t length = std::strlen(wanted);
   char key[121];
@@ -77,21 +77,21 @@ int has_order_xref(const char* directory, int key_number, const char* prefix) {
   while (status >= 0) {
     const char* row_key = key_number == 1 ? row.sales_line : row.pop_number;
     if (std::strncmp(row_key, wanted, length) != 0) break;
-    if (key_number == 1 ? !blank(row.pop_number, kOrderNumber) : !blank(row.sales_line, kLineKey)) return 1;
+    if (key_number == 1 ? !blank(row.pop_number, kLinksOrderNumber) : !blank(row.sales_line, kOrderLinksLineKey)) return 1;
     status = ARead(table.handle(), readmode::next, key, key_number, lockflag::none, &row, sizeof row);
   }
   return status >= 0 || dbstatus::no_row(status) ? 0 : -1;
 }
 
 int has_b2b_link(const char* key_text, int side) {
-  char wanted[kLineKey + 1];
+  char wanted[kOrderLinksLineKey + 1];
   std::snprintf(wanted, sizeof wanted, "%.14s", key_text);
   const std::size_t length = std::strlen(wanted);
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted);
   optopo_rec row{};
   int status;
-  if (length > kOrderNumber) {
+  if (length > kLinksOrderNumber) {
     status = FileRead(optopo_file, 1, "D", side, key, 0, &row, 0);
   } else {
     // Placed before the order's first link (there is none of the bare number).
@@ -105,7 +105,7 @@ int has_b2b_link(const char* key_text, int side) {
   }
   const char* own = side == 1 ? row.sales_line : row.purchase_line;
   const char* other = side == 1 ? row.purchase_line : row.sales_line;
-  return std::strncmp(own, wanted, length) == 0 && !blank(other, kLineKey) ? -1 : 0;
+  return std::strncmp(own, wanted, length) == 0 && !blank(other, kOrderLinksLineKey) ? -1 : 0;
 }
 
 int order_xref_row(const char* directory, int key_number, const char* key_text, opxref_rec* row) {
@@ -123,7 +123,7 @@ int order_xref_row(const char* directory, int key_number, const char* key_text, 
 }
 
 const char* order_xref_counterpart(const char* directory, int key_number, const char* key_text) {
-  static char answer[kLineKey + 1];
+  static char answer[kOrderLinksLineKey + 1];
   opxref_rec row{};
   if (order_xref_row(directory, key_number, key_text, &row) != 1) return nullptr;
   if (key_number == 1)
@@ -139,8 +139,8 @@ int write_order_xref(const char* directory, const char* sales_line, const char* 
   const std::string line(sales_line ? sales_line : "");
   opxref_rec row{};
   char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s%-4.4s", line.substr(0, std::min<std::size_t>(line.size(), kOrderNumber)).c_str(),
-                line.size() > kOrderNumber ? line.c_str() + kOrderNumber : "");
+  std::snprintf(key, sizeof key, "%-10.10s%-4.4s", line.substr(0, std::min<std::size_t>(line.size(), kLinksOrderNumber)).c_str(),
+                line.size() > kLinksOrderNumber ? line.c_str() + kLinksOrderNumber : "");
   const int found = ARead(table.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row);
   if (found < 0 && found != dbstatus::missing && found != dbstatus::end_of_file) return 0;
   std::snprintf(row.sales_line, sizeof row.sales_line, "%.14s", key);
@@ -157,7 +157,7 @@ bool delete_order_xrefs(const char* directory, int key_number, const char* prefi
     std::error_code ignored;
     return !std::filesystem::exists(path, ignored);  // no table: nothing to erase
   }
-  char wanted[kLineKey + 1];
+  char wanted[kOrderLinksLineKey + 1];
   std::snprintf(wanted, sizeof wanted, "%.14s", prefix);
   const std::size_t length = std::strlen(wanted);
   opxref_rec row{};

@@ -66,7 +66,7 @@ struct LineRead {
 // The line of the key read with lock (with its part-release column in
 // part-release mode), waited for while another user holds it; false when it
 // is not there, or could not be had (the order's transaction failed).
-bool read_line(const release_context& release, const std::string& key_text, LineRead* read) {
+bool lines_read_line(const release_context& release, const std::string& key_text, LineRead* read) {
   const bool operator_present = !(release.interact && release.interact[0] == 'n');
   const int status =
       read_while_held({"record_locked", trimmed_right(key_text), "order line " + key_text, operator_present}, [&] {
@@ -98,7 +98,7 @@ void convert_bundle_lines(release_context* release, const std::vector<std::strin
   for (const std::string& key : keys) {
     LineRead read;
     if (dbi_failedx()) return;
-    if (!read_line(*release, key, &read)) continue;
+    if (!lines_read_line(*release, key, &read)) continue;
     opdet_rec& line = read.line;
     const bool component = !blank_text(line.bundle_link, static_cast<int>(sizeof line.bundle_link));
     stock_rec stock{};
@@ -156,7 +156,7 @@ void release_bundle(release_context* release, const std::string& key, LineRead& 
   if (!whole) document_failed("the lines of order " + key.substr(0, 10) + " could not be read");
   if (release->part_release_mode && release->partial == 'y' && read.ext.partial_release[0] == 'Y') {
     LineRead again;
-    if (read_line(*release, key, &again)) {
+    if (lines_read_line(*release, key, &again)) {
       FileUnlock(opdet_file, line_instance);
       if (again.line.order_line_status[0] != 'B') release->may_part_release = true;
     }
@@ -166,7 +166,7 @@ void release_bundle(release_context* release, const std::string& key, LineRead& 
 // One line of the allocating pass.
 void release_line(release_context* release, const std::string& key) {
   LineRead read;
-  if (!read_line(*release, key, &read)) return;
+  if (!lines_read_line(*release, key, &read)) return;
   opdet_rec& line = read.line;
   const char type = line.line_type[0];
   if (type == opdet_line_type::comment) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-int read_locked(int handle, const char* key, void* row) {
+int stock_record_lock_read_locked(int handle, const char* key, void* row) {
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key);
   return ARead(handle, readmode::exact, read_key, 1, lockflag::lock, row, static_cast<int>(stock_size));
@@ -28,7 +28,7 @@ int read_locked(int handle, const char* key, void* row) {
 int lock_stock_record(int handle, const char* key, void* row, const char* interact) {
   const int tries = SysKeyInt("OPRELLOCK", "10");
   int count = 0;
-  int status = read_locked(handle, key, row);
+  int status = stock_record_lock_read_locked(handle, key, row);
   while (status == dbstatus::locked) {
     if (tries != 0) {
       if (++count >= tries) return 0;
@@ -39,7 +39,7 @@ int lock_stock_record(int handle, const char* key, void* row, const char* intera
     } else {
       fpopmsg("stock_locked", key, 0);
     }
-    status = read_locked(handle, key, row);
+    status = stock_record_lock_read_locked(handle, key, row);
   }
   if (status < 0) {
     const std::string text = std::to_string(status);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t pair_length = 28;
 
-[[noreturn]] void read_failed(int status) {
+[[noreturn]] void stop_on_failed_read(int status) {
   const std::string text = std::to_string(status);
   fpopmsg("file_error", "opcustin.m", text.c_str(), 0);
   dbi_abortx();
@@ -40,7 +40,7 @@ int custinf_read_locked(opcustin_rec* row, const char* pair) {
       fpopmsg("record_locked", std::string(pair, pair_length).c_str(), 0);
       continue;
     }
-    if (!dbstatus::no_row(status)) read_failed(status);
+    if (!dbstatus::no_row(status)) stop_on_failed_read(status);
     dbi_unlock(handle, 0);
     return 0;
   }

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char* form = "post_batch";
+constexpr const char* journal_batch_post_form = "post_batch";
 constexpr int batch_key_length = 6;
 constexpr int journal_key_length = 24;
 constexpr int table_instance = 2;
@@ -68,14 +68,14 @@ class JournalTables {
   bool open_;
 };
 
-std::string period_setting(const char* key) {
+std::string journal_batch_post_period_setting(const char* key) {
   std::string period = SysKeyValue(key, "10");
   return period.size() == 1 ? "0" + period : period;
 }
 
 // The next row after the key (the first one after it when the key itself
 // is not on file); false at the end of the table or when the read failed.
-bool next_after(int journal, char* key, slcash_rec* row, int* status) {
+bool journal_batch_post_next_after(int journal, char* key, slcash_rec* row, int* status) {
   slcash_AReadD(journal, key, 0, row, nullptr, 0);
   *status = slcash_AReadN(journal, key, 0, row, nullptr, 0);
   return *status >= 0;
@@ -116,24 +116,24 @@ void sl_journal_batch_post(const char* batch_number) {
   run.cash_management = SysKeyYes("CM_INSTAL", "10") != 0;
   if (UsingDA0370()) vat_register_settings(&run);
   const bool nominal_posting = SysKeyYes("NL_INSTAL", "10") && SysKeyYes("SLNLPOST", "10");
-  const std::string sl_period = period_setting("SLPERIOD");
-  const std::string nl_period = period_setting("NLPERIOD");
+  const std::string sl_period = journal_batch_post_period_setting("SLPERIOD");
+  const std::string nl_period = journal_batch_post_period_setting("NLPERIOD");
 
   char batch[batch_key_length + 1];
   std::snprintf(batch, sizeof batch, "%-6.6s", batch_number);
-  openform(form);
-  putfield(form, "batch_no", batch, 0);
+  openform(journal_batch_post_form);
+  putfield(journal_batch_post_form, "batch_no", batch, 0);
   if (nominal_posting) {
-    putfield(form, "nlfile_msg", fmsg("nlfile_msg", 0), 0);
+    putfield(journal_batch_post_form, "nlfile_msg", fmsg("nlfile_msg", 0), 0);
     if (nl_period != sl_period)
-      putfield(form, "slper_nlper_diff", fmsg("slper_nlper_diff", nl_period.c_str(), sl_period.c_str(), 0), 0);
+      putfield(journal_batch_post_form, "slper_nlper_diff", fmsg("slper_nlper_diff", nl_period.c_str(), sl_period.c_str(), 0), 0);
   }
   fkeys(fmsg("key_msg10", 0), 0);
   const JournalTables tables;
   allowkey(fkey::abandon, fkey::accept, 0);
   if (!tables.open() || getkey(1) != fkey::accept) {
     fkeys(0);
-    closform(form);
+    closform(journal_batch_post_form);
     return;
   }
   fkeys(0);
@@ -144,17 +144,17 @@ void sl_journal_batch_post(const char* batch_number) {
   std::snprintf(key, sizeof key, "%s", batch);
   slcash_rec line{};
   int status = 0;
-  bool more = next_after(tables.journal(), key, &line, &status) && in_batch(line, batch);
+  bool more = journal_batch_post_next_after(tables.journal(), key, &line, &status) && in_batch(line, batch);
   const int first_read = more ? slcash_AReadD(tables.journal(), key, 1, &line, nullptr, 0) : 0;
   if (first_read == -8) {
     batch_rows.commit();
-    closform(form);
+    closform(journal_batch_post_form);
     fpopmsg("record_locked", key, 0);
     return;
   }
   if (first_read < 0 || status < -4 || status == -1) {
     posting_aborted(batch_rows, key);
-    closform(form);
+    closform(journal_batch_post_form);
     return;
   }
   journal_nominal nominal;
@@ -165,7 +165,7 @@ void sl_journal_batch_post(const char* batch_number) {
       batch_rows.commit();
       fpopmsg(setup == 1 ? "nlfile_not_available" : setup == 2 ? "control_account" : "journal_account", 0);
       poplist(fmsg("press_return", 0), nullptr);
-      closform(form);
+      closform(journal_batch_post_form);
       return;
     }
     run.nominal = &nominal;
@@ -181,15 +181,15 @@ void sl_journal_batch_post(const char* batch_number) {
     if (journal_end < 0) {
       popdown();
       posting_aborted(batch_rows, key);
-      closform(form);
+      closform(journal_batch_post_form);
       return;
     }
-    more = next_after(tables.journal(), key, &line, &status) && in_batch(line, batch);
+    more = journal_batch_post_next_after(tables.journal(), key, &line, &status) && in_batch(line, batch);
   }
   if (status < -4 || status == -1) {
     popdown();
     posting_aborted(batch_rows, key);
-    closform(form);
+    closform(journal_batch_post_form);
     return;
   }
 
@@ -199,8 +199,8 @@ void sl_journal_batch_post(const char* batch_number) {
   std::snprintf(items, sizeof items, "%10d", totals.journals);
   std::snprintf(amount, sizeof amount, "%20.5f", vemoround(totals.amount, run.local_decimals, 0));
   std::snprintf(errors, sizeof errors, "%10d", totals.errors);
-  putfield(form, "no_of_items", items, "total_amount", amount, 0);
-  if (totals.errors) putfield(form, "no_of_errors", errors, 0);
+  putfield(journal_batch_post_form, "no_of_items", items, "total_amount", amount, 0);
+  if (totals.errors) putfield(journal_batch_post_form, "no_of_errors", errors, 0);
   journal_log_block("sys_totals", "no_of_items", items, "total_amount", amount, "no_of_errors", errors, "end_time",
                     Getsystime());
   if (!batch_rows.commit()) {
@@ -213,5 +213,5 @@ void sl_journal_batch_post(const char* batch_number) {
     if (!journal_nominal_post(&nominal)) fpopmsg("nl_post_refused", 0);
   }
   poplist(fmsg("press_return", 0), nullptr);
-  closform(form);
+  closform(journal_batch_post_form);
 }

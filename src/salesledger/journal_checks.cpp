@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int item_instance = 2;
-constexpr int customer_instance = 3;
-constexpr int journal_key_length = 24;
+constexpr int journal_checks_item_instance = 2;
+constexpr int journal_checks_customer_instance = 3;
+constexpr int checks_journal_key_length = 24;
 constexpr int missing = -2;
 constexpr int locked = -8;
 
@@ -37,7 +37,7 @@ bool journal_rows_read(int journal, const char* first_key, std::vector<slcash_re
   std::snprintf(key, sizeof key, "%s", first_key);
   slcash_rec row{};
   int status = slcash_AReadD(journal, key, 0, &row, nullptr, 0);
-  while (status >= 0 && std::strncmp(row.common.key, first_key, journal_key_length) == 0) {
+  while (status >= 0 && std::strncmp(row.common.key, first_key, checks_journal_key_length) == 0) {
     rows->push_back(row);
     status = slcash_AReadN(journal, key, 0, &row, nullptr, 0);
   }
@@ -54,7 +54,7 @@ verdict journal_items_check(const journal_posting_settings& run, const std::vect
       if (blank_item(row.references[i])) continue;
       std::string key = journal_item_key(row.key + 6, row.references[i]);
       slitem_rec item{};
-      const bool found = FileRead(slitem_file_no, item_instance, "D", 1, key.data(), 0, &item, 0) != 0;
+      const bool found = FileRead(slitem_file_no, journal_checks_item_instance, "D", 1, key.data(), 0, &item, 0) != 0;
       if (!found && *Geterrcode() != missing) return verdict::failed;
       const std::string account = account_of(row);
       const std::string number = field_text(row.references[i], 10);
@@ -108,7 +108,7 @@ bool journal_nominal_amounts(const journal_posting_settings& run, const std::vec
       if (blank_item(row.references[i])) continue;
       std::string key = journal_item_key(row.key + 6, row.references[i]);
       slitem_rec item{};
-      if (!FileRead(slitem_file_no, item_instance, "D", 1, key.data(), 0, &item, 0)) {
+      if (!FileRead(slitem_file_no, journal_checks_item_instance, "D", 1, key.data(), 0, &item, 0)) {
         if (*Geterrcode() != missing) return false;
         continue;
       }
@@ -129,13 +129,13 @@ verdict first_row_wanted(const journal_posting_settings& run, const sl_journal_c
     char key[121];
     std::snprintf(key, sizeof key, "%-8.8s", row.key + 6);
     slcust_rec customer{};
-    if (!FileRead(slcust_file_no, customer_instance, "D", 1, key, 0, &customer, 0)) {
+    if (!FileRead(slcust_file_no, journal_checks_customer_instance, "D", 1, key, 0, &customer, 0)) {
       if (*Geterrcode() != missing) return verdict::failed;
       printlog(fmsg("cust_err", account_of(row).c_str(), 0), 0);
       return verdict::refused;
     }
   }
-  return std::strncmp(row.key + journal_key_length, "/001", 4) == 0 ? verdict::post : verdict::refused;
+  return std::strncmp(row.key + checks_journal_key_length, "/001", 4) == 0 ? verdict::post : verdict::refused;
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ verdict first_row_wanted(const journal_posting_settings& run, const sl_journal_c
 int journal_post_one(journal_posting_settings& run, int journal, char* key, journal_batch_totals* totals) {
   slcash_rec first{};
   const int status = slcash_AReadD(journal, key, 1, &first, nullptr, 0);
-  const std::string past_journal = std::string(key, journal_key_length) + "/999";
+  const std::string past_journal = std::string(key, checks_journal_key_length) + "/999";
   if (status == locked) {
     std::snprintf(key, 121, "%s", past_journal.c_str());
     return 0;
@@ -157,7 +157,7 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
 
   std::string own_key = journal_item_key(row.key + 6, row.key + 14);
   slitem_rec own{};
-  if (FileRead(slitem_file_no, item_instance, "D", 1, own_key.data(), 0, &own, 0)) {
+  if (FileRead(slitem_file_no, journal_checks_item_instance, "D", 1, own_key.data(), 0, &own, 0)) {
     ++totals->errors;
     const std::string account = account_of(row), number = field_text(row.key + 14, 10);
     journal_log_block("duplicate", "customer_duplicate", account.c_str(), "item_duplicate", number.c_str());

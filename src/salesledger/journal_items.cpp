@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int item_instance = 2;
+constexpr int journal_items_item_instance = 2;
 
 template <std::size_t N>
-void put(char (&to)[N], const char* from, std::size_t width = N - 1) {
+void journal_items_put(char (&to)[N], const char* from, std::size_t width = N - 1) {
   std::snprintf(to, N, "%.*s", static_cast<int>(width < N - 1 ? width : N - 1), from);
 }
 
@@ -71,49 +71,49 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
   slitem_rec item{};
   std::snprintf(reinterpret_cast<char*>(&item), sizeof item.account + sizeof item.reference + 1, "%-8.8s%-10.10s",
                 row.key + 6, row.key + 14);
-  put(item.item_type, "JRN");
+  journal_items_put(item.item_type, "JRN");
   const double unallocated = vemoround(row.amounts[journal_unallocated], run.local_decimals, 0);
   slitem_xstruct extension{};
   if (unallocated != 0) {
     item.original_amount = row.amounts[journal_unallocated];
     item.outstanding_amount = row.amounts[journal_value_currency];
-    put(item.open_indicator, "O");
+    journal_items_put(item.open_indicator, "O");
   } else {
-    put(item.open_indicator, "C");
-    if (UsingProject("DA0167")) put(extension.date_closed, row.date, 8);
+    journal_items_put(item.open_indicator, "C");
+    if (UsingProject("DA0167")) journal_items_put(extension.date_closed, row.date, 8);
   }
-  for (int code = 0; code < 3; ++code) put(item.analysis[code], row.analysis[code]);
-  put(item.entry_user, row.user);
-  put(item.entry_date, row.entry_date);
-  put(item.entry_time, row.entry_time);
+  for (int code = 0; code < 3; ++code) journal_items_put(item.analysis[code], row.analysis[code]);
+  journal_items_put(item.entry_user, row.user);
+  journal_items_put(item.entry_date, row.entry_date);
+  journal_items_put(item.entry_time, row.entry_time);
   item.entry_flag = row.last;
-  put(item.item_reference, row.narrative, 11);
+  journal_items_put(item.item_reference, row.narrative, 11);
   item.base_value = row.amounts[journal_value_base];
   item.amount = row.amounts[journal_value_currency];
-  put(item.currency, row.currency, 3);
-  put(item.invoice_date, run.batch_date.c_str(), 8);
-  put(item.due_date, run.batch_date.c_str(), 8);
+  journal_items_put(item.currency, row.currency, 3);
+  journal_items_put(item.invoice_date, run.batch_date.c_str(), 8);
+  journal_items_put(item.due_date, run.batch_date.c_str(), 8);
   std::snprintf(item.day_number, sizeof item.day_number, "%8ld", datchk(run.batch_date.c_str()));
   std::memcpy(item.customer, row.key + 6, sizeof item.customer);
   if (run.group_number.empty()) run.group_number = NextNLGroupNo("sl");
-  put(item.group_number, run.group_number.c_str());
+  journal_items_put(item.group_number, run.group_number.c_str());
   if (run.normal_mode) {
-    put(item.text_324, first_row.tail.code, 3);
-    put(item.posting_date, first_row.tail.text_8, 8);
-    put(item.period, first_row.tail.text_2, 2);
-    put(item.year, first_row.tail.text_4, 4);
-    put(item.control_account, control_account.c_str());
+    journal_items_put(item.text_324, first_row.tail.code, 3);
+    journal_items_put(item.posting_date, first_row.tail.text_8, 8);
+    journal_items_put(item.period, first_row.tail.text_2, 2);
+    journal_items_put(item.year, first_row.tail.text_4, 4);
+    journal_items_put(item.control_account, control_account.c_str());
   }
   if (UsingProject("DA0659")) {
     const std::string base = SysKeyValue("BASECURR", "10");
     const std::string fixed =
         currency_pair_fixed(base.c_str(), field_text(row.currency, 3).c_str(), field_text(item.posting_date, 8).c_str());
-    put(item.fixed_rate, fixed == "Y" ? "F" : "");
+    journal_items_put(item.fixed_rate, fixed == "Y" ? "F" : "");
     item_rate_operator(item, &extension, base.c_str());
   }
-  if (UsingProject("DA0370")) put(extension.vat_basis, "N");
+  if (UsingProject("DA0370")) journal_items_put(extension.vat_basis, "N");
   select_item_extensions();
-  return FileWritex(slitem_file_no, item_instance, -1, &item, &extension, 1, 0, 0) ? 0 : -1;
+  return FileWritex(slitem_file_no, journal_items_item_instance, -1, &item, &extension, 1, 0, 0) ? 0 : -1;
 }
 
 int journal_item_settle(const journal_posting_settings& run, const sl_journal_common& row, const char* item_number,
@@ -122,7 +122,7 @@ int journal_item_settle(const journal_posting_settings& run, const sl_journal_co
   slitem_rec item{};
   slitem_xstruct extension{};
   select_item_extensions();
-  if (!FileReadx(slitem_file_no, item_instance, -1, "D", 1, key.data(), 0, &item, &extension, 0, 0, 0)) return 0;
+  if (!FileReadx(slitem_file_no, journal_items_item_instance, -1, "D", 1, key.data(), 0, &item, &extension, 0, 0, 0)) return 0;
   const double base_left = vemoround(item.original_amount - amount, run.local_decimals, 0);
   item.original_amount = base_left;
   if (!foreign) {
@@ -137,10 +137,10 @@ int journal_item_settle(const journal_posting_settings& run, const sl_journal_co
   const bool nothing_left = item.original_amount == 0;
   // A cash-management payment closes only once it is held for clearing.
   const bool closes = nothing_left && (!cash_managed || item.clearing_flag == 'H');
-  put(item.open_indicator, closes ? "C" : "O");
-  if (closes && UsingProject("DA0167")) put(extension.date_closed, row.date, 8);
+  journal_items_put(item.open_indicator, closes ? "C" : "O");
+  if (closes && UsingProject("DA0167")) journal_items_put(extension.date_closed, row.date, 8);
   std::memset(item.flag_98, 0, sizeof item.flag_98);
   if (closes && !invoice_extension_remove(run.invoice_extension, item)) return 0;
   select_item_extensions();
-  return FileRewritex(slitem_file_no, item_instance, -1, &item, &extension, nullptr, 0, 0) ? 1 : 0;
+  return FileRewritex(slitem_file_no, journal_items_item_instance, -1, &item, &extension, nullptr, 0, 0) ? 1 : 0;
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string padded_period(const char* key) {
+std::string journal_nominal_padded_period(const char* key) {
   std::string period = SysKeyValue(key, "10");
   return period.size() == 1 ? "0" + period : period;
 }
@@ -52,8 +52,8 @@ int journal_nominal_start(journal_nominal* n, const std::string& batch) {
   n->detail = std::string(SysKeyValue("SLCONTPOST", "10")) != "BATCH";
   n->batch = batch;
   n->nominal_year = SysKeyValue("NLYEAR", "10");
-  n->nominal_period = padded_period("NLPERIOD");
-  n->sl_period = padded_period("SLPERIOD");
+  n->nominal_period = journal_nominal_padded_period("NLPERIOD");
+  n->sl_period = journal_nominal_padded_period("SLPERIOD");
   n->sl_year = SysKeyValue("SLYEAR", "10");
   n->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   const int master = FileHandle(nlmast_file, 1);

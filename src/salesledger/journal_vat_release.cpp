@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int item_instance = 2;
+constexpr int journal_vat_release_item_instance = 2;
 
-bool blank_item(const char* number) { return number[0] == '\0' || number[0] == ' '; }
+bool journal_vat_release_blank_item(const char* number) { return number[0] == '\0' || number[0] == ' '; }
 
 // The VAT the releases move, by code. The nominal ledger is not posted from
 // here (a batch with nominal posting is refused whole), so the list only
@@ -54,12 +54,12 @@ journal_vat_outcome journal_vat_release(const journal_posting_settings& run, con
     const std::string period = field_text(line.tail.text_2, 2);
     const std::string year = field_text(line.tail.text_4, 4);
     for (int i = 1; i <= journal_items_per_row; ++i) {
-      if (blank_item(row.references[i])) continue;
+      if (journal_vat_release_blank_item(row.references[i])) continue;
       std::string key = journal_item_key(row.key + 6, row.references[i]);
       slitem_rec item{};
       slitem_xstruct extension{};
       FXSelect(slitem_file_no, -1);
-      if (!FileReadx(slitem_file_no, item_instance, -1, "D", 1, key.data(), 0, &item, &extension, 0, 0, 0))
+      if (!FileReadx(slitem_file_no, journal_vat_release_item_instance, -1, "D", 1, key.data(), 0, &item, &extension, 0, 0, 0))
         return journal_vat_outcome::failed;  // checked a moment ago: the table failed
       if (extension.vat_basis[0] != 'P') continue;
       const std::string reference = field_text(row.references[i], 10);

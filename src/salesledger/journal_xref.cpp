@@ -19,10 +19,10 @@
 namespace {
 
 constexpr int xref_instance = 2;
-constexpr int journal_key_length = 24;  // batch, account and journal item
+constexpr int xref_journal_key_length = 24;  // batch, account and journal item
 
 template <std::size_t N>
-void put(char (&to)[N], const char* from, std::size_t width = N - 1) {
+void journal_xref_put(char (&to)[N], const char* from, std::size_t width = N - 1) {
   std::snprintf(to, N, "%.*s", static_cast<int>(width < N - 1 ? width : N - 1), from);
 }
 
@@ -38,7 +38,7 @@ bool xref_write(const slxref_rec& xref, int* sequence) {
 // is in the journal's currency: an amount taken in base goes over at the
 // settled item's own rate (its currency value to its base value).
 void journal_currency_amount(const sl_journal_common& row, const slitem_rec& settled, slxref_rec* xref) {
-  put(xref->currency, row.currency, 3);
+  journal_xref_put(xref->currency, row.currency, 3);
   const std::string currency = field_text(row.currency, 3);
   if (is_base_curr(currency.c_str()) || settled.base_value == 0) return;
   xref->amount = vemoround(xref->amount * settled.amount / settled.base_value, currency_decimals(currency.c_str()), 0);
@@ -54,7 +54,7 @@ int journal_xref_write(int journal_table, const char* first_row_key) {
   std::snprintf(key, sizeof key, "%s", first_row_key);
   slcash_rec line{};
   int status = slcash_AReadD(journal_table, key, 0, &line, nullptr, 0);
-  while (status >= 0 && std::strncmp(line.common.key, first_row_key, journal_key_length) == 0) {
+  while (status >= 0 && std::strncmp(line.common.key, first_row_key, xref_journal_key_length) == 0) {
     const sl_journal_common& row = journal_fields(line);
     for (int i = 1; i <= journal_items_per_row; ++i) {
       if (row.references[i][0] == '\0' || row.references[i][0] == ' ') continue;
@@ -66,12 +66,12 @@ int journal_xref_write(int journal_table, const char* first_row_key) {
       char owner[sizeof xref.owner + 1];
       std::snprintf(owner, sizeof owner, "%-8.8s%-10.10s", row.key + 6, row.key + 14);
       std::memcpy(xref.owner, owner, sizeof xref.owner);
-      put(xref.settled_item, row.references[i], 10);
-      put(xref.date, row.date, 8);
-      put(xref.reference, row.narrative, 11);
-      put(xref.item_type, settled.item_type, 3);
-      if (row.amounts[journal_rate] != 0) put(xref.currency, row.currency, 3);
-      put(xref.posting_date, Getsysdate(), 8);
+      journal_xref_put(xref.settled_item, row.references[i], 10);
+      journal_xref_put(xref.date, row.date, 8);
+      journal_xref_put(xref.reference, row.narrative, 11);
+      journal_xref_put(xref.item_type, settled.item_type, 3);
+      if (row.amounts[journal_rate] != 0) journal_xref_put(xref.currency, row.currency, 3);
+      journal_xref_put(xref.posting_date, Getsysdate(), 8);
       xref.amount = row.reference_amounts[i];
       if (in_journal_currency) journal_currency_amount(row, settled, &xref);
       if (!xref_write(xref, sequenced ? &sequence : nullptr)) return 0;

@@ -34,7 +34,7 @@ const dictionary::Registration stkwbr_table({stkwbr_file, "stkwbr", "stkwbr.m", 
                                               {"stkwbr_warehouse", {"warehouse"}, false}},
                                              {}});
 
-constexpr int read_instance = 1;
+constexpr int warehouse_branches_read_instance = 1;
 
 // Whether the user has a row for the branch; the status code is kept.
 bool user_has_row(const char* branch) {
@@ -42,7 +42,7 @@ bool user_has_row(const char* branch) {
   std::snprintf(key, sizeof key, "%-8.8s%-2.2s", ch_getuser(), branch);
   stkubr_rec row{};
   const int status = *Geterrcode();
-  const bool found = FileRead(stkubr_file, read_instance, "D", 1, key, 0, &row, 0) != 0;
+  const bool found = FileRead(stkubr_file, warehouse_branches_read_instance, "D", 1, key, 0, &row, 0) != 0;
   *Geterrcode() = status;
   return found;
 }
@@ -52,7 +52,7 @@ bool branch_of(const char* warehouse, stkwbr_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-2.2s", warehouse);
   const int status = *Geterrcode();
-  const bool found = FileRead(stkwbr_file, read_instance, "D", 2, key, 0, row, 0) != 0;
+  const bool found = FileRead(stkwbr_file, warehouse_branches_read_instance, "D", 2, key, 0, row, 0) != 0;
   *Geterrcode() = status;
   return found;
 }
@@ -86,7 +86,7 @@ constexpr int alternative_warehouses = 9;
 bool warehouse_set(const char* warehouse) { return warehouse[0] != ' ' && warehouse[0] != '\0'; }
 
 // Pops up the message naming the branch of the refused warehouse.
-void refused(const char* message_key, const char* warehouse, int message) {
+void warehouse_branches_refused(const char* message_key, const char* warehouse, int message) {
   if (!message) return;
   const std::string branch = WarehouseBranch(warehouse);
   fpopmsg(message_key, branch.c_str(), 0);
@@ -99,19 +99,19 @@ int ProductWarehousesAllowed(const char* stock_key, int message) {
   std::snprintf(key, sizeof key, "%-22.22s", stock_key ? stock_key : "");
   stock_rec stock{};
   // A product that does not exist passes; one that cannot be read does not.
-  if (!FileRead(stock_file, read_instance, "D", 1, key, 0, &stock, 0))
+  if (!FileRead(stock_file, warehouse_branches_read_instance, "D", 1, key, 0, &stock, 0))
     return row_read(file_status(0), "product of the warehouse check") ? -1 : 0;
   // The supplying warehouse leads the superseding key's field.
   char warehouse[3] = {};
   std::memcpy(warehouse, stock.superseding_key, 2);
   if (warehouse_set(warehouse) && !UserWarehouseAllowed(warehouse)) {
-    refused("restricted_sup", warehouse, message);
+    warehouse_branches_refused("restricted_sup", warehouse, message);
     return 0;
   }
   for (int n = 0; n < alternative_warehouses; ++n) {
     std::memcpy(warehouse, stock.alternative_keys[n], 2);
     if (!warehouse_set(warehouse) || UserWarehouseAllowed(warehouse)) continue;
-    refused("restricted_alt", warehouse, message);
+    warehouse_branches_refused("restricted_alt", warehouse, message);
     return 0;
   }
   return -1;

@@ -70,7 +70,7 @@ constexpr LayoutField journal_fields[] = {
 
 const RecordKind journal{sizeof(nljrn_rec), sizeof(nljrn_sql_rec), nljrn_x_size, nljrn_map};
 
-int read(int handle, int mode, char* key, int key_no, int lock, void* record) {
+int journal_layout_read(int handle, int mode, char* key, int key_no, int lock, void* record) {
   return layout_read(journal, nljrn_file, handle, mode, key, key_no, lock, record, nullptr);
 }
 int readx(int handle, int mode, char* key, int key_no, int lock, void* record, void* xstruct) {
@@ -88,7 +88,7 @@ void nljrn_map(int direction, void* sql_row, void* native_row) {
   layout_map(journal_fields, direction, sql_row, sizeof(nljrn_sql_rec), native_row, sizeof(nljrn_rec));
 }
 
-DEFINE_LAYOUT_READS(nljrn, read)
+DEFINE_LAYOUT_READS(nljrn, journal_layout_read)
 
 int nljrn_AReadxD(int handle, char* key, int lock, void* record, void* xstruct) {
   return readx(handle, readmode::exact, key, 1, lock, record, xstruct);

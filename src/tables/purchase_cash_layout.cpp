@@ -38,10 +38,10 @@ constexpr LayoutField cash_fields[] = {
 
 const RecordKind cash{sizeof(plcash_rec), sizeof(plcash_sql_rec), plcash_x_size, plcash_map};
 
-int read(int handle, int mode, char* key, int key_no, int lock, void* record) {
+int purchase_cash_layout_read(int handle, int mode, char* key, int key_no, int lock, void* record) {
   return layout_read(cash, plcash_file, handle, mode, key, key_no, lock, record, nullptr);
 }
-int readx(int handle, int mode, char* key, int key_no, int lock, void* record, void* xstruct) {
+int purchase_cash_layout_readx(int handle, int mode, char* key, int key_no, int lock, void* record, void* xstruct) {
   FXSelect(plcash_file, -1);
   return layout_read(cash, plcash_file, handle, mode, key, key_no, lock, record, xstruct);
 }
@@ -52,18 +52,18 @@ void plcash_map(int direction, void* sql_row, void* native_row) {
   layout_map(cash_fields, direction, sql_row, sizeof(plcash_sql_rec), native_row, sizeof(plcash_rec));
 }
 
-DEFINE_LAYOUT_READS(plcash, read)
+DEFINE_LAYOUT_READS(plcash, purchase_cash_layout_read)
 int plcash_AReadxD(int handle, char* key, int lock, void* record, void* xstruct) {
-  return readx(handle, readmode::exact, key, 1, lock, record, xstruct);
+  return purchase_cash_layout_readx(handle, readmode::exact, key, 1, lock, record, xstruct);
 }
 int plcash_AReadxN(int handle, char* key, int lock, void* record, void* xstruct) {
-  return readx(handle, readmode::next, key, 1, lock, record, xstruct);
+  return purchase_cash_layout_readx(handle, readmode::next, key, 1, lock, record, xstruct);
 }
 int plcash_AReadxKeyD(int handle, char* key, int key_no, int lock, void* record, void* xstruct) {
-  return readx(handle, readmode::exact, key, key_no, lock, record, xstruct);
+  return purchase_cash_layout_readx(handle, readmode::exact, key, key_no, lock, record, xstruct);
 }
 int plcash_AReadxKeyN(int handle, char* key, int key_no, int lock, void* record, void* xstruct) {
-  return readx(handle, readmode::next, key, key_no, lock, record, xstruct);
+  return purchase_cash_layout_readx(handle, readmode::next, key, key_no, lock, record, xstruct);
 }
 
 int plcash_ReadNext(int file, char* key, void* record, void* xstruct) {

@@ -23,7 +23,7 @@ using CashRead = int (*)(int handle, char* key, int key_no, int lock, void* reco
 constexpr CashRead cash_reads[] = {nullptr, plcash_AReadKeyD, plcash_AReadKeyN, plcash_AReadKeyP,
                                    plcash_AReadKeyF, plcash_AReadKeyL};
 
-int succeeded() { return *Geterrcode() >= 0 ? 1 : 0; }
+int purchase_ledger_tables_succeeded() { return *Geterrcode() >= 0 ? 1 : 0; }
 
 PrefixScan& cash_scan() {
   static PrefixScan scan;
@@ -38,7 +38,7 @@ int plcash_read(void* record, int lock, int instance, char mode, int key_no, cha
   const int number = checked_read_mode(mode);
   if (number == 0) return 0;
   cash_reads[number](FileHandle(plcash_file, instance), key, key_no, lock, record);
-  return succeeded();
+  return purchase_ledger_tables_succeeded();
 }
 
 int plcash_findkey(char* key, int instance, char mode, int key_no) {
@@ -48,12 +48,12 @@ int plcash_findkey(char* key, int instance, char mode, int key_no) {
 
 int plcash_rewrite(void* record, int instance) {
   plcash_ARewrite(FileHandle(plcash_file, instance), record);
-  return succeeded();
+  return purchase_ledger_tables_succeeded();
 }
 
 int plcash_write(void* record, int instance) {
   plcash_AWrite(FileHandle(plcash_file, instance), record);
-  return succeeded();
+  return purchase_ledger_tables_succeeded();
 }
 
 int plcash_first_of_prefix(const char* key, int lock, int instance) {

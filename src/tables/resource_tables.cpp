@@ -117,3 +117,4 @@ int dated_write(const DatedTable& table, void* record, int instance, int write_f
 
 DEFINE_DATED_TABLE(rlth, timesheets)
 DEFINE_DATED_TABLE(rlta, transactions)
+#undef DEFINE_DATED_TABLE

@@ -41,7 +41,7 @@ const dictionary::Registration slrefd_definition(
     LayoutField::kind, width, static_cast<int>(offsetof(slcash_rec, member)),                     \
         static_cast<int>(offsetof(slcash_sql_rec, member)), entries                               \
   }
-constexpr LayoutField cash_fields[] = {
+constexpr LayoutField sales_layout_cash_fields[] = {
     {LayoutField::bytes, sizeof(slcash_common), 0, 0, 1},
     CASH_FIELD(text, tail.code, 4, 1),
     CASH_FIELD(text, tail.text_8, 9, 1),
@@ -55,7 +55,7 @@ constexpr LayoutField cash_fields[] = {
 };
 #undef CASH_FIELD
 
-const RecordKind cash{sizeof(slcash_rec), sizeof(slcash_sql_rec), slcash_x_size, slcash_map};
+const RecordKind sales_layout_cash{sizeof(slcash_rec), sizeof(slcash_sql_rec), slcash_x_size, slcash_map};
 
 // The extension tables of slcash.m that a routine selects.
 enum class Selection {
@@ -79,10 +79,10 @@ void select(Selection selection, int slrefd) {
 
 int file_of(int slrefd) { return slrefd ? slrefd_file : slcash_file; }
 
-int read(Selection selection, int handle, int mode, char* key, int key_no, int lock, void* record, void* xstruct,
+int sales_cash_layout_read(Selection selection, int handle, int mode, char* key, int key_no, int lock, void* record, void* xstruct,
          int slrefd) {
   if (xstruct) select(selection, slrefd);
-  return layout_read(cash, file_of(slrefd), handle, mode, key, key_no, lock, record, xstruct);
+  return layout_read(sales_layout_cash, file_of(slrefd), handle, mode, key, key_no, lock, record, xstruct);
 }
 
 // The cash history follows a stored first row of slcash.m. The cash status
@@ -99,55 +99,55 @@ int with_history(int status, const void* record, int slrefd) {
 }  // namespace
 
 void slcash_map(int direction, void* sql_row, void* native_row) {
-  layout_map(cash_fields, direction, sql_row, sizeof(slcash_sql_rec), native_row, sizeof(slcash_rec));
+  layout_map(sales_layout_cash_fields, direction, sql_row, sizeof(slcash_sql_rec), native_row, sizeof(slcash_rec));
 }
 
 int slcash_AReadD(int handle, char* key, int lock, void* record, void* xstruct, int slrefd) {
-  return read(Selection::reads_by_key_1, handle, readmode::exact, key, 1, lock, record, xstruct, slrefd);
+  return sales_cash_layout_read(Selection::reads_by_key_1, handle, readmode::exact, key, 1, lock, record, xstruct, slrefd);
 }
 int slcash_AReadN(int handle, char* key, int lock, void* record, void* xstruct, int slrefd) {
-  return read(Selection::reads_by_key_1, handle, readmode::next, key, 1, lock, record, xstruct, slrefd);
+  return sales_cash_layout_read(Selection::reads_by_key_1, handle, readmode::next, key, 1, lock, record, xstruct, slrefd);
 }
 int slcash_AReadP(int handle, char* key, int lock, void* record, void* xstruct) {
-  return read(Selection::other, handle, readmode::previous, key, 1, lock, record, xstruct, 0);
+  return sales_cash_layout_read(Selection::other, handle, readmode::previous, key, 1, lock, record, xstruct, 0);
 }
 int slcash_AReadF(int handle, char* key, int lock, void* record, void* xstruct) {
-  return read(Selection::other, handle, readmode::first, key, 1, lock, record, xstruct, 0);
+  return sales_cash_layout_read(Selection::other, handle, readmode::first, key, 1, lock, record, xstruct, 0);
 }
 int slcash_AReadL(int handle, char* key, int lock, void* record, void* xstruct) {
-  return read(Selection::other, handle, readmode::last, key, 1, lock, record, xstruct, 0);
+  return sales_cash_layout_read(Selection::other, handle, readmode::last, key, 1, lock, record, xstruct, 0);
 }
 int slcash_AReadKeyD(int handle, char* key, int key_no, int lock, void* record, void* xstruct, int slrefd) {
-  return read(Selection::reads_by_key, handle, readmode::exact, key, key_no, lock, record, xstruct, slrefd);
+  return sales_cash_layout_read(Selection::reads_by_key, handle, readmode::exact, key, key_no, lock, record, xstruct, slrefd);
 }
 int slcash_AReadKeyN(int handle, char* key, int key_no, int lock, void* record, void* xstruct, int slrefd) {
-  return read(Selection::reads_by_key, handle, readmode::next, key, key_no, lock, record, xstruct, slrefd);
+  return sales_cash_layout_read(Selection::reads_by_key, handle, readmode::next, key, key_no, lock, record, xstruct, slrefd);
 }
 int slcash_AReadKeyP(int handle, char* key, int key_no, int lock, void* record, void* xstruct) {
-  return read(Selection::other, handle, readmode::previous, key, key_no, lock, record, xstruct, 0);
+  return sales_cash_layout_read(Selection::other, handle, readmode::previous, key, key_no, lock, record, xstruct, 0);
 }
 int slcash_AReadKeyF(int handle, char* key, int key_no, int lock, void* record, void* xstruct) {
-  return read(Selection::other, handle, readmode::first, key, key_no, lock, record, xstruct, 0);
+  return sales_cash_layout_read(Selection::other, handle, readmode::first, key, key_no, lock, record, xstruct, 0);
 }
 int slcash_AReadKeyL(int handle, char* key, int key_no, int lock, void* record, void* xstruct) {
-  return read(Selection::other, handle, readmode::last, key, key_no, lock, record, xstruct, 0);
+  return sales_cash_layout_read(Selection::other, handle, readmode::last, key, key_no, lock, record, xstruct, 0);
 }
 
 int slcash_FileReadxN(char* key, void* record, void* xstruct, int slrefd) {
-  return layout_read_next(cash, file_of(slrefd), true, key, record, xstruct);
+  return layout_read_next(sales_layout_cash, file_of(slrefd), true, key, record, xstruct);
 }
 
 int slcash_AWrite(int handle, void* record, void* xstruct, int slrefd) {
   if (xstruct) select(Selection::reads_by_key, slrefd);
-  return with_history(layout_write(cash, file_of(slrefd), handle, record, xstruct, 1), record, slrefd);
+  return with_history(layout_write(sales_layout_cash, file_of(slrefd), handle, record, xstruct, 1), record, slrefd);
 }
 
 int slcash_AWrite0(int handle, void* record, void* xstruct) {
   if (xstruct) select(Selection::other, 0);
-  return layout_write(cash, slcash_file, handle, record, xstruct, 0);
+  return layout_write(sales_layout_cash, slcash_file, handle, record, xstruct, 0);
 }
 
 int slcash_ARewrite(int handle, void* record, void* xstruct, int slrefd) {
   if (xstruct) select(Selection::reads_by_key_1, slrefd);
-  return with_history(layout_rewrite(cash, file_of(slrefd), handle, record, xstruct), record, slrefd);
+  return with_history(layout_rewrite(sales_layout_cash, file_of(slrefd), handle, record, xstruct), record, slrefd);
 }

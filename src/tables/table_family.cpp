@@ -11,7 +11,7 @@
 namespace table_family {
 
 namespace {
-void select(int file, TableExtensions extensions) {
+void table_family_select(int file, TableExtensions extensions) {
   if (extensions == TableExtensions::all) FXSelect(file, -1);
 }
 }  // namespace
@@ -28,12 +28,12 @@ int findkey(int file, char* key, int instance, char mode, int key_no) {
 int read(int file, TableExtensions extensions, void* record, int lock, int instance, char mode, int key_no,
          char* key) {
   const char letter[2] = {mode, '\0'};
-  select(file, extensions);
+  table_family_select(file, extensions);
   return FileRead(file, instance, letter, key_no, key, lock, record, 0);
 }
 
 int rewrite(int file, TableExtensions extensions, const void* record, int instance) {
-  select(file, extensions);
+  table_family_select(file, extensions);
   return FileRewrite(file, instance, record);
 }
 
@@ -44,7 +44,7 @@ int unlock(int file, int instance) {
 }
 
 int write(int file, TableExtensions extensions, const void* record, int instance, int write_flag) {
-  select(file, extensions);
+  table_family_select(file, extensions);
   return FileWrite(file, instance, record, write_flag);
 }
 

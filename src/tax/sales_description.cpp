@@ -26,11 +26,11 @@ const dictionary::TableDefinition stsdescl_definition{
 
 namespace {
 const dictionary::Registration registration(stsdescl_definition);
-constexpr int browse_instance = 1;
+constexpr int sales_description_browse_instance = 1;
 }  // namespace
 
 int sales_desc_browse(char* sales_type) {
-  const int handle = FileHandle(stsdescl_file, browse_instance);
+  const int handle = FileHandle(stsdescl_file, sales_description_browse_instance);
   if (handle < 0) return 0;
   stsdescl_rec chosen{};
   const std::string type_heading = fmsg("sales_type", 0);
@@ -53,7 +53,7 @@ int lp_description_product(const char* sales_type, char* warehouse, char* produc
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", sales_type);
   stsdescl_rec row{};
-  if (!FileRead(stsdescl_file, browse_instance, "D", 1, key, 0, &row, 0)) return 0;
+  if (!FileRead(stsdescl_file, sales_description_browse_instance, "D", 1, key, 0, &row, 0)) return 0;
   std::snprintf(warehouse, 3, "%.2s", row.warehouse);
   std::snprintf(product, 21, "%.20s", row.product);
   return -1;
@@ -64,7 +64,7 @@ int description_text_lookup(const char* code, char* text) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", code);
   stsdescl_rec row{};
-  if (!FileRead(stsdescl_file, browse_instance, "D", 1, key, 0, &row, 0)) return 0;
+  if (!FileRead(stsdescl_file, sales_description_browse_instance, "D", 1, key, 0, &row, 0)) return 0;
   const std::string description(row.description, strnlen(row.description, 40));
   if (description.find_first_not_of(' ') == std::string::npos) return 0;
   std::snprintf(text, 41, "%s", description.c_str());

@@ -34,8 +34,8 @@ namespace {
 
 constexpr int kSetCodeLength = 3;
 constexpr int kLatestDate = 999999;  // above every day number the key holds
-constexpr int kTableDateKey = 3;
-constexpr int kNumberWidth = 6;
+constexpr int kArchiveSetsTableDateKey = 3;
+constexpr int kArchiveSetsNumberWidth = 6;
 
 bool same_table(const ArchiveSetRecord& record, const char* table_name) {
   return _scomp(record.table_name, table_name) == 0;
@@ -141,11 +141,11 @@ int LatestArchiveOf(const char* table_name, ArchiveSetRecord* record) {
   std::snprintf(row.table_name, sizeof row.table_name, "%s", table_name);
   row.archive_date = kLatestDate;
   // Past the table's latest date: the read places the table after its sets.
-  file_row_or_stop(FileRead(ARCHIVE_SET_FILE, 1, "D", kTableDateKey, nullptr, 0, &row, 0), FileName(ARCHIVE_SET_FILE));
+  file_row_or_stop(FileRead(ARCHIVE_SET_FILE, 1, "D", kArchiveSetsTableDateKey, nullptr, 0, &row, 0), FileName(ARCHIVE_SET_FILE));
   long number = 0;
   std::int32_t date = 0;
   bool kept = false;
-  for (ArchiveSetRecord earlier{}; FileRead(ARCHIVE_SET_FILE, 1, "P", kTableDateKey, nullptr, 0, &earlier, 0);
+  for (ArchiveSetRecord earlier{}; FileRead(ARCHIVE_SET_FILE, 1, "P", kArchiveSetsTableDateKey, nullptr, 0, &earlier, 0);
        earlier = ArchiveSetRecord{}) {
     if (!same_table(earlier, table_name) || (kept && earlier.archive_date != date)) break;
     date = earlier.archive_date;
@@ -157,7 +157,7 @@ int LatestArchiveOf(const char* table_name, ArchiveSetRecord* record) {
   if (!kept) return 0;
   ArchiveSetRecord found{};
   std::snprintf(found.archive_number, sizeof found.archive_number, "%s",
-                EncodeSequenceNumber(static_cast<double>(number), kNumberWidth));
+                EncodeSequenceNumber(static_cast<double>(number), kArchiveSetsNumberWidth));
   if (!FileRead(ARCHIVE_SET_FILE, 1, "D", 1, nullptr, 0, &found, 0)) {
     AuditStopOnStorageFailure();
     return 0;

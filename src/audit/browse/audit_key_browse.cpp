@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kNameWidth = 20;
+constexpr int kKeyBrowseNameWidth = 20;
 constexpr int kHighPart = 78;
 constexpr int kReferenceWidth = 12;
 constexpr int kInKeyParts = 6;  // parts 7 and 8 lie after the key
@@ -59,7 +59,7 @@ int AuditKeyRowFilter(char* row) {
 }
 
 void AuditKeyReposition(const char* typed, char* key) {
-  std::snprintf(key, BROWSE_KEY_SIZE, "%-*.*s%s", kNameWidth, kNameWidth, audited_name.c_str(), typed);
+  std::snprintf(key, BROWSE_KEY_SIZE, "%-*.*s%s", kKeyBrowseNameWidth, kKeyBrowseNameWidth, audited_name.c_str(), typed);
 }
 
 int AuditKeyBrowseWindow(const DbTable* table, int key_file, const char* start_key, char* row) {
@@ -111,7 +111,7 @@ int BrowseAuditKey(const DbTable* table, AuditKeyRecord* record) {
   const DbKey* audited = PrimaryKeyOf(table, "BrowseAuditKey");
   const DbKey* layout = PrimaryKeyOf(key_table, "BrowseAuditKey");
   const FxKeyFunction function = key_function_of(key_file);
-  SetKeyDescription(audited, layout, 1, layout->parts.front()->offset + kNameWidth);
+  SetKeyDescription(audited, layout, 1, layout->parts.front()->offset + kKeyBrowseNameWidth);
   const std::string start = stored_key(function, *record, key_table->record_length, layout->length);
   std::vector<char> row(static_cast<std::size_t>(key_table->record_length) + 1, '\0');
   int key;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxParts = 8;
 constexpr int kMaxText = 77;
-constexpr int kDateWidth = 8;
+constexpr int kKeyColumnsDateWidth = 8;
 constexpr int kWarehouseWidth = 2;
 constexpr int kProductWidth = 20;
 constexpr int kSerialAt = 50;
@@ -80,7 +80,7 @@ void SetOverflowPart(int part, int offset, int width) {
 
 BrowseFormat AuditKeyColumnValue(int part) { return kPartColumns[static_cast<std::size_t>(part)]; }
 
-int KeyColumnWidth(int part) { return day_part(part) ? kDateWidth : std::min(layout_width(part), kMaxText); }
+int KeyColumnWidth(int part) { return day_part(part) ? kKeyColumnsDateWidth : std::min(layout_width(part), kMaxText); }
 
 void ContractProductColumn(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%.*s", kProductWidth, row + kWarehouseWidth);

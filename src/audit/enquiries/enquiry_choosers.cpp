@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kName = kEnquiryNameWidth;
-constexpr int kInstance = 0;
+constexpr int kEnquiryChoosersInstance = 0;
 
 // What the browse filters need while a browse runs.
 struct EnquiryFilter {
@@ -60,7 +60,7 @@ int read_definition(int handle, int mode, char* key, int key_no, int lock, char*
 
 // Runs the browse over the table by key 1 from the start; true when F9 chose.
 bool choose(int file, int columns, const std::string& start, char* row, int length) {
-  TableRows rows(read_definition, FileHandle(file, kInstance), 1, length);
+  TableRows rows(read_definition, FileHandle(file, kEnquiryChoosersInstance), 1, length);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", start.c_str());
   browse_rows(columns, rows, key, static_cast<int>(start.size()), row, length);
@@ -92,7 +92,7 @@ std::vector<std::string> stored_selections(const char* enquiry, const std::strin
   const std::string prefix(key, 2 * kName);
   ceenqc_rec row{};
   for (bool more = ReadDefinitionFrom(ceenqc_file, 1, key, 0, &row); more && prefix.compare(0, prefix.size(), row.column_key, prefix.size()) == 0;
-       more = FileRead(ceenqc_file, kInstance, "N", 1, key, 0, &row, 0))
+       more = FileRead(ceenqc_file, kEnquiryChoosersInstance, "N", 1, key, 0, &row, 0))
     selections.push_back(field_text(row.selection, sizeof row.selection));
   AuditStopOnStorageFailure();
   return selections;

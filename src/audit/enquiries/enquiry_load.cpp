@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kInstance = 0;
+constexpr int kEnquiryLoadInstance = 0;
 constexpr const char* kTableKinds = "SAU";
 constexpr int kConfirmKey = 31;
 constexpr int kLongestName = 20;
@@ -223,7 +223,7 @@ void open_window_table(EnquiryWindow& window) {
 int read_header(const std::string& name, int lock, ceenqh_rec* header) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", fit_text(name.c_str(), kHeaderKeyWidth).c_str());
-  return FileRead(ceenqh_file, kInstance, "D", 1, key, lock, header, 0);
+  return FileRead(ceenqh_file, kEnquiryLoadInstance, "D", 1, key, lock, header, 0);
 }
 
 }  // namespace
@@ -301,7 +301,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
   ceenqw_rec window_row{};
   std::vector<std::string> order;
   for (int found = ReadDefinitionFrom(ceenqw_file, 2, key, 0, &window_row); found;
-       found = FileRead(ceenqw_file, kInstance, "N", 2, key, 0, &window_row, 0)) {
+       found = FileRead(ceenqw_file, kEnquiryLoadInstance, "N", 2, key, 0, &window_row, 0)) {
     if (std::strncmp(window_row.sequence_key, name.c_str(), kLongestName) != 0) break;
     EnquiryWindow window;
     window.definition = window_row;
@@ -314,7 +314,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
     std::memcpy(column_key, window_row.window_key, 2 * kLongestName);
     ceenqc_rec column_row{};
     for (int more = ReadDefinitionFrom(ceenqc_file, 1, column_key, 0, &column_row); more;
-         more = FileRead(ceenqc_file, kInstance, "N", 1, column_key, 0, &column_row, 0)) {
+         more = FileRead(ceenqc_file, kEnquiryLoadInstance, "N", 1, column_key, 0, &column_row, 0)) {
       if (std::strncmp(column_row.column_key, window_row.window_key, 2 * kLongestName) != 0) break;
       EnquiryColumn column;
       column.definition = column_row;
@@ -326,7 +326,7 @@ int LoadEnquiry(const EnquiryCall& call, EnquiryContext& context, int* last_sequ
     context.windows[window.window_name] = window;
   }
   AuditStopOnStorageFailure();
-  if (call.lock_header) FileUnlock(ceenqh_file, kInstance);
+  if (call.lock_header) FileUnlock(ceenqh_file, kEnquiryLoadInstance);
   const std::string related = field_text(context.header.related_table, sizeof context.header.related_table);
   if (!related.empty() && !CheckDictTable(related.c_str(), kTableKinds, 1, &context.related))
     return ShowEnquiryError(context.enquiry_name, "", "", fmsg("cannot_obtain_table", related.c_str(), 0));
@@ -390,7 +390,7 @@ int RunEnquiry(const EnquiryCall& call) {
   }
   const std::string related = field_text(context.header.related_table, sizeof context.header.related_table);
   if (!related.empty() && (!call.caller_table || related != trimmed_right(call.caller_table))) {
-    if (call.lock_header) FileUnlock(ceenqh_file, kInstance);
+    if (call.lock_header) FileUnlock(ceenqh_file, kEnquiryLoadInstance);
     fpopmsg("passed_wrong_table", name.c_str(), related.c_str(), 0);
     return 0;
   }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kMostKeys = 20;
+constexpr int kEnquirySelectionsMostKeys = 20;
 constexpr int kLongestReferenced = 200;
 constexpr char kReferenceMark = '.';
 
@@ -176,7 +176,7 @@ void AppendKeyPart(std::string& key, int* position, const std::string& value, bo
 }
 
 int ChooseKey(const DbTable* table, const std::string& window_name, EnquiryContext& context) {
-  if (table->keys.size() > kMostKeys) aborterr(fmsg("too_many_indexes", 0));
+  if (table->keys.size() > kEnquirySelectionsMostKeys) aborterr(fmsg("too_many_indexes", 0));
   int best = -1, best_small = 0, best_large = 0;
   int best_sum_key = -1, best_sum = 0;
   for (std::size_t k = 0; k < table->keys.size(); ++k) {

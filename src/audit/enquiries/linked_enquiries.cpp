@@ -33,13 +33,13 @@
 
 namespace {
 
-constexpr int kName = 20;
+constexpr int kLinkedEnquiriesName = 20;
 constexpr int kJoinParts = 8;
-constexpr int kJoinsTable = 4;
+constexpr int kLinkedEnquiriesJoinsTable = 4;
 constexpr int kKeyText = 120;
-constexpr const char* kForm = "Ajoins";
+constexpr const char* kLinkedEnquiriesForm = "Ajoins";
 
-std::string name_of(const char* field) { return trimmed_right(std::string(field, strnlen(field, kName))); }
+std::string name_of(const char* field) { return trimmed_right(std::string(field, strnlen(field, kLinkedEnquiriesName))); }
 
 // "AUJOINPOP" "YES": joins that cannot be followed say why; read once per list.
 bool join_popups = false;
@@ -90,7 +90,7 @@ struct JoinsBrowse {
 JoinsBrowse* joins_of_browse(LinkBrowse* b) { return static_cast<JoinsBrowse*>(b->handler_data[fkey::accept]); }
 
 void run_enquiries(JoinsBrowse& j) {
-  char name[kName + 1] = {};
+  char name[kLinkedEnquiriesName + 1] = {};
   while (ChooseEnquiry(name, fmsg("browse_enquiry_calls", 0), j.table->name.c_str(), false, nullptr)) {
     EnquiryCall call;
     call.enquiry = name;
@@ -129,13 +129,13 @@ int choose_line(LinkBrowse* b) {
   if (b->shown == 0) return -1;
   linkbrow_accept(b);
   JoinsBrowse& j = *joins_of_browse(b);
-  closform(kForm);
+  closform(kLinkedEnquiriesForm);
   if (std::strcmp(j.line.join_or_table, kLinkedEnquiriesLine) == 0)
     run_enquiries(j);
   else
     follow_join(j);
-  openform(kForm);
-  putfield(kForm, "table_name", j.table->name.c_str(), 0);
+  openform(kLinkedEnquiriesForm);
+  putfield(kLinkedEnquiriesForm, "table_name", j.table->name.c_str(), 0);
   linkbrow_refresh(b);
   return -1;
 }
@@ -222,7 +222,7 @@ bool JoinEnquiryEntry(const DbTable* table, const void* row, JoinEntry& line) {
 
 void LinkedEnquiries(const DbTable* table, const void* row, const char*, int, const char* comment,
                      LinkBrowse* calling_browse, const char* decimals) {
-  const int handle = OpenDictTable(kJoinsTable, 0);
+  const int handle = OpenDictTable(kLinkedEnquiriesJoinsTable, 0);
   ScopedApp application("au", "tables");
   join_popups = SysKeyYes("AUJOINPOP", "10");
   popup(fmsg("search_joins", 0), nullptr);
@@ -265,7 +265,7 @@ void LinkedEnquiries(const DbTable* table, const void* row, const char*, int, co
     (void)comment;
     const std::string highlight = trimmed_right(GetSysKeyQuiet("AUJOINHI") ? GetSysKeyQuiet("AUJOINHI") : "");
     LinkBrowse browse{};
-    linkbrow_init(&browse, &lines, &joins.line, kForm, highlight.empty() ? "join_or_table" : highlight.c_str());
+    linkbrow_init(&browse, &lines, &joins.line, kLinkedEnquiriesForm, highlight.empty() ? "join_or_table" : highlight.c_str());
     linkbrow_add_column(&browse, joins.line.join_or_table, "join_or_table");
     linkbrow_add_column(&browse, joins.line.join.name, "join_name");
     linkbrow_add_column(&browse, joins.line.related_table, "related_table");
@@ -275,11 +275,11 @@ void LinkedEnquiries(const DbTable* table, const void* row, const char*, int, co
     linkbrow_clear_handler(&browse, fkey::lookup);
     linkbrow_clear_handler(&browse, fkey::f10);
     linkbrow_set_handler(&browse, fkey::accept, choose_line, &joins);
-    openform(kForm);
-    putfield(kForm, "table_name", table->name.c_str(), 0);
+    openform(kLinkedEnquiriesForm);
+    putfield(kLinkedEnquiriesForm, "table_name", table->name.c_str(), 0);
     RunUntilAbandoned(&browse);
     linkbrow_close(&browse);
-    closform(kForm);
+    closform(kLinkedEnquiriesForm);
   }
   list_free(&lines);
   fkeys(0);
@@ -290,7 +290,7 @@ void EnquireTableByKey(const char* table_name, const char* key_text, const char*
   const std::string name = table_name ? trimmed_right(table_name) : "";
   DbTable* table = name.empty() ? nullptr : db_describe(name.c_str(), nullptr);
   if (!table) {
-    char chosen[kName + 1] = {};
+    char chosen[kLinkedEnquiriesName + 1] = {};
     while (BrowseTables(chosen, "SAU")) {
       DbTable* browsed = DescribeTable(chosen, "EnquireTableByKey");
       BrowseTableRows(browsed, -1, 0, nullptr, nullptr, 0, nullptr);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kIntegerWidth = 10;
 constexpr int kDoubleWidth = 20;
-constexpr int kDefaultDecimals = 2;
+constexpr int kGenmntFieldsDefaultDecimals = 2;
 constexpr int kTextLimit = 80;
 
 bool text_type(int type) {
@@ -47,7 +47,7 @@ bool in_a_key(const DbTable& table, const DbColumn* column) {
 // A number text in a key stands right-aligned, as "%nd" builds it.
 bool right_aligned(const GenmntField& field) { return field.key && field.column->type == dbtype::number_text; }
 
-int decimals_of(const DbColumn& column) { return column.decimals > 0 ? column.decimals : kDefaultDecimals; }
+int genmnt_fields_decimals_of(const DbColumn& column) { return column.decimals > 0 ? column.decimals : kGenmntFieldsDefaultDecimals; }
 
 // The characters a text column takes: its bytes, less the terminator of a
 // data column (a key column is blank-padded over all its bytes).
@@ -63,7 +63,7 @@ std::string column_format(const DbColumn& column, bool key) {
   const int type = column.type;
   if (text_type(type)) return "S" + std::to_string(text_width(column, key));
   if (integer_type(type)) return "N" + std::to_string(kIntegerWidth) + ".0";
-  if (double_type(type)) return "N" + std::to_string(kDoubleWidth) + "." + std::to_string(decimals_of(column));
+  if (double_type(type)) return "N" + std::to_string(kDoubleWidth) + "." + std::to_string(genmnt_fields_decimals_of(column));
   if (type == dbtype::day || type == dbtype::date_text) return "D8";
   return "";
 }
@@ -88,7 +88,7 @@ void text_of_column(GenmntField& f, const char* row) {
   } else if (double_type(c.type)) {
     double v = 0;
     std::memcpy(&v, value, sizeof v);
-    std::snprintf(f.text, sizeof f.text, "%.*f", decimals_of(c), v);
+    std::snprintf(f.text, sizeof f.text, "%.*f", genmnt_fields_decimals_of(c), v);
   } else if (c.type == dbtype::day) {
     std::int32_t day = 0;
     std::memcpy(&day, value, sizeof day);

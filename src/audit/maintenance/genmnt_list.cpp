@@ -28,18 +28,18 @@
 
 namespace {
 
-constexpr int kMaxColumns = BROWSE_NUMBER_COLUMNS - 1;
-constexpr int kIntegerWidth = 10;
-constexpr int kDoubleWidth = 12;
+constexpr int kGenmntListMaxColumns = BROWSE_NUMBER_COLUMNS - 1;
+constexpr int kGenmntListIntegerWidth = 10;
+constexpr int kGenmntListDoubleWidth = 12;
 constexpr int kDoubleDecimals = 2;
-constexpr int kDateWidth = 8;
+constexpr int kGenmntListDateWidth = 8;
 
 // The caller's row filter, handed to the browse.
 GenmntFilterRoutine list_filter = nullptr;
 int filter_adapter(char* row) { return list_filter(row); }
 
 // Adds the column to the browse when its type is shown.
-bool add_column(int column, const DbColumn& c, char* row) {
+bool genmnt_list_add_column(int column, const DbColumn& c, char* row) {
   // The message of the column's name where one is given, else the name.
   const std::string heading = message_exists(c.name.c_str()) ? fmsg(c.name.c_str(), 0) : c.name;
   switch (c.type) {
@@ -48,13 +48,13 @@ bool add_column(int column, const DbColumn& c, char* row) {
       BrFormat(column, heading.c_str(), 'S', c.length, 0, row + c.offset, 0);
       return true;
     case dbtype::int32: case dbtype::int16: case dbtype::int32_item:
-      BrIntegerColumn(column, heading.c_str(), c.offset, c.type, kIntegerWidth);
+      BrIntegerColumn(column, heading.c_str(), c.offset, c.type, kGenmntListIntegerWidth);
       return true;
     case dbtype::real: case dbtype::money: case dbtype::number:
-      BrFormat(column, heading.c_str(), 'N', kDoubleWidth, kDoubleDecimals, row + c.offset, 0);
+      BrFormat(column, heading.c_str(), 'N', kGenmntListDoubleWidth, kDoubleDecimals, row + c.offset, 0);
       return true;
     case dbtype::day: case 54: case 56:
-      BrFmtJdate(column, heading.c_str(), kDateWidth, reinterpret_cast<const int*>(row + c.offset), 0);
+      BrFmtJdate(column, heading.c_str(), kGenmntListDateWidth, reinterpret_cast<const int*>(row + c.offset), 0);
       return true;
     case dbtype::day_text:
       BrDayTextColumn(column, heading.c_str(), c.offset, c.length);
@@ -88,9 +88,9 @@ int GenmntListBrowse(GenmntContext* c, void*) {
   char* row = e.row.data();
   int column = 0;
   for (const DbColumn* col : e.columns) {
-    if (column >= kMaxColumns) break;
+    if (column >= kGenmntListMaxColumns) break;
     if (!c->show_all && !FieldExistence(c->table_name, c->main_form, col->name.c_str())) continue;
-    if (add_column(column + 1, *col, row)) ++column;
+    if (genmnt_list_add_column(column + 1, *col, row)) ++column;
   }
   list_filter = c->row_filter;
   if (c->row_filter) BrSelrec(filter_adapter, 0);

@@ -30,7 +30,7 @@ namespace {
 
 constexpr const char* kVersion = "1.15.1.1";
 constexpr int kMaxKeyColumns = 5;
-constexpr const char* kTableKinds = "SAU";
+constexpr const char* kGenmntRunTableKinds = "SAU";
 
 void name_into(char (&field)[22], const char* name, const char* fallback) {
   std::snprintf(field, sizeof field, "%s", name && name[0] ? name : fallback);
@@ -130,7 +130,7 @@ void genmnt_setup(GenmntContext* c) {
 
 int GenmntOpen(GenmntContext* c) {
   DbTable* table = db_describe(c->table_name, nullptr);
-  if (!table || TableKindAllowed(table->kind, kTableKinds) == 0 || table->keys.empty()) {
+  if (!table || TableKindAllowed(table->kind, kGenmntRunTableKinds) == 0 || table->keys.empty()) {
     db_undescribe(table);
     fpopmsg("bad_dbtable_name", c->table_name, 0);
     return 0;

@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kHighPart = 78;  // the open upper end of a key part
+constexpr int kReportHighPart = 78;  // the open upper end of a key part
 constexpr const char* kPrintForms[] = {"Aaudit_print_heading", "Aaudit_print_event", "Aaudit_print_column"};
 
 bool yes(const char* flag) { return flag[0] == 'Y'; }
@@ -72,7 +72,7 @@ AuditKeyRecord open_upper(const AuditKeyRecord& upper, const DbKey* key) {
     const char* text = bound.key_part[part];
     const bool day_part = key->parts[part]->type == dbtype::day_text;
     const bool empty = day_part ? std::atol(text) == 0 : text[std::strspn(text, " ")] == '\0';
-    if (empty) std::snprintf(bound.key_part[part], sizeof bound.key_part[part], "%s", HighChar(kHighPart));
+    if (empty) std::snprintf(bound.key_part[part], sizeof bound.key_part[part], "%s", HighChar(kReportHighPart));
   }
   return bound;
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kKeyBuffer = 121;
+constexpr int kLiveRowsKeyBuffer = 121;
 
 // The text of "event_current", bound beside the column lines.
 char current_text[79];
@@ -60,7 +60,7 @@ int MasterKeyNotBeyond(const AuditKeyRecord* upper, const AuditKeyRecord* record
 int ReadNextMasterRow(const DbTable* table, int open_table, const AuditKeyRecord* lower,
                       const AuditKeyRecord* upper, void* row, int* first) {
   const DbKey* key = PrimaryKeyOf(table, "ReadNextMasterRow");
-  char key_text[kKeyBuffer] = {};
+  char key_text[kLiveRowsKeyBuffer] = {};
   int status;
   if (*first) {
     AudEncodePrimaryKey(table, lower, key_text);

@@ -40,9 +40,9 @@
 
 namespace {
 
-constexpr int kValueWidth = 80;
-constexpr int kNameWidth = 20;
-constexpr int kPrintClass = 2;
+constexpr int kRowEnquiryValueWidth = 80;
+constexpr int kRowEnquiryNameWidth = 20;
+constexpr int kRowEnquiryPrintClass = 2;
 constexpr const char* kHeadForm = "Arow_head";
 
 // What the row column browse's key routines need.
@@ -76,7 +76,7 @@ int show_column(LinkBrowse* b) {
 
 int print_row(LinkBrowse* b) {
   RowEnquiry* e = enquiry_of(b, fkey::f10);
-  SpoolCurrentRow(e->table, e->row, kPrintClass, e->comment, e->decimals);
+  SpoolCurrentRow(e->table, e->row, kRowEnquiryPrintClass, e->comment, e->decimals);
   return -1;
 }
 
@@ -121,15 +121,15 @@ void row_column_browse(RowEnquiry& e, LinkedList& columns, bool history) {
 }  // namespace
 
 void BuildColValsFromRow(const DbTable* table, const void* row, LinkedList* columns, const char* decimals) {
-  list_create_unique(columns, sizeof(RowColumnLine), kNameWidth);
+  list_create_unique(columns, sizeof(RowColumnLine), kRowEnquiryNameWidth);
   const DbKey* primary = PrimaryKeyOf(table, "BuildColValsFromRow");
   const auto* bytes = static_cast<const char*>(row);
   for (const DbColumn& column : table->columns) {
     if (KeyHasColumn(column.name.c_str(), primary)) continue;
     RowColumnLine line{};
-    std::snprintf(line.column_name, sizeof line.column_name, "%.*s", kNameWidth, column.name.c_str());
+    std::snprintf(line.column_name, sizeof line.column_name, "%.*s", kRowEnquiryNameWidth, column.name.c_str());
     DbValToExternal(line.column_value, bytes + column.offset, column.type,
-                    RBUnitColumn(table->name.c_str(), column.name.c_str()), column.length, decimals, kValueWidth,
+                    RBUnitColumn(table->name.c_str(), column.name.c_str()), column.length, decimals, kRowEnquiryValueWidth,
                     1);
     list_write(columns, &line);
   }

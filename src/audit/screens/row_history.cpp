@@ -30,8 +30,8 @@
 
 namespace {
 
-constexpr int kReferenceWidth = 12;
-constexpr int kPrintClass = 2;
+constexpr int kRowHistoryReferenceWidth = 12;
+constexpr int kRowHistoryPrintClass = 2;
 
 // What the event browse's key routines need.
 struct History {
@@ -118,7 +118,7 @@ int print_history(LinkBrowse* b) {
   SetAuditReportFlags(&params, h.file >= 0 ? "Y" : "N");
   std::memcpy(params.current, "Y", 2);
   std::memcpy(params.run_in_background, "N", 2);
-  SpoolAuditReport(&params, &h.record, &h.record, 0, kPrintClass);
+  SpoolAuditReport(&params, &h.record, &h.record, 0, kRowHistoryPrintClass);
   std::free(params.row);
   if (params.open_table >= 0) dbi_close(params.open_table, 0);
   return -1;
@@ -165,7 +165,7 @@ void RowHistory(const DbTable* table, int file, const char* key, int head_flag, 
   History h{table, file, key ? key : "", decimals ? decimals : ""};
   KeyRecordOfText(table, h.key.c_str(), &h.record);
   LinkedList events{};
-  list_create_unique(&events, sizeof(AuditEventRow), kReferenceWidth);
+  list_create_unique(&events, sizeof(AuditEventRow), kRowHistoryReferenceWidth);
   if (file >= 0) LoadRowEvents(h, events);
   if (current_flag && current_flag[0] == 'Y' && ReadMasterRowEnquiry(table, 1, h.key.c_str(), 0, "N", h.decimals, 0, 1))
     add_current_line(events);

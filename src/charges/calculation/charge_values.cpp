@@ -28,7 +28,7 @@ constexpr int print_totals = 5;
 constexpr int rate_decimals = 6;
 
 template <std::size_t N>
-void set_text(char (&field)[N], const char* format, const char* text) {
+void charge_values_set_text(char (&field)[N], const char* format, const char* text) {
   std::snprintf(field, N, format, text ? text : "");
 }
 
@@ -54,18 +54,18 @@ void start_row(cgrepos_rec& row) {
               sizeof row.repos_key2);
   std::memcpy(row.repos_key3, CGEntitySchemeKey(cgglob.EntityQualifier, cgglob.EntityKey, cg_working.scheme),
               sizeof row.repos_key3);
-  set_text(row.chcodedet, "%s", cg_working.detail_sequence);
-  set_text(row.rcode, "%s", cg_working.rate_code);
-  set_text(row.rcodedet, "%s", cg_working.rate_sequence);
-  set_text(row.lineord, "%s", cgglob.LineOrOrder);
-  set_text(row.account_code, "%s", cgglob.Account);
-  set_text(row.calcudate, "%.8s", cgglob.SystemDate);
-  set_text(row.gl_code, "%s", cg_working.gl_code);
+  charge_values_set_text(row.chcodedet, "%s", cg_working.detail_sequence);
+  charge_values_set_text(row.rcode, "%s", cg_working.rate_code);
+  charge_values_set_text(row.rcodedet, "%s", cg_working.rate_sequence);
+  charge_values_set_text(row.lineord, "%s", cgglob.LineOrOrder);
+  charge_values_set_text(row.account_code, "%s", cgglob.Account);
+  charge_values_set_text(row.calcudate, "%.8s", cgglob.SystemDate);
+  charge_values_set_text(row.gl_code, "%s", cg_working.gl_code);
   for (int n = 1; n <= print_totals; ++n) {
     char token[16];
     std::snprintf(token, sizeof token, "PRINTTOTAL%1d", n);
     TokenValue value = SolveSingleToken(token, "cg_chg_code_detail", cg_working.detail_sequence);
-    if (value.type == tvtype::text) set_text(row.print_totals[n - 1], "%-10.10s", tv_text(value));
+    if (value.type == tvtype::text) charge_values_set_text(row.print_totals[n - 1], "%-10.10s", tv_text(value));
     else cg_report("no_total_token", {token});
     CGFreeTokenValue(&value);
   }
@@ -119,11 +119,11 @@ int CGChargeTypeName(int charge_type, char* destination) {
 
 int CalcPCTCharge(cg_charge_rec* charge, double base_value, const char* base_qualifier, const cg_rate& rate) {
   charge->rate_value.amount = rate.value;
-  set_text(charge->rate_qualifier, "%s", "PERCENTAGE");
+  charge_values_set_text(charge->rate_qualifier, "%s", "PERCENTAGE");
   charge->base_value = cg_round_value(base_value);
-  set_text(charge->base_qualifier, "%-3.3s", base_qualifier);
+  charge_values_set_text(charge->base_qualifier, "%-3.3s", base_qualifier);
   charge->charge_value = cg_round_value(base_value * rate.value / 100);
-  set_text(charge->charge_qualifier, "%-3.3s", base_qualifier);
+  charge_values_set_text(charge->charge_qualifier, "%-3.3s", base_qualifier);
   return 1;
 }
 
@@ -136,20 +136,20 @@ int CGCalculateCharge(int charge_type, double base_value, const char* base_quali
   switch (charge_type) {
     case cg_charge_type::amount:
       charge->rate_value.amount = rate.value;
-      set_text(charge->rate_qualifier, "%-3.3s", rate_currency);
+      charge_values_set_text(charge->rate_qualifier, "%-3.3s", rate_currency);
       charge->base_value = base_value;
-      if (!empty_text(base_currency)) set_text(charge->base_qualifier, "%-10.10s", base_currency);
+      if (!empty_text(base_currency)) charge_values_set_text(charge->base_qualifier, "%-10.10s", base_currency);
       // Without a base the rate is a fixed amount, taken as it stands.
       charge->charge_value = empty_text(base_currency) ? rate.value : cg_round_value(rate.value * base_value);
-      set_text(charge->charge_qualifier, "%-3.3s", rate_currency);
+      charge_values_set_text(charge->charge_qualifier, "%-3.3s", rate_currency);
       return 1;
     case cg_charge_type::percentage:
       return CalcPCTCharge(charge, base_value, base_currency, rate);
     case cg_charge_type::free_goods:
-      set_text(charge->rate_value.text, "%-10.10s", rate.text);
-      set_text(charge->rate_qualifier, "%-22.22s", rate_currency);
+      charge_values_set_text(charge->rate_value.text, "%-10.10s", rate.text);
+      charge_values_set_text(charge->rate_qualifier, "%-22.22s", rate_currency);
       charge->base_value = base_value;
-      set_text(charge->base_qualifier, "%-22.22s", base_currency);
+      charge_values_set_text(charge->base_qualifier, "%-22.22s", base_currency);
       charge->charge_value = 0;
       return 1;
     default:
@@ -167,32 +167,32 @@ int FormatAmountFields(cgrepos_rec* row, const cg_charge_rec* charge) {
       // its base.
       const bool amount = charge->type == cg_charge_type::amount;
       std::snprintf(row->rateval, sizeof row->rateval, "%20.*f", rate_decimals, charge->rate_value.amount);
-      set_text(row->ratequal, amount ? "%-3.3s" : "%s", charge->rate_qualifier);
-      set_text(row->basequal, amount ? "%s" : "%-3.3s", charge->base_qualifier);
+      charge_values_set_text(row->ratequal, amount ? "%-3.3s" : "%s", charge->rate_qualifier);
+      charge_values_set_text(row->basequal, amount ? "%s" : "%-3.3s", charge->base_qualifier);
       row->chg_value = charge->charge_value;
-      set_text(row->chg_qual, "%s", amount ? row->ratequal : row->basequal);
+      charge_values_set_text(row->chg_qual, "%s", amount ? row->ratequal : row->basequal);
       break;
     }
     default: {
       char rate_text[sizeof charge->rate_value.text];
       std::memcpy(rate_text, charge->rate_value.text, sizeof rate_text);
       rate_text[sizeof rate_text - 1] = '\0';
-      set_text(row->rateval, "%-10.10s", rate_text);
-      set_text(row->ratequal, "%-22.22s", charge->rate_qualifier);
-      set_text(row->basequal, "%-22.22s", charge->rate_qualifier);
+      charge_values_set_text(row->rateval, "%-10.10s", rate_text);
+      charge_values_set_text(row->ratequal, "%-22.22s", charge->rate_qualifier);
+      charge_values_set_text(row->basequal, "%-22.22s", charge->rate_qualifier);
       row->chg_value = 0;
       row->chg_qual[0] = '\0';
       break;
     }
   }
-  if (cgglob.CalculationMode == 1 && cg_working.invalid_charge) set_text(row->basequal, "%s", "INVALID_CHARGE");
+  if (cgglob.CalculationMode == 1 && cg_working.invalid_charge) charge_values_set_text(row->basequal, "%s", "INVALID_CHARGE");
   if (charge->type == cg_charge_type::free_goods) {
     row->basecurrval = row->trancurrval = 0;
     row->basecurrqual[0] = row->trancurrqual[0] = '\0';
     return 1;
   }
-  set_text(row->basecurrqual, "%s", cgglob.BaseCurrency);
-  set_text(row->trancurrqual, "%s", cgglob.TransactionCurrency);
+  charge_values_set_text(row->basecurrqual, "%s", cgglob.BaseCurrency);
+  charge_values_set_text(row->trancurrqual, "%s", cgglob.TransactionCurrency);
   if (same_text(row->chg_qual, row->basecurrqual)) row->basecurrval = row->chg_value;
   else if (!convert(row->basecurrqual, *row, &row->basecurrval)) return 0;
   if (same_text(row->chg_qual, row->trancurrqual)) row->trancurrval = row->chg_value;
@@ -219,7 +219,7 @@ int LetsCalculate() {
       break;
     default:
       rate.letter = 'F';
-      set_text(rate.text, "%-10.10s", cg_working.rate_value);
+      charge_values_set_text(rate.text, "%-10.10s", cg_working.rate_value);
       break;
   }
   cg_charge_rec charge;

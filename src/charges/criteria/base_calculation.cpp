@@ -81,7 +81,7 @@ struct MasterValuation {
 };
 
 // The value of the token of the name in the list, copied; "U" when absent.
-TokenValue value_of(LinkedList* tokens, const char* name) {
+TokenValue base_calculation_value_of(LinkedList* tokens, const char* name) {
   TokenValue value{};
   CGSetUndefined(&value);
   token_list_rec record;
@@ -150,7 +150,7 @@ TokenValue SolveSingleToken(const char* token_name, const char* table_name, cons
     std::snprintf(cgglob.CalculationEntity, sizeof cgglob.CalculationEntity, "%s", table_name);
     std::snprintf(cgglob.EntityKey, sizeof cgglob.EntityKey, "%s", key);
   } else {
-    TokenValue cached = value_of(cg_cached_tokens(cgglob.CalculationEntity), token_name);
+    TokenValue cached = base_calculation_value_of(cg_cached_tokens(cgglob.CalculationEntity), token_name);
     if (cached.type != tvtype::undefined) return cached;
   }
   {
@@ -163,7 +163,7 @@ TokenValue SolveSingleToken(const char* token_name, const char* table_name, cons
     } else if (valuation.place("\nSST: Couldn't validate token against map\n",
                                "\nSST: Token on incorrect map level\n") &&
                valuation.first_set("\nSST: Couldn't get token value set\n")) {
-      value = value_of(valuation.tokens, token_name);
+      value = base_calculation_value_of(valuation.tokens, token_name);
     }
   }
   if (replaced) {

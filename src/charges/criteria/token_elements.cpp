@@ -28,7 +28,7 @@ constexpr int later_not_a_text = -17; // a later column of a text token
 
 bool calculating_undefined() { return cgglob.CalculationMode == 1; }
 
-bool blank_text(const char* text) { return trimmed_right(text).empty(); }
+bool token_elements_blank_text(const char* text) { return trimmed_right(text).empty(); }
 
 void set_error(TokenValue& value, int code) {
   CGFreeTokenValue(&value);
@@ -54,7 +54,7 @@ void number_value(token_list_rec& token, LinkedList* data_row, LinkedList* path)
       set_error(token.value, not_a_number);
       break;
     case tvtype::text: {
-      const bool empty = blank_text(tv_text(token.value));
+      const bool empty = token_elements_blank_text(tv_text(token.value));
       const double number = std::atof(tv_text(token.value));
       CGFreeTokenValue(&token.value);
       if (!(empty && calculating_undefined())) tv_set_number(token.value, number);
@@ -93,7 +93,7 @@ void text_value(token_list_rec& token, LinkedList* data_row, LinkedList* path) {
     CGFree(padded);
     CGFreeTokenValue(&column);
   }
-  if (blank_text(joined.c_str()) && calculating_undefined()) return;
+  if (token_elements_blank_text(joined.c_str()) && calculating_undefined()) return;
   tv_set_text(token.value, CGStrDup(joined.c_str()));
 }
 

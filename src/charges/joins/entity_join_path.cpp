@@ -15,7 +15,7 @@
 
 namespace {
 
-bool report(const char* key, const std::string& argument = "") {
+bool entity_join_path_report(const char* key, const std::string& argument = "") {
   SyslogErrorMsg(cg_message(key, {argument.c_str()}).c_str());
   return false;
 }
@@ -75,12 +75,12 @@ bool build_levels(PathBuild& build) {
   cg_ejmap_rec* master = nullptr;
   for (cg_ejmap_rec& entry : build.entries)
     if (!master && !entry.link_table[0]) master = &entry;
-  if (!master) return report("master_not_on_ejmap");
+  if (!master) return entity_join_path_report("master_not_on_ejmap");
   build.add(*master, 1);
   for (std::string table = master->table; !table.empty(); ++build.level) {
     build.add_one_to_one(table);
     cg_ejmap_rec* next = nullptr;
-    if (!build.next_one_to_many(&next)) return report("multiple_om_joins");
+    if (!build.next_one_to_many(&next)) return entity_join_path_report("multiple_om_joins");
     build.level_tables.clear();
     table.clear();
     if (next) {
@@ -89,7 +89,7 @@ bool build_levels(PathBuild& build) {
     }
   }
   for (const cg_ejmap_rec& entry : build.entries)
-    if (entry.required) return report("table_not_included", entry.table);
+    if (entry.required) return entity_join_path_report("table_not_included", entry.table);
   return true;
 }
 
@@ -135,6 +135,6 @@ int CGCheckSumLevel(const char* prefix, LinkedList* tokens, LinkedList* path) {
   const int deepest = CGReadEJPath(path, "L", 0, nullptr, &last) ? CGLevelNumber(last.level) : 0;
   const int sum = CGSumLevel(prefix, tokens);
   if (sum == 0) return deepest;
-  if (sum > deepest) return report("sum_level_too_big");
+  if (sum > deepest) return entity_join_path_report("sum_level_too_big");
   return sum;
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int table_width = sizeof(cg_entity_rec::table_name);
-constexpr int key_width = sizeof(cg_entity_rec::row_key);
+constexpr int entity_list_table_width = sizeof(cg_entity_rec::table_name);
+constexpr int entity_list_key_width = sizeof(cg_entity_rec::row_key);
 
 void free_rows(LinkedList* list) {
   if (!list_created(list)) return;
@@ -22,7 +22,7 @@ void free_rows(LinkedList* list) {
 }  // namespace
 
 LinkedList* CGCreateEntityList() {
-  return cg_create_list(sizeof(cg_entity_rec), 'D', {{0, table_width + key_width}, {0, table_width}});
+  return cg_create_list(sizeof(cg_entity_rec), 'D', {{0, entity_list_table_width + entity_list_key_width}, {0, entity_list_table_width}});
 }
 
 void CGFreeEntityList(LinkedList* list) {
@@ -52,15 +52,15 @@ int CGRemoveEntity(LinkedList* list, int key_no, const char* key) {
 }
 
 void CGEntityEntry(cg_entity_rec* entry, const char* table_name, const char* row_key) {
-  char text[table_width + key_width + 1];
-  std::snprintf(text, sizeof text, "%-*.*s%-*.*s", table_width, table_width, table_name, key_width, key_width,
+  char text[entity_list_table_width + entity_list_key_width + 1];
+  std::snprintf(text, sizeof text, "%-*.*s%-*.*s", entity_list_table_width, entity_list_table_width, table_name, entity_list_key_width, entity_list_key_width,
                 row_key);
   std::memcpy(entry->table_name, text, sizeof text);
 }
 
 void CGSplitEntityEntry(const cg_entity_rec* entry, char* table_name, char* row_key) {
-  std::snprintf(table_name, table_width + 1, "%.*s", table_width, entry->table_name);
-  std::snprintf(row_key, key_width + 1, "%.*s", key_width, entry->row_key);
+  std::snprintf(table_name, entity_list_table_width + 1, "%.*s", entity_list_table_width, entry->table_name);
+  std::snprintf(row_key, entity_list_key_width + 1, "%.*s", entity_list_key_width, entry->row_key);
 }
 
 void PopEntityList(LinkedList* list) {
@@ -72,7 +72,7 @@ void PopEntityList(LinkedList* list) {
   cg_entity_rec entry;
   int link = 0;
   for (const char* mode = "F"; list_read(list, mode, 0, nullptr, &entry); mode = "N") {
-    char table_name[table_width + 1], row_key[key_width + 1];
+    char table_name[entity_list_table_width + 1], row_key[entity_list_key_width + 1];
     CGSplitEntityEntry(&entry, table_name, row_key);
     cg_trace("PopEntityList: Link [%d], Entity/Key [%s/%s]\n", ++link, table_name, row_key);
   }

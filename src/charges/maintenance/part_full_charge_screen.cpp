@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* form = "part_full";
+constexpr const char* part_full_charge_screen_form = "part_full";
 
 // The rate and first rate line of detail n; the rate line's value as a number.
 double load_detail(const char* charge_code, int n, cgratcod_rec* rate) {
@@ -53,7 +53,7 @@ std::pair<const char*, const char*> part_full_charge_check(charge_block_rec* blo
 
 int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const char*, cgchgsch_rec* header,
                             int mode) {
-  charge_screen_frame frame(form);
+  charge_screen_frame frame(part_full_charge_screen_form);
   charge_block_rec block{};
   cgratcod_rec rate{}, part_rate{};
   block.full = load_detail(charge_code, 1, &rate);
@@ -63,7 +63,7 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
   char part[16], full[16];
   std::snprintf(part, sizeof part, "%.2f", block.part);
   std::snprintf(full, sizeof full, "%.2f", block.full);
-  putfield(form, "unit_type", block.unit, "rate_qualifier", block.rate_qualifier, "part", part, "full", full, 0);
+  putfield(part_full_charge_screen_form, "unit_type", block.unit, "rate_qualifier", block.rate_qualifier, "part", part, "full", full, 0);
   int result = 0;
   if (mode == charge_mode_display) {
     charge_display_wait();
@@ -73,13 +73,13 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
   while (mode != charge_mode_display) {
     fkeys(fmsg("charge_keys", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f10, 1, 0);
-    getfield(form, start, 1, "unit_type", block.unit, "S6", "rate_qualifier", block.rate_qualifier, "S10", "part",
+    getfield(part_full_charge_screen_form, start, 1, "unit_type", block.unit, "S6", "rate_qualifier", block.rate_qualifier, "S10", "part",
              part, "N11.2", "full", full, "N11.2", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) break;
     start = *Getfieldnum();
     if (key == fkey::lookup) {
-      if (start == getfieldno("unit_type", 0) && unit_browse(block.unit, 0)) putfield(form, "unit_type", block.unit, 0);
+      if (start == getfieldno("unit_type", 0) && unit_browse(block.unit, 0)) putfield(part_full_charge_screen_form, "unit_type", block.unit, 0);
       else if (start != getfieldno("unit_type", 0)) fpopmsg("no_browse", 0);
       continue;
     }
@@ -88,7 +88,7 @@ int charge_part_full_screen(const char* charge_code, cgchcode_rec* charge, const
     if (key == fkey::f10) part_full_charge_print(block.unit, block.full, block.part);
     if (key != fkey::accept) continue;
     const auto [message, field] = part_full_charge_check(&block);
-    putfield(form, "rate_qualifier", block.rate_qualifier, 0);
+    putfield(part_full_charge_screen_form, "rate_qualifier", block.rate_qualifier, 0);
     if (message[0]) {
       fpopmsg(message, 0);
       start = getfieldno(field, 0);

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr const char* form = "charge_scheme_rules";
+constexpr const char* scheme_rule_entry_form = "charge_scheme_rules";
 
 // Writes the line over its place in the list, or appends it.
 void list_put(LinkedList* list, const rule_line_rec& line) {
@@ -133,13 +133,13 @@ int scheme_rule_entry(cgchgsch_rec* header, const char* gl_code, LinkedList* lis
   }
   char quantity[16] = {};
   if (line.minimum_quantity > 0) std::snprintf(quantity, sizeof quantity, "%9.2f", line.minimum_quantity);
-  openform(form);
+  openform(scheme_rule_entry_form);
   int result = 0;
   int start = 1;
   for (;;) {
     fkeys(fmsg("entry_keys", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    getfield(form, start, 1, "warehouse", line.warehouse, "S2", "customer", line.customer, "S8", "product",
+    getfield(scheme_rule_entry_form, start, 1, "warehouse", line.warehouse, "S2", "customer", line.customer, "S8", "product",
              line.product, "S20", "start_date", line.start_date, "D8", "qty_greaterequal", quantity, "N9.2",
              "cat_type", line.link, "U1", "description", line.description, "S20", "unit_type", line.unit, "S6",
              "end_date", line.end_date, "D8", "cust_hier", line.customer_hierarchy, "S10", "prod_hier",
@@ -167,13 +167,13 @@ int scheme_rule_entry(cgchgsch_rec* header, const char* gl_code, LinkedList* lis
     list_put(list, line);
     if (flag_is(line.link, 'A') || flag_is(line.link, 'O')) {
       const rule_line_rec next = next_line_of(list, line);
-      closform(form);
+      closform(scheme_rule_entry_form);
       result = scheme_rule_entry(header, gl_code, list, next);
       return result;
     }
-    closform(form);
+    closform(scheme_rule_entry_form);
     return enter_charge(header, gl_code, list, line);
   }
-  closform(form);
+  closform(scheme_rule_entry_form);
   return result;
 }

@@ -29,10 +29,10 @@
 
 namespace {
 
-constexpr const char* form = "simple";
+constexpr const char* simple_charge_screen_form = "simple";
 
 // The stored charge of the code into the block.
-void load(const char* charge_code, const cgchcode_rec& charge, charge_block_rec* block) {
+void simple_charge_screen_load(const char* charge_code, const cgchcode_rec& charge, charge_block_rec* block) {
   const std::string key = detail_key(charge_code, 1);
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
@@ -73,9 +73,9 @@ std::pair<const char*, const char*> simple_charge_check(charge_block_rec* block,
 }
 
 int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode) {
-  charge_screen_frame frame(form);
+  charge_screen_frame frame(simple_charge_screen_form);
   charge_block_rec block{};
-  load(charge_code, *charge, &block);
+  simple_charge_screen_load(charge_code, *charge, &block);
   if (mode == charge_mode_manual_amount)
     std::snprintf(block.amount, sizeof block.amount, "%.10s", reinterpret_cast<const char*>(charge) + manual_amount_at);
   const bool manual = manual_priority(field_text(header->priority));
@@ -83,7 +83,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
     std::snprintf(header->new_scheme, sizeof header->new_scheme, "NEWREC");
   if (field_text(block.split_discount).empty()) std::snprintf(block.split_discount, sizeof block.split_discount, "N");
   if (field_text(block.per_unit).empty()) std::snprintf(block.per_unit, sizeof block.per_unit, "N");
-  putfield(form, "rate_qualifier", block.rate_qualifier, "split_discount", block.split_discount, "amount_perc",
+  putfield(simple_charge_screen_form, "rate_qualifier", block.rate_qualifier, "split_discount", block.split_discount, "amount_perc",
            block.amount, "per_unit", block.per_unit, "unit", block.unit, 0);
   int result = 0;
   if (mode == charge_mode_display) {
@@ -95,18 +95,18 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
     if (mode == charge_mode_manual_amount) {
       fkeys(fmsg("manual_amount_keys", 0), 0);
       setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-      getfield(form, 1, 1, "amount_perc", block.amount, "S10", 0);
+      getfield(simple_charge_screen_form, 1, 1, "amount_perc", block.amount, "S10", 0);
     } else {
       fkeys(fmsg(manual ? "manual_charge_keys" : "charge_keys", 0), 0);
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, fkey::f10, 1, fkey::f5, manual ? 1 : 0, 0);
-      getfield(form, start, 1, "rate_qualifier", block.rate_qualifier, "S10", "split_discount", block.split_discount,
+      getfield(simple_charge_screen_form, start, 1, "rate_qualifier", block.rate_qualifier, "S10", "split_discount", block.split_discount,
                "S1", "amount_perc", block.amount, "S10", "per_unit", block.per_unit, "S1", "unit", block.unit, "S6", 0);
     }
     const int key = *Getfnkey();
     if (key == fkey::abandon) break;
     start = *Getfieldnum();
     if (key == fkey::lookup) {
-      if (start == getfieldno("unit", 0) && unit_browse(block.unit, 0)) putfield(form, "unit", block.unit, 0);
+      if (start == getfieldno("unit", 0) && unit_browse(block.unit, 0)) putfield(simple_charge_screen_form, "unit", block.unit, 0);
       else if (start != getfieldno("unit", 0)) fpopmsg("no_browse", 0);
       continue;
     }
@@ -122,7 +122,7 @@ int charge_simple_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch
     if (key == fkey::f10) simple_charge_print(block.rate_qualifier, block.split_discount, block.amount);
     if (key != fkey::accept) continue;
     const auto [message, field] = simple_charge_check(&block, *header);
-    putfield(form, "rate_qualifier", block.rate_qualifier, 0);
+    putfield(simple_charge_screen_form, "rate_qualifier", block.rate_qualifier, 0);
     if (message[0]) {
       fpopmsg(message, 0);
       start = getfieldno(field, 0);

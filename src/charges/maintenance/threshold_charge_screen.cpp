@@ -37,11 +37,11 @@
 
 namespace {
 
-constexpr const char* form = "threshold";
+constexpr const char* threshold_charge_screen_form = "threshold";
 constexpr int header_fields = 4;  // kind, qualifier, unit, split discount
-constexpr int line_fields = 3;    // from, to, value
+constexpr int threshold_charge_screen_line_fields = 3;    // from, to, value
 
-bool read_key(int file, const std::string& key, void* row) {
+bool threshold_charge_screen_read_key(int file, const std::string& key, void* row) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   return cg_table_read(file, "D", buffer, row) == 1;
@@ -58,11 +58,11 @@ charge_line_rec band_of(const cgratcod_rec& rate, const cgratdet_rec& rate_line)
 }
 
 // The stored bands of the charge, numbered from "0001".
-void load(const char* charge_code, const cgchcode_rec& stored, charge_line_pages* pages) {
+void threshold_charge_screen_load(const char* charge_code, const cgchcode_rec& stored, charge_line_pages* pages) {
   const std::string kind = field_text(stored.threshold_kind);
   if (kind == "T") {
     cgratcod_rec rate{};
-    if (read_key(cgratcod_file, detail_key(charge_code, 1), &rate))
+    if (threshold_charge_screen_read_key(cgratcod_file, detail_key(charge_code, 1), &rate))
       for (const cgratdet_rec& rate_line : cg_rows_with_prefix<cgratdet_rec>(cgratdet_file, detail_key(charge_code, 1).c_str()))
         pages->lines.push_back(band_of(rate, rate_line));
   } else if (kind == "C") {
@@ -72,8 +72,8 @@ void load(const char* charge_code, const cgchcode_rec& stored, charge_line_pages
       const std::string rate_code(detail.rate_code, 12);
       cgratcod_rec rate{};
       cgratdet_rec rate_line{};
-      read_key(cgratcod_file, rate_code, &rate);
-      read_key(cgratdet_file, rate_code + "0001", &rate_line);
+      threshold_charge_screen_read_key(cgratcod_file, rate_code, &rate);
+      threshold_charge_screen_read_key(cgratdet_file, rate_code + "0001", &rate_line);
       pages->lines.push_back(band_of(rate, rate_line));
     }
   }
@@ -152,14 +152,14 @@ int cumulative_change_confirm(const cgchgsch_rec& header) {
 
 int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchgsch_rec* header, int mode,
                             const char* product_hierarchy) {
-  charge_screen_frame frame(form);
+  charge_screen_frame frame(threshold_charge_screen_form);
   charge_line_pages pages;
-  pages.page_size = line_array_rows(form, "value_perc");
+  pages.page_size = line_array_rows(threshold_charge_screen_form, "value_perc");
   cgchcode_rec stored{};
   std::string stored_kind;
-  if (field_text(header->new_scheme) != "NEWREC" && read_key(cgchcode_file, charge_code, &stored)) {
+  if (field_text(header->new_scheme) != "NEWREC" && threshold_charge_screen_read_key(cgchcode_file, charge_code, &stored)) {
     stored_kind = field_text(stored.threshold_kind);
-    load(charge_code, stored, &pages);
+    threshold_charge_screen_load(charge_code, stored, &pages);
   }
   if (pages.lines.empty()) pages.append();
   pages.first_page();
@@ -169,7 +169,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
   int start = 1;
   for (;;) {
     charge_line_rec& first = pages.lines.front();
-    putfield(form, "cum_thresh", first.kind, "rate_qualifier", first.rate_qualifier, "unit_type", first.unit,
+    putfield(threshold_charge_screen_form, "cum_thresh", first.kind, "rate_qualifier", first.rate_qualifier, "unit_type", first.unit,
              "split_discount", first.split_discount, 0);
     std::vector<std::array<char, 16>> lows(pages.page_size + 1), highs(pages.page_size + 1);
     std::vector<screen_detail::Arg> args = screen_detail::arg_list(
@@ -188,7 +188,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
         args.push_back(screen_detail::to_arg("value_perc")), args.push_back(screen_detail::to_arg(row));
         args.push_back(screen_detail::to_arg(line->value)), args.push_back(screen_detail::to_arg("S8"));
       } else {
-        putarray(form, "from_value", row, "", "to_value", row, "", "value_perc", row, "", 0);
+        putarray(threshold_charge_screen_form, "from_value", row, "", "to_value", row, "", "value_perc", row, "", 0);
       }
     }
     if (mode == charge_mode_display) {
@@ -197,7 +197,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
         char low[16], high[16];
         std::snprintf(low, sizeof low, "%-7.2f", line.band_low);
         std::snprintf(high, sizeof high, "%-7.2f", line.band_high);
-        putarray(form, "from_value", row, low, "to_value", row, high, "value_perc", row, line.value, 0);
+        putarray(threshold_charge_screen_form, "from_value", row, low, "to_value", row, high, "value_perc", row, line.value, 0);
       }
       charge_display_wait();
       result = -1;
@@ -205,7 +205,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
     }
     fkeys(fmsg("list_keys", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f6, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
-    getarray_list(form, 1, start, args);
+    getarray_list(threshold_charge_screen_form, 1, start, args);
     const int key = *Getfnkey();
     for (int row = 1; row <= pages.on_page(); ++row) {
       pages.lines[pages.first + row - 1].band_low = std::atof(lows[row].data());
@@ -228,7 +228,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
       }
       continue;
     }
-    if (pages.page_key(key, header_fields, line_fields, &start)) continue;
+    if (pages.page_key(key, header_fields, threshold_charge_screen_line_fields, &start)) continue;
     if (key == fkey::f10) threshold_charge_print(pages.lines);
     if (key != fkey::accept) continue;
     const auto [message, field, line] = threshold_lines_check(pages.lines, stored_kind, *header);
@@ -241,7 +241,7 @@ int charge_threshold_screen(const char* charge_code, cgchcode_rec* charge, cgchg
       else {
         pages.show_line(line);
         const int offset = std::string(field) == "from_value" ? 0 : std::string(field) == "to_value" ? 1 : 2;
-        start = header_fields + (line - pages.first) * line_fields + offset + 1;
+        start = header_fields + (line - pages.first) * threshold_charge_screen_line_fields + offset + 1;
       }
       continue;
     }

@@ -46,7 +46,7 @@ std::string scheme_description(const std::string& code) {
 
 // The codes and descriptions of the classes; false for another print name
 // or class.
-bool class_text(const cg_form_field& field, int level, const cg_print_row& row, const std::string& charge_class,
+bool print_values_class_text(const cg_form_field& field, int level, const cg_print_row& row, const std::string& charge_class,
                 std::string* text) {
   const bool code = cg_same_text(field.print_name, "code"), description = cg_same_text(field.print_name, "desc");
   if (!code && !description) return false;
@@ -91,7 +91,7 @@ cg_field_text cg_field_value(const cg_form_field& field, const cg_print_row& row
   cg_field_text result;
   const cg_layout_entry* entry = cg_layout_entry_of(layout, field.print_name);
   const std::string column = entry ? entry->column : "";
-  if (class_text(field, cg_field_level(field, layout), row, charge_class, &result.text)) {
+  if (print_values_class_text(field, cg_field_level(field, layout), row, charge_class, &result.text)) {
     result.special = true;
     return result;
   }

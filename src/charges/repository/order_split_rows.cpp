@@ -19,13 +19,13 @@
 
 namespace {
 
-constexpr int read_instance = 1;
-constexpr int write_instance = 2;
-constexpr int entity_scheme_key = 3;
+constexpr int order_split_rows_read_instance = 1;
+constexpr int order_split_rows_write_instance = 2;
+constexpr int order_split_rows_entity_scheme_key = 3;
 constexpr int period_list_key = 1;   // the list's second key: year, period, scheme, rule, charge code
 constexpr int order_prefix_length = 15;  // "OPORD" and the order number in 10
 
-void report(const char* text, const char* key) {
+void order_split_rows_report(const char* text, const char* key) {
   printlog(text, key, 0);
   if (run_attended()) poplist(text, key, nullptr);
 }
@@ -38,10 +38,10 @@ bool order_and_line_rows(const char* order_no, std::vector<cgrepos_rec>* rows) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix);
   cgrepos_rec row{};
-  bool read = FileReadFrom(cgrepos_file, read_instance, entity_scheme_key, key, &row);
+  bool read = FileReadFrom(cgrepos_file, order_split_rows_read_instance, order_split_rows_entity_scheme_key, key, &row);
   while (read && std::strncmp(row.repos_key3, prefix, order_prefix_length) == 0) {
     rows->push_back(row);
-    read = FileRead(cgrepos_file, read_instance, "N", entity_scheme_key, key, 0, &row, 0);
+    read = FileRead(cgrepos_file, order_split_rows_read_instance, "N", order_split_rows_entity_scheme_key, key, 0, &row, 0);
   }
   if (read || !cg_read_failed()) return true;
   cg_report_failed_read(cgrepos_file);
@@ -60,7 +60,7 @@ bool in_list(LinkedList* list, const cgrepos_rec& row) {
 int load_order_disc_charges(LinkedList* list, const char* order_no) {
   int added = 0;
   cgrepos_rec row{};
-  for (int first = 1; CGRepReadNext(read_instance, 'Y', "DISC", "OPORD", order_no, &row, &first);) {
+  for (int first = 1; CGRepReadNext(order_split_rows_read_instance, 'Y', "DISC", "OPORD", order_no, &row, &first);) {
     const int flagged = charge_code_flagged(row);
     if (flagged < 0) return -1;
     if (flagged > 0 && list_try_write(list, &row)) ++added;
@@ -77,11 +77,11 @@ int delete_order_repository_rows(const char* order_no, LinkedList* list) {
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.repos_key1), row.repos_key1);
     cgrepos_rec stored;
-    if (FileRead(cgrepos_file, write_instance, "D", 1, key, 1, &stored, 0) && FileDelete(cgrepos_file, write_instance)) {
+    if (FileRead(cgrepos_file, order_split_rows_write_instance, "D", 1, key, 1, &stored, 0) && FileDelete(cgrepos_file, order_split_rows_write_instance)) {
       ++deleted;
     } else {
       failed = true;
-      report("delete_order_repository_rows - Delete failed", key);
+      order_split_rows_report("delete_order_repository_rows - Delete failed", key);
     }
   }
   return failed ? -1 : deleted;
@@ -91,13 +91,13 @@ int RepListToMaster(LinkedList* list) {
   int written = 0;
   cgrepos_rec row{};
   for (const char* mode = "F"; list_read(list, mode, 0, nullptr, &row); mode = "N") {
-    if (FileWrite(cgrepos_file, write_instance, &row, 0)) {
+    if (FileWrite(cgrepos_file, order_split_rows_write_instance, &row, 0)) {
       ++written;
       continue;
     }
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.repos_key1), row.repos_key1);
-    report("CGRepCopyToMaster - Write failed", key);
+    order_split_rows_report("CGRepCopyToMaster - Write failed", key);
     dbi_failx("a charge repository row could not be stored again");
     written = -1;
     break;

@@ -5,7 +5,7 @@
 
 namespace {
 
-dictionary::ColumnDef text(const char* name, std::size_t offset, std::size_t size) {
+dictionary::ColumnDef repository_definition_text(const char* name, std::size_t offset, std::size_t size) {
   return {name, 1, static_cast<int>(offset), static_cast<int>(size)};
 }
 
@@ -13,7 +13,7 @@ dictionary::ColumnDef amount(const char* name, std::size_t offset) {
   return {name, 5, static_cast<int>(offset), sizeof(double), 6};
 }
 
-#define CGREPOS_TEXT(name, field) text(name, offsetof(cgrepos_rec, field), sizeof(cgrepos_rec::field))
+#define CGREPOS_TEXT(name, field) repository_definition_text(name, offsetof(cgrepos_rec, field), sizeof(cgrepos_rec::field))
 
 const dictionary::Registration cgrepos_registration({
     cgrepos_file,
@@ -23,9 +23,9 @@ const dictionary::Registration cgrepos_registration({
     "Charge Repository",
     'S',
     sizeof(cgrepos_rec),
-    {text("repos_key1", offsetof(cgrepos_rec, repos_key1), 54),
-     text("repos_key2", offsetof(cgrepos_rec, repos_key2), 22),
-     text("repos_key3", offsetof(cgrepos_rec, repos_key3), 49),
+    {repository_definition_text("repos_key1", offsetof(cgrepos_rec, repos_key1), 54),
+     repository_definition_text("repos_key2", offsetof(cgrepos_rec, repos_key2), 22),
+     repository_definition_text("repos_key3", offsetof(cgrepos_rec, repos_key3), 49),
      CGREPOS_TEXT("charge_code_detail", chcodedet),
      CGREPOS_TEXT("rate_code", rcode),
      CGREPOS_TEXT("rate_code_detail", rcodedet),
@@ -45,11 +45,11 @@ const dictionary::Registration cgrepos_registration({
      CGREPOS_TEXT("tran_curr_qual", trancurrqual),
      {"calc_date", 53, static_cast<int>(offsetof(cgrepos_rec, calcudate)), sizeof(cgrepos_rec::calcudate)},
      CGREPOS_TEXT("gl_code", gl_code),
-     text("print_total_1", offsetof(cgrepos_rec, print_totals[0]), 11),
-     text("print_total_2", offsetof(cgrepos_rec, print_totals[1]), 11),
-     text("print_total_3", offsetof(cgrepos_rec, print_totals[2]), 11),
-     text("print_total_4", offsetof(cgrepos_rec, print_totals[3]), 11),
-     text("print_total_5", offsetof(cgrepos_rec, print_totals[4]), 11)},
+     repository_definition_text("print_total_1", offsetof(cgrepos_rec, print_totals[0]), 11),
+     repository_definition_text("print_total_2", offsetof(cgrepos_rec, print_totals[1]), 11),
+     repository_definition_text("print_total_3", offsetof(cgrepos_rec, print_totals[2]), 11),
+     repository_definition_text("print_total_4", offsetof(cgrepos_rec, print_totals[3]), 11),
+     repository_definition_text("print_total_5", offsetof(cgrepos_rec, print_totals[4]), 11)},
     {{"by_entity", {"repos_key1"}, true}, {"by_period", {"repos_key2"}, false}, {"by_scheme", {"repos_key3"}, false}},
     {}});
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int class_width = 4, qualifier_width = 5, entity_width = 40, sequence_width = 4;
-constexpr int year_width = 4, period_width = 2, scheme_width = 4, rule_width = 4, code_width = 8;
+constexpr int repository_keys_class_width = 4, qualifier_width = 5, repository_keys_entity_width = 40, sequence_width = 4;
+constexpr int year_width = 4, period_width = 2, scheme_width = 4, rule_width = 4, repository_keys_code_width = 8;
 constexpr int rate_code_width = 12;
 
 bool any_active(int active) { return active == 0 || active == ' '; }
@@ -51,8 +51,8 @@ const char* extract(const char* name, const char* text, int table, std::initiali
 const char* CGRepKey(int active, const char* charge_class, const char* qualifier, const char* entity_key,
                      const char* sequence) {
   static char key[sizeof(cgrepos_rec::repos_key1)];
-  std::snprintf(key, sizeof key, "%c%-*.*s%-*.*s%-*.*s%*.*s", active, class_width, class_width, charge_class,
-                qualifier_width, qualifier_width, qualifier, entity_width, entity_width, entity_key,
+  std::snprintf(key, sizeof key, "%c%-*.*s%-*.*s%-*.*s%*.*s", active, repository_keys_class_width, repository_keys_class_width, charge_class,
+                qualifier_width, qualifier_width, qualifier, repository_keys_entity_width, repository_keys_entity_width, entity_key,
                 sequence_width, sequence_width, sequence);
   return key;
 }
@@ -61,14 +61,14 @@ const char* CGRepPeriodKey(const char* year, const char* period, const char* sch
                            const char* charge_code) {
   static char key[sizeof(cgrepos_rec::repos_key2)];
   std::snprintf(key, sizeof key, "%-4.4s%-2.2s%-*.*s%-*.*s%-*.*s", year, period, scheme_width, scheme_width,
-                scheme, rule_width, rule_width, rule, code_width, code_width, charge_code);
+                scheme, rule_width, rule_width, rule, repository_keys_code_width, repository_keys_code_width, charge_code);
   return key;
 }
 
 const char* CGEntitySchemeKey(const char* qualifier, const char* entity_key, const char* scheme) {
   static char key[sizeof(cgrepos_rec::repos_key3)];
   std::snprintf(key, sizeof key, "%-*.*s%-*.*s%-*.*s", qualifier_width, qualifier_width, qualifier,
-                entity_width, entity_width, entity_key, scheme_width, scheme_width, scheme);
+                repository_keys_entity_width, repository_keys_entity_width, entity_key, scheme_width, scheme_width, scheme);
   return key;
 }
 
@@ -83,9 +83,9 @@ const char* CGRepSequenceText(int number) {
 int CGRepMatch(int active, const char* charge_class, const char* qualifier, const char* entity_key,
                const char* row) {
   if (!any_active(active) && row[0] != active) return -1;
-  const bool match = field_matches(row, 1, class_width, charge_class) &&
+  const bool match = field_matches(row, 1, repository_keys_class_width, charge_class) &&
                      field_matches(row, 5, qualifier_width, qualifier) &&
-                     field_matches(row, 10, entity_width, entity_key);
+                     field_matches(row, 10, repository_keys_entity_width, entity_key);
   return match ? 0 : -1;
 }
 
@@ -95,14 +95,14 @@ int CGRepMatchPeriod(const char* year, const char* period, const char* scheme, c
                      field_matches(key2_text, 4, period_width, period) &&
                      field_matches(key2_text, 6, scheme_width, scheme) &&
                      field_matches(key2_text, 10, rule_width, rule) &&
-                     field_matches(key2_text, 14, code_width, charge_code);
+                     field_matches(key2_text, 14, repository_keys_code_width, charge_code);
   return match ? 0 : -1;
 }
 
 int CGRepMatchEntityScheme(const char* qualifier, const char* entity_key, const char* scheme,
                            const char* key3_text) {
   const bool match = field_matches(key3_text, 0, qualifier_width, qualifier) &&
-                     field_matches(key3_text, 5, entity_width, entity_key) &&
+                     field_matches(key3_text, 5, repository_keys_entity_width, entity_key) &&
                      field_matches(key3_text, 45, scheme_width, scheme);
   return match ? 0 : -1;
 }
@@ -113,8 +113,8 @@ char CGExtractActive(const char* text, int table) {
 }
 
 const char* CGExtractChargeClass(const char* text, int table) {
-  static char buffer[class_width + 1];
-  return extract("CGExtractChargeClass", text, table, {{cgrepos_file, 2, class_width}}, buffer);
+  static char buffer[repository_keys_class_width + 1];
+  return extract("CGExtractChargeClass", text, table, {{cgrepos_file, 2, repository_keys_class_width}}, buffer);
 }
 
 const char* CGExtractEntityQualifier(const char* text, int table) {
@@ -124,8 +124,8 @@ const char* CGExtractEntityQualifier(const char* text, int table) {
 }
 
 const char* CGExtractEntityKey(const char* text, int table) {
-  static char buffer[entity_width + 1];
-  return extract("CGExtractEntityKey", text, table, {{cgrepos_file, 11, entity_width}, {-1, 6, entity_width}},
+  static char buffer[repository_keys_entity_width + 1];
+  return extract("CGExtractEntityKey", text, table, {{cgrepos_file, 11, repository_keys_entity_width}, {-1, 6, repository_keys_entity_width}},
                  buffer);
 }
 
@@ -168,12 +168,12 @@ const char* CGExtractRateCode(const char* text, int table) {
 const char* CGExtractSequence(const char* text, int table) {
   static char buffer[sequence_width + 1];
   return extract("CGExtractSequence", text, table,
-                 {{cgchgdet_file, code_width + 1, sequence_width}, {cgratdet_file, rate_code_width + 1, sequence_width}},
+                 {{cgchgdet_file, repository_keys_code_width + 1, sequence_width}, {cgratdet_file, rate_code_width + 1, sequence_width}},
                  buffer);
 }
 
 const char* CGExtractChargeCode(const char* text, int table) {
-  static char buffer[code_width + 1];
-  return extract("CGExtractChargeCode", text, table, {{cgrepos_file, 15, code_width}, {cgchgdet_file, 1, code_width}},
+  static char buffer[repository_keys_code_width + 1];
+  return extract("CGExtractChargeCode", text, table, {{cgrepos_file, 15, repository_keys_code_width}, {cgchgdet_file, 1, repository_keys_code_width}},
                  buffer);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int read_instance = 3;
+constexpr int repository_lists_read_instance = 3;
 
 // The key of a prefix followed by four highest characters: positioning on it
 // leaves the prefix's last row just before.
@@ -38,7 +38,7 @@ int CGRepLoadList(LinkedList* list, int active, LinkedList* classes, const char*
   char charge_class[5];
   for (int first_class = 1; CGNextClass(classes, charge_class, &first_class);) {
     cgrepos_rec row;
-    for (int first = 1; CGRepReadNext(read_instance, active, charge_class, qualifier, entity_key, &row, &first);)
+    for (int first = 1; CGRepReadNext(repository_lists_read_instance, active, charge_class, qualifier, entity_key, &row, &first);)
       if (list_try_write(list, &row)) ++loaded;
   }
   return loaded;

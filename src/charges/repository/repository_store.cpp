@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int repository_store_write_instance = 2;
 constexpr int copy_read_instance = 1;
 
 // A failure of a repository change: logged, and shown to an operator
 // present, with the key of the row concerned on a second line.
-void report(const char* text, const char* key = nullptr) {
+void repository_store_report(const char* text, const char* key = nullptr) {
   printlog(text, key ? key : "", 0);
   if (!run_attended()) return;
   if (key) poplist(text, key, nullptr);
@@ -37,10 +37,10 @@ int lock_first_of(int active, const char* charge_class, const char* qualifier, c
                   cgrepos_rec* row) {
   char key[121] = {};
   std::strncpy(key, CGRepKey(active, charge_class, qualifier, entity_key, ""), sizeof key - 1);
-  if ((FileFindKey(cgrepos_file, write_instance, "D", 1, key) || !cg_read_failed()) &&
-      FileRead(cgrepos_file, write_instance, "N", 1, key, 1, row, 0)) {
+  if ((FileFindKey(cgrepos_file, repository_store_write_instance, "D", 1, key) || !cg_read_failed()) &&
+      FileRead(cgrepos_file, repository_store_write_instance, "N", 1, key, 1, row, 0)) {
     if (CGRepMatch(active, charge_class, qualifier, entity_key, row->repos_key1) == 0) return 1;
-    FileUnlock(cgrepos_file, write_instance);
+    FileUnlock(cgrepos_file, repository_store_write_instance);
     return 0;
   }
   if (!cg_read_failed()) return 0;
@@ -59,7 +59,7 @@ int delete_entity_rows(int active, LinkedList* classes, const char* qualifier, c
     cgrepos_rec row;
     int found;
     while ((found = lock_first_of(active, charge_class, qualifier, entity_key, &row)) == 1) {
-      if (!FileDelete(cgrepos_file, write_instance)) return -1;
+      if (!FileDelete(cgrepos_file, repository_store_write_instance)) return -1;
       if (deleted) deleted->push_back(row);
       ++count;
     }
@@ -73,8 +73,8 @@ bool delete_stored(const char* key_text) {
   char key[121] = {};
   std::strncpy(key, key_text, sizeof key - 1);
   cgrepos_rec stored;
-  return FileRead(cgrepos_file, write_instance, "D", 1, key, 1, &stored, 0) &&
-         FileDelete(cgrepos_file, write_instance);
+  return FileRead(cgrepos_file, repository_store_write_instance, "D", 1, key, 1, &stored, 0) &&
+         FileDelete(cgrepos_file, repository_store_write_instance);
 }
 
 // The changes of one store, which stand or fall together: a transaction of
@@ -105,7 +105,7 @@ class StoreSavepoint {
     } else {
       bool restored = true;
       for (const std::string& key : written) restored = delete_stored(key.c_str()) && restored;
-      for (const cgrepos_rec& row : deleted) restored = FileWrite(cgrepos_file, write_instance, &row, 0) && restored;
+      for (const cgrepos_rec& row : deleted) restored = FileWrite(cgrepos_file, repository_store_write_instance, &row, 0) && restored;
       if (!restored) dbi_failx("the charge repository could not be restored");
     }
     *Geterrcode() = status;
@@ -131,7 +131,7 @@ int CGRepDeleteFromMasterUsingList(LinkedList* list, int clear) {
       ++deleted;
     } else {
       missing = true;
-      report("CGRepDeleteFromMasterUsingList - Read failed", row.repos_key1);
+      repository_store_report("CGRepDeleteFromMasterUsingList - Read failed", row.repos_key1);
     }
   }
   if (clear) list_clear(list);
@@ -149,14 +149,14 @@ int CGRepCopyToMaster(LinkedList* list, int active, LinkedList* classes, const c
     const std::string prefix(row.repos_key1, cg_repos_prefix_length);
     sequence = prefix == previous ? sequence + 1 : 1;
     std::memcpy(row.repos_key1 + cg_repos_prefix_length, CGRepSequenceText(sequence), 5);
-    failed = !FileWrite(cgrepos_file, write_instance, &row, 0);
+    failed = !FileWrite(cgrepos_file, repository_store_write_instance, &row, 0);
     if (!failed) savepoint.written.emplace_back(row.repos_key1);
     previous = prefix;
   }
   failed = failed || !savepoint.commit();
   if (failed) {
     savepoint.roll_back();
-    report("CGRepCopyToMaster - Write failed", row.repos_key1);
+    repository_store_report("CGRepCopyToMaster - Write failed", row.repos_key1);
   }
   if (clear) list_clear(list);
   return failed ? -1 : static_cast<int>(savepoint.written.size());
@@ -170,20 +170,20 @@ int CGRepAddToMaster(LinkedList* list, int clear) {
   cgrepos_rec row{};
   for (const char* mode = "F"; !failed && list_read(list, mode, 0, nullptr, &row); mode = "N") {
     const std::string prefix(row.repos_key1, cg_repos_prefix_length);
-    sequence = prefix == previous ? sequence + 1 : CGRepNextSequence(row.repos_key1, write_instance);
+    sequence = prefix == previous ? sequence + 1 : CGRepNextSequence(row.repos_key1, repository_store_write_instance);
     if (sequence < 1 || sequence > cg_repos_last_sequence) {
       failed = true;
       break;
     }
     std::memcpy(row.repos_key1 + cg_repos_prefix_length, CGRepSequenceText(sequence), 5);
-    failed = !FileWrite(cgrepos_file, write_instance, &row, 0);
+    failed = !FileWrite(cgrepos_file, repository_store_write_instance, &row, 0);
     if (!failed) savepoint.written.emplace_back(row.repos_key1);
     previous = prefix;
   }
   failed = failed || !savepoint.commit();
   if (failed) {
     savepoint.roll_back();
-    report("CGRepAddToMaster - Write failed", row.repos_key1);
+    repository_store_report("CGRepAddToMaster - Write failed", row.repos_key1);
   }
   if (clear) list_clear(list);
   return failed ? -1 : static_cast<int>(savepoint.written.size());
@@ -199,12 +199,12 @@ int CGRepMarkMasterInactive(LinkedList* classes, const char* qualifier, const ch
   char charge_class[5];
   for (int first_class = 1; CGNextClass(classes, charge_class, &first_class);) {
     cgrepos_rec row;
-    for (int first = 1; CGRepReadNext(write_instance, 'Y', charge_class, qualifier, entity_key, &row, &first);
+    for (int first = 1; CGRepReadNext(repository_store_write_instance, 'Y', charge_class, qualifier, entity_key, &row, &first);
          first = 1) {
       const std::string active_key(row.repos_key1);
       row.repos_key1[0] = 'N';
-      if (!FileWrite(cgrepos_file, write_instance, &row, 0)) {
-        report("CGRepMarkMasterInactive Duplicate Key - Break Out", row.repos_key1);
+      if (!FileWrite(cgrepos_file, repository_store_write_instance, &row, 0)) {
+        repository_store_report("CGRepMarkMasterInactive Duplicate Key - Break Out", row.repos_key1);
         return -1;
       }
       if (delete_stored(active_key.c_str())) ++marked;
@@ -225,13 +225,13 @@ int CGRepCopyMaster(int active, LinkedList* classes, const char* qualifier, cons
       const char* key = CGRepKey(row.repos_key1[0], charge_class, new_qualifier, new_entity_key,
                                  CGExtractRepSequence(row.repos_key1, cgrepos_file));
       if (std::strcmp(key, row.repos_key1) == 0) {
-        report("Same Keys!");
+        repository_store_report("Same Keys!");
         continue;
       }
       cgrepos_rec copy = row;
       std::memcpy(copy.repos_key1, key, sizeof copy.repos_key1);
-      if (!FileWrite(cgrepos_file, write_instance, &copy, 0)) {
-        report("CGRepCopyMaster Duplicate Key - Break Out", copy.repos_key1);
+      if (!FileWrite(cgrepos_file, repository_store_write_instance, &copy, 0)) {
+        repository_store_report("CGRepCopyMaster Duplicate Key - Break Out", copy.repos_key1);
         return -1;
       }
       ++copied;

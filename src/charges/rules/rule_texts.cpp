@@ -18,7 +18,7 @@ constexpr int criteria_key_width = 17;
 constexpr int base_field_width = 20;
 
 // True while the row's first characters are the key (trailing blanks aside).
-bool row_of(const void* row, int width, const char* key) {
+bool rule_texts_row_of(const void* row, int width, const char* key) {
   const std::string first(static_cast<const char*>(row), static_cast<std::size_t>(width));
   return _scomp(first.c_str(), key) == 0;
 }
@@ -38,7 +38,7 @@ void CGCriteriaText(char** text, const char* key) {
   std::snprintf(position, sizeof position, "%s", key);
   cgcrit_rec row{};
   CGReadCriteriaRow("D", position, nullptr, &row);
-  while (CGReadCriteriaRow("N", position, nullptr, &row) && row_of(&row, criteria_key_width, key)) {
+  while (CGReadCriteriaRow("N", position, nullptr, &row) && rule_texts_row_of(&row, criteria_key_width, key)) {
     row.text[sizeof row.text - 1] = '\0';
     CGAppendText(s_rspace(row.text), -1, text, &capacity, criteria_step);
   }
@@ -51,7 +51,7 @@ void CGBaseCalcText(char** text, const char* base_field) {
   std::snprintf(position, sizeof position, "%s", base_field);
   cgbasseq_rec row{};
   cg_table_read(cgbasseq_file, "D", position, &row);
-  while (cg_table_read(cgbasseq_file, "N", position, &row) > 0 && row_of(&row, base_field_width, base_field)) {
+  while (cg_table_read(cgbasseq_file, "N", position, &row) > 0 && rule_texts_row_of(&row, base_field_width, base_field)) {
     row.formula[sizeof row.formula - 1] = '\0';
     CGAppendText(s_rspace(row.formula), -1, text, &capacity, criteria_step);
   }

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int table_width = 20;
+constexpr int token_value_cache_table_width = 20;
 constexpr int value_decimals = 6;
 
 #pragma pack(push, 1)
 struct cached_table_rec {
-  char table_name[table_width + 1];
+  char table_name[token_value_cache_table_width + 1];
   LinkedList* tokens;  // owned
 };
 #pragma pack(pop)
@@ -30,7 +30,7 @@ struct cached_table_rec {
 LinkedList* value_cache = nullptr;
 
 void table_key(char* key, const char* table_name) {
-  std::snprintf(key, table_width + 1, "%-*.*s", table_width, table_width, table_name ? table_name : "");
+  std::snprintf(key, token_value_cache_table_width + 1, "%-*.*s", token_value_cache_table_width, token_value_cache_table_width, table_name ? table_name : "");
 }
 
 void free_entry_tokens(cached_table_rec* entry) {
@@ -60,7 +60,7 @@ bool differs(const TokenValue& cached, const TokenValue& value) {
 
 // The table's token list, made (empty) when the table has no entry yet.
 LinkedList* table_tokens(const char* table_name) {
-  char key[table_width + 1];
+  char key[token_value_cache_table_width + 1];
   table_key(key, table_name);
   cached_table_rec entry;
   if (list_read(value_cache, "D", 0, key, &entry)) return entry.tokens;
@@ -76,7 +76,7 @@ LinkedList* table_tokens(const char* table_name) {
 
 LinkedList* CGTokenValueCache(int mode, const char* table_name) {
   if ((mode == 0 || mode == 1) && !value_cache)
-    value_cache = cg_create_list(sizeof(cached_table_rec), 'U', {{0, table_width}});
+    value_cache = cg_create_list(sizeof(cached_table_rec), 'U', {{0, token_value_cache_table_width}});
   if (mode == 2 && value_cache) {
     cached_table_rec entry;
     for (const char* step = "F"; list_read(value_cache, step, 0, nullptr, &entry); step = "N")
@@ -85,7 +85,7 @@ LinkedList* CGTokenValueCache(int mode, const char* table_name) {
     value_cache = nullptr;
   }
   if (mode == 4 && value_cache) {
-    char key[table_width + 1];
+    char key[token_value_cache_table_width + 1];
     table_key(key, table_name);
     cached_table_rec entry;
     if (list_read(value_cache, "D", 0, key, &entry)) {
@@ -98,7 +98,7 @@ LinkedList* CGTokenValueCache(int mode, const char* table_name) {
 
 LinkedList* cg_cached_tokens(const char* table_name) {
   if (!value_cache) return nullptr;
-  char key[table_width + 1];
+  char key[token_value_cache_table_width + 1];
   table_key(key, table_name);
   cached_table_rec entry;
   return list_read(value_cache, "D", 0, key, &entry) ? entry.tokens : nullptr;

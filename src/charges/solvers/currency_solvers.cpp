@@ -61,7 +61,7 @@ bool part(const token_list_rec* token, int kind, const char* after, const char* 
   return false;
 }
 
-int convert(token_list_rec* token, const CurrencySolver& solver, const char* missing_value,
+int currency_solvers_convert(token_list_rec* token, const CurrencySolver& solver, const char* missing_value,
             const char* missing_from, const char* missing_to) {
   cg_trace_solver(solver.name, token);
   cg_set_token_number(token, 0);
@@ -98,17 +98,17 @@ int convert(token_list_rec* token, const CurrencySolver& solver, const char* mis
 }  // namespace
 
 int FGGSolver(token_list_rec* token) {
-  return convert(token, {"FGGSolver", token_kind::currency_value, true}, "\nFGGSolver: No CGCURRVAL sub-token found\n",
+  return currency_solvers_convert(token, {"FGGSolver", token_kind::currency_value, true}, "\nFGGSolver: No CGCURRVAL sub-token found\n",
                  "\nFGGSolver: No 1st CGCURRVALQUAL token found\n", "\nFGGSolver: No 2nd CGCURRVALQUAL token found\n");
 }
 
 int FGHSolver(token_list_rec* token) {
-  return convert(token, {"FGHSolver", token_kind::currency_value, false}, "\nFGHSolver: No CGCURRVAL sub-token found\n",
+  return currency_solvers_convert(token, {"FGHSolver", token_kind::currency_value, false}, "\nFGHSolver: No CGCURRVAL sub-token found\n",
                  "\nFGHSolver: No CGCURRVALQUAL sub-token found\n", "\nFGHSolver: No CGCURRCODE sub-token found\n");
 }
 
 int MGHSolver(token_list_rec* token) {
-  return convert(token, {"MGHSolver", token_kind::scheme, false}, "\nMGHSolver: No CGSCHEME sub-token found\n",
+  return currency_solvers_convert(token, {"MGHSolver", token_kind::scheme, false}, "\nMGHSolver: No CGSCHEME sub-token found\n",
                  "\nMGHSolver: No CGCURRVALQUAL sub-token found\n", "\nMGHSolver: No CGCURRCODE sub-token found\n");
 }
 

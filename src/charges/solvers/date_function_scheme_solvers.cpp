@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int by_entity_scheme = 2;        // the list's key 3
+constexpr int date_function_solvers_by_entity_scheme = 2;        // the list's key 3
 constexpr int entity_scheme_length = 49;  // qualifier, entity key, scheme
 
 }  // namespace
@@ -59,7 +59,7 @@ int MSolver(token_list_rec* token) {
                                      token_name_without_prefix(token->text ? token->text : "")),
               sizeof key);
   double sum = 0;
-  CGRepListEach(cgglob.RepositoryList, by_entity_scheme, std::string_view(key, entity_scheme_length),
+  CGRepListEach(cgglob.RepositoryList, date_function_solvers_by_entity_scheme, std::string_view(key, entity_scheme_length),
                 [&sum](const cgrepos_rec& row) {
                   if (CGExtractActive(row.repos_key1, cgrepos_file) != 'N') sum += row.trancurrval;
                   return true;

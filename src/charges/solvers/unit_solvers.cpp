@@ -30,24 +30,24 @@ constexpr UnitSolver abcn{"ABCNSolver", true, false, "ABCNSolver: Converted [%f]
 constexpr UnitSolver abcnd{"ABCNDSolver", true, true, "ABCNDSolver: Converted [%f] --> [%f]\n",
                            "ABCNDSolver: Resolve PART/FULL failed\n"};
 
-bool part(const token_list_rec* token, const UnitSolver& solver, int kind, const char* missing,
+bool unit_solvers_part(const token_list_rec* token, const UnitSolver& solver, int kind, const char* missing,
           token_list_rec* found) {
   if (cg_find_part(token, kind, nullptr, found)) return true;
   cg_trace("%s: %s\n", solver.name, missing);
   return false;
 }
 
-int convert(token_list_rec* token, const UnitSolver& solver) {
+int unit_solvers_convert(token_list_rec* token, const UnitSolver& solver) {
   cg_trace_solver(solver.name, token);
   cg_set_token_number(token, 0);
   token_list_rec quantity, from, to, product, qualifier;
-  if (!part(token, solver, token_kind::unit_value, "No CGUNITVAL sub-token (A)", &quantity) ||
-      !part(token, solver, token_kind::unit_value_qualifier, "No CGUNITVALQUAL sub-token (B)", &from) ||
-      !part(token, solver, token_kind::unit_code, "No CGUNITCODE sub-token (C)", &to) ||
+  if (!unit_solvers_part(token, solver, token_kind::unit_value, "No CGUNITVAL sub-token (A)", &quantity) ||
+      !unit_solvers_part(token, solver, token_kind::unit_value_qualifier, "No CGUNITVALQUAL sub-token (B)", &from) ||
+      !unit_solvers_part(token, solver, token_kind::unit_code, "No CGUNITCODE sub-token (C)", &to) ||
       (solver.for_product &&
-       !part(token, solver, token_kind::condition, "No CGCONDITION sub-token (N)", &product)) ||
+       !unit_solvers_part(token, solver, token_kind::condition, "No CGCONDITION sub-token (N)", &product)) ||
       (solver.part_or_full &&
-       !part(token, solver, token_kind::unit_code_qualifier, "No CGUNITCODEQUAL sub-token (D)", &qualifier)))
+       !unit_solvers_part(token, solver, token_kind::unit_code_qualifier, "No CGUNITCODEQUAL sub-token (D)", &qualifier)))
     return 0;
   const double value = cg_part_number(quantity);
   double converted = 0;
@@ -68,10 +68,10 @@ int convert(token_list_rec* token, const UnitSolver& solver) {
 
 }  // namespace
 
-int ABCSolver(token_list_rec* token) { return convert(token, abc); }
-int ABCDSolver(token_list_rec* token) { return convert(token, abcd); }
-int ABCNSolver(token_list_rec* token) { return convert(token, abcn); }
-int ABCNDSolver(token_list_rec* token) { return convert(token, abcnd); }
+int ABCSolver(token_list_rec* token) { return unit_solvers_convert(token, abc); }
+int ABCDSolver(token_list_rec* token) { return unit_solvers_convert(token, abcd); }
+int ABCNSolver(token_list_rec* token) { return unit_solvers_convert(token, abcn); }
+int ABCNDSolver(token_list_rec* token) { return unit_solvers_convert(token, abcnd); }
 
 int Templateconvunit(const char* from_unit, const char* to_unit, const char* product, double value,
                      double* converted) {

@@ -24,13 +24,13 @@ namespace {
 
 constexpr int browse_instance = 1;
 constexpr int geocode_instance = 3;  // away from the browse's own position
-constexpr int key_length = 11;
+constexpr int general_address_browse_key_length = 11;
 
 void short_description(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%.20s", reinterpret_cast<const ceaddr_rec*>(row)->description);
 }
 
-void address_text(char* text, char* row) {
+void general_browse_address_text(char* text, char* row) {
   const auto* address = reinterpret_cast<const ceaddr_rec*>(row);
   std::snprintf(text, BROWSE_TEXT_SIZE, "%s", address_column(address->address[0], 5, 33).c_str());
 }
@@ -65,11 +65,11 @@ int gen_address_browse(char* code) {
   int at = browse_column(1, "gen_addr_code", 10, shown.code);
   at = browse_column_fmt(at, "gen_short_desc", 21, short_description);
   at = browse_column(at, "gen_addr_name", 32, shown.name);
-  at = browse_column_fmt(at, "gen_addr_address", 61, address_text);
+  at = browse_column_fmt(at, "gen_addr_address", 61, general_browse_address_text);
   at = browse_column_fmt(at, "gen_addr_geocode", 11, geocode);
   at = browse_column(at, "gen_full_desc", 60, shown.description);
   BrTitle(fmsg("gen_addr_browse", 0));
-  browse(at - 1, handle, shown.code, key_length, 1, reinterpret_cast<char*>(&shown), int(sizeof shown));
+  browse(at - 1, handle, shown.code, general_address_browse_key_length, 1, reinterpret_cast<char*>(&shown), int(sizeof shown));
   if (*Getfnkey() != fkey::accept) return 0;
   std::snprintf(code, sizeof shown.code, "%s", shown.code);
   return -1;

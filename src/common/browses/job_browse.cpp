@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int by_code = 1;
-constexpr int by_alpha = 2;
+constexpr int job_browse_by_code = 1;
+constexpr int job_browse_by_alpha = 2;
 
-int job_sequence = by_code;  // stays from one call to the next
+int job_sequence = job_browse_by_code;  // stays from one call to the next
 char type_shown = '\0';      // of the expense and revenue look-up; none: all
 
 int shown_type(char* row) {
@@ -35,13 +35,13 @@ int job_browse(int handle, char* code) {
   jcmast_rec row{};
   if ((code[0] == 'a' || code[0] == 'A') && code[1] == '/') {
     std::snprintf(row.alpha, sizeof row.alpha, "%-8.8s", code + 2);
-    job_sequence = by_alpha;
-  } else if (job_sequence == by_code) {
+    job_sequence = job_browse_by_alpha;
+  } else if (job_sequence == job_browse_by_code) {
     std::snprintf(row.code, sizeof row.code, "%-10.10s", code);
   }
   for (;;) {
     int at = 1;
-    if (job_sequence == by_code) {
+    if (job_sequence == job_browse_by_code) {
       at = browse_column(at, "code", 11, row.code);
       at = browse_column(at, "alpha", 9, row.alpha);
     } else {
@@ -52,12 +52,12 @@ int job_browse(int handle, char* code) {
     captions("jcbrowse_1_2_4");
     brfunc(4, brhold);
     BrTitle(fmsg("jobs", 0));
-    const bool by_codes = job_sequence == by_code;
+    const bool by_codes = job_sequence == job_browse_by_code;
     browse(at - 1, handle, by_codes ? row.code : row.alpha, by_codes ? 12 : 10, job_sequence,
            reinterpret_cast<char*>(&row), static_cast<int>(sizeof row));
     const int key = *Getfnkey();
     if (key == fkey::f4) {
-      job_sequence = by_codes ? by_alpha : by_code;
+      job_sequence = by_codes ? job_browse_by_alpha : job_browse_by_code;
       continue;
     }
     if (key == fkey::accept) {

@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr int browse_instance = 1;
-constexpr int key_length = 24;
+constexpr int product_browse_instance = 1;
+constexpr int product_browse_key_length = 24;
 constexpr int by_key = 1;
 constexpr int by_product = 2;
-constexpr int by_alpha = 3;
+constexpr int product_browse_by_alpha = 3;
 
 int column(int at, const char* caption, int width, void* value) { return browse_column(at, caption, width, value); }
 
@@ -42,14 +42,14 @@ void free_stock_text(char* text, char* row) { free_stock_figures(text, reinterpr
 // to *row after F9, else 0.
 int run(int columns, const char* title, BrowseFilter filter, const char* start, int key_no, stock_rec& shown,
         stock_rec* row) {
-  const int handle = FileHandle(stock_file, browse_instance);
+  const int handle = FileHandle(stock_file, product_browse_instance);
   if (handle < 0) return 0;
   const std::string title_text = fmsg(title, 0);
   BrTitle(title_text.c_str());
   if (filter) BrSelrec(filter, 0);
   char key[121];
-  std::snprintf(key, sizeof key, key_no == by_alpha ? "%-10.10s" : "%-22.22s", start ? start : "");
-  browse(columns - 1, handle, key, key_length, key_no, reinterpret_cast<char*>(&shown), int(sizeof shown));
+  std::snprintf(key, sizeof key, key_no == product_browse_by_alpha ? "%-10.10s" : "%-22.22s", start ? start : "");
+  browse(columns - 1, handle, key, product_browse_key_length, key_no, reinterpret_cast<char*>(&shown), int(sizeof shown));
   if (*Getfnkey() != fkey::accept) return 0;
   *row = shown;
   return -1;
@@ -63,7 +63,7 @@ int alpha_browse(const char* start_alpha, stock_rec* row) {
   at = column(at, "wh_product", 23, shown.warehouse);
   at = branch_column(at, shown);
   at = column(at, "description", 21, shown.description);
-  return run(at, "alpha_browse", alpha_browse_filter, start_alpha, by_alpha, shown, row);
+  return run(at, "alpha_browse", alpha_browse_filter, start_alpha, product_browse_by_alpha, shown, row);
 }
 
 }  // namespace
@@ -105,14 +105,14 @@ int product_alpha_long_browse(const char* start_alpha, stock_rec* row, int group
   at = column(at, "wh_product", 23, shown.warehouse);
   at = column(at, "long_description", 41, shown.long_description);
   const BrowseFilter filter = UsingDA0432() && group_filter ? stock_browse_filter : nullptr;
-  return run(at, "alpha_browse", filter, start_alpha, by_alpha, shown, row);
+  return run(at, "alpha_browse", filter, start_alpha, product_browse_by_alpha, shown, row);
 }
 
 namespace {
 
 int products_only(char* product, int maximum_tags) {
   ScopedApp app("st", "stock_browse");
-  const int handle = FileHandle(stock_file, browse_instance);
+  const int handle = FileHandle(stock_file, product_browse_instance);
   if (handle < 0) return 0;
   stock_rec shown{};
   int at = column(1, "product", 20, shown.product);

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int browse_instance = 1;
-constexpr int by_product = 2;
+constexpr int product_warehouse_browse_instance = 1;
+constexpr int warehouse_browse_by_product = 2;
 
 // The order and line the selling-price column prices for.
 struct PricingFor {
@@ -52,10 +52,10 @@ double total_free(const char* product) {
   std::snprintf(key, sizeof key, "%-20.20s", product);
   stock_rec row{};
   double total = 0;
-  for (bool found = FileRead(stock_file, browse_instance, "D", by_product, key, 0, &row, 0) ||
-                    FileRead(stock_file, browse_instance, "N", by_product, key, 0, &row, 0);
+  for (bool found = FileRead(stock_file, product_warehouse_browse_instance, "D", warehouse_browse_by_product, key, 0, &row, 0) ||
+                    FileRead(stock_file, product_warehouse_browse_instance, "N", warehouse_browse_by_product, key, 0, &row, 0);
        found && std::strncmp(row.product, product, 20) == 0;
-       found = FileRead(stock_file, browse_instance, "N", by_product, key, 0, &row, 0)) {
+       found = FileRead(stock_file, product_warehouse_browse_instance, "N", warehouse_browse_by_product, key, 0, &row, 0)) {
     if (branch_filter && !WarehouseAllowed(row.warehouse)) continue;
     total += free_of(row);
   }
@@ -67,14 +67,14 @@ void warehouse_description(char* text, char* row) {
   std::snprintf(key, sizeof key, "%-2.2s", row);
   stkwh_rec warehouse{};
   const int status = *Geterrcode();
-  const bool found = FileRead(stkwh_file, browse_instance, "D", 1, key, 0, &warehouse, 0) != 0;
+  const bool found = FileRead(stkwh_file, product_warehouse_browse_instance, "D", 1, key, 0, &warehouse, 0) != 0;
   *Geterrcode() = status;
   std::snprintf(text, 21, "%-20.20s", found ? warehouse.description : "");
 }
 
 void warehouse_code(char* text, char* row) { std::snprintf(text, 3, "%.2s", row); }
 
-void free_stock_text(char* text, char* row) { free_stock_figures(text, reinterpret_cast<stock_rec*>(row)); }
+void product_warehouse_browse_free_stock_text(char* text, char* row) { free_stock_figures(text, reinterpret_cast<stock_rec*>(row)); }
 
 // The row's price as the order line would get it.
 void selling_price_text(char* text, char* data) {
@@ -120,7 +120,7 @@ void text_column(int at, const char* caption, int width, void* value, BrowseForm
 
 int product_warehouse_browse(stock_rec* row, const order_ctx* order, const opdet_rec* line) {
   if (!stock_browse_guard()) return 0;
-  const int handle = FileHandle(stock_file, browse_instance);
+  const int handle = FileHandle(stock_file, product_warehouse_browse_instance);
   if (handle < 0) return 0;
   pricing_for().order = order;
   pricing_for().line = *line;
@@ -135,7 +135,7 @@ int product_warehouse_browse(stock_rec* row, const order_ctx* order, const opdet
   text_column(at++, "warehouse", 23, shown.warehouse, warehouse_code);
   if (branch_filter_on()) text_column(at++, "branch_mc", 2, shown.warehouse, branch_column_text);
   text_column(at++, "description", 21, nullptr, warehouse_description);
-  text_column(at++, "stock_free", 11, nullptr, free_stock_text);
+  text_column(at++, "stock_free", 11, nullptr, product_warehouse_browse_free_stock_text);
   text_column(at++, "units", 11, shown.unit, nullptr);
   text_column(at++, "selling_price", 21, nullptr, selling_price_text);
   text_column(at, "standard_cost", 21, nullptr, standard_cost_text);
@@ -145,7 +145,7 @@ int product_warehouse_browse(stock_rec* row, const order_ctx* order, const opdet
   brrange(product, product);
   char key[121];
   std::snprintf(key, sizeof key, "%s", product);
-  browse(at, handle, key, 22, by_product, reinterpret_cast<char*>(&shown), int(sizeof shown));
+  browse(at, handle, key, 22, warehouse_browse_by_product, reinterpret_cast<char*>(&shown), int(sizeof shown));
   if (*Getfnkey() != fkey::accept) return 0;
   *row = shown;
   return 1;

@@ -57,8 +57,8 @@ void level_text(char* text, char* row) {
   std::snprintf(text, BROWSE_TEXT_SIZE, "%d", reinterpret_cast<const prpj_rec*>(row)->level);
 }
 
-constexpr int by_code = 1;
-constexpr int by_alpha = 3;
+constexpr int project_browse_by_code = 1;
+constexpr int project_browse_by_alpha = 3;
 
 // The window over the projects table of the handle.
 int projects_browse(int handle, char* code, const char* filter) {
@@ -68,10 +68,10 @@ int projects_browse(int handle, char* code, const char* filter) {
   ScopedApp app("pr", "pa_proj_maint");
   prpj_rec row{};
   std::snprintf(row.code, sizeof row.code, "%-20.20s", code);
-  int sequence = by_code;
+  int sequence = project_browse_by_code;
   for (;;) {
     int at = 1;
-    if (sequence == by_code) {
+    if (sequence == project_browse_by_code) {
       at = browse_column(at, "project_code", 20, row.code);
       at = browse_column(at, "alpha", 20, row.alpha);
     } else {
@@ -87,11 +87,11 @@ int projects_browse(int handle, char* code, const char* filter) {
     brfunc(4, brhold);
     BrTitle(fmsg("browse_pj_title", 0));
     BrSelrec(status_shown, 0);
-    browse(6, handle, sequence == by_code ? row.code : row.alpha, 21, sequence, reinterpret_cast<char*>(&row),
+    browse(6, handle, sequence == project_browse_by_code ? row.code : row.alpha, 21, sequence, reinterpret_cast<char*>(&row),
            static_cast<int>(sizeof row));
     const int key = *Getgotkey();
     if (key == fkey::f4) {
-      sequence = sequence == by_code ? by_alpha : by_code;
+      sequence = sequence == project_browse_by_code ? project_browse_by_alpha : project_browse_by_code;
       continue;
     }
     if (key != fkey::accept) return 0;

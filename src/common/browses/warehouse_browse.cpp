@@ -14,7 +14,7 @@
 
 namespace {
 
-int run(int handle, const char* start_code, stkwh_rec* row) {
+int warehouse_browse_run(int handle, const char* start_code, stkwh_rec* row) {
   ScopedApp app("st", "stock_browse");
   stkwh_rec shown = *row;
   const std::string code = fmsg("warehouse", 0), branch = fmsg("branch_mc", 0), description = fmsg("description", 0);
@@ -38,11 +38,11 @@ int run(int handle, const char* start_code, stkwh_rec* row) {
 
 int warehouse_browse(int handle, const char* start_code, stkwh_rec* row) {
   set_branch_restriction("");
-  return run(handle, start_code, row);
+  return warehouse_browse_run(handle, start_code, row);
 }
 
 int warehouse_branch_browse(int handle, const char* start_code, stkwh_rec* row, const char* branch) {
   if (!stock_browse_guard()) return 0;
   set_branch_restriction(branch);
-  return run(handle, start_code, row);
+  return warehouse_browse_run(handle, start_code, row);
 }

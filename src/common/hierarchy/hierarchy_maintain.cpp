@@ -32,7 +32,7 @@ using namespace hierarchy;
 
 namespace {
 
-constexpr int key_length = 2 * hier_code_length;
+constexpr int hierarchy_maintain_key_length = 2 * hier_code_length;
 constexpr int tag_limit = 200;
 
 struct Maintenance {
@@ -183,7 +183,7 @@ int run_browse(hier_row& row, std::string& start, const char* second_prompt, std
   char key[121];
   std::snprintf(key, sizeof key, "%s", start.c_str());
   WRecordSourceLocation("GETKEY", "hierarchy", __LINE__);
-  browse(2, table_handle(), key, key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
+  browse(2, table_handle(), key, hierarchy_maintain_key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
   start = std::string(row.parent, hier_code_length) + row.member;
   return *Getfnkey();
 }
@@ -193,12 +193,12 @@ void hier_add_tagged(const std::string& node) {
   hier_row row{};
   BrSelect(0, tag_limit, 0, 0);
   columns("hierarchy_code", row);
-  const std::string low(key_length, ' ');
+  const std::string low(hierarchy_maintain_key_length, ' ');
   brrange(low.c_str(), (padded("") + HighChar(hier_code_length)).c_str());
   BrTitle(fmsg("top_hierarchies", 0));
   char start[121];
   std::snprintf(start, sizeof start, "%s", low.c_str());
-  browse(2, table_handle(), start, key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
+  browse(2, table_handle(), start, hierarchy_maintain_key_length, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getfnkey() != fkey::accept) return;
   for (int i = 0; const char* key = brselkey(i); ++i) {
     hier_row top{};
@@ -293,11 +293,11 @@ void delete_code(const hier_row& top) {
 
 void hier_top_browse() {
   Maintenance& m = state();
-  std::string start(key_length, ' ');
+  std::string start(hierarchy_maintain_key_length, ' ');
   for (;;) {
     hier_row row{};
     columns("hierarchy_code", row);
-    brrange(std::string(key_length, ' ').c_str(), (padded("") + HighChar(hier_code_length)).c_str());
+    brrange(std::string(hierarchy_maintain_key_length, ' ').c_str(), (padded("") + HighChar(hier_code_length)).c_str());
     if (m.filtered) {
       BrTitle(fmsg("top_hierarchies", 0));
       BrSelrec(hier_top_filter, 0);

@@ -37,13 +37,13 @@ constexpr int kNominalWidth = 17;
 
 bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
 
-std::string padded(const char* text, int width) {
+std::string order_line_values_padded(const char* text, int width) {
   char key[64];
   std::snprintf(key, sizeof key, "%-*.*s", width, width, text ? text : "");
   return key;
 }
 
-std::string order_no_of(const opdet_rec* line) { return padded(line->order_no, 10); }
+std::string order_no_of(const opdet_rec* line) { return order_line_values_padded(line->order_no, 10); }
 
 // Settings and the last customer answer of round_min_unit.
 struct MinUnitState {
@@ -101,12 +101,12 @@ double round_min_unit(double amount, int file, const char* key) {
   if (!(state.min_unit > 0)) return amount;
   const int status = *Geterrcode();
   if (file == 44) {
-    std::string order = padded(key, 10);
+    std::string order = order_line_values_padded(key, 10);
     if (order != state.last_order) {
       state.last_order = order;
       ophead_rec header{};
       if (FileRead(44, 1, "D", 1, order.data(), 0, &header, 0)) {
-        std::string customer = padded(header.customer, 10);
+        std::string customer = order_line_values_padded(header.customer, 10);
         if (customer != state.last_customer) {
           state.last_customer = customer;
           judge_customer(state, customer);
@@ -114,7 +114,7 @@ double round_min_unit(double amount, int file, const char* key) {
       }
     }
   } else if (file == slcust_file_no) {
-    std::string customer = padded(key, 10);
+    std::string customer = order_line_values_padded(key, 10);
     if (customer != state.last_customer) {
       state.last_customer = customer;
       judge_customer(state, customer);
@@ -138,7 +138,7 @@ double vat_rate_or_default(char* out_code, const char* code) {
   if (blank(code, vat_code_width) || !vat_rate(code, &rate, 0)) {
     const int status = *Geterrcode();
     const char* text = GetSysKeyQuiet("OPVATCODE");
-    std::string default_code = padded(text ? text : "", vat_code_width);
+    std::string default_code = order_line_values_padded(text ? text : "", vat_code_width);
     *Geterrcode() = status;
     vat_rate(default_code.c_str(), &rate, 0);
   }
@@ -187,7 +187,7 @@ int line_vat_calc(double value, opdet_rec* line, int decimals, opdetl_rec* lp_li
   cestate_rec state{};
   const bool reduced = lp_header && yes(lp_header->reduced_base);
   if (reduced) {
-    std::string key = padded(lp_header->del_state, 2);
+    std::string key = order_line_values_padded(lp_header->del_state, 2);
     if (!lp_read(1, 0, key.data(), 0, &state, lp_record::state)) fpopmsg("invalid_icms_value", 0);
   }
   if (!lp_line || !lp_header) return 0;
@@ -342,7 +342,7 @@ double line_value_for_total_second(const opdet_rec* line, double value) {
 double order_lines_total(const char* order_no, int handle) {
   static double total = 0;
   total = 0;
-  std::string order = padded(order_no, 10);
+  std::string order = order_line_values_padded(order_no, 10);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order.c_str());
   // A total of lines that could not all be read fails the order.

@@ -19,9 +19,9 @@
 
 namespace {
 
-bool yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
+bool schedule_line_values_yes(const char* flag) { return std::toupper(static_cast<unsigned char>(flag[0])) == 'Y'; }
 
-double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
+double schedule_line_values_rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
 
 // The excise and the value it is worked on: a value that does not include
 // the excise takes it on.
@@ -30,7 +30,7 @@ double with_excise(double value, const sodet_rec* line, sodet_xstruct* excise, i
   *amount = 0;
   if (!LegalPaperIndia() || !excise) return value;
   *amount = so_line_excise(line, excise, decimals);
-  return yes(excise->excise_inclusive) ? value : value + *amount;
+  return schedule_line_values_yes(excise->excise_inclusive) ? value : value + *amount;
 }
 
 }  // namespace
@@ -39,11 +39,11 @@ double so_line_excise(const sodet_rec* line, sodet_xstruct* excise, int decimals
   const double rate = excise_rate(excise->excise_code);
   const double base = line->value;
   double amount = 0;
-  if (!yes(excise->excise_exempt))
-    amount = yes(excise->excise_inclusive) ? rate / (100 + rate) * base : rate / 100 * base;
+  if (!schedule_line_values_yes(excise->excise_exempt))
+    amount = schedule_line_values_yes(excise->excise_inclusive) ? rate / (100 + rate) * base : rate / 100 * base;
   excise->excise_rate = rate;
   excise->assessed_value = base;
-  excise->excise_amount = rounded(amount, decimals);
+  excise->excise_amount = schedule_line_values_rounded(amount, decimals);
   return excise->excise_amount;
 }
 
@@ -56,7 +56,7 @@ int so_line_vat_calc(double value, sodet_rec* line, int decimals, sodetl_rec* lp
   double excise_part = 0;
   double x = with_excise(value, line, excise, decimals, &excise_part);
   if (gross)
-    x = (rounded(line->quantity, 6) == 0 ? line->gross_value_2 : line->gross_value_1) *
+    x = (schedule_line_values_rounded(line->quantity, 6) == 0 ? line->gross_value_2 : line->gross_value_1) *
         line->gross_multiplier;
   if (legal_paper && lp_line && lp_line->ipi_tax_type[0] != '1') {
     line->vat_amount = 0;
@@ -67,8 +67,8 @@ int so_line_vat_calc(double value, sodet_rec* line, int decimals, sodetl_rec* lp
         [&](double rate, double base) {
           const double inclusive_base = line->vat_ind[0] == 'Y' ? line->value : base;
           return UsingDA0483() && excise
-                     ? rounded(rate / 100 * (line->quantity * excise->assess_value), decimals)
-                     : rounded(rate / 100 * inclusive_base, decimals);
+                     ? schedule_line_values_rounded(rate / 100 * (line->quantity * excise->assess_value), decimals)
+                     : schedule_line_values_rounded(rate / 100 * inclusive_base, decimals);
         });
   }
   if (!legal_paper || !lp_line || !lp_header) return 0;
@@ -87,15 +87,15 @@ double so_line_tax_total(double value, sodet_rec* line, int decimals, sodet_xstr
   const bool supplementary = !blank(line->supp_vat_code, 3);
   if (supplementary) {
     const double both = line->vat_rate + line->supp_vat_rate;
-    line->value = value - rounded(both / (100 + both) * value, decimals);
+    line->value = value - schedule_line_values_rounded(both / (100 + both) * value, decimals);
   }
   double tax;
   if (line->vat_ind[0] != 'Y')
-    tax = rounded(vat / 100 * value, decimals);
+    tax = schedule_line_values_rounded(vat / 100 * value, decimals);
   else
-    tax = supplementary ? rounded(vat / 100 * line->value, decimals)
-                        : rounded(vat / (100 + vat) * value, decimals);
+    tax = supplementary ? schedule_line_values_rounded(vat / 100 * line->value, decimals)
+                        : schedule_line_values_rounded(vat / (100 + vat) * value, decimals);
   if (LegalPaperMode() != 0)
-    tax = rounded(line->vat_amount, decimals) + rounded(line->svat_amount, decimals);
+    tax = schedule_line_values_rounded(line->vat_amount, decimals) + schedule_line_values_rounded(line->svat_amount, decimals);
   return tax;
 }

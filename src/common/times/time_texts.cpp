@@ -25,7 +25,7 @@ void fill(char* out, int size, char character) {
 }
 
 // The two characters at position (from 0) as a number; -1 when either is not a digit.
-int two_digits(const char* text, std::size_t at) {
+int time_texts_two_digits(const char* text, std::size_t at) {
   if (std::strlen(text) < at + 2) return -1;
   if (!std::isdigit(static_cast<unsigned char>(text[at])) || !std::isdigit(static_cast<unsigned char>(text[at + 1])))
     return -1;
@@ -163,15 +163,15 @@ long minutes_between(long day1, int minutes1, long day2, int minutes2) {
 
 int check_time_entry(const char* text, int day_count) {
   const char* entry = text ? text : "";
-  const int hours = two_digits(entry, 0);
+  const int hours = time_texts_two_digits(entry, 0);
   if (hours < 0 || hours > 23) return fpopmsg("invalid_hours", 0), 0;
   if (entry[2] != ':') return fpopmsg("invalid_sep", 0), 0;
-  const int minutes = two_digits(entry, 3);
+  const int minutes = time_texts_two_digits(entry, 3);
   if (minutes < 0 || minutes > 59) return fpopmsg("invalid_minutes", 0), 0;
   const bool seconds_given = std::strlen(entry) > 5 && entry[5] != ' ';
   if (seconds_given) {
     if (entry[5] != ':') return fpopmsg("invalid_sep", 0), 0;
-    const int seconds = two_digits(entry, 6);
+    const int seconds = time_texts_two_digits(entry, 6);
     if (seconds < 0 || seconds > 59) return fpopmsg("invalid_seconds", 0), 0;
   }
   if (day_count > 0 && (hours * 60 + minutes) * 60 > systimn(eff_time(nullptr)))

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int xtext_rows_read_instance = 1;
 constexpr int write_instance = 2;
 constexpr int largest_row = 128;
 
@@ -29,10 +29,10 @@ void print_code_or_default(char* out, const char* code) {
 // Reads the next row of the table after the key; the customer texts bring
 // their print codes from the extension record.
 bool next_row(const XtextTable& table, char* key, char* row, slcxtxt_xstruct* extension) {
-  if (table.print_offset >= 0) return FileRead(table.file, read_instance, "N", 1, key, 0, row, 0) != 0;
+  if (table.print_offset >= 0) return FileRead(table.file, xtext_rows_read_instance, "N", 1, key, 0, row, 0) != 0;
   *extension = slcxtxt_xstruct{};
   FXSelect(table.file, slcxtxt_file);
-  return FileReadx(table.file, read_instance, -1, "N", 1, key, 0, row, extension, 0, 0, sizeof *extension) != 0;
+  return FileReadx(table.file, xtext_rows_read_instance, -1, "N", 1, key, 0, row, extension, 0, 0, sizeof *extension) != 0;
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ int xtext_load(int type, LinkedList* list, const char* owner, bool* include) {
   xtext_owner_key(*table, owner, key);
   const std::string prefix = key;
   // Positioned on the owner: no row of the owner's key alone is the usual answer.
-  if (!FileFindKey(table->file, read_instance, "D", 1, key) && read_failed(*Geterrcode())) return -1;
+  if (!FileFindKey(table->file, xtext_rows_read_instance, "D", 1, key) && read_failed(*Geterrcode())) return -1;
   char row[largest_row] = {};
   slcxtxt_xstruct extension{};
   int count = 0;

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int by_number = 1;
-constexpr int by_alpha = 2;
+constexpr int asset_browse_by_alpha = 2;
 
 // The system whose components may keep their assets (blank: no filter).
 std::string own_system;
@@ -42,12 +42,12 @@ int available(char* row) {
 int asset_browse(char* asset, const char* system) {
   ScopedApp app("rb", "asset_browse");
   const std::string number_text = fmsg("asset_browse", 0), alpha_text = fmsg("alpha_browse", 0);
-  const int order = pcselbrw(number_text.c_str(), alpha_text.c_str(), nullptr) == 2 ? by_number : by_alpha;
+  const int order = pcselbrw(number_text.c_str(), alpha_text.c_str(), nullptr) == 2 ? by_number : asset_browse_by_alpha;
   famast_rec row{};
   char start[20];
   std::snprintf(start, sizeof start, "%s", fit_text(asset, 14).c_str());
   int at = 1;
-  if (order == by_alpha) at = browse_column(at, "alpha", 9, row.alpha);
+  if (order == asset_browse_by_alpha) at = browse_column(at, "alpha", 9, row.alpha);
   at = browse_column(at, "asset_number", 15, row.asset_no);
   at = browse_column(at, "description", 21, row.description);
   own_system = system && !blank_text(system, 10) ? fit_text(system, 10) : "";
@@ -55,7 +55,7 @@ int asset_browse(char* asset, const char* system) {
     BrTitle(fmsg("available_assets", 0));
     BrSelrec(available, 0);
   }
-  browse(at - 1, FileHandle(famast_file, 1), start, order == by_alpha ? 10 : 16, order, reinterpret_cast<char*>(&row),
+  browse(at - 1, FileHandle(famast_file, 1), start, order == asset_browse_by_alpha ? 10 : 16, order, reinterpret_cast<char*>(&row),
          sizeof row);
   if (!BrowseChosen(0)) return 0;
   std::snprintf(asset, 15, "%s", fit_text(row.asset_no, 14).c_str());

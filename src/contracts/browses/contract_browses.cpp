@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int by_number = 1;
-constexpr int by_alpha = 2;
+constexpr int contract_browses_by_number = 1;
+constexpr int contract_browses_by_alpha = 2;
 
 // The settings the row routines of the running window read.
 std::string given_contract;
@@ -67,8 +67,8 @@ int customer_order(int order) {
   if (order != -1) return order;
   const std::string alpha = fmsg("br_cust_on_alpha", 0), number = fmsg("br_cust_on_number", 0);
   const int answer = pcselbrw(alpha.c_str(), number.c_str(), 0);
-  if (answer == 2) return by_alpha;
-  if (answer == 3) return by_number;
+  if (answer == 2) return contract_browses_by_alpha;
+  if (answer == 3) return contract_browses_by_number;
   return 0;
 }
 
@@ -100,7 +100,7 @@ int contract_customer_browse(char* customer, int order, int quick, int no_filter
   char start[12];
   std::snprintf(start, sizeof start, "%-8.8s", customer);
   int at = 1;
-  if (order == by_alpha) at = browse_column(at, "alpha", 9, row.alpha);
+  if (order == contract_browses_by_alpha) at = browse_column(at, "alpha", 9, row.alpha);
   at = browse_column(at, "customer", 9, row.customer);
   at = browse_column(at, "name", 33, row.name);
   at = browse_column(at, "currency", 3, row.currency);

@@ -68,7 +68,7 @@ void group_currency(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZ
 void group_from(char* text, char* row) { BrowseDateText(text, group_row(row).effective_from); }
 void group_to(char* text, char* row) { BrowseDateText(text, group_row(row).effective_to); }
 
-int of_wanted_currency(char* row) {
+int coverage_browses_of_wanted_currency(char* row) {
   return blank_text(search_state.currency.c_str(), 3) ||
          fit_text(group_row(row).currency, 3) == search_state.currency;
 }
@@ -124,7 +124,7 @@ void linked_group_description(char* text, char* row) {
                 CoverageGroupDescription(link->coverage_contract, std::string(link->key + 15, 10).c_str(), 0));
 }
 
-rbconth_rec header_of(const rbcontc_rec* link) {
+rbconth_rec coverage_browses_header_of(const rbcontc_rec* link) {
   rbconth_rec header{};
   FileGetRow(rbconth_file, 1, std::string(link->key, 15).c_str(), &header, nullptr, 0, 0);
   return header;
@@ -133,15 +133,15 @@ rbconth_rec header_of(const rbcontc_rec* link) {
 void link_group(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZE, "%.10s", row + 15); }
 void link_contract(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZE, "%.15s", row); }
 void link_status(char* text, char* row) {
-  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", header_of(reinterpret_cast<rbcontc_rec*>(row)).contract_status);
+  std::snprintf(text, BROWSE_TEXT_SIZE, "%s", coverage_browses_header_of(reinterpret_cast<rbcontc_rec*>(row)).contract_status);
 }
 void link_customer_name(char* text, char* row) {
-  const rbconth_rec header = header_of(reinterpret_cast<rbcontc_rec*>(row));
+  const rbconth_rec header = coverage_browses_header_of(reinterpret_cast<rbcontc_rec*>(row));
   std::snprintf(text, BROWSE_TEXT_SIZE, "%s", blank_text(header.customer, 8) ? "" : CustomerName(header.customer, 0));
 }
 
 std::string from_contract;
-int from_given_contract(char* row) { return from_contract.empty() || std::string(row, 15) >= from_contract; }
+int coverage_browses_from_given_contract(char* row) { return from_contract.empty() || std::string(row, 15) >= from_contract; }
 
 }  // namespace
 
@@ -154,7 +154,7 @@ bool group_contracts_browse(char* contract, const char* first_group, const char*
   at = browse_column_fmt(at, "name", 32, link_customer_name);
   at = browse_column_fmt(at, "description", 40, linked_group_description);
   brrange(fit_text(first_group, 10).c_str(), fit_text(last_group, 10).c_str());
-  if (!from_contract.empty()) BrSelrec(from_given_contract, 0);
+  if (!from_contract.empty()) BrSelrec(coverage_browses_from_given_contract, 0);
   QuickExitOffer(quick);
   char start[121];
   std::snprintf(start, sizeof start, "%s", fit_text(first_group, 10).c_str());
@@ -184,7 +184,7 @@ bool coverage_group_browse(char* group, const char* contract, char* contract_out
               (std::string(15, ' ') + std::string(10, '\xff')).c_str());
     else if (!no_range)
       brrange("", (std::string(15, '\xff') + std::string(10, ' ')).c_str());
-    BrSelrec(of_wanted_currency, 0);
+    BrSelrec(coverage_browses_of_wanted_currency, 0);
     brfunc(fkey::lookup, coverage_search);
     QuickExitOffer(quick);
     char key[121];

@@ -27,8 +27,8 @@ namespace w = keywidth;
 
 namespace {
 
-constexpr int by_product = 2;
-constexpr int by_alpha = 3;
+constexpr int installed_browses_by_product = 2;
+constexpr int installed_browses_by_alpha = 3;
 
 const rbcomph_rec& history(const char* row) { return *reinterpret_cast<const rbcomph_rec*>(row); }
 
@@ -87,14 +87,14 @@ int model_browse(char* model, int quick) {
 int product_browse_choose(char* product) {
   const std::string by_code = fmsg("product_browse", 0), alpha = fmsg("alpha_browse", 0);
   const int answer = pcselbrw(by_code.c_str(), alpha.c_str(), 0);
-  return contract_product_browse(product, answer == 2 ? by_product : by_alpha);
+  return contract_product_browse(product, answer == 2 ? installed_browses_by_product : installed_browses_by_alpha);
 }
 
 int contract_product_browse(char* product, int order) {
   stock_rec row{};
   char start[121];
   int at = 1;
-  if (order == by_product) {
+  if (order == installed_browses_by_product) {
     std::snprintf(start, sizeof start, "%-20.20s", product);
     at = browse_column_fmt(at, "product", 20, stock_product);
   } else {
@@ -104,7 +104,7 @@ int contract_product_browse(char* product, int order) {
   }
   at = browse_column(at, "description", 41, row.description);
   BrNodupl(20);
-  browse(at - 1, FileHandle(stock_file, 3), start, order == by_product ? 20 : 12, order,
+  browse(at - 1, FileHandle(stock_file, 3), start, order == installed_browses_by_product ? 20 : 12, order,
          reinterpret_cast<char*>(&row), sizeof row);
   KeyCopy("F");
   if (*Getgotkey() != fkey::accept) return 0;

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr const char* category_type = "032";
-constexpr int write_instance = 2;
+constexpr int allowed_categories_write_instance = 2;
 
 void category_code(char* text, char* row) { std::snprintf(text, BROWSE_TEXT_SIZE, "%.10s", row + 25); }
 
@@ -145,16 +145,16 @@ int allowed_category_delete(const char* form, contract_maint_ctx* context) {
     if (opened) closform(form);
     return result;
   };
-  if (!AConfDel(FileHandle(rballpc_file, write_instance), 0, "")) return done(0);
+  if (!AConfDel(FileHandle(rballpc_file, allowed_categories_write_instance), 0, "")) return done(0);
   char text[121];
   std::snprintf(text, sizeof text, "%s", key.c_str());
   if (!RowToDelete(rballpc_file, text, &row, true)) return done(0);
   if (deletion_refused(owner, group, code)) {
-    FileUnlock(rballpc_file, write_instance);
+    FileUnlock(rballpc_file, allowed_categories_write_instance);
     return done(0);
   }
   popup(fmsg("deleting_price_cat", 0), nullptr);
-  const bool deleted = FileDelete(rballpc_file, write_instance) != 0;
+  const bool deleted = FileDelete(rballpc_file, allowed_categories_write_instance) != 0;
   popdown();
   if (!deleted) {
     fpopmsg("allowed_cat_not_deleted", trimmed_right(code).c_str(), 0);

@@ -28,8 +28,8 @@
 namespace {
 
 constexpr const char* category_form = "enter_allowed_pc";
-constexpr const char* category_type = "032";
-constexpr int write_instance = 2;
+constexpr const char* allowed_entry_category_type = "032";
+constexpr int allowed_category_entry_write_instance = 2;
 
 EntryKeys category_keys(const contract_maint_ctx& c, bool is_new) {
   EntryKeys keys{{fkey::abandon, fmsg("f1_abandon", 0)}};
@@ -63,7 +63,7 @@ int allowed_category_entry(const char* form, contract_maint_ctx* context) {
     AllowedCategoryDefaults(context->coverage_contract, context->coverage_group, context->price_category, &row);
     std::snprintf(row.description, sizeof row.description, "%s", context->default_description);
   }
-  NotesExistMark("N", shown, rballpc_file, write_instance, key);
+  NotesExistMark("N", shown, rballpc_file, allowed_category_entry_write_instance, key);
   const bool read_only = context->group_read_only != 0;
   int answer = -1;
   do {
@@ -86,7 +86,7 @@ int allowed_category_entry(const char* form, contract_maint_ctx* context) {
                             "", context->coverage_group, "", context->price_category, "", "");
       answer = -1;
     } else if (answer == fkey::f14) {
-      NotesExistMark("A", shown, rballpc_file, write_instance, key);
+      NotesExistMark("A", shown, rballpc_file, allowed_category_entry_write_instance, key);
       answer = -1;
     }
   } while (answer != fkey::accept && answer != fkey::abandon && answer != fkey::f5 && !context->lost);
@@ -115,7 +115,7 @@ void allowed_category_add(contract_maint_ctx* context) {
     const int key = newget(1, 1, 1);
     EntryKeysWithdraw(category_form);
     if (key == fkey::abandon) break;
-    if (key == fkey::lookup && contract_narrative_pick(category_type, context->price_category) != -1) continue;
+    if (key == fkey::lookup && contract_narrative_pick(allowed_entry_category_type, context->price_category) != -1) continue;
     if (key != fkey::lookup && key != fkey::accept) continue;
     if (blank_text(context->price_category, 10)) {
       fpopmsg("price_cat_blank", 0);

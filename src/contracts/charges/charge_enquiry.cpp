@@ -36,7 +36,7 @@ struct EnquiryFilters {
 };
 EnquiryFilters filters;
 
-std::string given(const char* part, int width) { return blank_text(part, width) ? "" : fit_text(part, width); }
+std::string charge_enquiry_given(const char* part, int width) { return blank_text(part, width) ? "" : fit_text(part, width); }
 
 std::string key_part(const rbacchg_rec& row, int offset, int width) {
   return fit_text(std::string(row.key + offset, width).c_str(), width);
@@ -252,9 +252,9 @@ int charge_enquiry_browse(int detail_allowed, int section, rbacchg_rec* out, con
   const std::string table = chosen_mode(mode, section, contract, customer, group, charge, category, system, component);
   if (table.empty()) return 0;
   const bool proposed = table == "P";
-  filters = EnquiryFilters{run_kind ? run_kind : "", given(run_id, 10),  given(contract, w::contract),
-                           given(customer, w::user), given(group, w::group), given(charge, w::charge),
-                           given(category, w::category), given(system, w::system), given(component, w::component),
+  filters = EnquiryFilters{run_kind ? run_kind : "", charge_enquiry_given(run_id, 10),  charge_enquiry_given(contract, w::contract),
+                           charge_enquiry_given(customer, w::user), charge_enquiry_given(group, w::group), charge_enquiry_given(charge, w::charge),
+                           charge_enquiry_given(category, w::category), charge_enquiry_given(system, w::system), charge_enquiry_given(component, w::component),
                            false};
   filters.section = section && filters.system.empty();
   if (!filters.section && !filters.contract.empty() && !filters.group.empty() && !filters.charge.empty())

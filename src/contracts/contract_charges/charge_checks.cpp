@@ -28,13 +28,13 @@ namespace {
 
 constexpr int passed = -1;
 
-int field(const char* name) { return getfieldno(name, 0); }
+int charge_checks_field(const char* name) { return getfieldno(name, 0); }
 
 // The message, then the field to go back to.
 int refuse(const char* field_name, const char* message, const char* text = nullptr, const char* text2 = nullptr,
            const char* text3 = nullptr) {
   fpopmsg(message, text, text2, text3, nullptr);
-  return field(field_name);
+  return charge_checks_field(field_name);
 }
 
 bool is(const char* code, char value) { return code[0] == value; }
@@ -45,12 +45,12 @@ bool variable(const rbcharg_rec& charge, const charge_texts& texts) {
 }
 
 int codes_check(rbcharg_rec* c) {
-  if (!CharCheck("DC", c->debit_or_credit[0], "debit_or_credit", 0)) return field("debit_or_credit");
-  if (!CharCheck("CSE", c->cycle_date_type[0], "cycle_date_type", 0)) return field("cycle_date_type");
-  if (!CharCheck(" SE", c->invoice_rel_to[0], "invoice_rel_to", 0)) return field("invoice_rel_to");
-  if (!YesNoCheck(c->equip_related, "equip_related", 0)) return field("equip_related");
-  if (!YesNoCheck(c->pool_usage, "pool_usage", 0)) return field("pool_usage");
-  if (!YesNoCheck(c->average_usage, "average_usage", 2)) return field("average_usage");
+  if (!CharCheck("DC", c->debit_or_credit[0], "debit_or_credit", 0)) return charge_checks_field("debit_or_credit");
+  if (!CharCheck("CSE", c->cycle_date_type[0], "cycle_date_type", 0)) return charge_checks_field("cycle_date_type");
+  if (!CharCheck(" SE", c->invoice_rel_to[0], "invoice_rel_to", 0)) return charge_checks_field("invoice_rel_to");
+  if (!YesNoCheck(c->equip_related, "equip_related", 0)) return charge_checks_field("equip_related");
+  if (!YesNoCheck(c->pool_usage, "pool_usage", 0)) return charge_checks_field("pool_usage");
+  if (!YesNoCheck(c->average_usage, "average_usage", 2)) return charge_checks_field("average_usage");
   return passed;
 }
 
@@ -72,11 +72,11 @@ int pool_fields_check(const rbcharg_rec& c) {
 }
 
 int reference_check(rbcharg_rec* c) {
-  if (!YesNoCheck(c->defer_gl_post, "defer_gl_post", 0)) return field("defer_gl_post");
-  if (narrative_check("028", fit_text(c->charge_type, 10).c_str(), 1, 1) != -1) return field("charge_type");
+  if (!YesNoCheck(c->defer_gl_post, "defer_gl_post", 0)) return charge_checks_field("defer_gl_post");
+  if (narrative_check("028", fit_text(c->charge_type, 10).c_str(), 1, 1) != -1) return charge_checks_field("charge_type");
   int focus = 0;
   if (!valid_date_range(c->effective_from, c->effective_to, "", "", &focus, 0))
-    return focus ? focus : field("effective_to");
+    return focus ? focus : charge_checks_field("effective_to");
   if (blank_text(c->def_price_category, keywidth::category))
     return refuse("def_price_category", "price_category_reqd");
   cenacode_rec code{};
@@ -87,8 +87,8 @@ int reference_check(rbcharg_rec* c) {
 
 int quantities_check(rbcharg_rec* c, charge_texts* t, const rbcharg_rec* stored, rbutype_rec* usage) {
   if (!AmountCheck(t->discount_percent, &c->discount_percent, PercentDecimals(), 2 | 8 | 16, "discount_percent"))
-    return field("discount_percent");
-  if (usage_type_check(fit_text(c->usage_type, 10).c_str(), 2, usage) != -1) return field("usage_type");
+    return charge_checks_field("discount_percent");
+  if (usage_type_check(fit_text(c->usage_type, 10).c_str(), 2, usage) != -1) return charge_checks_field("usage_type");
   if (stored && fit_text(stored->usage_type, 10) != fit_text(c->usage_type, 10)) {
     const int old_decimals = UsageTypeDecimals(stored->usage_type), new_decimals = UsageTypeDecimals(c->usage_type);
     if (old_decimals > new_decimals)
@@ -99,11 +99,11 @@ int quantities_check(rbcharg_rec* c, charge_texts* t, const rbcharg_rec* stored,
     return refuse("charge_quantity", "invalid_usage_comb");
   const int decimals = UsageTypeDecimals(c->usage_type);
   if (!AmountCheck(t->charge_quantity, &c->charge_quantity, decimals, 2 | 8, "charge_quantity"))
-    return field("charge_quantity");
+    return charge_checks_field("charge_quantity");
   if (!AmountCheck(t->minimum_quantity, &c->minimum_quantity, decimals, 2 | 8, "minimum_quantity"))
-    return field("minimum_quantity");
+    return charge_checks_field("minimum_quantity");
   if (!AmountCheck(t->maximum_quantity, &c->maximum_quantity, decimals, 2 | 8, "maximum_quantity"))
-    return field("maximum_quantity");
+    return charge_checks_field("maximum_quantity");
   if (c->maximum_quantity > 0 && c->maximum_quantity < c->minimum_quantity)
     return refuse("minimum_quantity", "min_greater_max");
   return passed;
@@ -144,9 +144,9 @@ int combination_check(rbcharg_rec* c, const charge_texts& t, const rbutype_rec& 
   if (!blank_text(c->gl_rule_code, 10)) {
     rbgar_rec rule{};
     if (!FileGetRow(rbgar_file, 1, fit_text(c->gl_rule_code, 10).c_str(), &rule, nullptr, -1, 0))
-      return field("gl_rule_code");
+      return charge_checks_field("gl_rule_code");
   }
-  if (!YesNoCheck(c->pro_rata, "pro_rata", 0)) return field("pro_rata");
+  if (!YesNoCheck(c->pro_rata, "pro_rata", 0)) return charge_checks_field("pro_rata");
   const bool is_variable = variable(*c, t);
   if (is(c->cycle_date_type, 'C') && c->charge_cycle_date == 0)
     return refuse("charge_cycle_date", "invalid_cycle_comb");

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int charge_delete_write_instance = 2;
 
 // The charge on the deletion form, nothing entered.
 void show_charge(const char* form, const contract_maint_ctx* context, rbcharg_rec* row) {
@@ -75,7 +75,7 @@ int charge_delete(const char* form, contract_maint_ctx* context) {
     if (opened) closform(form);
     return result;
   };
-  if (!AConfDel(FileHandle(rbcharg_file, write_instance), 0, "")) return done(0);
+  if (!AConfDel(FileHandle(rbcharg_file, charge_delete_write_instance), 0, "")) return done(0);
   if (!RowToDelete(rbcharg_file, key.c_str(), &row, false)) return done(0);
   if (refused(context)) return done(0);
   popup(fmsg("deleting_charge", 0), nullptr);

@@ -53,7 +53,7 @@ constexpr const char* short_form = "enter_charge";
 constexpr const char* full_form = "enter_charge_full";
 constexpr const char* key_form = "enter_charge_key";
 constexpr const char* categories_form = "explode_price_cats";
-constexpr int write_instance = 2;
+constexpr int charge_entry_write_instance = 2;
 
 // What one run of the charge screen works with; the bound buffers stay in
 // place while the form shows them.
@@ -150,7 +150,7 @@ int bind(ChargeScreen& s) {
 void show_form(ChargeScreen& s) {
   ContextKeyFields(s.form.c_str(), s.context);
   useform(s.form.c_str());
-  NotesExistMark("N", s.form.c_str(), rbcharg_file, write_instance, charge(s).key);
+  NotesExistMark("N", s.form.c_str(), rbcharg_file, charge_entry_write_instance, charge(s).key);
 }
 
 void pick_unit(char* unit_text, int unlimited) {
@@ -253,7 +253,7 @@ int charge_input(ChargeScreen& s) {
       charge_enquiry_browse(1, 0, nullptr, " ", "C", "", contract_id_for_lock(c, c->coverage_contract), "",
                             c->coverage_group, c->charge, "", "", "");
     } else if (key == fkey::f14) {
-      NotesExistMark("A", s.form.c_str(), rbcharg_file, write_instance, charge(s).key);
+      NotesExistMark("A", s.form.c_str(), rbcharg_file, charge_entry_write_instance, charge(s).key);
     }
   }
   usekey(s.form.c_str(), 0);
@@ -269,7 +269,7 @@ bool save(ChargeScreen& s) {
   std::snprintf(row.charge_quantity_blank, sizeof row.charge_quantity_blank, "%s", BlankFlag(s.texts.charge_quantity));
   std::snprintf(row.discount_blank, sizeof row.discount_blank, "%s", BlankFlag(s.texts.discount_percent));
   const bool written = s.exists ? rewrite_contract_row(rbcharg_file, std::string(row.key, 35).c_str(), &row)
-                                : FileWrite(rbcharg_file, write_instance, &row, 1) != 0;
+                                : FileWrite(rbcharg_file, charge_entry_write_instance, &row, 1) != 0;
   if (!written) {
     fpopmsg("charge_not_written", trimmed_right(fit_text(c->charge, 10)).c_str(), 0);
     return false;

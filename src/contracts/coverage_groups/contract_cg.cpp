@@ -48,7 +48,7 @@ namespace {
 constexpr const char* link_form = "enter_contract_cg";
 constexpr const char* activities_form = "explode_activities";
 constexpr const char* allowed_form = "explode_allowed_pcs";
-constexpr int write_instance = 2;
+constexpr int contract_cg_write_instance = 2;
 
 bool has_links(const contract_maint_ctx* c) { return HowManyContractCoverages("N", c->contract) > 0; }
 
@@ -110,7 +110,7 @@ struct LinkScreen {
   BoundFields fields;
 };
 
-int bind(LinkScreen& s) {
+int contract_cg_bind(LinkScreen& s) {
   contract_maint_ctx* c = s.context;
   rbcontc_rec& link = c->contract_coverage_row;
   static std::string usage_format;
@@ -164,7 +164,7 @@ int contract_cg_fields(LinkScreen& s, int* start) {
   contract_maint_ctx* c = s.context;
   const EntryKeys keys = link_keys(s);
   EntryKeysOffer(s.form.c_str(), keys);
-  const int count = bind(s);
+  const int count = contract_cg_bind(s);
   int key = c->enquiry ? EntryKeysWait(keys, count) : newget(count, *start, 1);
   *start = *Getfieldnum() > 0 ? *Getfieldnum() : *start;
   if (key == fkey::abandon) return key;
@@ -192,7 +192,7 @@ int contract_cg_fields(LinkScreen& s, int* start) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, "", c->coverage_group, "", "", "", "");
       return -1;
     case fkey::f14:
-      NotesExistMark("A", s.form.c_str(), rbcontc_file, write_instance, c->contract_coverage_row.key);
+      NotesExistMark("A", s.form.c_str(), rbcontc_file, contract_cg_write_instance, c->contract_coverage_row.key);
       return -1;
     case fkey::accept: {
       if (c->enquiry) return key;
@@ -215,7 +215,7 @@ bool link_save(LinkScreen& s) {
   if (s.is_new) {
     std::memset(link.coverage_contract, ' ', keywidth::contract);
     link.coverage_contract[keywidth::contract] = '\0';
-    written = FileWrite(rbcontc_file, write_instance, &link, 1) != 0;
+    written = FileWrite(rbcontc_file, contract_cg_write_instance, &link, 1) != 0;
   } else {
     written = rewrite_contract_row(rbcontc_file, std::string(link.key, 25).c_str(), &link);
   }
@@ -256,7 +256,7 @@ int shared_link(LinkScreen& s, const char* form) {
   std::snprintf(s.texts.effective_to, sizeof s.texts.effective_to, "%s", DayText(link.effective_to).c_str());
   std::snprintf(s.texts.maximum_usage, sizeof s.texts.maximum_usage, "%s",
                 FormatBlankZero(UsageFormat(link.maximum_usage_type), link.maximum_usage, 1));
-  NotesExistMark("N", s.form.c_str(), rbcontc_file, write_instance, link.key);
+  NotesExistMark("N", s.form.c_str(), rbcontc_file, contract_cg_write_instance, link.key);
   s.is_protected = !s.is_new && !c->enquiry &&
                    ActualChargesExist(c->contract, "", c->coverage_group, "", "", "", "", 0, 0);
   int key = -1, start = 1;
@@ -387,7 +387,7 @@ int contract_cg_delete_confirm(const char* form, contract_maint_ctx* context) {
     summary_show(form, context, texts, true);
   }
   int deleted = 0;
-  if (AConfDel(FileHandle(rbcontc_file, write_instance), 0, "") && contract_group_remove(context)) {
+  if (AConfDel(FileHandle(rbcontc_file, contract_cg_write_instance), 0, "") && contract_group_remove(context)) {
     deleted = 1;
     RBContractMaintLock('U', context, -1);
     RBContractMaintLock('L', context, -1);

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int contract_group_remove_write_instance = 2;
 
 std::vector<std::string> users_of(const char* contract) {
   std::vector<std::string> users;
@@ -41,8 +41,8 @@ std::vector<std::string> users_of(const char* contract) {
 bool delete_if_present(int file, const std::string& key, void* row) {
   char text[121];
   std::snprintf(text, sizeof text, "%s", key.c_str());
-  if (!FileRead(file, write_instance, "D", 1, text, 1, row, 0)) return *Geterrcode() == dbstatus::missing;
-  return FileDelete(file, write_instance) != 0;
+  if (!FileRead(file, contract_group_remove_write_instance, "D", 1, text, 1, row, 0)) return *Geterrcode() == dbstatus::missing;
+  return FileDelete(file, contract_group_remove_write_instance) != 0;
 }
 
 // The sections, the link and a private group's rows: all of them or none.
@@ -54,12 +54,12 @@ bool remove_rows(const contract_maint_ctx* c, const rbcontc_rec& link, const std
     rbconts_rec section{};
     char text[121];
     std::snprintf(text, sizeof text, "%s", key.c_str());
-    if (!FileRead(rbconts_file, write_instance, "D", 1, text, 1, &section, 0)) {
+    if (!FileRead(rbconts_file, contract_group_remove_write_instance, "D", 1, text, 1, &section, 0)) {
       if (*Geterrcode() == dbstatus::missing) continue;
       rows.fail("a section of the coverage group could not be read");
       return false;
     }
-    if ((payments && !ContractPaymentsDelete(key.c_str())) || !FileDelete(rbconts_file, write_instance)) {
+    if ((payments && !ContractPaymentsDelete(key.c_str())) || !FileDelete(rbconts_file, contract_group_remove_write_instance)) {
       rows.fail("a section of the coverage group could not be deleted");
       return false;
     }

@@ -50,9 +50,9 @@ namespace {
 
 constexpr const char* group_form = "enter_coverage_group";
 constexpr const char* mix_form = "enter_cg_mix";
-constexpr const char* activities_form = "explode_activities";
-constexpr const char* allowed_form = "explode_allowed_pcs";
-constexpr int write_instance = 2;
+constexpr const char* coverage_group_entry_activities_form = "explode_activities";
+constexpr const char* coverage_group_entry_allowed_form = "explode_allowed_pcs";
+constexpr int coverage_group_entry_write_instance = 2;
 
 // Kept between the routines of one run: the private/shared answer, whether
 // the currency is entered, and the form of the charges explosion.
@@ -87,17 +87,17 @@ struct GroupScreen {
 bool with_contract(const contract_maint_ctx* c) { return !blank_text(c->contract, keywidth::contract); }
 bool private_owner(const contract_maint_ctx* c) { return !blank_text(c->coverage_contract, keywidth::contract); }
 
-int field(const char* name) { return getfieldno(name, 0); }
+int coverage_group_entry_field(const char* name) { return getfieldno(name, 0); }
 
 // The three explosions of the group, built or shown again in the mode.
 void explode(GroupScreen& s, const char* mode) {
   contract_maint_ctx* c = s.context;
   ExplodeCoverageGroupCharges(s.lists.charges_form.c_str(), c, &s.lists.charges, mode);
-  ExplodeActivities(activities_form, c, &s.lists.activities, mode);
-  ExplodeAllowedPriceCategories(allowed_form, c, &s.lists.allowed, mode);
+  ExplodeActivities(coverage_group_entry_activities_form, c, &s.lists.activities, mode);
+  ExplodeAllowedPriceCategories(coverage_group_entry_allowed_form, c, &s.lists.allowed, mode);
 }
 
-EntryKeys screen_keys(const GroupScreen& s) {
+EntryKeys coverage_group_entry_screen_keys(const GroupScreen& s) {
   const contract_maint_ctx* c = s.context;
   EntryKeys keys{{fkey::abandon, fmsg("f_abandon", 0)}, {fkey::accept, fmsg("f_accept", 0)},
                    {fkey::f3, ""}, {fkey::f6, ""}, {fkey::f7, ""}};
@@ -110,7 +110,7 @@ EntryKeys screen_keys(const GroupScreen& s) {
   return keys;
 }
 
-int bind(GroupScreen& s) {
+int coverage_group_entry_bind(GroupScreen& s) {
   contract_maint_ctx* c = s.context;
   rbcovgp_rec& g = c->coverage_group_row;
   rbcontc_rec& link = c->contract_coverage_row;
@@ -159,30 +159,30 @@ int bind(GroupScreen& s) {
 }
 
 // The field check; -1 when it passes, else the field to go back to.
-int check(GroupScreen& s) {
+int coverage_group_entry_check(GroupScreen& s) {
   contract_maint_ctx* c = s.context;
   rbcovgp_rec& g = c->coverage_group_row;
   GroupModule& state = group_module();
   if (with_contract(c) && s.is_new && !private_owner(c) && !CharCheck("PS", state.answer[0], "private_shared", 0))
-    return field("private_shared");
+    return coverage_group_entry_field("private_shared");
   g.effective_from = static_cast<int>(DayOfText(s.effective_from));
   g.effective_to = static_cast<int>(DayOfText(s.effective_to));
   g.available_from = static_cast<int>(DayOfText(s.available_from));
   g.available_to = static_cast<int>(DayOfText(s.available_to));
   int focus = 0;
-  if (!valid_date_range(g.effective_from, g.effective_to, "", "", &focus, 0)) return focus ? focus : field("effective_to");
+  if (!valid_date_range(g.effective_from, g.effective_to, "", "", &focus, 0)) return focus ? focus : coverage_group_entry_field("effective_to");
   if (!valid_date_range(g.available_from, g.available_to, "", "available_from", &focus, 0))
-    return focus ? focus : field("available_from");
+    return focus ? focus : coverage_group_entry_field("available_from");
   const std::string currency = fit_text(g.currency, 3);
   if (!blank_text(currency.c_str(), 3) && !currency_exists(currency.c_str())) {
     fpopmsg("currency_invalid", currency.c_str(), 0);
-    return field("currency");
+    return coverage_group_entry_field("currency");
   }
   if (!with_contract(c)) return -1;
   const std::string contract_currency = fit_text(c->header.currency, 3);
   if (!blank_text(contract_currency.c_str(), 3) && contract_currency != currency) {
     fpopmsg("diff_contract_curr", contract_currency.c_str(), 0);
-    return field("currency");
+    return coverage_group_entry_field("currency");
   }
   rbcontc_rec& link = c->contract_coverage_row;
   if (const int failed =
@@ -193,18 +193,18 @@ int check(GroupScreen& s) {
   if (s.is_new && state.answer[0] == 'P') {
     if (g.available_from != 0) {
       fpopmsg("available_redundant", 0);
-      return field("available_from");
+      return coverage_group_entry_field("available_from");
     }
     if (g.available_to != 0) {
       fpopmsg("available_redundant", 0);
-      return field("available_to");
+      return coverage_group_entry_field("available_to");
     }
   }
   return -1;
 }
 
 // F2 by the field under the cursor.
-void lookup(GroupScreen& s, const std::string& name) {
+void coverage_group_entry_lookup(GroupScreen& s, const std::string& name) {
   contract_maint_ctx* c = s.context;
   if (name == "maximum_usage_type" && private_owner(c))
     usage_type_browse(c->contract_coverage_row.maximum_usage_type);
@@ -219,16 +219,16 @@ int group_input(GroupScreen& s) {
   contract_maint_ctx* c = s.context;
   int start = 1;
   for (;;) {
-    const EntryKeys keys = screen_keys(s);
+    const EntryKeys keys = coverage_group_entry_screen_keys(s);
     EntryKeysOffer(s.form.c_str(), keys);
-    const int count = bind(s);
+    const int count = coverage_group_entry_bind(s);
     const int key = c->group_read_only ? EntryKeysWait(keys, count) : newget(count, start, 1);
     start = *Getfieldnum() > 0 ? *Getfieldnum() : start;
     if (c->lost) return fkey::abandon;
     if (key == fkey::abandon || (key == fkey::f8 && EntryKeysOffered(keys, key))) return key;
     if (!EntryKeysOffered(keys, key)) continue;
     if (key == fkey::lookup) {
-      lookup(s, s.fields.name(start));
+      coverage_group_entry_lookup(s, s.fields.name(start));
     } else if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
       explode(s, "P");
     } else if (key == fkey::f5) {
@@ -243,11 +243,11 @@ int group_input(GroupScreen& s) {
         fpopmsg("private_or_shared", 0);
         continue;
       }
-      NotesExistMark("A", s.form.c_str(), rbcovgp_file, write_instance,
+      NotesExistMark("A", s.form.c_str(), rbcovgp_file, coverage_group_entry_write_instance,
                      CoverageGroupKey(answer == 'S' ? "" : c->coverage_contract, c->coverage_group));
     } else if (key == fkey::accept) {
       if (c->group_read_only) return key;
-      const int failed = check(s);
+      const int failed = coverage_group_entry_check(s);
       if (failed < 0) return key;
       start = failed > 0 ? failed : 1;
     }
@@ -291,7 +291,7 @@ GroupWrite write_group_and_link(GroupScreen& s) {
   rbcovgp_rec& g = c->coverage_group_row;
   TransactionScope rows;
   std::snprintf(g.key, sizeof g.key, "%s", CoverageGroupKey(c->coverage_contract, c->coverage_group));
-  const bool group_written = s.is_new ? FileWrite(rbcovgp_file, write_instance, &g, 1) != 0
+  const bool group_written = s.is_new ? FileWrite(rbcovgp_file, coverage_group_entry_write_instance, &g, 1) != 0
                                       : rewrite_contract_row(rbcovgp_file, std::string(g.key, 25).c_str(), &g);
   if (!group_written) {
     const bool taken = s.is_new && *Geterrcode() == dbstatus::duplicate;
@@ -305,7 +305,7 @@ GroupWrite write_group_and_link(GroupScreen& s) {
     std::snprintf(link.key, sizeof link.key, "%s", ContractCoverageKey(c->contract, c->coverage_group));
     std::snprintf(link.coverage_contract, sizeof link.coverage_contract, "%s",
                   fit_text(c->coverage_contract, keywidth::contract).c_str());
-    const bool written = s.link_new ? FileWrite(rbcontc_file, write_instance, &link, 1) != 0
+    const bool written = s.link_new ? FileWrite(rbcontc_file, coverage_group_entry_write_instance, &link, 1) != 0
                                     : rewrite_contract_row(rbcontc_file, std::string(link.key, 25).c_str(), &link);
     if (!written || !rows.commit()) {
       rows.fail("the contract's link to the coverage group could not be written");
@@ -321,7 +321,7 @@ GroupWrite write_group_and_link(GroupScreen& s) {
 
 // F9: the group (new under another code when its code is taken) and the
 // contract's link to it.
-void save(GroupScreen& s) {
+void coverage_group_entry_save(GroupScreen& s) {
   contract_maint_ctx* c = s.context;
   rbcovgp_rec& g = c->coverage_group_row;
   rbcontc_rec& link = c->contract_coverage_row;
@@ -423,8 +423,8 @@ void open_forms(GroupScreen& s, const char* form) {
   openform(s.form.c_str());
   if (s.form != group_form) closform(group_form);
   state.charges_form = s.form == group_form ? "explode_charges3" : s.form == mix_form ? "explode_charges" : "explode_charges2";
-  openform(activities_form);
-  openform(allowed_form);
+  openform(coverage_group_entry_activities_form);
+  openform(coverage_group_entry_allowed_form);
   s.lists.charges_form = state.charges_form;
   openform(state.charges_form.c_str());
   explode(s, "I");
@@ -439,8 +439,8 @@ void open_forms(GroupScreen& s, const char* form) {
 
 void close_forms(GroupScreen& s) {
   closform(group_module().charges_form.c_str());
-  closform(allowed_form);
-  closform(activities_form);
+  closform(coverage_group_entry_allowed_form);
+  closform(coverage_group_entry_activities_form);
   clearsub(s.form.c_str(), "description");
   usekey(s.form.c_str(), 0);
   if (s.own_form) closform(s.form.c_str());
@@ -456,7 +456,7 @@ void coverage_group_entry(const char* form, contract_maint_ctx* context) {
   open_forms(s, form);
   s.from_locked = !s.is_new && !context->group_read_only && !context->enquiry &&
                   group_in_use(context->coverage_contract, context->coverage_group, nullptr, 0);
-  NotesExistMark("N", s.form.c_str(), rbcovgp_file, write_instance,
+  NotesExistMark("N", s.form.c_str(), rbcovgp_file, coverage_group_entry_write_instance,
                  CoverageGroupKey(context->coverage_contract, context->coverage_group));
   int key = -1;
   while (key != fkey::accept && key != fkey::abandon && !context->lost) {
@@ -472,7 +472,7 @@ void coverage_group_entry(const char* form, contract_maint_ctx* context) {
   }
   int remembered = key;
   if (s.copied && group_module().answer[0] == 'P') key = fkey::accept;
-  if (key == fkey::accept && !context->group_read_only && !context->lost) save(s);
+  if (key == fkey::accept && !context->group_read_only && !context->lost) coverage_group_entry_save(s);
   if (context->enquiry && HowManyCharges("N", context->coverage_contract, context->coverage_group) == 0) {
     fpopmsg("no_charges", 0);
     remembered = fkey::abandon;

@@ -33,7 +33,7 @@
 namespace {
 
 constexpr const char* copy_form = "copy_coverage_group";
-constexpr int write_instance = 2;
+constexpr int group_copy_screen_write_instance = 2;
 
 // The texts of the copy form; they stay in place while the form shows them.
 struct CopyTexts {
@@ -41,7 +41,7 @@ struct CopyTexts {
   char prompt[41] = "", answer[2] = "", from_group[11] = "", from_contract[16] = "";
 };
 
-int bind(CopyTexts& t, bool with_contract, BoundFields& f) {
+int group_copy_screen_bind(CopyTexts& t, bool with_contract, BoundFields& f) {
   useform(copy_form);
   f = BoundFields{};
   f.add("covgp_description", t.group_description, "S40", 0, true);
@@ -57,7 +57,7 @@ int bind(CopyTexts& t, bool with_contract, BoundFields& f) {
 }
 
 // F2 on the group or the source contract; true when a choice was made.
-bool lookup(CopyTexts& t, const std::string& field) {
+bool group_copy_screen_lookup(CopyTexts& t, const std::string& field) {
   if (field == "from_coverage_group") {
     char contract[16] = "";
     if (!coverage_group_browse(t.from_group, t.from_contract, contract, "", 0, 0, 0)) return false;
@@ -122,12 +122,12 @@ int coverage_group_copy(contract_maint_ctx* context) {
                            {fkey::accept, fmsg("f_accept", 0)}};
     EntryKeysOffer(copy_form, keys);
     BoundFields fields;
-    const int count = bind(t, with_contract, fields);
+    const int count = group_copy_screen_bind(t, with_contract, fields);
     int key = newget(count, start, 1);
     start = *Getfieldnum() > 0 ? *Getfieldnum() : start;
     if (key == fkey::abandon) break;
     if (key == fkey::lookup) {
-      if (!lookup(t, fields.name(start))) continue;
+      if (!group_copy_screen_lookup(t, fields.name(start))) continue;
       key = fkey::accept;
     }
     if (key != fkey::accept) continue;
@@ -137,7 +137,7 @@ int coverage_group_copy(contract_maint_ctx* context) {
       start = std::max(1, getfieldno(failed.c_str(), 0));
       continue;
     }
-    newput(bind(t, with_contract, fields));
+    newput(group_copy_screen_bind(t, with_contract, fields));
     if (ConfirmReenter() != fkey::accept) continue;
     popup(fmsg("copy_coverage_group", 0), nullptr);
     copied = CoverageGroupCopy(t.from_contract, t.from_group, context->coverage_contract, context->coverage_group) != 0;
@@ -172,7 +172,7 @@ void private_group_copy(const char* form, contract_maint_ctx* context, int posit
     ContractCoverageDefaults(context->contract, context->coverage_group, &link, &context->coverage_group_row, form);
     std::snprintf(link.coverage_contract, sizeof link.coverage_contract, "%s",
                   fit_text(context->contract, keywidth::contract).c_str());
-    written = FileWrite(rbcontc_file, write_instance, &link, 1) != 0;
+    written = FileWrite(rbcontc_file, group_copy_screen_write_instance, &link, 1) != 0;
   }
   if (!written) {
     fpopmsg("cont_cg_not_written", trimmed_right(fit_text(context->coverage_group, 10)).c_str(), 0);

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr const char* activities_form = "explode_activities";
-constexpr const char* allowed_form = "explode_allowed_pcs";
+constexpr const char* group_lists_activities_form = "explode_activities";
+constexpr const char* group_lists_allowed_form = "explode_allowed_pcs";
 
 enum class Showing { charges, activities, allowed };
 
@@ -73,7 +73,7 @@ void charges_refresh(contract_maint_ctx* c, CoverageGroupLists* lists) {
 }
 
 void reopen(CoverageGroupLists* lists, bool open) {
-  for (const char* form : {lists->charges_form.c_str(), activities_form, allowed_form}) {
+  for (const char* form : {lists->charges_form.c_str(), group_lists_activities_form, group_lists_allowed_form}) {
     if (open)
       openform(form);
     else
@@ -142,8 +142,8 @@ int charges_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   if (key == fkey::f4 || key == fkey::accept) reopen(lists, true);
   if (!c->lost) {
     charges_refresh(c, lists);
-    ExplodeActivities(activities_form, c, &lists->activities, "R");
-    ExplodeAllowedPriceCategories(allowed_form, c, &lists->allowed, "R");
+    ExplodeActivities(group_lists_activities_form, c, &lists->activities, "R");
+    ExplodeAllowedPriceCategories(group_lists_allowed_form, c, &lists->allowed, "R");
   }
   return -1;
 }
@@ -166,11 +166,11 @@ void on_own_screen(CoverageGroupLists* lists, Action action) {
 int activities_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   SelectionList& list = lists->activities;
   const bool may_add = may_add_here(c);
-  usekey(activities_form, 0);
-  usekey(activities_form, fkey::f8, fmsg("f_charges", 0), 0);
-  if (writable(c) || has_allowed(c)) usekey(activities_form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);
-  if (writable(c)) usekey(activities_form, fkey::f5, fmsg("f_delete", 0), 0);
-  if (may_add) usekey(activities_form, fkey::f4, fmsg("f_add", 0), 0);
+  usekey(group_lists_activities_form, 0);
+  usekey(group_lists_activities_form, fkey::f8, fmsg("f_charges", 0), 0);
+  if (writable(c) || has_allowed(c)) usekey(group_lists_activities_form, fkey::f11, fmsg("f_allowed_pcs", 0), 0);
+  if (writable(c)) usekey(group_lists_activities_form, fkey::f5, fmsg("f_delete", 0), 0);
+  if (may_add) usekey(group_lists_activities_form, fkey::f4, fmsg("f_add", 0), 0);
   int key = fkey::f4;
   if (has_activities(c)) {
     ExplosionMenu(&list);
@@ -180,7 +180,7 @@ int activities_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   }
   if (key == fkey::abandon || key == fkey::f8 || key == fkey::f11) return key;
   if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
-    ExplodeActivities(activities_form, c, &list, "P");
+    ExplodeActivities(group_lists_activities_form, c, &list, "P");
     return -1;
   }
   const char* cell = has_activities(c) ? list.cells[list.current_row][0] : "";
@@ -199,7 +199,7 @@ int activities_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
     bell();
     return -1;
   }
-  if (!c->lost) ExplodeActivities(activities_form, c, &list, "R");
+  if (!c->lost) ExplodeActivities(group_lists_activities_form, c, &list, "R");
   return has_activities(c) ? -1 : fkey::f8;
 }
 
@@ -210,11 +210,11 @@ int activities_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
 int allowed_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   SelectionList& list = lists->allowed;
   const bool may_add = adds_allowed_by_hand(c);
-  usekey(allowed_form, 0);
-  usekey(allowed_form, fkey::f8, fmsg("f_charges", 0), 0);
-  if (writable(c)) usekey(allowed_form, fkey::f5, fmsg("f_delete", 0), 0);
-  if (writable(c) || has_activities(c)) usekey(allowed_form, fkey::lookup, fmsg("f_activities", 0), 0);
-  if (may_add) usekey(allowed_form, fkey::f4, fmsg("f_add", 0), 0);
+  usekey(group_lists_allowed_form, 0);
+  usekey(group_lists_allowed_form, fkey::f8, fmsg("f_charges", 0), 0);
+  if (writable(c)) usekey(group_lists_allowed_form, fkey::f5, fmsg("f_delete", 0), 0);
+  if (writable(c) || has_activities(c)) usekey(group_lists_allowed_form, fkey::lookup, fmsg("f_activities", 0), 0);
+  if (may_add) usekey(group_lists_allowed_form, fkey::f4, fmsg("f_add", 0), 0);
   int key = fkey::f4;
   if (has_allowed(c)) {
     ExplosionMenu(&list);
@@ -224,7 +224,7 @@ int allowed_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
   }
   if (key == fkey::abandon || key == fkey::f8 || key == fkey::lookup) return key;
   if (key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
-    ExplodeAllowedPriceCategories(allowed_form, c, &list, "P");
+    ExplodeAllowedPriceCategories(group_lists_allowed_form, c, &list, "P");
     return -1;
   }
   const char* cell = has_allowed(c) ? list.cells[list.current_row][0] : "";
@@ -240,7 +240,7 @@ int allowed_action(contract_maint_ctx* c, CoverageGroupLists* lists) {
     bell();
     return -1;
   }
-  if (!c->lost) ExplodeAllowedPriceCategories(allowed_form, c, &list, "R");
+  if (!c->lost) ExplodeAllowedPriceCategories(group_lists_allowed_form, c, &list, "R");
   return has_allowed(c) ? -1 : fkey::f8;
 }
 
@@ -258,5 +258,5 @@ void coverage_group_lists(contract_maint_ctx* context, CoverageGroupLists* lists
     if (key == fkey::lookup) showing = Showing::activities;
     if (key == fkey::f11) showing = Showing::allowed;
   }
-  for (const char* form : {lists->charges_form.c_str(), activities_form, allowed_form}) usekey(form, 0);
+  for (const char* form : {lists->charges_form.c_str(), group_lists_activities_form, group_lists_allowed_form}) usekey(form, 0);
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int group_rows_write_instance = 2;
 
 // Reads the row by its key with lock and deletes it; a missing row is no
 // failure, a storage error is.
@@ -29,8 +29,8 @@ bool delete_row(int file, const std::string& key) {
   char text[121];
   std::snprintf(text, sizeof text, "%s", key.c_str());
   Row row{};
-  if (!FileRead(file, write_instance, "D", 1, text, 1, &row, 0)) return *Geterrcode() == dbstatus::missing;
-  return FileDelete(file, write_instance) != 0;
+  if (!FileRead(file, group_rows_write_instance, "D", 1, text, 1, &row, 0)) return *Geterrcode() == dbstatus::missing;
+  return FileDelete(file, group_rows_write_instance) != 0;
 }
 
 // The keys a reader gives, gathered before any of them is deleted.
@@ -140,6 +140,6 @@ bool rewrite_contract_row(int file, const char* key, const void* row) {
   char text[121];
   std::snprintf(text, sizeof text, "%s", key);
   std::vector<char> stored(1024);
-  return FileRead(file, write_instance, "D", 1, text, 1, stored.data(), 0) &&
-         FileRewrite(file, write_instance, row) != 0;
+  return FileRead(file, group_rows_write_instance, "D", 1, text, 1, stored.data(), 0) &&
+         FileRewrite(file, group_rows_write_instance, row) != 0;
 }

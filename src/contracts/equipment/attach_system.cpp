@@ -45,7 +45,7 @@ char* created_system() {
   return system;
 }
 
-int field(const char* name) { return getfieldno(name, 0); }
+int attach_system_field(const char* name) { return getfieldno(name, 0); }
 
 // The system maintained under application "rb" "system_entry" (or
 // "system_enquiry"), with got-key 8.
@@ -135,33 +135,33 @@ int attach_check(contract_maint_ctx* context) {
   const bool exists = system_exists(context->system, &system);
   if (exists && system.system_status[0] == 'T') {
     fpopmsg("no_comp_usage", 0);
-    return field("serial_number");
+    return attach_system_field("serial_number");
   }
   rbcontu_rec user{};
   if (!FileGetRow(rbcontu_file, 1, AuthUserKey(context->contract, context->customer), &user, nullptr, 0, 0)) {
     fpopmsg("user_not_authorised", context->customer, 0);
-    return field("customer");
+    return attach_system_field("customer");
   }
   rbcontc_rec group{};
   if (!FileGetRow(rbcontc_file, 1, ContractCoverageKey(context->contract, context->coverage_group), &group, nullptr,
                   0, 0)) {
     fpopmsg("invalid_cov_group", context->coverage_group, 0);
-    return field("coverage_group");
+    return attach_system_field("coverage_group");
   }
   std::snprintf(context->coverage_contract, sizeof context->coverage_contract, "%s", group.coverage_contract);
   const std::string customer_currency = CustomerCurrency(context->customer, 0);
   const std::string group_currency = CoverageGroupCurrency(context->coverage_contract, context->coverage_group, 0);
   if (fit_text(customer_currency.c_str(), 3) != fit_text(group_currency.c_str(), 3)) {
     fpopmsg("currencies_mismatch", customer_currency.c_str(), group_currency.c_str(), 0);
-    return field("customer");
+    return attach_system_field("customer");
   }
   if (blank_text(context->system, w::system)) {
     fpopmsg("sys_no_blank", 0);
-    return field("system_number");
+    return attach_system_field("system_number");
   }
-  if (attached_elsewhere(context) && WarningF1F9("sys_already_attached")) return field("system_number");
+  if (attached_elsewhere(context) && WarningF1F9("sys_already_attached")) return attach_system_field("system_number");
   if (!blank_text(context->price_category, w::category) && allowed_category_check(context, 0) != 1)
-    return field("price_category");
+    return attach_system_field("price_category");
   return -1;
 }
 

@@ -25,9 +25,9 @@ namespace w = keywidth;
 
 namespace {
 
-std::string key_part(const char* key, int offset, int width) { return fit_text(std::string(key + offset, width).c_str(), width); }
+std::string covered_checks_key_part(const char* key, int offset, int width) { return fit_text(std::string(key + offset, width).c_str(), width); }
 
-bool refused(const char* message) {
+bool covered_checks_refused(const char* message) {
   fpopmsg(message, 0);
   return true;
 }
@@ -40,29 +40,29 @@ bool component_row(const char* system, const char* component, rbincom_rec* row) 
 // The checks of deleting one component's covered row.
 bool component_refused(const contract_maint_ctx* context) {
   if (!NoActualCharges(context, context->customer, context->coverage_group, context->system, context->component, 1))
-    return refused("nd_actual_charges");
+    return covered_checks_refused("nd_actual_charges");
   rbincom_rec component{};
   if (component_row(context->system, context->component, &component) &&
       UsageHistoryBlocksDelete(context, context->customer, context->coverage_group, context->system,
                                context->component, component.model_number))
-    return refused("nd_usage");
+    return covered_checks_refused("nd_usage");
   return false;
 }
 
 // The checks of deleting the covered row of a whole system.
 bool system_refused(const contract_maint_ctx* context) {
   if (!NoActualCharges(context, context->customer, context->coverage_group, context->system, "", 1))
-    return refused("nd_actual_charges");
+    return covered_checks_refused("nd_actual_charges");
   if (HowManyEquipment("M", context->contract, context->customer, context->coverage_group, context->system) >= 2)
-    return refused("nd_covered_component");
+    return covered_checks_refused("nd_covered_component");
   rbincom_rec component{};
   int first = 1;
   while (ComponentNext(3, context->system, &component, &first)) {
-    const std::string number = key_part(component.key, w::system, w::component);
+    const std::string number = covered_checks_key_part(component.key, w::system, w::component);
     if (UsageHistoryBlocksDelete(context, context->customer, context->coverage_group, context->system,
                                  number.c_str(), component.model_number)) {
       first = 1;
-      return refused("nd_usage");
+      return covered_checks_refused("nd_usage");
     }
   }
   return false;
@@ -71,13 +71,13 @@ bool system_refused(const contract_maint_ctx* context) {
 }  // namespace
 
 int CoveredEquipmentChargeLimits(const rbcoveq_rec* row) {
-  const std::string contract = key_part(row->key, 0, w::contract);
-  const std::string group = key_part(row->key, 23, w::group);
+  const std::string contract = covered_checks_key_part(row->key, 0, w::contract);
+  const std::string group = covered_checks_key_part(row->key, 23, w::group);
   rbcharg_rec charge{};
   int first = 1;
   while (ChargeNext(3, contract.c_str(), group.c_str(), &charge, &first)) {
     if (fit_text(charge.usage_type, w::usage_type) != fit_text(row->usage_type, w::usage_type)) continue;
-    const std::string number = key_part(charge.key, 25, w::charge);
+    const std::string number = covered_checks_key_part(charge.key, 25, w::charge);
     if (row->minimum_quantity != 0 && charge.maximum_quantity != 0 &&
         row->minimum_quantity > charge.maximum_quantity) {
       fpopmsg("gt_charge_max", number.c_str(), 0);
@@ -104,7 +104,7 @@ int UsageHistoryBlocksDelete(const contract_maint_ctx* context, const char* cust
   rbausm_rec meter{};
   int first = 1;
   while (ModelUsageNext(3, model, &meter, &first)) {
-    const std::string usage_type = key_part(meter.key, w::model, w::usage_type);
+    const std::string usage_type = covered_checks_key_part(meter.key, w::model, w::usage_type);
     rbutype_rec type{};
     if (!FileGetRow(rbutype_file, 1, usage_type.c_str(), &type, nullptr, 0, 0)) continue;
     const std::string against = upper_text(type.record_against);

@@ -42,7 +42,7 @@
 namespace {
 
 constexpr const char* entry_form = "enter_covered_equip";
-constexpr int write_instance = 2;
+constexpr int covered_entry_write_instance = 2;
 
 struct CoveredSession {
   contract_maint_ctx* context;
@@ -100,7 +100,7 @@ int covered_equipment_fields_bind(CoveredSession& s) {
   return s.bound.count();
 }
 
-void pick_unit(char* unit_text) {
+void covered_entry_pick_unit(char* unit_text) {
   char code[4] = "";
   if (PeriodUnitPick(code, 0)) std::snprintf(unit_text, 79, "%s", PeriodUnitText(code));
 }
@@ -111,9 +111,9 @@ void covered_equipment_lookup(CoveredSession& s) {
   if (name == "price_category" && !s.charged) {
     allowed_category_browse(c->coverage_contract, c->coverage_group, s.row.price_category);
   } else if (name == "buy_period_mess") {
-    pick_unit(s.texts.buy_period.unit);
+    covered_entry_pick_unit(s.texts.buy_period.unit);
   } else if (name == "price_unit_mess") {
-    pick_unit(s.texts.price_term.unit);
+    covered_entry_pick_unit(s.texts.price_term.unit);
   } else if (name == "buy_usage_type") {
     usage_type_browse(s.row.buy_usage_type);
   } else if (name == "usage_type") {
@@ -132,7 +132,7 @@ void covered_equipment_lookup(CoveredSession& s) {
 int covered_equipment_field_loop(CoveredSession& s) {
   contract_maint_ctx* c = s.context;
   const std::string key_text = item_key(c);
-  NotesExistMark("N", entry_form, rbcoveq_file, write_instance, key_text.c_str());
+  NotesExistMark("N", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
   int start = 1;
   for (;;) {
     const EntryKeys keys = covered_equipment_keys(s);
@@ -151,7 +151,7 @@ int covered_equipment_field_loop(CoveredSession& s) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, c->customer, c->coverage_group, "", "",
                             c->system, c->component);
     } else if (key == fkey::f14) {
-      NotesExistMark("A", entry_form, rbcoveq_file, write_instance, key_text.c_str());
+      NotesExistMark("A", entry_form, rbcoveq_file, covered_entry_write_instance, key_text.c_str());
     } else if (key == fkey::accept) {
       const int failed = covered_equipment_validate(c, &s.row, &s.texts, !s.exists, s.charged);
       if (failed < 0) return key;
@@ -167,7 +167,7 @@ bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& r
   TransactionScope rows;
   bool written = true;
   for (const rbuhist_rec& reading : readings)
-    if (written && !FileWrite(rbuhist_file, write_instance, &reading, 0)) {
+    if (written && !FileWrite(rbuhist_file, covered_entry_write_instance, &reading, 0)) {
       fpopmsg("error_writing_rbuh", 0);
       written = false;
     }
@@ -176,7 +176,7 @@ bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& r
   bool new_section = false;
   if (written && !FileGetRow(rbconts_file, 1, section_key.c_str(), &section, nullptr, 0, 0)) {
     SectionDefaults(c->contract, c->customer, c->coverage_group, &section, "enter_live_section");
-    written = FileWrite(rbconts_file, write_instance, &section, 0) != 0;
+    written = FileWrite(rbconts_file, covered_entry_write_instance, &section, 0) != 0;
     new_section = written;
   }
   if (written) {
@@ -184,10 +184,10 @@ bool covered_equipment_save(CoveredSession& s, const std::vector<rbuhist_rec>& r
       char key[121];
       std::snprintf(key, sizeof key, "%s", item_key(c).c_str());
       rbcoveq_rec stored{};
-      written = FileRead(rbcoveq_file, write_instance, "D", 1, key, 1, &stored, 0) &&
-                FileRewrite(rbcoveq_file, write_instance, &s.row);
+      written = FileRead(rbcoveq_file, covered_entry_write_instance, "D", 1, key, 1, &stored, 0) &&
+                FileRewrite(rbcoveq_file, covered_entry_write_instance, &s.row);
     } else {
-      written = FileWrite(rbcoveq_file, write_instance, &s.row, 0) != 0;
+      written = FileWrite(rbcoveq_file, covered_entry_write_instance, &s.row, 0) != 0;
     }
   }
   if (!written || !rows.commit()) {

@@ -11,7 +11,7 @@
 namespace {
 
 template <std::size_t N>
-void put(char (&text)[N], const char* value) {
+void covered_texts_put(char (&text)[N], const char* value) {
   std::snprintf(text, N, "%s", value);
 }
 
@@ -20,7 +20,7 @@ template <std::size_t N>
 void figure(char (&text)[N], const char* format, double value, int blank_zero) {
   std::string shown = FormatBlankZero(format, value, blank_zero);
   shown.erase(shown.find_last_not_of(' ') == std::string::npos ? 0 : shown.find_last_not_of(' ') + 1);
-  put(text, shown.c_str());
+  covered_texts_put(text, shown.c_str());
 }
 
 }  // namespace
@@ -29,8 +29,8 @@ void covered_equipment_display(const rbcoveq_rec* row, covered_equipment_texts* 
   DayToText(row->coverage_start, texts->coverage_start);
   DayToText(row->coverage_end, texts->coverage_end);
   if (!new_row) {
-    put(texts->buy_period.unit, PeriodUnitText(row->buy_period.unit));
-    put(texts->price_term.unit, PeriodUnitText(row->price_term.unit));
+    covered_texts_put(texts->buy_period.unit, PeriodUnitText(row->buy_period.unit));
+    covered_texts_put(texts->price_term.unit, PeriodUnitText(row->price_term.unit));
   }
   figure(texts->discount_percent, PercentFormat(), row->discount_percent, row->discount_blank[0] != 'N');
   figure(texts->buy_period.count, CountFormat(), row->buy_period.count, 1);

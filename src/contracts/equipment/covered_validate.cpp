@@ -33,9 +33,9 @@ namespace w = keywidth;
 
 namespace {
 
-int field(const char* name) { return getfieldno(name, 0); }
+int covered_validate_field(const char* name) { return getfieldno(name, 0); }
 
-std::string part(const char* key, int at, int width) { return fit_text(key + at, width); }
+std::string covered_validate_part(const char* key, int at, int width) { return fit_text(key + at, width); }
 
 // The charges of the group whose usage is pooled, while an actual charge
 // of the contract, customer and group exists; whether their periods differ.
@@ -58,7 +58,7 @@ std::vector<PooledCharge> pooled_charges(const contract_maint_ctx* context, bool
   int first = 1;
   while (ChargeNext(3, context->coverage_contract, context->coverage_group, &row, &first)) {
     if (row.pool_usage[0] != 'Y') continue;
-    charges.push_back({part(row.key, 25, w::charge), fit_text(row.def_price_category, w::category), row.charge_period});
+    charges.push_back({covered_validate_part(row.key, 25, w::charge), fit_text(row.def_price_category, w::category), row.charge_period});
     if (!blank_text(row.price_period.unit, 3) && period_differs(row.price_period, row.charge_period))
       *differing = true;
   }
@@ -85,14 +85,14 @@ int bill_to_check(const contract_maint_ctx* context, const rbcoveq_rec* row) {
   if (blank_text(row->bill_to, 8)) return -1;
   if (UsingDA0555() && !slcustz_absent(row->bill_to)) {
     fpopmsg("not_auth_cust", row->bill_to, 0);
-    return field("bill_to");
+    return covered_validate_field("bill_to");
   }
   const std::string bill_to_currency = CustomerCurrency(row->bill_to, -1);
-  if (*Geterrcode() < 0) return field("bill_to");
+  if (*Geterrcode() < 0) return covered_validate_field("bill_to");
   const std::string currency = CustomerCurrency(context->customer, 0);
   if (bill_to_currency != currency) {
     fpopmsg("bill_to_diff_curr", currency.c_str(), bill_to_currency.c_str(), 0);
-    return field("bill_to");
+    return covered_validate_field("bill_to");
   }
   return -1;
 }
@@ -101,35 +101,35 @@ int bill_to_check(const contract_maint_ctx* context, const rbcoveq_rec* row) {
 int numbers_check(rbcoveq_rec* row, covered_equipment_texts* texts) {
   if (!AmountCheck(texts->discount_percent, &row->discount_percent, PercentDecimals(), 2 | 8 | 16,
                    "discount_percent"))
-    return field("discount_percent");
+    return covered_validate_field("discount_percent");
   if (const int failed = PeriodCheck("buy_period", "buy_period_mess", texts->buy_period.count, &row->buy_period.count,
                                      texts->buy_period.unit, row->buy_period.unit, 2))
     return failed;
-  if (!usage_type_check(row->buy_usage_type, 2, nullptr)) return field("buy_usage_type");
+  if (!usage_type_check(row->buy_usage_type, 2, nullptr)) return covered_validate_field("buy_usage_type");
   if (!AmountCheck(texts->buy_usage, &row->buy_usage, UsageTypeDecimals(row->buy_usage_type), 2 | 8, "buy_usage"))
-    return field("buy_usage");
+    return covered_validate_field("buy_usage");
   if (const int failed = PeriodCheck("price_term", "price_unit_mess", texts->price_term.count, &row->price_term.count,
                                      texts->price_term.unit, row->price_term.unit, 2))
     return failed;
   if (!AmountCheck(texts->number_of_periods, &row->number_of_periods, 0, 2, "number_of_periods"))
-    return field("number_of_periods");
+    return covered_validate_field("number_of_periods");
   if (row->number_of_periods > 0 && blank_text(row->price_term.unit, 3)) {
     fpopmsg("no_guarantee_period", 0);
-    return field("number_of_periods");
+    return covered_validate_field("number_of_periods");
   }
-  if (!usage_type_check(row->usage_type, 2, nullptr)) return field("usage_type");
+  if (!usage_type_check(row->usage_type, 2, nullptr)) return covered_validate_field("usage_type");
   const int decimals = UsageTypeDecimals(row->usage_type);
   if (!AmountCheck(texts->minimum_quantity, &row->minimum_quantity, decimals, 2 | 8, "minimum_quantity"))
-    return field("minimum_quantity");
+    return covered_validate_field("minimum_quantity");
   if (!AmountCheck(texts->maximum_quantity, &row->maximum_quantity, decimals, 2 | 8, "maximum_quantity"))
-    return field("maximum_quantity");
+    return covered_validate_field("maximum_quantity");
   if (row->maximum_quantity > 0 && row->maximum_quantity < row->minimum_quantity) {
     fpopmsg("min_greater_max", 0);
-    return field("minimum_quantity");
+    return covered_validate_field("minimum_quantity");
   }
   if ((row->minimum_quantity > 0 || row->maximum_quantity > 0) && blank_text(row->usage_type, 10)) {
     fpopmsg("ut_blank", 0);
-    return field("usage_type");
+    return covered_validate_field("usage_type");
   }
   return -1;
 }
@@ -152,16 +152,16 @@ int coverage_dates_check(int new_row, const contract_maint_ctx* context, const r
   coverage_bounds(context, &lower, &upper);
   if (row->coverage_start && row->coverage_start < lower) {
     fpopmsg("start_too_early", date_text(lower).c_str(), 0);
-    return field("coverage_start");
+    return covered_validate_field("coverage_start");
   }
   if (upper && row->coverage_end > upper) {
     fpopmsg("end_too_late", date_text(upper).c_str(), 0);
-    return field("coverage_end");
+    return covered_validate_field("coverage_end");
   }
   if (new_row) return -1;
   rbcoveq_rec stored{};
   if (!FileGetRow(rbcoveq_file, 1, std::string(row->key, 53).c_str(), &stored, nullptr, 0, 0)) return -1;
-  const std::string system = part(row->key, 33, w::system), component = part(row->key, 43, w::component);
+  const std::string system = covered_validate_part(row->key, 33, w::system), component = covered_validate_part(row->key, 43, w::component);
   const auto charged = [&] {
     return item_charges_exist(context->contract, context->customer, context->coverage_group, system.c_str(),
                               component.c_str());
@@ -170,7 +170,7 @@ int coverage_dates_check(int new_row, const contract_maint_ctx* context, const r
   const long new_start = row->coverage_start ? row->coverage_start : lower;
   if (old_start != new_start && charged()) {
     fpopmsg("charges_raised", 0);
-    return field("coverage_start");
+    return covered_validate_field("coverage_start");
   }
   const long old_end = stored.coverage_end ? stored.coverage_end : upper;
   const long new_end = row->coverage_end ? row->coverage_end : upper;
@@ -179,7 +179,7 @@ int coverage_dates_check(int new_row, const contract_maint_ctx* context, const r
                                           system.c_str(), component.c_str());
     if (latest > new_end) {
       fpopmsg("end_before_latest", date_text(latest).c_str(), 0);
-      return field("coverage_end");
+      return covered_validate_field("coverage_end");
     }
   }
   return -1;
@@ -215,23 +215,23 @@ int pooled_start_check(const contract_maint_ctx* context, const rbcoveq_rec* row
   const long start = row->coverage_start ? row->coverage_start : lower;
   if (earliest <= start) return -1;
   fpopmsg("pooled_date_early", date_text(start).c_str(), date_text(earliest).c_str(), 0);
-  return field("coverage_start");
+  return covered_validate_field("coverage_start");
 }
 
 int covered_equipment_validate(contract_maint_ctx* context, rbcoveq_rec* row, covered_equipment_texts* texts,
                                int new_row, int start_display_only) {
   std::snprintf(context->price_category, sizeof context->price_category, "%s", row->price_category);
   if (!blank_text(row->price_category, w::category) && allowed_category_check(context, 0) != 1)
-    return field("price_category");
+    return covered_validate_field("price_category");
   row->coverage_start = TextToDay(texts->coverage_start);
   row->coverage_end = TextToDay(texts->coverage_end);
   int focus = 0;
   if (!valid_date_range(row->coverage_start, row->coverage_end, "", start_display_only ? "coverage_end" : "coverage_start",
                         &focus, 0))
-    return focus ? focus : field("coverage_end");
+    return focus ? focus : covered_validate_field("coverage_end");
   if (const int failed = numbers_check(row, texts); failed >= 0) return failed;
-  if (!narrative_check("027", row->territory, 1, 1)) return field("territory");
-  if (!narrative_check("034", row->district, 1, 1)) return field("district");
+  if (!narrative_check("027", row->territory, 1, 1)) return covered_validate_field("territory");
+  if (!narrative_check("034", row->district, 1, 1)) return covered_validate_field("district");
   if ((row->minimum_quantity == 0) != (row->maximum_quantity == 0))
     if (const int failed = CoveredEquipmentChargeLimits(row); failed > 0) return failed;
   if (const int failed = coverage_dates_check(new_row, context, row); failed >= 0) return failed;

@@ -12,13 +12,13 @@
 #include "src/datafile/directory/table_directory.h"
 
 namespace {
-constexpr int write_instance = 2;
+constexpr int edited_rows_write_instance = 2;
 }  // namespace
 
 EditedRead EditedRowRead(int file, const char* key, void* row, const char* failed_message, const char* text) {
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key);
-  if (FileRead(file, write_instance, "D", 1, read_key, 0, row, 0)) return EditedRead::found;
+  if (FileRead(file, edited_rows_write_instance, "D", 1, read_key, 0, row, 0)) return EditedRead::found;
   if (*Geterrcode() == -2) return EditedRead::missing;
   fpopmsg(failed_message, text, 0);
   return EditedRead::failed;
@@ -27,7 +27,7 @@ EditedRead EditedRowRead(int file, const char* key, void* row, const char* faile
 bool RowToDelete(int file, const char* key, void* row, bool lock) {
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key);
-  const int instance = lock ? write_instance : 1;
+  const int instance = lock ? edited_rows_write_instance : 1;
   if (FileRead(file, instance, "D", 1, read_key, lock ? 1 : 0, row, 0)) return true;
   if (*Geterrcode() == dbstatus::locked)
     fpopmsg("record_held", 0);
@@ -38,7 +38,7 @@ bool RowToDelete(int file, const char* key, void* row, bool lock) {
 
 bool EditedRowWrite(int file, const void* row, bool is_new, const char* failed_message, const char* text) {
   const bool written =
-      is_new ? FileWrite(file, write_instance, row, 1) != 0 : FileRewrite(file, write_instance, row) != 0;
+      is_new ? FileWrite(file, edited_rows_write_instance, row, 1) != 0 : FileRewrite(file, edited_rows_write_instance, row) != 0;
   if (!written) fpopmsg(failed_message, text, 0);
   return written;
 }

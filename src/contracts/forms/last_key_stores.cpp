@@ -14,7 +14,7 @@ void invalid_parameter(const char* routine) {
   poplist(text.c_str(), 0);
 }
 
-bool is(const char* action, char letter) { return action && action[0] == letter && action[1] == '\0'; }
+bool last_key_stores_is(const char* action, char letter) { return action && action[0] == letter && action[1] == '\0'; }
 
 template <int Width, int Slots>
 class KeyStore {
@@ -23,7 +23,7 @@ class KeyStore {
 
   int act(char* key, const char* action, int number, int* sequence) {
     const bool slot_valid = number >= 0 && number < Slots;
-    if (is(action, 'S')) {
+    if (last_key_stores_is(action, 'S')) {
       const int count = LastKeyCount("N");
       for (Slot& slot : slots_) {
         std::snprintf(slot.key, sizeof slot.key, "%s", key ? key : "");
@@ -32,7 +32,7 @@ class KeyStore {
       }
       return 0;
     }
-    if (is(action, 'F') && slot_valid) {
+    if (last_key_stores_is(action, 'F') && slot_valid) {
       const Slot& slot = slots_[number];
       if (key) std::strcpy(key, slot.key);
       if (sequence) *sequence = slot.sequence;
@@ -40,7 +40,7 @@ class KeyStore {
       clear_from(number);
       return mark;
     }
-    if (is(action, 'I') && slot_valid) {
+    if (last_key_stores_is(action, 'I') && slot_valid) {
       clear_from(number);
       if (number == 0) LastKeyCount("I");
       return 0;
@@ -68,9 +68,9 @@ class KeyStore {
 
 int LastKeyCount(const char* action) {
   static int counter = 0;
-  if (is(action, 'I'))
+  if (last_key_stores_is(action, 'I'))
     counter = 0;
-  else if (is(action, 'N'))
+  else if (last_key_stores_is(action, 'N'))
     ++counter;
   else
     invalid_parameter("LastKeyCount");
@@ -98,9 +98,9 @@ KEY_STORE(RBICKeyStore, 20, 3)
 
 void CustomerStore(char* customer, const char* action) {
   static char stored[9] = "";
-  if (is(action, 'F'))
+  if (last_key_stores_is(action, 'F'))
     std::strcpy(customer, stored);
-  else if (is(action, 'S'))
+  else if (last_key_stores_is(action, 'S'))
     std::snprintf(stored, sizeof stored, "%s", customer ? customer : "");
   else
     invalid_parameter("CustomerStore");

@@ -40,7 +40,7 @@ void wait_for_f9() {
 }
 
 // Binds one field of the block and moves the number on.
-void bind(int* field_no, const std::string& name, int occurrence, char* buffer, const char* format) {
+void customer_windows_bind(int* field_no, const std::string& name, int occurrence, char* buffer, const char* format) {
   AccessScreen(bindkind::display, nullptr, nullptr, (*field_no)++, name.c_str(), occurrence, buffer, format, 0, 0);
 }
 
@@ -68,19 +68,19 @@ int customer_block_show(const char* form, const char* prefix, const char* custom
   const bool short_address =
       std::strcmp(form, "enter_contract_head2") == 0 || std::strcmp(form, "contract_detail") == 0;
   int field_no = 1;
-  bind(&field_no, name, 0, code, "S8");
-  bind(&field_no, name + "_name", 0, row.name, "S32");
+  customer_windows_bind(&field_no, name, 0, code, "S8");
+  customer_windows_bind(&field_no, name + "_name", 0, row.name, "S32");
   char* lines[5] = {row.address[0], row.address[1], row.address[2], row.address[3], row.postcode};
   for (int line = 1; line <= 5; ++line)
-    if (!short_address || line == 1 || line == 5) bind(&field_no, name + "_address", line, lines[line - 1], "S32");
-  bind(&field_no, name + "_telephone", 0, row.telephone, "S32");
-  bind(&field_no, name + "_fax", 0, row.fax, "S30");
-  bind(&field_no, name + "_currency", 0, row.currency, "S3");
-  bind(&field_no, name + "_language", 0, row.language_code, narrative_format("001"));
-  bind(&field_no, name + "_reg_no", 0, row.registration, "S16");
-  bind(&field_no, name + "_exempt", 0, row.vat_exemption_no, "S16");
-  bind(&field_no, name + "_vat_ind", 0, row.vat_code, "S1");
-  bind(&field_no, name + "_vat_type", 0, row.tax_class, narrative_format("006"));
+    if (!short_address || line == 1 || line == 5) customer_windows_bind(&field_no, name + "_address", line, lines[line - 1], "S32");
+  customer_windows_bind(&field_no, name + "_telephone", 0, row.telephone, "S32");
+  customer_windows_bind(&field_no, name + "_fax", 0, row.fax, "S30");
+  customer_windows_bind(&field_no, name + "_currency", 0, row.currency, "S3");
+  customer_windows_bind(&field_no, name + "_language", 0, row.language_code, narrative_format("001"));
+  customer_windows_bind(&field_no, name + "_reg_no", 0, row.registration, "S16");
+  customer_windows_bind(&field_no, name + "_exempt", 0, row.vat_exemption_no, "S16");
+  customer_windows_bind(&field_no, name + "_vat_ind", 0, row.vat_code, "S1");
+  customer_windows_bind(&field_no, name + "_vat_type", 0, row.tax_class, narrative_format("006"));
   newput(field_no - 1);
   return found ? 1 : 0;
 }

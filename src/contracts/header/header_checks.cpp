@@ -33,7 +33,7 @@
 
 namespace {
 
-int field(const char* name) { return getfieldno(name, 0); }
+int header_checks_field(const char* name) { return getfieldno(name, 0); }
 
 // The customer's row, looked up as the file layer reports a missing one.
 bool customer_row(const char* customer, slcust_rec* row) {
@@ -51,21 +51,21 @@ struct NarrativeField {
 int parties_check(rbconth_rec* header, std::string* currency) {
   if (UsingDA0555() && !slcustz_absent(header->customer)) {
     fpopmsg("not_auth_cust", header->customer, 0);
-    return field("customer");
+    return header_checks_field("customer");
   }
   slcust_rec customer{};
-  if (!customer_row(header->customer, &customer)) return field("customer");
+  if (!customer_row(header->customer, &customer)) return header_checks_field("customer");
   *currency = fit_text(customer.currency, 3);
   if (blank_text(header->default_bill_to, 8)) return -1;
   if (UsingDA0555() && !slcustz_absent(header->default_bill_to)) {
     fpopmsg("not_auth_cust", header->default_bill_to, 0);
-    return field("default_bill_to");
+    return header_checks_field("default_bill_to");
   }
   slcust_rec bill_to{};
-  if (!customer_row(header->default_bill_to, &bill_to)) return field("default_bill_to");
+  if (!customer_row(header->default_bill_to, &bill_to)) return header_checks_field("default_bill_to");
   if (fit_text(bill_to.currency, 3) != *currency) {
     fpopmsg("bill_to_diff_curr", currency->c_str(), bill_to.currency, 0);
-    return field("default_bill_to");
+    return header_checks_field("default_bill_to");
   }
   return -1;
 }
@@ -74,11 +74,11 @@ int dates_and_term_check(rbconth_rec* header, contract_header_texts* texts, cont
   contract_header_dates_take(dates, header);
   if (header->effective_from == 0) {
     fpopmsg("not_entered", fmsg("effective_from", 0), 0);
-    return field("effective_from");
+    return header_checks_field("effective_from");
   }
   int focus = 0;
   if (!valid_date_range(header->effective_from, header->effective_to, "", "effective_from", &focus, 0))
-    return focus ? focus : field("effective_to");
+    return focus ? focus : header_checks_field("effective_to");
   if (const int failed = PeriodCheck("effective_term", "effective_unit_mess", texts->effective_term,
                                      &header->effective_term.count, texts->effective_term_unit,
                                      header->effective_term.unit, 6))
@@ -97,35 +97,35 @@ int dates_and_term_check(rbconth_rec* header, contract_header_texts* texts, cont
 
 int status_check(rbconth_rec* header, int new_contract, const char* entry_status) {
   if (!getfieldno("contract_status", 0)) return -1;  // a terminated contract keeps its status
-  if (!CharCheck("AST", header->contract_status[0], "contract_status", 0)) return field("contract_status");
+  if (!CharCheck("AST", header->contract_status[0], "contract_status", 0)) return header_checks_field("contract_status");
   const bool changed = new_contract || !entry_status || entry_status[0] != header->contract_status[0];
-  if (header->contract_status[0] == 'T' && changed && WarningF1F9("status_set_to_T")) return field("contract_status");
+  if (header->contract_status[0] == 'T' && changed && WarningF1F9("status_set_to_T")) return header_checks_field("contract_status");
   const char* type = header->contract_status[0] == 'A' ? "046" : header->contract_status[0] == 'S' ? "029" : "035";
-  if (!narrative_check(type, header->status_reason, 1, 0)) return field("status_reason");
+  if (!narrative_check(type, header->status_reason, 1, 0)) return header_checks_field("status_reason");
   return -1;
 }
 
-int codes_check(rbconth_rec* header) {
+int header_checks_codes_check(rbconth_rec* header) {
   if (!blank_text(header->gl_rule_code, 10)) {
     rbgar_rec rule{};
     if (!FileGetRow(rbgar_file, 1, fit_text(header->gl_rule_code, 10).c_str(), &rule, nullptr, -1, 0))
-      return field("gl_rule_code");
+      return header_checks_field("gl_rule_code");
   }
   const NarrativeField narratives[] = {{"department", "025", header->department},
                                        {"territory", "027", header->territory},
                                        {"district", "034", header->district},
                                        {"administrator", "026", header->administrator}};
   for (const NarrativeField& n : narratives)
-    if (!narrative_check(n.type, n.code, 1, 1)) return field(n.name);
-  if (!YesNoCheck(header->estimates_allowed, "estimates_allowed", 0)) return field("estimates_allowed");
-  if (!YesNoCheck(header->price_up_allowed, "price_up_allowed", 0)) return field("price_up_allowed");
+    if (!narrative_check(n.type, n.code, 1, 1)) return header_checks_field(n.name);
+  if (!YesNoCheck(header->estimates_allowed, "estimates_allowed", 0)) return header_checks_field("estimates_allowed");
+  if (!YesNoCheck(header->price_up_allowed, "price_up_allowed", 0)) return header_checks_field("price_up_allowed");
   return -1;
 }
 
 int renewal_check(rbconth_rec* header, contract_header_texts* texts) {
   if (!AmountCheck(texts->discount_percent, &header->discount_percent, PercentDecimals(), 26, "discount_percent"))
-    return field("discount_percent");
-  if (!CharCheck("AM", header->renewal_method[0], "renewal_method", 2)) return field("renewal_method");
+    return header_checks_field("discount_percent");
+  if (!CharCheck("AM", header->renewal_method[0], "renewal_method", 2)) return header_checks_field("renewal_method");
   const int term_options = header->renewal_method[0] == 'A' ? 4 : 6;
   if (const int failed = PeriodCheck("renewal_term", "renewal_term_mess", texts->renewal_term,
                                      &header->renewal_term.count, texts->renewal_term_unit,
@@ -142,14 +142,14 @@ int currency_check(const rbconth_rec* header, const std::string& customer_curren
   if (blank_text(header->currency, 3)) return -1;
   if (!currency_exists(header->currency)) {
     fpopmsg("currency_invalid", header->currency, 0);
-    return field("currency");
+    return header_checks_field("currency");
   }
   const std::string wanted = blank_text(customer_currency.c_str(), 3)
                                  ? fit_text(SysKeyValue("BASECURR", "01"), 3)
                                  : customer_currency;
   if (fit_text(header->currency, 3) != wanted) {
     fpopmsg("customer_diff_curr", customer_currency.c_str(), header->currency, 0);
-    return field("currency");
+    return header_checks_field("currency");
   }
   return -1;
 }
@@ -159,7 +159,7 @@ int letter_check(const rbconth_rec* header) {
   if (fit_text(header->letter_code, 10) == none || blank_text(header->letter_code, 10)) return -1;
   rbrlett_rec letter{};
   if (!FileGetRow(rbrlett_file, 1, fit_text(header->letter_code, 10).c_str(), &letter, nullptr, -1, 0))
-    return field("letter_code");
+    return header_checks_field("letter_code");
   return -1;
 }
 
@@ -226,7 +226,7 @@ int contract_header_validate(int new_contract, contract_maint_ctx* context, rbco
   int failed = parties_check(header, &customer_currency);
   if (failed == -1) failed = dates_and_term_check(header, texts, dates);
   if (failed == -1) failed = status_check(header, new_contract, entry_status);
-  if (failed == -1) failed = codes_check(header);
+  if (failed == -1) failed = header_checks_codes_check(header);
   if (failed == -1) failed = renewal_check(header, texts);
   if (failed == -1) failed = currency_check(header, customer_currency);
   if (failed == -1) {
@@ -237,7 +237,7 @@ int contract_header_validate(int new_contract, contract_maint_ctx* context, rbco
   if (failed == -1) failed = letter_check(header);
   if (failed != -1 || new_contract) return failed;
   char name[21] = "";
-  return contract_dates_check(header, name) ? -1 : field(name);
+  return contract_dates_check(header, name) ? -1 : header_checks_field(name);
 }
 
 void bill_to_precedence(const contract_maint_ctx* context, const rbcontu_rec* user, const rbconts_rec* section,

@@ -42,7 +42,7 @@
 namespace {
 
 constexpr const char* summary_form = "enter_contract_head";
-constexpr const char* entry_form = "enter_contract_head2";
+constexpr const char* header_program_entry_form = "enter_contract_head2";
 
 // What one run of the program works with.
 struct HeaderSession {
@@ -91,7 +91,7 @@ EntryKeys header_keys(const HeaderSession& s) {
 }
 
 int bind_fields(HeaderSession& s, int display) {
-  return contract_header_bind(entry_form, !s.exists, &s.context->header, &s.texts, &s.dates,
+  return contract_header_bind(header_program_entry_form, !s.exists, &s.context->header, &s.texts, &s.dates,
                               s.entry_status.c_str(), s.has_actuals, display, s.context->enquiry);
 }
 
@@ -108,7 +108,7 @@ int contract_header_fields(HeaderSession& s) {
   int key = -1;
   do {
     const auto keys = header_keys(s);
-    EntryKeysOffer(entry_form, keys);
+    EntryKeysOffer(header_program_entry_form, keys);
     const int count = bind_fields(s, 0);
     if (c->enquiry) {
       key = EntryKeysWait(keys, count);
@@ -118,7 +118,7 @@ int contract_header_fields(HeaderSession& s) {
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
     if (key == fkey::abandon) break;
     if (key == fkey::lookup && EntryKeysOffered(keys, key)) {
-      const int go_to = contract_header_lookup(entry_form, &c->header, &s.texts);
+      const int go_to = contract_header_lookup(header_program_entry_form, &c->header, &s.texts);
       if (go_to > 0) start = go_to;
       key = -1;
     } else if (key == fkey::f5 && EntryKeysOffered(keys, key)) {
@@ -130,7 +130,7 @@ int contract_header_fields(HeaderSession& s) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, "", "", "", "", "", "");
       key = -1;
     } else if (key == fkey::f14 && EntryKeysOffered(keys, key)) {
-      NotesExistMark("A", entry_form, rbconth_file, 2, c->contract);
+      NotesExistMark("A", header_program_entry_form, rbconth_file, 2, c->contract);
       key = -1;
     } else if (key == fkey::accept || key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
       const int failed =
@@ -144,7 +144,7 @@ int contract_header_fields(HeaderSession& s) {
     }
   } while (key != fkey::accept && key != fkey::abandon && key != fkey::f3 && key != fkey::f6 &&
            key != fkey::f7);
-  EntryKeysWithdraw(entry_form);
+  EntryKeysWithdraw(header_program_entry_form);
   return key;
 }
 
@@ -154,8 +154,8 @@ int contract_header_edit(HeaderSession& s) {
   for (;;) {
     const int key = contract_header_fields(s);
     if (key == fkey::abandon) return key;
-    contract_header_summary(entry_form, &c->header);
-    newput(contract_header_bind(entry_form, 1, &c->header, &s.texts, &s.dates, s.entry_status.c_str(),
+    contract_header_summary(header_program_entry_form, &c->header);
+    newput(contract_header_bind(header_program_entry_form, 1, &c->header, &s.texts, &s.dates, s.entry_status.c_str(),
                                 s.has_actuals, 0, 1));
     int answer = ConfirmCustomer();
     while (answer == fkey::f8) {
@@ -195,20 +195,20 @@ int header_overview(HeaderSession& s) {
 // order's customer cannot be read for a new contract.
 int header_entry(HeaderSession& s, const char* customer) {
   contract_maint_ctx* c = s.context;
-  openform(entry_form);
-  useform(entry_form);
+  openform(header_program_entry_form);
+  useform(header_program_entry_form);
   if (!s.exists && !blank_text(customer, 8)) {
     CustomerName(customer, 0);
     if (*Geterrcode() < 0) {
-      closform(entry_form);
+      closform(header_program_entry_form);
       return 0;
     }
     std::snprintf(c->header.customer, sizeof c->header.customer, "%s", fit_text(customer, 8).c_str());
   }
-  contract_header_summary(entry_form, &c->header);
-  NotesExistMark("N", entry_form, rbconth_file, 2, c->contract);
+  contract_header_summary(header_program_entry_form, &c->header);
+  NotesExistMark("N", header_program_entry_form, rbconth_file, 2, c->contract);
   const int key = contract_header_edit(s);
-  closform(entry_form);
+  closform(header_program_entry_form);
   return key;
 }
 
@@ -216,12 +216,12 @@ int header_entry(HeaderSession& s, const char* customer) {
 void new_contract_defaults(HeaderSession& s) {
   contract_maint_ctx* c = s.context;
   c->lost = 0;
-  ContractDefaults(c->contract, &c->header, entry_form);
-  *Geterrcode() = openform(entry_form);
-  getinitval(entry_form, "renewal_term_mess", s.texts.renewal_term_unit, sizeof s.texts.renewal_term_unit);
-  getinitval(entry_form, "renewal_notice_mess", s.texts.renewal_notice_unit, sizeof s.texts.renewal_notice_unit);
-  getinitval(entry_form, "effective_unit_mess", s.texts.effective_term_unit, sizeof s.texts.effective_term_unit);
-  closform(entry_form);
+  ContractDefaults(c->contract, &c->header, header_program_entry_form);
+  *Geterrcode() = openform(header_program_entry_form);
+  getinitval(header_program_entry_form, "renewal_term_mess", s.texts.renewal_term_unit, sizeof s.texts.renewal_term_unit);
+  getinitval(header_program_entry_form, "renewal_notice_mess", s.texts.renewal_notice_unit, sizeof s.texts.renewal_notice_unit);
+  getinitval(header_program_entry_form, "effective_unit_mess", s.texts.effective_term_unit, sizeof s.texts.effective_term_unit);
+  closform(header_program_entry_form);
 }
 
 }  // namespace

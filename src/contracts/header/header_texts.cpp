@@ -12,7 +12,7 @@ namespace {
 
 // The figure as the format prints it, without the blanks it pads with.
 template <std::size_t N>
-void figure(char (&text)[N], const char* format, double value, int blank_zero) {
+void header_texts_figure(char (&text)[N], const char* format, double value, int blank_zero) {
   std::string shown = FormatBlankZero(format, value, blank_zero);
   const std::size_t end = shown.find_last_not_of(' ');
   shown.erase(end == std::string::npos ? 0 : end + 1);
@@ -27,11 +27,11 @@ int day_of(const char* text) {
 }  // namespace
 
 void contract_header_texts_fill(const rbconth_rec* header, contract_header_texts* texts, int new_contract) {
-  figure(texts->maximum_usage, UsageFormat(header->maximum_usage_type), header->maximum_usage, 1);
-  figure(texts->renewal_term, CountFormat(), header->renewal_term.count, 1);
-  figure(texts->renewal_notice, CountFormat(), header->renewal_notice.count, 1);
-  figure(texts->effective_term, CountFormat(), header->effective_term.count, 1);
-  figure(texts->discount_percent, PercentFormat(), header->discount_percent, header->discount_blank[0] != 'N');
+  header_texts_figure(texts->maximum_usage, UsageFormat(header->maximum_usage_type), header->maximum_usage, 1);
+  header_texts_figure(texts->renewal_term, CountFormat(), header->renewal_term.count, 1);
+  header_texts_figure(texts->renewal_notice, CountFormat(), header->renewal_notice.count, 1);
+  header_texts_figure(texts->effective_term, CountFormat(), header->effective_term.count, 1);
+  header_texts_figure(texts->discount_percent, PercentFormat(), header->discount_percent, header->discount_blank[0] != 'N');
   if (new_contract) return;
   std::snprintf(texts->renewal_term_unit, sizeof texts->renewal_term_unit, "%s",
                 PeriodUnitText(header->renewal_term.unit));

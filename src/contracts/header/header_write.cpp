@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* number_form = "another_contract";
+constexpr const char* header_write_number_form = "another_contract";
 
 bool header_exists(const char* contract) {
   rbconth_rec row{};
@@ -49,12 +49,12 @@ int write_rows(contract_maint_ctx* context) {
 int another_contract_number(char* contract) {
   static char number[16];
   number[0] = '\0';
-  openform(number_form);
-  useform(number_form);
+  openform(header_write_number_form);
+  useform(header_write_number_form);
   int result = 0;
   for (;;) {
-    usekey(number_form, 0);
-    usekey(number_form, fkey::f6, fmsg("f_next_contract", 0), 0);
+    usekey(header_write_number_form, 0);
+    usekey(header_write_number_form, fkey::f6, fmsg("f_next_contract", 0), 0);
     setkeys(fkey::abandon, 1, fkey::f6, 1, fkey::accept, 1, 0);
     AccessScreen(bindkind::input, nullptr, nullptr, 1, "contract_number", 0, number, "S15", 0, 0);
     int key = newget(1, 1, 1);
@@ -76,9 +76,9 @@ int another_contract_number(char* contract) {
     result = 1;
     break;
   }
-  usekey(number_form, 0);
+  usekey(header_write_number_form, 0);
   setkeys(0);
-  closform(number_form);
+  closform(header_write_number_form);
   return result;
 }
 

@@ -45,48 +45,48 @@ BoundFields& bound() {
   return fields;
 }
 
-int field(const char* name) { return getfieldno(name, 0); }
+int component_form_field(const char* name) { return getfieldno(name, 0); }
 
 // The narrative type of a status description by status.
 const char* status_type(char status) { return InstalledStatusType(status, "068", "038", "039"); }
 
 template <std::size_t N>
-void put(char (&text)[N], const char* value) {
+void component_form_put(char (&text)[N], const char* value) {
   std::snprintf(text, N, "%s", value);
 }
 
 // The stock checks of the product, the description and model it gives, and
 // the serial in the stock queue; -1 or the field to go back to.
 int product_check(rbincom_rec* row) {
-  if (blank_text(row->product, 20)) return WarningF1F9("warn_product_blank") ? field("product") : -1;
+  if (blank_text(row->product, 20)) return WarningF1F9("warn_product_blank") ? component_form_field("product") : -1;
   stock_rec product{};
   if (!FileGetRow(stock_file, 2, fit_text(row->product, 20).c_str(), &product, nullptr, 0, 0))
-    return WarningF1F9("warn_product_missing") ? field("product") : -1;
-  if (blank_text(row->description, 40)) put(row->description, ProductDescription(row->product, 0));
-  if (blank_text(row->model_number, 10)) put(row->model_number, ProductExtensionText(row->product));
+    return WarningF1F9("warn_product_missing") ? component_form_field("product") : -1;
+  if (blank_text(row->description, 40)) component_form_put(row->description, ProductDescription(row->product, 0));
+  if (blank_text(row->model_number, 10)) component_form_put(row->model_number, ProductExtensionText(row->product));
   if (product.serial_flag[0] == 'S' && !blank_text(row->serial_number, 20) &&
       !SerialInStock(row->product, row->serial_number, 0, 0))
-    return WarningF1F9("serial_missing") ? field("serial_number") : -1;
+    return WarningF1F9("serial_missing") ? component_form_field("serial_number") : -1;
   return -1;
 }
 
 // The status rules; -1 or the field to go back to.
-int status_check(rbincom_rec* row, component_change* change) {
+int component_form_status_check(rbincom_rec* row, component_change* change) {
   const char old_status = change->old_status[0];
   if (UsingDA0476() && old_status == 'T' && row->component_status[0] != 'T') {
     fpopmsg("cannot_activate_com", 0);
-    put(row->component_status, change->old_status);
-    return field("component_status");
+    component_form_put(row->component_status, change->old_status);
+    return component_form_field("component_status");
   }
   if (!CharCheck(InstalledStatuses(), row->component_status[0], "component_status", 0))
-    return field("component_status");
+    return component_form_field("component_status");
   if (!UsingDA0476() || row->component_status[0] != 'T' || old_status == 'T') return -1;
   const std::string system = fit_text(row->key, 10);
   const int live = live_component_count(system.c_str());
-  if (WarningF1F9("terminate_component")) return field("component_status");
+  if (WarningF1F9("terminate_component")) return component_form_field("component_status");
   if (live < 2 || fit_text(row->key + 10, 10) != fit_text("00001", 10)) return -1;
   const int chosen = main_component_choose(system.c_str());
-  if (chosen == 1) return field("component_status");
+  if (chosen == 1) return component_form_field("component_status");
   change->renumbered = chosen == -1;
   return -1;
 }
@@ -94,10 +94,10 @@ int status_check(rbincom_rec* row, component_change* change) {
 // The narratives, the meter-card flag and the warranty; -1 or a field.
 int codes_and_warranty_check(rbincom_rec* row, component_texts* texts) {
   if (!narrative_check(status_type(row->component_status[0]), row->status_description, 1, 1))
-    return field("status_description");
-  if (!narrative_check("030", row->disposal_reason, 1, 1)) return field("disposal_reason");
-  if (!narrative_check("033", row->meter_cycle, 1, 1)) return field("meter_cycle");
-  if (!YesNoCheck(row->send_meter_card, "send_meter_card", 0)) return field("send_meter_card");
+    return component_form_field("status_description");
+  if (!narrative_check("030", row->disposal_reason, 1, 1)) return component_form_field("disposal_reason");
+  if (!narrative_check("033", row->meter_cycle, 1, 1)) return component_form_field("meter_cycle");
+  if (!YesNoCheck(row->send_meter_card, "send_meter_card", 0)) return component_form_field("send_meter_card");
   const int failed = WarrantyCheck(row->warranty_start_date, &row->warranty_end_date, &row->warranty_term,
                                    &texts->warranty, 2);
   component_texts_fill(row, texts);
@@ -112,10 +112,10 @@ void asset_link_write(const contract_maint_ctx* context, const rbincom_rec& row)
   std::memcpy(link.asset_no, AssetLinkKey(row.asset_no), sizeof link.asset_no);
   std::snprintf(link.model_serial, sizeof link.model_serial, "%-10.10s%-20.20s", row.model_number,
                 row.serial_number);
-  put(link.customer, system.location);
-  put(link.system, fit_text(row.key, 10).c_str());
-  put(link.component, fit_text(row.key + 10, 10).c_str());
-  put(link.contract, context->contract);
+  component_form_put(link.customer, system.location);
+  component_form_put(link.system, fit_text(row.key, 10).c_str());
+  component_form_put(link.component, fit_text(row.key + 10, 10).c_str());
+  component_form_put(link.contract, context->contract);
   char key[121];
   std::snprintf(key, sizeof key, "%s", AssetLinkKey(row.asset_no));
   famastc_rec current{};
@@ -131,19 +131,19 @@ void asset_link_write(const contract_maint_ctx* context, const rbincom_rec& row)
 // The fixed-asset rules; -1 or the field to go back to.
 int asset_check(const contract_maint_ctx* context, rbincom_rec* row, const component_change* change) {
   if (blank_text(row->asset_no, 14)) {
-    if (WarningF1F9("warn_asset_blank")) return field("asset_no");
+    if (WarningF1F9("warn_asset_blank")) return component_form_field("asset_no");
     if (UsingDA0476() && !blank_text(change->old_asset, 14) && !asset_link_delete(change->old_asset))
       fpopmsg("asset_link_not_deleted", change->old_asset, 0);
     return -1;
   }
-  if (!asset_exists(row->asset_no) && WarningF1F9("warn_asset_missing")) return field("asset_no");
+  if (!asset_exists(row->asset_no) && WarningF1F9("warn_asset_missing")) return component_form_field("asset_no");
   rbincom_rec other{};
   int first = 1;
   while (ComponentByAsset(3, fit_text(row->asset_no, 14).c_str(), &other, &first)) {
     if (std::strncmp(other.key, row->key, 20) == 0) continue;
     first = 1;
     fpopmsg("asset_installed", fit_text(other.key, 10).c_str(), fit_text(other.key + 10, 10).c_str(), 0);
-    return field("asset_no");
+    return component_form_field("asset_no");
   }
   if (!UsingDA0476()) return -1;
   asset_link_write(context, *row);
@@ -214,8 +214,8 @@ int component_validate(contract_maint_ctx* context, rbincom_rec* row, component_
   component_texts_take(texts, row);
   if (SysKeyYes("ST_INSTAL", "10"))
     if (const int failed = product_check(row); failed >= 0) return failed;
-  if (!model_check(row->model_number, 2, nullptr)) return field("model_number");
-  if (const int failed = status_check(row, change); failed >= 0) return failed;
+  if (!model_check(row->model_number, 2, nullptr)) return component_form_field("model_number");
+  if (const int failed = component_form_status_check(row, change); failed >= 0) return failed;
   if (const int failed = codes_and_warranty_check(row, texts); failed >= 0) return failed;
   if (SysKeyYes("FA_INSTAL", "10"))
     if (const int failed = asset_check(context, row, change); failed >= 0) return failed;
@@ -241,18 +241,18 @@ int component_lookup(const char* form, rbincom_rec* row, component_texts* texts)
       return 0;
     }
     char chosen[21];
-    put(chosen, row->product);
+    component_form_put(chosen, row->product);
     if (product_browse_choose(chosen) && fit_text(chosen, 20) != fit_text(row->product, 20)) {
-      put(row->product, chosen);
-      put(row->description, ProductDescription(row->product, 0));
-      put(row->model_number, ProductExtensionText(row->product));
+      component_form_put(row->product, chosen);
+      component_form_put(row->description, ProductDescription(row->product, 0));
+      component_form_put(row->model_number, ProductExtensionText(row->product));
     }
   } else if (name == "model_number") {
     component_texts_take(texts, row);
     if (model_browse(row->model_number, 0) && model_warranty_copy(row)) component_texts_fill(row, texts);
   } else if (name == "status_description") {
     if (!CharCheck(InstalledStatuses(), row->component_status[0], "component_status", 0))
-      return field("component_status");
+      return component_form_field("component_status");
     pick_narrative(status_type(row->component_status[0]), row->status_description);
   } else if (name == "serial_number") {
     stock_rec product{};
@@ -272,7 +272,7 @@ int component_lookup(const char* form, rbincom_rec* row, component_texts* texts)
     pick_narrative("033", row->meter_cycle);
   } else if (name == "warranty_term_mess") {
     char code[4] = "";
-    if (PeriodUnitPick(code, 0)) put(texts->warranty.unit, PeriodUnitText(code));
+    if (PeriodUnitPick(code, 0)) component_form_put(texts->warranty.unit, PeriodUnitText(code));
   } else if (name == "asset_no") {
     if (!SysKeyYes("FA_INSTAL", "10"))
       fpopmsg("fa_not_installed", 0);

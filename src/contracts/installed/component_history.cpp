@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int component_history_write_instance = 2;
 constexpr const char* date_form = "effective_date";
 
 // The day of a history key (characters 21 to 26).
@@ -49,10 +49,10 @@ bool lock_register(contract_maint_ctx* context, const rbincom_rec& row) {
   const std::string key = ModelSerialKey(row.model_number, row.serial_number);
   for (;;) {
     rbmodsr_rec entry{};
-    if (FileLockRow(rbmodsr_file, write_instance, key.c_str(), &entry, nullptr, lockwait::ask, 0)) return true;
+    if (FileLockRow(rbmodsr_file, component_history_write_instance, key.c_str(), &entry, nullptr, lockwait::ask, 0)) return true;
     if (*Geterrcode() != dbstatus::missing) return false;
     std::snprintf(entry.key, sizeof entry.key, "%s", key.c_str());
-    if (!FileWrite(rbmodsr_file, write_instance, &entry, 0) && *Geterrcode() != dbstatus::duplicate) {
+    if (!FileWrite(rbmodsr_file, component_history_write_instance, &entry, 0) && *Geterrcode() != dbstatus::duplicate) {
       fpopmsg("register_not_written", key.c_str(), 0);
       return false;
     }
@@ -139,7 +139,7 @@ int component_history_decision(contract_maint_ctx* context, const rbincom_rec* r
     if (!lock_register(context, *row)) return -1;
     rbincom_rec other{};
     if (serial_carried_elsewhere(*row, &other)) {
-      FileUnlock(rbmodsr_file, write_instance);
+      FileUnlock(rbmodsr_file, component_history_write_instance);
       const std::string system = fit_text(other.key, 10), component = fit_text(other.key + 10, 10);
       fpopmsg("serial_installed", system.c_str(), component.c_str(), 0);
       return -1;
@@ -153,7 +153,7 @@ int component_history_decision(contract_maint_ctx* context, const rbincom_rec* r
   const int earliest = latest_history(row->key, row->key + 10, &latest) ? history_day(latest) : 0;
   change->effective_date = ask_effective_date(earliest);
   if (!change->effective_date) {
-    FileUnlock(rbmodsr_file, write_instance);
+    FileUnlock(rbmodsr_file, component_history_write_instance);
     return -1;
   }
   return 1;
@@ -169,10 +169,10 @@ int WriteComponentHistory(const rbincom_rec* row, const component_change* change
     char key[121];
     std::snprintf(key, sizeof key, "%s", std::string(latest.key, 32).c_str());
     rbcomph_rec current{};
-    written = FileRead(rbcomph_file, write_instance, "D", 1, key, 1, &current, 0) != 0;
+    written = FileRead(rbcomph_file, component_history_write_instance, "D", 1, key, 1, &current, 0) != 0;
     if (written) {
       current.effective_to = change->effective_date;
-      written = FileRewrite(rbcomph_file, write_instance, &current);
+      written = FileRewrite(rbcomph_file, component_history_write_instance, &current);
     }
   }
   if (written && !change->new_serial_blank && (is_new || changed)) {
@@ -186,11 +186,11 @@ int WriteComponentHistory(const rbincom_rec* row, const component_change* change
     for (;; sequence += 1) {
       std::snprintf(next.key, sizeof next.key, "%s",
                     ComponentHistoryKey(system.c_str(), component.c_str(), change->effective_date, sequence));
-      written = FileWrite(rbcomph_file, write_instance, &next, 0);
+      written = FileWrite(rbcomph_file, component_history_write_instance, &next, 0);
       if (written || *Geterrcode() != dbstatus::duplicate || sequence >= 999999) break;
     }
   }
-  FileUnlock(rbmodsr_file, write_instance);
+  FileUnlock(rbmodsr_file, component_history_write_instance);
   if (!written) fpopmsg("history_not_written", system.c_str(), component.c_str(), 0);
   return written;
 }
@@ -203,8 +203,8 @@ int component_history_delete(const char* system, const char* component) {
   for (const std::string& key : keys) {
     char text[121];
     std::snprintf(text, sizeof text, "%s", key.c_str());
-    if (!FileRead(rbcomph_file, write_instance, "D", 1, text, 1, &row, 0) ||
-        !FileDelete(rbcomph_file, write_instance))
+    if (!FileRead(rbcomph_file, component_history_write_instance, "D", 1, text, 1, &row, 0) ||
+        !FileDelete(rbcomph_file, component_history_write_instance))
       return 0;
   }
   return 1;
@@ -219,10 +219,10 @@ int component_history_move(const char* system, const char* old_component, const 
     char old_key[121];
     std::snprintf(old_key, sizeof old_key, "%s", std::string(moved.key, 32).c_str());
     std::memcpy(moved.key + 10, fit_text(new_component, 10).c_str(), 10);
-    if (!FileWrite(rbcomph_file, write_instance, &moved, 0)) return 0;
+    if (!FileWrite(rbcomph_file, component_history_write_instance, &moved, 0)) return 0;
     rbcomph_rec old_row{};
-    if (!FileRead(rbcomph_file, write_instance, "D", 1, old_key, 1, &old_row, 0) ||
-        !FileDelete(rbcomph_file, write_instance))
+    if (!FileRead(rbcomph_file, component_history_write_instance, "D", 1, old_key, 1, &old_row, 0) ||
+        !FileDelete(rbcomph_file, component_history_write_instance))
       return 0;
   }
   return 1;

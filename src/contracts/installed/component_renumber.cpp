@@ -115,7 +115,7 @@ bool exchange_main(const char* system, const rbincom_rec& old_main, const rbinco
 }
 
 // The message's first three characters as the service's result code.
-int refused(const char* message, const char* code_key, const char* subject, char* code) {
+int component_renumber_refused(const char* message, const char* code_key, const char* subject, char* code) {
   fpopmsg(message, subject, 0);
   std::snprintf(code, 4, "%.3s", fmsg(code_key, 0));
   return 0;
@@ -125,8 +125,8 @@ int refused(const char* message, const char* code_key, const char* subject, char
 // or held.
 int service_read(const char* system, const char* number, rbincom_rec* row, char* code) {
   if (read_component(system, number, row, 1)) return -1;
-  if (*Geterrcode() == dbstatus::locked) return refused("record_locked", "component_locked", number, code);
-  return refused("record_not_found", "component_not_found", number, code);
+  if (*Geterrcode() == dbstatus::locked) return component_renumber_refused("record_locked", "component_locked", number, code);
+  return component_renumber_refused("record_not_found", "component_not_found", number, code);
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ int component_terminate_service(const char* component, const char* system, char*
   std::snprintf(row.component_status, sizeof row.component_status, "T");
   const bool written = FileRewrite(rbincom_file, 2, &row) != 0;
   FileUnlock(rbincom_file, 2);
-  if (!written) return refused("component_not_written", "component_not_found", component, code);
+  if (!written) return component_renumber_refused("component_not_written", "component_not_found", component, code);
   return -1;
 }
 
@@ -193,12 +193,12 @@ int component_make_main_service(const char* component, const char* system, char*
   rbincom_rec chosen{}, old_main{};
   if (!service_read(system, component, &chosen, code)) return 0;
   FileUnlock(rbincom_file, 2);
-  if (chosen.component_status[0] == 'T') return refused("is_terminated", "component_terminated", component, code);
+  if (chosen.component_status[0] == 'T') return component_renumber_refused("is_terminated", "component_terminated", component, code);
   if (!service_read(system, main_number, &old_main, code)) return 0;
   FileUnlock(rbincom_file, 2);
   char free_number[11];
   if (!free_component_number(system, free_number))
-    return refused("component_not_renumbered", "component_not_found", component, code);
+    return component_renumber_refused("component_not_renumbered", "component_not_found", component, code);
   const std::string chosen_number = number_of(chosen);
   TransactionScope rows;
   const bool moved = move_component(old_main, free_number, nullptr) &&
@@ -207,7 +207,7 @@ int component_make_main_service(const char* component, const char* system, char*
                      component_relink(chosen_number.c_str(), main_number, system);
   if (!moved || !rows.commit()) {
     rows.fail("the main component could not be exchanged");
-    return refused("component_not_renumbered", "component_not_found", component, code);
+    return component_renumber_refused("component_not_renumbered", "component_not_found", component, code);
   }
   return -1;
 }

@@ -30,25 +30,25 @@ const Row& as(const char* row) {
   return *reinterpret_cast<const Row*>(row);
 }
 
-void put(char* text, const std::string& value) { std::snprintf(text, BROWSE_TEXT_SIZE, "%s", value.c_str()); }
+void installed_base_browses_put(char* text, const std::string& value) { std::snprintf(text, BROWSE_TEXT_SIZE, "%s", value.c_str()); }
 
-void system_location(char* text, char* row) { put(text, CustomerName(as<rbinsys_rec>(row).location, 0)); }
+void system_location(char* text, char* row) { installed_base_browses_put(text, CustomerName(as<rbinsys_rec>(row).location, 0)); }
 
-void component_system(char* text, char* row) { put(text, fit_text(as<rbincom_rec>(row).key, w::system)); }
-void component_location(char* text, char* row) {
+void installed_base_browses_component_system(char* text, char* row) { installed_base_browses_put(text, fit_text(as<rbincom_rec>(row).key, w::system)); }
+void installed_base_browses_component_location(char* text, char* row) {
   rbinsys_rec system{};
   const bool found =
       FileGetRow(rbinsys_file, 1, fit_text(as<rbincom_rec>(row).key, w::system).c_str(), &system, nullptr, 0, 0);
-  put(text, found ? CustomerName(system.location, 0) : "");
+  installed_base_browses_put(text, found ? CustomerName(system.location, 0) : "");
 }
 
-void covered_system(char* text, char* row) { put(text, fit_text(as<rbcoveq_rec>(row).key + 33, w::system)); }
-void covered_contract(char* text, char* row) { put(text, fit_text(as<rbcoveq_rec>(row).key, w::contract)); }
+void covered_system(char* text, char* row) { installed_base_browses_put(text, fit_text(as<rbcoveq_rec>(row).key + 33, w::system)); }
+void covered_contract(char* text, char* row) { installed_base_browses_put(text, fit_text(as<rbcoveq_rec>(row).key, w::contract)); }
 void covered_contract_status(char* text, char* row) {
-  put(text, ContractStatus(fit_text(as<rbcoveq_rec>(row).key, w::contract).c_str(), 0));
+  installed_base_browses_put(text, ContractStatus(fit_text(as<rbcoveq_rec>(row).key, w::contract).c_str(), 0));
 }
 void covered_customer_name(char* text, char* row) {
-  put(text, CustomerName(fit_text(as<rbcoveq_rec>(row).key + 15, w::user).c_str(), 0));
+  installed_base_browses_put(text, CustomerName(fit_text(as<rbcoveq_rec>(row).key + 15, w::user).c_str(), 0));
 }
 
 // The contracts shown so far for the system of the rows being shown.
@@ -106,10 +106,10 @@ int installed_component_browse(char* system, char* serial, const char* customer,
   std::snprintf(start, sizeof start, "%s", serial ? serial : "");
   int at = browse_column(1, "serial_number", 20, row.serial_number);
   at = browse_column(at, "model_number", 10, row.model_number);
-  at = browse_column_fmt(at, "system", 10, component_system);
+  at = browse_column_fmt(at, "system", 10, installed_base_browses_component_system);
   at = browse_column(at, "product", 20, row.product);
   at = browse_column(at, "description", 30, row.description);
-  at = browse_column_fmt(at, "location", 30, component_location);
+  at = browse_column_fmt(at, "location", 30, installed_base_browses_component_location);
   brmsg(1, fmsg("f2_f3_f6_f7", 0));
   brmsg(3, fmsg("arrows", 0));
   if (with_new) {

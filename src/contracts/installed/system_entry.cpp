@@ -42,9 +42,9 @@
 
 namespace {
 
-constexpr const char* full_form = "enter_system_full";
+constexpr const char* system_entry_full_form = "enter_system_full";
 constexpr const char* head_form = "enter_system_head";
-constexpr const char* number_form = "another_system";
+constexpr const char* system_entry_number_form = "another_system";
 
 struct SystemSession {
   contract_maint_ctx* context;
@@ -52,11 +52,11 @@ struct SystemSession {
   system_texts texts{};
   bool exists = false;
   char entry_status[2] = "";
-  const char* form = full_form;
+  const char* form = system_entry_full_form;
   SelectionList list{};
 };
 
-bool system_exists(const char* system) {
+bool entry_system_exists(const char* system) {
   rbinsys_rec row{};
   return FileGetRow(rbinsys_file, 1, fit_text(system, 10).c_str(), &row, nullptr, 0, 0) != 0;
 }
@@ -136,7 +136,7 @@ bool system_save(SystemSession& s) {
 
 // The component list on the head form (the display blanks the fields it
 // does not use), and the system above it.
-void explode(SystemSession& s, const char* mode) {
+void system_entry_explode(SystemSession& s, const char* mode) {
   ExplodeSystemComponents(head_form, s.context, &s.list, mode);
   putfield(head_form, "system_number", s.row.system, "system_description", s.row.description, 0);
   system_names_show(head_form, &s.row);
@@ -148,12 +148,12 @@ void reload_components(SystemSession& s) {
   int sequence = 0;
   RBICKeyStore(key, "F", 0, &sequence);
   if (blank_text(key, 20)) {
-    explode(s, "R");
+    system_entry_explode(s, "R");
     return;
   }
   std::memset(s.list.start_keys, 0, sizeof s.list.start_keys);
   std::snprintf(s.list.start_keys[0], sizeof s.list.start_keys[0], "%s", fit_text(key + 10, 10).c_str());
-  explode(s, "S");
+  system_entry_explode(s, "S");
 }
 
 // New components while the number entry asks again; false when the system
@@ -228,7 +228,7 @@ int system_components_menu(SystemSession& s) {
     } else if (key == fkey::accept) {
       component_maintain("", c);
     } else {
-      explode(s, "P");
+      system_entry_explode(s, "P");
       continue;
     }
     useform(head_form);
@@ -241,15 +241,15 @@ void open_head(SystemSession& s) {
   s.form = head_form;
   openform(head_form);
   useform(head_form);
-  explode(s, "I");
+  system_entry_explode(s, "I");
 }
 
 void open_full(SystemSession& s) {
-  s.form = full_form;
-  openform(full_form);
-  useform(full_form);
-  if (s.exists) system_names_show(full_form, &s.row);
-  NotesExistMark("N", full_form, rbinsys_file, 2, s.context->system);
+  s.form = system_entry_full_form;
+  openform(system_entry_full_form);
+  useform(system_entry_full_form);
+  if (s.exists) system_names_show(system_entry_full_form, &s.row);
+  NotesExistMark("N", system_entry_full_form, rbinsys_file, 2, s.context->system);
 }
 
 // Takes the system lock, or finds the system new; false when another user
@@ -272,7 +272,7 @@ bool system_lock(SystemSession& s, bool* taken) {
   } else {
     c->lock_system = 0;
     if (blank_text(c->customer, 8)) CustomerStore(c->customer, "F");
-    SystemDefaults(c->system, c->customer, &s.row, full_form);
+    SystemDefaults(c->system, c->customer, &s.row, system_entry_full_form);
   }
   c->system_wait = 3;
   c->system_missing = -1;
@@ -290,7 +290,7 @@ void installed_system_entry(contract_maint_ctx* context) {
   char empty[2] = "";
   int sequence = 0;
   RBICKeyStore(empty, "I", 0, &sequence);
-  getinitval(full_form, "warranty_term_mess", s.texts.warranty.unit, sizeof s.texts.warranty.unit);
+  getinitval(system_entry_full_form, "warranty_term_mess", s.texts.warranty.unit, sizeof s.texts.warranty.unit);
   system_texts_fill(&s.row, &s.texts, !s.exists);
   if (UsingDA0476()) std::snprintf(s.entry_status, sizeof s.entry_status, "%s", s.exists ? s.row.system_status : "");
   const bool full = !s.exists || full_first || !has_components(context->system);
@@ -315,8 +315,8 @@ void installed_system_entry(contract_maint_ctx* context) {
     if (key == fkey::abandon && (full_first || !s.exists)) break;
     if (UsingDA0476() && s.row.system_status[0] == 'T' && key == fkey::accept) break;
     if (key == fkey::abandon && !has_components(context->system)) break;
-    EntryKeysWithdraw(full_form);
-    closform(full_form);
+    EntryKeysWithdraw(system_entry_full_form);
+    closform(system_entry_full_form);
     open_head(s);
   }
   if (!context->enquiry && !context->lost && s.exists && UsingDA0476() && s.row.system_status[0] != 'T' &&
@@ -334,11 +334,11 @@ void installed_system_entry(contract_maint_ctx* context) {
 int another_system_number(contract_maint_ctx* context) {
   static char number[11];
   number[0] = '\0';
-  openform(number_form);
-  useform(number_form);
+  openform(system_entry_number_form);
+  useform(system_entry_number_form);
   int result = 0;
   for (;;) {
-    const int key = NumberFieldInput(number_form, "system_number", number, "S10", "f_next_system");
+    const int key = NumberFieldInput(system_entry_number_form, "system_number", number, "S10", "f_next_system");
     if (key == fkey::abandon) break;
     if (key == fkey::f6) {
       char next[11] = "";
@@ -347,7 +347,7 @@ int another_system_number(contract_maint_ctx* context) {
       newput(1);
     }
     if (blank_text(number, 10)) continue;
-    if (system_exists(number)) {
+    if (entry_system_exists(number)) {
       fpopmsg("system_used", number, 0);
       continue;
     }
@@ -355,8 +355,8 @@ int another_system_number(contract_maint_ctx* context) {
     result = 1;
     break;
   }
-  EntryKeysWithdraw(number_form);
-  closform(number_form);
+  EntryKeysWithdraw(system_entry_number_form);
+  closform(system_entry_number_form);
   return result;
 }
 

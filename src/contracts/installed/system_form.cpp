@@ -27,15 +27,15 @@
 
 namespace {
 
-BoundFields& bound() {
+BoundFields& system_form_bound() {
   static BoundFields fields;
   return fields;
 }
 
-int field(const char* name) { return getfieldno(name, 0); }
+int system_form_field(const char* name) { return getfieldno(name, 0); }
 
 // The narrative type of a status description by status.
-const char* status_type(char status) { return InstalledStatusType(status, "067", "036", "037"); }
+const char* system_form_status_type(char status) { return InstalledStatusType(status, "067", "036", "037"); }
 
 bool customer_exists(const char* customer) {
   CustomerName(customer, -1);
@@ -58,7 +58,7 @@ void system_texts_fill(const rbinsys_rec* row, system_texts* texts, int new_syst
 
 int system_fields_bind(const char* form, rbinsys_rec* row, system_texts* texts, int enquiry) {
   putfield(form, "system_number", row->system, 0);
-  BoundFields& fields = bound();
+  BoundFields& fields = system_form_bound();
   fields.start(enquiry);
   const auto add = [&](const char* name, int occurrence, char* buffer, const char* format) {
     fields.add(name, buffer, format, occurrence);
@@ -106,8 +106,8 @@ int system_validate(rbinsys_rec* row, system_texts* texts, const char* entry_sta
   row->warranty_start_date = TextToDay(texts->warranty_start_date);
   row->warranty_end_date = TextToDay(texts->warranty_end_date);
   row->disposal_date = TextToDay(texts->disposal_date);
-  if (!customer_exists(row->location)) return field("location");
-  if (!customer_exists(row->owner)) return field("owner");
+  if (!customer_exists(row->location)) return system_form_field("location");
+  if (!customer_exists(row->owner)) return system_form_field("owner");
   const int warranty_failed = WarrantyCheck(row->warranty_start_date, &row->warranty_end_date, &row->warranty_term,
                                             &texts->warranty, 2 | 4);
   system_texts_fill(row, texts, 0);
@@ -115,21 +115,21 @@ int system_validate(rbinsys_rec* row, system_texts* texts, const char* entry_sta
   if (UsingDA0476() && entry_status[0] == 'T' && row->system_status[0] != 'T') {
     fpopmsg("cannot_activate", 0);
     std::snprintf(row->system_status, sizeof row->system_status, "%s", entry_status);
-    return field("system_status");
+    return system_form_field("system_status");
   }
-  if (!CharCheck(InstalledStatuses(), row->system_status[0], "system_status", 0)) return field("system_status");
+  if (!CharCheck(InstalledStatuses(), row->system_status[0], "system_status", 0)) return system_form_field("system_status");
   if (UsingDA0476() && row->system_status[0] == 'T' && entry_status[0] != 'T' && WarningF1F9("terminate_system"))
-    return field("system_status");
-  if (!narrative_check(status_type(row->system_status[0]), row->status_description, 1, 1))
-    return field("status_description");
-  if (!narrative_check("030", row->disposal_reason, 1, 1)) return field("disposal_reason");
-  if (!narrative_check("027", row->territory, 1, 1)) return field("territory");
-  if (!narrative_check("034", row->district, 1, 1)) return field("district");
+    return system_form_field("system_status");
+  if (!narrative_check(system_form_status_type(row->system_status[0]), row->status_description, 1, 1))
+    return system_form_field("status_description");
+  if (!narrative_check("030", row->disposal_reason, 1, 1)) return system_form_field("disposal_reason");
+  if (!narrative_check("027", row->territory, 1, 1)) return system_form_field("territory");
+  if (!narrative_check("034", row->district, 1, 1)) return system_form_field("district");
   return -1;
 }
 
 void system_lookup(const char* form, rbinsys_rec* row, system_texts* texts) {
-  const std::string name = bound().current();
+  const std::string name = system_form_bound().current();
   if (name == "location" || name == "owner") {
     contract_customer_browse(name == "location" ? row->location : row->owner, 1, 0, 1, "");
     system_names_show(form, row);
@@ -139,7 +139,7 @@ void system_lookup(const char* form, rbinsys_rec* row, system_texts* texts) {
                                                 PeriodUnitText(code));
   } else if (name == "status_description") {
     if (CharCheck(InstalledStatuses(), row->system_status[0], "system_status", 0))
-      contract_narrative_pick(status_type(row->system_status[0]), row->status_description);
+      contract_narrative_pick(system_form_status_type(row->system_status[0]), row->status_description);
   } else if (name == "disposal_reason" || name == "territory" || name == "district") {
     char* code = name == "disposal_reason" ? row->disposal_reason : name == "territory" ? row->territory : row->district;
     contract_narrative_pick(name == "disposal_reason" ? "030" : name == "territory" ? "027" : "034", code);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int read_instance = 1;
-constexpr int write_instance = 2;
+constexpr int coverage_group_copy_write_instance = 2;
 constexpr int row_exists = -3;
 
 // Writes the row new under the key; a row already there is kept. False after
@@ -26,7 +26,7 @@ constexpr int row_exists = -3;
 template <class Row>
 bool write_copy(int file, Row& row, const char* key) {
   std::memcpy(reinterpret_cast<char*>(&row), key, std::strlen(key));
-  if (FileWrite(file, write_instance, &row, 0) || *Geterrcode() == row_exists) return true;
+  if (FileWrite(file, coverage_group_copy_write_instance, &row, 0) || *Geterrcode() == row_exists) return true;
   const int status = *Geterrcode();
   char status_text[16];
   std::snprintf(status_text, sizeof status_text, "%d", status);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int price_bands_write_instance = 2;
 constexpr int row_missing = dbstatus::missing;
 
 bool empty(const char* text) { return blank_text(text, 20); }
@@ -30,11 +30,11 @@ bool empty_band(const PriceBandRow& row) { return empty(row.minimum_quantity) &&
 void format(char* text, double value, int decimals) { std::snprintf(text, 21, "%-20.*f", decimals, value); }
 
 // A number of at most the decimals that is not negative.
-bool number(const char* text, int decimals, double* value) {
+bool price_bands_number(const char* text, int decimals, double* value) {
   return numchk(text, value, decimals) == 0 && *value >= 0;
 }
 
-BandFailure refuse(int row, const char* field, const char* message) {
+BandFailure price_bands_refuse(int row, const char* field, const char* message) {
   fpopmsg(message, 0);
   return {row, field};
 }
@@ -93,22 +93,22 @@ BandFailure BandPageCheck(PriceBandTable* table, int first, int page_size, const
   BandTableRecount(table);
   for (int row = first; row < end && !empty_band(table->rows[row]); ++row) {
     const PriceBandRow& band = table->rows[row];
-    if (empty(band.minimum_quantity)) return refuse(row, "minimum_quantity", "quantity_not_entered");
-    if (empty(band.price)) return refuse(row, "price", "price_not_entered");
+    if (empty(band.minimum_quantity)) return price_bands_refuse(row, "minimum_quantity", "quantity_not_entered");
+    if (empty(band.price)) return price_bands_refuse(row, "price", "price_not_entered");
     double quantity = 0, price = 0, per = 0;
-    if (!number(band.minimum_quantity, decimals.quantity, &quantity))
-      return refuse(row, "minimum_quantity", "invalid_quantity");
-    if (!number(band.price, decimals.price, &price)) return refuse(row, "price", "invalid_price");
-    if (!empty(band.price_per) && !number(band.price_per, decimals.price_per, &per))
-      return refuse(row, "minimum_quantity", "invalid_price_per");
-    if (row == 0 && quantity != 0) return refuse(row, "minimum_quantity", "must_be_zero");
+    if (!price_bands_number(band.minimum_quantity, decimals.quantity, &quantity))
+      return price_bands_refuse(row, "minimum_quantity", "invalid_quantity");
+    if (!price_bands_number(band.price, decimals.price, &price)) return price_bands_refuse(row, "price", "invalid_price");
+    if (!empty(band.price_per) && !price_bands_number(band.price_per, decimals.price_per, &per))
+      return price_bands_refuse(row, "minimum_quantity", "invalid_price_per");
+    if (row == 0 && quantity != 0) return price_bands_refuse(row, "minimum_quantity", "must_be_zero");
     if (row > 0 && quantity <= quantity_of(table->rows[row - 1], decimals.quantity))
-      return refuse(row, "minimum_quantity", "quantity_out_of_seq");
+      return price_bands_refuse(row, "minimum_quantity", "quantity_out_of_seq");
     if (row + 1 < band_capacity && !empty_band(table->rows[row + 1]) &&
         quantity >= quantity_of(table->rows[row + 1], decimals.quantity))
-      return refuse(row, "minimum_quantity", "quantity_out_of_seq");
+      return price_bands_refuse(row, "minimum_quantity", "quantity_out_of_seq");
   }
-  if (table->last < 0) return refuse(0, "minimum_quantity", "no_prices");
+  if (table->last < 0) return price_bands_refuse(0, "minimum_quantity", "no_prices");
   return {};
 }
 
@@ -146,15 +146,15 @@ bool BandDelete(PriceBandTable* table, int row) {
 bool BandTableSave(const PriceBandTable& table, const char* coverage_contract, const char* group,
                    const char* charge, const char* category, long date, const BandDecimals& decimals) {
   TransactionScope rows;
-  int number = 0;
+  int price_bands_number = 0;
   for (int at = 0; at < band_capacity; ++at) {
     const PriceBandRow& typed = table.rows[at];
     if (empty_band(typed)) continue;
-    const std::string band = std::to_string(++number);
+    const std::string band = std::to_string(++price_bands_number);
     char key[121];
     std::snprintf(key, sizeof key, "%s", PriceBandKey(coverage_contract, group, charge, category, date, band.c_str()));
     rbprban_rec row{};
-    const bool stored = FileRead(rbprban_file, write_instance, "D", 1, key, 1, &row, 0) != 0;
+    const bool stored = FileRead(rbprban_file, price_bands_write_instance, "D", 1, key, 1, &row, 0) != 0;
     if (!stored && *Geterrcode() != row_missing) {
       rows.fail("a price band could not be read");
       return false;
@@ -165,8 +165,8 @@ bool BandTableSave(const PriceBandTable& table, const char* coverage_contract, c
     numchk(typed.price, &row.price, decimals.price);
     numchk(typed.price_per, &row.price_per, decimals.price_per);
     if (row.price_per == 0) row.price_per = 1;
-    const bool written = stored ? FileRewrite(rbprban_file, write_instance, &row) != 0
-                                : FileWrite(rbprban_file, write_instance, &row, 1) != 0;
+    const bool written = stored ? FileRewrite(rbprban_file, price_bands_write_instance, &row) != 0
+                                : FileWrite(rbprban_file, price_bands_write_instance, &row, 1) != 0;
     if (!written) {
       rows.fail("a price band could not be written");
       return false;
@@ -174,17 +174,17 @@ bool BandTableSave(const PriceBandTable& table, const char* coverage_contract, c
     int sequence = 0;
     RBPBKeyStore(key, "S", 0, &sequence);
   }
-  for (int surplus = number + 1; surplus <= band_capacity; ++surplus) {
+  for (int surplus = price_bands_number + 1; surplus <= band_capacity; ++surplus) {
     char key[121];
     std::snprintf(key, sizeof key, "%s",
                   PriceBandKey(coverage_contract, group, charge, category, date, std::to_string(surplus).c_str()));
     rbprban_rec row{};
-    if (!FileRead(rbprban_file, write_instance, "D", 1, key, 1, &row, 0)) {
+    if (!FileRead(rbprban_file, price_bands_write_instance, "D", 1, key, 1, &row, 0)) {
       if (*Geterrcode() == row_missing) break;
       rows.fail("a surplus price band could not be read");
       return false;
     }
-    if (!FileDelete(rbprban_file, write_instance)) {
+    if (!FileDelete(rbprban_file, price_bands_write_instance)) {
       rows.fail("a surplus price band could not be deleted");
       return false;
     }

@@ -50,7 +50,7 @@ Neighbours neighbours(const contract_maint_ctx* c, long date) {
   return found;
 }
 
-const char* refuse(const char* field, const char* message, const char* text = nullptr) {
+const char* price_category_checks_refuse(const char* field, const char* message, const char* text = nullptr) {
   fpopmsg(message, text, nullptr);
   return field;
 }
@@ -63,15 +63,15 @@ const char* price_category_key_check(contract_maint_ctx* context) {
       FileGetRow(rballpc_file, 1,
                  AllowedCategoryKey(context->coverage_contract, context->coverage_group, context->price_category),
                  &allowed, nullptr, 0, 0))
-    return refuse("price_category", "cat_already_allowed");
+    return price_category_checks_refuse("price_category", "cat_already_allowed");
   if (blank_text(context->price_category, keywidth::category))
-    return refuse("price_category", "price_category_blank");
-  if (context->price_category_date == 0) return refuse("effective_from", "date_not_entered");
+    return price_category_checks_refuse("price_category", "price_category_blank");
+  if (context->price_category_date == 0) return price_category_checks_refuse("effective_from", "date_not_entered");
   if (allowed_category_check(context, 1) < 0) return "price_category";
   const Neighbours around = neighbours(context, context->price_category_date);
   if (around.has_previous && around.previous.effective_to != 0 &&
       around.previous.effective_to >= context->price_category_date)
-    return refuse("effective_from", "before_last_eff_to", DayText(around.previous.effective_to).c_str());
+    return price_category_checks_refuse("effective_from", "before_last_eff_to", DayText(around.previous.effective_to).c_str());
   return "";
 }
 
@@ -83,7 +83,7 @@ const char* price_category_field_check(const contract_maint_ctx* context, rbprca
   if (effective_to != 0) {
     const Neighbours around = neighbours(context, context->price_category_date);
     if (around.has_next && effective_to >= period_start(around.next))
-      return refuse("effective_to", "after_next_eff_from", DayText(period_start(around.next)).c_str());
+      return price_category_checks_refuse("effective_to", "after_next_eff_from", DayText(period_start(around.next)).c_str());
   }
   if (!CharCheck("BC", category->band_type[0], "band_type", 0)) return "band_type";
   if (!CharCheck("% ", category->allowance_type[0], "allowance_type", 0)) return "allowance_type";
@@ -95,10 +95,10 @@ const char* price_category_field_check(const contract_maint_ctx* context, rbprca
     return "allow_period";
   const contract_period& charge_period = context->charge_row.charge_period;
   if (!AllowanceFitsCharge(category->allow_period, charge_period))
-    return refuse("allow_period", "allow_charge_per_err");
+    return price_category_checks_refuse("allow_period", "allow_charge_per_err");
   if (category->allowance_type[0] == '%' && !blank_text(category->allow_period.unit, 3) &&
       (std::strncmp(category->allow_period.unit, charge_period.unit, 3) != 0 ||
        category->allow_period.count != charge_period.count))
-    return refuse("allowance_type", "allowance_type_error");
+    return price_category_checks_refuse("allowance_type", "allowance_type_error");
   return "";
 }

@@ -52,8 +52,8 @@
 
 namespace {
 
-constexpr const char* category_form = "enter_price_category";
-constexpr int write_instance = 2;
+constexpr const char* price_entry_category_form = "enter_price_category";
+constexpr int price_category_entry_write_instance = 2;
 constexpr int page_capacity = 24;
 
 // What the operator edits besides the bands, compared on F1 with what was read.
@@ -95,7 +95,7 @@ int band_row(const CategoryScreen& s, int field_no) {
   return row < s.page_size ? row : -1;
 }
 
-EntryKeys screen_keys(const CategoryScreen& s) {
+EntryKeys price_category_entry_screen_keys(const CategoryScreen& s) {
   const bool writable = !s.shown_only;
   EntryKeys keys{{fkey::abandon, fmsg("f1_abandon", 0)}, {fkey::f3, fmsg("f3_f6_f7", 0)}, {fkey::f6, ""}, {fkey::f7, ""}};
   if (writable) keys.emplace_back(fkey::f8, fmsg("f8_bands", 0));
@@ -110,7 +110,7 @@ EntryKeys screen_keys(const CategoryScreen& s) {
   return keys;
 }
 
-int bind(CategoryScreen& s) {
+int price_category_entry_bind(CategoryScreen& s) {
   static std::string quantity_format, price_format, per_format, allowance_format, count_format;
   quantity_format = input_format(s.decimals.quantity);
   price_format = input_format(s.decimals.price);
@@ -152,7 +152,7 @@ bool changed(const CategoryScreen& s) {
 
 // The fields, then the bands of the page; 0 when they pass, else the field
 // number to go back to.
-int check(CategoryScreen& s) {
+int price_category_entry_check(CategoryScreen& s) {
   const char* failed = price_category_field_check(s.context, &s.edit.row, &s.edit.numbers,
                                                   DayOfText(s.edit.effective_to), s.allowance_decimals);
   if (*failed) return std::max(1, s.fields.number(failed));
@@ -163,7 +163,7 @@ int check(CategoryScreen& s) {
   return s.first_band_field + (band.row % s.page_size) * 3 + offset;
 }
 
-void pick_unit(char* unit_text) {
+void price_category_entry_pick_unit(char* unit_text) {
   char code[4] = "";
   if (PeriodUnitPick(code, 0)) std::snprintf(unit_text, 79, "%s", PeriodUnitText(code));
 }
@@ -176,7 +176,7 @@ int add_band(CategoryScreen& s, int row, int field_no) {
   }
   const int index = first_row(s) + row;
   if (row == s.page_size - 1) {
-    if (check(s) != 0) return field_no;
+    if (price_category_entry_check(s) != 0) return field_no;
     if (!BandInsertAfter(s.bands.get(), index)) return field_no;
     ++s.page;
     return s.first_band_field;
@@ -202,9 +202,9 @@ int category_input(CategoryScreen& s) {
   contract_maint_ctx* c = s.context;
   int start = 1;
   for (;;) {
-    const EntryKeys keys = screen_keys(s);
+    const EntryKeys keys = price_category_entry_screen_keys(s);
     EntryKeysOffer(s.form.c_str(), keys);
-    const int count = bind(s);
+    const int count = price_category_entry_bind(s);
     const int key = s.shown_only ? EntryKeysWait(keys, count) : newget(count, start, 1);
     const int field_no = *Getfieldnum() > 0 ? *Getfieldnum() : start;
     start = field_no;
@@ -217,7 +217,7 @@ int category_input(CategoryScreen& s) {
     }
     if (key == fkey::lookup && !s.shown_only) {
       if (s.fields.name(field_no) == "allow_period_mess")
-        pick_unit(s.edit.numbers.allow_period.unit);
+        price_category_entry_pick_unit(s.edit.numbers.allow_period.unit);
       else
         fpopmsg("no_browse", 0);
     } else if (key == fkey::f4 && !s.shown_only) {
@@ -235,7 +235,7 @@ int category_input(CategoryScreen& s) {
     } else if (key == fkey::accept && s.shown_only) {
       return key;
     } else if (key == fkey::accept || key == fkey::f3 || key == fkey::f6 || key == fkey::f7) {
-      const int failed = check(s);
+      const int failed = price_category_entry_check(s);
       if (failed != 0) {
         start = failed;
         continue;
@@ -249,7 +249,7 @@ int category_input(CategoryScreen& s) {
       charge_enquiry_browse(1, 0, nullptr, " ", "C", "", contract_id_for_lock(c, c->coverage_contract), "",
                             c->coverage_group, c->charge, c->price_category, "", "");
     } else if (key == fkey::f14 && NotesInUse()) {
-      NotesExistMark("A", s.form.c_str(), rbprcat_file, write_instance, s.edit.row.key);
+      NotesExistMark("A", s.form.c_str(), rbprcat_file, price_category_entry_write_instance, s.edit.row.key);
     }
   }
 }
@@ -261,12 +261,12 @@ bool allow_code(const contract_maint_ctx* c, const rbprcat_rec& row) {
   if (FileGetRow(rballpc_file, 1, key, &allowed, nullptr, 0, 0)) return true;
   AllowedCategoryDefaults(c->coverage_contract, c->coverage_group, c->price_category, &allowed);
   std::memcpy(allowed.description, row.description, sizeof allowed.description);
-  return FileWrite(rballpc_file, write_instance, &allowed, 1) != 0;
+  return FileWrite(rballpc_file, price_category_entry_write_instance, &allowed, 1) != 0;
 }
 
 // Writes the category (a new one with its allowed code) and its bands in
 // one transaction, then keeps the key and takes the locks again.
-void save(CategoryScreen& s) {
+void price_category_entry_save(CategoryScreen& s) {
   contract_maint_ctx* c = s.context;
   rbprcat_rec& row = s.edit.row;
   bool written;
@@ -275,7 +275,7 @@ void save(CategoryScreen& s) {
     if (s.exists) {
       written = rewrite_contract_row(rbprcat_file, std::string(row.key, 51).c_str(), &row);
     } else {
-      written = allow_code(c, row) && FileWrite(rbprcat_file, write_instance, &row, 1) != 0;
+      written = allow_code(c, row) && FileWrite(rbprcat_file, price_category_entry_write_instance, &row, 1) != 0;
       if (!written && *Geterrcode() == dbstatus::duplicate) fpopmsg("price_cat_exists", 0);
     }
     written = written && BandTableSave(*s.bands, c->coverage_contract, c->coverage_group, c->charge,
@@ -309,7 +309,7 @@ void format_numbers(CategoryScreen& s, bool unit_texts) {
                 FormatBlankZero(("%-20." + std::to_string(s.allowance_decimals) + "f").c_str(), row.free_allowance, 1));
 }
 
-void start_screen(CategoryScreen& s, const char* form) {
+void price_category_entry_start_screen(CategoryScreen& s, const char* form) {
   contract_maint_ctx* c = s.context;
   FileGetRow(rbcharg_file, 1, ChargeKey(c->coverage_contract, c->coverage_group, c->charge), &c->charge_row,
              nullptr, 0, 0);
@@ -321,12 +321,12 @@ void start_screen(CategoryScreen& s, const char* form) {
   if (!s.exists) {
     // The defaults are read from the form, which is opened and closed for it.
     PriceCategoryDefaults(c->coverage_contract, c->coverage_group, c->charge, c->price_category,
-                          c->price_category_date, &row, category_form);
+                          c->price_category_date, &row, price_entry_category_form);
     if (blank_text(row.description, 40))
       std::snprintf(row.description, sizeof row.description, "%s", c->default_description);
   }
   s.own_form = !(form && *form);
-  s.form = s.own_form ? category_form : form;
+  s.form = s.own_form ? price_entry_category_form : form;
   openform(s.form.c_str());
   s.page_size = ArraySizeCheck(s.form.c_str(), "minimum_quantity", page_capacity, -1);
   ArraySizeCheck(s.form.c_str(), "price", page_capacity, s.page_size);
@@ -339,7 +339,7 @@ void start_screen(CategoryScreen& s, const char* form) {
   putfield(s.form.c_str(), "currency", s.currency, 0);
   format_numbers(s, s.exists || !blank_text(row.allow_period.unit, 3));
   if (!s.exists && blank_text(row.allow_period.unit, 3))
-    getinitval(category_form, "allow_period_mess", s.edit.numbers.allow_period.unit,
+    getinitval(price_entry_category_form, "allow_period_mess", s.edit.numbers.allow_period.unit,
                sizeof s.edit.numbers.allow_period.unit);
   std::snprintf(s.edit.effective_to, sizeof s.edit.effective_to, "%s", DayText(row.effective_to).c_str());
   s.shown_only = s.exists && c->group_read_only;
@@ -353,7 +353,7 @@ void start_screen(CategoryScreen& s, const char* form) {
                 c->price_category_date, s.decimals);
   *s.stored_bands = *s.bands;
   s.read = s.edit;
-  NotesExistMark("N", s.form.c_str(), rbprcat_file, write_instance, row.key);
+  NotesExistMark("N", s.form.c_str(), rbprcat_file, price_category_entry_write_instance, row.key);
 }
 
 }  // namespace
@@ -361,11 +361,11 @@ void start_screen(CategoryScreen& s, const char* form) {
 void price_category_entry(const char* form, contract_maint_ctx* context) {
   CategoryScreen s;
   s.context = context;
-  start_screen(s, form);
+  price_category_entry_start_screen(s, form);
   const int key = category_input(s);
   usekey(s.form.c_str(), 0);
   setkeys(0);
-  if (key == fkey::accept && !s.shown_only && !context->lost) save(s);
+  if (key == fkey::accept && !s.shown_only && !context->lost) price_category_entry_save(s);
   clearsub(s.form.c_str(), "description");
   if (s.own_form) closform(s.form.c_str());
 }
@@ -416,7 +416,7 @@ void price_category_add(contract_maint_ctx* context) {
     at_once = context->price_category_date != 0;
   }
   if (context->group_read_only) context->price_category[0] = '\0';
-  openform(category_form);
+  openform(price_entry_category_form);
   char date[9] = "";
   std::snprintf(date, sizeof date, "%s", DayText(context->price_category_date).c_str());
   int start = 1;
@@ -425,11 +425,11 @@ void price_category_add(contract_maint_ctx* context) {
     int key = fkey::accept;
     BoundFields fields;
     if (!at_once) {
-      usekey(category_form, 0);
-      usekey(category_form, fkey::abandon, fmsg("f1_abandon", 0), fkey::lookup, fmsg("2", 0), fkey::accept,
+      usekey(price_entry_category_form, 0);
+      usekey(price_entry_category_form, fkey::abandon, fmsg("f1_abandon", 0), fkey::lookup, fmsg("2", 0), fkey::accept,
              fmsg("f9_accept", 0), 0);
-      ContextKeyFields(category_form, context);
-      useform(category_form);
+      ContextKeyFields(price_entry_category_form, context);
+      useform(price_entry_category_form);
       fields.add("price_category", context->price_category, "S10");
       fields.add("effective_from", date, "D8");
       key = newget(fields.count(), start, 1);
@@ -452,8 +452,8 @@ void price_category_add(contract_maint_ctx* context) {
         start = std::max(1, fields.number(failed));
         continue;
       }
-      usekey(category_form, 0);
-      price_category_entry(category_form, context);
+      usekey(price_entry_category_form, 0);
+      price_category_entry(price_entry_category_form, context);
       context->price_category_date = 0;
       break;
     }
@@ -463,8 +463,8 @@ void price_category_add(contract_maint_ctx* context) {
       std::snprintf(date, sizeof date, "%s", DayText(context->charge_row.effective_from).c_str());
     }
   }
-  usekey(category_form, 0);
-  closform(category_form);
+  usekey(price_entry_category_form, 0);
+  closform(price_entry_category_form);
   group_lock_release(context);
 }
 
@@ -481,7 +481,7 @@ int price_category_delete(const char* form, contract_maint_ctx* context) {
     if (form && *form) closform(form);
     return result;
   };
-  if (!AConfDel(FileHandle(rbprcat_file, write_instance), 0, "")) return done(0);
+  if (!AConfDel(FileHandle(rbprcat_file, price_category_entry_write_instance), 0, "")) return done(0);
   if (!RowToDelete(rbprcat_file, key.c_str(), &row, false)) return done(0);
   char linking[16] = "";
   if (price_category_in_use(context->coverage_contract, context->coverage_group, context->charge,

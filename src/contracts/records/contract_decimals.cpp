@@ -25,7 +25,7 @@ int cached(int& value, const char* key, int default_decimals) {
 }
 
 // The input or display format of a number of decimals, kept in its buffer.
-const char* input_format(char (&buffer)[16], int decimals) {
+const char* contract_decimals_input_format(char (&buffer)[16], int decimals) {
   std::snprintf(buffer, sizeof buffer, "N20.%d", decimals);
   return buffer;
 }
@@ -102,7 +102,7 @@ int UsageOrTimeDecimals(const char* usage_type) {
 
 const char* PercentInputFormat() {
   static char format[16];
-  return input_format(format, PercentDecimals());
+  return contract_decimals_input_format(format, PercentDecimals());
 }
 const char* PercentFormat() {
   static char format[16];
@@ -110,7 +110,7 @@ const char* PercentFormat() {
 }
 const char* ValueInputFormat() {
   static char format[16];
-  return input_format(format, ValueDecimals());
+  return contract_decimals_input_format(format, ValueDecimals());
 }
 const char* ValueFormat() {
   static char format[16];
@@ -118,7 +118,7 @@ const char* ValueFormat() {
 }
 const char* CountInputFormat() {
   static char format[16];
-  return input_format(format, CountDecimals());
+  return contract_decimals_input_format(format, CountDecimals());
 }
 const char* CountFormat() {
   static char format[16];
@@ -128,7 +128,7 @@ const char* CountFormat() {
 const char* UsageInputFormat(const char* usage_type) {
   static char format[16];
   if (!usage_type) return std::strcpy(format, "N20.");
-  return input_format(format, UsageTypeDecimals(usage_type));
+  return contract_decimals_input_format(format, UsageTypeDecimals(usage_type));
 }
 const char* UsageFormat(const char* usage_type) {
   static char format[16];
@@ -137,7 +137,7 @@ const char* UsageFormat(const char* usage_type) {
 }
 const char* UsageOrTimeInputFormat(const char* usage_type) {
   static char format[16];
-  return input_format(format, UsageOrTimeDecimals(usage_type));
+  return contract_decimals_input_format(format, UsageOrTimeDecimals(usage_type));
 }
 const char* UsageOrTimeFormat(const char* usage_type) {
   static char format[16];

@@ -15,7 +15,7 @@
 namespace {
 
 template <std::size_t N>
-void put(char (&text)[N], const char* value) {
+void display_texts_put(char (&text)[N], const char* value) {
   std::snprintf(text, N, "%s", value);
 }
 
@@ -23,8 +23,8 @@ void put(char (&text)[N], const char* value) {
 bool blank_zero(const char* flag) { return !flag || flag[0] != 'N'; }
 
 void period_text(const contract_period& period, period_texts& texts, int numbers_only) {
-  put(texts.count, FormatBlankZero(CountFormat(), period.count, 1));
-  if (!numbers_only) put(texts.unit, PeriodUnitText(period.unit));
+  display_texts_put(texts.count, FormatBlankZero(CountFormat(), period.count, 1));
+  if (!numbers_only) display_texts_put(texts.unit, PeriodUnitText(period.unit));
 }
 
 }  // namespace
@@ -36,11 +36,11 @@ void ChargeTexts(const rbcharg_rec* charge, charge_texts* texts, int numbers_onl
   period_text(charge->price_period, texts->price_period, numbers_only);
   period_text(charge->invoice_lag, texts->invoice_lag, numbers_only);
   const std::string usage_format = UsageFormat(charge->usage_type);
-  put(texts->charge_quantity, FormatBlankZero(usage_format.c_str(), charge->charge_quantity,
+  display_texts_put(texts->charge_quantity, FormatBlankZero(usage_format.c_str(), charge->charge_quantity,
                                               blank_zero(charge->charge_quantity_blank)));
-  put(texts->minimum_quantity, FormatBlankZero(usage_format.c_str(), charge->minimum_quantity, 1));
-  put(texts->maximum_quantity, FormatBlankZero(usage_format.c_str(), charge->maximum_quantity, 1));
-  put(texts->discount_percent,
+  display_texts_put(texts->minimum_quantity, FormatBlankZero(usage_format.c_str(), charge->minimum_quantity, 1));
+  display_texts_put(texts->maximum_quantity, FormatBlankZero(usage_format.c_str(), charge->maximum_quantity, 1));
+  display_texts_put(texts->discount_percent,
       FormatBlankZero(PercentFormat(), charge->discount_percent, blank_zero(charge->discount_blank)));
 }
 
@@ -55,12 +55,12 @@ void PriceCategoryTexts(const rbprcat_rec* category, price_category_texts* texts
       rbcharg_rec charge{};
       last_usage_type[0] = '\0';
       if (FileGetRow(rbcharg_file, 1, charge_key.c_str(), &charge, nullptr, 0, 0))
-        put(last_usage_type, charge.usage_type);
+        display_texts_put(last_usage_type, charge.usage_type);
       last_charge_key = charge_key;
     }
     usage = last_usage_type;
   }
-  put(texts->free_allowance, FormatBlankZero(UsageFormat(usage.c_str()), category->free_allowance, 1));
+  display_texts_put(texts->free_allowance, FormatBlankZero(UsageFormat(usage.c_str()), category->free_allowance, 1));
   period_text(category->allow_period, texts->allow_period, numbers_only);
 }
 

@@ -17,11 +17,11 @@ namespace {
 
 constexpr int silent = 1, blank_allowed = 2, zero_allowed = 8, negative_allowed = 16;
 
-bool has(int options, int bit) { return (options & bit) != 0; }
+bool field_checks_has(int options, int bit) { return (options & bit) != 0; }
 
 // Shows the message with the field's text unless silent; 0.
-int refuse(const char* message, const char* field_name, int options) {
-  if (!has(options, silent)) fpopmsg(message, fmsg(field_name, 0), 0);
+int field_checks_refuse(const char* message, const char* field_name, int options) {
+  if (!field_checks_has(options, silent)) fpopmsg(message, fmsg(field_name, 0), 0);
   return 0;
 }
 
@@ -43,26 +43,26 @@ const char* DefaultBlankFlag(const char* form, const char* field) {
 
 int YesNoCheck(char* text, const char* field_name, int options) {
   if (!text || !*text) return 1;
-  if (text[0] == ' ' && has(options, blank_allowed)) return 1;
-  if (!std::strchr("ynYN", text[0])) return refuse("yes_no", field_name, options);
+  if (text[0] == ' ' && field_checks_has(options, blank_allowed)) return 1;
+  if (!std::strchr("ynYN", text[0])) return field_checks_refuse("yes_no", field_name, options);
   for (char* c = text; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   return 1;
 }
 
 int CharCheck(const char* allowed, char character, const char* field_name, int options) {
-  if (character == ' ' && has(options, blank_allowed)) return 1;
+  if (character == ' ' && field_checks_has(options, blank_allowed)) return 1;
   if (character == '\0' || (allowed && std::strchr(allowed, character))) return 1;
-  if (!has(options, silent)) fpopmsg("invalid_char", fmsg(field_name, 0), fmsg(allowed ? allowed : "", 0), 0);
+  if (!field_checks_has(options, silent)) fpopmsg("invalid_char", fmsg(field_name, 0), fmsg(allowed ? allowed : "", 0), 0);
   return 0;
 }
 
 int AmountCheck(const char* text, double* value, int decimals, int options, const char* field_name) {
   const bool blank = _scomp(text, "") == 0;
-  if (blank && !has(options, blank_allowed)) return refuse("blank", field_name, options);
-  if (numchk(text ? text : "", value, decimals) != 0) return refuse("invalid_value", field_name, options);
+  if (blank && !field_checks_has(options, blank_allowed)) return field_checks_refuse("blank", field_name, options);
+  if (numchk(text ? text : "", value, decimals) != 0) return field_checks_refuse("invalid_value", field_name, options);
   if (blank) return 1;
-  if (*value == 0 && !has(options, zero_allowed)) return refuse("zero", field_name, options);
-  if (*value < 0 && !has(options, negative_allowed)) return refuse("negative", field_name, options);
+  if (*value == 0 && !field_checks_has(options, zero_allowed)) return field_checks_refuse("zero", field_name, options);
+  if (*value < 0 && !field_checks_has(options, negative_allowed)) return field_checks_refuse("negative", field_name, options);
   return 1;
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int section_delete_write_instance = 2;
 
 bool has_usage_history(const std::string& contract, const std::string& customer, const std::string& group) {
   rbuhist_rec row{};
@@ -41,7 +41,7 @@ bool delete_section_row(const std::string& key, const std::string& group) {
     rows.fail("the section could not be read for its deletion");
     return false;
   }
-  if (!FileDelete(rbconts_file, write_instance) ||
+  if (!FileDelete(rbconts_file, section_delete_write_instance) ||
       (UsingDA0417() && UsingDA0477() && !ContractPaymentsDelete(key.c_str())) || !rows.commit()) {
     rows.fail("the section could not be deleted");
     fpopmsg("section_not_deleted", group.c_str(), 0);
@@ -58,7 +58,7 @@ bool section_has_no_actuals(const contract_maint_ctx* context, const char* custo
 }
 
 int section_delete(contract_maint_ctx* context) {
-  if (!AConfDel(FileHandle(rbconts_file, write_instance), 0, "")) return 0;
+  if (!AConfDel(FileHandle(rbconts_file, section_delete_write_instance), 0, "")) return 0;
   const std::string contract = fit_text(context->contract, 15), customer = fit_text(context->customer, 8),
                     group = fit_text(context->coverage_group, 10);
   if (HowManyEquipment("N", contract.c_str(), customer.c_str(), group.c_str(), "") > 0) {

@@ -46,11 +46,11 @@
 namespace {
 
 constexpr const char* section_form = "enter_live_section";
-constexpr int write_instance = 2;
+constexpr int section_entry_write_instance = 2;
 
-int field(const char* name) { return getfieldno(name, 0); }
+int section_entry_field(const char* name) { return getfieldno(name, 0); }
 
-int day_of(const char* text) {
+int section_entry_day_of(const char* text) {
   const long day = blank_text(text, 8) ? 0 : valdat(text);
   return day > 0 ? static_cast<int>(day) : 0;
 }
@@ -85,7 +85,7 @@ void show_bill_to_name(SectionScreen& s) {
 // Binds the fields in entry order; with actual charges the start and the
 // price category are shown first and entry numbers the others from 1. The
 // number of fields entered.
-int bind_fields(SectionScreen& s) {
+int section_entry_bind_fields(SectionScreen& s) {
   s.bound.start(s.context->enquiry);
   if (s.start_protected) {
     AccessScreen(bindkind::display, nullptr, nullptr, 1, "coverage_start", 0, s.texts.coverage_start, "D8", 0, 0);
@@ -126,7 +126,7 @@ EntryKeys section_keys(const SectionScreen& s) {
 }
 
 // F2 on the field: its look-up, else "no_browse".
-void lookup(SectionScreen& s, int field_no) {
+void section_entry_lookup(SectionScreen& s, int field_no) {
   contract_maint_ctx* c = s.context;
   const std::string name = s.bound.name(field_no);
   if (name == "price_category") {
@@ -149,7 +149,7 @@ int section_fields(SectionScreen& s) {
     const EntryKeys keys = section_keys(s);
     EntryKeysOffer(s.form, keys);
     show_bill_to_name(s);
-    const int count = bind_fields(s);
+    const int count = section_entry_bind_fields(s);
     if (c->enquiry) {
       key = EntryKeysWait(keys, count);
     } else {
@@ -161,7 +161,7 @@ int section_fields(SectionScreen& s) {
     if (!EntryKeysOffered(keys, key)) {
       key = -1;
     } else if (key == fkey::lookup) {
-      lookup(s, at);
+      section_entry_lookup(s, at);
       key = -1;
     } else if (key == fkey::f5) {
       if (!section_delete(c)) key = -1;
@@ -173,7 +173,7 @@ int section_fields(SectionScreen& s) {
                             "", "", "");
       key = -1;
     } else if (key == fkey::f14) {
-      NotesExistMark("A", s.form, rbconts_file, write_instance, s.key);
+      NotesExistMark("A", s.form, rbconts_file, section_entry_write_instance, s.key);
       key = -1;
     } else if (key == fkey::accept) {
       const int failed = section_validate(c, &s.row, &s.texts, s.is_new, s.start_protected);
@@ -193,11 +193,11 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
   const rbconth_rec& h = c->header;
   if (row.coverage_start != 0 && row.coverage_start < h.effective_from) {
     fpopmsg("start_too_early", date_text(h.effective_from).c_str(), 0);
-    return field("coverage_start");
+    return section_entry_field("coverage_start");
   }
   if (row.coverage_end != 0 && h.effective_to != 0 && row.coverage_end > h.effective_to) {
     fpopmsg("end_too_late", date_text(h.effective_to).c_str(), 0);
-    return field("coverage_end");
+    return section_entry_field("coverage_end");
   }
   if (is_new) return -1;
   rbconts_rec stored{};
@@ -210,7 +210,7 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
     const long charged = latest_charged_to(c->contract, c->customer, c->coverage_group);
     if (charged > new_end) {
       fpopmsg("end_before_latest", date_text(charged).c_str(), 0);
-      return field("coverage_end");
+      return section_entry_field("coverage_end");
     }
   }
   const bool narrower = new_start > old_start || (new_end != 0 && (old_end == 0 || new_end < old_end));
@@ -218,8 +218,8 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
   char focus[21] = "";
   if (covered_dates_fit_check(rbconts_file, c->contract, c->customer, c->coverage_group, new_start, new_end, focus))
     return -1;
-  const int at = field(focus);
-  return at > 0 ? at : field("coverage_start");
+  const int at = section_entry_field(focus);
+  return at > 0 ? at : section_entry_field("coverage_start");
 }
 
 // Writes the row new or over the stored one; false after the message.
@@ -232,24 +232,24 @@ bool write_section(SectionScreen& s) {
 
 int section_validate(contract_maint_ctx* context, rbconts_rec* row, section_texts* texts, int is_new,
                      int start_protected) {
-  row->coverage_start = day_of(texts->coverage_start);
-  row->coverage_end = day_of(texts->coverage_end);
+  row->coverage_start = section_entry_day_of(texts->coverage_start);
+  row->coverage_end = section_entry_day_of(texts->coverage_end);
   int focus = 0;
   if (!valid_date_range(row->coverage_start, row->coverage_end, "", "", &focus, 0))
-    return field(start_protected ? "coverage_end" : "coverage_start");
-  if (!YesNoCheck(row->estimates_allowed, "estimates_allowed", 2)) return field("estimates_allowed");
+    return section_entry_field(start_protected ? "coverage_end" : "coverage_start");
+  if (!YesNoCheck(row->estimates_allowed, "estimates_allowed", 2)) return section_entry_field("estimates_allowed");
   if (!blank_text(row->gl_rule_code, 10)) {
     rbgar_rec rule{};
     if (!FileGetRow(rbgar_file, 1, fit_text(row->gl_rule_code, 10).c_str(), &rule, nullptr, -1, 0))
-      return field("gl_rule_code");
+      return section_entry_field("gl_rule_code");
   }
   const std::string user_currency = fit_text(CustomerCurrency(context->customer, 0), 3);
-  if (!bill_to_currency_check(row->bill_to, user_currency.c_str(), true)) return field("bill_to");
+  if (!bill_to_currency_check(row->bill_to, user_currency.c_str(), true)) return section_entry_field("bill_to");
   if (!AmountCheck(texts->discount_percent, &row->discount_percent, PercentDecimals(), 26, "discount_percent"))
-    return field("discount_percent");
+    return section_entry_field("discount_percent");
   std::snprintf(context->price_category, sizeof context->price_category, "%s", row->price_category);
   if (!blank_text(row->price_category, 10) && allowed_category_check(context, 0) != 1)
-    return field("price_category");
+    return section_entry_field("price_category");
   return section_dates_validate(context, *row, is_new);
 }
 
@@ -290,7 +290,7 @@ int section_maintain(const char* form, contract_maint_ctx* context) {
   fill_texts(s.row, &s.texts);
   ContextKeyFields(s.form, context);
   s.user_currency = fit_text(CustomerCurrency(context->customer, 0), 3);
-  NotesExistMark("N", s.form, rbconts_file, write_instance, s.key);
+  NotesExistMark("N", s.form, rbconts_file, section_entry_write_instance, s.key);
   s.start_protected = !context->enquiry && !s.is_new &&
                       !section_has_no_actuals(context, context->customer, context->coverage_group, 0);
   do {

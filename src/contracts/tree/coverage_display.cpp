@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int coverage_display_read_instance = 1;
 
 std::string number_text(const char* format, double value) {
   char text[41];
@@ -81,7 +81,7 @@ struct TreeBuilder {
   void bands(const Branch& branch, const rbprcat_rec& category, const std::string& usage_type, bool first_child) {
     rbprban_rec band{};
     int first = 1;
-    while (PriceBandNext(read_instance, branch.owner.c_str(), branch.group.c_str(), branch.charge.c_str(),
+    while (PriceBandNext(coverage_display_read_instance, branch.owner.c_str(), branch.group.c_str(), branch.charge.c_str(),
                          std::string(category.key + 35, 10).c_str(), category_day(category), &band, &first)) {
       ExplosionRow& row = place(branch, std::string(band.key + 51, 3), first_child, false);
       first_child = false;
@@ -94,7 +94,7 @@ struct TreeBuilder {
   void categories(const Branch& branch, const std::string& usage_type, bool first_child) {
     rbprcat_rec category{};
     int first = 1;
-    while (PriceCategoryNext(read_instance, branch.owner.c_str(), branch.group.c_str(), branch.charge.c_str(), "",
+    while (PriceCategoryNext(coverage_display_read_instance, branch.owner.c_str(), branch.group.c_str(), branch.charge.c_str(), "",
                              &category, &first)) {
       ExplosionRow& row = place(branch, std::string(category.key + 35, 16), first_child, true);
       first_child = false;
@@ -108,7 +108,7 @@ struct TreeBuilder {
   void charges(const Branch& branch, bool first_child) {
     rbcharg_rec charge{};
     int first = 1;
-    while (ChargeNext(read_instance, branch.owner.c_str(), branch.group.c_str(), &charge, &first)) {
+    while (ChargeNext(coverage_display_read_instance, branch.owner.c_str(), branch.group.c_str(), &charge, &first)) {
       const std::string number(charge.key + 25, 10);
       ExplosionRow& row = place(branch, number, first_child, true);
       first_child = false;
@@ -123,7 +123,7 @@ struct TreeBuilder {
   void groups(const std::string& contract) {
     rbcontc_rec link{};
     int first = 1;
-    while (ContractCoverageNext(read_instance, contract.c_str(), &link, &first)) {
+    while (ContractCoverageNext(coverage_display_read_instance, contract.c_str(), &link, &first)) {
       std::string owner = link.coverage_contract;
       const std::string group(link.key + 15, 10);
       if (owner.size() < 15) {
@@ -147,7 +147,7 @@ struct TreeBuilder {
   void activities(const Branch& branch) {
     rbact_rec activity{};
     int first = 1;
-    while (ActivityNext(read_instance, branch.owner.c_str(), branch.group.c_str(), &activity, &first)) {
+    while (ActivityNext(coverage_display_read_instance, branch.owner.c_str(), branch.group.c_str(), &activity, &first)) {
       const std::string number(activity.key + 25, 20);
       ExplosionRow& row = place(branch, number, false, true);
       row.fields.emplace_back("activity_number", number);
@@ -161,7 +161,7 @@ struct TreeBuilder {
   void allowed_categories(const Branch& branch) {
     rballpc_rec allowed{};
     int first = 1;
-    while (AllowedCategoryNext(read_instance, branch.owner.c_str(), branch.group.c_str(), &allowed, &first)) {
+    while (AllowedCategoryNext(coverage_display_read_instance, branch.owner.c_str(), branch.group.c_str(), &allowed, &first)) {
       const std::string code(allowed.key + 25, 10);
       ExplosionRow& row = place(branch, code, false, true);
       row.fields.emplace_back("price_category", code);

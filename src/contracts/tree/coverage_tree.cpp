@@ -53,7 +53,7 @@ bool cg_level_action(int level, int key, contract_maint_ctx* context) {
   return coverage_level_action(level, key, context);
 }
 
-bool has_coverage_groups(const char* contract) {
+bool tree_has_coverage_groups(const char* contract) {
   rbcontc_rec link{};
   int first = 1;
   return ContractCoverageNext(1, contract, &link, &first) != 0;
@@ -137,7 +137,7 @@ bool contract_has_no_actuals(const contract_maint_ctx* context, int include_reve
 }
 
 int contract_cg_tree(contract_maint_ctx* context, SelectionList* tree) {
-  if (!has_coverage_groups(context->contract)) {
+  if (!tree_has_coverage_groups(context->contract)) {
     if (cg_level_action(0, fkey::f4, context)) return context->lost ? fkey::abandon : *Getgotkey();
   }
   openform(cg_form);

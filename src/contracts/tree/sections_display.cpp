@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int sections_display_read_instance = 1;
 
 bool arraylim_has(const char* form, const char* field) {
   int low = 0, high = 0;
@@ -117,7 +117,7 @@ struct SectionsBuilder {
     const bool component_column = columns > column + 1;
     rbincom_rec component{};
     int component_first = 1;
-    while (ComponentNext(read_instance, system.c_str(), &component, &component_first)) {
+    while (ComponentNext(sections_display_read_instance, system.c_str(), &component, &component_first)) {
       const std::string number(component.key + 10, 10);
       const bool own = covered(user, group, system, number, &equipment);
       ExplosionRow& row = add_row(system_parent, column + 1, number, false, component_column);
@@ -143,7 +143,7 @@ struct SectionsBuilder {
     int first = 1;
     std::string last_system;
     bool shares = first_shares_row;
-    while (EquipmentNext(read_instance, contract.c_str(), user.c_str(), group.c_str(), &equipment, &first)) {
+    while (EquipmentNext(sections_display_read_instance, contract.c_str(), user.c_str(), group.c_str(), &equipment, &first)) {
       const std::string system(equipment.key + 33, 10);
       if (system == last_system) continue;
       last_system = system;
@@ -173,7 +173,7 @@ struct SectionsBuilder {
   void users() {
     rbcontu_rec user{};
     int first = 1;
-    while (AuthUserNext(read_instance, contract.c_str(), &user, &first)) {
+    while (AuthUserNext(sections_display_read_instance, contract.c_str(), &user, &first)) {
       const std::string code(user.key + 15, 8);
       ExplosionRow& row = add_row(ExplosionRow{}, 0, code, false, true);
       row.fields.emplace_back("user", code);
@@ -183,14 +183,14 @@ struct SectionsBuilder {
       if (context.enquiry) {
         rbconts_rec section{};
         int section_first = 1;
-        while (SectionNext(read_instance, contract.c_str(), code.c_str(), &section, &section_first)) {
+        while (SectionNext(sections_display_read_instance, contract.c_str(), code.c_str(), &section, &section_first)) {
           group_row(self, user, std::string(section.key + 23, 10), first_group);
           first_group = false;
         }
       } else {
         rbcontc_rec link{};
         int link_first = 1;
-        while (ContractCoverageNext(read_instance, contract.c_str(), &link, &link_first)) {
+        while (ContractCoverageNext(sections_display_read_instance, contract.c_str(), &link, &link_first)) {
           group_row(self, user, std::string(link.key + 15, 10), first_group);
           first_group = false;
         }
@@ -259,7 +259,7 @@ ExplosionRows SystemComponentRows(const contract_maint_ctx& context) {
   rbincom_rec component{};
   int first = 1;
   const std::string system = fit_text(context.system, 10);
-  while (ComponentNext(read_instance, system.c_str(), &component, &first)) {
+  while (ComponentNext(sections_display_read_instance, system.c_str(), &component, &first)) {
     ExplosionRow row;
     row.cells[0] = std::string(component.key + 10, 10);
     row.present[0] = true;

@@ -12,7 +12,7 @@
 
 namespace {
 
-int field(const char* name) { return getfieldno(name, 0); }
+int maximum_usage_field(const char* name) { return getfieldno(name, 0); }
 
 bool has_text(const char* text) { return text && *text && !blank_text(text, 20); }
 
@@ -24,28 +24,28 @@ int MaximumUsageCheck(const char* maximum_usage, double* value, const char* indi
   if (!has_text(maximum_usage)) {
     if (mark != '\0' && mark != ' ') {
       fpopmsg("ind_must_be_blank", 0);
-      return field("maximum_usage_ind");
+      return maximum_usage_field("maximum_usage_ind");
     }
     if (!blank_text(usage_type, keywidth::usage_type)) {
       fpopmsg("ut_must_be_blank", 0);
-      return field("maximum_usage_type");
+      return maximum_usage_field("maximum_usage_type");
     }
     *value = 0;
     return -1;
   }
-  if (!CharCheck("QV", mark, "maximum_usage_ind", 0)) return field("maximum_usage_ind");
+  if (!CharCheck("QV", mark, "maximum_usage_ind", 0)) return maximum_usage_field("maximum_usage_ind");
   int decimals = 0;
   if (mark == 'Q') {
-    if (!usage_type_check(usage_type, 0, nullptr)) return field("maximum_usage_type");
+    if (!usage_type_check(usage_type, 0, nullptr)) return maximum_usage_field("maximum_usage_type");
     decimals = UsageTypeDecimals(usage_type);
   } else if (currency && !blank_text(currency, 3)) {
     if (!blank_text(usage_type, keywidth::usage_type) && !usage_type_check(usage_type, 0, nullptr))
-      return field("maximum_usage_type");
+      return maximum_usage_field("maximum_usage_type");
     decimals = currency_decimals(currency);
   } else {
     fpopmsg("ind_must_be_Q", 0);
-    return field("maximum_usage_ind");
+    return maximum_usage_field("maximum_usage_ind");
   }
-  if (!AmountCheck(maximum_usage, value, decimals, 0, "maximum_usage")) return field("maximum_usage");
+  if (!AmountCheck(maximum_usage, value, decimals, 0, "maximum_usage")) return maximum_usage_field("maximum_usage");
   return -1;
 }

@@ -13,11 +13,11 @@ namespace w = keywidth;
 
 namespace {
 
-constexpr int silent = 1;
-constexpr int blank_allowed = 2;
+constexpr int usage_checks_silent = 1;
+constexpr int usage_checks_blank_allowed = 2;
 
-int refuse(int flags, const char* message, const char* code) {
-  if (!(flags & silent)) fpopmsg(message, code, 0);
+int usage_checks_refuse(int flags, const char* message, const char* code) {
+  if (!(flags & usage_checks_silent)) fpopmsg(message, code, 0);
   return 0;
 }
 
@@ -30,9 +30,9 @@ bool found(int file, const std::string& key, Row* row) {
 }  // namespace
 
 int usage_type_check(const char* code, int flags, rbutype_rec* row) {
-  if (blank_text(code, w::usage_type)) return (flags & blank_allowed) ? -1 : refuse(flags, "ut_blank", "");
+  if (blank_text(code, w::usage_type)) return (flags & usage_checks_blank_allowed) ? -1 : usage_checks_refuse(flags, "ut_blank", "");
   rbutype_rec type{};
-  if (!found(rbutype_file, fit_text(code, w::usage_type), &type)) return refuse(flags, "ut_not_on_file", code);
+  if (!found(rbutype_file, fit_text(code, w::usage_type), &type)) return usage_checks_refuse(flags, "ut_not_on_file", code);
   if (row) *row = type;
   return -1;
 }
@@ -41,22 +41,22 @@ int metered_usage_type_check(const char* code, int flags) {
   rbutype_rec type{};
   if (!usage_type_check(code, flags, &type)) return 0;
   if (!blank_text(code, w::usage_type) && upper_text(type.metered) == "N")
-    return refuse(flags, "ut_not_metered", code);
+    return usage_checks_refuse(flags, "ut_not_metered", code);
   return -1;
 }
 
 int meter_model_check(const char* model, const char* usage_type, int flags) {
   if (blank_text(model, w::model) && blank_text(usage_type, w::usage_type))
-    return (flags & blank_allowed) ? -1 : refuse(flags, "as_blank", "");
+    return (flags & usage_checks_blank_allowed) ? -1 : usage_checks_refuse(flags, "as_blank", "");
   rbausm_rec row{};
-  if (!found(rbausm_file, ModelUsageKey(model, usage_type), &row)) return refuse(flags, "as_not_on_file", model);
+  if (!found(rbausm_file, ModelUsageKey(model, usage_type), &row)) return usage_checks_refuse(flags, "as_not_on_file", model);
   return -1;
 }
 
 int model_check(const char* model, int flags, rbmod_rec* row) {
-  if (blank_text(model, w::model)) return (flags & blank_allowed) ? -1 : refuse(flags, "md_blank", "");
+  if (blank_text(model, w::model)) return (flags & usage_checks_blank_allowed) ? -1 : usage_checks_refuse(flags, "md_blank", "");
   rbmod_rec found_row{};
-  if (!found(rbmod_file, fit_text(model, w::model), &found_row)) return refuse(flags, "md_not_on_file", model);
+  if (!found(rbmod_file, fit_text(model, w::model), &found_row)) return usage_checks_refuse(flags, "md_not_on_file", model);
   if (row) *row = found_row;
   return -1;
 }

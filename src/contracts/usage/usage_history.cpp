@@ -53,14 +53,14 @@ const char* date_cell(int day) {
 const char* effective_text(void* record, void*) { return date_cell(reading(record).effective_date); }
 const char* reading_date_text(void* record, void*) { return date_cell(reading(record).reading_date); }
 
-const char* figure(double value) {
+const char* usage_history_figure(double value) {
   static char text[32];
   std::snprintf(text, sizeof text, UsageFormat(shown_type.c_str()), value);
   return text;
 }
-const char* reading_value_text(void* record, void*) { return figure(reading(record).reading_value); }
-const char* quantity_used_text(void* record, void*) { return figure(reading(record).quantity_used); }
-const char* free_quantity_text(void* record, void*) { return figure(reading(record).free_quantity); }
+const char* reading_value_text(void* record, void*) { return usage_history_figure(reading(record).reading_value); }
+const char* quantity_used_text(void* record, void*) { return usage_history_figure(reading(record).quantity_used); }
+const char* free_quantity_text(void* record, void*) { return usage_history_figure(reading(record).free_quantity); }
 const char* type_text(void* record, void*) {
   return lasting_text(std::string(reading(record).key + 53, w::usage_type));
 }

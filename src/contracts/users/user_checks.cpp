@@ -12,7 +12,7 @@
 namespace {
 
 // The customer's row, a missing one reported by the file layer.
-bool customer_row(const char* customer, slcust_rec* row) {
+bool user_checks_customer_row(const char* customer, slcust_rec* row) {
   *row = slcust_rec{};
   return FileGetRow(slcust_file_no, 1, fit_text(customer, 8).c_str(), row, nullptr, -1, 0) != 0;
 }
@@ -21,7 +21,7 @@ bool customer_row(const char* customer, slcust_rec* row) {
 
 int user_currency_check(const char* customer, const char* contract_currency, std::string* currency) {
   slcust_rec row{};
-  if (!customer_row(customer, &row)) return 0;
+  if (!user_checks_customer_row(customer, &row)) return 0;
   const std::string own = fit_text(row.currency, 3), contract = fit_text(contract_currency, 3);
   if (currency) *currency = own;
   if (own == contract) return 1;
@@ -37,7 +37,7 @@ int bill_to_currency_check(const char* bill_to, const char* user_currency, bool 
     return 0;
   }
   slcust_rec row{};
-  if (!customer_row(bill_to, &row)) return 0;
+  if (!user_checks_customer_row(bill_to, &row)) return 0;
   const std::string own = fit_text(row.currency, 3), user = fit_text(user_currency, 3);
   if (own == user) return 1;
   fpopmsg("bill_to_diff_curr", user.c_str(), own.c_str(), 0);

@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int user_delete_write_instance = 2;
 
-std::vector<std::string> section_keys(const char* contract, const char* customer) {
+std::vector<std::string> user_delete_section_keys(const char* contract, const char* customer) {
   std::vector<std::string> keys;
   rbconts_rec row{};
   int first = 1;
@@ -37,11 +37,11 @@ std::vector<std::string> section_keys(const char* contract, const char* customer
 
 // Reads the row of the key on the write instance with lock and deletes it.
 template <class Row>
-bool delete_row(int file, const std::string& key) {
+bool user_delete_row(int file, const std::string& key) {
   char text[121];
   std::snprintf(text, sizeof text, "%s", key.c_str());
   Row row{};
-  return FileRead(file, write_instance, "D", 1, text, 1, &row, 0) && FileDelete(file, write_instance);
+  return FileRead(file, user_delete_write_instance, "D", 1, text, 1, &row, 0) && FileDelete(file, user_delete_write_instance);
 }
 
 void store_key(int (*store)(char*, const char*, int, int*), const std::string& key) {
@@ -55,7 +55,7 @@ void store_key(int (*store)(char*, const char*, int, int*), const std::string& k
 
 bool user_delete(const char* contract, const char* customer) {
   const std::string user_key = AuthUserKey(contract, customer);
-  const std::vector<std::string> sections = section_keys(contract, customer);
+  const std::vector<std::string> sections = user_delete_section_keys(contract, customer);
   const bool payments = UsingDA0417() && UsingDA0477();
   {
     TransactionScope rows;
@@ -64,12 +64,12 @@ bool user_delete(const char* contract, const char* customer) {
         rows.fail("the payment details of a section could not be deleted");
         return false;
       }
-      if (!delete_row<rbconts_rec>(rbconts_file, key)) {
+      if (!user_delete_row<rbconts_rec>(rbconts_file, key)) {
         rows.fail("a section of the user could not be deleted");
         return false;
       }
     }
-    if (!delete_row<rbcontu_rec>(rbcontu_file, user_key)) {
+    if (!user_delete_row<rbcontu_rec>(rbcontu_file, user_key)) {
       rows.fail("the authorised user could not be deleted");
       return false;
     }
@@ -94,11 +94,11 @@ int user_delete_confirm(const char* form, contract_maint_ctx* context) {
     if (opened) closform(form);
     return result;
   };
-  if (!AConfDel(FileHandle(rbcontu_file, write_instance), 0, "")) return done(0);
+  if (!AConfDel(FileHandle(rbcontu_file, user_delete_write_instance), 0, "")) return done(0);
   char key[121];
   std::snprintf(key, sizeof key, "%s", AuthUserKey(context->contract, context->customer));
   rbcontu_rec row{};
-  if (!FileRead(rbcontu_file, write_instance, "D", 1, key, 0, &row, 0)) {
+  if (!FileRead(rbcontu_file, user_delete_write_instance, "D", 1, key, 0, &row, 0)) {
     fpopmsg("record_gone", 0);
     return done(0);
   }

@@ -35,7 +35,7 @@
 namespace {
 
 constexpr const char* user_form = "enter_user";
-constexpr int write_instance = 2;
+constexpr int user_entry_write_instance = 2;
 
 // The user's row and what its screen shows beside it.
 struct UserScreen {
@@ -48,7 +48,7 @@ struct UserScreen {
   char key[121] = "";
 };
 
-void show_bill_to_name(UserScreen& s) {
+void user_entry_show_bill_to_name(UserScreen& s) {
   std::snprintf(s.bill_to_name, sizeof s.bill_to_name, "%s",
                 blank_text(s.row.bill_to, 8) ? "" : CustomerName(s.row.bill_to, 0));
   putfield(s.form, "bill_to_name", s.bill_to_name, 0);
@@ -100,10 +100,10 @@ int user_fields(UserScreen& s) {
       charge_enquiry_browse(1, 0, nullptr, "", "C", "", c->contract, c->customer, "", "", "", "", "");
       key = -1;
     } else if (key == fkey::f14) {
-      NotesExistMark("A", s.form, rbcontu_file, write_instance, s.key);
+      NotesExistMark("A", s.form, rbcontu_file, user_entry_write_instance, s.key);
       key = -1;
     }
-    if (key != fkey::abandon) show_bill_to_name(s);
+    if (key != fkey::abandon) user_entry_show_bill_to_name(s);
   } while (key != fkey::accept && key != fkey::abandon && !c->lost);
   EntryKeysWithdraw(s.form);
   return key;
@@ -132,8 +132,8 @@ int user_maintain(const char* form, contract_maint_ctx* context) {
   }
   s.user_currency = fit_text(CustomerCurrency(context->customer, 0), 3);
   ContextKeyFields(s.form, context);
-  show_bill_to_name(s);
-  NotesExistMark("N", s.form, rbcontu_file, write_instance, s.key);
+  user_entry_show_bill_to_name(s);
+  NotesExistMark("N", s.form, rbcontu_file, user_entry_write_instance, s.key);
   do {
     key = user_fields(s);
     if (key == fkey::abandon) break;

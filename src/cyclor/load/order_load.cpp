@@ -42,7 +42,7 @@ constexpr const char* progress_form = "progress";
 
 // Opens a table of a directory; a table the load cannot open ends the run
 // before anything is written.
-int open_table(const char* directory, const char* table, int mode) {
+int order_load_open_table(const char* directory, const char* table, int mode) {
   char path[512];
   evalpath(path, directory, table);
   int handle = -1;
@@ -53,14 +53,14 @@ int open_table(const char* directory, const char* table, int mode) {
 
 void open_tables(order_load_state& run) {
   const order_load_settings& s = run.settings;
-  run.files.ophead = open_table(s.op_dir, ophead_table, 2);
-  run.templates = open_table(s.op_dir, ophead_table, 2);
-  run.files.opdet = open_table(s.op_dir, opdet_table, 2);
-  dbi_close(open_table(s.sl_dir, slcust_table, 2), 0);
-  dbi_close(open_table(s.st_dir, stock_table, 2), 0);
-  dbi_close(open_table(s.op_dir, "opserv.m", 2), 0);
-  run.files.slitem = open_table(s.sl_dir, slitem_table, 0);
-  dbi_close(open_table(s.op_dir, "opcos.m", 0), 0);
+  run.files.ophead = order_load_open_table(s.op_dir, ophead_table, 2);
+  run.templates = order_load_open_table(s.op_dir, ophead_table, 2);
+  run.files.opdet = order_load_open_table(s.op_dir, opdet_table, 2);
+  dbi_close(order_load_open_table(s.sl_dir, slcust_table, 2), 0);
+  dbi_close(order_load_open_table(s.st_dir, stock_table, 2), 0);
+  dbi_close(order_load_open_table(s.op_dir, "opserv.m", 2), 0);
+  run.files.slitem = order_load_open_table(s.sl_dir, slitem_table, 0);
+  dbi_close(order_load_open_table(s.op_dir, "opcos.m", 0), 0);
 }
 
 // The work file that cannot be opened: told on the system log and the run ends.
@@ -75,7 +75,7 @@ void open_tables(order_load_state& run) {
   finish(exit_status::failed);
 }
 
-void show_progress(const order_load_state& run) {
+void order_load_show_progress(const order_load_state& run) {
   putfield(progress_form, "num_orders", load_count_text(run.orders_loaded), "num_lines",
            load_count_text(run.lines_loaded), "num_errors", load_count_text(run.errors), 0);
   scrflush(1);
@@ -199,7 +199,7 @@ void order_load(const char* mode, const char* work_file_name) {
       end_standard_order(run);
       stop_load(run, work, failure);
     }
-    show_progress(run);
+    order_load_show_progress(run);
   }
   end_standard_order(run);
   if (const char* failure = dbi_storage_failure()) stop_load(run, work, failure);

@@ -42,7 +42,7 @@
 namespace {
 
 // A numeric work-file column through numchk: 1 a number, 0 blank, -1 bad.
-int column_number(const std::string& text, int decimals, double* value) {
+int order_load_lines_column_number(const std::string& text, int decimals, double* value) {
   *value = 0;
   if (text.find_first_not_of(' ') == std::string::npos) return 0;
   return numchk(text.c_str(), value, decimals) == 0 ? 1 : -1;
@@ -267,13 +267,13 @@ void comment_line(order_load_state& r) {
 int load_line_numbers(order_load_state& r, const std::string& code, load_line_numbers_rec& out) {
   const std::string& warehouse = r.fields[wc_warehouse];
   const std::string& quantity = r.fields[wc_quantity];
-  if (column_number(quantity, r.settings.qty_decimals, &out.quantity) < 1 || out.quantity == 0) {
+  if (order_load_lines_column_number(quantity, r.settings.qty_decimals, &out.quantity) < 1 || out.quantity == 0) {
     load_error(r, load_error_text("Order No. %s, W/H %s, Product %s Qty %s invalid.", r.order_no,
                                    warehouse.c_str(), code.c_str(), quantity.c_str()).c_str());
     return 0;
   }
   const std::string& cost = r.fields[wc_cost];
-  const int cost_state = column_number(cost, r.settings.value_decimals, &out.cost);
+  const int cost_state = order_load_lines_column_number(cost, r.settings.value_decimals, &out.cost);
   if (cost_state < 0 || out.cost < 0) {
     load_error(r, load_error_text("Order No. %s, W/H %s, Product %s Cost %s invalid.", r.order_no,
                                    warehouse.c_str(), code.c_str(), cost.c_str()).c_str());
@@ -281,7 +281,7 @@ int load_line_numbers(order_load_state& r, const std::string& code, load_line_nu
   }
   out.cost_given = cost_state > 0 && out.cost != 0;
   const std::string& price = r.fields[wc_net_price];
-  const int price_state = column_number(price, r.settings.value_decimals, &out.net_price);
+  const int price_state = order_load_lines_column_number(price, r.settings.value_decimals, &out.net_price);
   if (price_state < 0) {
     load_error(r, load_error_text("Order No. %s, W/H %s, Product %s, Price %s invalid.", r.order_no,
                                    warehouse.c_str(), code.c_str(), price.c_str()).c_str());

@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t left_shown = 5;
 constexpr std::size_t right_shown = 6;
 
-std::string text(const char* key) { return fmsg(key, 0); }
+std::string oi_line_prompts_text(const char* key) { return fmsg(key, 0); }
 
 // The legend of up to max message keys, joined as every legend is.
 std::string joined(const std::vector<const char*>& keys, std::size_t max) {
@@ -97,9 +97,9 @@ void oi_line_keys_prompt(int stock_installed, unsigned mode, int kind, int, int 
   const bool with_attached_619 = UsingDA0619() && attached_lines;
   std::string left;
   if (!stock_installed || bundle_line)
-    left = text(with_attached_514 ? "f3_f6_f7" : with_attached_619 ? "f2_f4" : "f2_f3_f5_f6_f7");
+    left = oi_line_prompts_text(with_attached_514 ? "f3_f6_f7" : with_attached_619 ? "f2_f4" : "f2_f3_f5_f6_f7");
   else
-    left = text(with_attached_514 ? "f3_f4_f6_f7" : with_attached_619 ? "f2_f4" : "f2_f3_f4_f5_f6_f7");
+    left = oi_line_prompts_text(with_attached_514 ? "f3_f4_f6_f7" : with_attached_619 ? "f2_f4" : "f2_f3_f4_f5_f6_f7");
 
   std::string right;
   if (!UsingDA0431() || pick) {
@@ -113,24 +113,24 @@ void oi_line_keys_prompt(int stock_installed, unsigned mode, int kind, int, int 
       key = "f1_f8_f9";
     else if (da619 && da620 && !da720)
       key = bundle_header ? "f1_f8_f9_f13_f14" : "f1_f9_f13_f14";
-    right = text(key);
-    if (UsingDA0730() && !pick) right += ", " + text("ord_fnkey_line4");
+    right = oi_line_prompts_text(key);
+    if (UsingDA0730() && !pick) right += ", " + oi_line_prompts_text("ord_fnkey_line4");
   } else {
-    right = text(!UsingDA0620() || UsingDA0720() ? "f1_f8analysis_f9" : "f1_f8analysis_f9_prv");
+    right = oi_line_prompts_text(!UsingDA0620() || UsingDA0720() ? "f1_f8analysis_f9" : "f1_f8analysis_f9_prv");
   }
-  if (UsingDA0282()) right += ", " + text("f10_goto_line");
+  if (UsingDA0282()) right += ", " + oi_line_prompts_text("f10_goto_line");
   kept_prompt.mode = mode;
 
-  if (pick) left = text(second_detail ? "f2_f3_f6_f7" : "f3_f6_f7");
-  if (RBInstalled() && contract) left = text("f3_f6_f7");
-  if (UsingDA0723() && (mode & order_mode::sales_order) && !pick) right += " ," + text("f11_header");
+  if (pick) left = oi_line_prompts_text(second_detail ? "f2_f3_f6_f7" : "f3_f6_f7");
+  if (RBInstalled() && contract) left = oi_line_prompts_text("f3_f6_f7");
+  if (UsingDA0723() && (mode & order_mode::sales_order) && !pick) right += " ," + oi_line_prompts_text("f11_header");
   if (UsingDA0720() || UsingDA0740()) {
     if (UsingDA0740() && (pick || (mode & order_mode::invoice)))
-      right += ", " + text(UsingDA0720() ? "f13_men" : "f13_Lot");
+      right += ", " + oi_line_prompts_text(UsingDA0720() ? "f13_men" : "f13_Lot");
     else if (UsingDA0720())
-      right += ", " + text("f13_Notes");
+      right += ", " + oi_line_prompts_text("f13_Notes");
   }
-  right += text("f6_move");
+  right += oi_line_prompts_text("f6_move");
   kept_prompt.left = left;
   kept_prompt.right = right;
 
@@ -139,7 +139,7 @@ void oi_line_keys_prompt(int stock_installed, unsigned mode, int kind, int, int 
     case 1: fkeys(left.c_str(), "", 0); break;
     case 2: {
       std::string second = right;
-      if (UsingDA0659()) second += ", " + text("f14_currtoggle");
+      if (UsingDA0659()) second += ", " + oi_line_prompts_text("f14_currtoggle");
       fkeys(left.c_str(), second.c_str(), 0);
       break;
     }

@@ -29,7 +29,7 @@ namespace {
 constexpr const char* kUnitScreen = "mult_unit_screen";
 constexpr std::size_t kPickHalf = sizeof(line_ctx::bo_pick_qty) / 2;
 
-std::string formatted(const char* format, double value) {
+std::string oi_line_show_formatted(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -76,7 +76,7 @@ void blank_stock_messages(const char* form) {
 
 // The free-stock message of a quantity in the stock unit.
 std::string free_stock_text(const char* format, double quantity, const char* unit) {
-  const std::string amount = formatted(format, quantity);
+  const std::string amount = oi_line_show_formatted(format, quantity);
   const std::string stock_unit = trimmed_right(unit);
   return fmsg((ismasterdb() || UsingDA0651()) ? "current_free" : "free_stock", amount.c_str(), stock_unit.c_str(), 0);
 }
@@ -96,7 +96,7 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
   opdet_rec& row = line->line;
   const currency_ctx& currency = *order->currency;
   price_text_block& texts = line_price_texts(*line);
-  const std::string cost_text = formatted(currency.value_format, line_cost(*order, *line, *stock));
+  const std::string cost_text = oi_line_show_formatted(currency.value_format, line_cost(*order, *line, *stock));
   settle_discount_text(texts.list_group[0], row);
 
   const bool quantity_blank = (order->mode & order_mode::direct_invoice) && line->ordered_qty_kept == 0;
@@ -123,19 +123,19 @@ void oi_line_value_show(order_ctx* order, line_ctx* line, stock_context* stock) 
     const std::string volume =
         texts.weight[0] == '\0'
             ? ""
-            : formatted("%20.5f", oi_product_volume(&stock->row, order->files->stock, row.warehouse, row.product));
+            : oi_line_show_formatted("%20.5f", oi_product_volume(&stock->row, order->files->stock, row.warehouse, row.product));
     putfield(form, "volume", volume.c_str(), 0);
   }
   if (customer_internal(order->customer_ext)) {
     const char* format = currency.currency_cost_decimals ? currency.value_format : currency.stock_value_format;
-    const std::string cost = trimmed_left(formatted(format, row.cost));
+    const std::string cost = trimmed_left(oi_line_show_formatted(format, row.cost));
     putfield(form, "current_cost_prompt", fmsg("current_cost_prompt", 0), "current_cost", cost.c_str(), 0);
   } else {
     putfield(form, "list_price", texts.list_group[2], "price", texts.list_group[1], "discount", texts.list_group[0],
              "value", texts.value, 0);
   }
   if (SysKeyYes("OPAMENDCST", "10")) {
-    const std::string cost = formatted(currency.stock_value_format, row.cost);
+    const std::string cost = oi_line_show_formatted(currency.stock_value_format, row.cost);
     putfield(form, "cost_msg", fmsg("cost_msg", 0), "cost", cost.c_str(), 0);
   }
   if (UsingDA0512())

@@ -36,7 +36,7 @@ Quantities stock_unit(const opdet_rec& line) { return {line.qty_ordered, line.qt
 
 bool back_order_pick() { return UsingProject("DA0609") != 0; }
 
-bool back_order_pick_lines() { return back_order_pick() && std::strcmp(SysKeyValue("OPBACKPICK", "10"), "LINES") == 0; }
+bool oi_line_texts_back_order_pick_lines() { return back_order_pick() && std::strcmp(SysKeyValue("OPBACKPICK", "10"), "LINES") == 0; }
 
 }  // namespace
 
@@ -120,7 +120,7 @@ void oi_line_price_show(order_ctx* order, line_ctx* line_ctx) {
     line.dt_make_wo[1] = '\0';
   }
   std::memset(line_ctx->bo_pick_qty, 0, pick_half);
-  if (back_order_pick_lines())
+  if (oi_line_texts_back_order_pick_lines())
     std::snprintf(line_ctx->bo_pick_qty, pick_half, order->currency->qty_format, line_ctx->line_ext.dttrpick);
 }
 

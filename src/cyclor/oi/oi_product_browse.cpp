@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int oi_product_browse_read_instance = 1;
 constexpr int key_text_size = 23;
 
 const char* caption_of(line_lookup kind, bool short_lists) {
@@ -58,13 +58,13 @@ const char* caption_of(line_lookup kind, bool short_lists) {
 }
 
 // A table handle of the order program, or the run's own when it has none.
-int handle_of(int handle, int file) { return handle > 0 ? handle : FileHandle(file, read_instance); }
+int handle_of(int handle, int file) { return handle > 0 ? handle : FileHandle(file, oi_product_browse_read_instance); }
 
 void set_key_text(char* key_text, const opdet_rec& line) {
   std::snprintf(key_text, key_text_size, "%s", stock_key(line.warehouse, line.product).c_str());
 }
 
-void take_stock_row(opdet_rec& line, const stock_rec& row) {
+void oi_product_browse_take_stock_row(opdet_rec& line, const stock_rec& row) {
   std::snprintf(line.warehouse, sizeof line.warehouse, "%-2.2s", row.warehouse);
   std::snprintf(line.product, sizeof line.product, "%-20.20s", row.product);
   std::snprintf(line.description, sizeof line.description, "%s", field_text_untrimmed(row.description, 20).c_str());
@@ -80,7 +80,7 @@ void finish_with_product(const order_ctx& order, opdet_rec& line, char* key_text
   std::snprintf(key, sizeof key, "%s", key_text);
   stock_rec row{};
   const int status = *Geterrcode();
-  if (FileRead(stock_file, read_instance, "D", 1, key, 0, &row, 0))
+  if (FileRead(stock_file, oi_product_browse_read_instance, "D", 1, key, 0, &row, 0))
     std::snprintf(line.description, sizeof line.description, "%s", field_text_untrimmed(row.description, 20).c_str());
   *Geterrcode() = status;
 }
@@ -106,13 +106,13 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
         return true;
       }
       if (!product_browse(key_text, stock_row)) return false;
-      take_stock_row(line, *stock_row);
+      oi_product_browse_take_stock_row(line, *stock_row);
       set_key_text(key_text, line);
       return true;
     case line_lookup::alpha: {
       const std::string start = field_text_untrimmed(line.product, 10);
       if (!product_alpha_browse(start.c_str(), stock_row)) return false;
-      take_stock_row(line, *stock_row);
+      oi_product_browse_take_stock_row(line, *stock_row);
       return true;
     }
     case line_lookup::service:
@@ -164,7 +164,7 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
                              ? product_long_browse(key_text, stock_row)
                              : product_alpha_long_browse(key_text, stock_row, price_filter);
       if (!found) return false;
-      take_stock_row(line, *stock_row);
+      oi_product_browse_take_stock_row(line, *stock_row);
       set_key_text(key_text, line);
       return true;
     }
@@ -177,7 +177,7 @@ bool run_lookup(line_lookup kind, order_ctx& order, line_ctx& line_ctx, stock_re
       std::memcpy(stock_row->warehouse, key_text, sizeof stock_row->warehouse);
       std::snprintf(stock_row->product, sizeof stock_row->product, "%-20.20s", line.product);
       if (!product_warehouse_browse(stock_row, &order, &line)) return false;
-      take_stock_row(line, *stock_row);
+      oi_product_browse_take_stock_row(line, *stock_row);
       set_key_text(key_text, line);
       return true;
   }

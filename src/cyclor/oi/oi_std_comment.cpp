@@ -70,7 +70,7 @@ int write_comment_line(order_ctx* order, line_ctx* line_ctx) {
 // The order's line shown at the row, read with lock (waiting while another
 // user holds it); the status: a line that could not be read, held past the
 // wait included, has marked the open transaction failed.
-int read_row_line(int handle, const char* key, opdet_rec* found, opdet_xstruct* found_ext) {
+int oi_std_comment_read_row_line(int handle, const char* key, opdet_rec* found, opdet_xstruct* found_ext) {
   const int status = read_while_held({"record_locked", key, std::string("order line ") + key, true}, [&] {
     char read_key[17];
     std::snprintf(read_key, sizeof read_key, "%s", key);
@@ -119,7 +119,7 @@ void oi_insert_std_comment(order_ctx* order, line_ctx* line_ctx) {
       oi_saved_fields(line_ctx->row, key, 1);
       opdet_rec found{};
       opdet_xstruct found_ext{};
-      const int status = key[0] ? read_row_line(handle, key, &found, &found_ext) : dbstatus::missing;
+      const int status = key[0] ? oi_std_comment_read_row_line(handle, key, &found, &found_ext) : dbstatus::missing;
       if (read_failed(status)) return;
       if (status >= 0 && opdet_of_order(found, order->header->order_no)) {
         if (found.line_type[0] != 'C') {

@@ -46,12 +46,12 @@ namespace {
 
 constexpr int kMemoFile = 46;  // opmem.m
 
-bool queue_costing(const order_ctx* order) {
+bool oi_stock_effects_queue_costing(const order_ctx* order) {
   return order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
 }
 
 // Reads a stock row with lock and its extension: false after the message.
-bool read_stock_locked(int handle, const std::string& key, stock_rec* row) {
+bool oi_effects_read_stock_locked(int handle, const std::string& key, stock_rec* row) {
   stock_xstruct ext{};
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%-22.22s", key.c_str());
@@ -123,14 +123,14 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
   double allocated = row.qty_allocated;
   double back_order_change = forward ? 0 : row.qty_ordered - row.qty_allocated;
   const int handle = order->files->stock;
-  if (!read_stock_locked(handle, stock_key(row.warehouse, row.product), &stock->row)) return 0;
+  if (!oi_effects_read_stock_locked(handle, stock_key(row.warehouse, row.product), &stock->row)) return 0;
   if (forward) {
     stock->row.forward_order_qty = vemoround(stock->row.forward_order_qty + row.qty_ordered, decimals, 0);
     return 1;
   }
-  if (queue_costing(order) && row.qty_allocated == 0 && line->summary.qty_moved > 0) {
+  if (oi_stock_effects_queue_costing(order) && row.qty_allocated == 0 && line->summary.qty_moved > 0) {
     stock_rec earlier{};
-    if (!read_stock_locked(handle, line->summary.stock_key, &earlier)) return 0;
+    if (!oi_effects_read_stock_locked(handle, line->summary.stock_key, &earlier)) return 0;
     char key[15];
     std::memcpy(key, row.order_no, 14);
     key[14] = '\0';
@@ -140,7 +140,7 @@ int oi_line_stock_update(order_ctx* order, line_ctx* line, stock_context* stock)
   // The stock message is refreshed, and with it the free quantity, which
   // counts the stock reserved for the line's project.
   if (!order->lines_changed) oi_stock_message(order, line, stock);
-  if (allocated > stock->free_qty && queue_costing(order) && SysKeyYes("OPBACKORD", "10")) {
+  if (allocated > stock->free_qty && oi_stock_effects_queue_costing(order) && SysKeyYes("OPBACKORD", "10")) {
     const double reduced = stock->free_qty < 0 ? 0 : stock->free_qty;
     const std::string text = quantity_text(order, row, reduced);
     fpopmsg("reducing_allocated", text.c_str(), 0);

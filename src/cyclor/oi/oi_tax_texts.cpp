@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string number(const char* format, double value) {
+std::string oi_tax_texts_number(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -36,19 +36,19 @@ void oi_line_value_texts(const opdet_rec* line, int show_flag, int decimals, ord
   double gross = line->value + vat + line->svat_amount;
   if (india && line_ext) gross += line_ext->excise_amount;
 
-  const std::string vat_rate = number("%20.3f", line->vat_rate);
+  const std::string vat_rate = oi_tax_texts_number("%20.3f", line->vat_rate);
   const std::string svat = amount(line->svat_amount, decimals);
-  const std::string svat_rate = number("%20.3f", line->supp_vat_rate);
+  const std::string svat_rate = oi_tax_texts_number("%20.3f", line->supp_vat_rate);
   const std::string gross_text = amount(gross, decimals);
-  const std::string state_rate1 = number("%20.6f", header_lp ? header_lp->icms_rate : 0);
-  const std::string state_rate2 = number("%20.6f", header_lp ? header_lp->icms_disc_rate : 0);
+  const std::string state_rate1 = oi_tax_texts_number("%20.6f", header_lp ? header_lp->icms_rate : 0);
+  const std::string state_rate2 = oi_tax_texts_number("%20.6f", header_lp ? header_lp->icms_disc_rate : 0);
   const std::string lp_amount1 = amount(lp_line ? lp_line->icms_value : 0, decimals);
   const std::string lp_amount2 = amount(lp_line ? lp_line->icms_disc_value : 0, decimals);
   const std::string vat_ind(line->vat_ind, strnlen(line->vat_ind, sizeof line->vat_ind));
   const std::string vat_text = amount(vat, decimals);
   std::string excise_rate, excise_amount, excise_text;
   if (india && line_ext) {
-    excise_rate = number("%20.6f", line_ext->excise_rate);
+    excise_rate = oi_tax_texts_number("%20.6f", line_ext->excise_rate);
     excise_amount = amount(line_ext->excise_amount, decimals);
   }
   std::string assessable, line_value;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kHeaderForm = "main";
 
-std::string formatted(const char* format, double value) {
+std::string oi_totals_show_formatted(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -24,13 +24,13 @@ std::string formatted(const char* format, double value) {
 
 void oi_show_totals(const order_totals* totals, const ophead_rec* header, int margin_flag,
                     int discount_flag, const char* value_format, int decimals, int current_cost) {
-  const std::string value = formatted(value_format, current_cost ? totals->cost : totals->net_value);
-  const std::string gross = formatted(value_format, totals->gross_value);
-  const std::string weight = formatted("%20.5f", totals->weight);
-  const std::string cost = formatted(value_format, totals->cost);
+  const std::string value = oi_totals_show_formatted(value_format, current_cost ? totals->cost : totals->net_value);
+  const std::string gross = oi_totals_show_formatted(value_format, totals->gross_value);
+  const std::string weight = oi_totals_show_formatted("%20.5f", totals->weight);
+  const std::string cost = oi_totals_show_formatted(value_format, totals->cost);
   std::string margin;
   if (margin_flag == -1) {
-    margin = formatted("%20.5f", totals->margin_percent);
+    margin = oi_totals_show_formatted("%20.5f", totals->margin_percent);
     putfield(oi_line_form(), "margin_head", "%", 0);
   }
   char date_entered[11];
@@ -42,7 +42,7 @@ void oi_show_totals(const order_totals* totals, const ophead_rec* header, int ma
            "order_margin", margin.c_str(), "order_cost", cost.c_str(), 0);
 
   const bool customs = UsingDA0515() != 0;
-  const std::string duty = customs ? formatted(value_format, totals->customs_duty) : "";
+  const std::string duty = customs ? oi_totals_show_formatted(value_format, totals->customs_duty) : "";
   putfield(kHeaderForm, "customs_duty_prompt", customs ? fmsg("customs_duty", 0) : "",
            "customs_duty", duty.c_str(), 0);
   const bool surcharges = UsingDA0690() != 0;
@@ -54,12 +54,12 @@ void oi_show_totals(const order_totals* totals, const ophead_rec* header, int ma
 
   if (discount_flag == -1) {
     const double discount = vemoround(header->order_discount, decimals, 0) == 0 ? 0 : -header->order_discount;
-    const std::string text = formatted(value_format, discount);
+    const std::string text = oi_totals_show_formatted(value_format, discount);
     putfield(kHeaderForm, "order_disc_prompt", fmsg("order_discount", 0), "order_discount",
              text.c_str(), 0);
   }
   if (UsingDA0450()) {
-    const std::string volume = formatted("%20.5f", totals->volume);
+    const std::string volume = oi_totals_show_formatted("%20.5f", totals->volume);
     putfield(kHeaderForm, "volume", volume.c_str(), 0);
   }
 }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kOrderHeaderFile = 44;
 
-void show(const char* key, const std::string& argument) {
+void audit_hook_show(const char* key, const std::string& argument) {
   datafile_outside_calls().pop_lines({fmsg(key, argument.c_str(), 0)}, false);
 }
 
@@ -65,20 +65,20 @@ void record(const char* notes, char operation, int enclosing, int file, int hand
     if (operation == 'C') operation = 'A';
   }
   if (enclosing && (SuperAuditRef(file) != nullptr || SuperAuditRef(-1) != nullptr)) {
-    show("audit_super_nested", std::to_string(file));
+    audit_hook_show("audit_super_nested", std::to_string(file));
     return;
   }
   const char* current = current_row(file, handle);
   const void* previous = nullptr;
   if (operation == 'D' || (operation == 'B' && enclosing == 0)) {
     if (current == nullptr) {
-      show("aud_fail_curr_delete", FileDbt(file)->name);
+      audit_hook_show("aud_fail_curr_delete", FileDbt(file)->name);
       return;
     }
     row = current;
   } else if (operation == 'C') {
     if (current == nullptr) {
-      show("aud_fail_curr_change", FileDbt(file)->name);
+      audit_hook_show("aud_fail_curr_change", FileDbt(file)->name);
       return;
     }
     previous = current;

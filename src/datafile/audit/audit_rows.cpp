@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kKeyPartWidth = 78;
 
-void show(const char* key, const std::vector<std::string>& texts) {
+void audit_rows_show(const char* key, const std::vector<std::string>& texts) {
   std::vector<const char*> list;
   for (const std::string& text : texts) list.push_back(text.c_str());
   list.push_back(nullptr);
@@ -83,7 +83,7 @@ bool write_key_row(int file, const DbTable* table, const void* row, const char* 
   AudExtractPrimaryKey(table, &record, static_cast<const char*>(row) + offset);
   std::memcpy(record.audit_reference, reference, 13);
   if (FileWrite(AuditKeyFile(file), 2, &record, 0)) return true;
-  show("aud_fail_write_key", {std::string(record.table_name), reference});
+  audit_rows_show("aud_fail_write_key", {std::string(record.table_name), reference});
   return false;
 }
 
@@ -93,7 +93,7 @@ void write_image(int file, int handle, char letter, const void* row, const char*
   std::snprintf(image.data(), 14, "%-*.*s%c", 12, 12, reference, letter);
   std::memcpy(image.data() + AUDIT_IMAGE_HEAD, row, static_cast<std::size_t>(length));
   if (dbi_write(handle, image.data(), static_cast<int>(image.size()), 0) < 0)
-    show("aud_fail_write_row", {FileDbt(file)->name, std::string(image.data(), 13)});
+    audit_rows_show("aud_fail_write_row", {FileDbt(file)->name, std::string(image.data(), 13)});
 }
 
 void write_value(const DbTable* table, const DbColumn& column, const void* row, const void* previous,
@@ -106,7 +106,7 @@ void write_value(const DbTable* table, const DbColumn& column, const void* row, 
   FillAuditValue(&value, column, row, previous);
   value.text_kind = value_file == 173 ? 'F' : value_file == 174 ? 'M' : 0;
   if (!FileWrite(value_file, 2, &value, 0))
-    show("aud_fail_write_value", {table->name, column.name, reference});
+    audit_rows_show("aud_fail_write_value", {table->name, column.name, reference});
 }
 
 // Asks for the notes of one control row and writes them when accepted.
@@ -125,7 +125,7 @@ void write_notes(int file, int enclosing, const AuditControlRow& control, const 
                        operation == 'C' ? previous : nullptr, PrimaryKeyOf(table, nullptr), column))
     return;
   if (!FileWrite(AUDIT_NOTES_FILE, 2, &notes, 1))
-    show("aud_fail_write_notes", {table->name, std::string(notes.column_name), event.audit_reference});
+    audit_rows_show("aud_fail_write_notes", {table->name, std::string(notes.column_name), event.audit_reference});
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ void DoFileAudit(const char* notes, char operation, int enclosing, int file, con
   if (event.audit_saved == '\0') return;
 
   if (seqno(event.audit_reference, 0) < 0) {
-    show("audit_sequence", {});
+    audit_rows_show("audit_sequence", {});
     return;
   }
   if (enclosing)
@@ -251,7 +251,7 @@ void DoFileAudit(const char* notes, char operation, int enclosing, int file, con
   if (event.audit_saved != 'C') std::memset(&event.saved_few_char, 'N', 4);
   fill_event(event, file, notes);
   if (!FileWrite(AUDIT_EVENT_FILE, 2, &event, 0)) {
-    show("aud_fail_write_event",
+    audit_rows_show("aud_fail_write_event",
          {std::string(1, operation), table->name, std::string(event.audit_reference)});
     return;
   }
@@ -302,9 +302,9 @@ void EndSuperAudit(int file) {
   AuditEventRow event{};
   if (FileLockRow(AUDIT_EVENT_FILE, 2, key, &event, nullptr, -1, 2)) {
     if (seqno(event.super_audit_ref, 0) < 0) {
-      show("audit_sequence", {});
+      audit_rows_show("audit_sequence", {});
     } else if (!FileRewrite(AUDIT_EVENT_FILE, 2, &event)) {
-      show("audit_write_failed", {std::string(event.audit_reference, strnlen(event.audit_reference, 13))});
+      audit_rows_show("audit_write_failed", {std::string(event.audit_reference, strnlen(event.audit_reference, 13))});
     }
     FileUnlock(AUDIT_EVENT_FILE, 2);
   }

@@ -14,7 +14,7 @@ using dictionary::TableDefinition;
 
 constexpr const char* kAuditDirectory = "AUFILESDD";
 
-ColumnDef text(const char* name, int offset, int length) { return {name, 1, offset, length}; }
+ColumnDef audit_tables_text(const char* name, int offset, int length) { return {name, 1, offset, length}; }
 
 TableDefinition table(int file, const char* name, const char* file_name, const char* description,
                       int length, std::vector<ColumnDef> columns, std::vector<KeyDef> keys) {
@@ -28,7 +28,7 @@ TableDefinition table(int file, const char* name, const char* file_name, const c
 TableDefinition key_table(int file, const char* name, const char* file_name, int parts, int length) {
   int in_key = 0;
   const int* widths = AuditKeyPartWidths(parts, &in_key);
-  std::vector<ColumnDef> columns{text("table_name", 0, 20)};
+  std::vector<ColumnDef> columns{audit_tables_text("table_name", 0, 20)};
   std::vector<std::string> key{"table_name"};
   int place = 20;
   for (int part = 1; part <= in_key; ++part) {
@@ -37,7 +37,7 @@ TableDefinition key_table(int file, const char* name, const char* file_name, int
     key.push_back(column);
     place += widths[part - 1];
   }
-  columns.push_back(text("audit_reference", place, 13));
+  columns.push_back(audit_tables_text("audit_reference", place, 13));
   key.push_back("audit_reference");
   place += 13;
   for (int part = in_key + 1; part <= parts; ++part, place += AUDIT_KEY_OVERFLOW_WIDTH + 1)
@@ -48,24 +48,24 @@ TableDefinition key_table(int file, const char* name, const char* file_name, int
 
 TableDefinition value_table(int file, const char* name, const char* file_name, int length) {
   return table(file, name, file_name, "Audit values", length,
-               {text("audit_reference", 0, 12), text("column_name", 12, 21),
-                text("values", 33, length - 33)},
+               {audit_tables_text("audit_reference", 0, 12), audit_tables_text("column_name", 12, 21),
+                audit_tables_text("values", 33, length - 33)},
                {{"by_reference_column", {"audit_reference", "column_name"}, true}});
 }
 
 const dictionary::Registration registrations[] = {
     dictionary::Registration(table(
         160, "ce_audit_control", "ceauctl.m", "Audit control", 65,
-        {text("audit_key", 0, 41), text("levels", 41, 8), text("notes_types", 49, 16)},
+        {audit_tables_text("audit_key", 0, 41), audit_tables_text("levels", 41, 8), audit_tables_text("notes_types", 49, 16)},
         {{"by_table_column", {"audit_key"}, true}})),
     dictionary::Registration(table(
         184, "ce_audit_special", "ceaucts.m", "Special audit events", 38,
-        {text("event_code", 0, 11), text("audit_level", 11, 2), text("column_name", 13, 21),
-         text("notes_type", 34, 4)},
+        {audit_tables_text("event_code", 0, 11), audit_tables_text("audit_level", 11, 2), audit_tables_text("column_name", 13, 21),
+         audit_tables_text("notes_type", 34, 4)},
         {{"by_event_code", {"event_code"}, true}})),
     dictionary::Registration(table(
         164, "ce_audit_event", "ceaueve.m", "Audit events", 116,
-        {text("audit_reference", 0, 13), text("event_rest", 13, 103)},
+        {audit_tables_text("audit_reference", 0, 13), audit_tables_text("event_rest", 13, 103)},
         {{"by_reference", {"audit_reference"}, true}})),
     dictionary::Registration(key_table(165, "ce_audit_key1", "ceaukon.m", 1, 63)),
     dictionary::Registration(key_table(166, "ce_audit_key2", "ceauktw.m", 2, 85)),
@@ -81,15 +81,15 @@ const dictionary::Registration registrations[] = {
     dictionary::Registration(value_table(176, "ce_audit_val_other", "ceauvo.m", 120)),
     dictionary::Registration(table(
         177, "ce_audit_notes", "ceaunot.m", "Audit notes", 170,
-        {text("audit_reference", 0, 12), text("column_name", 12, 21), text("notes_type", 33, 4),
-         text("notes_code", 37, 11), text("notes_text", 48, 122)},
+        {audit_tables_text("audit_reference", 0, 12), audit_tables_text("column_name", 12, 21), audit_tables_text("notes_type", 33, 4),
+         audit_tables_text("notes_code", 37, 11), audit_tables_text("notes_text", 48, 122)},
         {{"by_reference_column", {"audit_reference", "column_name"}, true}})),
     // The archive sets: a key area of five keys, then the named columns.
     dictionary::Registration(table(
         187, "ce_archive_set", "cearc.m", "Archive sets", 124,
-        {text("archive_set", 0, 14), text("archive_number", 14, 7), text("table_date", 21, 27),
-         text("audit_reference", 48, 13), text("archive_file", 61, 9), text("archive_path", 70, 31),
-         text("archive_user", 101, 9), {"archive_time", 3, 110, 4}, text("completed", 114, 2),
+        {audit_tables_text("archive_set", 0, 14), audit_tables_text("archive_number", 14, 7), audit_tables_text("table_date", 21, 27),
+         audit_tables_text("audit_reference", 48, 13), audit_tables_text("archive_file", 61, 9), audit_tables_text("archive_path", 70, 31),
+         audit_tables_text("archive_user", 101, 9), {"archive_time", 3, 110, 4}, audit_tables_text("completed", 114, 2),
          {"rows_written", 3, 116, 4}, {"rows_missed", 3, 120, 4}},
         {{"by_number", {"archive_number"}, true},
          {"by_set", {"archive_set", "archive_number"}, true},

@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kNumberWidth = 6;
 
-void show(const char* text) { datafile_outside_calls().pop_lines({text}, false); }
+void archive_copy_show(const char* text) { datafile_outside_calls().pop_lines({text}, false); }
 
 ArchiveSetRecord* record_of(int file) {
   return reinterpret_cast<ArchiveSetRecord*>(filedef_state[file].archive_record);
@@ -87,7 +87,7 @@ int ArchiveTargetValid(const char* directory, const char* name) {
                        file.find("..") == std::string::npos;
   if (name_ok && !folder.empty() && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return 1;
-  show(fmsg("archive_bad_target", file.c_str(), folder.c_str(), 0));
+  archive_copy_show(fmsg("archive_bad_target", file.c_str(), folder.c_str(), 0));
   return 0;
 }
 
@@ -103,7 +103,7 @@ int ArchiveOpen(int file, const char* directory, const char* name, int mode, int
   const char* path = ArchivePath(file, directory, name);
   *slot = dbi_genopen(path, FileDbt(file)->name.c_str(), mode, 1, 0);
   if (*slot >= 0) return 1;
-  if (message_mode) show(fmsg("archive_fail_open", path, 0));
+  if (message_mode) archive_copy_show(fmsg("archive_fail_open", path, 0));
   return 0;
 }
 
@@ -125,7 +125,7 @@ int BeginArchiveDisk(int file, const char* directory, const char* name) {
   fill_set_record(record_of(file), file, directory, name);
   if (write_set_row(record_of(file))) return 1;
   const int status = *Geterrcode();
-  show(fmsg("archive_set_failed", table->name.c_str(), std::to_string(status).c_str(), 0));
+  archive_copy_show(fmsg("archive_set_failed", table->name.c_str(), std::to_string(status).c_str(), 0));
   close_copy(file);
   *Geterrcode() = status;
   return 0;
@@ -169,10 +169,10 @@ void EndArchiveDisk(int file) {
       std::snprintf(record->audit_reference, sizeof record->audit_reference, "%s", reference);
     std::memcpy(record->completed, "Y", 2);
     if (!FileRewrite(ARCHIVE_SET_FILE, 2, record))
-      show(fmsg("archive_set_unfinished", FileDbt(file)->name.c_str(), std::to_string(*Geterrcode()).c_str(), 0));
+      archive_copy_show(fmsg("archive_set_unfinished", FileDbt(file)->name.c_str(), std::to_string(*Geterrcode()).c_str(), 0));
     FileUnlock(ARCHIVE_SET_FILE, 2);
   } else {
-    show(fmsg("archive_set_unfinished", FileDbt(file)->name.c_str(), std::to_string(*Geterrcode()).c_str(), 0));
+    archive_copy_show(fmsg("archive_set_unfinished", FileDbt(file)->name.c_str(), std::to_string(*Geterrcode()).c_str(), 0));
   }
   close_copy(file);
 }

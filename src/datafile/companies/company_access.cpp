@@ -29,7 +29,7 @@ void pop_up(int report, const char* key, const char* first, const char* second =
   if (report == kReport) datafile_outside_calls().pop_lines({fmsg(key, first, second, 0)}, false);
 }
 
-std::string key_of(const char* name) {
+std::string company_access_key_of(const char* name) {
   std::string key(sizeof(sysdir_rec::key_name), '\0');
   std::memcpy(key.data(), name, strnlen(name, key.size() - 1));
   return key;
@@ -37,7 +37,7 @@ std::string key_of(const char* name) {
 
 // Reads a system key through a sysdir.m handle into the shared system row.
 bool read_key_row(int handle, const char* name) {
-  const std::string key = key_of(name);
+  const std::string key = company_access_key_of(name);
   return dbi_read(handle, readmode::exact, key.c_str(), 1, lockflag::none, Getsyrec(),
                   static_cast<int>(SYSREC_SIZE)) >= 0;
 }

@@ -13,7 +13,7 @@
 #include "src/datafile/dictionary/dict_tables.h"
 
 namespace {
-constexpr int NAME_WIDTH = 20;
+constexpr int DICT_TABLES_BROWSE_NAME_WIDTH = 20;
 constexpr int TABLES = 0, COLUMNS = 1, KEYS = 2;
 
 // The dictionary's handles for one browse, closed when it ends.
@@ -41,12 +41,12 @@ bool choose(int columns, int handle, std::string start, char* row, int row_lengt
   return *Getfnkey() == 9;
 }
 
-std::string padded(const char* text) { return dictionary::padded(text ? text : "", NAME_WIDTH); }
+std::string padded(const char* text) { return dictionary::padded(text ? text : "", DICT_TABLES_BROWSE_NAME_WIDTH); }
 
 // The rows of one table in the column and key dictionaries.
 void table_range(const char* table) {
   const std::string low = padded(table);
-  brrange(low.c_str(), (low + HighChar(NAME_WIDTH)).c_str());
+  brrange(low.c_str(), (low + HighChar(DICT_TABLES_BROWSE_NAME_WIDTH)).c_str());
 }
 
 std::string& allowed_kinds() {
@@ -70,11 +70,11 @@ int BrowseTables(char* name, const char* letters) {
   dbtable_rec row{};
   const std::string name_heading = caption("table_name"), description_heading = caption("description");
   BrTitle(fmsg("browse_tables_title", 0));
-  BrFormat(1, name_heading.c_str(), 'S', NAME_WIDTH, 0, row.name, 0);
+  BrFormat(1, name_heading.c_str(), 'S', DICT_TABLES_BROWSE_NAME_WIDTH, 0, row.name, 0);
   BrFormat(2, description_heading.c_str(), 'S', 60, 0, row.description, 0);
   BrSelrec(kind_allowed, 0);
   if (!choose(2, dictionary[TABLES], padded(name), reinterpret_cast<char*>(&row), sizeof row)) return 0;
-  std::snprintf(name, NAME_WIDTH + 1, "%s", dictionary::get_text(row.name, NAME_WIDTH).c_str());
+  std::snprintf(name, DICT_TABLES_BROWSE_NAME_WIDTH + 1, "%s", dictionary::get_text(row.name, DICT_TABLES_BROWSE_NAME_WIDTH).c_str());
   return 1;
 }
 
@@ -84,12 +84,12 @@ int BrowseColumns(char* column, const char* table) {
   dbcolumn_rec row{};
   const std::string heading = caption("column_name");
   BrTitle(fmsg("browse_columns_title", table ? table : "", 0));
-  BrFormat(1, heading.c_str(), 'S', NAME_WIDTH, 0, row.column, 0);
+  BrFormat(1, heading.c_str(), 'S', DICT_TABLES_BROWSE_NAME_WIDTH, 0, row.column, 0);
   table_range(table);
-  char start[2 * NAME_WIDTH + 1];
+  char start[2 * DICT_TABLES_BROWSE_NAME_WIDTH + 1];
   std::snprintf(start, sizeof start, "%-20.20s%-20.20s", table ? table : "", column ? column : "");
   if (!choose(1, dictionary[COLUMNS], start, reinterpret_cast<char*>(&row), sizeof row)) return 0;
-  std::snprintf(column, NAME_WIDTH + 1, "%s", dictionary::get_text(row.column, NAME_WIDTH).c_str());
+  std::snprintf(column, DICT_TABLES_BROWSE_NAME_WIDTH + 1, "%s", dictionary::get_text(row.column, DICT_TABLES_BROWSE_NAME_WIDTH).c_str());
   return 1;
 }
 
@@ -100,9 +100,9 @@ int BrowseKeys(char* key_number, const char* table, const char* title) {
   std::string headings[10] = {caption("key_name"), caption("key_number")};
   for (int i = 0; i < 8; ++i) headings[2 + i] = caption(("part_" + std::to_string(i + 1)).c_str());
   if (title) BrTitle(title);
-  BrFormat(1, headings[0].c_str(), 'S', NAME_WIDTH, 0, row.name, 0);
-  BrFormat(2, headings[1].c_str(), 'S', NAME_WIDTH, 0, row.number, 0);
-  for (int i = 0; i < 8; ++i) BrFormat(3 + i, headings[2 + i].c_str(), 'S', NAME_WIDTH, 0, row.part[i], 0);
+  BrFormat(1, headings[0].c_str(), 'S', DICT_TABLES_BROWSE_NAME_WIDTH, 0, row.name, 0);
+  BrFormat(2, headings[1].c_str(), 'S', DICT_TABLES_BROWSE_NAME_WIDTH, 0, row.number, 0);
+  for (int i = 0; i < 8; ++i) BrFormat(3 + i, headings[2 + i].c_str(), 'S', DICT_TABLES_BROWSE_NAME_WIDTH, 0, row.part[i], 0);
   table_range(table);
   if (!choose(10, dictionary[KEYS], padded(table), reinterpret_cast<char*>(&row), sizeof row)) return 0;
   const long number = dictionary::get_number(row.number, 4);

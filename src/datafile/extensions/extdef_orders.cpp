@@ -217,11 +217,11 @@ constexpr FxTableDef opdet_tables[] = {
 
 // Base table(s), extension record size, base row size, row-key settings, base key
 // function, key field width, extension tables.
-constexpr FxDefinition definitions[] = {
+constexpr FxDefinition extdef_orders_definitions[] = {
     {{44, -1}, 522, {1059}, {}, nullptr, 12, ophead_tables},  // ophead.m
     {{45, -1}, 413, {899}, {}, nullptr, 16, opdet_tables},  // opdet.m
 };
 
 }  // namespace
 
-std::span<const FxDefinition> FxDefinitionsOrders() { return definitions; }
+std::span<const FxDefinition> FxDefinitionsOrders() { return extdef_orders_definitions; }

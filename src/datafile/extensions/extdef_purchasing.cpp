@@ -1146,7 +1146,7 @@ constexpr FxTableDef nlcohisg_tables[] = {
 
 // Base table(s), extension record size, base row size, row-key settings, base key
 // function, key field width, extension tables.
-constexpr FxDefinition definitions[] = {
+constexpr FxDefinition extdef_purchasing_definitions[] = {
     {{11, -1}, 4, {120}, {}, nullptr, 34, polist_tables},  // polist.m
     {{19, -1}, 305, {919}, {}, nullptr, 10, plsupp_tables},  // plsupp.m
     {{22, -1}, 80, {293}, {}, nullptr, 22, poserv_tables},  // poserv.m
@@ -1198,4 +1198,4 @@ constexpr FxDefinition definitions[] = {
 
 }  // namespace
 
-std::span<const FxDefinition> FxDefinitionsPurchasing() { return definitions; }
+std::span<const FxDefinition> FxDefinitionsPurchasing() { return extdef_purchasing_definitions; }

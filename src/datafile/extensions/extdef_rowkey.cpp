@@ -663,7 +663,7 @@ constexpr FxTableDef cheqlan_tables[] = {
 
 // Base table(s), extension record size, base row size, row-key settings, base key
 // function, key field width, extension tables.
-constexpr FxDefinition definitions[] = {
+constexpr FxDefinition extdef_rowkey_definitions[] = {
     {{139, -1}, 48, {46}, {true, true, nullptr}, nullptr, 11, rbgar_tables},  // rbgar.m
     {{157, -1}, 417, {361}, {true, false, KeysSAD}, nullptr, 43, opsadet_tables},  // opsadet.m
     {{165, -1}, 738, {63}, {true, false, KeysCEAUK1}, nullptr, 0, ceaukon_tables},  // ceaukon.m
@@ -709,4 +709,4 @@ constexpr FxDefinition definitions[] = {
 
 }  // namespace
 
-std::span<const FxDefinition> FxDefinitionsRowKey() { return definitions; }
+std::span<const FxDefinition> FxDefinitionsRowKey() { return extdef_rowkey_definitions; }

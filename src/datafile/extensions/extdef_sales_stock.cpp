@@ -649,7 +649,7 @@ constexpr FxColumnDef astkwp_columns[] = {
     {"structure", 310, 26, 11},
 };
 // stockrv.m (1153) of astock.m (652)
-constexpr FxColumnDef stockrv_columns[] = {
+constexpr FxColumnDef extdef_sales_stock_stockrv_columns[] = {
     {"proj_res_qty", 329, 24, 8, fx_amount},
     {"po_review", 337, 32, 2},
     {"so_review", 339, 34, 2},
@@ -1037,7 +1037,7 @@ constexpr FxTableDef astock_tables[] = {
     {660, fx_on(FxSwitch::BMProjectPosting), nullptr, nullptr, astckpr_columns},
     {890, fx_on(FxSwitch::UsingDA0551Alias), nullptr, nullptr, astkar_columns},
     {1091, fx_on(FxSwitch::SysKeyWP_INSTAL), nullptr, nullptr, astkwp_columns},
-    {1153, fx_on(FxSwitch::UsingDA0558), nullptr, nullptr, stockrv_columns},
+    {1153, fx_on(FxSwitch::UsingDA0558), nullptr, nullptr, extdef_sales_stock_stockrv_columns},
 };
 // pycar.m (753): file, activation, initialiser, hook, columns
 constexpr FxTableDef pycar_tables[] = {
@@ -1114,7 +1114,7 @@ constexpr FxTableDef pdarcpa_tables[] = {
 
 // Base table(s), extension record size, base row size, row-key settings, base key
 // function, key field width, extension tables.
-constexpr FxDefinition definitions[] = {
+constexpr FxDefinition extdef_sales_stock_definitions[] = {
     {{3, -1}, 113, {258}, {}, nullptr, 4, cevat_tables},  // cevat.m
     {{6, -1}, 2, {120}, {}, nullptr, 25, opdtcon_tables},  // opdtcon.m
     {{7, -1}, 101, {204}, {}, nullptr, 22, opserv_tables},  // opserv.m
@@ -1180,4 +1180,4 @@ constexpr FxDefinition definitions[] = {
 
 }  // namespace
 
-std::span<const FxDefinition> FxDefinitionsSalesStock() { return definitions; }
+std::span<const FxDefinition> FxDefinitionsSalesStock() { return extdef_sales_stock_definitions; }

@@ -103,7 +103,7 @@ std::string key_for_message(const FxInfo* fxi, const char* platform_row) {
                      strnlen(platform_row + fxi->base_key_offset, std::min(fxi->base_key_length, 50)));
 }
 
-void show(const char* text) { datafile_outside_calls().pop_lines({text}, false); }
+void extension_rows_show(const char* text) { datafile_outside_calls().pop_lines({text}, false); }
 
 int handle_of(int file, int instance, int handle) { return handle < 0 ? FileHandle(file, instance) : handle; }
 
@@ -169,7 +169,7 @@ int writex(int file, int handle, void* base_row, void* xstruct_ptr, int write_fl
       FXTransfer(fxi, &entry, xstruct, row, 'O');
       if (!FileWriteDisk(entry.file, FileHandle(entry.file, extension_instance), entry.row.data(),
                          static_cast<int>(entry.row.size()), write_flag))
-        show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
+        extension_rows_show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
     }
   }
   return finish_change(fxi, written, status);
@@ -200,7 +200,7 @@ int rewritex(int file, int handle, void* base_row, void* xstruct_ptr, const char
                                   static_cast<int>(entry.row.size()))
                 : missing && FileWrite(entry.file, extension_instance, entry.row.data(), 1);
       if (!stored)
-        show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
+        extension_rows_show(fmsg("write_ext_failed", FileName(entry.file), key_for_message(fxi, platform_row).c_str(), 0));
     }
   }
   return finish_change(fxi, rewritten, status);
@@ -220,7 +220,7 @@ int deletex(int file, int handle, const char* key, int delete_base) {
     for (FxEntry& entry : fxi->entries) {
       if (!is_live(entry)) continue;
       if (!key) {
-        show(fmsg("fx_no_key_erase", FileName(file), 0));
+        extension_rows_show(fmsg("fx_no_key_erase", FileName(file), 0));
         continue;
       }
       KeyBuffer find(FXGivenKey(fxi, local.text).c_str());
@@ -232,7 +232,7 @@ int deletex(int file, int handle, const char* key, int delete_base) {
         const bool found = HandleFileFindKey(entry.file, extension, "D", 1, find.text);
         outcome = found && FileDeleteDisk(entry.file, extension) ? dbstatus::ok : *Geterrcode();
       }
-      if (outcome < 0 && outcome != dbstatus::missing) show(fmsg("delete_ext_failed", FileName(entry.file), key, 0));
+      if (outcome < 0 && outcome != dbstatus::missing) extension_rows_show(fmsg("delete_ext_failed", FileName(entry.file), key, 0));
     }
   }
   return finish_change(fxi, deleted, status);

@@ -12,7 +12,7 @@ bool valid_letter(char letter) {
 }
 
 // Makes the record current in order k and copies it (and its key) out.
-int take(LinkedList* list, int k, ListLink* link, char* key, void* record, bool key_out) {
+int linked_list_read_take(LinkedList* list, int k, ListLink* link, char* key, void* record, bool key_out) {
   list->current[k] = link;
   list->previous[k] = link->previous[k];
   list->next[k] = link->next[k];
@@ -86,7 +86,7 @@ int list_read(LinkedList* list, const char* mode, int key_no, char* key, void* r
     case 'N': found = step_next(list, key_no); break;
     case 'P': found = step_previous(list, key_no); break;
   }
-  return found ? take(list, key_no, found, key, record, letter != 'D') : 0;
+  return found ? linked_list_read_take(list, key_no, found, key, record, letter != 'D') : 0;
 }
 
 int list_read_nth(LinkedList* list, int n, int key_no, char* key, void* record) {
@@ -95,7 +95,7 @@ int list_read_nth(LinkedList* list, int n, int key_no, char* key, void* record) 
   if (n < 1 || n > list->record_count) return 0;
   ListLink* link = list->first[key_no];
   for (int step = 1; step < n; ++step) link = link->next[key_no];
-  return take(list, key_no, link, key, record, true);
+  return linked_list_read_take(list, key_no, link, key, record, true);
 }
 
 int list_read_seq(LinkedList* list, const char* mode, void* record) {

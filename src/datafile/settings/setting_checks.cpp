@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kMaxFenceDigits = 4;
 
-void pop_up(const char* key, const char* argument) {
+void setting_checks_pop_up(const char* key, const char* argument) {
   datafile_outside_calls().pop_lines({fmsg(key, argument, 0)}, false);
 }
 
@@ -41,7 +41,7 @@ int MRFenceParse(const char* key_name, char* value, int* first, int* second) {
     }
   }
   if (fault == nullptr) return 1;
-  pop_up(fault, key_name);
+  setting_checks_pop_up(fault, key_name);
   return 0;
 }
 

@@ -27,7 +27,7 @@ constexpr double most_labels = 9999;  // the order line's four digits
 
 enum class block_result { none, accepted, refused };
 
-int refuse(ascii_import_ctx& ctx, const ascii_line_buffers& buffers, const char* message) {
+int ascii_details_refuse(ascii_import_ctx& ctx, const ascii_line_buffers& buffers, const char* message) {
   ascii_log(ctx, 1, &buffers.line, message, nullptr);
   return 0;
 }
@@ -79,43 +79,43 @@ const char* line_refusal(ascii_import_ctx& ctx, ascii_line_buffers& buffers, con
 int ascii_detail_field(ascii_import_ctx& ctx, ascii_line_buffers& buffers, ascii_detail_entry& entry,
                        const char* name, const char* value) {
   const bool line_no_field = std::strcmp(name, "order_line_no") == 0;
-  if (!ctx.line_given && !line_no_field) return refuse(ctx, buffers, fmsg("line_no_not_first", nullptr));
+  if (!ctx.line_given && !line_no_field) return ascii_details_refuse(ctx, buffers, fmsg("line_no_not_first", nullptr));
   if (line_no_field) {
-    if (ctx.line_given) return refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
-    if (!ascii_value_fits(value, line_no_width)) return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
-    if (const char* refusal = line_refusal(ctx, buffers, value)) return refuse(ctx, buffers, fmsg(refusal, nullptr));
+    if (ctx.line_given) return ascii_details_refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
+    if (!ascii_value_fits(value, line_no_width)) return ascii_details_refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
+    if (const char* refusal = line_refusal(ctx, buffers, value)) return ascii_details_refuse(ctx, buffers, fmsg(refusal, nullptr));
     std::snprintf(entry.line_no, sizeof entry.line_no, "%-4.4s", value);
     ctx.line_given = 1;
     return -1;
   }
   if (std::strcmp(name, "despatched_qty") == 0) {
-    if (ctx.quantity_given) return refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
+    if (ctx.quantity_given) return ascii_details_refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
     if (!ascii_value_fits(value, sizeof entry.despatched_qty - 1))
-      return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
+      return ascii_details_refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
     std::snprintf(entry.despatched_qty, sizeof entry.despatched_qty, "%-20.20s", value);
     ctx.quantity_given = 1;
     return -1;
   }
   if (std::strcmp(name, "no_of_labels") == 0) {
-    if (entry.labels_given) return refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
+    if (entry.labels_given) return ascii_details_refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
     // The whole value is the count, and the order line holds four digits.
     double count = 0;
     if (numchk(value, &count, 0) < 0 || count < 0 || count > most_labels)
-      return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
+      return ascii_details_refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
     std::snprintf(entry.no_of_labels, sizeof entry.no_of_labels, "%-5d", static_cast<int>(count));
     entry.labels_given = 1;
     return -1;
   }
   if (std::strcmp(name, "packaging") == 0) {
-    if (entry.packaging_given) return refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
+    if (entry.packaging_given) return ascii_details_refuse(ctx, buffers, fmsg("dup_detail_field", name, nullptr));
     char code[11];
     std::snprintf(code, sizeof code, "%-10.10s", value);
-    if (narrative_check("019", code, 0, 1) != -1) return refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
+    if (narrative_check("019", code, 0, 1) != -1) return ascii_details_refuse(ctx, buffers, fmsg("bad_detail_value", name, nullptr));
     std::memcpy(entry.packaging, code, sizeof code);
     entry.packaging_given = 1;
     return -1;
   }
-  return refuse(ctx, buffers, fmsg("bad_detail_field", name, nullptr));
+  return ascii_details_refuse(ctx, buffers, fmsg("bad_detail_field", name, nullptr));
 }
 
 int ascii_read_detail(ascii_import_ctx& ctx, ascii_line_buffers& buffers) {
@@ -126,8 +126,8 @@ int ascii_read_detail(ascii_import_ctx& ctx, ascii_line_buffers& buffers) {
     return ascii_detail_field(ctx, buffers, entry, name, value);
   });
   if (!accepted) return 0;
-  if (!ctx.line_given) return refuse(ctx, buffers, fmsg("miss_detail_field", "order_line_no", nullptr));
-  if (!ctx.quantity_given) return refuse(ctx, buffers, fmsg("miss_detail_field", "despatched_qty", nullptr));
+  if (!ctx.line_given) return ascii_details_refuse(ctx, buffers, fmsg("miss_detail_field", "order_line_no", nullptr));
+  if (!ctx.quantity_given) return ascii_details_refuse(ctx, buffers, fmsg("miss_detail_field", "despatched_qty", nullptr));
   list_write(&ctx.details, &entry);
   return -1;
 }
@@ -146,14 +146,14 @@ int ascii_read_details(ascii_import_ctx& ctx, ascii_line_buffers& buffers) {
         result = ascii_read_serial(ctx, buffers) == -1 ? block_result::accepted : block_result::refused;
       } else {
         result = block_result::refused;
-        refuse(ctx, buffers, fmsg("detail_not_serial", nullptr));
+        ascii_details_refuse(ctx, buffers, fmsg("detail_not_serial", nullptr));
       }
     } else if (ascii_keyword_is(ctx, "BATCH")) {
       if (buffers.stock.batch_flag[0] != 'N' && buffers.line.serial_ind[0] != 'S') {
         result = ascii_read_batch(ctx, buffers) == -1 ? block_result::accepted : block_result::refused;
       } else {
         result = block_result::refused;
-        refuse(ctx, buffers, fmsg("detail_not_batch", nullptr));
+        ascii_details_refuse(ctx, buffers, fmsg("detail_not_batch", nullptr));
       }
     } else if (ascii_keyword_is(ctx, "COMPONENT")) {
       if (ctx.refused_line != 0) {
@@ -161,7 +161,7 @@ int ascii_read_details(ascii_import_ctx& ctx, ascii_line_buffers& buffers) {
       } else if (contracted_line(buffers)) {
         ctx.refused_line = ascii_read_component(ctx, buffers) == -1 ? 0 : 1;
       } else {
-        refuse(ctx, buffers, fmsg("detail_not_component", nullptr));
+        ascii_details_refuse(ctx, buffers, fmsg("detail_not_component", nullptr));
         ctx.refused_line = -1;
       }
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-namespace field = ascii_header_field;
+namespace ascii_header_field = ascii_header_field;
 
 enum class check { none, yes_no, split, date, narrative, shipper, packages, weight };
 
@@ -34,33 +34,33 @@ struct header_field {
 };
 
 constexpr header_field header_fields[] = {
-    {"order_number", field::order_number, 10, check::none, nullptr, -1},
-    {"split_order", field::split_order, 1, check::split, nullptr, -1},
-    {"hold_order", field::hold_order, 1, check::yes_no, nullptr, -1},
-    {"hold_back_order", field::hold_back_order, 1, check::yes_no, nullptr, -1},
-    {"date_despatched", field::date_despatched, 8, check::date, nullptr, 262},
-    {"comment", field::comment, 60, check::none, nullptr, -1},
-    {"address1", field::address1, 32, check::none, nullptr, 32},
-    {"address2", field::address2, 32, check::none, nullptr, 66},
-    {"address3", field::address3, 32, check::none, nullptr, 100},
-    {"address4", field::address4, 32, check::none, nullptr, 134},
-    {"address5", field::address5, 32, check::none, nullptr, 168},
-    {"vehicle_reference", field::vehicle_reference, 10, check::none, nullptr, 444},
-    {"delivery_method", field::delivery_method, 10, check::narrative, "002", 569},
-    {"payer", field::payer, 10, check::narrative, "017", 676},
-    {"responsibility", field::responsibility, 10, check::narrative, "018", 687},
-    {"shipping_note_ind", field::shipping_note_ind, 1, check::yes_no, nullptr, 747},
-    {"delivery_reason", field::delivery_reason, 10, check::narrative, "004", 749},
-    {"shipper_code1", field::shipper_code1, 10, check::shipper, nullptr, 760},
-    {"shipper_code2", field::shipper_code2, 10, check::shipper, nullptr, 771},
-    {"shipper_code3", field::shipper_code3, 10, check::shipper, nullptr, 782},
-    {"shipping_text", field::shipping_text, 60, check::none, nullptr, 793},
-    {"appearance", field::appearance, 60, check::none, nullptr, 854},
-    {"shipping_dept", field::shipping_dept, 2, check::none, nullptr, 973},
-    {"total_packages", field::total_packages, 0, check::packages, nullptr, 915},
-    {"total_ship_weight", field::total_ship_weight, 0, check::weight, nullptr, 919},
+    {"order_number", ascii_header_field::order_number, 10, check::none, nullptr, -1},
+    {"split_order", ascii_header_field::split_order, 1, check::split, nullptr, -1},
+    {"hold_order", ascii_header_field::hold_order, 1, check::yes_no, nullptr, -1},
+    {"hold_back_order", ascii_header_field::hold_back_order, 1, check::yes_no, nullptr, -1},
+    {"date_despatched", ascii_header_field::date_despatched, 8, check::date, nullptr, 262},
+    {"comment", ascii_header_field::comment, 60, check::none, nullptr, -1},
+    {"address1", ascii_header_field::address1, 32, check::none, nullptr, 32},
+    {"address2", ascii_header_field::address2, 32, check::none, nullptr, 66},
+    {"address3", ascii_header_field::address3, 32, check::none, nullptr, 100},
+    {"address4", ascii_header_field::address4, 32, check::none, nullptr, 134},
+    {"address5", ascii_header_field::address5, 32, check::none, nullptr, 168},
+    {"vehicle_reference", ascii_header_field::vehicle_reference, 10, check::none, nullptr, 444},
+    {"delivery_method", ascii_header_field::delivery_method, 10, check::narrative, "002", 569},
+    {"payer", ascii_header_field::payer, 10, check::narrative, "017", 676},
+    {"responsibility", ascii_header_field::responsibility, 10, check::narrative, "018", 687},
+    {"shipping_note_ind", ascii_header_field::shipping_note_ind, 1, check::yes_no, nullptr, 747},
+    {"delivery_reason", ascii_header_field::delivery_reason, 10, check::narrative, "004", 749},
+    {"shipper_code1", ascii_header_field::shipper_code1, 10, check::shipper, nullptr, 760},
+    {"shipper_code2", ascii_header_field::shipper_code2, 10, check::shipper, nullptr, 771},
+    {"shipper_code3", ascii_header_field::shipper_code3, 10, check::shipper, nullptr, 782},
+    {"shipping_text", ascii_header_field::shipping_text, 60, check::none, nullptr, 793},
+    {"appearance", ascii_header_field::appearance, 60, check::none, nullptr, 854},
+    {"shipping_dept", ascii_header_field::shipping_dept, 2, check::none, nullptr, 973},
+    {"total_packages", ascii_header_field::total_packages, 0, check::packages, nullptr, 915},
+    {"total_ship_weight", ascii_header_field::total_ship_weight, 0, check::weight, nullptr, 919},
 };
-static_assert(std::size(header_fields) == field::count);
+static_assert(std::size(header_fields) == ascii_header_field::count);
 static_assert(offsetof(ophead_rec, date_despatched) == 262 && offsetof(ophead_rec, address) == 32 &&
               offsetof(ophead_rec, vehicle_ref) == 444 && offsetof(ophead_rec, delmeth_code) == 569 &&
               offsetof(ophead_rec, ship_flag) == 747 && offsetof(ophead_rec, customer_codes) == 749 &&
@@ -70,25 +70,25 @@ static_assert(offsetof(ophead_rec, date_despatched) == 262 && offsetof(ophead_re
 // The context's text of a text field.
 char* field_text_of(ascii_import_ctx& ctx, int id) {
   switch (id) {
-    case field::order_number: return ctx.order_number;
-    case field::split_order: return ctx.split_order;
-    case field::hold_order: return ctx.hold_order;
-    case field::hold_back_order: return ctx.hold_back_order;
-    case field::date_despatched: return ctx.date_despatched;
-    case field::comment: return ctx.comment;
-    case field::vehicle_reference: return ctx.vehicle_reference;
-    case field::delivery_method: return ctx.delivery_method;
-    case field::payer: return ctx.payer;
-    case field::responsibility: return ctx.responsibility;
-    case field::shipping_note_ind: return ctx.shipping_note_ind;
-    case field::delivery_reason: return ctx.delivery_reason;
-    case field::shipping_text: return ctx.shipping_text;
-    case field::appearance: return ctx.appearance;
-    case field::shipping_dept: return ctx.shipping_dept;
+    case ascii_header_field::order_number: return ctx.order_number;
+    case ascii_header_field::split_order: return ctx.split_order;
+    case ascii_header_field::hold_order: return ctx.hold_order;
+    case ascii_header_field::hold_back_order: return ctx.hold_back_order;
+    case ascii_header_field::date_despatched: return ctx.date_despatched;
+    case ascii_header_field::comment: return ctx.comment;
+    case ascii_header_field::vehicle_reference: return ctx.vehicle_reference;
+    case ascii_header_field::delivery_method: return ctx.delivery_method;
+    case ascii_header_field::payer: return ctx.payer;
+    case ascii_header_field::responsibility: return ctx.responsibility;
+    case ascii_header_field::shipping_note_ind: return ctx.shipping_note_ind;
+    case ascii_header_field::delivery_reason: return ctx.delivery_reason;
+    case ascii_header_field::shipping_text: return ctx.shipping_text;
+    case ascii_header_field::appearance: return ctx.appearance;
+    case ascii_header_field::shipping_dept: return ctx.shipping_dept;
     default: break;
   }
-  if (id >= field::address1 && id <= field::address5) return ctx.address[id - field::address1];
-  if (id >= field::shipper_code1 && id <= field::shipper_code3) return ctx.shipper_code[id - field::shipper_code1];
+  if (id >= ascii_header_field::address1 && id <= ascii_header_field::address5) return ctx.address[id - ascii_header_field::address1];
+  if (id >= ascii_header_field::shipper_code1 && id <= ascii_header_field::shipper_code3) return ctx.shipper_code[id - ascii_header_field::shipper_code1];
   return nullptr;
 }
 
@@ -172,7 +172,7 @@ int ascii_read_header(ascii_import_ctx& ctx) {
     return 0;
   }
   if (!accepted) return 0;
-  if (!ctx.header_given[field::order_number]) {
+  if (!ctx.header_given[ascii_header_field::order_number]) {
     ascii_log(ctx, 2, nullptr, fmsg("miss_header_field", "order_no", nullptr), nullptr);
     return 0;
   }
@@ -181,18 +181,18 @@ int ascii_read_header(ascii_import_ctx& ctx) {
 
 void ascii_apply_header(ascii_import_ctx& ctx, ophead_rec& header) {
   char* row = reinterpret_cast<char*>(&header);
-  if (!ctx.header_given[field::date_despatched]) {
+  if (!ctx.header_given[ascii_header_field::date_despatched]) {
     gettime(Getsyspdate(), Getsystime(), Getsysdate());
     std::snprintf(ctx.date_despatched, sizeof ctx.date_despatched, "%-8.8s", Getsysdate());
   }
   std::snprintf(header.date_despatched, sizeof header.date_despatched, "%s", ctx.date_despatched);
   for (const header_field& f : header_fields) {
-    if (f.header_position < 0 || f.id == field::date_despatched || !ctx.header_given[f.id]) continue;
-    if (f.id == field::total_packages) {
+    if (f.header_position < 0 || f.id == ascii_header_field::date_despatched || !ctx.header_given[f.id]) continue;
+    if (f.id == ascii_header_field::total_packages) {
       header.shipping_figure = ctx.total_packages;
-    } else if (f.id == field::total_ship_weight) {
+    } else if (f.id == ascii_header_field::total_ship_weight) {
       header.shipping_amount = ctx.total_ship_weight;
-    } else if (f.id == field::shipping_note_ind && header.ship_flag[0] == 'P') {
+    } else if (f.id == ascii_header_field::shipping_note_ind && header.ship_flag[0] == 'P') {
       ascii_log(ctx, 1, nullptr, fmsg("ship_note_printed", nullptr), nullptr);
     } else {
       std::memcpy(row + f.header_position, field_text_of(ctx, f.id), static_cast<std::size_t>(f.width) + 1);

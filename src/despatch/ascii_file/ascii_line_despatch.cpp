@@ -47,7 +47,7 @@ namespace {
 constexpr int bundle_instance = 4;  // the bundle's components, apart from the line walk
 constexpr int allocation_instance = 2;
 
-bool service_lines_in_full() { return SysKeyYes("OPDESPSERV", "10") == -1; }
+bool ascii_line_despatch_service_lines_in_full() { return SysKeyYes("OPDESPSERV", "10") == -1; }
 
 // A refusal of the line: logged, the refused-line flag set.
 void refuse_line(despatch_run& run, const char* message) {
@@ -191,7 +191,7 @@ bool despatch_line(despatch_run& run) {
   opdet_rec& line = run.line;
   const char type = line.line_type[0];
   const bool bundle = despatch_bundle_header(line);
-  const bool service_in_full = blank_text(line.warehouse, 2) && service_lines_in_full();
+  const bool service_in_full = blank_text(line.warehouse, 2) && ascii_line_despatch_service_lines_in_full();
   ascii_detail_entry detail{};
   if (bundle) {
     if (!ascii_bundle_check(ctx, line, run.multi_unit, cost_terms(run))) return false;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int walk_instance = 1;
+constexpr int ascii_serial_check_walk_instance = 1;
 
 // The serial numbers the file names for the line, in list order.
 std::vector<std::string> named_serials(ascii_import_ctx& ctx, const opdet_rec& line) {
@@ -57,11 +57,11 @@ int serial_find_free(const char* serial, const opdet_rec& line, stque_rec* row, 
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s%-20.20s", line.product, serial);
   const std::string wanted = key;
-  traced_queue_handle(walk_instance);
-  for (bool read = FileReadFrom(kStqueFile, walk_instance, 2, key, row) != 0;
+  traced_queue_handle(ascii_serial_check_walk_instance);
+  for (bool read = FileReadFrom(kStqueFile, ascii_serial_check_walk_instance, 2, key, row) != 0;
        read && std::memcmp(row->product, wanted.data(), 20) == 0 &&
        std::memcmp(row->serial_no, wanted.data() + 20, 20) == 0;
-       read = FileRead(kStqueFile, walk_instance, "N", 2, key, lockflag::none, row, 0) != 0) {
+       read = FileRead(kStqueFile, ascii_serial_check_walk_instance, "N", 2, key, lockflag::none, row, 0) != 0) {
     if (std::memcmp(row->queue_key, line.warehouse, 2) != 0) continue;
     if (held_rows_count() && queue_row_held(row->queue_key)) {
       *held = 1;
@@ -77,10 +77,10 @@ int serial_free_row(const opdet_rec& line, const serial_allocations& list, stque
   char key[121];
   set_stock_key(key, line.warehouse, line.product);
   const std::string item = key;
-  traced_queue_handle(walk_instance);
-  for (bool read = FileReadFrom(kStqueFile, walk_instance, 1, key, row) != 0;
+  traced_queue_handle(ascii_serial_check_walk_instance);
+  for (bool read = FileReadFrom(kStqueFile, ascii_serial_check_walk_instance, 1, key, row) != 0;
        read && std::memcmp(row->queue_key, item.data(), kStockKeyLength) == 0;
-       read = FileRead(kStqueFile, walk_instance, "N", 1, key, lockflag::none, row, 0) != 0)
+       read = FileRead(kStqueFile, ascii_serial_check_walk_instance, "N", 1, key, lockflag::none, row, 0) != 0)
     if (row->qty_free >= 1 && !sequence_listed(list, row->queue_key + kStockKeyLength)) return -1;
   return 0;
 }

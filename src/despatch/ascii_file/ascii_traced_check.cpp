@@ -30,7 +30,7 @@ namespace {
 
 constexpr int line_instance = 2;  // the order-line instance of the run
 constexpr int adjust_instance = 2;
-constexpr int stock_instance = 2;
+constexpr int ascii_traced_check_stock_instance = 2;
 
 std::string line_key_text(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
@@ -66,7 +66,7 @@ int bundle_traced_check(ascii_import_ctx& ctx, const opdet_rec& header, const op
     char stock_key[121];
     set_stock_key(stock_key, component.warehouse, component.product);
     stock_rec stock{};
-    if (!FileRead(stock_file, stock_instance, "D", 1, stock_key, lockflag::none, &stock, 0)) {
+    if (!FileRead(stock_file, ascii_traced_check_stock_instance, "D", 1, stock_key, lockflag::none, &stock, 0)) {
       const std::string warehouse = field_text(component.warehouse, 2), product = field_text(component.product, 20);
       ascii_log(ctx, 1, &component, fmsg("stock_missingB", warehouse.c_str(), product.c_str(), nullptr), nullptr);
       return 0;

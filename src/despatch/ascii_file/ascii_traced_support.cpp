@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int locked_stock = 2;  // the stock instance of the run's locked rows
+constexpr int ascii_traced_support_locked_stock = 2;  // the stock instance of the run's locked rows
 constexpr int held_instance = 1;
 constexpr int put_back_instance = 2;  // the instance the allocations are made through
 
@@ -170,7 +170,7 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
   } else {
     char key[121];
     std::snprintf(key, sizeof key, "%s", item.c_str());
-    if (!FileRead(stock_file, locked_stock, "D", 1, key, lockflag::lock, &stock, 0)) {
+    if (!FileRead(stock_file, ascii_traced_support_locked_stock, "D", 1, key, lockflag::lock, &stock, 0)) {
       ascii_log(ctx, 1, &line, fmsg("cant_allocate", item.c_str(), nullptr), nullptr);
       return 0;
     }
@@ -187,7 +187,7 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
     }
     if (quantity > total + 1e-9) {
       allocations_put_back(line, held);
-      dbi_unlock(FileHandle(stock_file, locked_stock), 0);
+      dbi_unlock(FileHandle(stock_file, ascii_traced_support_locked_stock), 0);
       const char* refusal = UsingDA0545() && all_rows_held(stock) ? "batches_held" : "cant_allocate";
       ascii_log(ctx, 1, &line, fmsg(refusal, item.c_str(), nullptr), nullptr);
       return 0;
@@ -202,11 +202,11 @@ int traced_over_despatch(ascii_import_ctx& ctx, stock_rec& stock, opdet_rec& lin
         stock.allocated_qty += excess;
         // The line goes with the order's other rows: a stock row that cannot
         // follow fails the order's transaction.
-        if (!FileRewrite(stock_file, locked_stock, &stock))
+        if (!FileRewrite(stock_file, ascii_traced_support_locked_stock, &stock))
           dbi_failx("the stock row of an over-despatched line could not be written");
       }
     }
-    dbi_unlock(FileHandle(stock_file, locked_stock), 0);
+    dbi_unlock(FileHandle(stock_file, ascii_traced_support_locked_stock), 0);
   }
   if (excess > 0) {
     char amount[32];

@@ -38,7 +38,7 @@ constexpr const char* source = "src/despatch/bulk/bulk_despatch.cpp";
 constexpr const char* version_text = "K7/6.305.1.8";
 constexpr const char* progress_form = "bulk_progress";
 constexpr const char* load_form = "bulk_desp_by_load";
-constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
+constexpr int bulk_despatch_header_lp_slot = 1;  // instance 2 of the legal-paper header table
 constexpr int plan_instance = 1;
 
 // Form "bulk" opened on a blank screen; a page is at most 12 of its rows.
@@ -174,5 +174,5 @@ void opbdesp(despatch_run& run) {
     fpopmsg("order_locks", count, 0);
   }
   dbi_unlock(run.ophead_handle, 0);
-  lp_unlock(header_lp_slot, lp_record::order_header);
+  lp_unlock(bulk_despatch_header_lp_slot, lp_record::order_header);
 }

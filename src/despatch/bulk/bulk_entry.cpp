@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/bulk/bulk_entry.cpp";
+constexpr const char* bulk_entry_source = "src/despatch/bulk/bulk_entry.cpp";
 
 int key_value() { return *Getfnkey(); }
 
@@ -121,7 +121,7 @@ void ordinp(bulk_state& bulk) {
     bulk.browse_end = 0;
     fkeys(fmsg(order_legend(bulk), 0), 0);
     order_field_keys(bulk);
-    WRecordSourceLocation("GETARRAY", source, __LINE__);
+    WRecordSourceLocation("GETARRAY", bulk_entry_source, __LINE__);
     getarray(bulk_form, 1, 1, "order", bulk.row, entry, "S10", 0);
     setkeys(0);
     int key = key_value();
@@ -171,7 +171,7 @@ void dateinp(bulk_state& bulk) {
   while (key_value() != fkey::accept && key_value() != fkey::abandon) {
     fkeys(fmsg("list_11", 0), 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETARRAY", source, __LINE__);
+    WRecordSourceLocation("GETARRAY", bulk_entry_source, __LINE__);
     getarray(bulk_form, 1, 1, "date", bulk.row, date, "D8", 0);
     setkeys(0);
     fkeys("", 0);

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/bulk/bulk_lookups.cpp";
+constexpr const char* bulk_lookups_source = "src/despatch/bulk/bulk_lookups.cpp";
 constexpr int alpha_length = 8;
 
 // The order header after seq_browse_key into the run's header buffer
@@ -55,7 +55,7 @@ int passed_over(const char* reason) {
   putfield(bulk_form, "status_message", fmsg(reason, 0), 0);
   fkeys(fmsg("list_73", 0), 0);
   allowkey(fkey::accept, fkey::abandon, 0);
-  WRecordSourceLocation("GETKEY", source, __LINE__);
+  WRecordSourceLocation("GETKEY", bulk_lookups_source, __LINE__);
   const int key = getkey(1);
   putfield(bulk_form, "status_message", "", 0);
   return key == fkey::abandon ? key : 0;
@@ -65,7 +65,7 @@ int passed_over(const char* reason) {
 int offered() {
   fkeys(fmsg("list_11", 0), 0);
   allowkey(0);
-  WRecordSourceLocation("GETKEY", source, __LINE__);
+  WRecordSourceLocation("GETKEY", bulk_lookups_source, __LINE__);
   const int key = getkey(1);
   return key == fkey::accept || key == fkey::abandon ? key : 0;
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/bulk/bulk_review.cpp";
+constexpr const char* bulk_review_source = "src/despatch/bulk/bulk_review.cpp";
 
 // During the review `next` names the last entry: it is the number of
 // entries.
@@ -86,7 +86,7 @@ void change_date(bulk_state& bulk) {
   int key = 0;
   while (key != fkey::accept && key != fkey::abandon) {
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETARRAY", source, __LINE__);
+    WRecordSourceLocation("GETARRAY", bulk_review_source, __LINE__);
     getarray(bulk_form, 1, 1, "date", bulk.row, typed, "D8", 0);
     setkeys(0);
     key = *Getfnkey();
@@ -159,7 +159,7 @@ void get_line(bulk_state& bulk) {
     char shown[sizeof bulk.orders[0]];
     std::memcpy(shown, bulk.orders[bulk.review_index], sizeof shown);
     setkeys(fkey::f3, 1, fkey::f5, 1, fkey::f6, 1, fkey::f7, 1, fkey::f8, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETARRAY", source, __LINE__);
+    WRecordSourceLocation("GETARRAY", bulk_review_source, __LINE__);
     getarray(bulk_form, 1, 1, "order", bulk.row, shown, "S10", 0);
     setkeys(0);
     key = *Getfnkey();

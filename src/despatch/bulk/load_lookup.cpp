@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int plan_instance = 1;  // read only
+constexpr int load_lookup_plan_instance = 1;  // read only
 constexpr int load_key = 2;       // batch and route
 constexpr int load_key_length = 20;
 constexpr int batch_offset = offsetof(optrnsd_rec, batch_load_drop);
@@ -23,11 +23,11 @@ constexpr int drop_offset = route_offset + 8;
 constexpr int line_offset = 10;  // the line-number part of key 1
 
 int table_handle(int file) {
-  if (FileHandle(file, plan_instance) < 0) FileOpen(file, plan_instance, 0);
-  return FileHandle(file, plan_instance);
+  if (FileHandle(file, load_lookup_plan_instance) < 0) FileOpen(file, load_lookup_plan_instance, 0);
+  return FileHandle(file, load_lookup_plan_instance);
 }
 
-int offered(char* row) { return load_line_despatchable(*reinterpret_cast<const optrnsd_rec*>(row)); }
+int load_lookup_offered(char* row) { return load_line_despatchable(*reinterpret_cast<const optrnsd_rec*>(row)); }
 
 // Whether a transport-plan line's key 2 begins with the first `length`
 // characters of the wanted batch and route.
@@ -48,13 +48,13 @@ int load_line_despatchable(const optrnsd_rec& line) {
   char key[121];
   std::snprintf(key, sizeof key, "%-*.*s", 8, 8, line.batch_load_drop);
   tpexpb_rec batch{};
-  if (!FileRead(tpexpb_file, plan_instance, "D", 1, key, 0, &batch, 0) ||
+  if (!FileRead(tpexpb_file, load_lookup_plan_instance, "D", 1, key, 0, &batch, 0) ||
       batch.status[0] != planning_status::planned)
     return 0;
   table_handle(ophead_file);
   std::snprintf(key, sizeof key, "%-10.10s", line.key);
   ophead_rec header{};
-  if (!FileRead(ophead_file, plan_instance, "D", 1, key, 0, &header, 0)) return 0;
+  if (!FileRead(ophead_file, load_lookup_plan_instance, "D", 1, key, 0, &header, 0)) return 0;
   return header.status[0] == '6' ? 1 : 0;
 }
 
@@ -72,7 +72,7 @@ int batch_route_browse(load_selection& selection, optrnsd_rec* row) {
   BrFormat(3, drop.c_str(), 'S', 3, 0, bytes + drop_offset, 0);
   BrFormat(4, order.c_str(), 'S', 10, 0, bytes, 0);
   BrFormat(5, line.c_str(), 'S', 4, 0, bytes + line_offset, 0);
-  BrSelrec(offered, 0);
+  BrSelrec(load_lookup_offered, 0);
   if (browse(5, handle, start, load_key_length, load_key, bytes, sizeof *row) != fkey::accept) return 0;
   std::snprintf(selection.batch, sizeof selection.batch, "%.8s", row->batch_load_drop);
   std::snprintf(selection.route, sizeof selection.route, "%.8s", row->batch_load_drop + 8);

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/bulk/load_selection.cpp";
+constexpr const char* load_selection_source = "src/despatch/bulk/load_selection.cpp";
 constexpr const char* form = "bulk_desp_by_load";
 constexpr int batch_field = 1, route_field = 2, date_field = 3;
-constexpr int load_key = 2;  // batch and route
+constexpr int selection_load_key = 2;  // batch and route
 
 // Whether the reader has found the start of the accepted load. Cleared on
 // each acceptance, so that every load is read from its own first line.
@@ -56,7 +56,7 @@ void bulk_despatch_by_load_entry(load_selection& selection) {
   int start = batch_field;
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GET", source, __LINE__);
+    WRecordSourceLocation("GET", load_selection_source, __LINE__);
     getfield(form, start, 1, "batch_no", selection.batch, "S8", "route_no", selection.route, "S8", "del_date",
              selection.delivery_date, "D8", 0);
     const int key = *Getfnkey();
@@ -88,10 +88,10 @@ int next_load_line(optrnsd_rec* line, const load_selection& selection, int handl
   if (!load_started) {
     std::snprintf(key, sizeof key, "%-8.8s%-8.8s", selection.batch, selection.route);
     load_started = true;
-    read = HandleFileRead(optrnsd_file, handle, "D", load_key, key, 0, line, 0) ||
-           HandleFileRead(optrnsd_file, handle, "N", load_key, key, 0, line, 0);
+    read = HandleFileRead(optrnsd_file, handle, "D", selection_load_key, key, 0, line, 0) ||
+           HandleFileRead(optrnsd_file, handle, "N", selection_load_key, key, 0, line, 0);
   } else {
-    read = HandleFileRead(optrnsd_file, handle, "N", load_key, key, 0, line, 0);
+    read = HandleFileRead(optrnsd_file, handle, "N", selection_load_key, key, 0, line, 0);
   }
   return read && same_load(*line, selection) ? -1 : 0;
 }

@@ -44,8 +44,8 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/confirmation/despatch_completion.cpp";
-constexpr int walk_instance = 2;
+constexpr const char* completion_source = "src/despatch/confirmation/despatch_completion.cpp";
+constexpr int completion_walk_instance = 2;
 
 bool named_run(const despatch_run& run) { return run.run_mode == "I" || run.run_mode == "N"; }
 
@@ -55,8 +55,8 @@ bool remainder_dropped(const despatch_run& run) {
 
 bool split_order_part(const despatch_run& run) {
   if (!UsingDA0282()) return false;
-  if (FileHandle(oporigx_file, walk_instance) < 0) FileOpen(oporigx_file, walk_instance, 0);
-  return is_split_order_part(FileHandle(oporigx_file, walk_instance), run.header.order_no) != 0;
+  if (FileHandle(oporigx_file, completion_walk_instance) < 0) FileOpen(oporigx_file, completion_walk_instance, 0);
+  return is_split_order_part(FileHandle(oporigx_file, completion_walk_instance), run.header.order_no) != 0;
 }
 
 std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
@@ -174,10 +174,10 @@ void section_back_orders(despatch_run& run, bool release_queues) {
 // joins the customer's order balance. The header comes back read again with
 // lock for the rewrite that follows. The back order's number is told once
 // the document has ended; a back order that cannot be made fails it.
-void raise_back_order_of(despatch_run& run, int source, int mode) {
+void raise_back_order_of(despatch_run& run, int completion_source, int mode) {
   double value = 0;
   char number[11] = {};
-  if (!create_back_order(&run.header, run.ophead_handle, run.opdet_handle, run.local_decimals, source, &value, 0,
+  if (!create_back_order(&run.header, run.ophead_handle, run.opdet_handle, run.local_decimals, completion_source, &value, 0,
                          &run.header_lp, 0, 0, number, mode, nullptr, &run.header_ext, 0, 0, 0, nullptr)) {
     despatch_document_fail(run, fmsg("back_order_not_made", field_text(run.header.order_no, 10).c_str(), nullptr));
     return;
@@ -260,7 +260,7 @@ int ask_remainder(despatch_run& run, bool back_order_desp) {
       allowkey(fkey::abandon, fkey::f6, fkey::f8, 0);
     else
       allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::f8, 0);
-    WRecordSourceLocation("GETKEY", source, __LINE__);
+    WRecordSourceLocation("GETKEY", completion_source, __LINE__);
     key = getkey(1);
     if (key != fkey::abandon) break;
     bell();
@@ -276,7 +276,7 @@ int ask_full_despatch() {
   int key;
   for (;;) {
     allowkey(fkey::abandon, fkey::f8, fkey::accept, 0);
-    WRecordSourceLocation("GETKEY", source, __LINE__);
+    WRecordSourceLocation("GETKEY", completion_source, __LINE__);
     key = getkey(1);
     if (key != fkey::abandon) break;
     bell();

@@ -40,7 +40,7 @@ namespace {
 
 constexpr const char* package_table = "019";
 
-int text_digit(const char* text, int otherwise) {
+int entry_checks_text_digit(const char* text, int otherwise) {
   return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : otherwise;
 }
 
@@ -84,7 +84,7 @@ void unit_check(despatch_run& run, despatch_line_input& input) {
                   0, &input.selling_qty, &input.pack_size, 0, -2);
 }
 
-bool refuse(const char* message) {
+bool entry_checks_refuse(const char* message) {
   fpopmsg(message, 0);
   return false;
 }
@@ -93,13 +93,13 @@ bool refuse(const char* message) {
 bool typed_quantity(despatch_run& run, const despatch_line_input& input, double* quantity) {
   const opdet_rec& line = run.line;
   const bool converted = numchk(input.qty_text, quantity, input.unit_decimals) == 0;
-  if (!run.allocation_confirm && converted && *quantity > line.unit_qty_ordered) return refuse("amount_too_large");
-  if (line.serial_ind[0] != 'S') return converted && *quantity >= 0 ? true : refuse("quantity_invalid");
+  if (!run.allocation_confirm && converted && *quantity > line.unit_qty_ordered) return entry_checks_refuse("amount_too_large");
+  if (line.serial_ind[0] != 'S') return converted && *quantity >= 0 ? true : entry_checks_refuse("quantity_invalid");
   if (!converted) {
     *quantity = std::atof(input.qty_text);
-    if (*quantity != std::floor(*quantity)) return refuse("quantity_invalid");
+    if (*quantity != std::floor(*quantity)) return entry_checks_refuse("quantity_invalid");
   }
-  if (*quantity < 0) return refuse("quantity_invalid");
+  if (*quantity < 0) return entry_checks_refuse("quantity_invalid");
   return true;
 }
 
@@ -115,7 +115,7 @@ bool stock_quantity(despatch_run& run, const despatch_line_input& input, double 
                                 despatch_factor_operator(line));
   }
   if (serial && vemoround(*stock_qty, 0, 0) != vemoround(*stock_qty, run.qty_decimals, 0))
-    return refuse("invalid_sn_quantity");
+    return entry_checks_refuse("invalid_sn_quantity");
   return true;
 }
 
@@ -159,7 +159,7 @@ void check_sell_unit(despatch_run& run) {
 
 void prepare_line_input(despatch_run& run, despatch_line_input& input) {
   opdet_rec& line = run.line;
-  input.qty_decimals = text_digit(line.qty_dec, run.qty_decimals);
+  input.qty_decimals = entry_checks_text_digit(line.qty_dec, run.qty_decimals);
   input.unit_decimals = unit_decimals(run.multi_unit > 0, line.unit, nullptr, line.unit_qty_dec, run.qty_decimals);
   std::snprintf(input.qty_format, sizeof input.qty_format, "N20.%d", input.unit_decimals);
   std::snprintf(input.qty_text, sizeof input.qty_text, "%s", encnum(line.unit_qty_despatched));
@@ -190,7 +190,7 @@ bool despatch_quantity_accepted(despatch_run& run, despatch_line_input& input, i
   double quantity = 0;
   if (!typed_quantity(run, input, &quantity)) return false;
   if (run.multi_unit > 0 && run.sell_unit_ok && !is_multiple(quantity, input.pack_size))
-    return refuse("quantity_invalid");
+    return entry_checks_refuse("quantity_invalid");
   double stock_qty = 0;
   if (!stock_quantity(run, input, quantity, &stock_qty)) return false;
   if (run.multi_unit > 0 && type == opdet_line_type::stock && conversion_checked(run.stock)) {

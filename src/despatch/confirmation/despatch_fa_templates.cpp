@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int instance = fa_update_instance;
+constexpr int fa_templates_instance = fa_update_instance;
 constexpr int memo_line_key = 2;     // opmem.m by order and line
 constexpr int stock_model_file = 155;  // stockr.m
 // Positions in the template row that the fixed-asset subsystem owns.
@@ -42,10 +42,10 @@ constexpr std::size_t start_period_at = 456;
 constexpr std::size_t value_at = 468;
 
 void open_on_demand(int file) {
-  if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
+  if (FileHandle(file, fa_templates_instance) < 0) FileOpen(file, fa_templates_instance, 0);
 }
 
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
+std::string fa_templates_line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
 std::string template_named(const char* template_no) {
   return fmsg("template_named", field_text(template_no, fa_template_no_length).c_str(), nullptr);
@@ -53,7 +53,7 @@ std::string template_named(const char* template_no) {
 
 // A change of a template or link row that failed: the despatch's document
 // cannot commit without it.
-void change_failed(const std::string& named) {
+void fa_templates_change_failed(const std::string& named) {
   dbi_failx(fmsg("template_not_written", named.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
 }
 
@@ -76,7 +76,7 @@ bool lock_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct* ex
   std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
   return lock_template_row(template_named(link.template_no), [&] {
     FXSelect(fatemp_file, fatempa_file);
-    return FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext) != 0;
+    return FileReadx(fatemp_file, fa_templates_instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext) != 0;
   });
 }
 
@@ -84,9 +84,9 @@ void rewrite_template(const opdettp_rec& link, fatemp_rec* row, fatempa_xstruct*
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
   FXSelect(fatemp_file, fatempa_file);
-  if (!FileRewritex(fatemp_file, instance, -1, row, ext, key, 0, sizeof *ext))
-    change_failed(template_named(link.template_no));
-  FileUnlock(fatemp_file, instance);
+  if (!FileRewritex(fatemp_file, fa_templates_instance, -1, row, ext, key, 0, sizeof *ext))
+    fa_templates_change_failed(template_named(link.template_no));
+  FileUnlock(fatemp_file, fa_templates_instance);
 }
 
 // Walks the line's link rows in key order.
@@ -97,8 +97,8 @@ class link_walk {
     std::snprintf(key_, sizeof key_, "%-14.14s", line_key.c_str());
   }
   bool next(opdettp_rec* link) {
-    const bool found = first_ ? FileReadFrom(opdettp_file, instance, 1, key_, link)
-                              : FileRead(opdettp_file, instance, "N", 1, key_, lockflag::none, link, 0);
+    const bool found = first_ ? FileReadFrom(opdettp_file, fa_templates_instance, 1, key_, link)
+                              : FileRead(opdettp_file, fa_templates_instance, "N", 1, key_, lockflag::none, link, 0);
     first_ = false;
     return found && std::strncmp(link->line_key, line_key_.c_str(), fa_line_key_length) == 0;
   }
@@ -124,7 +124,7 @@ std::string model_number(const stock_rec& stock) {
   stock_xstruct ext{};
   open_on_demand(stock_file);
   FXSelect(stock_file, stock_model_file);
-  if (!FileReadx(stock_file, instance, -1, "D", 1, key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) return "";
+  if (!FileReadx(stock_file, fa_templates_instance, -1, "D", 1, key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) return "";
   return field_text(ext.model_number, sizeof ext.model_number);
 }
 
@@ -135,9 +135,9 @@ std::vector<std::string> issued_serials(const std::string& line_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", line_key.c_str());
   stmem_rec memo{};
-  for (bool found = FileReadFrom(opmem_file, instance, memo_line_key, key, &memo);
+  for (bool found = FileReadFrom(opmem_file, fa_templates_instance, memo_line_key, key, &memo);
        found && std::strncmp(memo.reference, line_key.c_str(), opdet_key_length) == 0;
-       found = FileRead(opmem_file, instance, "N", memo_line_key, key, lockflag::none, &memo, 0)) {
+       found = FileRead(opmem_file, fa_templates_instance, "N", memo_line_key, key, lockflag::none, &memo, 0)) {
     const std::string serial = field_text(memo.serial_no, sizeof memo.serial_no);
     if (serial.find_first_not_of(' ') != std::string::npos) serials.push_back(serial);
   }
@@ -152,13 +152,13 @@ double in_base_currency(double amount, const char* currency_code, double rate, c
 }  // namespace
 
 void update_line_templates(const ophead_rec*, const opdet_rec& line, const stock_rec& stock) {
-  const std::string key = line_key_of(line);
+  const std::string key = fa_templates_line_key_of(line);
   opdet_rec row{};
   opdet_xstruct ext{};
   char line_key[121];
   std::snprintf(line_key, sizeof line_key, "%s", key.c_str());
   FXSelect(opdet_file, opdetfa_file);
-  if (!FileReadx(opdet_file, instance, -1, "D", 1, line_key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) return;
+  if (!FileReadx(opdet_file, fa_templates_instance, -1, "D", 1, line_key, lockflag::none, &row, &ext, 0, 0, sizeof ext)) return;
   if (ext.templates_attached[0] == 'N') return;
   const std::string model = model_number(stock);
   const bool serial = stock.serial_flag[0] == 'S' || (stock.serial_flag[0] == 'P' && SerialFifoLifo());
@@ -192,7 +192,7 @@ void update_template_values(const opdet_rec& line, const char* currency_code, do
   // gives from the fixed-asset module's current period.
   fa_context fa{};
   const bool start_periods = auto_date && load_fa_settings(&fa);
-  link_walk links(line_key_of(line));
+  link_walk links(fa_templates_line_key_of(line));
   opdettp_rec link{};
   while (links.next(&link)) {
     fatemp_rec templ{};
@@ -213,15 +213,15 @@ void update_template_values(const opdet_rec& line, const char* currency_code, do
         fa_first_dep_period(category, row + start_period_at, fa);
       }
       if (auto_date) std::snprintf(row + despatch_date_at, 9, "%.8s", header.date_despatched);
-      if (!FileRewrite(fatemp_file, instance, &templ)) change_failed(template_named(link.template_no));
+      if (!FileRewrite(fatemp_file, fa_templates_instance, &templ)) fa_templates_change_failed(template_named(link.template_no));
     } else if (rule == 'D' && price_update) {
       ext.proceeds = vemoround(in_base_currency(line.net_price, currency_code, rate, rate_operator), decimals, 0);
       if (auto_date) std::snprintf(ext.disposal_date, sizeof ext.disposal_date, "%.8s", header.date_despatched);
       FXSelect(fatemp_file, fatempa_file);
-      if (!FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext))
-        change_failed(template_named(link.template_no));
+      if (!FileRewritex(fatemp_file, fa_templates_instance, -1, &templ, &ext, key, 0, sizeof ext))
+        fa_templates_change_failed(template_named(link.template_no));
     }
-    FileUnlock(fatemp_file, instance);
+    FileUnlock(fatemp_file, fa_templates_instance);
   }
 }
 
@@ -236,9 +236,9 @@ void trim_line_templates(const char* line_key, int keep) {
     std::snprintf(key, sizeof key, "%-14.14s%-8.8s", each.line_key, each.template_no);
     opdettp_rec locked{};
     if (lock_template_row(template_named(each.template_no),
-                          [&] { return FileRead(opdettp_file, instance, "D", 1, key, lockflag::lock, &locked, 0) != 0; })) {
-      if (!FileDelete(opdettp_file, instance)) change_failed(template_named(each.template_no));
-      FileUnlock(opdettp_file, instance);
+                          [&] { return FileRead(opdettp_file, fa_templates_instance, "D", 1, key, lockflag::lock, &locked, 0) != 0; })) {
+      if (!FileDelete(opdettp_file, fa_templates_instance)) fa_templates_change_failed(template_named(each.template_no));
+      FileUnlock(opdettp_file, fa_templates_instance);
     }
     fatemp_rec templ{};
     fatempa_xstruct ext{};
@@ -246,7 +246,7 @@ void trim_line_templates(const char* line_key, int keep) {
     char template_key[121];
     std::snprintf(template_key, sizeof template_key, "%-10.8s", each.template_no);
     FXSelect(fatemp_file, fatempa_file);
-    if (!FileDeletex(fatemp_file, instance, -1, template_key, 1))
-      change_failed(template_named(each.template_no));
+    if (!FileDeletex(fatemp_file, fa_templates_instance, -1, template_key, 1))
+      fa_templates_change_failed(template_named(each.template_no));
   }
 }

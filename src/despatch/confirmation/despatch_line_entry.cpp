@@ -52,9 +52,9 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/confirmation/despatch_line_entry.cpp";
-constexpr const char* package_table = "019";
-constexpr int bundle_instance = 4;  // the bundle's components, apart from the line walk
+constexpr const char* line_entry_source = "src/despatch/confirmation/despatch_line_entry.cpp";
+constexpr const char* line_entry_package_table = "019";
+constexpr int line_entry_bundle_instance = 4;  // the bundle's components, apart from the line walk
 constexpr int line_lp_slot = 1;     // instance 2 of the legal-paper line table
 
 // The array fields of a row of the line form.
@@ -152,7 +152,7 @@ int row_input(despatch_run& run, despatch_line_input& input) {
   for (;;) {
     run.re_enter_line = 0;
     run.gosub.call("set_fkeys", [&] { set_fkeys(run); });
-    WRecordSourceLocation("GET", source, __LINE__);
+    WRecordSourceLocation("GET", line_entry_source, __LINE__);
     get(input.field_count, start, 1);
     const int field = *Getfieldnum();
     const int key = *Getfnkey();
@@ -162,7 +162,7 @@ int row_input(despatch_run& run, despatch_line_input& input) {
       char description[61] = {};
       if (field != input.fields.package)
         fpopmsg("no_browse", 0);
-      else if (narrative_pick(package_table, input.package, description))
+      else if (narrative_pick(line_entry_package_table, input.package, description))
         putarray(form, "package_desc", run.current_row, field_text(description, 60).c_str(), 0);
       start = field;
     } else if (key == fkey::f13 && UsingDA0740() && !opdet_bundle_component(run.line) &&
@@ -182,12 +182,12 @@ int row_input(despatch_run& run, despatch_line_input& input) {
 // The components of a bundle header brought in step with its despatched
 // quantity; false when they cannot follow it.
 bool despatch_bundle(despatch_run& run, double despatched_before) {
-  if (FileHandle(opdet_file, bundle_instance) < 0) FileOpen(opdet_file, bundle_instance, 0);
+  if (FileHandle(opdet_file, line_entry_bundle_instance) < 0) FileOpen(opdet_file, line_entry_bundle_instance, 0);
   bundle_despatch_args args;
   args.header = &run.header;
   args.lp_header = run.legal_paper ? &run.header_lp : nullptr;
   bundle_despatch_rate(&args);
-  return bundle_allocate(0, FileHandle(opdet_file, bundle_instance), &run.line, despatched_before,
+  return bundle_allocate(0, FileHandle(opdet_file, line_entry_bundle_instance), &run.line, despatched_before,
                          run.line.qty_ordered, nullptr, nullptr, nullptr, 1, &args) == -1;
 }
 
@@ -199,7 +199,7 @@ bool issues_stock(const despatch_run& run, const opdet_rec& line) {
 
 // The accepted line's status and its value and tax at the entered quantity;
 // counted in the order's despatched lines when count is set.
-void settle_line(despatch_run& run, opdet_rec& line, opdetl_rec& line_lp, opdet_xstruct& line_ext, bool count) {
+void entry_settle_line(despatch_run& run, opdet_rec& line, opdetl_rec& line_lp, opdet_xstruct& line_ext, bool count) {
   const int own_decimals = line.qty_dec[0] >= '0' && line.qty_dec[0] <= '9' ? line.qty_dec[0] - '0' : 0;
   const bool component = opdet_bundle_component(line) != 0;
   if (vemoround(line.qty_despatched, own_decimals, 0) >= vemoround(line.qty_allocated, own_decimals, 0)) {
@@ -244,7 +244,7 @@ void accept_line(despatch_run& run, const despatch_line_input& input, double des
   entry.shown = line;
   entry.shown_ext = run.line_ext;
   opdetl_rec shown_lp = run.line_lp;
-  settle_line(run, entry.shown, shown_lp, entry.shown_ext, false);
+  entry_settle_line(run, entry.shown, shown_lp, entry.shown_ext, false);
   show_despatch_line_row(entry.shown, run.value_format, run.current_row, 0, run.line_form.c_str(), entry.shown_ext);
   update_despatch_totals(entry.shown, old_value, old_gross, &run.order_value, &run.order_gross,
                          &run.legal_paper_total, shown_lp, entry.shown_ext);
@@ -300,7 +300,7 @@ void store_entry(despatch_run& run, const despatch_entry& entry) {
         line.qty_despatched == 0 ? 0
                                  : factor_unconvert(line.qty_despatched, entry.unit_decimals,
                                                     despatch_line_factor(line), despatch_factor_operator(line));
-  settle_line(run, line, run.line_lp, run.line_ext, true);
+  entry_settle_line(run, line, run.line_lp, run.line_ext, true);
   std::memcpy(line.dt_vehicle_ref, run.header.vehicle_ref, 10);
   despatched_line_store(run);
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* package_table = "019";
+constexpr const char* line_row_package_table = "019";
 constexpr std::size_t labels_at = 724;      // number of labels, 5 digits
 constexpr std::size_t label_type_at = 730;  // label type, 1 character
 
@@ -78,7 +78,7 @@ void show_despatch_line_row(const opdet_rec& line, const char* amount_format, in
            field_text(line.description2, sizeof line.description2).c_str(), "det_value", row, value.c_str(),
            "serial_ind", row, field_text(line.serial_ind, 1).c_str(), "back_ind", row,
            field_text(line.order_line_status, 1).c_str(), "package", row, package.c_str(), "package_desc", row,
-           narrative_description(package_table, package.c_str()), "excise_code", row,
+           narrative_description(line_row_package_table, package.c_str()), "excise_code", row,
            field_text(line_ext.excise_code, sizeof line_ext.excise_code).c_str(), "excise_amount", row,
            excise.c_str(), "excise_included", row,
            field_text(line_ext.excise_included, sizeof line_ext.excise_included).c_str(), "use_code", row,
@@ -94,7 +94,7 @@ void show_label_prompts(const char* form, const opdet_rec& line, int label_type)
 void declare_label_fields(int* field_count, int row, int label_type, const char* qty_format, opdet_rec* line,
                           despatch_row_fields* fields, char* qty_text, char* package) {
   if (row != 0) fields->despatch_qty = bind(field_count, "despatch_qty", row, qty_text, qty_format);
-  fields->package = bind(field_count, "package", row, package, narrative_format(package_table));
+  fields->package = bind(field_count, "package", row, package, narrative_format(line_row_package_table));
   if (line->line_type[0] != opdet_line_type::stock) return;
   fields->labels = bind(field_count, "no_of_labels", row, line_bytes(line, labels_at), "N5");
   if (label_type) fields->label_type = bind(field_count, "label_type", row, line_bytes(line, label_type_at), "U1");

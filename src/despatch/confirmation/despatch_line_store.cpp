@@ -23,14 +23,14 @@
 
 namespace {
 
-constexpr int run_instance = 2;
-constexpr int line_lp_slot = 1;  // instance 2 of the legal-paper line table
+constexpr int line_store_run_instance = 2;
+constexpr int store_line_lp_slot = 1;  // instance 2 of the legal-paper line table
 
 bool rewrite_line(despatch_run& run) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", run.line.order_no);
   despatch_line_extensions_select();
-  return FileRewritex(opdet_file, run_instance, run.opdet_handle, &run.line, &run.line_ext, key, sizeof run.line,
+  return FileRewritex(opdet_file, line_store_run_instance, run.opdet_handle, &run.line, &run.line_ext, key, sizeof run.line,
                       sizeof run.line_ext) != 0;
 }
 
@@ -59,7 +59,7 @@ bool despatch_line_rewrite(despatch_run& run) {
 
 bool despatch_line_legal_paper_rewrite(despatch_run& run) {
   if (!run.legal_paper) return true;
-  return legal_paper_done(lp_write(lp_write_rewrite, line_lp_slot, &run.line_lp, lp_record::order_line)) ||
+  return legal_paper_done(lp_write(lp_write_rewrite, store_line_lp_slot, &run.line_lp, lp_record::order_line)) ||
          line_write_failed(run, "lp_line_not_written");
 }
 

@@ -41,9 +41,9 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/confirmation/despatch_main_loop.cpp";
-constexpr const char* version_text = "K7/6.305.1.8";
-constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
+constexpr const char* main_loop_source = "src/despatch/confirmation/despatch_main_loop.cpp";
+constexpr const char* main_loop_version_text = "K7/6.305.1.8";
+constexpr int main_loop_header_lp_slot = 1;  // instance 2 of the legal-paper header table
 
 // A header field as shown: its text up to its end or its zero.
 template <std::size_t N>
@@ -55,7 +55,7 @@ bool number_is_credit_note(const char* number) { return std::strncmp(number, "CN
 
 void unlock_header(despatch_run& run) {
   dbi_unlock(run.ophead_handle, 0);
-  lp_unlock(header_lp_slot, lp_record::order_header);
+  lp_unlock(main_loop_header_lp_slot, lp_record::order_header);
 }
 
 // Step 1 of each order: the line form's rows and the screen header, then the
@@ -69,7 +69,7 @@ void prepare_order_screen(despatch_run& run) {
   run.has_package_field = FieldExistence("despatch_confirm", form, "package") > 1;
   arraylim(form, "product", &run.first_row, &run.last_row);
   if (run.last_row > 8) run.last_row = 8;
-  header(version_text, "", "", "");
+  header(main_loop_version_text, "", "", "");
   fill_status_texts(run);
   closform(form);
   unlock_header(run);
@@ -114,7 +114,7 @@ void choose_typed_order(despatch_run& run) {
   for (;;) {
     fkeys(fmsg("list_9", 0), 0);
     setkeys(0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
+    WRecordSourceLocation("GETFIELD", main_loop_source, __LINE__);
     getfield("main1", 1, 1, "order", number, "S10", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) {
@@ -179,7 +179,7 @@ int confirm_shipping_details(despatch_run& run) {
   int start = 1;
   int first = 1;
   for (;;) {
-    WRecordSourceLocation("GET", source, __LINE__);
+    WRecordSourceLocation("GET", main_loop_source, __LINE__);
     get(count, start, first);
     first = 0;
     start = *Getfieldnum();
@@ -222,7 +222,7 @@ void enter_by_line(despatch_run& run) {
 // lines after F7, its completion (a document of its own when it asks the
 // operator) and its order balance. Then its installed equipment and the
 // release of its header.
-void despatch_order(despatch_run& run, int key) {
+void main_loop_despatch_order(despatch_run& run, int key) {
   fkeys("", 0);
   std::memcpy(run.saved_vehicle_ref, run.header.vehicle_ref, sizeof run.saved_vehicle_ref);
   run.whole_order = key == fkey::f6 ? -1 : 0;
@@ -288,7 +288,7 @@ int despatch_main_loop(despatch_run& run) {
       if (run.run_mode == "I") return 0;
       continue;
     }
-    despatch_order(run, key);
+    main_loop_despatch_order(run, key);
     if (run.run_mode == "I") {
       close_order_forms();
       unlock_header(run);

@@ -33,28 +33,28 @@
 
 namespace {
 
-constexpr int run_instance = 2;
-constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
-constexpr int memo_line_key = 2;   // opmem.m by order and line
+constexpr int order_checks_run_instance = 2;
+constexpr int order_checks_header_lp_slot = 1;  // instance 2 of the legal-paper header table
+constexpr int order_checks_memo_line_key = 2;   // opmem.m by order and line
 // The purchase line's analysis code f lies two bytes into the blank block at 136.
 constexpr int analysis_f_offset = 138 - offsetof(podet_rec, blank_136);
 constexpr int analysis_f_width = sizeof(podet_rec::blank_136) - analysis_f_offset;
 
-void open_on_demand(int file) {
-  if (FileHandle(file, run_instance) < 0) FileOpen(file, run_instance, 0);
+void order_checks_open_on_demand(int file) {
+  if (FileHandle(file, order_checks_run_instance) < 0) FileOpen(file, order_checks_run_instance, 0);
 }
 
-int read_header(char* key, ophead_rec* header, opheadl_rec* header_lp, ophead_xstruct* header_ext) {
+int order_checks_read_header(char* key, ophead_rec* header, opheadl_rec* header_lp, ophead_xstruct* header_ext) {
   bool found;
   if (header_ext) {
     despatch_header_extensions_select();
-    found = FileReadx(ophead_file, run_instance, -1, "D", 1, key, lockflag::lock, header, header_ext, 0,
+    found = FileReadx(ophead_file, order_checks_run_instance, -1, "D", 1, key, lockflag::lock, header, header_ext, 0,
                       sizeof *header, sizeof *header_ext);
   } else {
-    found = FileRead(ophead_file, run_instance, "D", 1, key, lockflag::lock, header, 0);
+    found = FileRead(ophead_file, order_checks_run_instance, "D", 1, key, lockflag::lock, header, 0);
   }
   const int status = found ? 0 : std::min(*Geterrcode(), -1);
-  if (status >= 0) lp_read(1, header_lp_slot, key, 1, header_lp, lp_record::order_header);
+  if (status >= 0) lp_read(1, order_checks_header_lp_slot, key, 1, header_lp, lp_record::order_header);
   AuditHeaderBefore(0, audit_kind_header, header);
   *Geterrcode() = status;
   return status;
@@ -65,11 +65,11 @@ int read_header(char* key, ophead_rec* header, opheadl_rec* header_lp, ophead_xs
 int b2b_po_line_state(const char* sales_line_key) {
   const char* purchase_line = b2b_link_counterpart(sales_line_key, 1);
   if (!purchase_line) return 0;
-  open_on_demand(podet_file);
+  order_checks_open_on_demand(podet_file);
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-14.14s", purchase_line);
   podet_rec line{};
-  if (!FileRead(podet_file, run_instance, "D", 1, key, lockflag::none, &line, 0)) return 0;
+  if (!FileRead(podet_file, order_checks_run_instance, "D", 1, key, lockflag::none, &line, 0)) return 0;
   return blank_text(line.blank_136 + analysis_f_offset, analysis_f_width) ? 1 : 2;
 }
 
@@ -79,10 +79,10 @@ int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* he
                       ophead_xstruct* header_ext) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", order_key);
-  int status = read_header(key, header, header_lp, header_ext);
+  int status = order_checks_read_header(key, header, header_lp, header_ext);
   while (status == dbstatus::locked) {
     fpopmsg("order_locked", key, 0);
-    status = read_header(key, header, header_lp, header_ext);
+    status = order_checks_read_header(key, header, header_lp, header_ext);
   }
   if (status == dbstatus::missing) {
     fpopmsg("order_not_on_file", key, 0);
@@ -92,26 +92,26 @@ int lock_order_header(const char* order_key, ophead_rec* header, opheadl_rec* he
 }
 
 bool add_customer_order_balance(const char* customer, double amount, int caller_holds_lock) {
-  open_on_demand(slcust_file_no);
+  order_checks_open_on_demand(slcust_file_no);
   char key[11];
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   const std::string named = fmsg("customer_named", field_text(key, 8).c_str(), nullptr);
   slcust_rec row{};
   const int status = despatch_row_wait(named, [&] {
-    return FileRead(slcust_file_no, run_instance, "D", 1, key, lockflag::lock, &row, 0) ? 0
+    return FileRead(slcust_file_no, order_checks_run_instance, "D", 1, key, lockflag::lock, &row, 0) ? 0
                                                                                           : std::min(*Geterrcode(), -1);
   });
   // A customer no longer on file has no balance to carry.
   bool done = status == dbstatus::missing;
   if (status >= 0) {
     row.order_balance += amount;
-    done = FileRewrite(slcust_file_no, run_instance, &row);
+    done = FileRewrite(slcust_file_no, order_checks_run_instance, &row);
   }
   // The document the balance belongs to cannot commit without it (a wait
   // past the bound has failed it already).
   if (!done && status != dbstatus::locked)
     dbi_failx(fmsg("customer_not_written", named.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
-  if (!caller_holds_lock) FileUnlock(slcust_file_no, run_instance);
+  if (!caller_holds_lock) FileUnlock(slcust_file_no, order_checks_run_instance);
   return done;
 }
 
@@ -125,18 +125,18 @@ void carry_order_value(despatch_run& run) {
 }
 
 int next_stock_memo_number(const char* order_no) {
-  open_on_demand(opmem_file);
+  order_checks_open_on_demand(opmem_file);
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   stmem_rec memo{};
   long highest = 0;
-  bool found = FileReadFrom(opmem_file, run_instance, memo_line_key, key, &memo);
+  bool found = FileReadFrom(opmem_file, order_checks_run_instance, order_checks_memo_line_key, key, &memo);
   while (found && std::strncmp(memo.reference, order_no, 10) == 0) {
     char sequence[sizeof memo.memo_text + 1] = {};
     std::memcpy(sequence, memo.memo_text, sizeof memo.memo_text);
     const long number = std::strtol(sequence, nullptr, 10);
     if (number > highest) highest = number;
-    found = FileRead(opmem_file, run_instance, "N", memo_line_key, key, lockflag::none, &memo, 0);
+    found = FileRead(opmem_file, order_checks_run_instance, "N", order_checks_memo_line_key, key, lockflag::none, &memo, 0);
   }
   return static_cast<int>(highest + 1);
 }
@@ -146,14 +146,14 @@ int b2b_po_line_open(const char* sales_line_key) { return b2b_po_line_state(sale
 int b2b_po_line_closed(const char* sales_line_key) { return b2b_po_line_state(sales_line_key) == 2 ? -1 : 0; }
 
 int order_has_p_serial_lines(const char* order_no) {
-  open_on_demand(opdet_file);
+  order_checks_open_on_demand(opdet_file);
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   opdet_rec line{};
-  bool found = FileReadFrom(opdet_file, run_instance, 1, key, &line);
+  bool found = FileReadFrom(opdet_file, order_checks_run_instance, 1, key, &line);
   while (found && std::strncmp(line.order_no, order_no, 10) == 0) {
     if (line.line_type[0] == opdet_line_type::stock && line.serial_ind[0] == 'P') return -1;
-    found = FileRead(opdet_file, run_instance, "N", 1, key, lockflag::none, &line, 0);
+    found = FileRead(opdet_file, order_checks_run_instance, "N", 1, key, lockflag::none, &line, 0);
   }
   return 0;
 }

@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int run_instance = 2;
+constexpr int order_close_run_instance = 2;
 constexpr int lp_slot = 1;  // instance 2 of the legal-paper tables
 
 // The close's working totals.
@@ -54,7 +54,7 @@ struct close_totals {
   double legal_paper = 0;
 };
 
-std::string line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
+std::string order_close_line_key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
 bool screen_or_named(const despatch_run& run) { return run.run_mode == "I" || run.run_mode == "N"; }
 
@@ -77,7 +77,7 @@ bool demand_asked(const despatch_run& run) {
 // False when the stock row could not be had or written.
 bool give_back_stock(despatch_run& run) {
   opdet_rec& line = run.line;
-  const std::string key = line_key_of(line);
+  const std::string key = order_close_line_key_of(line);
   if (!despatch_stock_read(run, lockflag::lock)) return false;
   stock_rec& stock = run.stock;
   const double before = stock.allocated_qty;
@@ -122,7 +122,7 @@ double value_before_despatch(despatch_run& run) {
 
 void keep_despatched_line(despatch_run& run, close_totals& totals) {
   opdet_rec& line = run.line;
-  const std::string key = line_key_of(line);
+  const std::string key = order_close_line_key_of(line);
   if (UsingDA0514() && line.line_type[0] == opdet_line_type::stock)
     line_discount_reapportion(line, key.c_str(), 0, 2, run.local_decimals, line.qty_allocated);
   run.header_lp.lp_flags = lp_basis_4(run.header_lp.lp_flags);
@@ -144,12 +144,12 @@ void keep_despatched_line(despatch_run& run, close_totals& totals) {
 // A line with nothing despatched deleted with what is attached to it; the
 // line walk goes on after it.
 void delete_line(despatch_run& run) {
-  const std::string key = line_key_of(run.line);
+  const std::string key = order_close_line_key_of(run.line);
   if (UsingDA0476()) trim_line_templates(key.c_str(), 0);
   const auto not_deleted = [&] {
     despatch_document_fail(run, fmsg("line_not_deleted", key.c_str(), std::to_string(*Geterrcode()).c_str(), nullptr));
   };
-  if (!FileDeletex(opdet_file, run_instance, run.opdet_handle, key.c_str(), 1)) return not_deleted();
+  if (!FileDeletex(opdet_file, order_close_run_instance, run.opdet_handle, key.c_str(), 1)) return not_deleted();
   if (UsingDA0514()) {
     line_history_delete(key.c_str());
     line_discount_charges_delete(key.c_str());
@@ -227,7 +227,7 @@ void ask_close_demand(despatch_run& run) {
     allowkey(fkey::f4, fkey::f8, 0);
     const int answer = poplist(fmsg("list_48", trimmed_right(product).c_str(), nullptr), nullptr);
     allowkey(0);
-    run.demand_answers[line_key_of(line)] = answer == fkey::f4;
+    run.demand_answers[order_close_line_key_of(line)] = answer == fkey::f4;
   }
 }
 

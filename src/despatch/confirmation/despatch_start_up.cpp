@@ -44,11 +44,11 @@ constexpr int opdetl = 89;
 constexpr int opheadl = 90;
 }  // namespace despatch_file
 
-bool value_is(const char* key, const char* value) { return std::strcmp(SysKeyValue(key, "01"), value) == 0; }
+bool start_up_value_is(const char* key, const char* value) { return std::strcmp(SysKeyValue(key, "01"), value) == 0; }
 
 // The message, then the end of the run: a refused argument, or by default a
 // setting the run cannot work with.
-[[noreturn]] void refuse(const char* message_key, int status = exit_status::failed) {
+[[noreturn]] void start_up_refuse(const char* message_key, int status = exit_status::failed) {
   fpopmsg(message_key, 0);
   despatch_finish(status);
 }
@@ -68,7 +68,7 @@ std::optional<int> start_ascii_run(despatch_run& run) {
   if (UsingDA0398() && cost_keys_both_yes()) return -5;
   setapp("op", "despatch_confirm_A", 0);
   ascii_log_start(run.file_name.c_str());
-  if (!value_is("OPALLOCSER", "IN") && !value_is("OPALLOCSER", "OUT")) {
+  if (!start_up_value_is("OPALLOCSER", "IN") && !start_up_value_is("OPALLOCSER", "OUT")) {
     printlog(fmsg("OPALLOCSER_IN_OUT", nullptr), nullptr);
     return -4;
   }
@@ -90,11 +90,11 @@ std::optional<int> start_ascii_run(despatch_run& run) {
 // the run. Mode "P" becomes "N" with its own back-order source and mode.
 void check_other_modes(despatch_run& run) {
   const std::string& mode = run.run_mode;
-  if (UsingDA0740() && mode == "B") refuse("no_bulk", exit_status::refused);
+  if (UsingDA0740() && mode == "B") start_up_refuse("no_bulk", exit_status::refused);
   if (mode != "B" && mode != "N" && mode != "P" && mode != "I" && !mode.empty())
-    refuse("invalid_parameter", exit_status::refused);
+    start_up_refuse("invalid_parameter", exit_status::refused);
   if ((mode == "I" || mode == "N" || mode == "P") && run.order_no.empty())
-    refuse("invalid_parameter", exit_status::refused);
+    start_up_refuse("invalid_parameter", exit_status::refused);
   run.back_order_mode = 1;
   run.back_order_source = 3;
   if (mode == "P") {
@@ -125,13 +125,13 @@ void read_stock_and_unit_settings(despatch_run& run) {
     const std::string units = SysKeyValue("OPMULTUNIT", "01");
     run.multi_unit = units == "SELL" ? -1 : units == "MULTIPLE" || units == "YES" ? 1 : 0;
   }
-  if (run.multi_unit <= 0 && SysKeyYes("STPRODCONV", "01")) refuse("STPRODCONV_incomp");
+  if (run.multi_unit <= 0 && SysKeyYes("STPRODCONV", "01")) start_up_refuse("STPRODCONV_incomp");
 }
 
 void read_order_settings(despatch_run& run) {
   run.legal_paper = LegalPaperMode();
   if (run.legal_paper) {
-    if (!SysKeyYes("PL_INSTAL", "01")) refuse("need_AP");
+    if (!SysKeyYes("PL_INSTAL", "01")) start_up_refuse("need_AP");
     run.plsupp_handle = open_table(despatch_file::plsupp, 1);
     run.opheadl_handle = open_table(despatch_file::opheadl, 2);
     run.opdetl_handle = open_table(despatch_file::opdetl, 2);
@@ -163,7 +163,7 @@ void open_run_tables(despatch_run& run) {
 // A nominal code of the settings that fails validation ends the run.
 void validate_code(despatch_run& run, char* code, const char* refusal) {
   char master[1192] = {};
-  if (nl_validate_code(code, master, &run.coding, nullptr) != 0) refuse(refusal);
+  if (nl_validate_code(code, master, &run.coding, nullptr) != 0) start_up_refuse(refusal);
 }
 
 void check_ledger_codes(despatch_run& run) {

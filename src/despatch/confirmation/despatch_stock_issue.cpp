@@ -49,9 +49,9 @@ struct transfer_costing {
   opwhlup_rec lookup{};
 };
 
-bool file_mode(const despatch_run& run) { return !run.run_mode.empty() && run.run_mode[0] == 'A'; }
+bool stock_issue_file_mode(const despatch_run& run) { return !run.run_mode.empty() && run.run_mode[0] == 'A'; }
 
-bool short_transactions(const despatch_run& run) { return MasterOrDA0651() && !file_mode(run); }
+bool short_transactions(const despatch_run& run) { return MasterOrDA0651() && !stock_issue_file_mode(run); }
 
 bool screen_by_line(const despatch_run& run) { return !run.bulk_mode && !run.whole_order; }
 
@@ -85,7 +85,7 @@ void start_transfer_costing(despatch_run& run, transfer_costing& costing) {
 }  // namespace
 
 void despatch_issue_question(despatch_run& run) {
-  if (run.run_mode == "N" || file_mode(run)) {
+  if (run.run_mode == "N" || stock_issue_file_mode(run)) {
     run.auto_issue = 0;
     return;
   }
@@ -148,7 +148,7 @@ void restore_costs(stock_rec& s, const kept_costs& kept) {
 // The movement's description: the file's HEADER comment when the file
 // gave one, else the order's first name-and-address line.
 std::string movement_description(const despatch_run& run) {
-  if (file_mode(run) && run.ascii && run.ascii->header_given[ascii_header_field::comment])
+  if (stock_issue_file_mode(run) && run.ascii && run.ascii->header_given[ascii_header_field::comment])
     return field_text(run.ascii->comment, sizeof run.ascii->comment - 1);
   return field_text(run.header.address[0], sizeof run.header.address[0]);
 }
@@ -156,7 +156,7 @@ std::string movement_description(const despatch_run& run) {
 // A short issue in the file run goes to the run log; the screen modes
 // tell the operator.
 void short_issue_told(despatch_run& run, const std::string& screen_text, const char* log_message) {
-  if (file_mode(run))
+  if (stock_issue_file_mode(run))
     ascii_log(*run.ascii, 1, &run.line, fmsg(log_message, nullptr), nullptr);
   else
     despatch_notice(run, screen_text);
@@ -203,7 +203,7 @@ bool issue(despatch_run& run, double quantity, transfer_costing& costing) {
     const double missing = vemoround(wanted - run.issued_qty, run.line_qty_decimals, 0);
     if (missing <= 0 || !opdet_bundle_component(run.line)) break;
     short_issue_told(run, fmsg("must_fully_despatch", nullptr), "must_fully_despatch");
-    if (file_mode(run) || run.issued_qty <= 0) break;
+    if (stock_issue_file_mode(run) || run.issued_qty <= 0) break;
     wanted = missing;
   }
   run.issued_qty = issued_total;
@@ -233,7 +233,7 @@ bool write_back(despatch_run& run, char manual_flag) {
     }
     if (!rewrite_stock(run)) return false;
   }
-  if (!file_mode(run)) dbi_unlock(run.stock_handle, 0);
+  if (!stock_issue_file_mode(run)) dbi_unlock(run.stock_handle, 0);
   return true;
 }
 
@@ -287,13 +287,13 @@ double order_currency_cost(const despatch_run& run, double base_cost) {
 void update_stock(despatch_run& run) {
   run.gosub.enter("update_stock");
   opdet_rec& line = run.line;
-  if (!short_transactions(run) && !despatch_stock_read(run, file_mode(run) ? lockflag::none : lockflag::lock)) return;
+  if (!short_transactions(run) && !despatch_stock_read(run, stock_issue_file_mode(run) ? lockflag::none : lockflag::lock)) return;
   line.qty_despatched = vemoround(line.qty_despatched, run.line_qty_decimals, 0);
   transfer_costing costing;
   if (UsingDA0398()) start_transfer_costing(run, costing);
   run.requested_qty = line.qty_despatched;
   IssueAllocationAdjustment() = 0;
-  if (run.run_mode == "N" || file_mode(run)) run.auto_issue = 0;
+  if (run.run_mode == "N" || stock_issue_file_mode(run)) run.auto_issue = 0;
   if (short_transactions(run)) {
     run.stock_lock_flag = 0;
     if (!despatch_stock_read(run, lockflag::none)) return;

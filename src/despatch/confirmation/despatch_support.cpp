@@ -25,13 +25,13 @@
 
 namespace {
 
-constexpr int run_instance = 2;
-constexpr int header_lp_slot = 1;  // instance 2 of the legal-paper header table
+constexpr int support_run_instance = 2;
+constexpr int support_header_lp_slot = 1;  // instance 2 of the legal-paper header table
 
 // The header's extension tables that the rewrite carries.
 namespace header_extension {
-constexpr int lots = 1001;      // ophdlot.m
-constexpr int postcode = 1026;  // ophdrpc.m
+constexpr int support_lots = 1001;      // ophdlot.m
+constexpr int support_postcode = 1026;  // ophdrpc.m
 }  // namespace header_extension
 
 constexpr int invoice_text_type = 6;
@@ -43,14 +43,14 @@ bool despatch_header_rewrite(despatch_run& run) {
   std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
   FXSelect(ophead_file, header_extension::lots);
   FXSelect(ophead_file, header_extension::postcode);
-  if (!FileRewritex(ophead_file, run_instance, run.ophead_handle, &run.header, &run.header_ext, key,
+  if (!FileRewritex(ophead_file, support_run_instance, run.ophead_handle, &run.header, &run.header_ext, key,
                     sizeof run.header, sizeof run.header_ext)) {
     despatch_document_fail(run, fmsg("header_not_written", field_text(key, 10).c_str(),
                                      std::to_string(*Geterrcode()).c_str(), nullptr));
     return false;
   }
   if (run.legal_paper &&
-      !legal_paper_done(lp_write(lp_write_rewrite, header_lp_slot, &run.header_lp, lp_record::order_header))) {
+      !legal_paper_done(lp_write(lp_write_rewrite, support_header_lp_slot, &run.header_lp, lp_record::order_header))) {
     despatch_document_fail(run, fmsg("lp_header_not_written", field_text(key, 10).c_str(),
                                      std::to_string(*Geterrcode()).c_str(), nullptr));
     return false;

@@ -34,7 +34,7 @@ constexpr int write_instance = 2;
 constexpr int usage_prefix_length = keywidth::contract + keywidth::user + 4 * keywidth::group;
 constexpr int silent = 1;
 
-void open_on_demand(int file, int instance) {
+void usage_history_open_on_demand(int file, int instance) {
   if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
 }
 
@@ -61,7 +61,7 @@ double local_value(const despatch_run& run) {
 
 void usage_history_key(char* key, const char* contract, const char* customer, const char* group, const char* system,
                        const char* component, const char* usage_type) {
-  open_on_demand(rbuhist_file, write_instance);
+  usage_history_open_on_demand(rbuhist_file, write_instance);
   char position[121];
   std::snprintf(position, sizeof position, "%s", UsageKey(contract, customer, group, system, component, usage_type, 999999));
   rbuhist_rec last{};
@@ -78,8 +78,8 @@ void usage_history_key(char* key, const char* contract, const char* customer, co
 
 int component_system_find(const char* serial, const char* model, char* system, char* component, const char* contract,
                           const char* customer, const char* group) {
-  open_on_demand(rbincom_file, lookup_instance);
-  open_on_demand(rbcoveq_file, lookup_instance);
+  usage_history_open_on_demand(rbincom_file, lookup_instance);
+  usage_history_open_on_demand(rbcoveq_file, lookup_instance);
   rbincom_rec row{};
   int first = 1;
   const std::string key = ModelSerialKey(model, serial);

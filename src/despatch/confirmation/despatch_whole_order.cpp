@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int bundle_instance = 4;  // the pending bundle header, apart from the line walk
+constexpr int whole_order_bundle_instance = 4;  // the pending bundle header, apart from the line walk
 
 // The bundle whose components are being despatched: its header's key, its
 // despatched quantity and the cost of its components per bundle unit.
@@ -46,12 +46,12 @@ void close_bundle(despatch_run& run, pending_bundle& bundle) {
   if (!bundle.pending) return;
   const pending_bundle closed = bundle;
   bundle = pending_bundle{};
-  if (FileHandle(opdet_file, bundle_instance) < 0) FileOpen(opdet_file, bundle_instance, 0);
+  if (FileHandle(opdet_file, whole_order_bundle_instance) < 0) FileOpen(opdet_file, whole_order_bundle_instance, 0);
   char key[121];
   std::snprintf(key, sizeof key, "%s", closed.key);
   opdet_rec header_line{};
   const bool read = despatch_row_wait(fmsg("line_named", closed.key, nullptr), [&] {
-                      return FileRead(opdet_file, bundle_instance, "D", 1, key, lockflag::lock, &header_line, 0)
+                      return FileRead(opdet_file, whole_order_bundle_instance, "D", 1, key, lockflag::lock, &header_line, 0)
                                  ? 0
                                  : std::min(*Geterrcode(), -1);
                     }) >= 0;
@@ -60,8 +60,8 @@ void close_bundle(despatch_run& run, pending_bundle& bundle) {
     header_line.unit_cost =
         factor_convert_b(closed.cost, run.value_decimals, despatch_line_factor(header_line),
                          despatch_factor_operator(header_line));
-    const bool written = FileRewrite(opdet_file, bundle_instance, &header_line);
-    FileUnlock(opdet_file, bundle_instance);
+    const bool written = FileRewrite(opdet_file, whole_order_bundle_instance, &header_line);
+    FileUnlock(opdet_file, whole_order_bundle_instance);
     if (written) return;
   }
   if (!despatch_document_failed(run))
@@ -82,7 +82,7 @@ bool skip_components(despatch_run& run, char* key, const char* order) {
 
 // The line's status and counts from its despatched quantity; its value and
 // tax at the despatched quantity.
-void settle_line(despatch_run& run) {
+void whole_order_settle_line(despatch_run& run) {
   opdet_rec& line = run.line;
   const bool named = run.run_mode == "I" || run.run_mode == "N";
   const double reference = named ? line.qty_ordered : line.qty_allocated;
@@ -103,7 +103,7 @@ void settle_line(despatch_run& run) {
 }
 
 // Despatches the line in run.line; false when it is passed over.
-bool despatch_line(despatch_run& run, pending_bundle& bundle) {
+bool whole_order_despatch_line(despatch_run& run, pending_bundle& bundle) {
   opdet_rec& line = run.line;
   const char status = line.order_line_status[0];
   if (status == 'D' || status == 'P' || line.line_type[0] == opdet_line_type::comment) return false;
@@ -140,7 +140,7 @@ bool despatch_line(despatch_run& run, pending_bundle& bundle) {
         line.qty_despatched == 0 ? 0
                                  : factor_unconvert(line.qty_despatched, unit_qty_decimals,
                                                     despatch_line_factor(line), despatch_factor_operator(line));
-  settle_line(run);
+  whole_order_settle_line(run);
   std::memcpy(line.dt_vehicle_ref, run.header.vehicle_ref, 10);
   despatched_line_store(run);
   return true;
@@ -185,7 +185,7 @@ void L4000(despatch_run& run) {
       have_line = true;
       continue;
     }
-    despatch_line(run, bundle);
+    whole_order_despatch_line(run, bundle);
   }
   if (!despatch_document_failed(run)) close_bundle(run, bundle);
 }

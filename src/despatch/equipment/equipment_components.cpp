@@ -37,10 +37,10 @@
 
 namespace {
 
-constexpr int instance = 4;
+constexpr int equipment_components_instance = 4;
 
-void open_on_demand(int file) {
-  if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
+void equipment_components_open_on_demand(int file) {
+  if (FileHandle(file, equipment_components_instance) < 0) FileOpen(file, equipment_components_instance, 0);
 }
 
 // The next record of one of the work record's own lists into the buffer
@@ -54,12 +54,12 @@ std::string key_text(const char* text, int width) { return fit_text(text, width)
 
 // The template locked with its extension; false when it is missing or, in
 // the ASCII file run, held by another user.
-bool lock_template(equipment_build& build, const char* code, fatemp_rec* row, fatempa_xstruct* ext) {
+bool equipment_components_lock_template(equipment_build& build, const char* code, fatemp_rec* row, fatempa_xstruct* ext) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", code);
   for (;;) {
     FXSelect(fatemp_file, fatempa_file);
-    if (FileReadx(fatemp_file, instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext)) return true;
+    if (FileReadx(fatemp_file, equipment_components_instance, -1, "D", 1, key, lockflag::lock, row, ext, 0, 0, sizeof *ext)) return true;
     if (*Geterrcode() != dbstatus::locked) return false;
     equipment_report(build, "template_locked", field_text(code, fa_template_no_length).c_str());
     if (build.ctx) return false;
@@ -70,19 +70,19 @@ bool lock_template(equipment_build& build, const char* code, fatemp_rec* row, fa
 // component, contract and the order's customer.
 void link_asset(equipment_build& build, const char* asset_no, const equipment_work& work, const char* system,
                 const char* component, const char* serial) {
-  open_on_demand(famast_file);
-  open_on_demand(famastc_file);
+  equipment_components_open_on_demand(famast_file);
+  equipment_components_open_on_demand(famastc_file);
   char key[121];
   std::snprintf(key, sizeof key, "%s", AssetLinkKey(asset_no));
   famast_rec asset{};
   for (;;) {
-    if (FileRead(famast_file, instance, "D", 1, key, lockflag::lock, &asset, 0)) break;
+    if (FileRead(famast_file, equipment_components_instance, "D", 1, key, lockflag::lock, &asset, 0)) break;
     if (*Geterrcode() != dbstatus::locked) return;
     equipment_report(build, "template_locked", asset_no);
     if (build.ctx) return;
   }
   famastc_rec link{};
-  const bool found = FileRead(famastc_file, instance, "D", 1, key, lockflag::lock, &link, 0);
+  const bool found = FileRead(famastc_file, equipment_components_instance, "D", 1, key, lockflag::lock, &link, 0);
   std::snprintf(link.asset_no, sizeof link.asset_no, "%s", AssetLinkKey(asset_no));
   std::snprintf(link.model_serial, sizeof link.model_serial, "%-10.10s%-20.20s", work.model, serial);
   std::snprintf(link.customer, sizeof link.customer, "%s", field_text(build.header->customer, 8).c_str());
@@ -91,20 +91,20 @@ void link_asset(equipment_build& build, const char* asset_no, const equipment_wo
   std::snprintf(link.contract, sizeof link.contract, "%s", field_text(work.ext.contract_number, 15).c_str());
   // The link belongs with the component: without it the component's rows
   // cannot commit.
-  if (!(found ? FileRewrite(famastc_file, instance, &link) : FileWrite(famastc_file, instance, &link, 0)))
+  if (!(found ? FileRewrite(famastc_file, equipment_components_instance, &link) : FileWrite(famastc_file, equipment_components_instance, &link, 0)))
     dbi_failx("the asset's link to the component was not written");
-  FileUnlock(famastc_file, instance);
-  FileUnlock(famast_file, instance);
+  FileUnlock(famastc_file, equipment_components_instance);
+  FileUnlock(famast_file, equipment_components_instance);
 }
 
 // The template takes the component's identity; the component takes the
 // template's asset number.
 void template_identity(equipment_build& build, const char* code, const equipment_work& work, const char* system,
                        const char* component, const char* serial, rbincom_rec& row) {
-  open_on_demand(fatemp_file);
+  equipment_components_open_on_demand(fatemp_file);
   fatemp_rec templ{};
   fatempa_xstruct ext{};
-  if (!lock_template(build, code, &templ, &ext)) return;
+  if (!equipment_components_lock_template(build, code, &templ, &ext)) return;
   std::snprintf(ext.serial_no, sizeof ext.serial_no, "%s", serial);
   std::snprintf(ext.contract, sizeof ext.contract, "%s", field_text(work.ext.contract_number, 15).c_str());
   std::snprintf(ext.system, sizeof ext.system, "%s", system);
@@ -113,9 +113,9 @@ void template_identity(equipment_build& build, const char* code, const equipment
   char key[121];
   std::snprintf(key, sizeof key, "%-10.8s", code);
   FXSelect(fatemp_file, fatempa_file);
-  if (!FileRewritex(fatemp_file, instance, -1, &templ, &ext, key, 0, sizeof ext))
+  if (!FileRewritex(fatemp_file, equipment_components_instance, -1, &templ, &ext, key, 0, sizeof ext))
     dbi_failx("the template of the component was not written");
-  FileUnlock(fatemp_file, instance);
+  FileUnlock(fatemp_file, equipment_components_instance);
   const std::string asset_no = field_text(templ.asset_no, 14);
   if (!asset_no.empty()) link_asset(build, asset_no.c_str(), work, system, component, serial);
   std::memcpy(row.asset_no, fit_text(asset_no.c_str(), 14).c_str(), 14);
@@ -132,7 +132,7 @@ void component_number(equipment_build& build, const equipment_work& work, const 
       equipment_report(build, "no_component_number", system);
     return;
   }
-  open_on_demand(rbincom_file);
+  equipment_components_open_on_demand(rbincom_file);
   if (!next_component_number(system, component, -1)) ask_component_number(system, component);
 }
 
@@ -162,15 +162,15 @@ bool write_history(const rbincom_rec& component_row, const char* system, const c
                                field_text(component_row.serial_number, 20).c_str()));
   history.component_status[0] = component_row.component_status[0];
   history.date_installed = component_row.date_installed;
-  open_on_demand(rbcomph_file);
-  return FileWrite(rbcomph_file, instance, &history, 0) != 0;
+  equipment_components_open_on_demand(rbcomph_file);
+  return FileWrite(rbcomph_file, equipment_components_instance, &history, 0) != 0;
 }
 
 }  // namespace
 
 void ask_component_number(const char* system, char* component) {
   openform("get_component");
-  open_on_demand(rbincom_file);
+  equipment_components_open_on_demand(rbincom_file);
   for (;;) {
     char number[11] = {};
     fkeys(fmsg("f9_accept", nullptr), 0);
@@ -184,7 +184,7 @@ void ask_component_number(const char* system, char* component) {
     }
     char key[121];
     std::snprintf(key, sizeof key, "%s", SystemComponentKey(system, text.c_str()));
-    if (FileFindKey(rbincom_file, instance, "D", 1, key)) {
+    if (FileFindKey(rbincom_file, equipment_components_instance, "D", 1, key)) {
       fpopmsg("component_exists", text.c_str(), system, 0);
       continue;
     }
@@ -196,15 +196,15 @@ void ask_component_number(const char* system, char* component) {
 }
 
 int check_model_serial(equipment_build& build, const char* model, const char* serial) {
-  open_on_demand(rbmodsr_file);
-  open_on_demand(rbincom_file);
+  equipment_components_open_on_demand(rbmodsr_file);
+  equipment_components_open_on_demand(rbincom_file);
   rbmodsr_rec reg{};
   const std::string key = ModelSerialKey(model, serial);
-  int locked = FileLockRow(rbmodsr_file, instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
+  int locked = FileLockRow(rbmodsr_file, equipment_components_instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
   if (!locked && *Geterrcode() == dbstatus::missing) {
     std::snprintf(reg.key, sizeof reg.key, "%s", key.c_str());
-    if (FileWrite(rbmodsr_file, instance, &reg, 0))
-      locked = FileLockRow(rbmodsr_file, instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
+    if (FileWrite(rbmodsr_file, equipment_components_instance, &reg, 0))
+      locked = FileLockRow(rbmodsr_file, equipment_components_instance, key.c_str(), &reg, nullptr, equipment_lock_wait(build), 0);
   }
   if (!locked) {
     if (build.ctx) equipment_report(build, "model_serial_locked", model, serial);
@@ -212,12 +212,12 @@ int check_model_serial(equipment_build& build, const char* model, const char* se
   }
   rbincom_rec installed{};
   int first = 1;
-  if (ComponentBySerial(instance, model, key.c_str(), &installed, &first)) {
+  if (ComponentBySerial(equipment_components_instance, model, key.c_str(), &installed, &first)) {
     ++build.progress.errors;
     const std::string system = ExtractSystem(reinterpret_cast<const char*>(&installed), rbincom_file);
     const std::string component = ExtractComponent(reinterpret_cast<const char*>(&installed), rbincom_file);
     equipment_report(build, "serial_installed", model, serial, system.c_str(), component.c_str());
-    FileUnlock(rbmodsr_file, instance);
+    FileUnlock(rbmodsr_file, equipment_components_instance);
     return 0;
   }
   return -1;
@@ -241,7 +241,7 @@ int build_component(equipment_build& build, equipment_work& work, const char* sy
   char component[11];
   component_number(build, work, system, component);
   if (equipment_blank(component, 10)) {
-    if (with_serial) FileUnlock(rbmodsr_file, instance);
+    if (with_serial) FileUnlock(rbmodsr_file, equipment_components_instance);
     return 0;
   }
   rbincom_rec row{};
@@ -249,16 +249,16 @@ int build_component(equipment_build& build, equipment_work& work, const char* sy
   TransactionScope rows;
   if (!equipment_blank(code, fa_template_no_length))
     template_identity(build, code, work, system, component, serial, row);
-  open_on_demand(rbincom_file);
-  const bool written = FileWrite(rbincom_file, instance, &row, 0) && (!with_serial || write_history(row, system, component, build));
+  equipment_components_open_on_demand(rbincom_file);
+  const bool written = FileWrite(rbincom_file, equipment_components_instance, &row, 0) && (!with_serial || write_history(row, system, component, build));
   if (!written || !rows.commit()) {
     rows.fail("the component and its history were not written");
     ++build.progress.errors;
-    if (with_serial) FileUnlock(rbmodsr_file, instance);
+    if (with_serial) FileUnlock(rbmodsr_file, equipment_components_instance);
     equipment_report(build, "component_not_written", system, component);
     return 0;
   }
-  if (with_serial) FileUnlock(rbmodsr_file, instance);
+  if (with_serial) FileUnlock(rbmodsr_file, equipment_components_instance);
   ++build.progress.components;
   show_build_progress(build, key_text(work.component_key, equipment_system_key_length));
   note_system_built(build, work, system);

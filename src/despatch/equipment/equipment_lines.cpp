@@ -25,15 +25,15 @@
 
 namespace {
 
-constexpr int instance = 4;  // the build's own reads, apart from the despatch run's
-constexpr int memo_line_key = 2;
-constexpr int line_contract_extension = 155;  // opdetr.m
+constexpr int equipment_lines_instance = 4;  // the build's own reads, apart from the despatch run's
+constexpr int equipment_lines_memo_line_key = 2;
+constexpr int equipment_lines_line_contract_extension = 155;  // opdetr.m
 constexpr int stock_model_extension = 155;    // stockr.m
 constexpr int service_model_extension = 154;  // opservr.m
 constexpr std::size_t service_extension_size = 101;
 
-void open_on_demand(int file) {
-  if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
+void equipment_lines_open_on_demand(int file) {
+  if (FileHandle(file, equipment_lines_instance) < 0) FileOpen(file, equipment_lines_instance, 0);
 }
 
 void list_of(LinkedList* list, int record_size) {
@@ -52,7 +52,7 @@ void position_before_first(LinkedList* list) {
 }
 
 void select_line_extensions(const equipment_build& build) {
-  FXSelect(opdet_file, line_contract_extension);
+  FXSelect(opdet_file, equipment_lines_line_contract_extension);
   if (build.templates) FXSelect(opdet_file, opdetfa_file);
 }
 
@@ -108,18 +108,18 @@ void file_work(equipment_build& build, const equipment_work& work, double despat
 
 void line_serial_list(const char* line_key, LinkedList* list) {
   list_of(list, equipment_serial_length);
-  open_on_demand(opmem_file);
-  open_on_demand(kStqueFile);
+  equipment_lines_open_on_demand(opmem_file);
+  equipment_lines_open_on_demand(kStqueFile);
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   stmem_rec memo{};
-  for (bool found = FileReadFrom(opmem_file, instance, memo_line_key, key, &memo);
+  for (bool found = FileReadFrom(opmem_file, equipment_lines_instance, equipment_lines_memo_line_key, key, &memo);
        found && std::strncmp(memo.reference, line_key, opdet_key_length) == 0;
-       found = FileRead(opmem_file, instance, "N", memo_line_key, key, lockflag::none, &memo, 0)) {
+       found = FileRead(opmem_file, equipment_lines_instance, "N", equipment_lines_memo_line_key, key, lockflag::none, &memo, 0)) {
     char queue_key[121];
     std::snprintf(queue_key, sizeof queue_key, "%.28s", memo.queue_key);
     stque_rec queue{};
-    if (!FileRead(kStqueFile, instance, "D", 1, queue_key, lockflag::none, &queue, 0)) continue;
+    if (!FileRead(kStqueFile, equipment_lines_instance, "D", 1, queue_key, lockflag::none, &queue, 0)) continue;
     char serial[equipment_serial_length] = {};
     std::snprintf(serial, sizeof serial, "%s", field_text(queue.serial_no, 20).c_str());
     list_write(list, serial);
@@ -129,12 +129,12 @@ void line_serial_list(const char* line_key, LinkedList* list) {
 
 void line_template_list(const char* line_key, LinkedList* list) {
   list_of(list, equipment_template_length);
-  open_on_demand(fatemp_file);
+  equipment_lines_open_on_demand(fatemp_file);
   opdettp_rec link{};
   for (bool found = fa_link_read(line_key, true, &link); found; found = fa_link_read(line_key, false, &link)) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.8s", link.template_no);
-    if (!FileFindKey(fatemp_file, instance, "D", 1, key)) continue;
+    if (!FileFindKey(fatemp_file, equipment_lines_instance, "D", 1, key)) continue;
     char code[equipment_template_length] = {};
     std::memcpy(code, link.template_no, fa_template_no_length);
     list_write(list, code);
@@ -146,26 +146,26 @@ void product_model_number(char* model, const char* warehouse, const char* produc
   std::memset(model, 0, 11);
   char key[121];
   if (equipment_blank(warehouse, 2)) {
-    open_on_demand(opserv_file);
+    equipment_lines_open_on_demand(opserv_file);
     std::snprintf(key, sizeof key, "%-20.20s", product);
     opserv_rec row{};
     char ext[service_extension_size] = {};
     FXSelect(opserv_file, service_model_extension);
-    if (FileReadx(opserv_file, instance, -1, "D", 1, key, lockflag::none, &row, ext, 0, 0, 0))
+    if (FileReadx(opserv_file, equipment_lines_instance, -1, "D", 1, key, lockflag::none, &row, ext, 0, 0, 0))
       std::snprintf(model, 11, "%s", field_text(ext, 10).c_str());
     return;
   }
-  open_on_demand(stock_file);
+  equipment_lines_open_on_demand(stock_file);
   set_stock_key(key, warehouse, product);
   stock_rec row{};
   stock_xstruct ext{};
   FXSelect(stock_file, stock_model_extension);
-  if (FileReadx(stock_file, instance, -1, "D", 1, key, lockflag::none, &row, &ext, 0, 0, sizeof ext))
+  if (FileReadx(stock_file, equipment_lines_instance, -1, "D", 1, key, lockflag::none, &row, &ext, 0, 0, sizeof ext))
     std::snprintf(model, 11, "%s", field_text(ext.model_number, 10).c_str());
 }
 
 void equipment_collect_lines(equipment_build& build) {
-  open_on_demand(opdet_file);
+  equipment_lines_open_on_demand(opdet_file);
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", build.header->order_no);
   char key[121];
@@ -174,7 +174,7 @@ void equipment_collect_lines(equipment_build& build) {
   opdet_xstruct ext{};
   for (;;) {
     select_line_extensions(build);
-    if (!FileReadx(opdet_file, instance, -1, "N", 1, key, lockflag::none, &line, &ext, 0, sizeof line, sizeof ext))
+    if (!FileReadx(opdet_file, equipment_lines_instance, -1, "N", 1, key, lockflag::none, &line, &ext, 0, sizeof line, sizeof ext))
       break;
     if (std::memcmp(line.order_no, order, 10) != 0) break;
     if (!line_taken(line, ext)) continue;
@@ -202,13 +202,13 @@ void equipment_store_lines(equipment_build& build) {
     // A line held by another user, or unreadable, keeps no silence: the
     // systems built for it are there, its link to them is not.
     const bool read =
-        FileReadx(opdet_file, instance, -1, "D", 1, key, lockflag::lock, &line, &ext, 0, sizeof line, sizeof ext);
+        FileReadx(opdet_file, equipment_lines_instance, -1, "D", 1, key, lockflag::lock, &line, &ext, 0, sizeof line, sizeof ext);
     if (read) select_line_extensions(build);
-    if (!read || !FileRewritex(opdet_file, instance, -1, &line, &work.ext, key, sizeof line, sizeof work.ext)) {
+    if (!read || !FileRewritex(opdet_file, equipment_lines_instance, -1, &line, &work.ext, key, sizeof line, sizeof work.ext)) {
       ++build.progress.errors;
       equipment_report(build, "line_systems_not_written", key);
     }
-    FileUnlock(opdet_file, instance);
+    FileUnlock(opdet_file, equipment_lines_instance);
     if (work.has_serials) list_free(&work.serials);
     if (work.has_templates) list_free(&work.templates);
   }

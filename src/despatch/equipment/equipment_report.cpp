@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr const char* progress_form = "equip_progress";
+constexpr const char* equipment_report_progress_form = "equip_progress";
 
 void put_count(const char* field, int count) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", count);
-  putfield(progress_form, field, text, 0);
+  putfield(equipment_report_progress_form, field, text, 0);
 }
 
 }  // namespace
@@ -26,10 +26,10 @@ void show_build_progress(equipment_build& build, const std::string& system_key) 
   if (build.ctx) return;
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", build.header->order_no);
-  putfield(progress_form, "status", fmsg("build_contract_sys", order, nullptr), 0);
-  putfield(progress_form, "contract_number", system_key.substr(0, 15).c_str(), 0);
-  putfield(progress_form, "coverage_group", system_key.substr(15, 10).c_str(), 0);
-  putfield(progress_form, "temp_system_number", system_key.substr(25, 10).c_str(), 0);
+  putfield(equipment_report_progress_form, "status", fmsg("build_contract_sys", order, nullptr), 0);
+  putfield(equipment_report_progress_form, "contract_number", system_key.substr(0, 15).c_str(), 0);
+  putfield(equipment_report_progress_form, "coverage_group", system_key.substr(15, 10).c_str(), 0);
+  putfield(equipment_report_progress_form, "temp_system_number", system_key.substr(25, 10).c_str(), 0);
   put_count("systems", build.progress.systems);
   put_count("components", build.progress.components);
   put_count("errors", build.progress.errors);

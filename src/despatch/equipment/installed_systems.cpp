@@ -32,12 +32,12 @@
 
 namespace {
 
-constexpr int instance = 4;
+constexpr int installed_systems_instance = 4;
 constexpr int system_width = 10;
-constexpr const char* progress_form = "equip_progress";
+constexpr const char* installed_systems_progress_form = "equip_progress";
 
-void open_on_demand(int file) {
-  if (FileHandle(file, instance) < 0) FileOpen(file, instance, 0);
+void installed_systems_open_on_demand(int file) {
+  if (FileHandle(file, installed_systems_instance) < 0) FileOpen(file, installed_systems_instance, 0);
 }
 
 std::string system_key_of(const equipment_work& work) {
@@ -91,8 +91,8 @@ bool write_covered_system(const equipment_build& build, const equipment_work& ma
                                     ""));
   std::snprintf(row.reserved_73, sizeof row.reserved_73, "%s", coverage_contract);
   std::snprintf(row.territory, sizeof row.territory, "%s", field_text(build.header->territory, 6).c_str());
-  open_on_demand(rbcoveq_file);
-  return FileWrite(rbcoveq_file, instance, &row, 0) != 0;
+  installed_systems_open_on_demand(rbcoveq_file);
+  return FileWrite(rbcoveq_file, installed_systems_instance, &row, 0) != 0;
 }
 
 // A new system's row and, under a contract, its covered-equipment row,
@@ -104,7 +104,7 @@ bool write_new_system(equipment_build& build, const equipment_work& main, const 
   fill_system(*build.header, system, row);
   {
     TransactionScope rows;
-    if (!FileWrite(rbinsys_file, instance, &row, 0)) {
+    if (!FileWrite(rbinsys_file, installed_systems_instance, &row, 0)) {
       rows.commit();
       return false;
     }
@@ -115,13 +115,13 @@ bool write_new_system(equipment_build& build, const equipment_work& main, const 
     if (!rows.commit()) return false;
   }
   rbinsys_rec locked{};
-  return FileLockRow(rbinsys_file, instance, fit_text(system, system_width).c_str(), &locked, nullptr,
+  return FileLockRow(rbinsys_file, installed_systems_instance, fit_text(system, system_width).c_str(), &locked, nullptr,
                      lockwait::give_up, 0) != 0;
 }
 
 bool lock_system(equipment_build& build, const char* system) {
   rbinsys_rec row{};
-  return FileLockRow(rbinsys_file, instance, fit_text(system, system_width).c_str(), &row, nullptr,
+  return FileLockRow(rbinsys_file, installed_systems_instance, fit_text(system, system_width).c_str(), &row, nullptr,
                      equipment_lock_wait(build), 0) != 0;
 }
 
@@ -148,10 +148,10 @@ bool find_main(equipment_build& build, const std::string& system_key, equipment_
 // line without contract.
 bool temporary_system_installed(const equipment_work& main) {
   if (main.ext.contracted[0] != 'S' || equipment_blank(main.ext.temp_system_number, system_width)) return false;
-  open_on_demand(rbinsys_file);
+  installed_systems_open_on_demand(rbinsys_file);
   char key[121];
   std::snprintf(key, sizeof key, "%s", fit_text(main.ext.temp_system_number, system_width).c_str());
-  return FileFindKey(rbinsys_file, instance, "D", 1, key) != 0;
+  return FileFindKey(rbinsys_file, installed_systems_instance, "D", 1, key) != 0;
 }
 
 // The systems from the first number on (created, or the installed ones
@@ -167,7 +167,7 @@ void build_systems_from(equipment_build& build, equipment_work& main, const char
       reread(build, main);
       build_group_components(build, main, field_text(main.ext.to_system_number, system_width).c_str());
     }
-    FileUnlock(rbinsys_file, instance);
+    FileUnlock(rbinsys_file, installed_systems_instance);
   }
 }
 
@@ -179,7 +179,7 @@ void build_named_systems(equipment_build& build, equipment_work& main) {
   for (;;) {
     if (lock_system(build, system)) {
       if (reread(build, main)) build_group_components(build, main, system);
-      FileUnlock(rbinsys_file, instance);
+      FileUnlock(rbinsys_file, installed_systems_instance);
     } else {
       equipment_report(build, "system_locked", system);
     }
@@ -190,7 +190,7 @@ void build_named_systems(equipment_build& build, equipment_work& main) {
 void wait_for_confirm(equipment_build& build) {
   char order[11];
   std::snprintf(order, sizeof order, "%.10s", build.header->order_no);
-  putfield(progress_form, "status", fmsg("built_contract_sys", order, nullptr), 0);
+  putfield(installed_systems_progress_form, "status", fmsg("built_contract_sys", order, nullptr), 0);
   fkeys(fmsg("press_label", getlabel(fkey::confirm), nullptr), 0);
   allowkey(fkey::confirm, 0);
   getkey(1);
@@ -201,9 +201,9 @@ void wait_for_confirm(equipment_build& build) {
 
 int lock_contract_coverage(equipment_build& build, const char* contract, const char* group,
                            char* coverage_contract) {
-  open_on_demand(rbconth_file);
-  open_on_demand(rbcontc_file);
-  open_on_demand(rbcovgp_file);
+  installed_systems_open_on_demand(rbconth_file);
+  installed_systems_open_on_demand(rbcontc_file);
+  installed_systems_open_on_demand(rbcovgp_file);
   const int wait = equipment_lock_wait(build);
   const int missing = build.ctx ? 0 : -1;
   rbconth_rec header{};
@@ -211,24 +211,24 @@ int lock_contract_coverage(equipment_build& build, const char* contract, const c
   rbcovgp_rec group_row{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", ContractCoverageKey(contract, group));
-  bool locked = FileLockRow(rbconth_file, instance, fit_text(contract, keywidth::contract).c_str(), &header, nullptr,
+  bool locked = FileLockRow(rbconth_file, installed_systems_instance, fit_text(contract, keywidth::contract).c_str(), &header, nullptr,
                             wait, missing) &&
-                FileRead(rbcontc_file, instance, "D", 1, key, lockflag::none, &coverage, 0);
+                FileRead(rbcontc_file, installed_systems_instance, "D", 1, key, lockflag::none, &coverage, 0);
   if (locked) {
     std::snprintf(coverage_contract, 16, "%s", field_text(coverage.coverage_contract, 15).c_str());
-    locked = FileLockRow(rbcovgp_file, instance, CoverageGroupKey(coverage_contract, group), &group_row, nullptr, wait,
+    locked = FileLockRow(rbcovgp_file, installed_systems_instance, CoverageGroupKey(coverage_contract, group), &group_row, nullptr, wait,
                          missing);
   }
   if (locked) return 1;
-  FileUnlock(rbconth_file, instance);
-  FileUnlock(rbcovgp_file, instance);
+  FileUnlock(rbconth_file, installed_systems_instance);
+  FileUnlock(rbcovgp_file, installed_systems_instance);
   if (build.ctx) equipment_report(build, "contract_locked", contract, group);
   return 0;
 }
 
 int create_installed_system(equipment_build& build, const char* coverage_contract, equipment_work& main,
                             const char* system, int& error, bool create) {
-  open_on_demand(rbinsys_file);
+  installed_systems_open_on_demand(rbinsys_file);
   const bool without_contract = main.ext.contracted[0] == 'S';
   if (create) {
     if (!write_new_system(build, main, system, coverage_contract)) {
@@ -300,8 +300,8 @@ void build_systems_for_group(equipment_build& build, equipment_work& main) {
     ++build.progress.errors;
     equipment_report(build, "system_number_failed", system_key_of(main).c_str());
   }
-  FileUnlock(rbconth_file, instance);
-  FileUnlock(rbcovgp_file, instance);
+  FileUnlock(rbconth_file, installed_systems_instance);
+  FileUnlock(rbcovgp_file, installed_systems_instance);
 }
 
 void build_installed_systems(const ophead_rec& header, int final_message, ascii_import_ctx* ctx) {
@@ -310,7 +310,7 @@ void build_installed_systems(const ophead_rec& header, int final_message, ascii_
   build.ctx = ctx;
   build.whole_units = SysKeyYes("RBSYSBUILD", "01") ? 1 : 0;
   build.templates = UsingDA0476() ? 1 : 0;
-  if (!ctx) openform(progress_form);
+  if (!ctx) openform(installed_systems_progress_form);
   lists_create(build);
   equipment_collect_lines(build);
   char system_row[equipment_component_key_length + 1];
@@ -331,5 +331,5 @@ void build_installed_systems(const ophead_rec& header, int final_message, ascii_
   list_free(&build.components);
   list_free(&build.staging);
   if (!ctx && final_message && build.progress.shown) wait_for_confirm(build);
-  if (!ctx) closform(progress_form);
+  if (!ctx) closform(installed_systems_progress_form);
 }

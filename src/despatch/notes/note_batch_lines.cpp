@@ -25,7 +25,7 @@
 namespace {
 
 template <std::size_t N>
-std::string text(const char (&field)[N]) {
+std::string note_batch_lines_text(const char (&field)[N]) {
   return std::string(row_text(field));
 }
 
@@ -36,11 +36,11 @@ bool serial_ranges_apply(const note_run& run, const char* key) {
 
 void queue_texts(note_run& run, bool found) {
   note_line_texts& t = run.texts;
-  t.batch = found ? text(run.queue.batch) : "";
-  t.batch_expiry = found ? text(run.queue.expiry_date).substr(0, 9) : "";
-  t.lot = found ? text(run.queue.lot_no) : "";
-  t.serial_number = found ? text(run.queue.serial_no) : "";
-  t.coc = found ? text(run.queue.certificate) : "";
+  t.batch = found ? note_batch_lines_text(run.queue.batch) : "";
+  t.batch_expiry = found ? note_batch_lines_text(run.queue.expiry_date).substr(0, 9) : "";
+  t.lot = found ? note_batch_lines_text(run.queue.lot_no) : "";
+  t.serial_number = found ? note_batch_lines_text(run.queue.serial_no) : "";
+  t.coc = found ? note_batch_lines_text(run.queue.certificate) : "";
 }
 
 constexpr int serial_instance = 3;
@@ -69,7 +69,7 @@ class line_serials {
                                : FileReadFrom(opserial_file, serial_instance, 1, key_, &row) > 0;
     started_ = true;
     if (!read || std::memcmp(row.key, line_key_.data(), 14) != 0) return "";
-    return text(row.serial_no);
+    return note_batch_lines_text(row.serial_no);
   }
 
  private:
@@ -160,7 +160,7 @@ void batch_line_plist(note_run& run) {
   std::optional<line_serials> own_serials;
   if (per_unit_serials(run)) own_serials.emplace(run.line);
   if (run.pick_status < 0 || !same_stock(run, run.pick.stock_wh, run.pick.product)) {
-    line_without_rows(run, run.line.qty_allocated, text(run.line.bin));
+    line_without_rows(run, run.line.qty_allocated, note_batch_lines_text(run.line.bin));
   } else {
     for (int status = run.pick_status; status >= 0 && same_stock(run, run.pick.stock_wh, run.pick.product);
          status = next_pick(run)) {
@@ -170,7 +170,7 @@ void batch_line_plist(note_run& run) {
         run.line.unit_qty_allocated = run.pick.trans_qty;
       }
       add_line_totals(run, run.pick.list_qty);
-      run.texts.bin = text(run.pick.bin_location);
+      run.texts.bin = note_batch_lines_text(run.pick.bin_location);
       if (own_serials) {
         for (long unit = 0; unit < static_cast<long>(run.pick.list_qty); ++unit) {
           if (!serials.on()) run.line.qty_allocated = 1;
@@ -200,8 +200,8 @@ void batch_line_memo(note_run& run) {
          status = next_memo(run)) {
       const bool found = read_queue(run, std::string(run.memo.queue_key, sizeof run.memo.queue_key));
       queue_texts(run, found);
-      run.texts.bin = found ? text(run.queue.bin) : "";
-      if (SerialFifoLifo() && run.line.serial_ind[0] == 'P') run.texts.serial_number = text(run.memo.serial_no);
+      run.texts.bin = found ? note_batch_lines_text(run.queue.bin) : "";
+      if (SerialFifoLifo() && run.line.serial_ind[0] == 'P') run.texts.serial_number = note_batch_lines_text(run.memo.serial_no);
       run.line.qty_allocated = serials.on() ? run.line.qty_despatched : run.memo.quantity;
       add_line_totals(run, run.memo.quantity);
       if (serials.on())

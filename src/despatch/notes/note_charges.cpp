@@ -28,7 +28,7 @@ constexpr int charge_page_tries = 50;
 constexpr int split_to_line = -1;
 constexpr int order_settled = 99;
 
-std::string order_key(const note_run& run) { return std::string(row_text(run.header.order_no)); }
+std::string note_charges_order_key(const note_run& run) { return std::string(row_text(run.header.order_no)); }
 
 bool invoiced(const note_run& run) { return run.header.status[0] == '8'; }
 
@@ -74,7 +74,7 @@ void note_order_charges_start(note_run& run) {
   free_order_charges(run.order_charges);
   if (!note_charges_on(run) || invoiced(run)) return;
   note_order_charges& c = run.order_charges;
-  const std::string order = order_key(run);
+  const std::string order = note_charges_order_key(run);
   c.split_rows = CGCreateRepList();
   if (load_order_disc_charges(c.split_rows, order.c_str()) < 0) {
     free_order_charges(c);
@@ -98,7 +98,7 @@ void note_line_charges(note_run& run) {
 void note_order_charges_end(note_run& run) {
   note_order_charges& c = run.order_charges;
   if (!c.split_rows) return;
-  const std::string order = order_key(run);
+  const std::string order = note_charges_order_key(run);
   if (delete_order_repository_rows(order.c_str(), c.split_rows) < 0 || RepListToMaster(c.split_rows) < 0)
     note_storage_failed(failure_status());
   CGApportionOrderCharges(nullptr, nullptr, nullptr, run.header.status, &run.line, order_settled, 0, 0, 0);
@@ -126,14 +126,14 @@ void print_charge_lines_of(note_run& run, const std::string& entity) {
 
 void print_order_charge_lines(note_run& run) {
   if (!note_charges_on(run) || invoiced(run)) return;
-  print_charge_lines_of(run, order_key(run));
+  print_charge_lines_of(run, note_charges_order_key(run));
 }
 
 void print_order_charge_subtotals(note_run& run) {
   if (!note_charges_on(run)) return;
   cg_print_continuation continuation{};
   int no_fields = 0;
-  const std::string order = order_key(run);
+  const std::string order = note_charges_order_key(run);
   CGPrintChargeLines(charge_program, run.forms.detail, "S", run.charge_classes, order.c_str(), order_entity,
                      &continuation, &no_fields);
 }

@@ -30,7 +30,7 @@ constexpr int header_key_length = 30;  // order number, supplier and account
 constexpr int detail_key_length = 18;  // the order line key
 
 template <std::size_t N>
-std::string text(const char (&field)[N]) {
+std::string note_edi_text(const char (&field)[N]) {
   std::string value(row_text(field));
   while (!value.empty() && value.back() == ' ') value.pop_back();
   return value;
@@ -43,7 +43,7 @@ void put_text(char* record, int offset, const std::string& value, int width) {
 
 void put_double(char* record, int offset, double value) { std::memcpy(record + offset, &value, sizeof value); }
 
-std::string in_directory(const std::string& directory, const char* name) {
+std::string note_edi_in_directory(const std::string& directory, const char* name) {
   char path[512];
   evalpath(path, directory.c_str(), name);
   return path;
@@ -66,14 +66,14 @@ int day_file(const note_edi& edi, const char* prefix, int size, int key_length) 
   const char* date = Getsysdate();  // dd/mm/yy
   char name[32];
   std::snprintf(name, sizeof name, "%s%.2s%.2s%.2s.", prefix, date, date + 3, date + 6);
-  const std::string path = in_directory(edi.directory, name);
+  const std::string path = note_edi_in_directory(edi.directory, name);
   int handle = open_path(path, 2);
   if (handle < 0 && dbi_create(path.c_str(), 1, size, 0, 0, 0, key_length, 0, 0) >= 0) handle = open_path(path, 2);
   return handle;
 }
 
 bool partner_active(const std::string& directory, const char* table, const std::string& code) {
-  const int handle = open_path(in_directory(directory, table), 0);
+  const int handle = open_path(note_edi_in_directory(directory, table), 0);
   if (handle < 0) return false;
   char key[121];
   std::snprintf(key, sizeof key, "%-*.*s", partner_key_length, partner_key_length, code.c_str());
@@ -103,7 +103,7 @@ std::string first_product_warehouse(const note_run& run) {
   std::string warehouse;
   each_order_line_on(run.line_handle, run.order_no.c_str(), [&](const opdet_rec& line) {
     if (line.line_type[0] != 'P') return true;
-    warehouse = text(line.warehouse).substr(0, 3);
+    warehouse = note_edi_text(line.warehouse).substr(0, 3);
     return false;
   });
   return warehouse;
@@ -119,9 +119,9 @@ void write_record(int handle, const char* record, int size, const std::string& k
 }
 
 std::string account_of(const ophead_rec& header, const std::string& account_ref) {
-  if (account_ref == "INVOICE") return text(header.customer_inv);
-  if (account_ref == "GROUP") return text(header.customer_grp);
-  return text(header.customer_stat);
+  if (account_ref == "INVOICE") return note_edi_text(header.customer_inv);
+  if (account_ref == "GROUP") return note_edi_text(header.customer_grp);
+  return note_edi_text(header.customer_stat);
 }
 
 void write_header(note_run& run) {
@@ -129,23 +129,23 @@ void write_header(note_run& run) {
   const ophead_rec& h = run.header;
   char record[header_size] = {};
   const bool supplier_form = !edi.supplier_id.empty();
-  put_text(record, 0, text(h.order_no), 11);
+  put_text(record, 0, note_edi_text(h.order_no), 11);
   if (supplier_form) {
     put_text(record, 12, edi.supplier_id, 9);
     put_text(record, 42, edi.supplier_ref, 17);
   } else {
     put_text(record, 22, account_of(h, edi.account_ref), 9);
   }
-  put_text(record, 32, text(h.customer), 9);
-  for (int i = 0; i < 5; ++i) put_text(record, 60 + 34 * i, text(h.address[i]), 33);
-  put_text(record, 276, text(h.date_entered), 11);
-  put_text(record, 288, text(h.customer_order), 21);
-  put_text(record, 310, text(h.date_required), 11);
-  put_text(record, 322, text(h.date_despatched), 9);
-  put_text(record, 332, text(h.carrier_code), 10);
+  put_text(record, 32, note_edi_text(h.customer), 9);
+  for (int i = 0; i < 5; ++i) put_text(record, 60 + 34 * i, note_edi_text(h.address[i]), 33);
+  put_text(record, 276, note_edi_text(h.date_entered), 11);
+  put_text(record, 288, note_edi_text(h.customer_order), 21);
+  put_text(record, 310, note_edi_text(h.date_required), 11);
+  put_text(record, 322, note_edi_text(h.date_despatched), 9);
+  put_text(record, 332, note_edi_text(h.carrier_code), 10);
   put_double(record, 443, edi.total_weight);
   put_double(record, 451, edi.total_ordered);
-  if (writes_records(h)) write_record(edi.headers, record, header_size, text(h.order_no));
+  if (writes_records(h)) write_record(edi.headers, record, header_size, note_edi_text(h.order_no));
   edi.supplier_id.clear();
 }
 
@@ -171,8 +171,8 @@ void open_edi_files(note_run& run) {
     edi.warehouse_mode = true;
   if (edi.warehouse_mode) edi.same_warehouse = std::strcmp(SysKeyValue("OPSAMEWH", "10"), "SAME") == 0;
   edi.account_ref = SysKeyValue("EOOPINVREF", "10");
-  edi.partners = open_path(in_directory(edi.directory, "eostatic.m"), 0);
-  edi.suppliers = open_path(in_directory(edi.directory, "eostat2.m"), 0);
+  edi.partners = open_path(note_edi_in_directory(edi.directory, "eostatic.m"), 0);
+  edi.suppliers = open_path(note_edi_in_directory(edi.directory, "eostat2.m"), 0);
   if (edi.partners < 0 || edi.suppliers < 0) {
     edi.on = false;
     return;
@@ -199,13 +199,13 @@ void edi_order_start(note_run& run) {
   edi.supplier_ref.clear();
   edi.despatch_point.clear();
   if (edi.customer_order_at > 0) {
-    const std::string reference = text(run.header.customer_order);
+    const std::string reference = note_edi_text(run.header.customer_order);
     const std::size_t at = static_cast<std::size_t>(edi.customer_order_at - 1);
     edi.despatch_point = at < reference.size() ? reference.substr(at, 2) : "";
     find_supplier(edi);
   } else if (edi.warehouse_mode) {
     edi.despatch_point =
-        edi.same_warehouse ? text(run.header.warehouse).substr(0, 3) : first_product_warehouse(run);
+        edi.same_warehouse ? note_edi_text(run.header.warehouse).substr(0, 3) : first_product_warehouse(run);
     if (!edi.despatch_point.empty()) find_supplier(edi);
   }
   edi.supplier_header = !edi.supplier_id.empty() && EDISupplierActive(edi.supplier_id, edi.directory);
@@ -220,11 +220,11 @@ void edi_line(note_run& run) {
   char key[24];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", l.order_no, l.lineno);
   std::snprintf(record, 19, "%-18.18s", key);
-  put_text(record, 20, text(l.warehouse), 3);
-  put_text(record, 24, text(l.product), 21);
-  put_text(record, 46, text(l.unit), 11);
-  put_text(record, 58, text(l.description2).empty() ? text(l.description) : text(l.description2), 41);
-  put_text(record, 100, text(run.header.date_required), 11);
+  put_text(record, 20, note_edi_text(l.warehouse), 3);
+  put_text(record, 24, note_edi_text(l.product), 21);
+  put_text(record, 46, note_edi_text(l.unit), 11);
+  put_text(record, 58, note_edi_text(l.description2).empty() ? note_edi_text(l.description) : note_edi_text(l.description2), 41);
+  put_text(record, 100, note_edi_text(run.header.date_required), 11);
   put_double(record, 112, l.qty_allocated);
   put_double(record, 120, l.list_price);
   put_double(record, 128, l.net_price);

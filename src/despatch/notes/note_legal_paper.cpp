@@ -52,7 +52,7 @@ constexpr std::size_t bank_address_size = 31;
 constexpr std::size_t branch_code_at = 734, branch_code_size = 10;
 
 template <std::size_t N>
-std::string text(const char (&field)[N]) {
+std::string note_legal_paper_text(const char (&field)[N]) {
   return std::string(row_text(field));
 }
 
@@ -61,7 +61,7 @@ std::string row_part(const slcust_rec& row, std::size_t at, std::size_t size) {
   return std::string(start, strnlen(start, size));
 }
 
-std::string amount(double value, int decimals) {
+std::string note_legal_paper_amount(double value, int decimals) {
   char out[48];
   std::snprintf(out, sizeof out, "%20.*f", decimals, value);
   return out;
@@ -97,7 +97,7 @@ int numbered_fields(const note_run& run, const char* pattern) {
 // order's first shipper.
 void carrier_fields(const note_run& run, note_fields& fields, plsuppl_rec* carrier_lp) {
   const note_legal_paper& lp = run.legal;
-  const std::string code = lp.third_party ? text(lp.header.lp2_freight_comp) : text(run.header.customer_codes[1]);
+  const std::string code = lp.third_party ? note_legal_paper_text(lp.header.lp2_freight_comp) : note_legal_paper_text(run.header.customer_codes[1]);
   plsupp_rec carrier{};
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", code.c_str());
@@ -105,14 +105,14 @@ void carrier_fields(const note_run& run, note_fields& fields, plsuppl_rec* carri
     if (!FileRead(plsupp_file, 1, "D", 1, key, 0, &carrier, 0)) carrier = plsupp_rec{};
     if (!lp_read(1, 0, key, 0, carrier_lp, lp_record::supplier)) *carrier_lp = plsuppl_rec{};
   }
-  fields.add("freight_name_lp", text(carrier.name));
+  fields.add("freight_name_lp", note_legal_paper_text(carrier.name));
   char name[24];
   for (int i = 0; i < 5; ++i) {
     std::snprintf(name, sizeof name, "freight_add%d_lp", i + 1);
-    fields.add(name, text(carrier.address[i]));
+    fields.add(name, note_legal_paper_text(carrier.address[i]));
   }
-  fields.add("freight_add6_lp", text(carrier.postcode));
-  fields.add("freight_state_lp", text(carrier_lp->state));
+  fields.add("freight_add6_lp", note_legal_paper_text(carrier.postcode));
+  fields.add("freight_state_lp", note_legal_paper_text(carrier_lp->state));
 }
 
 void operation_fields(const note_run& run, note_fields& fields) {
@@ -121,10 +121,10 @@ void operation_fields(const note_run& run, note_fields& fields) {
   char key[121];
   std::snprintf(key, sizeof key, "%-1.1s%-2.2s", h.transit_code, h.use_code);
   if (!lp_read(1, 0, key, 0, &operation, lp_record::operation_code)) operation = ceopcod_rec{};
-  fields.add("transit_code_lp", text(h.transit_code));
-  fields.add("use_code_lp", text(h.use_code));
-  fields.add("desc_of_op_lp", text(operation.description));
-  fields.add("nature_of_op_lp", text(operation.nature_of_op));
+  fields.add("transit_code_lp", note_legal_paper_text(h.transit_code));
+  fields.add("use_code_lp", note_legal_paper_text(h.use_code));
+  fields.add("desc_of_op_lp", note_legal_paper_text(operation.description));
+  fields.add("nature_of_op_lp", note_legal_paper_text(operation.nature_of_op));
 }
 
 // The heading's tax comments: each line with its object when the object
@@ -138,9 +138,9 @@ void tax_comment_fields(note_run& run, note_fields& fields) {
   for (int more = list_read(&lp.comments, "F", 0, key, &entry); more && i <= lp.comment_slots;
        more = list_read(&lp.comments, "N", 0, key, &entry), ++i) {
     const std::string object(entry.key, strnlen(entry.key, object_length));
-    if (object != lp.last_object) fields.add("tax_comm_obj_lp", text(entry.source), i);
+    if (object != lp.last_object) fields.add("tax_comm_obj_lp", note_legal_paper_text(entry.source), i);
     lp.last_object = object;
-    fields.add("tax_comments_lp", text(entry.text), i);
+    fields.add("tax_comments_lp", note_legal_paper_text(entry.text), i);
   }
 }
 
@@ -154,9 +154,9 @@ void package_fields(note_run& run, note_fields& fields) {
   std::string counts, types;
   do {
     char part[96];
-    std::snprintf(part, sizeof part, "%s%d %s", counts.empty() ? "" : ", ", entry.count, text(entry.type).c_str());
+    std::snprintf(part, sizeof part, "%s%d %s", counts.empty() ? "" : ", ", entry.count, note_legal_paper_text(entry.type).c_str());
     counts += part;
-    std::snprintf(part, sizeof part, "%s%s", types.empty() ? "" : ", ", text(entry.description).c_str());
+    std::snprintf(part, sizeof part, "%s%s", types.empty() ? "" : ", ", note_legal_paper_text(entry.description).c_str());
     types += part;
   } while (list_read(packages, "N", 0, key, &entry));
   fields.add("pack_and_qty_lp", counts.substr(0, pack_text_size));
@@ -220,7 +220,7 @@ void legal_paper_header_read(note_run& run) {
     lp.header = opheadl_rec{};
     return;
   }
-  const std::string third_party = text(lp.header.third_party);
+  const std::string third_party = note_legal_paper_text(lp.header.third_party);
   lp.third_party = !blank_text(third_party.c_str(), third_party.size() + 1);
   if (lp.third_party)
     lp.third_party_found = document_customer(run.customer_handle, third_party.c_str(), &lp.third_party_row);
@@ -281,40 +281,40 @@ void legal_paper_header_fields(note_run& run, note_fields& fields) {
   operation_fields(run, fields);
   plsuppl_rec carrier_lp{};
   carrier_fields(run, fields, &carrier_lp);
-  fields.add("invoice_date_lp", text(run.header.invoice_date));
-  fields.add("hour_of_ship_lp", text(h.hour_of_ship));
-  fields.add("min_of_ship_lp", text(h.min_of_ship));
-  fields.add("vehicle_state_lp", text(h.vehicle_state));
-  fields.add("mode_of_tran_lp", text(h.mode_of_tran));
-  fields.add("surcharge_lp", text(h.surcharge));
-  fields.add("vehicle_ref_lp", lp.third_party ? text(h.lp2_licence) : text(run.header.vehicle_ref));
-  fields.add("label_name_lp", text(h.label_name));
-  fields.add("label_no_lp", text(h.label_no));
+  fields.add("invoice_date_lp", note_legal_paper_text(run.header.invoice_date));
+  fields.add("hour_of_ship_lp", note_legal_paper_text(h.hour_of_ship));
+  fields.add("min_of_ship_lp", note_legal_paper_text(h.min_of_ship));
+  fields.add("vehicle_state_lp", note_legal_paper_text(h.vehicle_state));
+  fields.add("mode_of_tran_lp", note_legal_paper_text(h.mode_of_tran));
+  fields.add("surcharge_lp", note_legal_paper_text(h.surcharge));
+  fields.add("vehicle_ref_lp", lp.third_party ? note_legal_paper_text(h.lp2_licence) : note_legal_paper_text(run.header.vehicle_ref));
+  fields.add("label_name_lp", note_legal_paper_text(h.label_name));
+  fields.add("label_no_lp", note_legal_paper_text(h.label_no));
 
-  fields.add("tot_prod_val_lp", amount(product_value, decimals));
-  fields.add("icms_base_val_lp", amount(h.icms_base_val, decimals));
-  fields.add("icms_tax_tot_lp", amount(h.icms_tax_tot, decimals));
-  fields.add("icms_disc_tot_lp", amount(h.icms_disc_tot, decimals));
-  fields.add("ipi_tax_tot_lp", amount(h.ipi_tax_tot, decimals));
-  fields.add("freight_tot_lp", amount(h.freight_val, decimals));
-  fields.add("insurance_tot_lp", amount(h.insurance_val, decimals));
-  fields.add("other_exp_tot_lp", amount(h.other_expenses, decimals));
-  fields.add("gross_weight_lp", amount(lp.third_party ? h.lp2_gross_wt : h.gross_wt, decimals));
-  fields.add("net_weight_lp", amount(run.header.shipping_amount, decimals));
+  fields.add("tot_prod_val_lp", note_legal_paper_amount(product_value, decimals));
+  fields.add("icms_base_val_lp", note_legal_paper_amount(h.icms_base_val, decimals));
+  fields.add("icms_tax_tot_lp", note_legal_paper_amount(h.icms_tax_tot, decimals));
+  fields.add("icms_disc_tot_lp", note_legal_paper_amount(h.icms_disc_tot, decimals));
+  fields.add("ipi_tax_tot_lp", note_legal_paper_amount(h.ipi_tax_tot, decimals));
+  fields.add("freight_tot_lp", note_legal_paper_amount(h.freight_val, decimals));
+  fields.add("insurance_tot_lp", note_legal_paper_amount(h.insurance_val, decimals));
+  fields.add("other_exp_tot_lp", note_legal_paper_amount(h.other_expenses, decimals));
+  fields.add("gross_weight_lp", note_legal_paper_amount(lp.third_party ? h.lp2_gross_wt : h.gross_wt, decimals));
+  fields.add("net_weight_lp", note_legal_paper_amount(run.header.shipping_amount, decimals));
   char state[8];
   std::snprintf(state, sizeof state, "%2s", lp.third_party ? h.del_state2 : h.del_state);
   fields.add("del_state_lp", state);
   const auto rounded = [](double value) { return std::round(value * 1e6) / 1e6; };
   if (rounded(h.icms_sub_base) != 0 && rounded(h.icms_sub_val) != 0) {
-    fields.add("icms_sub_base_lp", amount(h.icms_sub_base, decimals));
-    fields.add("icms_sub_val_lp", amount(h.icms_sub_val, decimals));
+    fields.add("icms_sub_base_lp", note_legal_paper_amount(h.icms_sub_base, decimals));
+    fields.add("icms_sub_val_lp", note_legal_paper_amount(h.icms_sub_val, decimals));
   }
   tax_comment_fields(run, fields);
   package_fields(run, fields);
   lp_payment_fields(&lp.instalments, &lp.payments, fields.counter());
 
   // The invoice total is shown, and written in words, in local decimals.
-  const std::string total = amount(invoice_value, SysKeyInt("LOCALDEC", "00"));
+  const std::string total = note_legal_paper_amount(invoice_value, SysKeyInt("LOCALDEC", "00"));
   fields.add("tot_inv_val_lp", total);
   amount_in_words(run, fields, total);
   bank_fields(customer, fields);

@@ -27,7 +27,7 @@
 namespace {
 
 template <std::size_t N>
-std::string text(const char (&field)[N]) {
+std::string note_line_fields_text(const char (&field)[N]) {
   return std::string(row_text(field));
 }
 
@@ -51,12 +51,12 @@ void customer_product_fields(const note_run& run, note_fields& f) {
   if (FileReadFrom(opcustin_file, customer_product_instance, 1, key, &row) <= 0 ||
       std::memcmp(row.product, wanted.data(), customer_product_key) != 0)
     return;
-  f.add("cu_product", text(row.customer_product));
-  f.add("cu_description", text(row.short_description));
-  f.add("cu_ldescription", text(row.long_description));
+  f.add("cu_product", note_line_fields_text(row.customer_product));
+  f.add("cu_description", note_line_fields_text(row.short_description));
+  f.add("cu_ldescription", note_line_fields_text(row.long_description));
 }
 
-bool serial_ranges_apply(const note_run& run) {
+bool note_line_fields_serial_ranges_apply(const note_run& run) {
   const char serial = run.line.serial_ind[0];
   const char* key = run.print_mode == note_mode::one_order ? "OPSERANGES" : "OPSERANGED";
   return UsingDA0431() && SysKeyYes(key, "10") && (serial == 'S' || serial == 'P');
@@ -66,7 +66,7 @@ bool serial_ranges_apply(const note_run& run) {
 // in another language than the operator's, its unit in that language.
 void language_texts(note_run& run) {
   note_line_texts& t = run.texts;
-  const std::string order_language = text(run.header.language_code);
+  const std::string order_language = note_line_fields_text(run.header.language_code);
   foreign_description(run.line.warehouse, run.line.product, order_language.c_str(), t.foreign_short,
                       t.foreign_long, foreign_mode::look_up, 0);
   const std::string document_language = !run.company_language.empty() ? run.company_language
@@ -74,7 +74,7 @@ void language_texts(note_run& run) {
                                                                        : "";
   t.unit_short[0] = t.unit_long[0] = '\0';
   if (!document_language.empty())
-    foreign_description(unit_warehouse, text(run.line.unit).c_str(), document_language.c_str(), t.unit_short,
+    foreign_description(unit_warehouse, note_line_fields_text(run.line.unit).c_str(), document_language.c_str(), t.unit_short,
                         t.unit_long, foreign_mode::look_up, 0);
 }
 
@@ -112,14 +112,14 @@ void code_fields(const opdet_rec& l, note_fields& f) {
   char name[16];
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "expense_%d", i + 1);
-    f.add(name, i < 3 ? text(l.cost_codes[i]) : text(l.cost_code_4));
+    f.add(name, i < 3 ? note_line_fields_text(l.cost_codes[i]) : note_line_fields_text(l.cost_code_4));
   }
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "job_%d", i + 1);
-    f.add(name, i < 3 ? text(l.project_codes[i]) : text(l.project_code_4));
+    f.add(name, i < 3 ? note_line_fields_text(l.project_codes[i]) : note_line_fields_text(l.project_code_4));
   }
-  f.add("vat_code", text(l.vat_code));
-  f.add("vat_inclusive", text(l.vat_ind));
+  f.add("vat_code", note_line_fields_text(l.vat_code));
+  f.add("vat_inclusive", note_line_fields_text(l.vat_ind));
   const char* accounts[4] = {l.nl_sales_ac, l.nl_stock_ac, l.nl_cost_ac, l.nl_disc_ac};
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "account_%d", i + 1);
@@ -147,9 +147,9 @@ void section_line_fields(note_run& run, note_fields& f) {
   char name[16];
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "sect_desc%d", i + 1);
-    f.add(name, text(s.description[i]));
+    f.add(name, note_line_fields_text(s.description[i]));
   }
-  f.add("sect_status", text(s.status));
+  f.add("sect_status", note_line_fields_text(s.status));
   f.add("sect_prom", std::string(s.promise_date, strnlen(s.promise_date, sizeof s.promise_date)));
   f.add("sect_due", std::string(s.due_date, strnlen(s.due_date, sizeof s.due_date)));
   f.add("sect_ship", std::string(s.shipped_date, strnlen(s.shipped_date, sizeof s.shipped_date)));
@@ -158,11 +158,11 @@ void section_line_fields(note_run& run, note_fields& f) {
 void line_fields(note_run& run, note_fields& f) {
   const opdet_rec& l = run.line;
   const note_line_texts& t = run.texts;
-  f.add("order_line_number", text(l.lineno));
-  f.add("product", text(l.product));
+  f.add("order_line_number", note_line_fields_text(l.lineno));
+  f.add("product", note_line_fields_text(l.product));
   section_line_fields(run, f);
-  f.add("description", text(l.description));
-  f.add("short_description", text(l.description));
+  f.add("description", note_line_fields_text(l.description));
+  f.add("short_description", note_line_fields_text(l.description));
   f.add("foreign_desc", t.foreign_long);
   f.add("foreign_short", t.foreign_short);
   f.add("ordered", t.ordered);
@@ -171,11 +171,11 @@ void line_fields(note_run& run, note_fields& f) {
   f.add("batch", t.batch);
   f.add("batch_expiry", t.batch_expiry);
   f.add("lot", t.lot);
-  f.add("serial_number", serial_ranges_apply(run) ? "" : t.serial_number);
-  f.add("serial_ind", text(l.serial_ind));
-  f.add("pgroupa", text(l.analysis_a));
-  f.add("pgroupb", text(l.analysis_b));
-  f.add("pgroupc", text(l.analysis_c));
+  f.add("serial_number", note_line_fields_serial_ranges_apply(run) ? "" : t.serial_number);
+  f.add("serial_ind", note_line_fields_text(l.serial_ind));
+  f.add("pgroupa", note_line_fields_text(l.analysis_a));
+  f.add("pgroupb", note_line_fields_text(l.analysis_b));
+  f.add("pgroupc", note_line_fields_text(l.analysis_c));
   f.add("orig_quantity", t.orig_quantity);
   f.add("quantity", t.quantity);
   if (l.line_type[0] == 'S') service_ean_fields(f.counter(), ean_type::op_service, l.warehouse, l.product);
@@ -197,26 +197,26 @@ void line_fields(note_run& run, note_fields& f) {
   f.add("loc_list_value", t.loc_list_value);
   const bool selling_unit = run.multi_unit == -1 && run.alt_unit &&
                             (l.line_type[0] == 'P' || l.line_type[0] == 'B' || l.line_type[0] == 'b');
-  const std::string unit = selling_unit ? text(run.stock.selling_unit) : text(l.unit);
+  const std::string unit = selling_unit ? note_line_fields_text(run.stock.selling_unit) : note_line_fields_text(l.unit);
   if (!UsingDA0743()) f.add("unit_qty", unit);
   if (run.detail_has_unit_desc && run.stock_installed)
     f.add("unit_short_desc", unit_description_text(1, unit.c_str()));
   if (run.no_unit_conversion) {
-    f.add("unit_stock", text(run.stock.unit));
+    f.add("unit_stock", note_line_fields_text(run.stock.unit));
     f.add("stock_unit_qty", t.stock_unit_qty);
   }
   f.add("short_for_unit", t.unit_short);
   f.add("long_for_unit", t.unit_long);
   code_fields(l, f);
-  f.add("nl_cat", text(l.nl_cat));
-  f.add("dt_vehicle_ref", text(l.dt_vehicle_ref));
+  f.add("nl_cat", note_line_fields_text(l.nl_cat));
+  f.add("dt_vehicle_ref", note_line_fields_text(l.dt_vehicle_ref));
   customer_product_fields(run, f);
-  f.add("crsd", SysKeyYes("OPSHIPDATE", "10") ? text(l.crsd) : "");
+  f.add("crsd", SysKeyYes("OPSHIPDATE", "10") ? note_line_fields_text(l.crsd) : "");
   shared_line_fields(run, f);
 }
 
 std::string comment_text(const opdet_rec& line) {
-  const std::string short_description = text(line.description);
+  const std::string short_description = note_line_fields_text(line.description);
   if (short_description.rfind("Back order", 0) == 0) {
     const std::string reference = short_description.size() > 10 ? short_description.substr(10, 10) : "";
     return std::string(fmsg("back_order_to_follow", reference.c_str(), 0)).substr(0, 40);
@@ -224,12 +224,12 @@ std::string comment_text(const opdet_rec& line) {
   // In place of a line that went whole to a back order: the reference
   // texts, product and quantity text the back-order run left on it.
   if (std::strncmp(line.analysis_code_1, "Fully back", 10) == 0)
-    return std::string(fmsg("prod_full_backord", trimmed_left(trimmed_right(text(line.analysis_code_2))).c_str(),
-                            trimmed_left(trimmed_right(text(line.product))).c_str(),
-                            trimmed_left(trimmed_right(text(line.description))).c_str(),
-                            trimmed_left(trimmed_right(text(line.line_ref))).c_str(), 0))
+    return std::string(fmsg("prod_full_backord", trimmed_left(trimmed_right(note_line_fields_text(line.analysis_code_2))).c_str(),
+                            trimmed_left(trimmed_right(note_line_fields_text(line.product))).c_str(),
+                            trimmed_left(trimmed_right(note_line_fields_text(line.description))).c_str(),
+                            trimmed_left(trimmed_right(note_line_fields_text(line.line_ref))).c_str(), 0))
         .substr(0, 40);
-  return text(line.description2);
+  return note_line_fields_text(line.description2);
 }
 
 }  // namespace

@@ -25,15 +25,15 @@ namespace {
 
 constexpr int weight_decimals = 5;
 constexpr int lot_instance = 3;
-constexpr int unrounded = -5;
+constexpr int note_line_print_unrounded = -5;
 
-std::string formatted(const char* format, double value) {
+std::string note_line_print_formatted(const char* format, double value) {
   char out[64];
   std::snprintf(out, sizeof out, format, value);
   return out;
 }
 
-int value_decimals(const note_run& run) { return run.currency.value_format[5] - '0'; }
+int note_line_print_value_decimals(const note_run& run) { return run.currency.value_format[5] - '0'; }
 
 bool bundle_line(const opdet_rec& line) { return line.line_type[0] == 'B' || line.line_type[0] == 'b'; }
 bool bundle_component(const opdet_rec& line) { return !blank_text(line.bundle_link, sizeof line.bundle_link); }
@@ -41,14 +41,14 @@ bool bundle_component(const opdet_rec& line) { return !blank_text(line.bundle_li
 // A document-currency amount in the local currency.
 double local_amount(const note_run& run, double amount) {
   if (!UsingDA0659()) return amount * run.currency.rate;
-  return currency_unconvert(amount, &current_conversion, unrounded);
+  return currency_unconvert(amount, &current_conversion, note_line_print_unrounded);
 }
 
 void prices_and_values(note_run& run) {
   opdet_rec& l = run.line;
   note_line_texts& t = run.texts;
   const char* format = run.currency.value_format;
-  const int decimals = value_decimals(run);
+  const int decimals = note_line_print_value_decimals(run);
   const double quantity = l.qty_allocated;
   const double list_price = vemoround(l.list_price, decimals, 0);
   const double net_price = vemoround(l.net_price, decimals, 0);
@@ -57,36 +57,36 @@ void prices_and_values(note_run& run) {
   const bool no_value = l.line_type[0] == 'b' || l.bundle_link[0] == 'B';
   double shown_list_price = list_price;
   double shown_net_price = net_price;
-  t.unit_weight = formatted("%-20.5f", l.weight);
+  t.unit_weight = note_line_print_formatted("%-20.5f", l.weight);
   t.tran_list_price.clear();
   t.tran_price.clear();
   t.pricing_unit.clear();
   if (run.multi_unit == -1 && run.alt_unit) {
     const double factor = run.stock.selling_factor;
-    t.unit_weight = formatted("%-20.5f", l.weight * factor);
+    t.unit_weight = note_line_print_formatted("%-20.5f", l.weight * factor);
     shown_list_price *= factor;
     shown_net_price *= factor;
   } else if (run.multi_unit == 1 && run.alt_unit) {
-    t.unit_weight = formatted("%-20.5f", factor_convert_b(l.weight, weight_decimals, l.conv_factor, l.conv_operator));
+    t.unit_weight = note_line_print_formatted("%-20.5f", factor_convert_b(l.weight, weight_decimals, l.conv_factor, l.conv_operator));
     if (run.picking_unit_prices) {
-      t.tran_list_price = formatted(format, vemoround(l.unit_list_price, decimals, 0));
-      t.tran_price = formatted(format, vemoround(l.unit_net_price, decimals, 0));
+      t.tran_list_price = note_line_print_formatted(format, vemoround(l.unit_list_price, decimals, 0));
+      t.tran_price = note_line_print_formatted(format, vemoround(l.unit_net_price, decimals, 0));
       t.pricing_unit = std::string(row_text(l.alt_unit));
     } else {
       shown_list_price = vemoround(l.unit_list_price, decimals, 0);
       shown_net_price = vemoround(l.unit_net_price, decimals, 0);
     }
   }
-  t.list_price = formatted(format, shown_list_price);
-  t.list_value = formatted(format, list_value);
-  t.actual_price = formatted(format, shown_net_price);
-  t.actual_value = no_value ? "" : formatted(format, net_value);
+  t.list_price = note_line_print_formatted(format, shown_list_price);
+  t.list_value = note_line_print_formatted(format, list_value);
+  t.actual_price = note_line_print_formatted(format, shown_net_price);
+  t.actual_value = no_value ? "" : note_line_print_formatted(format, net_value);
   run.list_total += line_value_for_total(&l, list_value);
   run.actual_total += line_value_for_total(&l, net_value);
-  t.loc_list_price = formatted(format, local_amount(run, shown_list_price));
-  t.loc_list_value = formatted(format, local_amount(run, list_value));
-  t.loc_actual_price = formatted(format, local_amount(run, shown_net_price));
-  t.loc_actual_value = no_value ? "" : formatted(format, local_amount(run, net_value));
+  t.loc_list_price = note_line_print_formatted(format, local_amount(run, shown_list_price));
+  t.loc_list_value = note_line_print_formatted(format, local_amount(run, list_value));
+  t.loc_actual_price = note_line_print_formatted(format, local_amount(run, shown_net_price));
+  t.loc_actual_value = no_value ? "" : note_line_print_formatted(format, local_amount(run, net_value));
 }
 
 bool despatch_text_code(const char* code) {
@@ -132,7 +132,7 @@ void print_lots(note_run& run) {
     print_paged(run, "detail_line", [&] {
       run.fields.clear();
       run.fields.add("lot_num", std::string(row_text(lot.lot_number)));
-      run.fields.add("lot_unit", formatted("%10.0f", lot.lot_quantity));
+      run.fields.add("lot_unit", note_line_print_formatted("%10.0f", lot.lot_quantity));
       run.fields.add("calc_date", std::string(row_text(lot.calc_date)));
       run.fields.add("exp_date", std::string(row_text(lot.expiry_date)));
     });
@@ -184,8 +184,8 @@ void format_line(note_run& run) {
     run.texts.orig_quantity.clear();
     run.texts.stock_unit_qty.clear();
   }
-  run.texts.line_weight = formatted("%-20.5f", run.line.weight * run.line.qty_allocated);
-  run.texts.line_volume = UsingDA0349() ? formatted("%-20.5f", unit_volume(run) * run.line.qty_allocated) : "";
+  run.texts.line_weight = note_line_print_formatted("%-20.5f", run.line.weight * run.line.qty_allocated);
+  run.texts.line_volume = UsingDA0349() ? note_line_print_formatted("%-20.5f", unit_volume(run) * run.line.qty_allocated) : "";
   prices_and_values(run);
   add_distribution_totals(run);
   print_line_detail(run);

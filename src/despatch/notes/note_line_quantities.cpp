@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string formatted(const char* format, double value) {
+std::string note_line_quantities_formatted(const char* format, double value) {
   char out[64];
   std::snprintf(out, sizeof out, format, value);
   return out;
@@ -33,7 +33,7 @@ double original_quantity(const opdet_rec& line) { return line.tax_amount; }
 double original_unit_quantity(const opdet_rec& line) { return line.unit_tax_amount; }
 
 // The system quantity format with its own decimals.
-std::string system_quantity(const note_run& run, double value) { return formatted(run.qty_format, value); }
+std::string system_quantity(const note_run& run, double value) { return note_line_quantities_formatted(run.qty_format, value); }
 
 // A quantity in the product's despatch unit with its decimals; false when
 // the conversion is refused.
@@ -81,38 +81,38 @@ void selling_unit_quantities(note_run& run) {
       deducts_picked(run) ? l.qty_ordered - picked(run) - l.qty_despatched : l.qty_ordered - l.qty_despatched;
   t.back_order = system_quantity(run, not_negative(per_unit(to_follow)));
   const bool despatched = run.print_mode == note_mode::one_order && !run.cost_queues;
-  t.quantity = formatted(run.line_format, per_unit(despatched ? l.qty_despatched : l.qty_allocated));
-  if (original_quantity(l) > 0) t.orig_quantity = formatted(run.line_format, per_unit(original_unit_quantity(l)));
+  t.quantity = note_line_quantities_formatted(run.line_format, per_unit(despatched ? l.qty_despatched : l.qty_allocated));
+  if (original_quantity(l) > 0) t.orig_quantity = note_line_quantities_formatted(run.line_format, per_unit(original_unit_quantity(l)));
 }
 
 void alternative_unit_quantities(note_run& run) {
   const opdet_rec& l = run.line;
   note_line_texts& t = run.texts;
-  t.ordered = formatted(run.line_format, l.unit_qty_ordered);
-  if (run.no_unit_conversion) t.stock_unit_qty = formatted(run.line_format, l.qty_ordered);
+  t.ordered = note_line_quantities_formatted(run.line_format, l.unit_qty_ordered);
+  if (run.no_unit_conversion) t.stock_unit_qty = note_line_quantities_formatted(run.line_format, l.qty_ordered);
   const double to_follow = deducts_picked(run) ? l.unit_qty_ordered - (l.unit_qty_allocated + l.unit_qty_despatched)
                                                : l.unit_qty_ordered - l.unit_qty_despatched;
-  t.back_order = formatted(run.line_format, not_negative(vemoround(to_follow, run.line_decimals, 0)));
+  t.back_order = note_line_quantities_formatted(run.line_format, not_negative(vemoround(to_follow, run.line_decimals, 0)));
   double quantity = vemoround(l.unit_qty_despatched, run.line_decimals, 0);
   if (run.print_mode != note_mode::one_order)
     quantity = l.unit_qty_allocated;
   else if (run.cost_queues && l.qty_allocated == 0)
     quantity = 0;
-  t.quantity = formatted(run.line_format, quantity);
-  if (original_quantity(l) > 0) t.orig_quantity = formatted(run.line_format, original_unit_quantity(l));
+  t.quantity = note_line_quantities_formatted(run.line_format, quantity);
+  if (original_quantity(l) > 0) t.orig_quantity = note_line_quantities_formatted(run.line_format, original_unit_quantity(l));
 }
 
 void plain_quantities(note_run& run) {
   const opdet_rec& l = run.line;
   note_line_texts& t = run.texts;
-  t.ordered = formatted(run.line_format, l.qty_ordered);
-  if (run.no_unit_conversion) t.stock_unit_qty = formatted(run.line_format, l.qty_ordered);
+  t.ordered = note_line_quantities_formatted(run.line_format, l.qty_ordered);
+  if (run.no_unit_conversion) t.stock_unit_qty = note_line_quantities_formatted(run.line_format, l.qty_ordered);
   const double to_follow =
       deducts_picked(run) ? l.qty_ordered - picked(run) - l.qty_despatched : l.qty_ordered - l.qty_despatched;
-  t.back_order = formatted(run.line_format, not_negative(to_follow));
+  t.back_order = note_line_quantities_formatted(run.line_format, not_negative(to_follow));
   const bool bundle = l.line_type[0] == 'B' || l.line_type[0] == 'b';
-  t.quantity = formatted(run.line_format, bundle && l.qty_despatched != 0 ? l.qty_despatched : l.qty_allocated);
-  if (original_quantity(l) > 0) t.orig_quantity = formatted(run.line_format, original_quantity(l));
+  t.quantity = note_line_quantities_formatted(run.line_format, bundle && l.qty_despatched != 0 ? l.qty_despatched : l.qty_allocated);
+  if (original_quantity(l) > 0) t.orig_quantity = note_line_quantities_formatted(run.line_format, original_quantity(l));
 }
 
 }  // namespace

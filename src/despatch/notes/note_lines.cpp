@@ -35,7 +35,7 @@ constexpr int other_line = -10;
 
 double picked_of_line(note_run& run);
 
-std::string line_key(const opdet_rec& line) {
+std::string note_lines_line_key(const opdet_rec& line) {
   char key[16];
   std::snprintf(key, sizeof key, "%-10.10s%4.4s", line.order_no, line.lineno);
   return key;
@@ -63,7 +63,7 @@ int memo_despatch_number(const stmem_rec& memo) {
 
 bool memo_of_other_run(const note_run& run) { return run.memo_no >= 0 && memo_despatch_number(run.memo) != run.memo_no; }
 
-bool read_stock(note_run& run) {
+bool note_lines_read_stock(note_run& run) {
   char key[121];
   set_stock_key(key, run.line.warehouse, run.line.product);
   run.stock = stock_rec{};
@@ -163,7 +163,7 @@ void stock_labels(note_run& run) {
 
 void format_stock(note_run& run) {
   if (!run.stock_installed) return;
-  read_stock(run);
+  note_lines_read_stock(run);
   alternative_unit(run);
   line_decimals(run);
   const bool bundle = run.line.line_type[0] == 'B' || run.line.line_type[0] == 'b';
@@ -233,7 +233,7 @@ void clear_batch_texts(note_line_texts& t) {
 }
 
 int first_pick(note_run& run) {
-  const std::string line = line_key(run.line);
+  const std::string line = note_lines_line_key(run.line);
   int status = first_of_line(run.pick_handle, run.line_key_buffer, line, &run.pick, sizeof run.pick);
   while (status >= 0 && run.pick.pick_status[0] == pick_status::finished)
     status = next_of_line(run.pick_handle, run.line_key_buffer, line, 2, &run.pick, sizeof run.pick, pick_line);
@@ -241,7 +241,7 @@ int first_pick(note_run& run) {
 }
 
 int next_pick(note_run& run) {
-  const std::string line = line_key(run.line);
+  const std::string line = note_lines_line_key(run.line);
   int status;
   do {
     status = next_of_line(run.pick_handle, run.line_key_buffer, line, 2, &run.pick, sizeof run.pick, pick_line);
@@ -250,7 +250,7 @@ int next_pick(note_run& run) {
 }
 
 int first_memo(note_run& run) {
-  const std::string line = line_key(run.line);
+  const std::string line = note_lines_line_key(run.line);
   int status = first_of_line(run.memo_handle, run.line_key_buffer, line, &run.memo, sizeof run.memo);
   while (status >= 0 && memo_of_other_run(run))
     status = next_of_line(run.memo_handle, run.line_key_buffer, line, 2, &run.memo, sizeof run.memo, memo_line);
@@ -258,7 +258,7 @@ int first_memo(note_run& run) {
 }
 
 int next_memo(note_run& run) {
-  const std::string line = line_key(run.line);
+  const std::string line = note_lines_line_key(run.line);
   int status;
   do {
     status = next_of_line(run.memo_handle, run.line_key_buffer, line, 2, &run.memo, sizeof run.memo, memo_line);
@@ -279,12 +279,12 @@ void each_note_line(note_run& run, Visit visit) {
   }
   char order[16];
   std::snprintf(order, sizeof order, "%-10.10s", run.order_no.c_str());
-  char line_key[opdet_key_length + 1];
-  std::snprintf(line_key, sizeof line_key, "%-14.14s", order);
-  opdeth_display_position(line_key);
-  while (opdeth_display_step(order, "N", line_key)) {
+  char note_lines_line_key[opdet_key_length + 1];
+  std::snprintf(note_lines_line_key, sizeof note_lines_line_key, "%-14.14s", order);
+  opdeth_display_position(note_lines_line_key);
+  while (opdeth_display_step(order, "N", note_lines_line_key)) {
     char key[121];
-    std::snprintf(key, sizeof key, "%s", line_key);
+    std::snprintf(key, sizeof key, "%s", note_lines_line_key);
     opdet_rec line{};
     const int status = ARead(run.line_handle, readmode::exact, key, 1, lockflag::none, &line, sizeof line);
     if (status == dbstatus::missing) continue;

@@ -86,7 +86,7 @@ void read_customer_registrations(note_run& run) {
     note_storage_failed(*Geterrcode());
 }
 
-void unlock_header(note_run& run) {
+void note_order_unlock_header(note_run& run) {
   dbi_unlock(run.head_handle, 0);
   legal_paper_header_unlock(run);
 }
@@ -123,7 +123,7 @@ void update_header(note_run& run) {
     if (!legal_paper_header_rewrite(run)) note_storage_failed(*Geterrcode());
     AuditHeaderAmend(0, audit_kind_header, &run.header);
   }
-  unlock_header(run);
+  note_order_unlock_header(run);
 }
 
 bool other_company(const note_run& run) {
@@ -210,7 +210,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   read_locked_header(run, order_no);
   legal_paper_header_read(run);
   if (UsingProject("DA0609") && run.header.status[0] == '4') {
-    unlock_header(run);
+    note_order_unlock_header(run);
     run.skip_document = true;
     edi_order_start(run);
     print_des(run);
@@ -220,7 +220,7 @@ void print_order_note(note_run& run, const std::string& order_no) {
   // An order of another company is left as it is: marking it sent or
   // numbering its ship note would record a document that is not printed.
   if (other_company(run)) {
-    unlock_header(run);
+    note_order_unlock_header(run);
     return;
   }
   update_header(run);

@@ -67,7 +67,7 @@ void page_customers(note_run& run) {
   }
 }
 
-bool despatch_text_code(const char* code) {
+bool note_pages_despatch_text_code(const char* code) {
   const std::string c = fit_text(code, 3);
   return c == "d  " || c == "di " || c == "ds ";
 }
@@ -79,7 +79,7 @@ void print_header_texts(note_run& run) {
   ophtxt_load(&texts, run.order_no.c_str());
   xtext_line line{};
   for (int more = list_read_seq(&texts, "F", &line); more; more = list_read_seq(&texts, "N", &line)) {
-    if (!despatch_text_code(line.print_code) || blank_text(line.text, sizeof line.text)) continue;
+    if (!note_pages_despatch_text_code(line.print_code) || blank_text(line.text, sizeof line.text)) continue;
     const std::string text(line.text, strnlen(line.text, sizeof line.text));
     print_paged(run, "detail_line", [&] {
       run.fields.clear();

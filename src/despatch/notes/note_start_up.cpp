@@ -40,9 +40,9 @@ constexpr int other_spool_class = 9;
 constexpr int label_spool_class = 21;
 constexpr int options_accepted = 9;
 
-bool value_is(const char* key, const char* value) { return std::strcmp(SysKeyValue(key, "10"), value) == 0; }
+bool note_start_up_value_is(const char* key, const char* value) { return std::strcmp(SysKeyValue(key, "10"), value) == 0; }
 
-std::string department(const note_run& run) { return std::string(row_text(run.options->shipdept)); }
+std::string note_start_up_department(const note_run& run) { return std::string(row_text(run.options->shipdept)); }
 
 int open_in(const char* directory_key, const char* table, int mode) {
   char path[512];
@@ -59,7 +59,7 @@ void close_table(int& handle) {
 // The ship-note series must exist and the ship forms be proposed before a
 // ship note run that asks its own options.
 bool ship_note_series_ready(note_run& run) {
-  const std::string dept = department(run);
+  const std::string dept = note_start_up_department(run);
   if (!SysKeyExists(("LASTSHNO" + dept).c_str())) {
     fpopmsg("shipno_missing", dept.c_str(), 0);
     return false;
@@ -80,8 +80,8 @@ void read_company_lines(note_run& run, const std::string& letter) {
 }
 
 void read_settings(note_run& run) {
-  run.stock_installed = !value_is("ST_INSTAL", "NO");
-  run.cost_queues = value_is("STLIFOFIFO", "LIFO") || value_is("STLIFOFIFO", "FIFO");
+  run.stock_installed = !note_start_up_value_is("ST_INSTAL", "NO");
+  run.cost_queues = note_start_up_value_is("STLIFOFIFO", "LIFO") || note_start_up_value_is("STLIFOFIFO", "FIFO");
   run.qty_decimals = SysKeyInt("STQTYDEC", "10");
   std::snprintf(run.qty_format, sizeof run.qty_format, "%%-20.%df", run.qty_decimals);
   document_currency_start(run.currency, SysKeyValue("STVALDEC", "10")[0]);

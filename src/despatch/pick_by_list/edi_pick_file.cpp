@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int instance = pick_by_list_table::instance;
+constexpr int edi_pick_file_instance = pick_by_list_table::instance;
 
 // The ASCII despatch file's readers and run log take their messages and
 // print form from the file run of despatch confirmation.
@@ -95,7 +95,7 @@ void edi_log(ascii_import_ctx& ctx, int level, const opdet_rec* line, const char
 int edi_order_check(ascii_import_ctx& ctx, ophead_rec& header) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", ctx.order_number);
-  if (FileRead(ophead_file, instance, "D", 1, key, 0, &header, 0) != 1) {
+  if (FileRead(ophead_file, edi_pick_file_instance, "D", 1, key, 0, &header, 0) != 1) {
     edi_log(ctx, 0, nullptr, fmsg("order_missing", key, nullptr));
     return 0;
   }
@@ -103,7 +103,7 @@ int edi_order_check(ascii_import_ctx& ctx, ophead_rec& header) {
   char customer_key[11];
   std::snprintf(customer_key, sizeof customer_key, "%-10.10s", header.customer);
   slcust_rec customer{};
-  if (FileRead(slcust_file_no, instance, "D", 1, customer_key, 0, &customer, 0) == 1) {
+  if (FileRead(slcust_file_no, edi_pick_file_instance, "D", 1, customer_key, 0, &customer, 0) == 1) {
     std::snprintf(ctx.customer_name, sizeof ctx.customer_name, "%s",
                   field_text(customer.name, sizeof customer.name).c_str());
   } else {
@@ -140,7 +140,7 @@ int edi_pick_quantities_check(pick_by_list_run& run, ascii_import_ctx& ctx) {
     char key[opdet_key_length + 1];
     std::snprintf(key, sizeof key, "%-10.10s%-4.4s", ctx.order_number, detail.line_no);
     opdet_rec line{};
-    const bool read = FileRead(opdet_file, instance, "D", 1, key, 0, &line, 0) == 1;
+    const bool read = FileRead(opdet_file, edi_pick_file_instance, "D", 1, key, 0, &line, 0) == 1;
     // The whole text is the quantity: "1O" is no number, never 1.
     double quantity = 0;
     const bool number =

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr int instance = pick_by_list_table::instance;
+constexpr int pick_allocate_instance = pick_by_list_table::instance;
 constexpr int alloc_line_key_no = 2;
 
 std::string allocation_reference(const opdet_rec& line) {
@@ -48,7 +48,7 @@ std::string allocation_reference(const opdet_rec& line) {
   return reference;
 }
 
-std::string order_key(const char* line_key) {
+std::string pick_allocate_order_key(const char* line_key) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", line_key);
   return key;
@@ -64,9 +64,9 @@ std::vector<held_message> messages_to_tell;
 
 // The order header read with lock; refused with "cannot_lock_order".
 bool lock_order(ascii_import_ctx* ctx, const opdet_rec& line, const char* line_key) {
-  std::string key = order_key(line_key);
+  std::string key = pick_allocate_order_key(line_key);
   ophead_rec header{};
-  if (pick_read_held(ophead_file, instance, key.data(), &header) == 1) return true;
+  if (pick_read_held(ophead_file, pick_allocate_instance, key.data(), &header) == 1) return true;
   pick_refusal(ctx, line, "cannot_lock_order", key.c_str(), nullptr);
   return false;
 }
@@ -74,7 +74,7 @@ bool lock_order(ascii_import_ctx* ctx, const opdet_rec& line, const char* line_k
 // The stock row of the line read with lock; refused with "cannot_lock_stock".
 bool lock_stock(ascii_import_ctx* ctx, const opdet_rec& line, stock_rec& stock) {
   std::string key = stock_key(line.warehouse, line.product);
-  if (pick_read_held(stock_file, instance, key.data(), &stock) == 1) return true;
+  if (pick_read_held(stock_file, pick_allocate_instance, key.data(), &stock) == 1) return true;
   pick_refusal(ctx, line, "cannot_lock_stock", key.c_str(), nullptr);
   return false;
 }
@@ -157,12 +157,12 @@ int pick_allocate_fifo(ascii_import_ctx* ctx, opdet_rec& line, stock_rec& stock,
         AllocateBatches(allocation_reference(line).c_str(), "op", &stock, "", quantity - sum, "", "", -1, -1, project);
   }
   if (quantity > vemoround(sum, decimals, 0)) {
-    dbi_unlock(FileHandle(stock_file, instance), 0);
+    dbi_unlock(FileHandle(stock_file, pick_allocate_instance), 0);
     pick_refusal(ctx, line, "cant_allocate", stock_key(line.warehouse, line.product).c_str(), nullptr);
     return 0;
   }
   // The rewritten row stays held by the order's transaction until it ends.
-  if (pick_allocation_set(line, stock, quantity) != 0 && FileRewrite(stock_file, instance, &stock) != 1) return 0;
+  if (pick_allocation_set(line, stock, quantity) != 0 && FileRewrite(stock_file, pick_allocate_instance, &stock) != 1) return 0;
   return 1;
 }
 
@@ -183,7 +183,7 @@ int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* 
   if (!lock_order(ctx, line, key)) return 0;
   int done = 0;
   stock_rec stock{};
-  if (pick_read_held(opdet_file, instance, key, &line) == 1) {
+  if (pick_read_held(opdet_file, pick_allocate_instance, key, &line) == 1) {
     // The whole text is the quantity: "1O" is no number, never 1.
     double quantity = 0;
     if (numchk(quantity_text, &quantity, line_qty_decimals(line)) != 0 || quantity < 0) {
@@ -192,7 +192,7 @@ int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* 
       done = traced && ctx ? pick_allocate_traced(*ctx, line, stock, quantity)
                            : pick_allocate_fifo(ctx, line, stock, quantity);
     }
-    if (done && FileRewrite(opdet_file, instance, &line) != 1) done = 0;
+    if (done && FileRewrite(opdet_file, pick_allocate_instance, &line) != 1) done = 0;
     if (done && UsingProject("DA0609") && !line_bo_pick_clear(key)) done = 0;
   }
   if (!done) {
@@ -203,9 +203,9 @@ int pick_allocate_line(ascii_import_ctx* ctx, const char* line_key, const char* 
       line_update_failed(line);
     }
   }
-  if (!keep_stock_lock) dbi_unlock(FileHandle(stock_file, instance), 0);
-  dbi_unlock(FileHandle(opdet_file, instance), 0);
-  dbi_unlock(FileHandle(ophead_file, instance), 0);
+  if (!keep_stock_lock) dbi_unlock(FileHandle(stock_file, pick_allocate_instance), 0);
+  dbi_unlock(FileHandle(opdet_file, pick_allocate_instance), 0);
+  dbi_unlock(FileHandle(ophead_file, pick_allocate_instance), 0);
   return done;
 }
 
@@ -222,12 +222,12 @@ int pick_release_unpicked(const char* line_key, double picked) {
   if (!lock_order(nullptr, line, key)) return 0;
   int done = 0;
   stock_rec stock{};
-  if (pick_read_held(opdet_file, instance, key, &line) == 1) {
+  if (pick_read_held(opdet_file, pick_allocate_instance, key, &line) == 1) {
     const int decimals = line_qty_decimals(line);
     const double release = vemoround(line.qty_allocated - pick_kept_quantity(line.qty_allocated, picked), decimals, 0);
     std::string stock_row_key = stock_key(line.warehouse, line.product);
     // A bundle header may have no stock row of its own: its line alone changes.
-    const bool has_stock = release > 0 && pick_read_held(stock_file, instance, stock_row_key.data(), &stock) == 1;
+    const bool has_stock = release > 0 && pick_read_held(stock_file, pick_allocate_instance, stock_row_key.data(), &stock) == 1;
     if (release <= 0) {
       done = 1;
     } else if (!has_stock && *Geterrcode() != dbstatus::missing) {
@@ -236,16 +236,16 @@ int pick_release_unpicked(const char* line_key, double picked) {
       if (has_stock) DeallocateBatches(allocation_reference(line).c_str(), "op", &stock, "", release, "", "", -1, -1);
       set_line_allocation(line, vemoround(line.qty_allocated - release, decimals, 0));
       line.order_line_status[0] = 'B';
-      done = FileRewrite(opdet_file, instance, &line) == 1;
+      done = FileRewrite(opdet_file, pick_allocate_instance, &line) == 1;
       if (done && has_stock) {
         move_stock_allocation(stock, -release, decimals);
-        done = FileRewrite(stock_file, instance, &stock) == 1;
+        done = FileRewrite(stock_file, pick_allocate_instance, &stock) == 1;
       }
     }
   }
   if (!done) line_update_failed(line);
-  dbi_unlock(FileHandle(stock_file, instance), 0);
-  dbi_unlock(FileHandle(opdet_file, instance), 0);
-  dbi_unlock(FileHandle(ophead_file, instance), 0);
+  dbi_unlock(FileHandle(stock_file, pick_allocate_instance), 0);
+  dbi_unlock(FileHandle(opdet_file, pick_allocate_instance), 0);
+  dbi_unlock(FileHandle(ophead_file, pick_allocate_instance), 0);
   return done;
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int instance = pick_by_list_table::instance;
+constexpr int pick_allocate_traced_instance = pick_by_list_table::instance;
 constexpr int serial_key_no = 2;
 constexpr int lot_pallet_key_no = 2;
 
@@ -77,7 +77,7 @@ int batch_queue_pick(ascii_import_ctx& ctx, const opdet_rec& line, const stock_r
     char lot_key[31];
     std::snprintf(lot_key, sizeof lot_key, "%-10.10s%-20.20s", lot, pallet);
     stquea_rec attributes{};
-    if (ARead(FileHandle(kStqueaFile, instance), readmode::exact, lot_key, lot_pallet_key_no, lockflag::none,
+    if (ARead(FileHandle(kStqueaFile, pick_allocate_traced_instance), readmode::exact, lot_key, lot_pallet_key_no, lockflag::none,
               &attributes, sizeof attributes) < 0)
       return 0;
     std::snprintf(key, sizeof key, "%-28.28s", attributes.queue_key);
@@ -136,7 +136,7 @@ int pick_allocate_queue(ascii_import_ctx& ctx, const opdet_rec& line, stque_rec&
 int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stock, double quantity) {
   char stock_key[23];
   set_stock_key(stock_key, line.warehouse, line.product);
-  if (pick_read_held(stock_file, instance, stock_key, &stock) != 1) {
+  if (pick_read_held(stock_file, pick_allocate_traced_instance, stock_key, &stock) != 1) {
     pick_refusal(&ctx, line, "cannot_lock_stock", stock_key, nullptr);
     return 0;
   }
@@ -176,7 +176,7 @@ int pick_allocate_traced(ascii_import_ctx& ctx, opdet_rec& line, stock_rec& stoc
   // The rewritten row stays held by the order's transaction until it ends.
   if (done && changed) {
     pick_allocation_set(line, stock, total);
-    if (FileRewrite(stock_file, instance, &stock) != 1) done = 0;
+    if (FileRewrite(stock_file, pick_allocate_traced_instance, &stock) != 1) done = 0;
   }
   return done;
 }

@@ -27,13 +27,13 @@
 
 namespace {
 
-constexpr int instance = pick_by_list_table::instance;
+constexpr int pick_bundle_instance = pick_by_list_table::instance;
 
 // The header line's allocation set to its picked quantity.
 int allocate_header_line(ascii_import_ctx* ctx, const opdet_rec& header) {
   std::string key = pick_line_key(header);
   opdet_rec line{};
-  if (pick_read_held(opdet_file, instance, key.data(), &line) != 1) {
+  if (pick_read_held(opdet_file, pick_bundle_instance, key.data(), &line) != 1) {
     pick_refusal(ctx, header, "cannot_lock_order", key.c_str(), nullptr);
     return 0;
   }
@@ -41,7 +41,7 @@ int allocate_header_line(ascii_import_ctx* ctx, const opdet_rec& header) {
   line.unit_qty_allocated =
       factor_unconvert(line.qty_allocated, 0, despatch_line_factor(line), despatch_factor_operator(line));
   line.order_line_status[0] = ' ';
-  if (FileRewrite(opdet_file, instance, &line) != 1) return 0;
+  if (FileRewrite(opdet_file, pick_bundle_instance, &line) != 1) return 0;
   return !UsingProject("DA0609") || line_bo_pick_clear(key.c_str());
 }
 
@@ -82,11 +82,11 @@ std::vector<opdet_rec> pick_order_lines(const char* order_no) {
   const std::string wanted(key);  // the read gives the key it found back
   std::vector<opdet_rec> lines;
   opdet_rec line{};
-  bool found = FileReadFrom(opdet_file, instance, 1, key, &line) == 1;
+  bool found = FileReadFrom(opdet_file, pick_bundle_instance, 1, key, &line) == 1;
   while (found && std::memcmp(line.order_no, wanted.data(), 10) == 0) {
     lines.push_back(line);
     char next[opdet_key_length + 1] = "";
-    found = FileRead(opdet_file, instance, "N", 1, next, lockflag::none, &line, 0) == 1;
+    found = FileRead(opdet_file, pick_bundle_instance, "N", 1, next, lockflag::none, &line, 0) == 1;
   }
   return lines;
 }
@@ -108,7 +108,7 @@ int pick_allocate_bundle(ascii_import_ctx* ctx, const std::vector<opdet_rec>& li
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", header.order_no);
   ophead_rec order_header{};
-  if (pick_read_held(ophead_file, instance, order, &order_header) != 1) {
+  if (pick_read_held(ophead_file, pick_bundle_instance, order, &order_header) != 1) {
     pick_refusal(ctx, header, "cannot_lock_order", order, nullptr);
     return 0;
   }
@@ -124,8 +124,8 @@ int pick_allocate_bundle(ascii_import_ctx* ctx, const std::vector<opdet_rec>& li
       done = 0;
     }
   }
-  dbi_unlock(FileHandle(stock_file, instance), 0);
-  dbi_unlock(FileHandle(ophead_file, instance), 0);
+  dbi_unlock(FileHandle(stock_file, pick_bundle_instance), 0);
+  dbi_unlock(FileHandle(ophead_file, pick_bundle_instance), 0);
   return done;
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* form = "main";
+constexpr const char* pick_list_prompt_form = "main";
 
 struct prompt_fields {
   char pick_list[11] = "";
@@ -34,7 +34,7 @@ struct prompt_fields {
   char despatch_less[2] = "N";
 };
 
-bool yes(const char* answer) { return std::toupper(static_cast<unsigned char>(answer[0])) == 'Y'; }
+bool pick_list_prompt_yes(const char* answer) { return std::toupper(static_cast<unsigned char>(answer[0])) == 'Y'; }
 
 // One line per pick list of the pick file; F9 takes the highlighted one.
 void pick_list_browse(prompt_fields& fields) {
@@ -96,9 +96,9 @@ int pick_list_has_orders(const char* list_no) {
 int pick_list_prompt(pick_by_list_run& run) {
   prompt_fields fields;
   run.edi_mode =
-      fieldenq(form, nullptr, "edi_file_name", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == 1;
+      fieldenq(pick_list_prompt_form, nullptr, "edi_file_name", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) == 1;
   if (run.edi_mode) {
-    putfield(form, "edi_file_prompt", fmsg("edi_file_name", nullptr), "batch_info_prompt",
+    putfield(pick_list_prompt_form, "edi_file_prompt", fmsg("edi_file_name", nullptr), "batch_info_prompt",
              fmsg("batch_info_prompt", nullptr), "report_only_prompt", fmsg("report_only_prompt", nullptr),
              "desp_less_prompt", fmsg("desp_less_prompt", nullptr), 0);
   }
@@ -106,11 +106,11 @@ int pick_list_prompt(pick_by_list_run& run) {
   for (;;) {
     fkeys(fmsg("list_1289", nullptr), 0);
     if (run.edi_mode) {
-      getfield(form, 1, 1, "pick_list", fields.pick_list, "S10", "edi_file_name", fields.edi_file, "S10",
+      getfield(pick_list_prompt_form, 1, 1, "pick_list", fields.pick_list, "S10", "edi_file_name", fields.edi_file, "S10",
                "batch_info_yn", fields.batch_info, "Y1", "report_only_yn", fields.report_only, "Y1", "desp_less_flag",
                fields.despatch_less, "Y1", 0);
     } else {
-      getfield(form, 1, 1, "pick_list", fields.pick_list, "S10", 0);
+      getfield(pick_list_prompt_form, 1, 1, "pick_list", fields.pick_list, "S10", 0);
     }
     const int key = *Getfnkey();
     if (key == fkey::abandon) return 0;
@@ -123,9 +123,9 @@ int pick_list_prompt(pick_by_list_run& run) {
     run.accept_key = key;
     run.list_no = field_text(fields.pick_list, sizeof fields.pick_list);
     run.edi_file = run.edi_mode ? field_text(fields.edi_file, sizeof fields.edi_file) : "";
-    run.batch_info = yes(fields.batch_info);
-    run.report_only = yes(fields.report_only);
-    run.despatch_less = yes(fields.despatch_less);
+    run.batch_info = pick_list_prompt_yes(fields.batch_info);
+    run.report_only = pick_list_prompt_yes(fields.report_only);
+    run.despatch_less = pick_list_prompt_yes(fields.despatch_less);
     fkeys("", 0);
     return 1;
   }

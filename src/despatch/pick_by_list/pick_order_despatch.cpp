@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int instance = pick_by_list_table::instance;
+constexpr int pick_order_despatch_instance = pick_by_list_table::instance;
 constexpr int line_key_no = 2;
 
 // A product line allocated to its picked quantity.
@@ -72,12 +72,12 @@ bool pick_rows_delete(const char* order_no) {
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%s", wanted);
   oppick_rec row{};
-  while (FileReadFrom(file, instance, line_key_no, key, &row) == 1 && std::memcmp(row.line_ref, wanted, 10) == 0) {
+  while (FileReadFrom(file, pick_order_despatch_instance, line_key_no, key, &row) == 1 && std::memcmp(row.line_ref, wanted, 10) == 0) {
     char row_key[pick_key_length + 1];
     std::memcpy(row_key, &row, pick_key_length);
     row_key[pick_key_length] = '\0';
-    if (pick_read_held(file, instance, row_key, &row) != 1) return false;
-    if (FileDelete(file, instance) != 1) return false;
+    if (pick_read_held(file, pick_order_despatch_instance, row_key, &row) != 1) return false;
+    if (FileDelete(file, pick_order_despatch_instance) != 1) return false;
     std::snprintf(key, sizeof key, "%s", wanted);
   }
   // The walk ends at the order's last row, or at the end of the table; a
@@ -96,13 +96,13 @@ int pick_make_ready(const char* order_no, const std::function<int()>& allocate,
   int done = allocate();
   if (done) {
     ophead_rec header{};
-    done = pick_read_held(ophead_file, instance, key, &header);
+    done = pick_read_held(ophead_file, pick_order_despatch_instance, key, &header);
     if (done) {
       if (header_step) header_step(header);
       header.status[0] = '5';
-      done = FileRewrite(ophead_file, instance, &header) == 1;
+      done = FileRewrite(ophead_file, pick_order_despatch_instance, &header) == 1;
     }
-    dbi_unlock(FileHandle(ophead_file, instance), 0);
+    dbi_unlock(FileHandle(ophead_file, pick_order_despatch_instance), 0);
   }
   if (done && delete_rows) done = pick_rows_delete(order_no);
   if (!done) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int line_key_no = 2;
+constexpr int picked_quantity_line_key_no = 2;
 
 }  // namespace
 
@@ -27,11 +27,11 @@ double picked_quantity(const char* line_key) {
   const std::string wanted(key);  // the read gives the key it found back
   double sum = 0;
   oppick_rec row{};
-  bool found = FileReadFrom(file, instance, line_key_no, key, &row) == 1;
+  bool found = FileReadFrom(file, instance, picked_quantity_line_key_no, key, &row) == 1;
   while (found && std::memcmp(row.line_ref, wanted.data(), opdet_key_length) == 0) {
     if (row.pick_status[0] != pick_status::finished) sum += row.list_qty + row.back_order_qty;
     char next[pick_key_length + 1] = "";
-    found = FileRead(file, instance, "N", line_key_no, next, 0, &row, 0) == 1;
+    found = FileRead(file, instance, "N", picked_quantity_line_key_no, next, 0, &row, 0) == 1;
   }
   FileCloseInstance(file, instance);
   return sum;

@@ -29,15 +29,15 @@ namespace {
 
 constexpr const char* program_version = "6.123.1.6";
 
-std::string in_directory(const std::string& directory, const char* table) {
+std::string op_pick_list_in_directory(const std::string& directory, const char* table) {
   std::string path = directory;
   if (!path.empty() && path.back() != '/') path += '/';
   return path + table;
 }
 
-int open_table(const std::string& directory, const char* table, int mode) {
+int op_pick_list_open_table(const std::string& directory, const char* table, int mode) {
   int handle = -1;
-  AOpen(in_directory(directory, table).c_str(), nullptr, mode, &handle, 0, 0);
+  AOpen(op_pick_list_in_directory(directory, table).c_str(), nullptr, mode, &handle, 0, 0);
   return handle;
 }
 
@@ -55,18 +55,18 @@ void load_stock_settings(pick_run& run, int sysdir_handle) {
 }
 
 void open_own_tables(pick_run& run) {
-  run.ophead_handle = open_table(run.op_dir, "ophead.m", 1);
-  run.opdet_handle = open_table(run.op_dir, "opdet.m", 1);
-  run.opserv_handle = open_table(run.op_dir, "opserv.m", 0);
-  run.stock_handle = open_table(run.stock_dir, "stock.m", 1);
-  run.oppick_handle = open_table(run.op_dir, "oppick.m", 1);
+  run.ophead_handle = op_pick_list_open_table(run.op_dir, "ophead.m", 1);
+  run.opdet_handle = op_pick_list_open_table(run.op_dir, "opdet.m", 1);
+  run.opserv_handle = op_pick_list_open_table(run.op_dir, "opserv.m", 0);
+  run.stock_handle = op_pick_list_open_table(run.stock_dir, "stock.m", 1);
+  run.oppick_handle = op_pick_list_open_table(run.op_dir, "oppick.m", 1);
   if (UsingDA0282()) {
     run.links_on = -1;
-    run.oporigx_handle = open_table(run.op_dir, "oporigx.m", 0);
+    run.oporigx_handle = op_pick_list_open_table(run.op_dir, "oporigx.m", 0);
   }
   if (UsingDA0277()) {
     run.sections_on = -1;
-    run.opsect_handle = open_table(run.op_dir, "opsect.m", 0);
+    run.opsect_handle = op_pick_list_open_table(run.op_dir, "opsect.m", 0);
   }
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* source = "pick_action_menu.cpp";
+constexpr const char* pick_action_menu_source = "pick_action_menu.cpp";
 
 char action_letter(const pick_run& run) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(run.action)));
@@ -76,7 +76,7 @@ void get_main(pick_run& run) {
   run.first_input = 1;
   for (;;) {
     char action[2] = {run.action, '\0'};
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
+    WRecordSourceLocation("GETFIELD", pick_action_menu_source, __LINE__);
     getfield("main", 1, run.first_input, "action", action, "S1", 0);
     run.first_input = 0;
     run.action = action[0];

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/picking/pick_auto_create.cpp";
-constexpr const char* options_form = "auto_options";
+constexpr const char* pick_auto_create_source = "src/despatch/picking/pick_auto_create.cpp";
+constexpr const char* pick_auto_create_options_form = "auto_options";
 constexpr int first_print_field = 4;  // "print_despatch" follows "print_list" at 3
 constexpr int auto_rolled_back = -6;
 
@@ -52,7 +52,7 @@ void create_answers(pick_run& run) {
   char separate[2] = {run.separate_wh, '\0'};
   char batches[2] = {known_batches(run), '\0'};
   run.status = openform("create");
-  WRecordSourceLocation("GETFIELD", source, __LINE__);
+  WRecordSourceLocation("GETFIELD", pick_auto_create_source, __LINE__);
   getfield("create", 1, 1, "separate_wh", separate, "S1", "show_batches", batches, "S1", 0);
   run.separate_wh = separate[0];
   run.separate_wh_flag = lower(run.separate_wh) == 'y' ? -1 : 0;
@@ -69,7 +69,7 @@ void print_answers(pick_run& run) {
   fields.insert(fields.end(), {to_arg("print_despatch"), to_arg(notes), to_arg("S1"), to_arg("services"),
                                to_arg(services), to_arg("S1"), to_arg(0)});
   run.status = openform("print_options");
-  WRecordSourceLocation("GETFIELD", source, __LINE__);
+  WRecordSourceLocation("GETFIELD", pick_auto_create_source, __LINE__);
   getfield_list("print_options", 1, 1, fields);
   closform("print_options");
   run.print_list = list[0];
@@ -83,22 +83,22 @@ struct auto_answers {
   char separate_wh[2], services[2], print_list[2], print_despatch[2], include_services[2], show_batches[2];
 };
 
-void bind(pick_run& run, const char* field, char* buffer) {
+void pick_auto_create_bind(pick_run& run, const char* field, char* buffer) {
   AccessScreen(bindkind::input, nullptr, nullptr, ++run.auto_field, field, 0, buffer, "L1", 0, 0);
 }
 
 void bind_auto_options(pick_run& run, auto_answers& a) {
-  bind(run, "separate_wh", a.separate_wh);
-  bind(run, "services", a.services);
-  bind(run, "print_list", a.print_list);
-  bind(run, "print_despatch", a.print_despatch);
+  pick_auto_create_bind(run, "separate_wh", a.separate_wh);
+  pick_auto_create_bind(run, "services", a.services);
+  pick_auto_create_bind(run, "print_list", a.print_list);
+  pick_auto_create_bind(run, "print_despatch", a.print_despatch);
   if (run.update_mode == 0) {
-    putfield(options_form, "service_prompt", fmsg("service_prompt", 0), 0);
-    bind(run, "include_services", a.include_services);
+    putfield(pick_auto_create_options_form, "service_prompt", fmsg("service_prompt", 0), 0);
+    pick_auto_create_bind(run, "include_services", a.include_services);
   }
   if (queue_kept(run) && run.update_mode == 0) {
-    putfield(options_form, "batch_prompt", fmsg("batch_prompt_nc", 0), 0);
-    bind(run, "show_batches", a.show_batches);
+    putfield(pick_auto_create_options_form, "batch_prompt", fmsg("batch_prompt_nc", 0), 0);
+    pick_auto_create_bind(run, "show_batches", a.show_batches);
   } else {
     run.show_batches = 'n';
   }
@@ -109,17 +109,17 @@ void auto_options(pick_run& run) {
   run.auto_field = 0;
   run.auto_start_field = 1;
   run.auto_first_input = 1;
-  run.status = openform(options_form);
-  useform(options_form);
-  usekey(options_form, 0);
-  usekey(options_form, fkey::abandon, "", fkey::accept, "", 0);
+  run.status = openform(pick_auto_create_options_form);
+  useform(pick_auto_create_options_form);
+  usekey(pick_auto_create_options_form, 0);
+  usekey(pick_auto_create_options_form, fkey::abandon, "", fkey::accept, "", 0);
   auto_answers a = {{run.separate_wh, '\0'},   {run.services, '\0'},         {run.print_list, '\0'},
                     {run.print_despatch, '\0'}, {run.include_services, '\0'}, {known_batches(run), '\0'}};
   bind_auto_options(run, a);
   allowkey(0);
   do {
     if (!run.auto_first_input) *Getfieldnum() = run.auto_start_field;
-    WRecordSourceLocation("NEWGET", source, __LINE__);
+    WRecordSourceLocation("NEWGET", pick_auto_create_source, __LINE__);
     newget(run.auto_field, run.auto_start_field, run.auto_first_input);
     run.separate_wh = a.separate_wh[0];
     run.services = a.services[0];
@@ -136,8 +136,8 @@ void auto_options(pick_run& run) {
       run.separate_wh_flag = run.separate_wh == 'y' ? -1 : 0;
     }
   } while (*Getfnkey() != fkey::abandon && *Getfnkey() != fkey::accept);
-  usekey(options_form, 0);
-  closform(options_form);
+  usekey(pick_auto_create_options_form, 0);
+  closform(pick_auto_create_options_form);
 }
 
 // The order named by the caller checked: read with lock and let go again.

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr const char* form = "orders";
-constexpr const char* source = "src/despatch/picking/pick_batch_entry.cpp";
+constexpr const char* pick_batch_entry_form = "orders";
+constexpr const char* pick_batch_entry_source = "src/despatch/picking/pick_batch_entry.cpp";
 constexpr int most_orders = 19;
 
 bool empty_slot(const char* slot) { return blank_text(slot, 10); }
@@ -33,7 +33,7 @@ bool empty_slot(const char* slot) { return blank_text(slot, 10); }
 int eligible_row(char* row) { return pick_order_eligible(*reinterpret_cast<const ophead_rec*>(row)); }
 
 void show_reason(int row, const char* message_key) {
-  putarray(form, "order_error", row, message_key ? fmsg(message_key, nullptr) : "", 0);
+  putarray(pick_batch_entry_form, "order_error", row, message_key ? fmsg(message_key, nullptr) : "", 0);
 }
 
 // The look-up window with tagging; after F9 the tagged orders replace the
@@ -61,7 +61,7 @@ int look_up_orders(pick_run& run) {
     const char* tagged = brselkey(j - 1);
     std::snprintf(run.batch_orders[j], sizeof run.batch_orders[j], "%.10s", tagged ? tagged : "");
     if (!empty_slot(run.batch_orders[j])) ++run.batch_count;
-    putarray(form, "order_error", j, "", "order_no", j, run.batch_orders[j], 0);
+    putarray(pick_batch_entry_form, "order_error", j, "", "order_no", j, run.batch_orders[j], 0);
   }
   scrflush(1);
   allowkey(fkey::abandon, fkey::accept, 0);
@@ -111,17 +111,17 @@ void pack_list(pick_run& run) {
 
 void enter_batch(pick_run& run) {
   run.gosub.enter("enter_batch");
-  run.status = openform(form);
-  arraylim(form, "order_no", &run.batch_first, &run.batch_rows);
+  run.status = openform(pick_batch_entry_form);
+  arraylim(pick_batch_entry_form, "order_no", &run.batch_first, &run.batch_rows);
   if (run.batch_rows > most_orders) run.batch_rows = most_orders;
-  useform(form);
+  useform(pick_batch_entry_form);
   for (int i = run.batch_first; i <= run.batch_rows; ++i)
     AccessScreen(bindkind::input, nullptr, nullptr, i, "order_no", i, run.batch_orders[i], "S10", 0, 0);
   run.first_input = 1;
   run.batch_count = 0;
   for (;;) {
     fkeys(fmsg("fkeys_6", nullptr), 0);
-    WRecordSourceLocation("GET", source, __LINE__);
+    WRecordSourceLocation("GET", pick_batch_entry_source, __LINE__);
     get(run.batch_rows, run.batch_first, run.first_input);
     run.first_input = 0;
     const int key = *Getfnkey();
@@ -138,6 +138,6 @@ void enter_batch(pick_run& run) {
     *Getfnkey() = fkey::accept;
     break;
   }
-  closform(form);
+  closform(pick_batch_entry_form);
   pack_list(run);
 }

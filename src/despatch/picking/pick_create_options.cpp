@@ -27,11 +27,11 @@
 
 namespace {
 
-constexpr const char* form = "create";
-constexpr const char* source = "src/despatch/picking/pick_create_options.cpp";
+constexpr const char* pick_create_options_form = "create";
+constexpr const char* pick_create_options_source = "src/despatch/picking/pick_create_options.cpp";
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool yes_or_no(char c) { return lower(c) == 'y' || lower(c) == 'n'; }
+char pick_create_options_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool pick_create_options_yes_or_no(char c) { return pick_create_options_lower(c) == 'y' || pick_create_options_lower(c) == 'n'; }
 
 // The answers of the form while it takes input, each a one-letter text
 // loaded from the run state and stored back after every input.
@@ -39,11 +39,11 @@ bool yes_or_no(char c) { return lower(c) == 'y' || lower(c) == 'n'; }
 // "i", as the action menu takes "c" for "C"); any other letter as typed.
 char mode_letter(const pick_run& run, char typed) {
   for (const char letter : {run.range_mode, run.batch_mode, run.individual_mode})
-    if (lower(letter) == lower(typed)) return letter;
+    if (pick_create_options_lower(letter) == pick_create_options_lower(typed)) return letter;
   return typed;
 }
 
-struct create_answers {
+struct pick_options_create_answers {
   char mode[2] = "";
   char separate[2] = "";
   char services[2] = "";
@@ -51,7 +51,7 @@ struct create_answers {
   char backs[2] = "";
   char request[2] = "";
 
-  explicit create_answers(const pick_run& run)
+  explicit pick_options_create_answers(const pick_run& run)
       : mode{run.all_or_selected, '\0'},
         separate{run.separate_wh, '\0'},
         services{run.include_services, '\0'},
@@ -74,32 +74,32 @@ bool shows_batches(const pick_run& run) {
   return method == 'L' || method == 'F';
 }
 
-void bind(int& count, const char* field, char* buffer, const char* format) {
+void pick_create_options_bind(int& count, const char* field, char* buffer, const char* format) {
   AccessScreen(bindkind::input, nullptr, nullptr, ++count, field, 0, buffer, format, 0, 0);
 }
 
 // Binds the fields of "create" by the queue method and the switches; the
 // number of fields bound. Service lines are taken as typed ("L1"): a "Y1"
 // entry is raised to upper case, which the lower-case test below refuses.
-int bind_create(pick_run& run, create_answers& answers) {
+int bind_create(pick_run& run, pick_options_create_answers& answers) {
   int count = 0;
-  bind(count, "all_or_selected", answers.mode, "L1");
-  bind(count, "separate_wh", answers.separate, "S1");
-  bind(count, "include_services", answers.services, "L1");
+  pick_create_options_bind(count, "all_or_selected", answers.mode, "L1");
+  pick_create_options_bind(count, "separate_wh", answers.separate, "S1");
+  pick_create_options_bind(count, "include_services", answers.services, "L1");
   if (shows_batches(run)) {
-    putfield(form, "batch_prompt", fmsg("batch_prompt", 0), 0);
-    bind(count, "show_batches", answers.batches, "S1");
+    putfield(pick_create_options_form, "batch_prompt", fmsg("batch_prompt", 0), 0);
+    pick_create_options_bind(count, "show_batches", answers.batches, "S1");
   } else {
     run.show_batches = answers.batches[0] = 'n';
   }
   if (run.back_orders_on) {
-    getinitval(form, "include_backs", answers.backs, 2);
-    putfield(form, "include_backs_prompt", fmsg("back_prompt", 0), 0);
-    bind(count, "include_backs", answers.backs, "Y1");
+    getinitval(pick_create_options_form, "include_backs", answers.backs, 2);
+    putfield(pick_create_options_form, "include_backs_prompt", fmsg("back_prompt", 0), 0);
+    pick_create_options_bind(count, "include_backs", answers.backs, "Y1");
   }
   if (UsingDA0432()) {
-    putfield(form, "req_type_msg", fmsg("req_type_msg", 0), "req_type_opts_msg", fmsg("req_type_opts_msg", 0), 0);
-    bind(count, "req_type", answers.request, "U1");
+    putfield(pick_create_options_form, "req_type_msg", fmsg("req_type_msg", 0), "req_type_opts_msg", fmsg("req_type_opts_msg", 0), 0);
+    pick_create_options_bind(count, "req_type", answers.request, "U1");
   }
   return count;
 }
@@ -112,15 +112,15 @@ const char* refused_create_field(pick_run& run) {
   const char* message = nullptr;
   if (mode == '\0' || (mode != run.range_mode && mode != run.batch_mode && mode != run.individual_mode)) {
     field = "all_or_selected", message = "bad_select";
-  } else if (!yes_or_no(run.separate_wh)) {
+  } else if (!pick_create_options_yes_or_no(run.separate_wh)) {
     field = "separate_wh", message = "bad_separate";
   } else {
-    run.separate_wh_flag = lower(run.separate_wh) == 'y' ? -1 : 0;
-    if (!yes_or_no(run.show_batches))
+    run.separate_wh_flag = pick_create_options_lower(run.separate_wh) == 'y' ? -1 : 0;
+    if (!pick_create_options_yes_or_no(run.show_batches))
       field = "show_batches", message = "bad_show_batches";
     else if (run.include_services != 'y' && run.include_services != 'n')
       field = "include_services", message = "val_err_yes_no";
-    else if (UsingDA0432() && !field_exists(form, "req_type"))
+    else if (UsingDA0432() && !field_exists(pick_create_options_form, "req_type"))
       run.req_type = 'E';
     else if (UsingDA0432() && !is_eib_code(std::string(1, run.req_type).c_str()))
       field = "req_type", message = "invalid_req_type";
@@ -132,17 +132,17 @@ const char* refused_create_field(pick_run& run) {
 // The options of "create" until F9 with all checks passed (true) or F1.
 bool ask_create(pick_run& run, int& resume) {
   for (;;) {
-    useform(form);
+    useform(pick_create_options_form);
     fkeys(fmsg("fkeys_1", 0), 0);
-    create_answers answers(run);
+    pick_options_create_answers answers(run);
     const int count = bind_create(run, answers);
     *Getfieldnum() = resume;
-    WRecordSourceLocation("NEWGET", source, __LINE__);
+    WRecordSourceLocation("NEWGET", pick_create_options_source, __LINE__);
     newget(count, resume, run.first_input);
     run.first_input = 0;
     resume = *Getfieldnum();
     answers.store(run);
-    picking_statics().include_backs_flag = lower(run.include_backs) == 'y' ? 1 : 0;
+    picking_statics().include_backs_flag = pick_create_options_lower(run.include_backs) == 'y' ? 1 : 0;
     const int key = *Getfnkey();
     if (key == fkey::abandon) return false;
     if (key != fkey::accept) {
@@ -218,13 +218,13 @@ bool individual_order(pick_run& run) {
 
 void get_create(pick_run& run) {
   run.gosub.enter("get_create");
-  run.status = openform(form);
+  run.status = openform(pick_create_options_form);
   int resume = 1;
   run.first_input = 1;
   run.include_backs = 'N';
   for (;;) {
     if (!ask_create(run, resume)) {
-      closform(form);
+      closform(pick_create_options_form);
       *Getfnkey() = fkey::abandon;
       return;
     }
@@ -236,7 +236,7 @@ void get_create(pick_run& run) {
   }
   const int key = *Getfnkey();
   fkeys("", 0);
-  closform(form);
+  closform(pick_create_options_form);
   run.gosub.call("jump_open_queue", [&] { jump_open_queue(run); });
   *Getfnkey() = key;
 }

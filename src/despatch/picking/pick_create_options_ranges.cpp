@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr const char* form = "create_ranges";
-constexpr const char* source = "src/despatch/picking/pick_create_options_ranges.cpp";
+constexpr const char* pick_create_options_ranges_form = "create_ranges";
+constexpr const char* pick_create_options_ranges_source = "src/despatch/picking/pick_create_options_ranges.cpp";
 
 // One range field bound to its run-state text through a buffer of the
 // field's width.
@@ -75,7 +75,7 @@ std::vector<range_field> range_fields(pick_run& run) {
     fields.push_back({"delivery_method_end", &statics.delivery_method_end, "S10"});
   }
   if (UsingDA0432() && run.req_type != 'E') {
-    putfield(form, "product_group_msg", fmsg("product_group_msg", 0), "location_msg", fmsg("location_msg", 0), "dash",
+    putfield(pick_create_options_ranges_form, "product_group_msg", fmsg("product_group_msg", 0), "location_msg", fmsg("location_msg", 0), "dash",
              fmsg("dash", 0), 0);
     fields.push_back({"start_prod_group", &run.start_prod_group, "S10"});
     fields.push_back({"end_prod_group", &run.end_prod_group, "S10"});
@@ -83,7 +83,7 @@ std::vector<range_field> range_fields(pick_run& run) {
     fields.push_back({"end_location", &run.end_location, "S10"});
   }
   if (UsingDA0746And0820()) {
-    putfield(form, "carrier_rnge_prpt", fmsg("tp_carrier_rnge_prpt", 0), "del_rnge_prpt", fmsg("tp_del_meth_prpt", 0),
+    putfield(pick_create_options_ranges_form, "carrier_rnge_prpt", fmsg("tp_carrier_rnge_prpt", 0), "del_rnge_prpt", fmsg("tp_del_meth_prpt", 0),
              "batch_rnge_prpt", fmsg("tp_batch_rnge_prpt", 0), "load_rnge_prpt", fmsg("tp_load_rnge_prpt", 0), 0);
     pick_run::transport_ranges& tp = run.tp_ranges;
     fields.push_back({"carrier_range_from", &tp.carrier_from, "S3"});
@@ -157,21 +157,21 @@ const char* refused_range_field(pick_run& run) {
 
 void ask_create_ranges(pick_run& run) {
   run.gosub.enter("ask_create_ranges");
-  run.status = openform(form);
+  run.status = openform(pick_create_options_ranges_form);
   int first_input = 1;
   *Getfieldnum() = 1;
-  putfield(form, "tran_code1_prompt", fmsg("header_tran_1", 0), "tran_code2_prompt", fmsg("header_tran_2", 0),
+  putfield(pick_create_options_ranges_form, "tran_code1_prompt", fmsg("header_tran_1", 0), "tran_code2_prompt", fmsg("header_tran_2", 0),
            "tran_code3_prompt", fmsg("header_tran_3", 0), 0);
   for (;;) {
     fkeys(fmsg("fkeys_1", 0), 0);
-    useform(form);
+    useform(pick_create_options_ranges_form);
     std::vector<range_field> fields = range_fields(run);
     int count = 0;
     for (range_field& f : fields) {
       std::snprintf(f.buffer, sizeof f.buffer, "%s", f.value->c_str());
       AccessScreen(bindkind::input, nullptr, nullptr, ++count, f.name, 1, f.buffer, f.format, 0, 0);
     }
-    WRecordSourceLocation("NEWGET", source, __LINE__);
+    WRecordSourceLocation("NEWGET", pick_create_options_ranges_source, __LINE__);
     newget(count, *Getfieldnum(), first_input);
     first_input = 0;
     for (range_field& f : fields) *f.value = field_text(f.buffer, sizeof f.buffer);
@@ -179,7 +179,7 @@ void ask_create_ranges(pick_run& run) {
     if (key == fkey::abandon) {
       run.start_day = 0;
       run.end_day = 999999;
-      closform(form);
+      closform(pick_create_options_ranges_form);
       return;
     }
     if (key != fkey::accept) {
@@ -190,7 +190,7 @@ void ask_create_ranges(pick_run& run) {
     if (!field) break;
     if (*field) *Getfieldnum() = getfieldno(field, 1);
   }
-  closform(form);
+  closform(pick_create_options_ranges_form);
   *Getfnkey() = fkey::accept;
 }
 

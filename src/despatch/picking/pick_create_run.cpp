@@ -14,7 +14,7 @@
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char pick_create_run_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 void set_hold_reports(pick_run& run, int popups) {
   run.hold_check.popups = popups;
@@ -95,8 +95,8 @@ void batch_run(pick_run& run) {
 }  // namespace
 
 pick_print_decision pick_decide_print(int row_count, char print_list, char print_despatch) {
-  const bool list = lower(print_list) != 'n';
-  const bool notes = lower(print_despatch) == 'y';
+  const bool list = pick_create_run_lower(print_list) != 'n';
+  const bool notes = pick_create_run_lower(print_despatch) == 'y';
   if (row_count <= 0) return {list || notes, false, false};
   return {false, list, notes};
 }

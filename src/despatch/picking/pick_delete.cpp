@@ -28,20 +28,20 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/picking/pick_delete.cpp";
-constexpr const char* options_form = "delete_options";
-constexpr const char* tickover_form = "delete_tickover";
+constexpr const char* pick_delete_source = "src/despatch/picking/pick_delete.cpp";
+constexpr const char* pick_delete_options_form = "delete_options";
+constexpr const char* pick_delete_tickover_form = "delete_tickover";
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char pick_delete_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 void ask_unallocate(pick_run& run) {
-  run.status = openform(options_form);
+  run.status = openform(pick_delete_options_form);
   run.first_input = 1;
   char answer[2] = {run.unallocate, '\0'};
   for (;;) {
     fkeys(fmsg("fkeys_1", 0), 0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield(options_form, 1, run.first_input, "unallocate", answer, "L1", 0);
+    WRecordSourceLocation("GETFIELD", pick_delete_source, __LINE__);
+    getfield(pick_delete_options_form, 1, run.first_input, "unallocate", answer, "L1", 0);
     run.first_input = 0;
     run.unallocate = answer[0];
     const int key = *Getfnkey();
@@ -50,14 +50,14 @@ void ask_unallocate(pick_run& run) {
       bell();
       continue;
     }
-    const char letter = lower(answer[0]);
+    const char letter = pick_delete_lower(answer[0]);
     if (letter != 'y' && letter != 'n') {
       fpopmsg("bad_unall", 0);
       continue;
     }
     break;
   }
-  closform(options_form);
+  closform(pick_delete_options_form);
 }
 
 // The order header of the row's order read with lock (with its extension
@@ -119,7 +119,7 @@ void del_set(pick_run& run) {
     if (run.status < 0) return;
     run.gosub.call("jump_open_queue", [&] { jump_open_queue(run); });
   }
-  if (lower(run.show_batches) == 'y')
+  if (pick_delete_lower(run.show_batches) == 'y')
     ask_unallocate(run);
   else
     run.unallocate = 'n';
@@ -128,14 +128,14 @@ void del_set(pick_run& run) {
 void delete_list(pick_run& run) {
   run.gosub.enter("delete_list");
   fkeys("", 0);
-  const bool held = lower(run.action) == 'c' && run.all_or_selected == run.individual_mode;
+  const bool held = pick_delete_lower(run.action) == 'c' && run.all_or_selected == run.individual_mode;
   if (held) {
     std::snprintf(run.held_order_no, sizeof run.held_order_no, "%.10s", run.header_row.order_no);
     run.status = dbi_unlock(run.ophead_handle, 0);
   }
   run.row_count = 0;
-  run.status = openform(tickover_form);
-  putfield(tickover_form, "picking_list", run.list_no.c_str(), 0);
+  run.status = openform(pick_delete_tickover_form);
+  putfield(pick_delete_tickover_form, "picking_list", run.list_no.c_str(), 0);
   scrflush(1);
   char list_key[pick_key_length + 1] = {};
   std::snprintf(list_key, sizeof list_key, "%.6s", run.list_no.c_str());
@@ -146,14 +146,14 @@ void delete_list(pick_run& run) {
   while (!dbi_failedx() && next_row(run, list_key)) {
     char product[21];
     std::snprintf(product, sizeof product, "%.20s", run.pick_row.product);
-    putfield(tickover_form, "component", product, 0);
+    putfield(pick_delete_tickover_form, "component", product, 0);
     scrflush(1);
     if (pick_written(AErase(run.oppick_handle), "a row of the picking list could not be deleted") < 0) break;
     ++run.row_count;
     char reference[16];
     std::snprintf(reference, sizeof reference, "%-1.1s%-14.14s", "S", run.pick_row.line_ref);
     run.alloc_ref = reference;
-    if (lower(run.unallocate) != 'n') run.gosub.call("clear_alloc", [&] { clear_alloc(run); });
+    if (pick_delete_lower(run.unallocate) != 'n') run.gosub.call("clear_alloc", [&] { clear_alloc(run); });
     free_header(run);
     // The walk goes on after the erased row's key.
     char key[pick_key_length + 1] = {};
@@ -170,10 +170,10 @@ void delete_list(pick_run& run) {
     if (run.status < 0) {
       if (run.status == dbstatus::locked) pick_tell(run, "header_locked", run.held_order_no);
       *Getfnkey() = fkey::abandon;
-      closform(tickover_form);
+      closform(pick_delete_tickover_form);
       return;
     }
   }
   *Getfnkey() = fkey::accept;
-  closform(tickover_form);
+  closform(pick_delete_tickover_form);
 }

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr const char* form = "individual";
-constexpr const char* source = "src/despatch/picking/pick_individual.cpp";
+constexpr const char* pick_individual_form = "individual";
+constexpr const char* pick_individual_source = "src/despatch/picking/pick_individual.cpp";
 
 int pickable_row(char* row) { return pick_order_status_ok(*reinterpret_cast<const ophead_rec*>(row)); }
 
@@ -71,7 +71,7 @@ bool look_up_order(pick_run& run) {
 
 // An empty entry: the next order after the table's position; at the end
 // "end_file" and the table positioned before its first order.
-bool next_order(pick_run& run) {
+bool pick_individual_next_order(pick_run& run) {
   char key[sizeof run.header_row.order_no] = "";
   std::memcpy(key, run.header_row.order_no, sizeof key - 1);
   const int status =
@@ -125,7 +125,7 @@ bool chosen_order_ok(pick_run& run) {
 
 void show_header(pick_run& run) {
   const ophead_rec& h = run.header_row;
-  putfield(form, "sales_order", field_text(h.order_no, sizeof h.order_no).c_str(), "alpha_code",
+  putfield(pick_individual_form, "sales_order", field_text(h.order_no, sizeof h.order_no).c_str(), "alpha_code",
            field_text(h.cust_alpha, sizeof h.cust_alpha).c_str(), "customer",
            field_text(h.customer, sizeof h.customer).c_str(), "date_entered",
            field_text(h.date_entered, sizeof h.date_entered).c_str(), "date_received",
@@ -137,11 +137,11 @@ void show_header(pick_run& run) {
            "status", field_text(h.status, sizeof h.status).c_str(), "held",
            field_text(h.hold_indicator, sizeof h.hold_indicator).c_str(), 0);
   for (int i = 0; i < 5; ++i)
-    putarray(form, "address", i + 1, field_text(h.address[i], sizeof h.address[i]).c_str(), 0);
+    putarray(pick_individual_form, "address", i + 1, field_text(h.address[i], sizeof h.address[i]).c_str(), 0);
   if (UsingDA0820())
-    putfield(form, "postcode", field_text(run.header_ext.postcode, sizeof run.header_ext.postcode).c_str(), 0);
+    putfield(pick_individual_form, "postcode", field_text(run.header_ext.postcode, sizeof run.header_ext.postcode).c_str(), 0);
   run.gosub.call("show_status", [&] { show_status(run); });
-  if (UsingProject("DA0609")) putfield(form, "back_pick_label", fmsg("back_pick", 0), 0);
+  if (UsingProject("DA0609")) putfield(pick_individual_form, "back_pick_label", fmsg("back_pick", 0), 0);
 }
 
 }  // namespace
@@ -150,24 +150,24 @@ void show_status(pick_run& run) {
   run.gosub.enter("show_status");
   std::string text = field_text(run.header_row.status, sizeof run.header_row.status);
   pick_status_text(text, run.header_row);
-  putfield(form, "status", text.c_str(), 0);
+  putfield(pick_individual_form, "status", text.c_str(), 0);
 }
 
 void get_so(pick_run& run) {
   run.gosub.enter("get_so");
-  run.status = openform(form);
+  run.status = openform(pick_individual_form);
   run.first_input = 1;
   for (;;) {
-    closform(form);
-    run.status = openform(form);
-    putarray(form, "wh_prod", 1, "", 0);
+    closform(pick_individual_form);
+    run.status = openform(pick_individual_form);
+    putarray(pick_individual_form, "wh_prod", 1, "", 0);
     fkeys(fmsg("fkeys_4", 0), 0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield(form, 1, run.first_input, "sales_order", run.header_row.order_no, "S10", 0);
+    WRecordSourceLocation("GETFIELD", pick_individual_source, __LINE__);
+    getfield(pick_individual_form, 1, run.first_input, "sales_order", run.header_row.order_no, "S10", 0);
     run.first_input = 0;
     const int key = *Getfnkey();
     if (key == fkey::abandon) {
-      closform(form);
+      closform(pick_individual_form);
       *Getfnkey() = fkey::abandon;
       return;
     }
@@ -176,13 +176,13 @@ void get_so(pick_run& run) {
         run.first_input = 1;
         continue;
       }
-      putfield(form, "sales_order", field_text(run.header_row.order_no, sizeof run.header_row.order_no).c_str(), 0);
+      putfield(pick_individual_form, "sales_order", field_text(run.header_row.order_no, sizeof run.header_row.order_no).c_str(), 0);
     } else if (key != fkey::accept) {
       bell();
       continue;
     } else if (blank_text(run.header_row.order_no, 10)) {
-      if (!next_order(run)) continue;
-      putfield(form, "sales_order", field_text(run.header_row.order_no, sizeof run.header_row.order_no).c_str(), 0);
+      if (!pick_individual_next_order(run)) continue;
+      putfield(pick_individual_form, "sales_order", field_text(run.header_row.order_no, sizeof run.header_row.order_no).c_str(), 0);
     }
     if (!read_chosen_order(run) || !chosen_order_ok(run)) continue;
     bool known = false;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* form = "individual";
+constexpr const char* pick_line_display_form = "individual";
 constexpr int most_rows = 20;
 
 // The rows of a page less one: the highest row index from 0.
@@ -69,7 +69,7 @@ void line_stock_unit(pick_run& run) {
   }
 }
 
-std::string quantity_text(const pick_run& run, double quantity) {
+std::string pick_line_display_quantity_text(const pick_run& run, double quantity) {
   char text[32];
   std::snprintf(text, sizeof text, run.qty_format, quantity);
   return text;
@@ -86,22 +86,22 @@ void fill_row(pick_run& run, int i) {
   unit_decimals(run.multi_unit > 0 ? 1 : 0, field_text(line.unit, sizeof line.unit).c_str(), line.qty_dec, decimals,
                 run.qty_decimals);
   run.qty_format[5] = line.qty_dec[0];
-  const std::string ordered = quantity_text(run, line.qty_ordered);
-  const std::string despatched = quantity_text(run, line.qty_despatched);
+  const std::string ordered = pick_line_display_quantity_text(run, line.qty_ordered);
+  const std::string despatched = pick_line_display_quantity_text(run, line.qty_despatched);
   std::string outstanding, to_pick, back_order;
   const double total = pick_run_outstanding(run);
   if (run.back_orders_on) {
     run.pick_qty = total - run.back_pick_qty;
-    to_pick = quantity_text(run, run.pick_qty);
-    back_order = quantity_text(run, run.back_pick_qty);
-    outstanding = quantity_text(run, run.pick_qty + run.back_pick_qty);
+    to_pick = pick_line_display_quantity_text(run, run.pick_qty);
+    back_order = pick_line_display_quantity_text(run, run.back_pick_qty);
+    outstanding = pick_line_display_quantity_text(run, run.pick_qty + run.back_pick_qty);
   } else {
-    to_pick = quantity_text(run, total);
+    to_pick = pick_line_display_quantity_text(run, total);
     outstanding = to_pick.substr(0, 21);
     back_order = " ";
   }
   const int element = i + 1;
-  putarray(form, "wh_prod", element, run.line_products[i], "units", element,
+  putarray(pick_line_display_form, "wh_prod", element, run.line_products[i], "units", element,
            field_text(line.unit, sizeof line.unit).c_str(), "description", element,
            field_text(line.description, sizeof line.description).c_str(), "qty_ord", element, ordered.c_str(),
            "qty_des", element, despatched.c_str(), "qty_os", element, outstanding.c_str(), "qty_pick", element,
@@ -112,7 +112,7 @@ void empty_row(pick_run& run, int i) {
   run.line_products[i][0] = '\0';
   run.line_keys[i][0] = '\0';
   const int element = i + 1;
-  putarray(form, "wh_prod", element, "", "units", element, "", "description", element, "", "qty_ord", element, "",
+  putarray(pick_line_display_form, "wh_prod", element, "", "units", element, "", "description", element, "", "qty_ord", element, "",
            "qty_des", element, "", "qty_os", element, "", "qty_pick", element, "", "bo_qty_pick", element, "", 0);
 }
 
@@ -133,7 +133,7 @@ void setup_details(pick_run& run) {
   run.gosub.enter("setup_details");
   popup(fmsg("wait", 0), 0);
   int low = 0, high = 0;
-  arraylim(form, "wh_prod", &low, &high);
+  arraylim(pick_line_display_form, "wh_prod", &low, &high);
   run.rows_low = (low < 2 ? 1 : low) - 1;
   run.rows_high = (high > most_rows ? most_rows : high) - 1;
   run.line_row_no = 0;
@@ -156,7 +156,7 @@ void select_details(pick_run& run) {
   for (;;) {
     fkeys(fmsg("display_individ", 0), 0);
     int chosen = run.chosen_row + 1;
-    const int key = choose(form, "wh_prod", run.rows_low + 1, run.last_row + 1, &chosen);
+    const int key = choose(pick_line_display_form, "wh_prod", run.rows_low + 1, run.last_row + 1, &chosen);
     run.chosen_row = chosen - 1;
     if (key == fkey::accept) break;
     if (key == fkey::f3) {

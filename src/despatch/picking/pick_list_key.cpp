@@ -22,14 +22,14 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/picking/pick_list_key.cpp";
-constexpr const char* form = "list_key";
+constexpr const char* pick_list_key_source = "src/despatch/picking/pick_list_key.cpp";
+constexpr const char* pick_list_key_form = "list_key";
 constexpr int ask_again = fkey::f6;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool creating(const pick_run& run) { return lower(run.action) == 'c'; }
+char pick_list_key_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool creating(const pick_run& run) { return pick_list_key_lower(run.action) == 'c'; }
 
-void show_number(const pick_run& run) { putfield(form, "list_no", run.list_no.c_str(), 0); }
+void show_number(const pick_run& run) { putfield(pick_list_key_form, "list_no", run.list_no.c_str(), 0); }
 
 // A table that could not be read is told; the number is asked again.
 bool unreadable(pick_run& run, int exists) {
@@ -75,14 +75,14 @@ void pick_list_distinct_reset() { picking_statics().browse_last_list[0] = '\0'; 
 
 void get_list(pick_run& run) {
   run.gosub.enter("get_list");
-  run.status = openform(form);
+  run.status = openform(pick_list_key_form);
   fkeys(fmsg(creating(run) ? "fkeys_list_create" : "fkeys_list_existing", 0), 0);
   run.list_first_input = 1;
   for (;;) {
     char number[7];
     std::snprintf(number, sizeof number, "%s", run.list_no.c_str());
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield(form, 1, run.list_first_input, "list_no", number, "S6", 0);
+    WRecordSourceLocation("GETFIELD", pick_list_key_source, __LINE__);
+    getfield(pick_list_key_form, 1, run.list_first_input, "list_no", number, "S6", 0);
     run.list_no = number;
     const int key = *Getfnkey();
     if (key == fkey::f6) {
@@ -106,7 +106,7 @@ void get_list(pick_run& run) {
     }
     if (*Getfnkey() == fkey::accept || *Getfnkey() == fkey::abandon) break;
   }
-  closform(form);
+  closform(pick_list_key_form);
   fkeys("", 0);
 }
 

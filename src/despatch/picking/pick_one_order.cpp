@@ -36,10 +36,10 @@ namespace {
 
 constexpr int header_lock_tries = 10;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char pick_one_order_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-void unlock_header(pick_run& run) { run.status = dbi_unlock(run.ophead_handle, 0); }
+void pick_one_order_unlock_header(pick_run& run) { run.status = dbi_unlock(run.ophead_handle, 0); }
 
 // Range mode: the header read again with lock; a header another user holds
 // is passed over with a line in the run's log, one that cannot be read is
@@ -53,7 +53,7 @@ bool lock_range_order(pick_run& run) {
     return false;
   }
   if (status < 0) {
-    unlock_header(run);
+    pick_one_order_unlock_header(run);
     return false;
   }
   return true;
@@ -64,7 +64,7 @@ bool lock_range_order(pick_run& run) {
 bool lock_individual_order(pick_run& run) {
   run.gosub.call("read_header", [&] { read_header(run); });
   if (run.auto_result < 0) {
-    unlock_header(run);
+    pick_one_order_unlock_header(run);
     return false;
   }
   const int chosen_mode = run.update_mode;
@@ -74,11 +74,11 @@ bool lock_individual_order(pick_run& run) {
     known = set_update(run);
   });
   if (!known) {
-    unlock_header(run);
+    pick_one_order_unlock_header(run);
     return false;
   }
   if (run.update_mode != chosen_mode) {
-    unlock_header(run);
+    pick_one_order_unlock_header(run);
     pick_tell(run, "record_locked");
     return false;
   }
@@ -139,7 +139,7 @@ void pick_lines(pick_run& run) {
 // An order of service lines only, when services are left out: its rows on
 // this list are erased again.
 void take_back_services(pick_run& run) {
-  if (run.order_lines_picked <= 0 || run.order_lines_picked != run.service_lines || lower(run.include_services) != 'n')
+  if (run.order_lines_picked <= 0 || run.order_lines_picked != run.service_lines || pick_one_order_lower(run.include_services) != 'n')
     return;
   const std::string order = pick_order_number(run);
   char key[pick_key_length + 1];
@@ -212,17 +212,17 @@ void read_header(pick_run& run) {
 
 void do_order(pick_run& run) {
   run.gosub.enter("do_order");
-  const char mode = lower(run.all_or_selected);
+  const char mode = pick_one_order_lower(run.all_or_selected);
   if (mode == 'i' && !lock_individual_order(run)) return;
   if (mode == 'r' && !lock_range_order(run)) return;
   if (despatch_held_check(run.header_row.order_no, run.header_row.customer, &run.hold_check, 0) != 0 ||
       pick_order_unplanned(run)) {
-    unlock_header(run);
+    pick_one_order_unlock_header(run);
     return;
   }
   putfield("tickover", "sales_order", pick_order_number(run).c_str(), 0);
   scrflush(1);
-  if (mode == lower(run.individual_mode) && run.update_mode) {
+  if (mode == pick_one_order_lower(run.individual_mode) && run.update_mode) {
     run.gosub.call("update_list", [&] { update_list(run); });
   } else {
     pick_lines(run);
@@ -230,5 +230,5 @@ void do_order(pick_run& run) {
     record_list_number(run);
   }
   bundle_stock_keys_clear(&run.bundle_list_open);
-  unlock_header(run);
+  pick_one_order_unlock_header(run);
 }

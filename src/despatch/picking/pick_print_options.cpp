@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr const char* source = "src/despatch/picking/pick_print_options.cpp";
-constexpr const char* options_form = "print_options";
+constexpr const char* pick_print_options_source = "src/despatch/picking/pick_print_options.cpp";
+constexpr const char* pick_print_options_form = "print_options";
 constexpr const char* analysis_form = "analysis_sequence";
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-bool one_of(char answer, const char* letters) { return answer != '\0' && std::strchr(letters, lower(answer)); }
+char pick_print_options_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool one_of(char answer, const char* letters) { return answer != '\0' && std::strchr(letters, pick_print_options_lower(answer)); }
 
 // The answers as the form's one-letter texts.
 struct option_texts {
@@ -44,8 +44,8 @@ void ask_fields(pick_run& run, option_texts& t) {
                                to_arg(t.sequence), to_arg("S1"), to_arg("services"), to_arg(t.services), to_arg("S1")});
   if (zone_asked(run)) fields.insert(fields.end(), {to_arg("zone"), to_arg(zone), to_arg("S1")});
   fields.push_back(to_arg(0));
-  WRecordSourceLocation("GETFIELD", source, __LINE__);
-  getfield_list(options_form, *Getfieldnum(), run.first_input, fields);
+  WRecordSourceLocation("GETFIELD", pick_print_options_source, __LINE__);
+  getfield_list(pick_print_options_form, *Getfieldnum(), run.first_input, fields);
   run.print_list = t.print_list[0];
   run.sep_by_order = t.sep_by_order[0];
   run.print_despatch = t.print_despatch[0];
@@ -58,7 +58,7 @@ void ask_fields(pick_run& run, option_texts& t) {
 const char* sequence_refusal(const pick_run& run) {
   const bool by_customer = run.da0349_on != 0;
   const bool by_load = UsingDA0746And0820() != 0;
-  const char letter = lower(run.sequence);
+  const char letter = pick_print_options_lower(run.sequence);
   if (letter == 'a' || letter == 'o' || (letter == 'c' && by_customer) || (letter == 'l' && by_load)) return nullptr;
   if (by_customer && by_load) return "bad_sequence_4";
   if (by_load) return "bad_sequence_3";
@@ -86,14 +86,14 @@ const char* refusal(pick_run& run) {
 const char* zone_refusal(const pick_run& run) {
   if (!zone_asked(run)) return nullptr;
   const char zone = picking_statics().zone[0];
-  if (lower(run.sep_by_order) == 'y' && (zone == 'z' || zone == 'c')) return "bad_sort_comb";
+  if (pick_print_options_lower(run.sep_by_order) == 'y' && (zone == 'z' || zone == 'c')) return "bad_sort_comb";
   if (zone != ' ' && zone != 'z' && zone != 'c' && zone != 'o') return "bad_sort_zone";
   return nullptr;
 }
 
 void check_options(pick_run& run) {
   const char* message = refusal(run);
-  if (!message && lower(run.sequence) == 'a' && analysis_sequence_entry(run.analysis_order) == 0) {
+  if (!message && pick_print_options_lower(run.sequence) == 'a' && analysis_sequence_entry(run.analysis_order) == 0) {
     run.opts_field = 1;
     *Getfnkey() = fkey::abandon;
     return;
@@ -108,7 +108,7 @@ void check_options(pick_run& run) {
 
 void get_opts(pick_run& run) {
   run.gosub.enter("get_opts");
-  run.status = openform(options_form);
+  run.status = openform(pick_print_options_form);
   fkeys(fmsg("fkeys_1", 0), 0);
   run.opts_field = 1;
   run.first_input = 1;
@@ -125,7 +125,7 @@ void get_opts(pick_run& run) {
     if (*Getfnkey() == fkey::accept || *Getfnkey() == fkey::abandon) break;
   }
   fkeys("", 0);
-  closform(options_form);
+  closform(pick_print_options_form);
 }
 
 int analysis_sequence_entry(char* order) {
@@ -137,7 +137,7 @@ int analysis_sequence_entry(char* order) {
   int first = 1;
   int result = 0;
   for (;;) {
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
+    WRecordSourceLocation("GETFIELD", pick_print_options_source, __LINE__);
     getfield(analysis_form, 1, first, "index1", index[0], "N1", "index2", index[1], "N1", "index3", index[2], "N1",
              0);
     first = 0;

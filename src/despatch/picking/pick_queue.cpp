@@ -53,19 +53,19 @@ void give_up(pick_run& run, int status) {
   run.status = status < 0 ? status : dbstatus::error;
 }
 
-void list_unreadable(pick_run& run, int status) {
+void pick_queue_list_unreadable(pick_run& run, int status) {
   pick_tell(run, "list_unreadable", run.list_no.c_str(), std::to_string(status).c_str());
   give_up(run, status);
 }
 
-void lines_unreadable(pick_run& run, int status) {
+void pick_queue_lines_unreadable(pick_run& run, int status) {
   pick_tell(run, "lines_unreadable", std::to_string(status).c_str());
   give_up(run, status);
 }
 
 // The list's end decides the answer; a failed read decides nothing.
 void at_end(pick_run& run, list_read read, char answer) {
-  if (read == list_read::failed) return list_unreadable(run, run.status);
+  if (read == list_read::failed) return pick_queue_list_unreadable(run, run.status);
   decided(run, answer);
 }
 
@@ -84,7 +84,7 @@ int read_row_line(pick_run& run, const oppick_rec& row) {
   return ARead(run.opdet_handle, readmode::exact, key, 1, lockflag::none, &run.line_row, sizeof run.line_row);
 }
 
-bool bundle_line(const pick_run& run) {
+bool pick_queue_bundle_line(const pick_run& run) {
   return std::toupper(static_cast<unsigned char>(run.line_row.line_type[0])) == opdet_line_type::bundle;
 }
 
@@ -100,9 +100,9 @@ void set_showbats(pick_run& run) {
   oppick_rec& row = run.pick_row;
   char key[pick_key_length + 1];
   std::snprintf(key, sizeof key, "%-6.6s", run.list_no.c_str());
-  if (!pick_position(run.oppick_handle, key, 1)) return list_unreadable(run, *Geterrcode());
+  if (!pick_position(run.oppick_handle, key, 1)) return pick_queue_list_unreadable(run, *Geterrcode());
   list_read read = next_list_row(run, row);
-  if (read == list_read::failed) return list_unreadable(run, run.status);
+  if (read == list_read::failed) return pick_queue_list_unreadable(run, run.status);
   if (read == list_read::end) {
     fpopmsg("list_gone", run.list_no.c_str());
     run.list_no.clear();
@@ -125,9 +125,9 @@ void set_showbats(pick_run& run) {
   const int line = read_row_line(run, row);
   if (line < 0 && !dbstatus::no_row(line)) {
     pick_read_refused(line, "opdet.m");
-    return lines_unreadable(run, line);
+    return pick_queue_lines_unreadable(run, line);
   }
-  if (line >= 0 && !bundle_line(run)) return decided(run, 'n');
+  if (line >= 0 && !pick_queue_bundle_line(run)) return decided(run, 'n');
   scan_for_batch(run, row);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char pick_reprint_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void do_reprint(pick_run& run) {
   run.gosub.call("set_showbats", [&] { set_showbats(run); });
   if (run.status < 0) return;
   run.gosub.call("jump_open_queue", [&] { jump_open_queue(run); });
-  if (lower(run.print_list) != 'n') run.gosub.call("print_list", [&] { print_list(run); });
-  if (lower(run.print_despatch) == 'y') run.gosub.call("print_des_note", [&] { print_des_note(run); });
+  if (pick_reprint_lower(run.print_list) != 'n') run.gosub.call("print_list", [&] { print_list(run); });
+  if (pick_reprint_lower(run.print_despatch) == 'y') run.gosub.call("print_des_note", [&] { print_des_note(run); });
   run.gosub.call("log_erprun", [&] { log_erprun(run); });
 }

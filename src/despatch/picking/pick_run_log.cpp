@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* log_form = "sys_form";
+constexpr const char* pick_run_log_form = "sys_form";
 
 enum class block { prints, single_order, order_range, order_list };
 
@@ -61,7 +61,7 @@ void print_order_range(pick_run& run) {
       "batch_range_to", ranges[5].c_str(), "load_range_from", ranges[6].c_str(), "load_range_to", ranges[7].c_str(), 0);
 }
 
-void print_order_list(const pick_run& run) {
+void pick_run_log_print_order_list(const pick_run& run) {
   char order[11][11] = {};
   for (int element = 1; element <= 10; ++element)
     std::snprintf(order[element], sizeof order[element], "%.10s", run.batch_orders[element]);
@@ -70,7 +70,7 @@ void print_order_list(const pick_run& run) {
            "order", 10, order[10], 0);
 }
 
-void print_block(pick_run& run, block which) {
+void pick_run_log_print_block(pick_run& run, block which) {
   switch (which) {
     case block::prints: {
       const char print_list[2] = {run.print_list, '\0'};
@@ -88,7 +88,7 @@ void print_block(pick_run& run, block which) {
       print_order_range(run);
       break;
     case block::order_list:
-      print_order_list(run);
+      pick_run_log_print_order_list(run);
       break;
   }
 }
@@ -96,13 +96,13 @@ void print_block(pick_run& run, block which) {
 FILE* open_log() {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   FILE* stream = sysopen();
-  useprint(log_form, stream);
+  useprint(pick_run_log_form, stream);
   return stream;
 }
 
 void close_log(FILE* stream) {
   sysclose(stream);
-  endprint(log_form);
+  endprint(pick_run_log_form);
 }
 
 void start_entry(pick_run& run, const char* action_key, std::initializer_list<block> blocks, bool tickover) {
@@ -110,7 +110,7 @@ void start_entry(pick_run& run, const char* action_key, std::initializer_list<bl
   const std::string action = fmsg(action_key, nullptr);
   printfld("sys_header", "sysdate", Getsysdate(), "systime", Getsystime(), "action", action.c_str(), "picking_list",
            run.list_no.c_str(), 0);
-  for (block which : blocks) print_block(run, which);
+  for (block which : blocks) pick_run_log_print_block(run, which);
   close_log(stream);
   if (!tickover) return;
   run.status = openform("tickover");

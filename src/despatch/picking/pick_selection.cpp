@@ -60,7 +60,7 @@ int reread_header(pick_run& run, const std::string& order) {
   return status;
 }
 
-void check(pick_run& run) {
+void pick_selection_check(pick_run& run) {
   run.gosub.call("check_range", [&] { check_range(run); });
 }
 
@@ -171,13 +171,13 @@ void range_first(pick_run& run) {
     run.selection_result = -1;
     return;
   }
-  check(run);
+  pick_selection_check(run);
   while (run.selection_result < 0) {
     if (pick_read_header_walk(run, "N", pick_order_number(run).c_str(), lockflag::none) < 0 || beyond_end(run)) {
       run.selection_result = -1;
       return;
     }
-    check(run);
+    pick_selection_check(run);
   }
   for (;;) {
     const std::string order = pick_order_number(run);
@@ -195,7 +195,7 @@ void range_first(pick_run& run) {
     }
     break;
   }
-  check(run);
+  pick_selection_check(run);
   if (run.selection_result < 0) {
     run.status = dbi_unlock(run.ophead_handle, 0);
     next_in_range(run);
@@ -227,7 +227,7 @@ void range_next(pick_run& run) {
       run.status = dbi_unlock(run.ophead_handle, 0);
       return;
     }
-    check(run);
+    pick_selection_check(run);
     if (run.selection_result == 0) return;
     run.status = dbi_unlock(run.ophead_handle, 0);
   }

@@ -35,7 +35,7 @@ void set_text(char (&field)[N], const std::string& text) {
 
 std::string line_warehouse(const opdet_rec& line) { return field_text_untrimmed(line.warehouse).substr(0, 2); }
 
-const char* line_key(const opdet_rec& line) { return reinterpret_cast<const char*>(&line); }
+const char* pick_writers_line_key(const opdet_rec& line) { return reinterpret_cast<const char*>(&line); }
 
 std::string row_warehouse(const pick_run& run, const std::string& warehouse) {
   return run.separate_wh_flag ? warehouse : std::string();
@@ -69,7 +69,7 @@ double line_own_pick_qty(pick_run& run) {
 
 // The pick unit and its decimals from the stock record (product lines);
 // false when the stock record cannot be read or names no unit.
-bool stock_unit(pick_run& run) {
+bool pick_writers_stock_unit(pick_run& run) {
   opdet_rec& line = run.line_row;
   char key[kStockKeyLength + 1];
   set_stock_key(key, line.warehouse, line.product);
@@ -96,7 +96,7 @@ void unit_decimals_of_row(pick_run& run) {
 void common_fields(pick_run& run) {
   const opdet_rec& line = run.line_row;
   oppick_rec& row = run.pick_row;
-  set_text(row.line_ref, std::string(line_key(line), opdet_key_length));
+  set_text(row.line_ref, std::string(pick_writers_line_key(line), opdet_key_length));
   line_units(run);
   set_text(row.description, field_text_untrimmed(line.description));
   std::memset(row.reserved, 0, sizeof row.reserved);
@@ -185,7 +185,7 @@ void allocate_missing(pick_run& run) {
   if (status < 0) return;
   if (picking_statics().da0771_on && SysKeyYes("STBINISS", "00")) BinIssueAutomatic();
   char project[22];
-  std::snprintf(project, sizeof project, "%s", oi_line_project(line_key(run.line_row)));
+  std::snprintf(project, sizeof project, "%s", oi_line_project(pick_writers_line_key(run.line_row)));
   char required[11];
   std::snprintf(required, sizeof required, "%-.10s", run.header_row.date_required);
   run.qty_allocated += AllocateBatches(run.alloc_ref.c_str(), "op", &run.stock_row, "", run.pick_qty - run.qty_allocated,
@@ -194,7 +194,7 @@ void allocate_missing(pick_run& run) {
 }
 
 // The stock record's quantity decimals; the system's when it holds no digit.
-int stock_decimals(const pick_run& run) {
+int pick_writers_stock_decimals(const pick_run& run) {
   const char digit = run.stock_row.qty_decimals[0];
   return digit >= '0' && digit <= '9' ? digit - '0' : run.qty_decimals;
 }
@@ -261,7 +261,7 @@ void pl_noall(pick_run& run) {
   row.back_order_qty = 0.0;
   row.service_mark = 0.0;
   common_fields(run);
-  stock_unit(run);
+  pick_writers_stock_unit(run);
   unit_decimals_of_row(run);
   set_text(row.stock_wh, line_warehouse(line));
   line_order_unit_quantity(run);
@@ -273,10 +273,10 @@ void pl_noall(pick_run& run) {
 void pl_all(pick_run& run) {
   oppick_rec& row = run.pick_row;
   char ref[16];
-  std::snprintf(ref, sizeof ref, "%-1.1s%-14.14s", "S", line_key(run.line_row));
+  std::snprintf(ref, sizeof ref, "%-1.1s%-14.14s", "S", pick_writers_line_key(run.line_row));
   run.alloc_ref = ref;
   run.qty_allocated = 0.0;
-  if (!stock_unit(run)) {
+  if (!pick_writers_stock_unit(run)) {
     std::memcpy(run.stock_row.warehouse, run.line_row.warehouse, 2);
     std::memcpy(run.stock_row.product, run.line_row.product, 20);
   }
@@ -288,7 +288,7 @@ void pl_all(pick_run& run) {
     return;
   }
   run.pick_qty = line_own_pick_qty(run);
-  const int decimals = stock_decimals(run);
+  const int decimals = pick_writers_stock_decimals(run);
   if (d_compare(run.qty_allocated, run.pick_qty, decimals) < 0) allocate_missing(run);
   if (d_compare(run.qty_allocated, run.pick_qty, decimals) < 0) {
     const std::string stock_key(reinterpret_cast<const char*>(&run.stock_row), kStockKeyLength);

@@ -36,9 +36,9 @@
 
 namespace {
 
-constexpr const char* form = "add_service";
-constexpr int line_instance = 2;
-constexpr int lp_slot = 1;
+constexpr const char* add_service_line_form = "add_service";
+constexpr int add_service_line_instance = 2;
+constexpr int add_service_line_lp_slot = 1;
 
 // The line and what belongs with it, its value in the customer's order
 // balance included, written together: a document of its own, added before
@@ -46,17 +46,17 @@ constexpr int lp_slot = 1;
 bool write_line(service_add_ctx& ctx) {
   TransactionScope rows;
   despatch_line_extensions_select();
-  if (!FileWritex(opdet_file, line_instance, -1, ctx.line, ctx.line_ext, 0, sizeof *ctx.line, sizeof *ctx.line_ext))
+  if (!FileWritex(opdet_file, add_service_line_instance, -1, ctx.line, ctx.line_ext, 0, sizeof *ctx.line, sizeof *ctx.line_ext))
     return false;
   if (UsingDA0514()) {
-    if (FileHandle(opdeth_file, line_instance) < 0) FileOpen(opdeth_file, line_instance, 0);
+    if (FileHandle(opdeth_file, add_service_line_instance) < 0) FileOpen(opdeth_file, add_service_line_instance, 0);
     const opdeth_rec history = opdeth_new_line(ctx.line->order_no);
-    if (!FileWrite(opdeth_file, line_instance, &history, 0)) return false;
+    if (!FileWrite(opdeth_file, add_service_line_instance, &history, 0)) return false;
   }
   if (UsingDA0418()) aus_line_tax_amount(ctx.line, aus_row::write, 0);
   if (ctx.line_lp && LegalPaperMode()) {
     std::snprintf(reinterpret_cast<char*>(ctx.line_lp), opdet_key_length + 1, "%.14s", ctx.line->order_no);
-    if (!legal_paper_done(lp_write(lp_write_new, lp_slot, ctx.line_lp, lp_record::order_line))) return false;
+    if (!legal_paper_done(lp_write(lp_write_new, add_service_line_lp_slot, ctx.line_lp, lp_record::order_line))) return false;
   }
   if (!add_customer_order_balance(ctx.header->customer, ctx.line->value, 0)) return false;
   return rows.commit();
@@ -89,19 +89,19 @@ slcust_xstruct customer_extension(const char* customer) {
 }  // namespace
 
 int add_service_line(service_add_ctx& ctx) {
-  openform(form);
-  useform(form);
+  openform(add_service_line_form);
+  useform(add_service_line_form);
   *ctx.line = opdet_rec{};
   *ctx.service = opserv_rec{};
   if (ctx.line_lp) *ctx.line_lp = opdetl_rec{};
   *ctx.line_ext = opdet_xstruct{};
   *ctx.service_ext = opserv_xstruct{};
-  putfield(form, "tran_msg_1", fmsg("detail_tran_1", nullptr), "tran_msg_2", fmsg("detail_tran_2", nullptr),
+  putfield(add_service_line_form, "tran_msg_1", fmsg("detail_tran_1", nullptr), "tran_msg_2", fmsg("detail_tran_2", nullptr),
            "tran_msg_3", fmsg("detail_tran_3", nullptr), 0);
   if (UsingDA0263()) {
-    putfield(form, "geocode_msg", fmsg("geocode_msg", nullptr), 0);
-    putfield(form, "in_city_msg", fmsg("in_city_msg", nullptr), 0);
-    putfield(form, "geocode", ctx.line_ext->ship_from, "in_city_ind", ctx.line_ext->ship_from_ici, 0);
+    putfield(add_service_line_form, "geocode_msg", fmsg("geocode_msg", nullptr), 0);
+    putfield(add_service_line_form, "in_city_msg", fmsg("in_city_msg", nullptr), 0);
+    putfield(add_service_line_form, "geocode", ctx.line_ext->ship_from, "in_city_ind", ctx.line_ext->ship_from_ici, 0);
   }
   // The order is held locked through the despatch, so the line gets the key
   // its EC trade details are kept under.
@@ -115,7 +115,7 @@ int add_service_line(service_add_ctx& ctx) {
       fpopmsg("service_not_written", key.c_str(), 0);
     }
   }
-  closform(form);
+  closform(add_service_line_form);
   discount_display_close();
   return 0;
 }
@@ -174,7 +174,7 @@ void despatch_line_add_service(despatch_run& run) {
   // was read a moment ago; a table that fails now fails the order's
   // document when it begins.
   despatch_line_extensions_select();
-  if (!FileReadx(opdet_file, line_instance, run.opdet_handle, "D", 1, current, 0, &run.line, &run.line_ext, 0,
+  if (!FileReadx(opdet_file, add_service_line_instance, run.opdet_handle, "D", 1, current, 0, &run.line, &run.line_ext, 0,
                  sizeof run.line, sizeof run.line_ext))
     fpopmsg("line_unreadable", current, std::to_string(*Geterrcode()).c_str(), 0);
   run.page_start_line = current_line_no;

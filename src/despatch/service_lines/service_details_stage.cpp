@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr const char* form = "add_service";
+constexpr const char* service_details_stage_form = "add_service";
 constexpr const char* package_type = "019";
 constexpr const char* taxability_type = "005";
 constexpr const char* order_type_type = "064";
@@ -125,13 +125,13 @@ void details_from_line(const service_add_ctx& ctx, details_input& in) {
 }
 
 void show_geocode(const opdet_xstruct& ext) {
-  putfield(form, "geocode", ext.ship_from, "in_city_ind", ext.ship_from_ici, 0);
+  putfield(service_details_stage_form, "geocode", ext.ship_from, "in_city_ind", ext.ship_from_ici, 0);
 }
 
 void lookup(details_input& in, const std::string& name) {
   if (name == "package") {
     char description[61] = {};
-    if (narrative_pick(package_type, in.package, description)) putfield(form, "package_desc", description, 0);
+    if (narrative_pick(package_type, in.package, description)) putfield(service_details_stage_form, "package_desc", description, 0);
   } else if (name == "taxability") {
     narrative_pick(taxability_type, in.taxability, nullptr);
   } else if (name == "order_type") {
@@ -266,28 +266,28 @@ void show_details_prompts(service_add_ctx& ctx) {
   std::string legend = fmsg(ec ? "list_en_2_ec" : "list_en_2", nullptr);
   if (UsingDA0263()) legend += std::string(" ") + fmsg("tax_fnkey_msg", nullptr);
   fkeys(legend.c_str(), 0);
-  putfield(form, "unit", field_text(ctx.line->unit, 10).c_str(), 0);
+  putfield(service_details_stage_form, "unit", field_text(ctx.line->unit, 10).c_str(), 0);
   const opdet_xstruct& ext = *ctx.line_ext;
   if (UsingDA0263()) {
-    putfield(form, "order_type_prompt", fmsg("order_type_prompt", nullptr), 0);
-    putfield(form, "order_type", field_text(ext.order_type, 10).c_str(), 0);
-    putfield(form, "taxability_prompt", fmsg("taxability_prompt", nullptr), 0);
-    putfield(form, "taxability", field_text(ext.product_tax_ind, 10).c_str(), 0);
+    putfield(service_details_stage_form, "order_type_prompt", fmsg("order_type_prompt", nullptr), 0);
+    putfield(service_details_stage_form, "order_type", field_text(ext.order_type, 10).c_str(), 0);
+    putfield(service_details_stage_form, "taxability_prompt", fmsg("taxability_prompt", nullptr), 0);
+    putfield(service_details_stage_form, "taxability", field_text(ext.product_tax_ind, 10).c_str(), 0);
   }
   if (LegalPaperIndia() && vat_amend())
-    putfield(form, "excise_code_prompt", fmsg("excise_code_prompt", nullptr), "use_code_prompt",
+    putfield(service_details_stage_form, "excise_code_prompt", fmsg("excise_code_prompt", nullptr), "use_code_prompt",
              fmsg("use_code_prompt", nullptr), 0);
   if (vat_amend())
-    putfield(form, "svat_code", field_text(ctx.line->supp_vat_code, 3).c_str(), 0);
+    putfield(service_details_stage_form, "svat_code", field_text(ctx.line->supp_vat_code, 3).c_str(), 0);
   else
-    putfield(form, "vat_code", field_text(ctx.line->vat_code, 3).c_str(), 0);
+    putfield(service_details_stage_form, "vat_code", field_text(ctx.line->vat_code, 3).c_str(), 0);
 }
 
 void clear_details(service_add_ctx& ctx) {
   for (const char* name : {"quantity", "short_desc", "long_desc", "cost", "vat_code", "svat_code", "taxability",
                            "tran_code1", "tran_code2", "tran_code3", "package", "package_desc", "excise_code",
                            "use_code", "order_type"})
-    putfield(form, name, "", 0);
+    putfield(service_details_stage_form, name, "", 0);
   discount_display_close();
   ec_details_drop(ctx);
 }
@@ -314,7 +314,7 @@ int service_details_stage(service_add_ctx& ctx) {
       args.insert(args.end(), {screen_detail::to_arg(f.name), screen_detail::to_arg(f.buffer),
                                screen_detail::to_arg(f.format)});
     args.push_back(screen_detail::to_arg(nullptr));
-    getfield_list(form, start, 1, args);
+    getfield_list(service_details_stage_form, start, 1, args);
     const int key = *Getfnkey();
     const int field = *Getfieldnum();
     start = field > 0 ? field : 1;
@@ -345,7 +345,7 @@ int service_details_stage(service_add_ctx& ctx) {
       continue;
     }
     if (!blank_text(in.package, 10))
-      putfield(form, "package_desc", field_text(package_type_desc(in.package), 25).c_str(), 0);
+      putfield(service_details_stage_form, "package_desc", field_text(package_type_desc(in.package), 25).c_str(), 0);
     if (key == fkey::accept) return -1;
   }
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-void copy_field(char* destination, std::size_t size, const char* source, std::size_t width) {
+void service_line_values_copy_field(char* destination, std::size_t size, const char* source, std::size_t width) {
   std::snprintf(destination, size, "%s", field_text(source, width).c_str());
 }
 
@@ -68,25 +68,25 @@ void service_line_defaults(service_add_ctx& ctx) {
   const opserv_rec& service = *ctx.service;
   line.line_type[0] = opdet_line_type::service;
   std::memcpy(line.warehouse, "  ", 2);
-  copy_field(line.product, sizeof line.product, service.service, 20);
-  copy_field(line.description, sizeof line.description, service.description, 21);
-  copy_field(line.unit, sizeof line.unit, service.unit, 10);
-  copy_field(line.alt_unit, sizeof line.alt_unit, service.unit, 6);
+  service_line_values_copy_field(line.product, sizeof line.product, service.service, 20);
+  service_line_values_copy_field(line.description, sizeof line.description, service.description, 21);
+  service_line_values_copy_field(line.unit, sizeof line.unit, service.unit, 10);
+  service_line_values_copy_field(line.alt_unit, sizeof line.alt_unit, service.unit, 6);
   line.order_line_status[0] = ' ';
   std::memset(line.bin, ' ', 10);
-  copy_field(line.description2, sizeof line.description2, service.description2, 40);
-  copy_field(line.disc_code, sizeof line.disc_code, service.disc_code, 5);
-  copy_field(line.nl_cat, sizeof line.nl_cat, service.nl_cat, 3);
-  copy_field(line.analysis_a, sizeof line.analysis_a, service.analysis_a, 11);
-  copy_field(line.analysis_b, sizeof line.analysis_b, service.analysis_b, 11);
-  copy_field(line.analysis_c, sizeof line.analysis_c, service.analysis_c, 11);
+  service_line_values_copy_field(line.description2, sizeof line.description2, service.description2, 40);
+  service_line_values_copy_field(line.disc_code, sizeof line.disc_code, service.disc_code, 5);
+  service_line_values_copy_field(line.nl_cat, sizeof line.nl_cat, service.nl_cat, 3);
+  service_line_values_copy_field(line.analysis_a, sizeof line.analysis_a, service.analysis_a, 11);
+  service_line_values_copy_field(line.analysis_b, sizeof line.analysis_b, service.analysis_b, 11);
+  service_line_values_copy_field(line.analysis_c, sizeof line.analysis_c, service.analysis_c, 11);
   line.serial_ind[0] = ' ';
   line.qty_ordered = line.qty_allocated = line.qty_despatched = 0;
   line.unit_qty_ordered = line.unit_qty_allocated = line.unit_qty_despatched = 0;
   line.weight = service.weight;
   line.dt_make_wo[0] = 'N';
   std::memset(line.dt_vehicle_ref, ' ', 10);
-  copy_field(line.vat_ind, sizeof line.vat_ind, service.vat_ind, 1);
+  service_line_values_copy_field(line.vat_ind, sizeof line.vat_ind, service.vat_ind, 1);
   line.conv_operator[0] = '*';
   line.alt_conv_operator[0] = '*';
   line.conv_factor = line.second_factor = line.alt_conv_factor = 1.0;
@@ -116,16 +116,16 @@ void service_line_tax_defaults(service_add_ctx& ctx) {
     const char* account_class = ctx.customer_ext ? ctx.customer_ext->excise_type : "";
     char code[excise_code_width + 1] = {};
     excise_matrix_lookup(code, account_class, service.excise_type);
-    copy_field(ext.excise_code, sizeof ext.excise_code, code, 3);
-    copy_field(ext.excise_included, sizeof ext.excise_included, service.excise_included, 1);
+    service_line_values_copy_field(ext.excise_code, sizeof ext.excise_code, code, 3);
+    service_line_values_copy_field(ext.excise_included, sizeof ext.excise_included, service.excise_included, 1);
     ext.number_in_pack = 0;
   }
   if (UsingDA0263()) {
-    copy_field(ext.dtanald, sizeof ext.dtanald, service.svanald, 11);
-    copy_field(ext.dtanale, sizeof ext.dtanale, service.svanale, 11);
-    copy_field(ext.dtanalf, sizeof ext.dtanalf, service.svanalf, 11);
+    service_line_values_copy_field(ext.dtanald, sizeof ext.dtanald, service.svanald, 11);
+    service_line_values_copy_field(ext.dtanale, sizeof ext.dtanale, service.svanale, 11);
+    service_line_values_copy_field(ext.dtanalf, sizeof ext.dtanalf, service.svanalf, 11);
     if (ctx.header_ext) {
-      copy_field(ext.order_type, sizeof ext.order_type, ctx.header_ext->order_type, 11);
+      service_line_values_copy_field(ext.order_type, sizeof ext.order_type, ctx.header_ext->order_type, 11);
       line_geocode_default(&ext, ctx.header_ext);
     }
   }

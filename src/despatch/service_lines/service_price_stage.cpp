@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* form = "add_service";
+constexpr const char* service_price_stage_form = "add_service";
 
 std::string amount_text(double amount, int decimals) {
   char text[32];
@@ -182,10 +182,10 @@ int list_price_entry(service_add_ctx& ctx, service_discount::kind_t* kind) {
   fkeys(fmsg("list_en_3", nullptr), 0);
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::f8, 1, fkey::accept, 1, 0);
-    getfield(form, 1, 1, "list_price", list_text, list_format, "discount", discount, "S20", 0);
+    getfield(service_price_stage_form, 1, 1, "list_price", list_text, list_format, "discount", discount, "S20", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) {
-      putfield(form, "list_price", "", "discount", "", "price", "", "value", "", 0);
+      putfield(service_price_stage_form, "list_price", "", "discount", "", "price", "", "value", "", 0);
       close_vat_window(ctx);
       return 0;
     }
@@ -224,7 +224,7 @@ int net_price_entry(service_add_ctx& ctx, service_discount::kind_t discount_kind
       setkeys(fkey::abandon, 1, fkey::f7, 1, fkey::f8, 1, fkey::accept, 1, 0);
     else
       setkeys(fkey::abandon, 1, fkey::f8, 1, fkey::accept, 1, 0);
-    getfield(form, 1, 1, "price", price_text, format, 0);
+    getfield(service_price_stage_form, 1, 1, "price", price_text, format, 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) return 0;
     if (key != fkey::accept && key != fkey::f8 && key != fkey::f7) continue;
@@ -263,7 +263,7 @@ int net_price_entry(service_add_ctx& ctx, service_discount::kind_t discount_kind
 
 void show_service_price_fields(const service_add_ctx&, const char* list_price, const char* price, const char* value,
                                const char* discount) {
-  putfield(form, "list_price", list_price, "price", price, "value", value, "discount", discount, 0);
+  putfield(service_price_stage_form, "list_price", list_price, "price", price, "value", value, "discount", discount, 0);
 }
 
 int service_price_stage(service_add_ctx& ctx) {

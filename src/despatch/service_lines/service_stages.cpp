@@ -39,23 +39,23 @@
 
 namespace {
 
-constexpr const char* form = "add_service";
-constexpr int instance = 3;  // the service reads of the added lines
+constexpr const char* service_stages_form = "add_service";
+constexpr int service_stages_instance = 3;  // the service reads of the added lines
 constexpr int opservt_file = 195;   // Indian excise classes
 constexpr int opservpg_file = 504;  // sales-tax analysis
 
-void show_text(const char* field, const std::string& text) { putfield(form, field, text.c_str(), 0); }
+void show_text(const char* field, const std::string& text) { putfield(service_stages_form, field, text.c_str(), 0); }
 
 // The service row with the extension tables a service line takes from:
 // the Indian excise classes and the sales-tax analysis.
 bool read_service(const char* code, opserv_rec* service, opserv_xstruct* ext) {
-  if (FileHandle(opserv_file, instance) < 0) FileOpen(opserv_file, instance, 0);
+  if (FileHandle(opserv_file, service_stages_instance) < 0) FileOpen(opserv_file, service_stages_instance, 0);
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", code);
   *ext = opserv_xstruct{};
   if (LegalPaperIndia()) FXSelect(opserv_file, opservt_file);
   FXSelect(opserv_file, opservpg_file);
-  return FileReadx(opserv_file, instance, -1, "D", 1, key, lockflag::none, service, ext, 0, 0, sizeof *ext) != 0;
+  return FileReadx(opserv_file, service_stages_instance, -1, "D", 1, key, lockflag::none, service, ext, 0, 0, sizeof *ext) != 0;
 }
 
 // With legal paper the service's legal-paper row must be on file and its tax
@@ -100,7 +100,7 @@ int service_code_stage(service_add_ctx& ctx) {
   char code[21] = {};
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    getfield(form, 1, 1, "service_code", code, "S20", 0);
+    getfield(service_stages_form, 1, 1, "service_code", code, "S20", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) return 0;
     if (key == fkey::lookup) {
@@ -121,7 +121,7 @@ int service_code_stage(service_add_ctx& ctx) {
     service_line_tax_defaults(ctx);
     service_price_search(ctx);
     if (UsingDA0263())
-      putfield(form, "geocode", ctx.line_ext->ship_from, "in_city_ind", ctx.line_ext->ship_from_ici, 0);
+      putfield(service_stages_form, "geocode", ctx.line_ext->ship_from, "in_city_ind", ctx.line_ext->ship_from_ici, 0);
     return -1;
   }
 }

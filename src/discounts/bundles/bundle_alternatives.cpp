@@ -28,7 +28,7 @@ namespace {
 constexpr const char* form = "alternatives";
 constexpr int kMostRows = 10;
 
-bool read_row(int handle, int mode, const std::string& key, bmassd_rec& row) {
+bool bundle_alternatives_read_row(int handle, int mode, const std::string& key, bmassd_rec& row) {
   char buffer[121] = {};
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
   return ARead(handle, mode, buffer, 1, lockflag::none, &row, sizeof row) >= 0;
@@ -43,14 +43,14 @@ std::vector<bmassd_rec> candidates(const std::string& assembly_key) {
   const std::string slot = assembly_key.substr(0, 25);
   bmassd_rec row{};
   if (assembly_key.size() > 25 && assembly_key[25] != '0' &&
-      (read_row(handle, readmode::exact, slot + "0", row) || read_row(handle, readmode::next, slot + "0", row)) &&
+      (bundle_alternatives_read_row(handle, readmode::exact, slot + "0", row) || bundle_alternatives_read_row(handle, readmode::next, slot + "0", row)) &&
       std::memcmp(row.bundle_key, slot.data(), 25) == 0) {
     bundle_row_dated(row);
     rows.push_back(row);
   }
-  bool more = read_row(handle, readmode::exact, slot + "1", row) || read_row(handle, readmode::next, slot + "1", row);
+  bool more = bundle_alternatives_read_row(handle, readmode::exact, slot + "1", row) || bundle_alternatives_read_row(handle, readmode::next, slot + "1", row);
   for (; more && rows.size() < kMostRows && std::memcmp(row.bundle_key, slot.data(), 25) == 0;
-       more = read_row(handle, readmode::next, std::string(row.bundle_key, bmassd_key_length), row))
+       more = bundle_alternatives_read_row(handle, readmode::next, std::string(row.bundle_key, bmassd_key_length), row))
     if (std::string(row.bundle_key, bmassd_key_length) != assembly_key) rows.push_back(row);
   return rows;
 }

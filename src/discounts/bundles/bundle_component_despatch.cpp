@@ -49,7 +49,7 @@ bool same_amount(double a, double b) { return std::fabs(a - b) < 0.000001; }
 
 // The product's stock row on instance 2: a plain read, or with lock; a
 // missing row ends the run.
-stock_rec component_stock(const opdet_rec& line, const bundle_despatch_args& args) {
+stock_rec bundle_despatch_component_stock(const opdet_rec& line, const bundle_despatch_args& args) {
   char key[121] = {};
   set_stock_key(key, line.warehouse, line.product);
   stock_rec stock{};
@@ -181,7 +181,7 @@ double bundle_component_despatch(opdet_rec* component, int handle, bundle_despat
   line.order_line_status[0] = short_fall || same_amount(line.unit_qty_despatched, line.unit_qty_ordered) ? 'D' : 'P';
   const int value_decimals = SysKeyInt("STVALDEC", "10");
   if (line.line_type[0] == 'P') {
-    stock_rec stock = component_stock(line, *args);
+    stock_rec stock = bundle_despatch_component_stock(line, *args);
     double unit_cost = 0;
     const bool issued = issue_stock(line, stock, *args, &unit_cost);
     if (args->lock_stock && !DeferStockUpdates()) dbi_unlock(FileHandle(stock_file, stock_instance), 0);

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int history_instance = 2;
 
-bool differs(double a, double b) { return a - b >= 0.000001 || b - a >= 0.000001; }
+bool bundle_lines_copy_differs(double a, double b) { return a - b >= 0.000001 || b - a >= 0.000001; }
 
 int decimals_of(const char* digit) {
   return digit[0] >= '0' && digit[0] <= '9' ? digit[0] - '0' : SysKeyInt("STQTYDEC", "10");
@@ -155,7 +155,7 @@ int bundle_lines_copy(const opdet_rec& bundle_line, int line_handle, int stock_h
       const char op[2] = {operator_of(line), '\0'};
       line.unit_qty_allocated = node.allocated;
       line.qty_allocated = factor_convert(node.allocated, decimals_of(line.qty_dec), node.factor, op);
-      if (differs(line.qty_allocated, line.qty_ordered)) {
+      if (bundle_lines_copy_differs(line.qty_allocated, line.qty_ordered)) {
         line.order_line_status[0] = 'B';
         ++back_orders;
       }

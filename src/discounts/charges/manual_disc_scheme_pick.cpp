@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int scheme_at = 6;  // in the charge identification
+constexpr int manual_disc_pick_scheme_at = 6;  // in the charge identification
 char level_shown = 'O';
 
 // Manual schemes of the row's level only.
@@ -67,8 +67,8 @@ int manual_disc_scheme_pick(LinkedList* repository, const char* row_key, const c
   } else if (key_pressed == fkey::accept) {
     char chosen[5];
     std::snprintf(chosen, sizeof chosen, "%-4.4s", header.scheme_code);
-    std::memcpy(row.repos_key2 + scheme_at, chosen, 4);
-    std::memcpy(row.repos_key2 + scheme_at + 4, chosen, 4);
+    std::memcpy(row.repos_key2 + manual_disc_pick_scheme_at, chosen, 4);
+    std::memcpy(row.repos_key2 + manual_disc_pick_scheme_at + 4, chosen, 4);
     std::snprintf(row.chcodedet, sizeof row.chcodedet, "%.4s", reinterpret_cast<const char*>(&header) + 4);
     list_rewrite(repository, &row);
   }

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr const char* form = "manual_discount";
+constexpr const char* manual_discount_window_form = "manual_discount";
 
 // One shown row: the discount's scheme, its text and the price after it,
 // the row's key 1 and its place (from 1) among the list's rows.
@@ -71,7 +71,7 @@ struct window_state {
   window_lists lists;
 };
 
-void add_entity(LinkedList* entities, const char* table, const std::string& key, const void* row, std::size_t size) {
+void manual_discount_window_add_entity(LinkedList* entities, const char* table, const std::string& key, const void* row, std::size_t size) {
   cg_entity_rec entry{};
   CGEntityEntry(&entry, table, key.c_str());
   entry.row = static_cast<char*>(CGAlloc(static_cast<int>(size), 1));
@@ -166,7 +166,7 @@ int show_page(const std::vector<shown_row>& rows, int first, int page_size) {
   for (int n = 1; n <= page_size; ++n) {
     const std::size_t at = static_cast<std::size_t>(first + n - 1);
     const bool shown = at < rows.size() && !rows[at].discount.empty();
-    putarray(form, "disc_code", n, shown ? rows[at].scheme.c_str() : "", "discount", n,
+    putarray(manual_discount_window_form, "disc_code", n, shown ? rows[at].scheme.c_str() : "", "discount", n,
              shown ? rows[at].discount.c_str() : "", "new_price", n, shown ? rows[at].new_price.c_str() : "", 0);
     if (at < rows.size() && !rows[at].key.empty()) count = n;
   }
@@ -213,9 +213,9 @@ void set_entity(window_state& w, const char* level) {
   } else {
     w.entity_name = w.enquiry ? "sop_disc_enquiry" : "sop_order_detail";
     w.entity_key = line_key;
-    add_entity(w.lists.entities, w.entity_name.c_str(), line_key, w.line, sizeof *w.line);
+    manual_discount_window_add_entity(w.lists.entities, w.entity_name.c_str(), line_key, w.line, sizeof *w.line);
   }
-  if (!w.enquiry) add_entity(w.lists.entities, "sop_order_header", w.order_no, w.header, sizeof *w.header);
+  if (!w.enquiry) manual_discount_window_add_entity(w.lists.entities, "sop_order_header", w.order_no, w.header, sizeof *w.header);
 }
 
 }  // namespace
@@ -235,9 +235,9 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   discount_year_text(w.year, SysKeyValue("SLYEAR", "00"));
   customer_read(header->customer, &w.customer);
   set_entity(w, level);
-  openform(form);
+  openform(manual_discount_window_form);
   int low = 1, high = 1;
-  arraylim(form, "disc_code", &low, &high);
+  arraylim(manual_discount_window_form, "disc_code", &low, &high);
   const int page_size = high >= low ? high - low + 1 : 1;
 
   std::vector<shown_row> rows;
@@ -285,7 +285,7 @@ int manual_discount_window(ophead_rec* header, const opdet_rec* line, LinkedList
   }
   allowkey(0);
   fkeys(0);
-  closform(form);
+  closform(manual_discount_window_form);
   restapp(saved);
   return key;
 }

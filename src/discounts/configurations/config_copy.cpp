@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* form = "copy_config";
+constexpr const char* config_copy_form = "copy_config";
 constexpr const char* source = "configuration_maint";
 
 // The copy's header and every line of the source under the new code, the
@@ -65,9 +65,9 @@ bool copy_rows(const config_ctx& ctx, const ophdcon_rec& target) {
 }  // namespace
 
 void config_copy(config_ctx* ctx) {
-  openform(form);
+  openform(config_copy_form);
   const ophdcon_rec& from = ctx->header;
-  putfield(form, "from_code", from.code, "from_desc", from.description, "from_descind", from.description_indicator,
+  putfield(config_copy_form, "from_code", from.code, "from_desc", from.description, "from_descind", from.description_indicator,
            "from_dp", from.decimals, 0);
   ophdcon_rec target = from;
   target.code[0] = '\0';
@@ -75,7 +75,7 @@ void config_copy(config_ctx* ctx) {
     fkeys(fmsg("f1_f9", 0), 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield(form, 1, 1, "to_code", target.code, "S20", "to_desc", target.description, "S40", "to_descind",
+    getfield(config_copy_form, 1, 1, "to_code", target.code, "S20", "to_desc", target.description, "S40", "to_descind",
              target.description_indicator, "S2", "to_dp", target.decimals, "S1", 0);
     setkeys(0);
     const int key = *Getfnkey();
@@ -106,7 +106,7 @@ void config_copy(config_ctx* ctx) {
     std::snprintf(row.code, sizeof row.code, "%-20.20s", target.code);
     if (copy_rows(*ctx, row)) fpopmsg("code_copied", 0);
   }
-  closform(form);
+  closform(config_copy_form);
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", ctx->header.code);
   // The code's header read again for the screen; one that cannot be is told.

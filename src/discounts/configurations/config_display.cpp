@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* form = "config_display";
+constexpr const char* config_display_form = "config_display";
 
 // The number of labels a new line starts with: the details form's default.
 std::string default_labels() {
@@ -99,13 +99,13 @@ bool make_line(order_ctx* order, line_ctx* line, config_line_state* state, const
 }  // namespace
 
 int config_display(order_ctx* order, line_ctx* line, config_line_state* state) {
-  openform(form);
-  putfield(form, "config_code", state->header.code, "waiting_prompt", fmsg("create_config", 0), 0);
+  openform(config_display_form);
+  putfield(config_display_form, "config_code", state->header.code, "waiting_prompt", fmsg("create_config", 0), 0);
   fkeys(0);
   const std::string labels = default_labels();
   bool stored_before = false;
   auto create = [&](const opdtcon_rec& row, const opdtcon_xstruct& ext) {
-    putfield(form, "warehouse", std::string(row.warehouse, strnlen(row.warehouse, 2)).c_str(), "product",
+    putfield(config_display_form, "warehouse", std::string(row.warehouse, strnlen(row.warehouse, 2)).c_str(), "product",
              row.product, 0);
     if (stored_before) oi_next_row(order, line);
     config_line_to_order_line(order, row, &line->line);
@@ -125,7 +125,7 @@ int config_display(order_ctx* order, line_ctx* line, config_line_state* state) {
        more = config_line_next(config_search_instance, state->header.code, &row, &ext))
     create(row, ext);
   config_read_failed("opdtcon.m");
-  closform(form);
+  closform(config_display_form);
   FileUnlock(ophdcon_file, config_header_instance);
   return line_step::stored;
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* source = "configuration_maint";
+constexpr const char* config_line_checks_source = "configuration_maint";
 
 bool stock_read(const std::string& key, stock_rec* row) {
   char buffer[121];
@@ -61,7 +61,7 @@ int offer(const char* form, const char* legend, const stock_rec& offered, const 
     allowkey(fkey::abandon, fkey::accept, 0);
   else
     allowkey(fkey::abandon, fkey::f4, fkey::accept, 0);
-  WRecordSourceLocation("GETKEY", source, line);
+  WRecordSourceLocation("GETKEY", config_line_checks_source, line);
   const int key = getkey(1);
   closform(form);
   return key;

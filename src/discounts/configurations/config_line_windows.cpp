@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* source = "configuration_maint";
+constexpr const char* config_line_windows_source = "configuration_maint";
 
 const char* details_form(const opdtcon_rec& line) {
   if (line.kind == 'C') return UsingDA0431() ? "details3" : "details2";
@@ -41,7 +41,7 @@ int details_round(config_ctx* ctx, const char* form, char* quantity, char* attac
   opdtcon_rec& line = ctx->line;
   fkeys(fmsg("f1_f9", 0), 0);
   setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-  WRecordSourceLocation("GETFIELD", source, __LINE__);
+  WRecordSourceLocation("GETFIELD", config_line_windows_source, __LINE__);
   if (line.kind != 'C') {
     const std::string format = "N20." + std::to_string(ctx->line_decimals);
     getfield(form, start, 1, "quantity", quantity, format.c_str(), "long_desc", line.long_desc, "S40", "short_desc",

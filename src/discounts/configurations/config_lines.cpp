@@ -21,12 +21,12 @@
 
 namespace {
 
-constexpr const char* source = "configuration_maint";
+constexpr const char* config_lines_source = "configuration_maint";
 
 bool page_full(const config_ctx& ctx) { return ctx.page_keys[ctx.rows][0] != '\0'; }
 
 // Reads the current row's line by its page key; none makes it a new line.
-void row_read(config_ctx* ctx) {
+void config_lines_row_read(config_ctx* ctx) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", ctx->page_keys[ctx->row]);
   ctx->new_line = !key[0] || !config_line_read(config_line_instance, "D", key, 0, &ctx->line, &ctx->line_ext);
@@ -184,18 +184,18 @@ int config_lines_entry(config_ctx* ctx) {
   bool moved = true;
   for (;;) {
     config_page_numbers(ctx);
-    if (moved) row_read(ctx);
+    if (moved) config_lines_row_read(ctx);
     int key;
     if (!ctx->maintenance) {
       fkeys(fmsg("f1_f3_f6", 0), 0);
       allowkey(fkey::abandon, fkey::f3, fkey::f6, 0);
-      WRecordSourceLocation("GETKEY", source, __LINE__);
+      WRecordSourceLocation("GETKEY", config_lines_source, __LINE__);
       key = getkey(1);
     } else {
       fkeys(fmsg("f1_f9", 0), fmsg(ctx->settings.stock_installed ? "f2_f3_f4_f5_f6_f7" : "f2_f3_f5_f6_f7", 0), 0);
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f4, ctx->settings.stock_installed ? 1 : 0,
               fkey::f5, 1, fkey::f6, 1, fkey::f7, 1, fkey::accept, 1, 0);
-      WRecordSourceLocation("GETARRAY", source, __LINE__);
+      WRecordSourceLocation("GETARRAY", config_lines_source, __LINE__);
       getarray(config_form, 1, 1, "warehouse", ctx->row, ctx->line.warehouse, "S2", "product", ctx->row,
                ctx->line.product, "S20", 0);
       setkeys(0);

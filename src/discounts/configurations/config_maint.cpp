@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* source = "configuration_maint";
+constexpr const char* config_maint_source = "configuration_maint";
 
 void show_header(const config_ctx& ctx) {
   putfield(config_form, "config_code", ctx.header.code, "desc_ind", ctx.header.description_indicator, "description",
@@ -49,7 +49,7 @@ int code_entry(config_ctx* ctx) {
   std::snprintf(code, sizeof code, "%s", ctx->header.code);
   fkeys(fmsg("f1_f2_f9", 0), 0);
   setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-  WRecordSourceLocation("GETFIELD", source, __LINE__);
+  WRecordSourceLocation("GETFIELD", config_maint_source, __LINE__);
   getfield(config_form, 1, 1, "config_code", code, "S20", 0);
   setkeys(0);
   const int key = *Getfnkey();
@@ -163,7 +163,7 @@ int header_fields(config_ctx* ctx) {
       fkeys(fmsg("f1_f5_f8_f9_f10", 0), 0);
       setkeys(fkey::abandon, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
     }
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
+    WRecordSourceLocation("GETFIELD", config_maint_source, __LINE__);
     getfield(config_form, start, 1, "desc_ind", indicator, "S2", "description", description, "S40", "dp", dp, "S1",
              0);
     setkeys(0);

@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr const char* source = "conenter";
-constexpr int stock_instance = 1;
+constexpr const char* config_order_steps_source = "conenter";
+constexpr int config_order_steps_stock_instance = 1;
 
 bool saved_line_blank(const line_ctx& line) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&line.summary);
@@ -49,7 +49,7 @@ void unlock_header() { FileUnlock(ophdcon_file, config_header_instance); }
 // use. False when it is not there.
 bool read_component(const opdtcon_rec& row, config_line_state* state) {
   set_stock_key(state->stock_key, row.warehouse, row.product);
-  return config_stock_read(stock_instance, state->stock_key, &state->stock, &state->stock_ext);
+  return config_stock_read(config_order_steps_stock_instance, state->stock_key, &state->stock, &state->stock_ext);
 }
 
 // The findings of the check, each shown once on the confirmation.
@@ -110,7 +110,7 @@ int confirm_findings(const order_ctx* order, const findings& f) {
       allowkey(fkey::abandon, fkey::f6, fkey::accept, 0);
     else
       allowkey(fkey::abandon, fkey::accept, 0);
-    WRecordSourceLocation("GETKEY", source, __LINE__);
+    WRecordSourceLocation("GETKEY", config_order_steps_source, __LINE__);
     key = getkey(1);
   }
   closform("config_confirm");
@@ -153,7 +153,7 @@ int config_quantity_step(order_ctx* order, line_ctx*, config_line_state* state) 
   for (;;) {
     fkeys(fmsg("f1_f9", 0), 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GET", source, __LINE__);
+    WRecordSourceLocation("GET", config_order_steps_source, __LINE__);
     if (despatch)
       getfield(form, 1, 1, "despatch_qty", ordered, format.c_str(), 0);
     else if (ask_allocated)

@@ -17,29 +17,29 @@
 
 namespace {
 
-constexpr int browse_instance = 2;
+constexpr int customer_info_browses_browse_instance = 2;
 constexpr int by_product = 1;
 constexpr int by_customer = 3;
-constexpr int by_customer_product = 4;
+constexpr int info_browses_by_customer_product = 4;
 constexpr int chosen_length = 49;
 
 enum class column { product, customer, code, short_text, long_text };
 
-char browsed_customer[9];
+char info_browses_browsed_customer[9];
 
-int customer_rows(char* row) {
-  return browsed_customer[0] == '\0' ||
-         std::strncmp(reinterpret_cast<const opcustin_rec*>(row)->customer, browsed_customer, 8) == 0;
+int info_browses_customer_rows(char* row) {
+  return info_browses_browsed_customer[0] == '\0' ||
+         std::strncmp(reinterpret_cast<const opcustin_rec*>(row)->customer, info_browses_browsed_customer, 8) == 0;
 }
 
 // The window over the rows in the order of the key, its columns in the
 // order given; 1 with the row in shown when F9 chose one.
 int info_browse(int key_no, const char* start, std::initializer_list<column> columns, opcustin_rec& shown,
                 bool one_customer) {
-  const int handle = FileHandle(opcustin_file, browse_instance);
+  const int handle = FileHandle(opcustin_file, customer_info_browses_browse_instance);
   if (handle < 0) return 0;
   ScopedApp app("op", "cust_info_browse");
-  if (!one_customer) browsed_customer[0] = '\0';
+  if (!one_customer) info_browses_browsed_customer[0] = '\0';
   const std::string headings[] = {fmsg("product_code", 0), fmsg("customer_code", 0), fmsg("cu_prod_code", 0),
                                   fmsg("cu_short_des", 0), fmsg("cu_long_desc", 0)};
   int number = 0;
@@ -63,7 +63,7 @@ int info_browse(int key_no, const char* start, std::initializer_list<column> col
         break;
     }
   }
-  BrSelrec(customer_rows, 0);
+  BrSelrec(info_browses_customer_rows, 0);
   char key[121];
   std::snprintf(key, sizeof key, "%s", start);
   const int key_length = key_no == by_product ? chosen_length : key_no == by_customer ? 29 : 20;
@@ -89,9 +89,9 @@ int custinf_browse_by_product(char* buffer) {
 }
 
 int custinf_browse_by_customer(char* buffer) {
-  std::snprintf(browsed_customer, sizeof browsed_customer, "%-8.8s", buffer);
+  std::snprintf(info_browses_browsed_customer, sizeof info_browses_browsed_customer, "%-8.8s", buffer);
   opcustin_rec shown{};
-  if (!info_browse(by_customer, browsed_customer,
+  if (!info_browse(by_customer, info_browses_browsed_customer,
                    {column::customer, column::product, column::code, column::short_text, column::long_text}, shown,
                    true))
     return 0;
@@ -102,7 +102,7 @@ int custinf_browse_by_customer(char* buffer) {
 
 int custinf_browse_by_cu_code(char* buffer) {
   opcustin_rec shown{};
-  if (!info_browse(by_customer_product, "",
+  if (!info_browse(info_browses_by_customer_product, "",
                    {column::code, column::customer, column::product, column::short_text, column::long_text}, shown,
                    false))
     return 0;

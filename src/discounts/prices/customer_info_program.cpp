@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr int info_instance = 2;
-constexpr const char* source = "customer_info";
+constexpr int customer_program_info_instance = 2;
+constexpr const char* customer_info_program_source = "customer_info";
 
 // What the selection found: product, customer and, from a look-up, the
 // customer product code.
@@ -55,7 +55,7 @@ bool product_entry(selection& s) {
   for (;;) {
     fkeys(fmsg("list_129", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("VALIDGET", source, __LINE__);
+    WRecordSourceLocation("VALIDGET", customer_info_program_source, __LINE__);
     getfield("main", 1, 1, "product_code", s.product, "S20", 0);
     setkeys(0);
     const int key = *Getfnkey();
@@ -78,7 +78,7 @@ bool select_row(selection& s) {
              "customer_lo_desc", "", 0);
     fkeys(fmsg("list_1239", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("VALIDGET", source, __LINE__);
+    WRecordSourceLocation("VALIDGET", customer_info_program_source, __LINE__);
     getfield("main", 1, 1, "customer_code", s.customer, "S8", 0);
     setkeys(0);
     int key = *Getfnkey();
@@ -111,29 +111,29 @@ bool select_row(selection& s) {
   }
 }
 
-void read_failed() { fpopmsg("file_error", "opcustin.m", std::to_string(*Geterrcode()).c_str(), 0); }
+void customer_info_program_read_failed() { fpopmsg("file_error", "opcustin.m", std::to_string(*Geterrcode()).c_str(), 0); }
 
 // Reads the row of the selection under lock; its key found from product
 // and customer when the selection has no customer product code. False
 // when another user holds it or it cannot be read (shown); is_new when
 // there is none.
-bool read_row(const selection& s, opcustin_rec& row, bool& is_new) {
+bool customer_info_program_read_row(const selection& s, opcustin_rec& row, bool& is_new) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s%-8.8s %-20.20s", s.product, s.customer, s.customer_product);
   const std::string pair(key, last_price_pair_length);
-  const bool found = FileReadFrom(opcustin_file, info_instance, 1, key, &row);
+  const bool found = FileReadFrom(opcustin_file, customer_program_info_instance, 1, key, &row);
   if (!found && *Geterrcode() != dbstatus::missing && *Geterrcode() != dbstatus::end_of_file) {
-    read_failed();
+    customer_info_program_read_failed();
     return false;
   }
   is_new = !found || pair != std::string(key, pair.size());
-  if (!is_new && FileRead(opcustin_file, info_instance, "D", 1, key, 1, &row, 0)) return true;
+  if (!is_new && FileRead(opcustin_file, customer_program_info_instance, "D", 1, key, 1, &row, 0)) return true;
   if (!is_new && *Geterrcode() == dbstatus::locked) {
     fpopmsg("record_locked", key, 0);
     return false;
   }
   if (!is_new && *Geterrcode() != dbstatus::missing) {
-    read_failed();
+    customer_info_program_read_failed();
     return false;
   }
   // No row (or it went meanwhile): a new one of the product and customer.
@@ -148,7 +148,7 @@ bool read_row(const selection& s, opcustin_rec& row, bool& is_new) {
 void edit_row(const selection& s, int decimals) {
   opcustin_rec row{};
   bool is_new = false;
-  if (!read_row(s, row, is_new)) return;
+  if (!customer_info_program_read_row(s, row, is_new)) return;
   const bool prices = last_price_on();
   const std::string pair(row.product, last_price_pair_length);
   const std::string code_read(row.customer_product);
@@ -161,14 +161,14 @@ void edit_row(const selection& s, int decimals) {
     std::snprintf(held, sizeof held, "%.0f", is_new ? 0.0 : row.prices_held);
     putfield("main", "prices_held", held, 0);
   }
-  const int handle = FileHandle(opcustin_file, info_instance);
+  const int handle = FileHandle(opcustin_file, customer_program_info_instance);
   for (;;) {
     fkeys(fmsg(prices ? "list_129lp" : "list_19", 0), 0);
     if (prices)
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f5, 1, fkey::accept, 1, 0);
     else
       setkeys(fkey::abandon, 1, fkey::f5, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("VALIDGET", source, __LINE__);
+    WRecordSourceLocation("VALIDGET", customer_info_program_source, __LINE__);
     if (prices)
       getfield("main", 1, 1, "customer_product", code, "S20", "customer_sh_desc", short_text, "S20",
                "customer_lo_desc", long_text, "S40", "prices_to_hold", to_hold, "N8.0", 0);

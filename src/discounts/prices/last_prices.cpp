@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int price_instance = 2;
-constexpr int line_instance = 3;
+constexpr int last_prices_line_instance = 3;
 
 int price_handle() { return FileHandle(oplastpr_file, price_instance); }
 
@@ -36,7 +36,7 @@ std::string pair_of(const char* product, const char* customer) {
   return pair;
 }
 
-[[noreturn]] void read_failed(int status) {
+[[noreturn]] void last_prices_read_failed(int status) {
   fpopmsg("file_error", "oplastpr.m", std::to_string(status).c_str(), 0);
   dbi_abortx();
   finish(0);
@@ -53,7 +53,7 @@ bool read_locked(int key_no, char* key, oplastpr_rec* row, const std::string& sh
     const int status = ARead(price_handle(), readmode::exact, key, key_no, lockflag::lock, row, sizeof *row);
     if (status >= 0) return true;
     if (status == dbstatus::missing || status == dbstatus::end_of_file) return false;
-    if (status != dbstatus::locked) read_failed(status);
+    if (status != dbstatus::locked) last_prices_read_failed(status);
     fpopmsg("record_locked", shown_a.c_str(), shown_b.c_str(), 0);
   }
 }
@@ -163,7 +163,7 @@ bool last_price_drop_oldest(const char* pair) {
   if (!FileReadFrom(oplastpr_file, price_instance, 2, key, &oldest)) {
     const int status = *Geterrcode();
     if (status == dbstatus::missing || status == dbstatus::end_of_file) return false;
-    read_failed(status);
+    last_prices_read_failed(status);
   }
   if (std::strncmp(key, pair, last_price_pair_length) != 0) return false;
   if (!read_locked(2, key, &oldest, std::string(key, strnlen(key, 40)), "")) return false;
@@ -200,12 +200,12 @@ int last_prices_update_order(const char* order_no) {
   ophead_rec header{};
   if (!FileRead(ophead_file, 1, "D", 1, key, 0, &header, 0)) return 1;
   opdet_rec line{};
-  for (bool found = FileReadFrom(opdet_file, line_instance, 1, key, &line); found;
-       found = FileRead(opdet_file, line_instance, "N", 1, key, 0, &line, 0)) {
+  for (bool found = FileReadFrom(opdet_file, last_prices_line_instance, 1, key, &line); found;
+       found = FileRead(opdet_file, last_prices_line_instance, "N", 1, key, 0, &line, 0)) {
     if (std::strncmp(key, header.order_no, 10) != 0) return 1;
     last_price_update(header, line);
   }
   const int status = *Geterrcode();
-  if (status != dbstatus::missing && status != dbstatus::end_of_file) read_failed(status);
+  if (status != dbstatus::missing && status != dbstatus::end_of_file) last_prices_read_failed(status);
   return 1;
 }

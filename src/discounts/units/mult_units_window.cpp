@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr const char* form = "alt_unit_details";
-constexpr const char* source = "op_mult_units";
+constexpr const char* mult_units_window_form = "alt_unit_details";
+constexpr const char* mult_units_window_source = "op_mult_units";
 
 // The window's state for one call.
 struct MultUnits {
@@ -51,13 +51,13 @@ struct MultUnits {
 // The quantity texts and the order factor shown again from the values.
 void show(const MultUnits& w) {
   std::string order_factor = encnum(w.order_factor), selling_factor = encnum(w.selling_factor);
-  putfield(form, "st_unit", w.stock->unit, "sl_unit", w.selling_unit, "or_unit", w.order_unit, "st_qty", w.stock_text,
+  putfield(mult_units_window_form, "st_unit", w.stock->unit, "sl_unit", w.selling_unit, "or_unit", w.order_unit, "st_qty", w.stock_text,
            "sl_qty", unit_quantity_text(*w.selling_qty, w.selling_decimals).c_str(), "or_qty", w.order_text,
            "sl_factor", selling_factor.c_str(), "or_factor", order_factor.c_str(), "sl_op", w.selling_op, "or_op",
            w.order_op, 0);
 }
 
-void refresh(MultUnits& w, double order_qty) {
+void mult_units_window_refresh(MultUnits& w, double order_qty) {
   std::snprintf(w.order_text, sizeof w.order_text, "%s", unit_quantity_text(order_qty, w.order_decimals).c_str());
   std::snprintf(w.stock_text, sizeof w.stock_text, "%s", unit_quantity_text(w.stock_qty, w.stock_decimals).c_str());
 }
@@ -87,7 +87,7 @@ bool validate_unit(MultUnits& w) {
 // higher, F1 keeps the quantity as converted.
 double choose_bracket(double quantity, double lower, double higher, const double (&order)[2],
                       const double (&selling)[2], const MultUnits& w) {
-  putfield(form, "lo_qty", unit_quantity_text(order[0], w.order_decimals).c_str(), "hi_qty",
+  putfield(mult_units_window_form, "lo_qty", unit_quantity_text(order[0], w.order_decimals).c_str(), "hi_qty",
            unit_quantity_text(order[1], w.order_decimals).c_str(), "units", w.order_unit, "st_lo_qty",
            unit_quantity_text(lower, w.stock_decimals).c_str(), "st_hi_qty",
            unit_quantity_text(higher, w.stock_decimals).c_str(), "st_units", w.stock->unit, "sl_lo_qty",
@@ -96,9 +96,9 @@ double choose_bracket(double quantity, double lower, double higher, const double
            "st_qty", "", 0);
   fkeys(fmsg("list_148", 0), 0);
   allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
-  WRecordSourceLocation("GETKEY", source, __LINE__);
+  WRecordSourceLocation("GETKEY", mult_units_window_source, __LINE__);
   const int key = getkey(1);
-  putfield(form, "lo_qty", "", "hi_qty", "", "units", "", "st_lo_qty", "", "st_hi_qty", "", "st_units", "", "sl_lo_qty",
+  putfield(mult_units_window_form, "lo_qty", "", "hi_qty", "", "units", "", "st_lo_qty", "", "st_hi_qty", "", "st_units", "", "sl_lo_qty",
            "", "sl_hi_qty", "", "sl_units", "", 0);
   if (key == fkey::f4) return lower;
   if (key == fkey::f8) return higher;
@@ -138,7 +138,7 @@ bool order_quantity(MultUnits& w) {
   }
   *w.selling_qty = selling;
   w.stock_qty = quantity;
-  refresh(w, order_qty);
+  mult_units_window_refresh(w, order_qty);
   return true;
 }
 
@@ -148,7 +148,7 @@ bool stock_quantity(MultUnits& w) {
   if (!unit_typed_quantity(w.stock_text, w.stock_decimals, &quantity)) return false;
   w.stock_qty = quantity;
   *w.selling_qty = factor_unconvert(quantity, w.selling_decimals, w.selling_factor, w.selling_op);
-  refresh(w, factor_unconvert(*w.selling_qty, w.order_decimals, w.order_factor, w.order_op));
+  mult_units_window_refresh(w, factor_unconvert(*w.selling_qty, w.order_decimals, w.order_factor, w.order_op));
   return true;
 }
 
@@ -158,13 +158,13 @@ int input_round(MultUnits& w) {
   if (w.stock_mode) {
     fkeys(fmsg("list_12u7o89", 0), 0);
     setkeys(fkey::abandon, 1, fkey::f7, 1, fkey::f8, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield(form, 1, 1, "st_qty", w.stock_text, unit_entry_format(w.stock_decimals).c_str(), 0);
+    WRecordSourceLocation("GETFIELD", mult_units_window_source, __LINE__);
+    getfield(mult_units_window_form, 1, 1, "st_qty", w.stock_text, unit_entry_format(w.stock_decimals).c_str(), 0);
   } else {
     fkeys(fmsg("list_12u7s89", 0), 0);
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f7, 1, fkey::f8, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
-    getfield(form, w.start, 1, "or_unit", w.order_unit, "S6", "or_qty", w.order_text,
+    WRecordSourceLocation("GETFIELD", mult_units_window_source, __LINE__);
+    getfield(mult_units_window_form, w.start, 1, "or_unit", w.order_unit, "S6", "or_qty", w.order_text,
              unit_entry_format(w.order_decimals).c_str(), 0);
   }
   setkeys(0);
@@ -205,8 +205,8 @@ const char* op_mult_units(const stock_rec* stock, double* selling_qty, const cha
     std::snprintf(w.order_unit, sizeof w.order_unit, "%.6s", selling_unit[0] == '*' ? selling_unit + 1 : selling_unit);
   }
   w.stock_qty = factor_convert(*selling_qty, stock_decimals, w.selling_factor, w.selling_op);
-  refresh(w, *selling_qty);
-  openform(form);
+  mult_units_window_refresh(w, *selling_qty);
+  openform(mult_units_window_form);
   int key = 0;
   while (key != fkey::abandon && key != fkey::accept) {
     key = input_round(w);
@@ -215,7 +215,7 @@ const char* op_mult_units(const stock_rec* stock, double* selling_qty, const cha
       w.start = 1;
     }
   }
-  closform(form);
+  closform(mult_units_window_form);
   std::snprintf(result, sizeof result, "%s",
                 unit_quantity_text(key == fkey::accept ? *selling_qty : passed_in, selling_decimals).c_str());
   return result;

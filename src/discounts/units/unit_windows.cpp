@@ -23,14 +23,14 @@
 
 namespace {
 
-constexpr const char* form = "unit_details";
+constexpr const char* unit_windows_form = "unit_details";
 
 // One entry of the quantity field; the key that ended it.
 int quantity_entry(const char* field, char* text, const std::string& format, int line) {
   fkeys(fmsg("list_189", 0), 0);
   setkeys(fkey::abandon, 1, fkey::f8, 1, fkey::accept, 1, 0);
   WRecordSourceLocation("GETFIELD", "op_units", line);
-  getfield(form, 1, 1, field, text, format.c_str(), 0);
+  getfield(unit_windows_form, 1, 1, field, text, format.c_str(), 0);
   setkeys(0);
   return *Getfnkey();
 }
@@ -41,10 +41,10 @@ const char* stock_qty_entry(const stock_rec* stock, double* selling_qty, const c
                             const char* op, int stock_decimals, int selling_decimals, double multiple) {
   static char result[64];
   ScopedApp app("op", "op_mult_units");
-  openform(form);
+  openform(unit_windows_form);
   const std::string factor_text = encnum(factor);
   double selling = *selling_qty;
-  putfield(form, "stock_unit", stock->unit, "sell_unit", selling_unit, "sell_qty",
+  putfield(unit_windows_form, "stock_unit", stock->unit, "sell_unit", selling_unit, "sell_qty",
            unit_quantity_text(selling, selling_decimals).c_str(), "factor", factor_text.c_str(), "operator", op, 0);
   char stock_text[24];
   std::snprintf(stock_text, sizeof stock_text, "%s",
@@ -61,11 +61,11 @@ const char* stock_qty_entry(const stock_rec* stock, double* selling_qty, const c
       key = 0;
     } else {
       selling = factor_unconvert(quantity, selling_decimals, factor, op);
-      putfield(form, "sell_qty", unit_quantity_text(selling, selling_decimals).c_str(), 0);
+      putfield(unit_windows_form, "sell_qty", unit_quantity_text(selling, selling_decimals).c_str(), 0);
     }
   }
   if (key == fkey::accept) *selling_qty = selling;
-  closform(form);
+  closform(unit_windows_form);
   std::snprintf(result, sizeof result, "%s", unit_quantity_text(*selling_qty, selling_decimals).c_str());
   return result;
 }
@@ -75,12 +75,12 @@ void op_selling_units(const stock_rec* stock, double* stock_qty, int decimals) {
   const bool own_unit = !blank_text(stock->selling_unit, 6) && stock->selling_factor != 0;
   const std::string unit = own_unit ? fit_text(stock->selling_unit, 6) : fit_text("", 6);
   const double factor = own_unit ? stock->selling_factor : 1;
-  openform(form);
+  openform(unit_windows_form);
   char selling_text[24];
   std::snprintf(selling_text, sizeof selling_text, "%s",
                 unit_quantity_text(round_up_to_decimals(*stock_qty / factor, decimals), decimals).c_str());
   const std::string stored_factor = encnum(stock->selling_factor);
-  putfield(form, "stock_unit", stock->unit, "stock_qty", unit_quantity_text(*stock_qty, decimals).c_str(), "factor",
+  putfield(unit_windows_form, "stock_unit", stock->unit, "stock_qty", unit_quantity_text(*stock_qty, decimals).c_str(), "factor",
            stored_factor.c_str(), "sell_unit", unit.c_str(), 0);
   int key = 0;
   while (key != fkey::abandon && key != fkey::accept) {
@@ -92,7 +92,7 @@ void op_selling_units(const stock_rec* stock, double* stock_qty, int decimals) {
       continue;
     }
     *stock_qty = round_up_to_decimals(selling * factor, decimals);
-    putfield(form, "stock_qty", unit_quantity_text(*stock_qty, decimals).c_str(), 0);
+    putfield(unit_windows_form, "stock_qty", unit_quantity_text(*stock_qty, decimals).c_str(), 0);
   }
-  closform(form);
+  closform(unit_windows_form);
 }

@@ -33,7 +33,7 @@ struct payment_days {
   char days[3][4] = {};
   bool any = false;
 };
-payment_days customer_payment_days(const slcust_rec& customer) {
+payment_days document_terms_customer_payment_days(const slcust_rec& customer) {
   payment_days result;
   const char* row = reinterpret_cast<const char*>(&customer);
   for (int i = 0; i < 3; ++i) {
@@ -184,7 +184,7 @@ void document_due_date_and_terms(invoice_run& run) {
   run.terms_text[0] = '\0';
   const bool installed = cm_installed() != 0;
   if (!run.is_credit && installed && statement_customer_read(run)) {
-    const payment_days days = customer_payment_days(run.cust);
+    const payment_days days = document_terms_customer_payment_days(run.cust);
     const category cat = read_category(run);
     if (cat.letters_flag == 'Y' && !letters_stopped(run.cust)) run.letters_due = true;
     if (cat.instalments >= 1)
@@ -194,7 +194,7 @@ void document_due_date_and_terms(invoice_run& run) {
     terms_text_read(run, cat.instalments);
   } else if (run.is_credit && statement_customer_read(run)) {
     if (UsingDA0417()) {
-      const payment_days days = customer_payment_days(run.cust);
+      const payment_days days = document_terms_customer_payment_days(run.cust);
       const category cat = read_category(run);
       if (cat.letters_flag == 'Y' || (cat.letters_flag == 'N' && cat.instalments > 0))
         instalment_due_date(run, days, cat.instalments);

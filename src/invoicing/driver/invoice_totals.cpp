@@ -143,7 +143,7 @@ void advance_payment(invoice_run& run) {
   std::snprintf(run.balance_text, sizeof run.balance_text, run.loc_fmt, run.inv_gross - header_x.advance_amnt);
 }
 
-bool foreign_document(const invoice_run& run) {
+bool invoice_totals_foreign_document(const invoice_run& run) {
   return run.doc_curr[0] != '\0' && std::strncmp(run.doc_curr, "   ", 3) != 0 &&
          std::strncmp(run.doc_curr, run.base_curr.c_str(), 3) != 0;
 }
@@ -152,7 +152,7 @@ void additional_tax_totals(invoice_run& run) {
   if (!UsingDA0460()) return;
   const bool invoice = std::strncmp(run.head.order_no, "CN", 2) != 0;
   (invoice ? run.tot_inv_tax : run.tot_crn_tax) += run.extra_tax;
-  if (UsingDA0525() && foreign_document(run)) (invoice ? run.tot_inv_taxf : run.tot_crn_taxf) += run.extra_tax_fc;
+  if (UsingDA0525() && invoice_totals_foreign_document(run)) (invoice ? run.tot_inv_taxf : run.tot_crn_taxf) += run.extra_tax_fc;
 }
 
 void to_local_currency(invoice_run& run) {
@@ -173,7 +173,7 @@ void to_local_currency(invoice_run& run) {
 
 void run_totals(invoice_run& run) {
   const bool invoice = !run.is_credit;
-  const double extra = UsingDA0525() && foreign_document(run) ? run.extra_tax_fc : UsingDA0460() ? run.extra_tax : 0;
+  const double extra = UsingDA0525() && invoice_totals_foreign_document(run) ? run.extra_tax_fc : UsingDA0460() ? run.extra_tax : 0;
   // Local-currency totals keep the local decimals (a document currency
   // with fewer decimals would otherwise round them away); the totals by
   // kind hold document amounts.

@@ -25,7 +25,7 @@
 namespace {
 
 template <std::size_t N>
-void put(char (&text)[N], const char* format, double value) {
+void line_figures_put(char (&text)[N], const char* format, double value) {
   std::snprintf(text, N, format, value);
 }
 template <std::size_t N>
@@ -130,9 +130,9 @@ void line_price_texts(invoice_run& run) {
   run.ln_disc_amt_tr = l.unit_list_price - l.unit_net_price;
   run.ln_disc_amt_pr = l.search_list_price - l.search_net_price;
   const char* left = doc_format ? run.doc_fmt_left : run.val_fmt_left;
-  if (run.ln_disc_amt != 0) put(t.discamt, left, run.ln_disc_amt);
-  if (run.ln_disc_amt_tr != 0) put(t.tr_discamt, left, run.ln_disc_amt_tr);
-  if (run.ln_disc_amt_pr != 0) put(t.pr_discamt, left, run.ln_disc_amt_pr);
+  if (run.ln_disc_amt != 0) line_figures_put(t.discamt, left, run.ln_disc_amt);
+  if (run.ln_disc_amt_tr != 0) line_figures_put(t.tr_discamt, left, run.ln_disc_amt_tr);
+  if (run.ln_disc_amt_pr != 0) line_figures_put(t.pr_discamt, left, run.ln_disc_amt_pr);
 }
 
 double line_cost_of_sales(const invoice_run& run) {

@@ -23,7 +23,7 @@
 namespace {
 
 template <std::size_t N>
-void put(char (&text)[N], const char* format, double value) {
+void line_valuation_put(char (&text)[N], const char* format, double value) {
   std::snprintf(text, N, format, value);
 }
 
@@ -64,8 +64,8 @@ void line_tax_figures(invoice_run& run) {
                    run.sett_disc != 0, run.split_vat, &line_total, &run.lp_head, &run.lp_line, run.da0370_on,
                    &run.line_x, &run.ln_excise, &excise_rate, &run.ln_excise_base, &run.ln_core_value, 4);
   invoice_line_texts& t = run.ln_text;
-  put(t.vatamt, run.doc_fmt, run.ln_vat + run.ln_vat2);
-  put(t.vatpc, "%6.3f", run.ln_vat_rate);
+  line_valuation_put(t.vatamt, run.doc_fmt, run.ln_vat + run.ln_vat2);
+  line_valuation_put(t.vatpc, "%6.3f", run.ln_vat_rate);
   if (blank(run.ln_vat_code, 3) && (vat_round_on(run) || run.da0370_on))
     std::snprintf(run.ln_vat_code, sizeof run.ln_vat_code, "%.3s", run.def_vat_code);
   std::snprintf(l.vat_code, sizeof l.vat_code, "%.3s", run.ln_vat_code);
@@ -74,10 +74,10 @@ void line_tax_figures(invoice_run& run) {
   if (run.indian_legal_paper) gross += run.ln_excise;
   run.ln_gross = vemoround(gross, run.doc_dec, 0);
   if (run.indian_legal_paper && UsingDA0690() && run.head.status[0] == '8') run.ln_gross += run.head_x.tot_surcharge;
-  put(t.value_gross, run.doc_fmt, run.ln_gross);
-  put(t.value_nett, run.doc_fmt, run.ln_value);
-  put(t.unit_weight, "%.5f", l.weight);
-  put(t.weight, "%.5f", l.weight * l.qty_despatched);
+  line_valuation_put(t.value_gross, run.doc_fmt, run.ln_gross);
+  line_valuation_put(t.value_nett, run.doc_fmt, run.ln_value);
+  line_valuation_put(t.unit_weight, "%.5f", l.weight);
+  line_valuation_put(t.weight, "%.5f", l.weight * l.qty_despatched);
 }
 
 // Postings, legal-paper rows of a line that is not a bundle component.

@@ -39,7 +39,7 @@ int day_table(const std::string& path, const char* table, int size, const std::v
   return dbi_genopen(path.c_str(), table, 2, 0, 0);
 }
 
-void close_handle(int& handle) {
+void edi_invoice_files_close_handle(int& handle) {
   if (handle >= 0) dbi_close(handle, 0);
   handle = -1;
 }
@@ -124,9 +124,9 @@ void eo_files_open(invoice_run& run) {
 }
 
 void eo_files_close(invoice_run& run) {
-  close_handle(run.h_eo_head);
-  close_handle(run.h_eo_det);
-  close_handle(run.h_eostatic);
+  edi_invoice_files_close_handle(run.h_eo_head);
+  edi_invoice_files_close_handle(run.h_eo_det);
+  edi_invoice_files_close_handle(run.h_eostatic);
   run.eo_static_ok = 0;
 }
 

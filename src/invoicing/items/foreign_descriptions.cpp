@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int row_instance = 2;
+constexpr int foreign_descriptions_row_instance = 2;
 constexpr int item_prefix = 22;
 
 dictionary::TableDefinition definition_of(int file, const char* name, const char* table, const char* title) {
@@ -49,7 +49,7 @@ int foreign_description(const char* warehouse, const char* product, const char* 
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-*.*s", warehouse, product, language_code_width,
                 language_code_width, language);
   stfdesc_rec row{};
-  if (!FileRead(table_of(alt_table), row_instance, "D", 1, key, 0, &row, 0)) return 0;
+  if (!FileRead(table_of(alt_table), foreign_descriptions_row_instance, "D", 1, key, 0, &row, 0)) return 0;
   if (short_out) std::snprintf(short_out, sizeof row.short_description, "%s", row.short_description);
   if (long_out) std::snprintf(long_out, sizeof row.long_description, "%s", row.long_description);
   return -1;

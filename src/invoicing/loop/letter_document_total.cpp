@@ -27,7 +27,7 @@
 
 namespace {
 
-double rounded(const invoice_run& run, double value) { return vemoround(value, run.doc_dec, 0); }
+double letter_document_total_rounded(const invoice_run& run, double value) { return vemoround(value, run.doc_dec, 0); }
 
 // One line's amounts added to the totals and the analysis.
 void add_line(invoice_run& run, opdet_rec& line, opdet_xstruct& line_x, opdetl_rec& lp_line) {
@@ -42,8 +42,8 @@ void add_line(invoice_run& run, opdet_rec& line, opdet_xstruct& line_x, opdetl_r
   if (blank(vat_code) && (rounding_mode || run.da0370_on))
     std::snprintf(vat_code, sizeof vat_code, "%.3s", run.def_vat_code);
   const bool indian = LegalPaperIndia();
-  run.inv_gross += line_value_for_total(&line, rounded(run, net));
-  if (indian) run.inv_excise += line_value_for_total(&line, rounded(run, excise));
+  run.inv_gross += line_value_for_total(&line, letter_document_total_rounded(run, net));
+  if (indian) run.inv_excise += line_value_for_total(&line, letter_document_total_rounded(run, excise));
   if (line.line_type[0] == 'b' || line.bundle_link[0] == 'B') return;
   const double analysed = goods + (indian ? excise : 0);
   const bool second = !blank(vat2_code);
@@ -55,7 +55,7 @@ void add_line(invoice_run& run, opdet_rec& line, opdet_xstruct& line_x, opdetl_r
 void add_discount(invoice_run& run) {
   discount_vat_code_choose(run);
   if (run.split_vat) {
-    const double discount = rounded(run, run.head.order_discount);
+    const double discount = letter_document_total_rounded(run, run.head.order_discount);
     run.inv_goods += discount;
     run.inv_gross += discount;
     return;
@@ -65,7 +65,7 @@ void add_discount(invoice_run& run) {
     vat_analysis_add(run.disc_vat_code, run.disc_vat_rate, run.disc_goods, run.disc_vat, run.vat_analysis, 0);
   if (run.disc_supp_vat != 0 && !blank(run.disc_supp_code))
     vat_analysis_add(run.disc_supp_code, run.supp_vat_rate, run.disc_goods, run.disc_supp_vat, run.vat_analysis, 0);
-  run.inv_gross += rounded(run, run.disc_goods);
+  run.inv_gross += letter_document_total_rounded(run, run.disc_goods);
 }
 
 bool entry_used(const vat_analysis_entry& entry) { return entry.code[0] != '}'; }

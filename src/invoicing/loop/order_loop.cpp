@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr const char* document_forms[] = {"print_form1", "print_form2", "print_form3", "print_form4"};
+constexpr const char* order_loop_document_forms[] = {"print_form1", "print_form2", "print_form3", "print_form4"};
 
 enum class pass_end { next_order, leave_loop };
 
@@ -195,7 +195,7 @@ pass_end invoice_one_order(invoice_run& run) {
     foc_discounts_post(run, order_key(run).c_str(), run.inv_goods, &non_free_sum, run.line);
   }
   if (run.edi_doc) eo_settlement_apportion(run);
-  for (const char* form : document_forms) endprint(form);
+  for (const char* form : order_loop_document_forms) endprint(form);
 
   if (reprinting(run)) {
     run.reprint = true;

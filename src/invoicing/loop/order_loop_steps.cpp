@@ -45,7 +45,7 @@ constexpr std::size_t slcust_bank_account = 459;
 constexpr std::size_t slcust_x_bank_account = 71;
 constexpr std::size_t slcust_min_letter_amount = 761;
 
-std::string order_key(const invoice_run& run) {
+std::string loop_steps_order_key(const invoice_run& run) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.order_no);
   return key;
@@ -83,7 +83,7 @@ bool letter_total_reached(const invoice_run& run, double total) {
 }  // namespace
 
 int loop_header_read(invoice_run& run) {
-  std::string key = order_key(run);
+  std::string key = loop_steps_order_key(run);
   LockWait wait("order header " + key);
   int status;
   while ((status = header_read_once(run, key.data())) == dbstatus::locked) {
@@ -105,14 +105,14 @@ void loop_header_unlock(invoice_run& run) {
 
 bool loop_order_has_lines(invoice_run& run) {
   char key[121] = {};
-  std::snprintf(key, sizeof key, "%s", order_key(run).c_str());
+  std::snprintf(key, sizeof key, "%s", loop_steps_order_key(run).c_str());
   // Positions before the order's first line; the order number itself is
   // never a line's key, so "no row" is the usual answer.
   const int placed = ARead(run.h_opdet, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   if (placed != dbstatus::ok && !dbstatus::no_row(placed)) return false;
   opdet_rec line{};
   const int status = ARead(run.h_opdet, readmode::next, key, 1, lockflag::none, &line, sizeof line);
-  return status >= 0 && std::strncmp(line.order_no, order_key(run).c_str(), 10) == 0;
+  return status >= 0 && std::strncmp(line.order_no, loop_steps_order_key(run).c_str(), 10) == 0;
 }
 
 void loop_discounts_apportion(invoice_run& run) {
@@ -122,7 +122,7 @@ void loop_discounts_apportion(invoice_run& run) {
 }
 
 void loop_lines_recompute(invoice_run& run) {
-  const std::string order = order_key(run);
+  const std::string order = loop_steps_order_key(run);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", order.c_str());
   FXSelect(opdet_file, -1);
@@ -243,7 +243,7 @@ void loop_header_complete(invoice_run& run) {
   }
   if (!blank(run.inv_range_code) || !blank(run.crn_range_code))
     std::snprintf(run.head_x.check_no, sizeof run.head_x.check_no, "%.21s", run.range_row);
-  std::string key = order_key(run);
+  std::string key = loop_steps_order_key(run);
   // The postings read other headers through the same handle (the original
   // orders of a consolidated document): the header is placed again, under
   // the lock it already holds, so that the rewrite is its own.

@@ -15,7 +15,7 @@
 namespace {
 
 template <std::size_t N>
-void blank_text(char (&field)[N], int blanks) {
+void sl_row_resets_blank_text(char (&field)[N], int blanks) {
   std::memset(field, 0, N);
   std::memset(field, ' ', static_cast<std::size_t>(blanks));
 }
@@ -29,12 +29,12 @@ void preset(slinv_rec& row, int entry, const char* def_vat_code, const char* typ
 
 void sl_row_analysis_reset(slinv_rec& row, const char* cos_mode, const char* def_vat_code) {
   for (int i = 0; i < invoice_slots; ++i) {
-    blank_text(row.nominal_code[i], 16);
-    blank_text(row.nominal_description[i], 30);
-    blank_text(row.vat_code[i], 3);
-    blank_text(row.goods_vat[i], 1);
-    blank_text(row.expense_code[i], 10);
-    blank_text(row.job_code[i], 10);
+    sl_row_resets_blank_text(row.nominal_code[i], 16);
+    sl_row_resets_blank_text(row.nominal_description[i], 30);
+    sl_row_resets_blank_text(row.vat_code[i], 3);
+    sl_row_resets_blank_text(row.goods_vat[i], 1);
+    sl_row_resets_blank_text(row.expense_code[i], 10);
+    sl_row_resets_blank_text(row.job_code[i], 10);
     row.foreign_value[i] = 0;
     row.value[i] = 0;
   }
@@ -67,10 +67,10 @@ void sl_row_projects_write(int handle, slinv_rec& row, sl_proj_row_rec& project_
       std::memcpy(project_row.project[i], work_row.project[i], sizeof project_row.project[i]);
       std::memcpy(project_row.cost_code[i], work_row.cost_code[i], sizeof project_row.cost_code[i]);
     } else {
-      blank_text(project_row.project[i], 10);
-      blank_text(project_row.cost_code[i], 10);
-      blank_text(row.vat_code[i], 3);
-      blank_text(row.goods_vat[i], 1);
+      sl_row_resets_blank_text(project_row.project[i], 10);
+      sl_row_resets_blank_text(project_row.cost_code[i], 10);
+      sl_row_resets_blank_text(row.vat_code[i], 3);
+      sl_row_resets_blank_text(row.goods_vat[i], 1);
     }
   }
   if (!prsi_write(&project_row, 2, 1))

@@ -34,7 +34,7 @@ constexpr int slinv_instance = 2;
 constexpr std::size_t sl_key_length = 28;
 
 // The settlement discount of a percentage on the document's base.
-double settlement_amount(const invoice_run& run, double percentage) {
+double invoice_rows_settlement_amount(const invoice_run& run, double percentage) {
   if (vemoround(percentage, 6, 0) == 0) return 0;
   const double base = run.sett_gross ? run.inv_gross : run.inv_goods;
   return round_min_unit(vemoround(base * percentage / 100, run.doc_dec, 0), ophead_file, run.head.order_no);
@@ -61,7 +61,7 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
   row.amount = gross;
   row.vat_amount = vemoround(run.inv_vat, run.doc_dec, 0);
 
-  row.discount = run.head.smt_disc == 0 ? 0 : settlement_amount(run, run.head.smt_disc);
+  row.discount = run.head.smt_disc == 0 ? 0 : invoice_rows_settlement_amount(run, run.head.smt_disc);
   put_padded(row.settlement_date, row.discount != 0 ? field_view(run.sett_date) : "", 8);
   std::memcpy(row.flag_1080, "n", 2);
   row.direct_debit[0] = run.head.direct_debit[0];
@@ -109,7 +109,7 @@ void fill_header_fields(invoice_run& run, slinv_rec& row, const slcust_rec* cust
     put_padded(row.year, year, 4);
     std::memcpy(row.sett_terms, run.head.sett_terms, sizeof row.sett_terms);
     for (int tier = 0; tier < 3; ++tier) {
-      row.tier_discount[tier] = settlement_amount(run, run.head.sett_pct[tier]);
+      row.tier_discount[tier] = invoice_rows_settlement_amount(run, run.head.sett_pct[tier]);
       put_padded(row.tier_date[tier], row.tier_discount[tier] != 0 ? field_view(run.tier_dates[tier]) : "", 8);
     }
   }

@@ -127,7 +127,7 @@ bool vat_posted_from_analysis(const invoice_run& run, const char* code) {
   return vat_rounding_rule(code, &rule, 0) == 1;
 }
 
-double double_at(const void* record, std::size_t offset) {
+double line_postings_double_at(const void* record, std::size_t offset) {
   double value;
   std::memcpy(&value, static_cast<const char*>(record) + offset, sizeof value);
   return value;
@@ -202,7 +202,7 @@ void post_line(invoice_run& run) {
 
   // 10: legal-paper taxes.
   if (run.legal_paper) {
-    const double first = double_at(&run.lp_line, 91), second = double_at(&run.lp_line, 99);
+    const double first = line_postings_double_at(&run.lp_line, 91), second = line_postings_double_at(&run.lp_line, 99);
     const std::string nominal_1(reinterpret_cast<const char*>(&run.lp_head) + 108, 16);
     const std::string nominal_2(reinterpret_cast<const char*>(&run.lp_head) + 125, 16);
     if (vemoround(first, 6, 0) != 0) {

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr std::size_t fa_flags_at = 30;      // marker row: ten flags of 2
-constexpr std::size_t fa_templates_at = 50;  // and ten template codes of 10
+constexpr std::size_t posting_add_fa_flags_at = 30;      // marker row: ten flags of 2
+constexpr std::size_t posting_add_fa_templates_at = 50;  // and ten template codes of 10
 constexpr std::size_t anal_codes_at = 30;    // nominal-analysis row: 33 bytes a line
 
 // The merge key of a posting or an entry: VAT code, type and nominal, with
@@ -45,7 +45,7 @@ std::string posting_key(std::string_view vat, std::string_view type, std::string
 }
 
 std::string_view entry_template(const invoice_run& run, int entry) {
-  const char* code = run.tfa_row + fa_templates_at + 10 * entry;
+  const char* code = run.tfa_row + posting_add_fa_templates_at + 10 * entry;
   std::size_t length = strnlen(code, 10);
   while (length > 0 && code[length - 1] == ' ') --length;
   return std::string_view(code, length);
@@ -128,8 +128,8 @@ void fill_entry(invoice_run& run, int entry) {
   }
   if (UsingDA0476()) {
     const bool with_template = !is_blank(run.post_template);
-    std::snprintf(run.tfa_row + fa_templates_at + 10 * entry, 10, "%-9.9s", with_template ? run.post_template : "");
-    std::memcpy(run.tfa_row + fa_flags_at + 2 * entry, with_template ? "Y" : "n", 2);
+    std::snprintf(run.tfa_row + posting_add_fa_templates_at + 10 * entry, 10, "%-9.9s", with_template ? run.post_template : "");
+    std::memcpy(run.tfa_row + posting_add_fa_flags_at + 2 * entry, with_template ? "Y" : "n", 2);
   }
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 template <std::size_t N>
-void put(char (&to)[N], const std::string& text) {
+void doc_captions_put(char (&to)[N], const std::string& text) {
   std::snprintf(to, N, "%s", text.c_str());
 }
 
@@ -33,10 +33,10 @@ std::string normalised_date(const char* date) {
 void invoice_settlement(invoice_run& run, invoice_print_state& p) {
   const std::string amount = trim_right(column(run.tail_texts.sett_amount));
   if (run.smt_disc != 0 && !amount.empty()) {
-    put(p.settamt[0], amount);
-    put(p.settmsg[0], cut(fmsg("sett_discount1", amount.c_str(), 0), 78));
-    put(p.setdate[0], normalised_date(run.sett_date));
-    put(p.settmsg[1], cut(fmsg("sett_discount2", p.setdate[0], 0), 78));
+    doc_captions_put(p.settamt[0], amount);
+    doc_captions_put(p.settmsg[0], cut(fmsg("sett_discount1", amount.c_str(), 0), 78));
+    doc_captions_put(p.setdate[0], normalised_date(run.sett_date));
+    doc_captions_put(p.settmsg[1], cut(fmsg("sett_discount2", p.setdate[0], 0), 78));
   } else {
     p.settamt[0][0] = p.settmsg[0][0] = p.settmsg[1][0] = '\0';
   }
@@ -47,9 +47,9 @@ void credit_settlement(invoice_run& run, invoice_print_state& p) {
   const std::string amount = trim_right(column(run.tail_texts.sett_amount));
   p.settmsg[0][0] = p.settmsg[1][0] = '\0';
   if (run.smt_disc != 0 && !amount.empty()) {
-    put(p.settamt[0], amount);
-    put(p.cnsettmsg[0], cut(fmsg("cnsett_discount1", amount.c_str(), 0), 78));
-    put(p.cnsettmsg[1], cut(fmsg("cnsett_discount2", 0), 78));
+    doc_captions_put(p.settamt[0], amount);
+    doc_captions_put(p.cnsettmsg[0], cut(fmsg("cnsett_discount1", amount.c_str(), 0), 78));
+    doc_captions_put(p.cnsettmsg[1], cut(fmsg("cnsett_discount2", 0), 78));
   } else {
     p.settamt[0][0] = p.cnsettmsg[0][0] = p.cnsettmsg[1][0] = '\0';
   }
@@ -67,11 +67,11 @@ void tier_captions(invoice_run& run, invoice_print_state& p) {
     constexpr std::size_t size = sizeof p.settmsg[0];
     if (run.is_credit) {
       first_inv[0] = second_inv[0] = '\0';
-      put(p.settamt[tier], amount);
+      doc_captions_put(p.settamt[tier], amount);
       std::snprintf(first_crn, size, "%s", cut(fmsg("cnsett_discount1", amount.c_str(), 0), 78).c_str());
       std::snprintf(second_crn, size, "%s", cut(fmsg("cnsett_discount2", 0), 78).c_str());
     } else if (run.smt_disc != 0 && !amount.empty()) {
-      put(p.settamt[tier], amount);
+      doc_captions_put(p.settamt[tier], amount);
       std::snprintf(first_inv, size, "%s", cut(fmsg("sett_discount1", amount.c_str(), 0), 78).c_str());
       std::snprintf(second_inv, size, "%s",
                     cut(fmsg("sett_discount2", column(run.tier_date_texts[tier - 1]).c_str(), 0), 78).c_str());
@@ -82,8 +82,8 @@ void tier_captions(invoice_run& run, invoice_print_state& p) {
     if (amount.empty()) {
       p.settpc[tier][0] = p.setdate[tier][0] = '\0';
     } else {
-      put(p.settpc[tier], column(t.percent));
-      put(p.setdate[tier], column(run.tier_date_texts[tier - 1]));
+      doc_captions_put(p.settpc[tier], column(t.percent));
+      doc_captions_put(p.setdate[tier], column(run.tier_date_texts[tier - 1]));
     }
   }
 }
@@ -98,25 +98,25 @@ void doc_captions(invoice_run& run) {
   if (run.is_credit) {
     p.copy_type[0] = '\0';
     std::snprintf(page, sizeof page, "%-10d", run.page_count_crn);
-    put(p.crn_caption1, cut(fmsg("credit_note1", 0), 30));
-    put(p.crn_caption2, cut(fmsg("credit_note2", 0), 30));
+    doc_captions_put(p.crn_caption1, cut(fmsg("credit_note1", 0), 30));
+    doc_captions_put(p.crn_caption2, cut(fmsg("credit_note2", 0), 30));
     credit_settlement(run, p);
   } else {
     const bool reprint = run.instant && (run.head.status[0] == '8' || run.head.status[0] == 'C');
-    put(p.copy_type, cut(fmsg(reprint ? "reprint_inv" : "original_inv", 0), 78));
+    doc_captions_put(p.copy_type, cut(fmsg(reprint ? "reprint_inv" : "original_inv", 0), 78));
     std::snprintf(page, sizeof page, "%-10d", run.page_count_inv);
     p.crn_caption1[0] = p.crn_caption2[0] = '\0';
     invoice_settlement(run, p);
   }
-  put(p.pageno, page);
+  doc_captions_put(p.pageno, page);
   const bool has_amount = !trim_right(column(run.tail_texts.sett_amount)).empty();
-  put(p.settpc[0], has_amount ? column(run.tail_texts.sett_percent) : "");
+  doc_captions_put(p.settpc[0], has_amount ? column(run.tail_texts.sett_percent) : "");
   if (!has_amount) p.setdate[0][0] = '\0';
-  else if (run.is_credit || run.smt_disc == 0) put(p.setdate[0], column(run.sett_date));
+  else if (run.is_credit || run.smt_disc == 0) doc_captions_put(p.setdate[0], column(run.sett_date));
   if (intphase_check() != 0) tier_captions(run, p);
   std::snprintf(page, sizeof page, "%-4d", run.doc_page);
-  put(p.invpage, page);
-  put(p.continue_text, run.continued != 0 ? cut(fmsg("continue_page", 0), 30) : "");
+  doc_captions_put(p.invpage, page);
+  doc_captions_put(p.continue_text, run.continued != 0 ? cut(fmsg("continue_page", 0), 30) : "");
   tail_value_set& t = run.tail_texts;
   for (int i = 0; i < invoice_vat_entries; ++i) {
     const vat_analysis_entry& entry = run.vat_analysis[i];

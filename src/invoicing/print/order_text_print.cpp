@@ -30,7 +30,7 @@ struct text_table {
   int text_offset;
 };
 
-text_table table_of(text_kind kind) {
+text_table order_text_print_table_of(text_kind kind) {
   switch (kind) {
     case text_kind::delivery:
       return {ophtxt_file, 10, sizeof(order_text_rec), offsetof(order_text_rec, print_code),
@@ -59,7 +59,7 @@ const char* text_block(const char* line_type, const char* bundle_marker) {
 
 void print_texts(invoice_run& run, text_kind kind, const char* owner, const char* line_type,
                  const char* bundle_marker) {
-  const text_table table = table_of(kind);
+  const text_table table = order_text_print_table_of(kind);
   char key[121];
   // Order numbers stand right-aligned in the text tables, line keys as given.
   if (kind == text_kind::line_extra)

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int read_instance = 3;
+constexpr int ship_refs_read_instance = 3;
 
 void day_text(char* out, std::size_t size, long day) {
   if (day == 0) {
@@ -52,9 +52,9 @@ void ship_ref_load(const char* order_no, ship_ref_rec& ref) {
   const std::string wanted = key;
   auto same_order = [&](const stshist_rec& row) { return wanted.compare(0, 12, row.document_ref, 12) == 0; };
   stshist_rec row{};
-  int found = FileReadFrom(stshist_file, read_instance, 2, key, &row);
+  int found = FileReadFrom(stshist_file, ship_refs_read_instance, 2, key, &row);
   while (found && same_order(row) && row.superseded[0] != 'N')
-    found = FileRead(stshist_file, read_instance, "N", 2, key, 0, &row, 0);
+    found = FileRead(stshist_file, ship_refs_read_instance, "N", 2, key, 0, &row, 0);
   if (!found || !same_order(row)) return;
   std::snprintf(ref.shipping_no, sizeof ref.shipping_no, "%.10s", row.history_key + 2);
   std::snprintf(ref.from_form, sizeof ref.from_form, "%.10s", row.first_form + 2);
@@ -97,5 +97,5 @@ void ship_fields_use(const ship_ref_rec& ref, int* counter, char* message_buffer
 bool order_header_read(const char* order_no, ophead_rec* header) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
-  return FileRead(ophead_file, read_instance, "D", 1, key, 0, header, 0) != 0;
+  return FileRead(ophead_file, ship_refs_read_instance, "D", 1, key, 0, header, 0) != 0;
 }

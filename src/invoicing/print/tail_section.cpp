@@ -31,7 +31,7 @@
 
 namespace {
 
-std::string named(const char* prefix, int number) { return prefix + std::to_string(number); }
+std::string tail_section_named(const char* prefix, int number) { return prefix + std::to_string(number); }
 std::string alt_total(const char* text) { return alt_curr_print_list(text, 'T', -1); }
 
 bool tax_inclusive(invoice_run& run) { return UsingDA0418() && aus_sale_type_i(&run.head) == -1; }
@@ -48,11 +48,11 @@ void settlement_fields(invoice_run& run, print_fields& f) {
   f.add("cnsettmsg1", p.cnsettmsg[0]);
   f.add("cnsettmsg2", p.cnsettmsg[1]);
   if (intphase_check() == 0) return;
-  for (int i = 1; i <= 3; ++i) f.add(named("settamt", i + 1).c_str(), p.settamt[i]);
-  for (int i = 1; i <= 3; ++i) f.add(named("settpc", i + 1).c_str(), p.settpc[i]);
-  for (int i = 1; i <= 3; ++i) f.add(named("setdate", i).c_str(), p.setdate[i]);
-  for (int i = 2; i < 8; ++i) f.add(named("settmsg", i + 1).c_str(), p.settmsg[i]);
-  for (int i = 2; i < 8; ++i) f.add(named("cnsettmsg", i + 1).c_str(), p.cnsettmsg[i]);
+  for (int i = 1; i <= 3; ++i) f.add(tail_section_named("settamt", i + 1).c_str(), p.settamt[i]);
+  for (int i = 1; i <= 3; ++i) f.add(tail_section_named("settpc", i + 1).c_str(), p.settpc[i]);
+  for (int i = 1; i <= 3; ++i) f.add(tail_section_named("setdate", i).c_str(), p.setdate[i]);
+  for (int i = 2; i < 8; ++i) f.add(tail_section_named("settmsg", i + 1).c_str(), p.settmsg[i]);
+  for (int i = 2; i < 8; ++i) f.add(tail_section_named("cnsettmsg", i + 1).c_str(), p.cnsettmsg[i]);
 }
 
 void total_fields(invoice_run& run, print_fields& f) {
@@ -103,18 +103,18 @@ void numbered_vat_fields(invoice_run& run, print_fields& f) {
   if ((keys.supp_vat && !keys.supp_vat_tail) || tax_inclusive(run)) return;
   const tail_value_set& t = run.tail_texts;
   const invoice_print_state& p = run.print;
-  for (int i = 0; i < 4; ++i) f.add(named("lvat_value", i + 1).c_str(), p.lvat_value[i]);
-  for (int i = 0; i < 4; ++i) f.add(named("vatcod", i + 1).c_str(), p.vat_code[i]);
+  for (int i = 0; i < 4; ++i) f.add(tail_section_named("lvat_value", i + 1).c_str(), p.lvat_value[i]);
+  for (int i = 0; i < 4; ++i) f.add(tail_section_named("vatcod", i + 1).c_str(), p.vat_code[i]);
   for (int i = 0; i < 4; ++i) f.add("vatcod_desc", vat_code_desc(run, p.vat_code[i]), i + 1);
-  for (int i = 0; i < 4; ++i) f.add(named("vat_rate", i + 1).c_str(), t.rate[i]);
-  for (int i = 0; i < 4; ++i) f.add(named("vat_amount", i + 1).c_str(), t.vat_col[i]);
-  for (int i = 0; i < 4; ++i) f.add(named("vat_value", i + 1).c_str(), t.goods_col[i]);
+  for (int i = 0; i < 4; ++i) f.add(tail_section_named("vat_rate", i + 1).c_str(), t.rate[i]);
+  for (int i = 0; i < 4; ++i) f.add(tail_section_named("vat_amount", i + 1).c_str(), t.vat_col[i]);
+  for (int i = 0; i < 4; ++i) f.add(tail_section_named("vat_value", i + 1).c_str(), t.goods_col[i]);
   if (!UsingDA0464()) return;
-  for (int i = 4; i < 10; ++i) f.add(named("vatcod", i + 1).c_str(), p.vat_code[i]);
-  for (int i = 4; i < 10; ++i) f.add(named("vat_rate", i + 1).c_str(), t.rate[i]);
-  for (int i = 4; i < 10; ++i) f.add(named("vat_amount", i + 1).c_str(), t.vat_col[i]);
-  for (int i = 4; i < 10; ++i) f.add(named("vat_value", i + 1).c_str(), t.goods_col[i]);
-  for (int i = 0; i < 10; ++i) f.add(named("totval_cd", i + 1).c_str(), t.total_col[i]);
+  for (int i = 4; i < 10; ++i) f.add(tail_section_named("vatcod", i + 1).c_str(), p.vat_code[i]);
+  for (int i = 4; i < 10; ++i) f.add(tail_section_named("vat_rate", i + 1).c_str(), t.rate[i]);
+  for (int i = 4; i < 10; ++i) f.add(tail_section_named("vat_amount", i + 1).c_str(), t.vat_col[i]);
+  for (int i = 4; i < 10; ++i) f.add(tail_section_named("vat_value", i + 1).c_str(), t.goods_col[i]);
+  for (int i = 0; i < 10; ++i) f.add(tail_section_named("totval_cd", i + 1).c_str(), t.total_col[i]);
   for (int i = 4; i < 10; ++i) f.add("vatcod_desc", vat_code_desc(run, p.vat_code[i]), i + 1);
 }
 
@@ -124,7 +124,7 @@ void header_columns(invoice_run& run, print_fields& f) {
   f.add("invref", column(h.customer_inv));
   f.add("delref", column(h.customer));
   f.add("delref1", column(h.customer_stat));
-  for (int i = 0; i < 3; ++i) f.add(named("delivery_address", i + 1).c_str(), column(h.address[i]));
+  for (int i = 0; i < 3; ++i) f.add(tail_section_named("delivery_address", i + 1).c_str(), column(h.address[i]));
   if (UsingDA0263() && GetCountryInd(column(h.customer).c_str()) != 0) {
     f.add("delivery_address4", column(run.tax_addresses[1]));
   } else {
@@ -132,8 +132,8 @@ void header_columns(invoice_run& run, print_fields& f) {
     f.add("delivery_address5", column(h.address[4]));
   }
   if (UsingDA0820()) f.add("delivery_postcode", column(run.head_x.postcode));
-  for (int i = 0; i < 6; ++i) f.add(named("company_address", i + 1).c_str(), column(run.comp_addr[i]));
-  for (int i = 0; i < 3; ++i) f.add(named("invoice_address", i + 1).c_str(), column(run.inv_address[i]));
+  for (int i = 0; i < 6; ++i) f.add(tail_section_named("company_address", i + 1).c_str(), column(run.comp_addr[i]));
+  for (int i = 0; i < 3; ++i) f.add(tail_section_named("invoice_address", i + 1).c_str(), column(run.inv_address[i]));
   const std::string invref = trim_right(column(h.customer_inv));
   if (UsingDA0263() && !invref.empty() && GetCountryInd(invref.c_str()) != 0) {
     f.add("invoice_address4", column(run.tax_addresses[2]));
@@ -188,8 +188,8 @@ void reference_fields(invoice_run& run, print_fields& f) {
     f.add("orddisc_alt", alt_total(discount));
   }
   if (UsingDA0743()) {
-    for (int i = 0; i < 5; ++i) f.add(named("distribution_unit_", i + 1).c_str(), column(run.dist_units[i]));
-    for (int i = 0; i < 5; ++i) f.add(named("distribtn_unit_qty_", i + 1).c_str(), column(run.dist_texts[i]));
+    for (int i = 0; i < 5; ++i) f.add(tail_section_named("distribution_unit_", i + 1).c_str(), column(run.dist_units[i]));
+    for (int i = 0; i < 5; ++i) f.add(tail_section_named("distribtn_unit_qty_", i + 1).c_str(), column(run.dist_texts[i]));
   }
 }
 

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int master_row_size = 1192;
+constexpr int invoice_run_ledger_codes_master_row_size = 1192;
 
-bool code_valid(invoice_run& run, const std::string& code) {
+bool invoice_run_ledger_codes_code_valid(invoice_run& run, const std::string& code) {
   if (code.empty()) return false;
   char buffer[32] = {};
   std::strncpy(buffer, code.c_str(), 16);
-  char master[master_row_size] = {};
+  char master[invoice_run_ledger_codes_master_row_size] = {};
   return nl_validate_code(buffer, master, &run.nl_codes, nullptr) == 0;
 }
 
@@ -30,9 +30,9 @@ void register_accounts_unchecked(invoice_run& run) {
 }
 
 void register_accounts(invoice_run& run) {
-  if (!code_valid(run, run.pend_vat_nl)) run.pend_vat_nl = run.pend_vat_default;
-  if (!code_valid(run, run.cont_vat_nl))
-    run.cont_vat_nl = code_valid(run, run.cont_vat_default) ? run.cont_vat_default : std::string(run.vat_nl_code);
+  if (!invoice_run_ledger_codes_code_valid(run, run.pend_vat_nl)) run.pend_vat_nl = run.pend_vat_default;
+  if (!invoice_run_ledger_codes_code_valid(run, run.cont_vat_nl))
+    run.cont_vat_nl = invoice_run_ledger_codes_code_valid(run, run.cont_vat_default) ? run.cont_vat_default : std::string(run.vat_nl_code);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ int invoice_run_check_ledger_codes(invoice_run& run) {
       {run.lp_disc_contra, run.legal_paper, "invalid_contr_disc"},
   };
   for (const check& c : checks) {
-    if (c.wanted && !code_valid(run, c.code)) {
+    if (c.wanted && !invoice_run_ledger_codes_code_valid(run, c.code)) {
       fpopmsg(c.message, c.code.c_str(), 0);
       return -1;
     }

@@ -49,7 +49,7 @@ std::string required_code(const char* key) {
   return value;
 }
 
-int open_in(const std::string& directory, const char* table, int mode) {
+int invoice_run_settings_open_in(const std::string& directory, const char* table, int mode) {
   char path[512];
   evalpath(path, directory.c_str(), table);
   int handle = -1;
@@ -118,7 +118,7 @@ void distribution_unit_settings(invoice_run& run) {
 void period_end(invoice_run& run) {
   char directory[64] = "", calendar[32] = "";
   if (!calendar_settings_read(directory, calendar)) return;
-  const int calendar_handle = open_in(directory, "cecaldr.m", 0);
+  const int calendar_handle = invoice_run_settings_open_in(directory, "cecaldr.m", 0);
   const int found = calendar_handle < 0 ? 0
                                          : period_end_date(run.sl_period.c_str(), run.sl_year.c_str(), run.eff_date,
                                                            calendar, calendar_handle);
@@ -136,12 +136,12 @@ void cost_of_sales(invoice_run& run) {
   }
   run.h_opcos = -1;
   if (std::strcmp(run.cos_mode, "YES") != 0) return;
-  run.h_opcos = open_in(run.op_dir, "opcos.m", 1);
+  run.h_opcos = invoice_run_settings_open_in(run.op_dir, "opcos.m", 1);
   if (run.h_opcos >= 0) return;
   char path[512];
   evalpath(path, run.op_dir.c_str(), "opcos.m");
   CreateOPFiles("opcos.m", path, -1, 0, 1);
-  run.h_opcos = open_in(run.op_dir, "opcos.m", 1);
+  run.h_opcos = invoice_run_settings_open_in(run.op_dir, "opcos.m", 1);
 }
 
 // The default VAT code: its rate and account, and under VAT registers the
@@ -268,7 +268,7 @@ int invoice_run_read_settings(invoice_run& run) {
     run.lp_disc_contra = value_of("LPDISCCONT");
   }
   if (run.is_on && ec_trade_active()) {
-    run.h_isstat = open_in(run.is_dir, "isstat.m", 1);
+    run.h_isstat = invoice_run_settings_open_in(run.is_dir, "isstat.m", 1);
     if (run.h_isstat < 0) {
       fpopmsg("isstat_missing", 0);
       return -1;

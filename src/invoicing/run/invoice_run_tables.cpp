@@ -40,7 +40,7 @@ int open_path(const std::string& path, int mode) {
   return AOpen(path.c_str(), nullptr, mode, &handle, 0, 0) < 0 ? -1 : handle;
 }
 
-int open_in(const std::string& directory, const char* table, int mode) {
+int invoice_run_tables_open_in(const std::string& directory, const char* table, int mode) {
   return open_path(path_in(directory, table), mode);
 }
 
@@ -64,10 +64,10 @@ std::string unique_name(const char* format, const std::string& directory) {
 
 void legal_paper_tables(invoice_run& run) {
   if (!run.legal_paper) return;
-  run.h_lp_line = open_in(run.op_dir, "opdetl.m", 1);
+  run.h_lp_line = invoice_run_tables_open_in(run.op_dir, "opdetl.m", 1);
   const std::string common = SysKeyExists("CEFILESDD") ? SysKeyValue("CEFILESDD", "10") : "";
-  run.h_cerephl = open_in(common, "cerephl.m", 1);
-  run.h_cerepdl = open_in(common, "cerepdl.m", 1);
+  run.h_cerephl = invoice_run_tables_open_in(common, "cerephl.m", 1);
+  run.h_cerepdl = invoice_run_tables_open_in(common, "cerepdl.m", 1);
   run.lp_rep_flag = -1;
   if (run.h_cerepdl < 0) return;
   char row[cerepdl_row] = {};
@@ -86,7 +86,7 @@ int schedule_tables(invoice_run& run) {
                           {&run.h_sodet, "sodet.m", "sodet_missing"},
                           {&run.h_sosdet, "sosdet.m", "sosdet_missing"}};
   for (const table& t : tables) {
-    *t.handle = open_in(run.so_dir, t.name, 1);
+    *t.handle = invoice_run_tables_open_in(run.so_dir, t.name, 1);
     if (*t.handle < 0) {
       fpopmsg(t.missing, 0);
       return -1;
@@ -161,17 +161,17 @@ int invoice_run_open_headers(invoice_run& run, bool exclusive) {
 }
 
 int invoice_run_open_tables(invoice_run& run) {
-  if (run.legal_paper && run.own_ophead) run.h_lp_head = open_in(run.op_dir, "opheadl.m", 1);
+  if (run.legal_paper && run.own_ophead) run.h_lp_head = invoice_run_tables_open_in(run.op_dir, "opheadl.m", 1);
   legal_paper_tables(run);
-  run.h_opdet = open_in(run.op_dir, "opdet.m", 1);
-  run.h_slcust = open_in(run.sl_dir, "slcust.m", 1);
-  if (run.indian_legal_paper) run.h_currency = open_in(SysKeyValue("CEFILESDD", "10"), "cencur.m", 0);
+  run.h_opdet = invoice_run_tables_open_in(run.op_dir, "opdet.m", 1);
+  run.h_slcust = invoice_run_tables_open_in(run.sl_dir, "slcust.m", 1);
+  if (run.indian_legal_paper) run.h_currency = invoice_run_tables_open_in(SysKeyValue("CEFILESDD", "10"), "cencur.m", 0);
   if (schedule_tables(run) != 0) return -1;
-  if (run.stock_on) run.h_stock = open_in(run.st_dir, "stock.m", 1);
-  run.h_opserv = open_in(run.op_dir, "opserv.m", 1);
-  if (run.sl_post) run.h_vat_register = open_in(SysKeyValue("CEFILESDD", "10"), "ceregs.m", 1);
-  if (UsingDA0282()) run.h_oporigx = open_in(run.op_dir, "oporigx.m", 1);
-  if (UsingDA0277()) run.h_opsect = open_in(run.op_dir, "opsect.m", 1);
+  if (run.stock_on) run.h_stock = invoice_run_tables_open_in(run.st_dir, "stock.m", 1);
+  run.h_opserv = invoice_run_tables_open_in(run.op_dir, "opserv.m", 1);
+  if (run.sl_post) run.h_vat_register = invoice_run_tables_open_in(SysKeyValue("CEFILESDD", "10"), "ceregs.m", 1);
+  if (UsingDA0282()) run.h_oporigx = invoice_run_tables_open_in(run.op_dir, "oporigx.m", 1);
+  if (UsingDA0277()) run.h_opsect = invoice_run_tables_open_in(run.op_dir, "opsect.m", 1);
   return 0;
 }
 
@@ -219,7 +219,7 @@ int invoice_run_create_work_tables(invoice_run& run) {
       return -1;
     }
   }
-  if (run.nl_anal) run.h_slanal = open_in(run.sl_dir, "slanal.m", 1);
+  if (run.nl_anal) run.h_slanal = invoice_run_tables_open_in(run.sl_dir, "slanal.m", 1);
   return 0;
 }
 

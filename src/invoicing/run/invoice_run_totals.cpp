@@ -23,7 +23,7 @@
 namespace {
 
 // The run's last document was in a currency of its own.
-bool document_currency(const invoice_run& run) { return run.doc_curr[0] != '\0' && run.doc_curr[0] != ' '; }
+bool invoice_run_totals_document_currency(const invoice_run& run) { return run.doc_curr[0] != '\0' && run.doc_curr[0] != ' '; }
 
 std::string count_text(int count) {
   char text[16];
@@ -31,14 +31,14 @@ std::string count_text(int count) {
   return text;
 }
 
-std::string amount_text(const invoice_run& run, double amount) {
+std::string invoice_run_totals_amount_text(const invoice_run& run, double amount) {
   char text[48];
   std::snprintf(text, sizeof text, run.loc_fmt, amount);
   return text;
 }
 
 // A 30-character text of an amount.
-std::string amount_30(const invoice_run& run, double amount) { return amount_text(run, amount).substr(0, 30); }
+std::string amount_30(const invoice_run& run, double amount) { return invoice_run_totals_amount_text(run, amount).substr(0, 30); }
 
 // The tail's fields in print order; the kind of tail takes a part of them.
 std::vector<PrintValue> tail_fields(const invoice_run_figures& f) {
@@ -87,7 +87,7 @@ void print_tail(const invoice_kind_spools& spools, int invoices, int credit_note
 
 void show_totals(const invoice_run& run, const invoice_run_figures& f) {
   const bool sales_tax = UsingDA0460();
-  const bool foreign_tax = UsingDA0525() && document_currency(run);
+  const bool foreign_tax = UsingDA0525() && invoice_run_totals_document_currency(run);
   openform("totals");
   putfield("totals", "progress_message", fmsg("run_completed", 0), "no_invoices", fmsg("invoices", 0), "inv_number",
            f.invoices.c_str(), "no_cr_notes", fmsg("credit_notes", 0), "cr_number", f.credit_notes.c_str(),
@@ -139,37 +139,37 @@ invoice_run_figures invoice_run_figures_of(const invoice_run& run) {
   invoice_run_figures f;
   f.invoices = count_text(run.inv_count + run.edi_inv_count + run.dd_inv_count + run.np_inv_count);
   f.credit_notes = count_text(run.crn_count + run.edi_crn_count + run.dd_crn_count + run.np_crn_count);
-  f.inv_value = amount_text(run, run.tot_inv_value);
-  f.inv_vat = amount_text(run, run.tot_inv_vat);
-  f.inv_amount = amount_text(run, run.tot_inv_amount);
-  f.crn_value = amount_text(run, run.tot_crn_value);
-  f.crn_vat = amount_text(run, run.tot_crn_vat);
-  f.crn_amount = amount_text(run, run.tot_crn_amount);
+  f.inv_value = invoice_run_totals_amount_text(run, run.tot_inv_value);
+  f.inv_vat = invoice_run_totals_amount_text(run, run.tot_inv_vat);
+  f.inv_amount = invoice_run_totals_amount_text(run, run.tot_inv_amount);
+  f.crn_value = invoice_run_totals_amount_text(run, run.tot_crn_value);
+  f.crn_vat = invoice_run_totals_amount_text(run, run.tot_crn_vat);
+  f.crn_amount = invoice_run_totals_amount_text(run, run.tot_crn_amount);
   f.errors = count_text(run.error_count);
-  f.edi_inv = amount_text(run, run.tot_edi_inv);
-  f.edi_crn = amount_text(run, run.tot_edi_crn);
-  if (UsingDA0417()) f.payments = amount_text(run, run.tot_cop);
+  f.edi_inv = invoice_run_totals_amount_text(run, run.tot_edi_inv);
+  f.edi_crn = invoice_run_totals_amount_text(run, run.tot_edi_crn);
+  if (UsingDA0417()) f.payments = invoice_run_totals_amount_text(run, run.tot_cop);
   if (run.indian_legal_paper) {
-    f.inv_excise = amount_text(run, run.tot_inv_excise);
-    f.crn_excise = amount_text(run, run.tot_crn_excise);
+    f.inv_excise = invoice_run_totals_amount_text(run, run.tot_inv_excise);
+    f.crn_excise = invoice_run_totals_amount_text(run, run.tot_crn_excise);
   }
   f.np_inv = amount_30(run, run.tot_np_inv);
   f.np_crn = amount_30(run, run.tot_np_crn);
   f.dd_inv = amount_30(run, run.tot_dd_inv);
   f.dd_crn = amount_30(run, run.tot_dd_crn);
   if (UsingDA0460()) {
-    const bool foreign = UsingDA0525() && document_currency(run);
-    f.inv_tax = amount_text(run, foreign ? run.tot_inv_taxf : run.tot_inv_tax);
-    f.crn_tax = amount_text(run, foreign ? run.tot_crn_taxf : run.tot_crn_tax);
+    const bool foreign = UsingDA0525() && invoice_run_totals_document_currency(run);
+    f.inv_tax = invoice_run_totals_amount_text(run, foreign ? run.tot_inv_taxf : run.tot_inv_tax);
+    f.crn_tax = invoice_run_totals_amount_text(run, foreign ? run.tot_crn_taxf : run.tot_crn_tax);
     if (foreign) {
-      f.inv_taxf = amount_text(run, run.tot_inv_tax);
-      f.crn_taxf = amount_text(run, run.tot_crn_tax);
+      f.inv_taxf = invoice_run_totals_amount_text(run, run.tot_inv_tax);
+      f.crn_taxf = invoice_run_totals_amount_text(run, run.tot_crn_tax);
     }
   }
   const double gross_value = run.tot_inv_value - run.tot_crn_value;
-  f.gross_value = amount_text(run, gross_value);
-  f.gross_cost = amount_text(run, run.tot_cost);
-  f.gross_profit = amount_text(run, gross_value - run.tot_cost);
+  f.gross_value = invoice_run_totals_amount_text(run, gross_value);
+  f.gross_cost = invoice_run_totals_amount_text(run, run.tot_cost);
+  f.gross_profit = invoice_run_totals_amount_text(run, gross_value - run.tot_cost);
   return f;
 }
 

@@ -27,10 +27,10 @@ namespace {
 
 constexpr int memo_size = 204;
 constexpr int memo_line_key_at = 48;
-constexpr int history_instance = 2;
+constexpr int consolidation_lines_history_instance = 2;
 constexpr int section_instance = 2;
 constexpr int ec_kind_order_line = 11;
-constexpr int lp_slot = 2;
+constexpr int consolidation_lines_lp_slot = 2;
 
 // Writes the memo rows of the old line to the work table under the new
 // line key.
@@ -59,7 +59,7 @@ void cons_line_history_copy(const std::string& old_key, const std::string& new_k
   char key[121];
   std::snprintf(key, sizeof key, "%s", old_key.c_str());
   opdeth_rec row{};
-  if (!FileRead(opdeth_file, history_instance, "D", 1, key, 1, &row, 0)) return;
+  if (!FileRead(opdeth_file, consolidation_lines_history_instance, "D", 1, key, 1, &row, 0)) return;
   const int place = std::atoi(std::string(row.display_key + 10, 4).c_str());
   if (first_line) offset = opdet_key_lineno(new_key.c_str()) - place;
   opdeth_rec moved = row;
@@ -68,7 +68,7 @@ void cons_line_history_copy(const std::string& old_key, const std::string& new_k
   char place_key[opdet_key_length + 1];
   std::snprintf(place_key, sizeof place_key, "%-10.10s%4d", new_key.c_str(), place + offset);
   std::memcpy(moved.display_key, place_key, opdet_key_length);
-  if (!FileDelete(opdeth_file, history_instance) || !FileWrite(opdeth_file, history_instance, &moved, 0))
+  if (!FileDelete(opdeth_file, consolidation_lines_history_instance) || !FileWrite(opdeth_file, consolidation_lines_history_instance, &moved, 0))
     document_failed("the history of line " + old_key + " could not be moved");
 }
 
@@ -120,9 +120,9 @@ void cons_line_lp_copy(const std::string& old_key, const std::string& new_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", old_key.c_str());
   opdetl_rec row{};
-  if (lp_read(1, lp_slot, key, 0, &row, lp_record::order_line) != -1) return;
+  if (lp_read(1, consolidation_lines_lp_slot, key, 0, &row, lp_record::order_line) != -1) return;
   std::snprintf(row.key, sizeof row.key, "%s", new_key.c_str());
-  lp_write(lp_write_new, lp_slot, &row, lp_record::order_line);
+  lp_write(lp_write_new, consolidation_lines_lp_slot, &row, lp_record::order_line);
 }
 
 }  // namespace

@@ -28,13 +28,13 @@ namespace {
 
 constexpr int consolidated_slot = 1;
 constexpr int number_tries = 100;
-constexpr int ec_kind_order = 8;
-constexpr int lp_slot = 2;
+constexpr int consolidation_orders_ec_kind_order = 8;
+constexpr int consolidation_orders_lp_slot = 2;
 constexpr std::size_t lp_state_at = 69;  // legal-paper header record: delivery state
 constexpr std::size_t lp_code_at = 92;
 
 template <std::size_t N>
-std::string_view text(const char (&field)[N]) {
+std::string_view consolidation_orders_text(const char (&field)[N]) {
   std::string_view value(field, strnlen(field, N));
   while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
   return value;
@@ -42,7 +42,7 @@ std::string_view text(const char (&field)[N]) {
 
 template <std::size_t N>
 bool same(const char (&a)[N], const char (&b)[N]) {
-  return text(a) == text(b);
+  return consolidation_orders_text(a) == consolidation_orders_text(b);
 }
 
 bool same_percent(double a, double b) { return vemoround(a - b, 5, 0) == 0; }
@@ -96,7 +96,7 @@ bool terms_agree(const consolidation_context& context, const consolidation_node&
   if (UsingDA0417() ? !same(node.head_x.payment_category, head_x.payment_category)
                     : !same(n.unused_591, head.unused_591))
     return false;
-  if (!same(n.pay_terms, head.pay_terms) || text(n.pay_terms_seq) != text(head.pay_terms_seq)) return false;
+  if (!same(n.pay_terms, head.pay_terms) || consolidation_orders_text(n.pay_terms_seq) != consolidation_orders_text(head.pay_terms_seq)) return false;
   if (UsingDA0263() &&
       (!same(node.head_x.ship_to, head_x.ship_to) || !same(node.head_x.order_acceptance, head_x.order_acceptance) ||
        !same(node.head_x.store_code, head_x.store_code)))
@@ -108,7 +108,7 @@ bool terms_agree(const consolidation_context& context, const consolidation_node&
 // blank empties it there.
 template <std::size_t N>
 bool cons_text_clash(char (&consolidated)[N], const char (&source)[N]) {
-  if (text(consolidated).empty() || same(consolidated, source)) return false;
+  if (consolidation_orders_text(consolidated).empty() || same(consolidated, source)) return false;
   std::memset(consolidated, 0, N);
   return true;
 }
@@ -141,7 +141,7 @@ void cons_letter_terms(const consolidation_context& context, const consolidation
   if (!letters) return;
   slcust_rec customer{};
   if (!customer_read(node.head.customer_stat, &customer)) return;
-  const bool has_category = UsingDA0417() ? !text(node.head_x.payment_category).empty()
+  const bool has_category = UsingDA0417() ? !consolidation_orders_text(node.head_x.payment_category).empty()
                                           : customer.payment_category[0] != ' ' && customer.payment_category[0] != '\0';
   if (!has_category) return;
   const bool opened = letter_terms_handle(0, 0) < 0;
@@ -186,7 +186,7 @@ void cons_header_merge(consolidation_context& context, consolidation_node& node,
   bool addresses_differ = false;
   for (int i = 0; i < 5; ++i) addresses_differ |= !same(head.address[i], source.address[i]);
   if (addresses_differ) {
-    for (int i = 0; i < 5; ++i) changed |= !text(head.address[i]).empty();
+    for (int i = 0; i < 5; ++i) changed |= !consolidation_orders_text(head.address[i]).empty();
     clear(head.address);
   }
   if (datchk(source.date_despatched) > datchk(head.date_despatched)) {
@@ -212,7 +212,7 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
   ophead_rec& head = node.head;
   head = source;
   // The invoice account is the consolidated order's customer.
-  if (!text(source.customer_inv).empty()) std::memcpy(head.customer, source.customer_inv, sizeof head.customer);
+  if (!consolidation_orders_text(source.customer_inv).empty()) std::memcpy(head.customer, source.customer_inv, sizeof head.customer);
   clear(head.cust_alpha);
   clear(head.date_entered);
   clear(head.date_received);
@@ -242,12 +242,12 @@ bool cons_header_create(consolidation_context& context, const ophead_rec& source
   if (context.ec_trade) {
     node.ec = context.source_ec;
     set_row_text(node.ec.doc_key, row_text(head.order_no));
-    ec_head_write(&node.ec, "W", ec_kind_order, -1, 0);
+    ec_head_write(&node.ec, "W", consolidation_orders_ec_kind_order, -1, 0);
   }
   if (context.run.legal_paper) {
     node.lp = context.source_lp;
     std::snprintf(node.lp.order_no, sizeof node.lp.order_no, "%-10.10s", head.order_no);
-    lp_write(lp_write_new, lp_slot, &node.lp, lp_record::order_header);
+    lp_write(lp_write_new, consolidation_orders_lp_slot, &node.lp, lp_record::order_header);
   }
   cons_letter_terms(context, node);
   context.nodes.push_back(node);

@@ -35,7 +35,7 @@ constexpr int consol_work_size = 204;
 
 // A field's text up to its zero, without trailing blanks.
 template <std::size_t N>
-std::string_view field_text(const char (&field)[N]) {
+std::string_view order_selection_field_text(const char (&field)[N]) {
   std::string_view text(field, strnlen(field, N));
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
@@ -43,8 +43,8 @@ std::string_view field_text(const char (&field)[N]) {
 
 template <std::size_t N, std::size_t M, std::size_t K>
 bool in_range(const char (&value)[N], const char (&from)[M], const char (&to)[K]) {
-  const std::string_view text = field_text(value);
-  return text >= field_text(from) && text <= field_text(to);
+  const std::string_view text = order_selection_field_text(value);
+  return text >= order_selection_field_text(from) && text <= order_selection_field_text(to);
 }
 
 bool begins(const char* order_no, const char* prefix) { return std::strncmp(order_no, prefix, 2) == 0; }
@@ -94,7 +94,7 @@ bool back_to_back_taken(char choice, char flag) {
 
 // Reads a header (and, under legal paper, its legal-paper record); false at
 // the end of the filtered table or on a failure.
-bool read_header(invoice_run& run, int handle, int mode, char* key, ophead_rec& head) {
+bool order_selection_read_header(invoice_run& run, int handle, int mode, char* key, ophead_rec& head) {
   if (ARead(handle, mode, key, 1, 0, &head, sizeof head) < 0) return false;
   if (run.legal_paper) {
     char lp_key[121];
@@ -136,14 +136,14 @@ void print_list_build(invoice_run& run, int ophead_handle, const char* despatch_
   // protocol numbers them.
   const bool counts_numbers = UsingDA0687() && !(UsingDA0789() && run.vpn_on);
   const char sort_letter = static_cast<char>(std::tolower(static_cast<unsigned char>(params.sort_letter[0])));
-  const std::string_view last = field_text(params.order_to);
+  const std::string_view last = order_selection_field_text(params.order_to);
   dbi_deffltr(ophead_handle, "status", 4, "7");
   char key[121];
-  std::snprintf(key, sizeof key, "%.*s", static_cast<int>(field_text(params.order_from).size()),
+  std::snprintf(key, sizeof key, "%.*s", static_cast<int>(order_selection_field_text(params.order_from).size()),
                 params.order_from);
   ophead_rec head{};
-  bool found = read_header(run, ophead_handle, 1, key, head) || read_header(run, ophead_handle, 2, key, head);
-  while (found && field_text(head.order_no) <= last) {
+  bool found = order_selection_read_header(run, ophead_handle, 1, key, head) || order_selection_read_header(run, ophead_handle, 2, key, head);
+  while (found && order_selection_field_text(head.order_no) <= last) {
     const bool reclaim = begins(head.order_no, "CR");
     if (reclaim == credit_reclaims && invoice_selectable(run, head, params, company, date_limit)) {
       if (counts_numbers) ++(begins(head.order_no, "CN") ? run.credit_count : run.invoice_count);
@@ -152,7 +152,7 @@ void print_list_build(invoice_run& run, int ophead_handle, const char* despatch_
                        sort_index(params.anal_index[2]));
     }
     std::snprintf(key, sizeof key, "%s", head.order_no);
-    found = read_header(run, ophead_handle, 2, key, head);
+    found = order_selection_read_header(run, ophead_handle, 2, key, head);
   }
   const int status = *Geterrcode();
   dbi_clrfltr(ophead_handle);

@@ -32,31 +32,31 @@ namespace {
 
 constexpr int work_row_size = 545;
 
-std::string key_text(const char* name) {
+std::string nl_posting_key_text(const char* name) {
   std::string value = SysKeyValue(name, "10");
   while (!value.empty() && value.back() == ' ') value.pop_back();
   return value;
 }
 
 bool key_yes(const char* name) {
-  std::string value = key_text(name);
+  std::string value = nl_posting_key_text(name);
   for (char& ch : value) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return value == "YES";
 }
 
 nl_posting_settings read_settings() {
   nl_posting_settings s;
-  s.nl_directory = key_text("NLFILESDD");
-  s.nl_base = key_text("NLBASECURR");
-  s.base_currency = key_text("BASECURR");
+  s.nl_directory = nl_posting_key_text("NLFILESDD");
+  s.nl_base = nl_posting_key_text("NLBASECURR");
+  s.base_currency = nl_posting_key_text("BASECURR");
   if (s.base_currency.empty()) s.base_currency = s.nl_base;
-  s.currency_type = key_text("NLCURRTYPE");
-  s.rounding_account = key_text("NLROUNDACC").substr(0, 16);
-  s.rounding_tolerance = std::strtod(key_text("NLROUNDTOL").c_str(), nullptr);
-  s.period = key_text("NLPERIOD");
-  s.year = key_text("NLYEAR");
-  s.work_directory = key_text("WORKDD");
-  const std::string local = key_text("LOCALDEC");
+  s.currency_type = nl_posting_key_text("NLCURRTYPE");
+  s.rounding_account = nl_posting_key_text("NLROUNDACC").substr(0, 16);
+  s.rounding_tolerance = std::strtod(nl_posting_key_text("NLROUNDTOL").c_str(), nullptr);
+  s.period = nl_posting_key_text("NLPERIOD");
+  s.year = nl_posting_key_text("NLYEAR");
+  s.work_directory = nl_posting_key_text("WORKDD");
+  const std::string local = nl_posting_key_text("LOCALDEC");
   s.local_decimals = local.empty() ? 2 : std::atoi(local.c_str());
   if (UsingDA0243()) {
     s.short_decimals = SysKeyInt("NLSHORTDEC", "10");
@@ -64,7 +64,7 @@ nl_posting_settings read_settings() {
   }
   s.adjustments_open = key_yes("NLADJOPEN");
   s.post_zero = key_yes("NLPOSTZERO");
-  s.account_base_when_blank = key_yes("NLMULTFOR") || key_text("NLFORCURR").empty();
+  s.account_base_when_blank = key_yes("NLMULTFOR") || nl_posting_key_text("NLFORCURR").empty();
   s.master_mode = MasterOrDA0651() != 0;
   s.discrete_numbers = s.master_mode && key_yes("CONNLDISCR");
   s.report_balance = key_yes("NLREPTBAL");

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int period_step = 8;
+constexpr int posting_phase_period_step = 8;
 
 double get_double(const char* row, int at) {
   double value;
@@ -83,14 +83,14 @@ void master_additions(char* row, const posting_change& c) {
     case ' ':
     case 'N':
       if (c.next_year_master) {
-        add_double(row, 560 + period_step * p, c.base);
-        add_double(row, 872 + period_step * p, c.account);
+        add_double(row, 560 + posting_phase_period_step * p, c.base);
+        add_double(row, 872 + posting_phase_period_step * p, c.account);
         break;
       }
       add_double(row, 256, c.base);
       add_double(row, 720, c.account);
-      add_double(row, 264 + period_step * p, c.base);
-      add_double(row, 728 + period_step * p, c.account);
+      add_double(row, 264 + posting_phase_period_step * p, c.base);
+      add_double(row, 728 + posting_phase_period_step * p, c.account);
       if (c.before_current) {
         add_double(row, 232, c.base);
         add_double(row, 240, c.account);
@@ -115,16 +115,16 @@ void account_additions(char* row, const posting_change& c, double account) {
     case ' ':
       add_double(row, 212, c.base);
       add_double(row, 676, account);
-      add_double(row, 220 + period_step * p, c.base);
-      add_double(row, 684 + period_step * p, account);
+      add_double(row, 220 + posting_phase_period_step * p, c.base);
+      add_double(row, 684 + posting_phase_period_step * p, account);
       break;
     case 'O':
       for (int at : {204, 212}) add_double(row, at, c.base);
       for (int at : {668, 676}) add_double(row, at, account);
       break;
     case 'N':
-      add_double(row, 364 + period_step * p, c.base);
-      add_double(row, 828 + period_step * p, account);
+      add_double(row, 364 + posting_phase_period_step * p, c.base);
+      add_double(row, 828 + posting_phase_period_step * p, account);
       break;
     case 'A':
       add_double(row, 660, c.base);

@@ -33,8 +33,8 @@ constexpr int work_key_length = 65;
 void put_text(char* row, int at, const std::string& text, int width) {
   std::snprintf(row + at, static_cast<std::size_t>(width) + 1, "%-*.*s", width, width, text.c_str());
 }
-void put_double(char* row, int at, double value) { std::memcpy(row + at, &value, sizeof value); }
-double get_double(const char* row, int at) {
+void posting_reading_put_double(char* row, int at, double value) { std::memcpy(row + at, &value, sizeof value); }
+double posting_reading_get_double(const char* row, int at) {
   double value;
   std::memcpy(&value, row + at, sizeof value);
   return value;
@@ -105,8 +105,8 @@ std::string account_part(const nl_posting_run& run, const std::string& code) {
 void fill_extension(const nl_posting_follow_up& f, char* x) {
   if (f.emu) {
     for (int n = 0; n < 2; ++n) {
-      put_double(x, 8 * n, f.rates[n]);
-      put_double(x, 20 + 8 * n, f.rates[2 + n]);
+      posting_reading_put_double(x, 8 * n, f.rates[n]);
+      posting_reading_put_double(x, 20 + 8 * n, f.rates[2 + n]);
       x[16 + 2 * n] = f.operators[n];
       x[36 + 2 * n] = f.operators[2 + n];
     }
@@ -150,10 +150,10 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   put_text(t, nltran_at::second_reference, d.second_reference, 16);
   put_text(t, nltran_at::origin, d.origin, 2);
   put_text(t, nltran_at::code3, d.code3, 3);
-  put_double(t, nltran_at::base, a.base);
+  posting_reading_put_double(t, nltran_at::base, a.base);
   put_text(t, nltran_at::second_period, d.second_period, 2);
   put_text(t, nltran_at::currency, d.currency, 3);
-  put_double(t, nltran_at::currency_amount, a.currency);
+  posting_reading_put_double(t, nltran_at::currency_amount, a.currency);
   put_text(t, nltran_at::transaction_date, d.transaction_date, 8);
   put_text(t, nltran_at::currency_type, d.currency_type, 2);
   put_text(t, nltran_at::amount_code, std::string(1, d.amount_code), 1);
@@ -161,10 +161,10 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   put_text(t, 285, "", 24);
   put_text(t, 311, "", 24);
   put_text(t, nltran_at::rate_operator, std::string(1, d.rate_operator), 1);
-  put_double(t, nltran_at::rate, d.rate);
-  put_double(t, nltran_at::account_amount, a.account);
-  put_double(t, nltran_at::base_again, a.base);
-  put_double(t, nltran_at::account_again, a.account);
+  posting_reading_put_double(t, nltran_at::rate, d.rate);
+  posting_reading_put_double(t, nltran_at::account_amount, a.account);
+  posting_reading_put_double(t, nltran_at::base_again, a.base);
+  posting_reading_put_double(t, nltran_at::account_again, a.account);
   put_text(t, nltran_at::group, run.header.group, 10);
   put_text(t, nltran_at::batch_reference, phase_four ? "" : run.header.journal_reference, 10);
 }
@@ -324,10 +324,10 @@ void post_code(nl_posting_run& run, const line_context& c, const std::string& ta
     }
     put_text(t, nltran_at::description, run.header.consolidated_text, 20);
     put_text(t, nltran_at::second_reference, "", 16);
-    for (int at : {nltran_at::base, nltran_at::base_again}) put_double(t, at, get_double(t, at) + a.base);
-    put_double(t, nltran_at::currency_amount, get_double(t, nltran_at::currency_amount) + a.currency);
+    for (int at : {nltran_at::base, nltran_at::base_again}) posting_reading_put_double(t, at, posting_reading_get_double(t, at) + a.base);
+    posting_reading_put_double(t, nltran_at::currency_amount, posting_reading_get_double(t, nltran_at::currency_amount) + a.currency);
     for (int at : {nltran_at::account_amount, nltran_at::account_again})
-      put_double(t, at, get_double(t, at) + a.account);
+      posting_reading_put_double(t, at, posting_reading_get_double(t, at) + a.account);
     if (ARewrite(run.work_handle, &existing, sizeof existing, 0) < 0) run.error = "work table";
   } else if (AWrite(run.work_handle, &work, sizeof work, 0) < 0) {
     run.error = "work table";

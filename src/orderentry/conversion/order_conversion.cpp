@@ -57,7 +57,7 @@
 
 namespace {
 
-constexpr const char* kForm = "order_convert";
+constexpr const char* kOrderConversionForm = "order_convert";
 constexpr int source_instance = 4;
 constexpr int extension_instance = 3;
 constexpr int header_text_type = 5;
@@ -66,7 +66,7 @@ int source_handle() { return FileHandle(ophead_file, source_instance); }
 
 // The source order chosen on the form, read under lock; false after F1.
 bool choose_source(ophead_rec* source) {
-  openform(kForm);
+  openform(kOrderConversionForm);
   fkeys(fmsg("list_129", 0), 0);
   const char saved_mode = order_program_mode[0];
   order_program_mode[0] = 'P';
@@ -75,12 +75,12 @@ bool choose_source(ophead_rec* source) {
   bool chosen = false;
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    getfield(kForm, 1, 1, "order_number", number, "S10", 0);
+    getfield(kOrderConversionForm, 1, 1, "order_number", number, "S10", 0);
     setkeys(0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) break;
     if (key == fkey::lookup) {
-      if (order_browse(number, source_handle()) == fkey::accept) putfield(kForm, "order_number", number, 0);
+      if (order_browse(number, source_handle()) == fkey::accept) putfield(kOrderConversionForm, "order_number", number, 0);
       continue;
     }
     if (key != fkey::accept) continue;
@@ -120,7 +120,7 @@ bool choose_source(ophead_rec* source) {
     break;
   }
   order_program_mode[0] = saved_mode;
-  if (!chosen) closform(kForm);
+  if (!chosen) closform(kOrderConversionForm);
   return chosen;
 }
 
@@ -276,14 +276,14 @@ int convert_order(order_cycle* c) {
   ophead_rec source{};
   c->totals = order_totals{};
   if (!choose_source(&source)) return -1;
-  putfield(kForm, "order_number", source.order_no, 0);
+  putfield(kOrderConversionForm, "order_number", source.order_no, 0);
   const bool quotation = source.status[0] == 'Q';
   // A refusal before the order is written: the screen's header back, the
   // source released, the form closed.
   const auto given_up = [&] {
     h = screen;
     dbi_unlock(source_handle(), 0);
-    closform(kForm);
+    closform(kOrderConversionForm);
     return -1;
   };
   // The customer is read without its lock: its balance changes with the
@@ -336,7 +336,7 @@ int convert_order(order_cycle* c) {
       if (!converted_order_written(c, source, quotation))
         change.fail("the converted order could not be written");
       dbi_unlock(source_handle(), 0);
-      closform(kForm);
+      closform(kOrderConversionForm);
       stored = change.commit();
     }
   }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kForm = "adv_alloc";
+constexpr const char* kAdvancePaymentsForm = "adv_alloc";
 constexpr int slcadv_file = 874;
 constexpr int max_rows = 8;
 
@@ -150,10 +150,10 @@ const char* advance_total_refusal(double total, double minimum, double order_val
 
 bool advance_allocation_entered(const char* customer, const char* order_no, double minimum, double order_value,
                                 advance_request* request) {
-  openform(kForm);
+  openform(kAdvancePaymentsForm);
   char minimum_text[16];
   std::snprintf(minimum_text, sizeof minimum_text, "%12.2f", minimum);
-  putfield(kForm, "cust_prompt", fmsg("cust_prompt", 0), "cust_no", customer, "min_adv_prompt",
+  putfield(kAdvancePaymentsForm, "cust_prompt", fmsg("cust_prompt", 0), "cust_no", customer, "min_adv_prompt",
            fmsg("min_adv_prompt", 0), "min_adv_req", minimum_text, "advance_no_prompt", fmsg("advance_no_prompt", 0),
            "balance_prompt", fmsg("balance_prompt", 0), "alloc_prompt", fmsg("alloc_prompt", 0), 0);
   bool existing = false;
@@ -162,15 +162,15 @@ bool advance_allocation_entered(const char* customer, const char* order_no, doub
   double available = 0;
   for (const advance_entry& entry : entries) available += entry.balance;
   if (available < minimum) {
-    closform(kForm);
+    closform(kAdvancePaymentsForm);
     return false;
   }
   std::vector<std::array<char, 21>> texts(entries.size());
   for (std::size_t n = 0; n < entries.size(); ++n) {
     char balance[16];
     std::snprintf(balance, sizeof balance, "%12.2f", entries[n].balance);
-    putarray(kForm, "advance_no", static_cast<int>(n) + 1, entries[n].number.c_str(), 0);
-    putarray(kForm, "balance", static_cast<int>(n) + 1, balance, 0);
+    putarray(kAdvancePaymentsForm, "advance_no", static_cast<int>(n) + 1, entries[n].number.c_str(), 0);
+    putarray(kAdvancePaymentsForm, "balance", static_cast<int>(n) + 1, balance, 0);
     std::snprintf(texts[n].data(), texts[n].size(), "%.2f", entries[n].allocated);
   }
   bool entered = false;
@@ -205,7 +205,7 @@ bool advance_allocation_entered(const char* customer, const char* order_no, doub
     entered = true;
     break;
   }
-  closform(kForm);
+  closform(kAdvancePaymentsForm);
   return entered;
 }
 

@@ -95,7 +95,7 @@ int reverse_allocation(order_cycle* c, const opdet_rec& row, int demand_update) 
 }
 
 constexpr int line_text_type = 7;
-constexpr int header_text_type = 5;
+constexpr int order_deletion_header_text_type = 5;
 constexpr int opdttp_table = 1033;
 
 // Erases the order's or line's "DISC" charges; false when one could not be
@@ -233,7 +233,7 @@ bool header_attachments_delete(const char* order_no) {
     if (!discount_charges_delete(number)) return false;
     if (UsingProject("DA0864")) opheadsc_delete(number, 1);
   }
-  if (UsingProject("DA0720")) xtext_delete(header_text_type, trimmed_right(number).c_str());
+  if (UsingProject("DA0720")) xtext_delete(order_deletion_header_text_type, trimmed_right(number).c_str());
   return true;
 }
 

@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr const char* source = "order_enquiry";
-constexpr int most_rows = 10;
+constexpr const char* enquiry_lists_source = "order_enquiry";
+constexpr int enquiry_lists_most_rows = 10;
 
 const char* const customer_texts[14] = {
     "cust_forward_order", "cust_credit_stopped", "cust_credit_st_bord", "cust_back_order", "cust_await_desp",
@@ -59,7 +59,7 @@ const char* const order_columns[] = {
 [[noreturn]] void list_read_failed(const char* table) {
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
-  WRecordSourceLocation("POPMSG", source, __LINE__);
+  WRecordSourceLocation("POPMSG", enquiry_lists_source, __LINE__);
   fpopmsg("file_error", table, status, 0);
   enquiry_end_failed();
 }
@@ -73,12 +73,12 @@ const char* form_of(char mode) { return mode == 'c' ? "cust_summary" : mode == '
 int form_rows(const char* form) {
   int low = 0, high = 0;
   arraylim(form, "order_number", &low, &high);
-  return high < 1 ? 1 : high > most_rows ? most_rows : high;
+  return high < 1 ? 1 : high > enquiry_lists_most_rows ? enquiry_lists_most_rows : high;
 }
 
 std::string quantity_text(const enquiry_run& run, double quantity) { return decimals_text(quantity, run.qty_decimals); }
 
-std::string currency_description(const enquiry_run& run) {
+std::string enquiry_lists_currency_description(const enquiry_run& run) {
   return run.currency_code[0] ? run.currency_desc : fmsg("local_currency", 0);
 }
 
@@ -165,7 +165,7 @@ void show_order_summary(enquiry_run* run, enquiry_list* list) {
     list->search_text = list->group_key;
   }
   putfield(form, "search_key", list->search_text.c_str(), "currency_code", run->currency_code, "currency_description",
-           currency_description(*run).c_str(), "fnkey_list", fmsg(run->mode == 'c' ? "list_2a" : "list_2", 0), 0);
+           enquiry_lists_currency_description(*run).c_str(), "fnkey_list", fmsg(run->mode == 'c' ? "list_2a" : "list_2", 0), 0);
 }
 
 void add_line_quantities(enquiry_list* list, const ophead_rec& header, const opdet_rec& line) {
@@ -485,14 +485,14 @@ bool enq_page_prompt(int* page, int pages) {
   bool chosen = false;
   for (;;) {
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
+    WRecordSourceLocation("GETFIELD", enquiry_lists_source, __LINE__);
     getfield("get_page", 1, 1, "page", text, "N4", 0);
     setkeys(0);
     if (*Getfnkey() == fkey::abandon) break;
     if (*Getfnkey() != fkey::accept) continue;
     const int number = std::atoi(text);
     if (number < 1 || number > pages) {
-      WRecordSourceLocation("POPMSG", source, __LINE__);
+      WRecordSourceLocation("POPMSG", enquiry_lists_source, __LINE__);
       fpopmsg("invalid_page", 0);
       continue;
     }
@@ -516,7 +516,7 @@ void enquiry_order_lists(enquiry_run* run) {
   enquiry_list_count(run, &list);
   if (list.count == 0) {
     popdown();
-    WRecordSourceLocation("POPMSG", source, __LINE__);
+    WRecordSourceLocation("POPMSG", enquiry_lists_source, __LINE__);
     fpopmsg("no_details", 0);
     closform(list.form.c_str());
     run->stay_in_mode = false;
@@ -535,7 +535,7 @@ void enquiry_order_lists(enquiry_run* run) {
     int key = 0;
     do {
       setkeys(fkey::abandon, 1, fkey::f3, 1, fkey::f6, 1, fkey::f7, 1, fkey::accept, 1, fkey::f10, 1, 0);
-      WRecordSourceLocation("GETFIELD", source, __LINE__);
+      WRecordSourceLocation("GETFIELD", enquiry_lists_source, __LINE__);
       getfield(list.form.c_str(), 1, 1, "accept_key", accept, "S1", 0);
       setkeys(0);
       key = *Getfnkey();
@@ -572,7 +572,7 @@ void enquiry_order_lists(enquiry_run* run) {
         break;
       case fkey::accept:
         if (list.end_of_table || list.next_key.empty()) {
-          WRecordSourceLocation("POPMSG", source, __LINE__);
+          WRecordSourceLocation("POPMSG", enquiry_lists_source, __LINE__);
           fpopmsg("end_of_file", 0);
           closform(list.form.c_str());
           return;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* source = "order_enquiry";
+constexpr const char* enquiry_order_run_source = "order_enquiry";
 
 const char* caption(const enquiry_run& run) {
   switch (run.mode) {
@@ -52,7 +52,7 @@ bool enquiry_end_of_table() {
 
 bool enquiry_table_failed(const char* table) {
   if (enquiry_end_of_table()) return false;
-  WRecordSourceLocation("POPMSG", source, __LINE__);
+  WRecordSourceLocation("POPMSG", enquiry_order_run_source, __LINE__);
   fpopmsg("file_error", table, std::to_string(*Geterrcode()).c_str(), 0);
   return true;
 }
@@ -65,7 +65,7 @@ bool entered_key_blank(const enquiry_run& run) { return trimmed_right(run.key).e
 bool key_change_accepted(const enquiry_run& run, const std::string& new_key) {
   allowkey(fkey::abandon, fkey::accept, 0);
   fkeys(fmsg("list_19", 0), 0);
-  WRecordSourceLocation("POPLIST", source, __LINE__);
+  WRecordSourceLocation("POPLIST", enquiry_order_run_source, __LINE__);
   return poplist(fmsg("key_change", caption(run), new_key.c_str(), 0), 0) != fkey::abandon;
 }
 
@@ -121,7 +121,7 @@ bool header_run(enquiry_run* run) {
     closform(run->detail_form.c_str());
     if (!enquiry_read_header("N", key_no, key, run)) {
       if (!enquiry_table_failed(header_table)) {
-        WRecordSourceLocation("POPMSG", source, __LINE__);
+        WRecordSourceLocation("POPMSG", enquiry_order_run_source, __LINE__);
         fpopmsg("end_of_file", 0);
       }
       return true;
@@ -191,7 +191,7 @@ bool product_run(enquiry_run* run) {
     last_product = product;
     if (!read_next_product_line(key, &line)) {
       if (!enquiry_table_failed(line_table)) {
-        WRecordSourceLocation("POPMSG", source, __LINE__);
+        WRecordSourceLocation("POPMSG", enquiry_order_run_source, __LINE__);
         fpopmsg("end_of_file", 0);
       }
       return true;
@@ -228,20 +228,20 @@ bool enquiry_key_not_found(const enquiry_run& run) {
   const char* text = fmsg("no_key_rec", caption(run), trimmed_right(run.key).c_str(), 0);
   if (run.direct) {
     allowkey(0);
-    WRecordSourceLocation("POPLIST", source, __LINE__);
+    WRecordSourceLocation("POPLIST", enquiry_order_run_source, __LINE__);
     poplist(text, 0);
     return false;
   }
   allowkey(fkey::abandon, fkey::accept, 0);
   fkeys(fmsg("list_19", 0), 0);
-  WRecordSourceLocation("POPLIST", source, __LINE__);
+  WRecordSourceLocation("POPLIST", enquiry_order_run_source, __LINE__);
   return poplist(text, 0) == fkey::accept;
 }
 
 void enquiry_header_missing(int status) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", status);
-  WRecordSourceLocation("POPMSG", source, __LINE__);
+  WRecordSourceLocation("POPMSG", enquiry_order_run_source, __LINE__);
   fpopmsg("header_system_error", text, 0);
   enquiry_end_failed();
 }
@@ -259,7 +259,7 @@ void enquiry_order_run(enquiry_run* run) {
   run->next_order = false;
   const bool reached_end = run->mode == 'p' ? product_run(run) : header_run(run);
   if (reached_end && run->orders_shown == 0) {
-    WRecordSourceLocation("POPMSG", source, __LINE__);
+    WRecordSourceLocation("POPMSG", enquiry_order_run_source, __LINE__);
     fpopmsg(run->mode == 'p' ? "no_products" : "no_orders", 0);
     run->stay_in_mode = false;
   }

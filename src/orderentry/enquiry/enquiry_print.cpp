@@ -36,7 +36,7 @@ constexpr int order_header_texts = 5;
 constexpr int order_invoice_texts = 6;
 constexpr int order_line_texts = 7;
 
-std::string formatted(const char* format, double value) {
+std::string enquiry_print_formatted(const char* format, double value) {
   char text[48];
   std::snprintf(text, sizeof text, format, value);
   return text;
@@ -107,7 +107,7 @@ void print_header_blocks(const enquiry_run& run) {
       .add("order_discount", header_money(money_text(run, t.order_discount)))
       .add("date_entered", field_text(h.date_entered))
       .add("territory", field_text(h.territory))
-      .add("smt_discount", formatted("%.5f", h.smt_disc))
+      .add("smt_discount", enquiry_print_formatted("%.5f", h.smt_disc))
       .add("order_value", header_money(money_text(run, t.value)))
       .add("order_cost", header_money(money_text(run, t.cost)))
       .add("gross_value", header_money(money_text(run, t.gross)))
@@ -143,7 +143,7 @@ void print_header_blocks(const enquiry_run& run) {
   const char* rate_fields[] = {"smt_discount2", "smt_discount3", "smt_discount4"};
   const char* day_fields[] = {"smt_days2", "smt_days3", "smt_days4"};
   for (int i = 0; i < 3; ++i)
-    header_3.add(rate_fields[i], formatted("%.5f", h.sett_pct[i])).add(day_fields[i], std::to_string(h.sett_days[i]));
+    header_3.add(rate_fields[i], enquiry_print_formatted("%.5f", h.sett_pct[i])).add(day_fields[i], std::to_string(h.sett_days[i]));
   if (UsingDA0417())
     header_3.add("payment_cat_t", fmsg("payment_cat_t", 0))
         .add("payment_cat", field_text(run.header_ext.payment_category));
@@ -240,7 +240,7 @@ void print_line(const enquiry_run& run, const opdet_rec& line, const opdet_xstru
       .add("excise_code", field_text(extension.excise_code))
       .add("excise_included", field_text(extension.excise_included))
       .add("excise_amount", enquiry_print_money(run, money_text(run, extension.excise_amount)))
-      .add("excise_rate", formatted("%.6f", extension.excise_rate))
+      .add("excise_rate", enquiry_print_formatted("%.6f", extension.excise_rate))
       .add("excise_exempt", field_text(extension.excise_exempt))
       .add("partial_release", OPPartRelease() ? field_text(extension.partial_release) : "");
   if (UsingDA0431()) {
@@ -330,7 +330,7 @@ void print_line_lots(const char* line_key) {
   while (read && std::strncmp(row.lot_key, line_key, 14) == 0) {
     print_fields()
         .add("lot_num", field_text(row.lot_number))
-        .add("lot_unit", formatted("%10.0f", row.lot_quantity))
+        .add("lot_unit", enquiry_print_formatted("%10.0f", row.lot_quantity))
         .add("cal_date", field_text(row.calc_date))
         .add("exp_date", field_text(row.expiry_date))
         .print("detail_line");

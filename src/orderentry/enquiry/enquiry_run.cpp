@@ -50,7 +50,7 @@ constexpr int sales_tax = 1016;  // opdetus.m
 constexpr int assets = 633;      // opdetfa.m
 }  // namespace line_extension
 
-bool key_is(const char* name, const char* wanted) {
+bool enquiry_run_key_is(const char* name, const char* wanted) {
   const char* value = GetSysKeyQuiet(name);
   return value && std::strcmp(value, wanted) == 0;
 }
@@ -73,27 +73,27 @@ enquiry_run& enquiry() {
 }
 
 void enquiry_settings(enquiry_run* run, const char* called_order) {
-  run->stock_installed = !key_is("ST_INSTAL", "NO");
+  run->stock_installed = !enquiry_run_key_is("ST_INSTAL", "NO");
   run->multi_unit = 0;
   if (run->stock_installed && SysKeyExists("OPMULTUNIT")) {
-    if (key_is("OPMULTUNIT", "SELL"))
+    if (enquiry_run_key_is("OPMULTUNIT", "SELL"))
       run->multi_unit = -1;
-    else if (key_is("OPMULTUNIT", "MULTIPLE") || key_is("OPMULTUNIT", "YES"))
+    else if (enquiry_run_key_is("OPMULTUNIT", "MULTIPLE") || enquiry_run_key_is("OPMULTUNIT", "YES"))
       run->multi_unit = 1;
   }
-  run->pricing_units = run->multi_unit != 0 && key_is("OPPLPRICE", "YES");
+  run->pricing_units = run->multi_unit != 0 && enquiry_run_key_is("OPPLPRICE", "YES");
   run->qty_decimals = key_int("STQTYDEC", 2);
   run->stock_value_decimals = key_int("STVALDEC", 2);
   run->local_decimals = key_int("LOCALDEC", 2);
-  run->show_consolidation = key_is("OPCONINV", "YES");
-  run->money_prices = key_is("OPCURECDEC", "YES");
-  run->show_margin = key_is("OPORDMARG", "YES");
-  run->show_settlement = key_is("OPSMTDISC", "YES");
-  run->ship_dates = key_is("OPSHIPDATE", "YES");
-  run->project_codes = key_is("PR_INSTAL", "YES");
-  run->payment_terms = key_is("CM_INSTAL", "YES");
-  run->header_texts_on_delivery = key_is("OPDELINP", "YES");
-  run->called = key_is("CK_INSTAL", "YES") && called_order && *called_order;
+  run->show_consolidation = enquiry_run_key_is("OPCONINV", "YES");
+  run->money_prices = enquiry_run_key_is("OPCURECDEC", "YES");
+  run->show_margin = enquiry_run_key_is("OPORDMARG", "YES");
+  run->show_settlement = enquiry_run_key_is("OPSMTDISC", "YES");
+  run->ship_dates = enquiry_run_key_is("OPSHIPDATE", "YES");
+  run->project_codes = enquiry_run_key_is("PR_INSTAL", "YES");
+  run->payment_terms = enquiry_run_key_is("CM_INSTAL", "YES");
+  run->header_texts_on_delivery = enquiry_run_key_is("OPDELINP", "YES");
+  run->called = enquiry_run_key_is("CK_INSTAL", "YES") && called_order && *called_order;
   std::snprintf(run->called_order, sizeof run->called_order, "%s", run->called ? called_order : "");
 }
 

@@ -34,9 +34,9 @@
 namespace {
 
 constexpr const char* version_text = "6.165.1.6";
-constexpr const char* source = "order_enquiry";
+constexpr const char* order_enquiry_source = "order_enquiry";
 
-bool sales_tax() { return UsingProject("DA0263") != 0; }
+bool order_enquiry_sales_tax() { return UsingProject("DA0263") != 0; }
 
 struct selection_mode {
   char mode;
@@ -76,7 +76,7 @@ int choose_mode(enquiry_run* run) {
   }
   fkeys(fmsg("list_19s", 0), 0);
   allowkey(fkey::abandon, fkey::accept, fkey::confirm, 0);
-  WRecordSourceLocation("MENU", source, __LINE__);
+  WRecordSourceLocation("MENU", order_enquiry_source, __LINE__);
   const int chosen = menu(4, 1, 0);
   closform("ord_enq_menu");
   return *Getgotkey() == fkey::abandon ? 0 : chosen;
@@ -137,7 +137,7 @@ void selection_screen(enquiry_run* run, const selection_mode& mode) {
       fkeys(fmsg(mode.mode == 'o' ? "list_129" : "list_1279", 0), 0);
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f7, 1, fkey::accept, 1, 0);
       AccessScreen(bindkind::input, nullptr, nullptr, 1, mode.field, 0, key, mode.format, 0, 0);
-      WRecordSourceLocation("GET", source, __LINE__);
+      WRecordSourceLocation("GET", order_enquiry_source, __LINE__);
       get(1, 1, 1);
       setkeys(0);
       got = *Getfnkey();
@@ -197,7 +197,7 @@ bool open_archive_set(char* directory, char* set_name) {
 void leave(const enquiry_run& run) {
   ustuff_exit_hook1();
   ustuff_exit_hook2();
-  if (sales_tax()) DisconnectTAXHandles();
+  if (order_enquiry_sales_tax()) DisconnectTAXHandles();
   if (run.called) {
     return_to_caller();
     return;
@@ -232,14 +232,14 @@ void order_enquiry(const char* argument, const char* called_order) {
   open_tables();
   if (!run.called) blkscn();
   header(version_text, "", run.archive ? fmsg("archive_set_name", 0) : "", run.archive ? set_name : "");
-  if (sales_tax()) ConnectTAXHandles();
+  if (order_enquiry_sales_tax()) ConnectTAXHandles();
   fill_captions(&run);
 
   if (run.direct) {
     run.mode = 'o';
     std::snprintf(run.key, sizeof run.key, "%.23s", argument);
     enquiry_order_run(&run);
-    if (sales_tax()) DisconnectTAXHandles();
+    if (order_enquiry_sales_tax()) DisconnectTAXHandles();
     return;
   }
   for (;;) {

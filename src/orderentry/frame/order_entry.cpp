@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr const char* version_text = "1.318.1.12a";
+constexpr const char* order_entry_version_text = "1.318.1.12a";
 
 
 // A setting the run cannot work with: the message, then the run stops.
@@ -45,7 +45,7 @@ constexpr const char* version_text = "1.318.1.12a";
   finish(exit_status::failed);
 }
 
-bool key_is(const char* name, const char* wanted) {
+bool order_entry_key_is(const char* name, const char* wanted) {
   const char* value = SysKeyValue(name, "10");
   return value && std::strcmp(value, wanted) == 0;
 }
@@ -59,9 +59,9 @@ bool key_blank(const char* name) {
 
 // "OPMULTUNIT" with stock installed: -1 "SELL", 1 "MULTIPLE" or "YES", else 0.
 int multi_unit_mode() {
-  if (key_is("ST_INSTAL", "NO")) return 0;
-  if (key_is("OPMULTUNIT", "SELL")) return -1;
-  return key_is("OPMULTUNIT", "MULTIPLE") || key_is("OPMULTUNIT", "YES") ? 1 : 0;
+  if (order_entry_key_is("ST_INSTAL", "NO")) return 0;
+  if (order_entry_key_is("OPMULTUNIT", "SELL")) return -1;
+  return order_entry_key_is("OPMULTUNIT", "MULTIPLE") || order_entry_key_is("OPMULTUNIT", "YES") ? 1 : 0;
 }
 
 // The settings that keep the run from starting: a purchase order type of
@@ -72,13 +72,13 @@ void start_up_checks() {
   if (UsingProject("DA0569") && !key_blank("OPPOBACK") && !key_blank("SOPOTYPE") &&
       !narrative_check("061", SysKeyValue("SOPOTYPE", "10"), 0, 1))
     refuse_start("invalid_po_type", "SOPOTYPE");
-  if (key_is("STPRODCONV", "YES") && multi_unit_mode() < 1) refuse_start("STPRODCONV_incomp");
-  if (LegalPaperMode() && !key_is("PL_INSTAL", "YES")) refuse_start("need_AP");
+  if (order_entry_key_is("STPRODCONV", "YES") && multi_unit_mode() < 1) refuse_start("STPRODCONV_incomp");
+  if (LegalPaperMode() && !order_entry_key_is("PL_INSTAL", "YES")) refuse_start("need_AP");
 }
 
 // The tables of the cycle, opened at start-up; a price-list table held by
 // another process ends the run.
-void open_tables() {
+void order_entry_open_tables() {
   const int status = FileOpenInstance(oplist_file_no, 1, 0);
   if (status == dbstatus::table_held) {
     if (entry_sales_tax()) DisconnectTAXHandles();
@@ -92,7 +92,7 @@ void open_tables() {
 void start_of_order(order_entry_run* run, selected_order* order) {
   if (entry_charge_engine()) CGFreeTrackedMemory();
   *order = selected_order{};
-  header(version_text, Get_wdname(), "", "");
+  header(order_entry_version_text, Get_wdname(), "", "");
   release_order_locks();
   closform(oi_line_form());  // the last order's lines, if it came to them
   if (run->main_open) {
@@ -125,7 +125,7 @@ void order_entry(const char* parameter) {
   LoadStockSettings(-1, stock_texts[0], stock_texts[1], stock_texts[2], stock_texts[3], stock_texts[4],
                     stock_texts[5], stock_texts[6], stock_texts[7], stock_texts[8], stock_texts[9], stock_texts[10],
                     stock_texts[11], stock_texts[12], stock_texts[13], stock_texts[14]);
-  open_tables();
+  order_entry_open_tables();
   narrative_caches_reset();
   if (entry_charge_engine()) CGInitialise();
   blkscn();

@@ -11,7 +11,7 @@ char order_program_mode[2] = "O";
 
 namespace {
 
-const order_entry_mode modes[] = {
+const order_entry_mode order_entry_run_modes[] = {
     {"", "order_entry", order_mode_word::order_entry | order_mode_word::sales_order, 'O', "order_number", "list_1"},
     {"S", "order_entry", order_mode_word::order_entry | order_mode_word::standard_order, 'S', "std_order_no",
      "list_1s"},
@@ -30,7 +30,7 @@ bool value_is(const char* name, const char* wanted) {
 
 const order_entry_mode* order_entry_mode_of(const char* parameter) {
   const char* given = parameter ? parameter : "";
-  for (const order_entry_mode& mode : modes)
+  for (const order_entry_mode& mode : order_entry_run_modes)
     if (std::strcmp(mode.parameter, given) == 0) return &mode;
   return nullptr;
 }

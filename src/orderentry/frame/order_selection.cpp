@@ -35,10 +35,10 @@
 
 namespace {
 
-constexpr int header_instance = 2;
-constexpr const char* source = "order_entry";
+constexpr int order_selection_header_instance = 2;
+constexpr const char* order_selection_source = "order_entry";
 
-int header_handle() { return FileHandle(ophead_file, header_instance); }
+int header_handle() { return FileHandle(ophead_file, order_selection_header_instance); }
 
 bool pick_mode(const order_entry_run& run) { return run.mode->word & order_mode_word::pick_confirmation; }
 
@@ -146,7 +146,7 @@ order_selection select_order(order_entry_run* run, selected_order* order) {
         setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
       else
         setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f6, 1, fkey::accept, 1, 0);
-      WRecordSourceLocation("GETFIELD", source, __LINE__);
+      WRecordSourceLocation("GETFIELD", order_selection_source, __LINE__);
       getfield("main_1", 1, 1, "order_number", number, "S10", 0);
       setkeys(0);
       key = *Getfnkey();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int scan_instance = 3;
+constexpr int back_to_back_flag_scan_instance = 3;
 
 char lower(char flag) { return static_cast<char>(std::tolower(static_cast<unsigned char>(flag))); }
 
@@ -27,7 +27,7 @@ bool has_purchase_side(const order_cycle& c, char flag) {
 
 bool order_has_supplied_line(const char* order_no) {
   bool supplied = false;
-  each_order_line(scan_instance, order_no, [&supplied](const opdet_rec& line) {
+  each_order_line(back_to_back_flag_scan_instance, order_no, [&supplied](const opdet_rec& line) {
     supplied = line.line_type[0] == 'P' && (line.qty_allocated > 0 || line.qty_despatched > 0);
     return !supplied;
   });

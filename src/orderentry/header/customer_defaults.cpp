@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int header_text_type = 5;
+constexpr int customer_defaults_header_text_type = 5;
 
 static_assert(offsetof(slcust_rec, name) == 20);
 static_assert(offsetof(slcust_rec, vat_code) == 224);
@@ -118,10 +118,10 @@ bool customer_defaults_to_header(order_cycle* c, const slcust_rec& customer, boo
   order_ec_details_renew(*c);
   if (UsingProject("DA0720")) {
     const std::string order = trimmed_right(c->order->number);
-    xtext_delete(header_text_type, order.c_str());
+    xtext_delete(customer_defaults_header_text_type, order.c_str());
     char code[9];
     std::snprintf(code, sizeof code, "%.8s", customer.customer);
-    xtext_default_copy(header_text_type, order.c_str(), code);
+    xtext_default_copy(customer_defaults_header_text_type, order.c_str(), code);
   }
   char kinds[8] = "";
   oi_tran_code_kinds(kinds);

@@ -55,14 +55,14 @@
 
 namespace {
 
-constexpr const char* kForm = "header_details";
+constexpr const char* kOrderHeaderCodesForm = "header_details";
 
-bool key_is(const char* name, const char* wanted) {
+bool order_header_codes_key_is(const char* name, const char* wanted) {
   const char* value = SysKeyValue(name, "10");
   return value && std::strcmp(value, wanted) == 0;
 }
 
-bool settlement_on() { return key_is("OPSMTDISC", "YES"); }
+bool settlement_on() { return order_header_codes_key_is("OPSMTDISC", "YES"); }
 // Settlement terms by category (the settlement form) rather than rate and days.
 bool settlement_by_category() { return settlement_on() && intphase_check() != 0; }
 
@@ -70,7 +70,7 @@ bool settlement_by_category() { return settlement_on() && intphase_check() != 0;
 class code_fields {
  public:
   void add(const char* name, char* buffer, const char* format) {
-    if (!field_exists(kForm, name)) return;
+    if (!field_exists(kOrderHeaderCodesForm, name)) return;
     names_.emplace_back(name);
     AccessScreen(bindkind::input, nullptr, nullptr, static_cast<int>(names_.size()), name, 0, buffer, format, 0, 0);
   }
@@ -83,7 +83,7 @@ class code_fields {
   // The Australian sales-tax fields follow, their numbers kept.
   void add_australian(ophead_rec* header, int* tax_type, int* sale_type, int* registration) {
     int last = count();
-    aus_header_fields(kForm, header, &last, tax_type, sale_type, registration);
+    aus_header_fields(kOrderHeaderCodesForm, header, &last, tax_type, sale_type, registration);
     for (const char* name : {"tax_type", "sale_type", "tax_registration"}) names_.emplace_back(name);
   }
   int count() const { return static_cast<int>(names_.size()); }
@@ -165,7 +165,7 @@ void codes_lookup(order_cycle* c, code_texts* t, const code_fields& f, int at) {
     char* code = field == "carrier" ? h.carrier_code : field == "delmeth" ? h.delmeth_code : h.language_code;
     if (narrative_pick(type, code, description)) {
       const std::string shown = field + "_desc";
-      putfield(kForm, shown.c_str(), description, 0);
+      putfield(kOrderHeaderCodesForm, shown.c_str(), description, 0);
     }
   } else if (field == "smt_category") {
     sett_disc_browse(h.sett_terms, FileHandle(kCesettFile, 1));
@@ -248,7 +248,7 @@ int codes_refusal(order_cycle* c, code_texts* t, const code_fields& f) {
     }
   }
   if (transport_planning_on() && !pick_confirmation(*c)) {
-    if (const char* refusal = planning_level_refusal(ext.planning_level[0], key_is("OPSHIPDATE", "YES"))) {
+    if (const char* refusal = planning_level_refusal(ext.planning_level[0], order_header_codes_key_is("OPSHIPDATE", "YES"))) {
       const char level[2] = {ext.planning_level[0], '\0'};
       return refuse(refusal, "planning_level", level);
     }
@@ -297,9 +297,9 @@ void codes_accepted(order_cycle* c, const code_texts& t) {
     }
     char text[24];
     std::snprintf(text, sizeof text, "%20.5f", h.smt_disc);
-    putfield(kForm, "smt_disc", text, 0);
+    putfield(kOrderHeaderCodesForm, "smt_disc", text, 0);
     std::snprintf(text, sizeof text, "%10d", h.smt_days);
-    putfield(kForm, "smt_days", text, 0);
+    putfield(kOrderHeaderCodesForm, "smt_days", text, 0);
   }
   const char ack = static_cast<char>(std::tolower(static_cast<unsigned char>(t.print_ack[0])));
   std::snprintf(h.ack_sent_indicator, sizeof h.ack_sent_indicator, "%s", ack == 'n' ? "N" : "");
@@ -308,7 +308,7 @@ void codes_accepted(order_cycle* c, const code_texts& t) {
 
 void setup_shipping(order_cycle* c, ship_details* shipping) {
   *shipping = ship_details{};
-  shipping->form = kForm;
+  shipping->form = kOrderHeaderCodesForm;
   shipping->hold_allowed = pick_confirmation(*c) ? -1 : 0;
   shipping->postcode_check = 0;
   ship_details_from_header(shipping, &c->order->header, &c->header_ext);
@@ -341,13 +341,13 @@ int order_header_codes(order_cycle* c) {
   if ((!c->amendment || c->converted) && h.status[0] < '6') {
     setkeys(0);
     WRecordSourceLocation("GETFIELD", "order_header_codes", __LINE__);
-    getfield(kForm, 1, 1, "print_ack", t.print_ack, "L1", 0);
+    getfield(kOrderHeaderCodesForm, 1, 1, "print_ack", t.print_ack, "L1", 0);
   }
   setup_shipping(c, &t.shipping);
   if (!c->amendment)
     for (const auto& [field, code] : {std::pair{"tran_code1", h.tran_code1}, std::pair{"tran_code2", h.tran_code2},
                                       std::pair{"tran_code3", h.tran_code3}})
-      if (blank(code)) getinitval(kForm, field, code, 11);
+      if (blank(code)) getinitval(kOrderHeaderCodesForm, field, code, 11);
   int start = 1;
   for (;;) {
     code_fields fields;

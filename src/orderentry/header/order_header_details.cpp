@@ -46,10 +46,10 @@
 
 namespace {
 
-constexpr const char* kForm = "header_details";
-constexpr int header_text_type = 5;
+constexpr const char* kOrderHeaderDetailsForm = "header_details";
+constexpr int order_details_header_text_type = 5;
 
-bool key_is(const char* name, const char* wanted) {
+bool order_header_details_key_is(const char* name, const char* wanted) {
   const char* value = SysKeyValue(name, "10");
   return value && std::strcmp(value, wanted) == 0;
 }
@@ -59,7 +59,7 @@ int field_number(const char* field) {
   return number > 0 ? number : 1;
 }
 
-void show_status(const order_cycle& c) {
+void order_header_details_show_status(const order_cycle& c) {
   const ophead_rec& h = c.order->header;
   show_order_status("main", h.status, c.run->mode->word, h.hold_indicator);
 }
@@ -102,7 +102,7 @@ void order_made_forward(order_cycle* c) {
 }
 
 // With currency conversions (DA0659) the order's currency on "main".
-void show_currency(const order_cycle& c) {
+void order_header_details_show_currency(const order_cycle& c) {
   if (!UsingDA0659()) return;
   const char* code = c.currency.currency_code;
   putfield("main", "currcode", code, "currdesc", blank(code) ? "" : currency_name(code), 0);
@@ -112,7 +112,7 @@ void show_currency(const order_cycle& c) {
 // credit check of sales orders.
 void settle_status(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  show_currency(*c);
+  order_header_details_show_currency(*c);
   if (c->run->mode->program_mode == 'S' || c->run->mode->program_mode == 'Q') {
     h.status[0] = c->run->mode->program_mode;
     h.status[1] = '\0';
@@ -131,7 +131,7 @@ void settle_status(order_cycle* c) {
       order_made_forward(c);
     }
   }
-  show_status(*c);
+  order_header_details_show_status(*c);
   if (c->amendment) return;
   const char* date = nullptr;
   switch (c->settings->price_date_rule) {
@@ -155,8 +155,8 @@ void show_checked_header_on_main(const ophead_rec& h) {
 
 void show_checked_header_on_details(const order_cycle& c) {
   const ophead_rec& h = c.order->header;
-  for (int line = 0; line < 5; ++line) putarray(kForm, "address", line + 1, h.address[line], 0);
-  if (UsingDA0820()) putfield(kForm, "postcode", c.header_ext.postcode, 0);
+  for (int line = 0; line < 5; ++line) putarray(kOrderHeaderDetailsForm, "address", line + 1, h.address[line], 0);
+  if (UsingDA0820()) putfield(kOrderHeaderDetailsForm, "postcode", c.header_ext.postcode, 0);
 }
 
 // The key bar of the addresses.
@@ -179,7 +179,7 @@ bool address_part(order_cycle* c) {
   if (sales_tax) {
     if (!c->amendment) oi_company_address(&c->header_ext);
     if (ship_to_address_entry(&h, &c->header_ext, cycle_customer_handle(), -1) == 0) return false;
-    for (int line = 0; line < 5; ++line) putarray(kForm, "address", line + 1, h.address[line], 0);
+    for (int line = 0; line < 5; ++line) putarray(kOrderHeaderDetailsForm, "address", line + 1, h.address[line], 0);
     if (!legal_paper) return true;
   }
   int start = 1;
@@ -210,7 +210,7 @@ bool address_part(order_cycle* c) {
       continue;
     }
     if (key == fkey::f12 && notes) {
-      xtext_maintain(header_text_type, trimmed_right(c->order->number).c_str(), 0);
+      xtext_maintain(order_details_header_text_type, trimmed_right(c->order->number).c_str(), 0);
       show_address_keys(*c);
       continue;
     }
@@ -242,7 +242,7 @@ bool address_part(order_cycle* c) {
 // extension tables when new, or always under "OPCOS"; false after
 // "cust_not_on_file" (or the read's error).
 bool customer_read_again(order_cycle* c) {
-  if (!standard_or_quotation(*c) || (c->amendment && !key_is("OPCOS", "YES"))) return true;
+  if (!standard_or_quotation(*c) || (c->amendment && !order_header_details_key_is("OPCOS", "YES"))) return true;
   const ophead_rec& h = c->order->header;
   const int status = read_customer_extended(h.customer, &c->customer, &c->customer_ext);
   if (status >= 0) return true;
@@ -293,19 +293,19 @@ details_result order_header_details(order_cycle* c) {
   if (!customer_read_again(c)) return details_result::back_to_main;
   settle_status(c);
   show_checked_header_on_main(c->order->header);
-  openform(kForm);
+  openform(kOrderHeaderDetailsForm);
   show_checked_header_on_details(*c);
   legal_paper_details_start(c);
   for (;;) {
     if (!address_part(c)) {
-      closform(kForm);
+      closform(kOrderHeaderDetailsForm);
       fkeys(fmsg(c->amendment ? "list_3" : sales_mode(*c) ? "list_2" : "list_20", 0), 0);
       if (!c->amendment) order_ec_details_drop(c->order->number);
       return details_result::back_to_main;
     }
     if (!order_header_codes(c)) continue;
     const bool written = write_order_header(c);
-    closform(kForm);
+    closform(kOrderHeaderDetailsForm);
     return written ? details_result::written : details_result::restart;
   }
 }

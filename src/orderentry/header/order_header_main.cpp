@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr const char* kForm = "main";
+constexpr const char* kOrderHeaderMainForm = "main";
 
 char lower_first(const char* text) { return static_cast<char>(std::tolower(static_cast<unsigned char>(text[0]))); }
 
@@ -60,12 +60,12 @@ bool warehouse_on_main(const order_cycle& c) {
   return c.settings->warehouse_mode != 0 && !c.settings->customer_warehouse;
 }
 
-char back_to_back_flag(const order_cycle& c) { return lower_first(c.order->header.back_to_back); }
+char order_header_main_back_to_back_flag(const order_cycle& c) { return lower_first(c.order->header.back_to_back); }
 
 // Whether F2 may show the order's back-to-back purchase orders ("y", a new
 // sales order with back-to-back orders on) or links ("c").
 bool back_to_back_lookup_applies(const order_cycle& c) {
-  const char flag = back_to_back_flag(c);
+  const char flag = order_header_main_back_to_back_flag(c);
   return (c.settings->back_to_back && new_sales_order(c) && flag == 'y') || flag == 'c';
 }
 
@@ -77,7 +77,7 @@ enum class suffix_room { fits, back_to_flag, abandon };
 // returns to the flag.
 suffix_room back_order_number_room(order_cycle* c) {
   const ophead_rec& h = c->order->header;
-  const char flag = back_to_back_flag(*c);
+  const char flag = order_header_main_back_to_back_flag(*c);
   if (!c->settings->back_to_back || (flag != 'y' && flag != 'c') || h.status[0] == '4') return suffix_room::fits;
   c->back_orders = true;
   if (c->amendment || c->run->back_order_override) return suffix_room::fits;
@@ -109,7 +109,7 @@ void warehouse_lookup(order_cycle* c) {
 // more ("f2_b2b_browse").
 void customer_or_back_to_back_lookup(order_cycle* c) {
   ophead_rec& h = c->order->header;
-  const bool customer_lookup = field_exists(kForm, "customer_number");
+  const bool customer_lookup = field_exists(kOrderHeaderMainForm, "customer_number");
   bool browse = back_to_back_lookup_applies(*c);
   if (customer_lookup && browse) {
     const int choice = pcselbrw(fmsg("customers", 0), fmsg("back_to_backs", 0), nullptr);
@@ -138,7 +138,7 @@ int bind_main_fields(order_cycle* c) {
   const bool view_only = c->order->view_only;
   int n = 0;
   auto bind = [&n](const char* field, char* buffer, const char* format) {
-    if (field_exists(kForm, field)) AccessScreen(bindkind::input, nullptr, nullptr, ++n, field, 0, buffer, format, 0, 0);
+    if (field_exists(kOrderHeaderMainForm, field)) AccessScreen(bindkind::input, nullptr, nullptr, ++n, field, 0, buffer, format, 0, 0);
   };
   if (!view_only) bind("date_received", h.date_received, "D8");
   bind("date_required", h.date_required, "D8");
@@ -156,7 +156,7 @@ int bind_main_fields(order_cycle* c) {
 }
 
 // Puts the cursor on a field at the next pass after a refusal.
-int field_number(const char* field) {
+int order_header_main_field_number(const char* field) {
   const int number = getfieldno(field, 0);
   return number > 0 ? number : 1;
 }
@@ -262,32 +262,32 @@ void new_order_defaults(order_cycle* c) {
   std::snprintf(h.customer_order, sizeof h.customer_order, "%20s", "");
   std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
   c->header_ext = ophead_xstruct{};
-  show_page_count(kForm, 1, 1);
-  if (short_name_on_main(*c)) getinitval(kForm, "short_name", h.short_name, sizeof h.short_name);
-  getinitval(kForm, "customer_number", h.customer, sizeof h.customer);
+  show_page_count(kOrderHeaderMainForm, 1, 1);
+  if (short_name_on_main(*c)) getinitval(kOrderHeaderMainForm, "short_name", h.short_name, sizeof h.short_name);
+  getinitval(kOrderHeaderMainForm, "customer_number", h.customer, sizeof h.customer);
   c->amendment = false;
   c->start_customer[0] = '\0';
   ask_works_order_flag(h.hwo_make);
   if (c->settings->back_to_back) {
-    getinitval(kForm, "back_to_back", h.back_to_back, sizeof h.back_to_back);
+    getinitval(kOrderHeaderMainForm, "back_to_back", h.back_to_back, sizeof h.back_to_back);
     const char flag = lower_first(h.back_to_back);
     if (flag != 'y' && flag != 'c' && flag != 'n') std::snprintf(h.back_to_back, sizeof h.back_to_back, "N");
-    putfield(kForm, "make_prompt", fmsg("wo_btb_title", 0), "back_to_back", h.back_to_back, 0);
+    putfield(kOrderHeaderMainForm, "make_prompt", fmsg("wo_btb_title", 0), "back_to_back", h.back_to_back, 0);
   }
-  if (warehouse_on_main(*c)) getinitval(kForm, "warehouse", h.warehouse, sizeof h.warehouse);
+  if (warehouse_on_main(*c)) getinitval(kOrderHeaderMainForm, "warehouse", h.warehouse, sizeof h.warehouse);
   show_main_warehouse(*c);
-  getinitval(kForm, "ship_site", h.ship_site, sizeof h.ship_site);
+  getinitval(kOrderHeaderMainForm, "ship_site", h.ship_site, sizeof h.ship_site);
 }
 
 void show_main_warehouse(const order_cycle& c) {
-  if (warehouse_on_main(c)) putfield(kForm, "wh_prompt", fmsg("wh_prompt", 0), "warehouse", c.order->header.warehouse, 0);
+  if (warehouse_on_main(c)) putfield(kOrderHeaderMainForm, "wh_prompt", fmsg("wh_prompt", 0), "warehouse", c.order->header.warehouse, 0);
 }
 
 void ask_works_order_flag(char (&flag)[2]) {
-  putfield(kForm, "make_prompt", fmsg("wo_title", 0), 0);
+  putfield(kOrderHeaderMainForm, "make_prompt", fmsg("wo_title", 0), 0);
   setkeys(0);
   WRecordSourceLocation("GETFIELD", "order_header_main", __LINE__);
-  getfield(kForm, 1, 1, "hwo_make", flag, "S1", 0);
+  getfield(kOrderHeaderMainForm, 1, 1, "hwo_make", flag, "S1", 0);
   normalise_works_order_flag(flag);
 }
 
@@ -303,8 +303,8 @@ void order_entry_keys(const order_cycle& c) {
     keys.push_back("f4_std_quote");
     allowed.insert(allowed.end(), {fkey::f4, 1});
   }
-  if (back_to_back_lookup_applies(c) || (warehouse_on_main(c) && field_exists(kForm, "warehouse")) ||
-      field_exists(kForm, "customer_number")) {
+  if (back_to_back_lookup_applies(c) || (warehouse_on_main(c) && field_exists(kOrderHeaderMainForm, "warehouse")) ||
+      field_exists(kOrderHeaderMainForm, "customer_number")) {
     keys.push_back("2");
     allowed.insert(allowed.end(), {fkey::lookup, 1});
   }
@@ -339,7 +339,7 @@ main_form_result order_header_main(order_cycle* c) {
       const suffix_room room = back_order_number_room(c);
       if (room == suffix_room::abandon) key = fkey::abandon;
       if (room == suffix_room::back_to_flag) {
-        start = field_number("back_to_back");
+        start = order_header_main_field_number("back_to_back");
         continue;
       }
     }
@@ -358,9 +358,9 @@ main_form_result order_header_main(order_cycle* c) {
         }
         return main_form_result::remove;
       case fkey::lookup:
-        if (short_name_on_main(*c) && start == field_number("short_name"))
+        if (short_name_on_main(*c) && start == order_header_main_field_number("short_name"))
           ini_browse(h.short_name);
-        else if (warehouse_on_main(*c) && field_exists(kForm, "warehouse") && start == field_number("warehouse"))
+        else if (warehouse_on_main(*c) && field_exists(kOrderHeaderMainForm, "warehouse") && start == order_header_main_field_number("warehouse"))
           warehouse_lookup(c);
         else
           customer_or_back_to_back_lookup(c);
@@ -370,21 +370,21 @@ main_form_result order_header_main(order_cycle* c) {
       default:
         continue;
     }
-    for (int line = 1; line <= 5; ++line) putarray(kForm, "address", line, "", 0);
+    for (int line = 1; line <= 5; ++line) putarray(kOrderHeaderMainForm, "address", line, "", 0);
     if (c->order->view_only) {
       if (!promised_date_valid(h, UsingProject("DA0703") != 0)) {
         fpopmsg("invalid_date", 0);
-        start = field_number("date_promised");
+        start = order_header_main_field_number("date_promised");
         continue;
       }
       rewrite_dates(c);
       return main_form_result::restart;
     }
     if (const char* field = main_form_refusal(c)) {
-      start = field_number(field);
+      start = order_header_main_field_number(field);
       continue;
     }
-    putfield(kForm, "cust_alpha", h.cust_alpha, 0);
+    putfield(kOrderHeaderMainForm, "cust_alpha", h.cust_alpha, 0);
     return main_form_result::details;
   }
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kForm = "header_details";
+constexpr const char* kOrderHeaderPromptsForm = "header_details";
 
 }  // namespace
 
@@ -29,26 +29,26 @@ bool order_type_on() { return UsingProject("DA0476") || UsingProject("DA0263"); 
 
 void show_code_prompts(const order_cycle& c) {
   const bool quotation = c.run->mode->program_mode == 'Q';
-  putfield(kForm, "due_date_prompt", fmsg(quotation ? "valid_until" : "due_date", 0), 0);
-  putfield(kForm, "tran_code1_prompt", fmsg("header_tran_1", 0), "tran_code2_prompt", fmsg("header_tran_2", 0),
+  putfield(kOrderHeaderPromptsForm, "due_date_prompt", fmsg(quotation ? "valid_until" : "due_date", 0), 0);
+  putfield(kOrderHeaderPromptsForm, "tran_code1_prompt", fmsg("header_tran_1", 0), "tran_code2_prompt", fmsg("header_tran_2", 0),
            "tran_code3_prompt", fmsg("header_tran_3", 0), 0);
-  if (order_type_on()) putfield(kForm, "ord_type_prompt", fmsg("order_type_p", 0), 0);
-  if (UsingProject("DA0476")) putfield(kForm, "channel_prompt", fmsg("channel_number_p", 0), 0);
-  if (UsingProject("DA0370")) putfield(kForm, "vat_register_p", fmsg("vat_register_p", 0), 0);
-  if (partial_release_on(c)) putfield(kForm, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
-  if (transport_planning_on()) putfield(kForm, "plan_level_prompt", fmsg("plan_level", 0), 0);
+  if (order_type_on()) putfield(kOrderHeaderPromptsForm, "ord_type_prompt", fmsg("order_type_p", 0), 0);
+  if (UsingProject("DA0476")) putfield(kOrderHeaderPromptsForm, "channel_prompt", fmsg("channel_number_p", 0), 0);
+  if (UsingProject("DA0370")) putfield(kOrderHeaderPromptsForm, "vat_register_p", fmsg("vat_register_p", 0), 0);
+  if (partial_release_on(c)) putfield(kOrderHeaderPromptsForm, "partial_rel_prompt", fmsg("partial_rel_prompt", 0), 0);
+  if (transport_planning_on()) putfield(kOrderHeaderPromptsForm, "plan_level_prompt", fmsg("plan_level", 0), 0);
   if (intphase_check() != 0)
-    putfield(kForm, "smt_disc_prompt", fmsg("smt_cat", 0), 0);
+    putfield(kOrderHeaderPromptsForm, "smt_disc_prompt", fmsg("smt_cat", 0), 0);
   else
-    putfield(kForm, "smt_disc_prompt", fmsg("smt_disc", 0), "smt_days_prompt", fmsg("smt_days", 0), 0);
+    putfield(kOrderHeaderPromptsForm, "smt_disc_prompt", fmsg("smt_disc", 0), "smt_days_prompt", fmsg("smt_days", 0), 0);
   const char* currency = c.currency.currency_code;
-  putfield(kForm, "currency_code", currency, "currency_desc",
+  putfield(kOrderHeaderPromptsForm, "currency_code", currency, "currency_desc",
            blank(currency) ? fmsg("local_currency", 0)
                            : (UsingDA0659() ? currency_name(currency) : current_rate.currency_name),
            0);
   if (UsingProject("DA0355")) {
     const std::string list = field_text(c.customer.special_price_list, sizeof c.customer.special_price_list);
-    putfield(kForm, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
+    putfield(kOrderHeaderPromptsForm, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
   }
   show_narrative_descriptions(c.order->header);
 }
@@ -57,6 +57,6 @@ void show_narrative_descriptions(const ophead_rec& h) {
   for (const auto& [type, code, field] : {std::tuple{"001", h.language_code, "language_desc"},
                                           std::tuple{"002", h.delmeth_code, "delmeth_desc"},
                                           std::tuple{"003", h.carrier_code, "carrier_desc"}})
-    putfield(kForm, field, narrative_description(type, code), 0);
+    putfield(kOrderHeaderPromptsForm, field, narrative_description(type, code), 0);
 }
 

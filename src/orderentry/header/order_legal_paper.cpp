@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kForm = "header_details";
+constexpr const char* kOrderLegalPaperForm = "header_details";
 constexpr int kReadSlot = 0;
 
 template <std::size_t N>
@@ -41,9 +41,9 @@ bool legal_paper_keys_changed(opheadl_rec* row, lp_change_memory* memory) {
 }
 
 void legal_paper_flag_defaults(opheadl_rec* row) {
-  getinitval(kForm, "icms_on_ipi", row->ipi_in_base, sizeof row->ipi_in_base);
-  getinitval(kForm, "full_posting", row->operation_flag, sizeof row->operation_flag);
-  getinitval(kForm, "fixed_asset_sale", row->reduced_base, sizeof row->reduced_base);
+  getinitval(kOrderLegalPaperForm, "icms_on_ipi", row->ipi_in_base, sizeof row->ipi_in_base);
+  getinitval(kOrderLegalPaperForm, "full_posting", row->operation_flag, sizeof row->operation_flag);
+  getinitval(kOrderLegalPaperForm, "fixed_asset_sale", row->reduced_base, sizeof row->reduced_base);
 }
 
 void legal_paper_details_start(order_cycle* c) {
@@ -57,7 +57,7 @@ void legal_paper_details_start(order_cycle* c) {
 void legal_paper_fields_bind(order_cycle* c, int* count) {
   if (!LegalPaperMode()) return;
   opheadl_rec& row = c->order->header_lp;
-  putfield(kForm, "del_state_msg", fmsg("del_state_msg", 0), "full_posting_msg", fmsg("full_posting_msg", 0),
+  putfield(kOrderLegalPaperForm, "del_state_msg", fmsg("del_state_msg", 0), "full_posting_msg", fmsg("full_posting_msg", 0),
            "fixed_asset_sale_msg", fmsg("fa_sale_msg", 0), "icms_on_ipi_msg", fmsg("icms_on_ipi_msg", 0), 0);
   AccessScreen(bindkind::input, nullptr, nullptr, ++*count, "icms_on_ipi", 0, row.ipi_in_base, "Y1", 0, 0);
   AccessScreen(bindkind::input, nullptr, nullptr, ++*count, "del_state", 0, row.del_state, "S2", 0, 0);

@@ -27,10 +27,10 @@
 
 namespace {
 
-constexpr int read_instance = 3;  // read only
+constexpr int acn_journal_read_instance = 3;  // read only
 
 template <std::size_t N>
-void put(char (&to)[N], const char* from, std::size_t width = N - 1) {
+void acn_journal_put(char (&to)[N], const char* from, std::size_t width = N - 1) {
   std::snprintf(to, N, "%.*s", static_cast<int>(width < N - 1 ? width : N - 1), from);
 }
 
@@ -39,7 +39,7 @@ slcust_rec customer_of(const char* account) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", account);
   slcust_rec customer{};
-  if (!FileRead(slcust_file_no, read_instance, "D", 1, key, 0, &customer, 0)) customer = slcust_rec{};
+  if (!FileRead(slcust_file_no, acn_journal_read_instance, "D", 1, key, 0, &customer, 0)) customer = slcust_rec{};
   return customer;
 }
 
@@ -49,7 +49,7 @@ std::string item_text(const char* account, const char* reference) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s%-10.10s", account, reference);
   slitem_rec item{};
-  if (!FileRead(slitem_file_no, read_instance, "D", 1, key, 0, &item, 0)) return "";
+  if (!FileRead(slitem_file_no, acn_journal_read_instance, "D", 1, key, 0, &item, 0)) return "";
   return field_text(item.text_324, 4);
 }
 
@@ -88,27 +88,27 @@ int acn_journal_row(const acn_work_row& work, const char* batch, int count, int 
   std::snprintf(part, sizeof part, "/%03d", 1);
   std::snprintf(fields.key, sizeof fields.key, "%-6.6s%-*.*s%-*.*s%-4.4s", batch, 8, 8, account.c_str(), 10, 10,
                 item_reference, part);
-  put(fields.date, Getsysdate(), 8);
-  put(fields.name, customer.name, sizeof customer.name);
-  put(fields.customer_text, customer.alpha, sizeof customer.alpha);
-  put(fields.currency, customer.currency, 3);
-  put(fields.narrative, fmsg("ACN_post", 0), 10);
-  put(fields.references[1], work.invoice_reference, sizeof work.invoice_reference);
-  put(fields.references[2], work.credit_reference, sizeof work.credit_reference);
+  acn_journal_put(fields.date, Getsysdate(), 8);
+  acn_journal_put(fields.name, customer.name, sizeof customer.name);
+  acn_journal_put(fields.customer_text, customer.alpha, sizeof customer.alpha);
+  acn_journal_put(fields.currency, customer.currency, 3);
+  acn_journal_put(fields.narrative, fmsg("ACN_post", 0), 10);
+  acn_journal_put(fields.references[1], work.invoice_reference, sizeof work.invoice_reference);
+  acn_journal_put(fields.references[2], work.credit_reference, sizeof work.credit_reference);
   fields.reference_amounts[1] = work.amount;
   fields.reference_amounts[2] = -work.amount;
-  put(fields.posted, "N");
-  put(fields.analysis[0], customer.text_312, sizeof customer.text_312);
-  put(fields.analysis[1], customer.text_324, sizeof customer.text_324);
-  put(fields.analysis[2], customer.text_336, sizeof customer.text_336);
-  put(fields.user, ch_getuser());
-  put(fields.entry_date, Getsysdate(), 8);
-  put(fields.entry_time, Getsystime(), 8);
-  put(row.tail.code, item_text(account.c_str(), work.invoice_reference).c_str());
-  put(row.tail.text_8, Getsysdate(), 8);
+  acn_journal_put(fields.posted, "N");
+  acn_journal_put(fields.analysis[0], customer.text_312, sizeof customer.text_312);
+  acn_journal_put(fields.analysis[1], customer.text_324, sizeof customer.text_324);
+  acn_journal_put(fields.analysis[2], customer.text_336, sizeof customer.text_336);
+  acn_journal_put(fields.user, ch_getuser());
+  acn_journal_put(fields.entry_date, Getsysdate(), 8);
+  acn_journal_put(fields.entry_time, Getsystime(), 8);
+  acn_journal_put(row.tail.code, item_text(account.c_str(), work.invoice_reference).c_str());
+  acn_journal_put(row.tail.text_8, Getsysdate(), 8);
   char period[3] = "", year[3] = "";
   if (period_lookup(Getsysdate(), period, year, SysKeyValue("FINPERCAL", "10"), calendar)) {
-    put(row.tail.text_2, period);
+    acn_journal_put(row.tail.text_2, period);
     std::snprintf(row.tail.text_4, sizeof row.tail.text_4, "%4d", full_year(std::atoi(year)));
   }
   return slcash_AWrite(journal, &row, nullptr, 0);

@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr const char* source = "invoice_entry";
+constexpr const char* document_selection_source = "invoice_entry";
 
 bool credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool reclaim(unsigned mode) { return mode & order_mode::returned_goods; }
@@ -55,7 +55,7 @@ const char* prompt_text(unsigned mode) {
   return reclaim(mode) ? "credit_reclaim_num" : credit(mode) ? "cr_note_number" : "invoice_number";
 }
 
-bool restricted(const char* number) {
+bool document_selection_restricted(const char* number) {
   return UsingProject("DA0744") && OrderHasRestrictedLine(number, "OP") == 0;
 }
 
@@ -85,7 +85,7 @@ bool next_document(invoice_entry_run* run, char (&number)[11]) {
   ophead_rec header{};
   bool found = false;
   while (ARead(handle, readmode::next, key, 1, lockflag::none, &header, sizeof header) >= 0) {
-    if (!searchable(run->mode, header) || restricted(header.order_no)) continue;
+    if (!searchable(run->mode, header) || document_selection_restricted(header.order_no)) continue;
     found = true;
     break;
   }
@@ -337,7 +337,7 @@ document_selection select_document(invoice_entry_run* run, invoice_document* doc
     int key = fkey::lookup;
     while (key != fkey::abandon && key != fkey::accept && key != fkey::f6 && key != fkey::f7) {
       offer_keys(*run);
-      WRecordSourceLocation("GETFIELD", source, __LINE__);
+      WRecordSourceLocation("GETFIELD", document_selection_source, __LINE__);
       getfield("main_1", 1, 1, "number", number, credit(run->mode) ? "S8" : "S10", 0);
       setkeys(0);
       key = *Getfnkey();
@@ -382,7 +382,7 @@ document_selection select_document(invoice_entry_run* run, invoice_document* doc
       fpopmsg("order_no_locked", credit(run->mode) ? document->key + 2 : document->key, 0);
       continue;
     }
-    if (status == 0 && restricted(document->key)) {
+    if (status == 0 && document_selection_restricted(document->key)) {
       fpopmsg("invalid_det_branches", 0);
       release_header_locks();
       continue;

@@ -16,7 +16,7 @@
 namespace {
 
 template <std::size_t N>
-void copy_code(char (&to)[N], const char* from) {
+void header_tax_details_copy_code(char (&to)[N], const char* from) {
   std::snprintf(to, N, "%.*s", static_cast<int>(N - 1), from);
 }
 
@@ -32,15 +32,15 @@ void renew_ec_details(const invoice_document& document) {
 
 void header_extension_from_customer(const slcust_rec& customer, const slcust_xstruct& customer_extension,
                                     ophead_xstruct* extension) {
-  if (UsingDA0370()) copy_code(extension->vat_register, customer_extension.vat_register);
-  if (UsingDA0417()) copy_code(extension->payment_category, customer_extension.payment_category);
-  if (UsingDA0820()) copy_code(extension->postcode, customer.postcode);
-  copy_code(extension->customer_tax_ind, customer.tax_class);
-  copy_code(extension->ship_to, customer_extension.geo_code);
-  copy_code(extension->ship_to_in_city, customer_extension.in_city_ind);
+  if (UsingDA0370()) header_tax_details_copy_code(extension->vat_register, customer_extension.vat_register);
+  if (UsingDA0417()) header_tax_details_copy_code(extension->payment_category, customer_extension.payment_category);
+  if (UsingDA0820()) header_tax_details_copy_code(extension->postcode, customer.postcode);
+  header_tax_details_copy_code(extension->customer_tax_ind, customer.tax_class);
+  header_tax_details_copy_code(extension->ship_to, customer_extension.geo_code);
+  header_tax_details_copy_code(extension->ship_to_in_city, customer_extension.in_city_ind);
   if (LegalPaperIndia()) {
-    copy_code(extension->excise_type, customer_extension.excise_type);
-    copy_code(extension->use_type, customer_extension.use_type);
+    header_tax_details_copy_code(extension->excise_type, customer_extension.excise_type);
+    header_tax_details_copy_code(extension->use_type, customer_extension.use_type);
   }
 }
 

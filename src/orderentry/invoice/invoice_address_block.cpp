@@ -32,10 +32,10 @@
 
 namespace {
 
-constexpr const char* source = "invoice_entry";
+constexpr const char* invoice_address_block_source = "invoice_entry";
 constexpr const char* form_name = "header_details";
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_address_block_credit(unsigned mode) { return mode & order_mode::credit_note; }
 
 // The key bar of the address block: F14 for the EC details when EC trade
 // statistics are in use, F12 for the header text with DA0720.
@@ -48,7 +48,7 @@ std::string address_keys() {
 // The EC details of the document's header (kind 8) in the mode given.
 void document_ec_details(const invoice_document& document, int mode) {
   ec_transaction_head_details(document.key, document.header.customer, document.header.customer_stat,
-                              ec_kind::order_header, mode, 0, 0, "", credit(document.mode) ? 1 : 0);
+                              ec_kind::order_header, mode, 0, 0, "", invoice_address_block_credit(document.mode) ? 1 : 0);
 }
 
 // With legal paper: the prompts of the four header fields (a credit
@@ -61,7 +61,7 @@ void legal_paper_fields(invoice_document* document, entry_field_list* block) {
     legal_paper_flag_defaults(&row);
   putfield(form_name, "fixed_asset_sale_msg", fmsg("fa_sale_msg", 0), "icms_on_ipi_msg", fmsg("icms_on_ipi_msg", 0),
            "del_state_msg", fmsg("del_state_msg", 0), "full_posting_msg",
-           fmsg(credit(document->mode) ? "out_book_msg" : "full_posting_msg", 0), 0);
+           fmsg(invoice_address_block_credit(document->mode) ? "out_book_msg" : "full_posting_msg", 0), 0);
   block->add("icms_on_ipi", row.ipi_in_base, "Y1");
   block->add("del_state", row.del_state, "S2");
   block->add("full_posting", row.operation_flag, "Y1");
@@ -102,7 +102,7 @@ bool invoice_address_block(invoice_document* document) {
     if (legal_paper) keys.insert(keys.end(), {fkey::lookup, 1});
     keys.push_back(0);
     setkeys_list(keys);
-    WRecordSourceLocation("GETARRAY", source, __LINE__);
+    WRecordSourceLocation("GETARRAY", invoice_address_block_source, __LINE__);
     block.enter(form_name, start);
     setkeys(0);
     const int key = *Getfnkey();

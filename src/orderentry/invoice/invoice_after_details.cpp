@@ -33,9 +33,9 @@
 
 namespace {
 
-constexpr const char* source = "invoice_entry";
+constexpr const char* invoice_after_details_source = "invoice_entry";
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_after_details_credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool legal_paper() { return LegalPaperMode() != 0; }
 
 // With the customer's sales-tax codes the operator may look at the tax
@@ -44,7 +44,7 @@ void tax_view(invoice_document* document) {
   if (UsingProject("DA0460") && !blank_text(document->customer_extension.stax_code, 12)) {
     fkeys(fmsg("at_F1_F9_View_Tax", 0), 0);
     allowkey(fkey::abandon, fkey::accept, 0);
-    WRecordSourceLocation("GETKEY", source, __LINE__);
+    WRecordSourceLocation("GETKEY", invoice_after_details_source, __LINE__);
     if (getkey(1) == fkey::accept) tax_details_show(&document->header, &document->extension, -1);
     fkeys("", 0);
   } else if (UsingProject("DA0525")) {
@@ -115,8 +115,8 @@ void after_details(const invoice_entry_run& run, invoice_document* document, ord
     if (!invoice_change(run, document).commit()) return;
   }
   tax_view(document);
-  if (!credit(document->mode) || legal_paper()) labels_and_ship_tail(document);
+  if (!invoice_after_details_credit(document->mode) || legal_paper()) labels_and_ship_tail(document);
   if (legal_paper())
     lp_document_details_entry(&document->header, &document->header_lp, document->currency.value_decimals,
-                              invoice_line_handle(), credit(document->mode) ? lp_kind::credit_note : lp_kind::invoice);
+                              invoice_line_handle(), invoice_after_details_credit(document->mode) ? lp_kind::credit_note : lp_kind::invoice);
 }

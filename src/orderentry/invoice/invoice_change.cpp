@@ -18,7 +18,7 @@
 
 namespace {
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_change_credit(unsigned mode) { return mode & order_mode::credit_note; }
 
 // Reads the header again with its lock (waiting while another user holds
 // it); the status.
@@ -35,7 +35,7 @@ bool invoice_balance_add(const invoice_entry_run& run, const invoice_document& d
                          double change) {
   return order_balance_add(invoice_customer_handle(),
                            order_balance_account(header, run.settings.credit.statistical_orders),
-                           credit(document.mode) ? -change : change);
+                           invoice_change_credit(document.mode) ? -change : change);
 }
 
 bool invoice_value_settled(const invoice_entry_run& run, invoice_document* document, double* value) {

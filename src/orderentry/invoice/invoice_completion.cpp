@@ -41,10 +41,10 @@
 
 namespace {
 
-constexpr const char* source = "invoice_entry";
+constexpr const char* invoice_completion_source = "invoice_entry";
 constexpr int ship_note_kind = 3;
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_completion_credit(unsigned mode) { return mode & order_mode::credit_note; }
 
 // Writes the hold flag of a document in status "7" with its legal-paper
 // row and audit, inside the menu's transaction; false (the transaction
@@ -184,12 +184,12 @@ void make_automatic_invoice(const invoice_entry_run& run, invoice_document* docu
 }  // namespace
 
 bool completion_offers_auto_invoice(unsigned mode, const ophead_xstruct& extension) {
-  return credit(mode) && UsingProject("DA0611") && !blank_text(extension.acn_from_order, 10) &&
+  return invoice_completion_credit(mode) && UsingProject("DA0611") && !blank_text(extension.acn_from_order, 10) &&
          blank_text(extension.auto_inv_created, 10);
 }
 
 const char* completion_ship_note_key(unsigned mode, const ophead_rec& header) {
-  if (credit(mode) || header.status[0] == 'C') return nullptr;
+  if (invoice_completion_credit(mode) || header.status[0] == 'C') return nullptr;
   if (header.ship_flag[0] == 'Y') return "f11_print_shipnote";
   if (header.ship_flag[0] == 'P') return "f11_reprint_shipnote";
   return nullptr;
@@ -223,7 +223,7 @@ void completion_menu(invoice_entry_run* run, invoice_document* document) {
     keys.push_back(entered ? "f1_suspend" : "f1_continue");
     fkeys(join_msgs_list(keys), 0);
     allowkey_list(allowed);
-    WRecordSourceLocation("GETKEY", source, __LINE__);
+    WRecordSourceLocation("GETKEY", invoice_completion_source, __LINE__);
     const int key = getkey(1);
     // F10 on a document in status "7" first fixes its print rate.
     bool print = key == fkey::f10 && print_key && print_rate_fixed(*document);

@@ -21,8 +21,8 @@ constexpr int opheadc_file = 262;
 constexpr int opheadf_file = 634;
 constexpr int opheadus_file = 1015;
 constexpr int ophdlot_file = 1001;
-constexpr int opheadn_file = 663;
-constexpr int ophdrpc_file = 1026;
+constexpr int invoice_document_opheadn_file = 663;
+constexpr int invoice_document_ophdrpc_file = 1026;
 
 }  // namespace
 
@@ -38,8 +38,8 @@ void select_invoice_header_extensions(unsigned mode) {
   if (UsingProject("DA0263") || (UsingProject("DA0476") && !credit)) FXSelect(ophead_file, opheadf_file);
   FXSelect(ophead_file, opheadus_file);
   if (UsingProject("DA0740")) FXSelect(ophead_file, ophdlot_file);
-  FXSelect(ophead_file, opheadn_file);
-  if (UsingProject("DA0820")) FXSelect(ophead_file, ophdrpc_file);
+  FXSelect(ophead_file, invoice_document_opheadn_file);
+  if (UsingProject("DA0820")) FXSelect(ophead_file, invoice_document_ophdrpc_file);
 }
 
 int read_invoice_header(unsigned mode, const char* key, bool lock, ophead_rec* header, ophead_xstruct* extension) {

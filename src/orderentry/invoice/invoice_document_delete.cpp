@@ -51,9 +51,9 @@
 
 namespace {
 
-constexpr int line_instance = invoice_update_instance;
+constexpr int invoice_document_delete_line_instance = invoice_update_instance;
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_document_delete_credit(unsigned mode) { return mode & order_mode::credit_note; }
 
 // Moves the stock of one line back: an invoice line's stock is received,
 // a credit line's issued again. false when the movement asked for the
@@ -66,13 +66,13 @@ bool stock_update(order_ctx* order, line_ctx* line) {
   const double asked = line->line.qty_despatched;
   double quantity = asked;
   double cost = line->line.cost;
-  const int result = credit(order->mode)
+  const int result = invoice_document_delete_credit(order->mode)
                          ? oi_issue_line_stock(order, line, &stock, &quantity, &cost, stock_key)
                          : oi_return_line_stock(nullptr, order, line, &stock, &quantity, &cost, 0, stock_key);
   if (result == -2) return false;
   // Where each line is committed on its own, a credit line whose stock could
   // not all be issued again says so; the issued quantity stands.
-  if (credit(order->mode) && MasterOrDA0651()) WarnIssueReduced(&stock.row, quantity, asked);
+  if (invoice_document_delete_credit(order->mode) && MasterOrDA0651()) WarnIssueReduced(&stock.row, quantity, asked);
   return true;
 }
 
@@ -82,7 +82,7 @@ bool remove_line(const opdet_rec& line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
   FXSelect(opdet_file, -1);
-  if (!FileDeletex(opdet_file, line_instance, -1, key, 1)) return false;
+  if (!FileDeletex(opdet_file, invoice_document_delete_line_instance, -1, key, 1)) return false;
   if (UsingProject("DA0514")) {
     line_history_delete(key);
     line_discount_charges_delete(key);
@@ -97,7 +97,7 @@ bool remove_line(const opdet_rec& line) {
 void remove_line_links(unsigned mode, const opdet_rec& line) {
   char key[15];
   std::snprintf(key, sizeof key, "%.14s", line.order_no);
-  if (UsingProject("DA0476") && !credit(mode)) line_fa_templates_drop(key);
+  if (UsingProject("DA0476") && !invoice_document_delete_credit(mode)) line_fa_templates_drop(key);
   if (UsingProject("DA0720")) opxtxt_delete_all(key);
 }
 
@@ -126,7 +126,7 @@ void remove_header_links(const char* key, const ophead_rec& header) {
   if (cm_installed()) delete_letter_terms(key);
 }
 
-void log_deletion(const char* number) {
+void invoice_document_delete_log_deletion(const char* number) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   FILE* log = sysopen();
   if (!log) return;
@@ -176,14 +176,14 @@ bool document_removed(invoice_entry_run* run, invoice_document* document, order_
   const std::string number = document->key;
   for (;;) {
     FXSelect(opdet_file, -1);
-    if (!FileReadx(opdet_file, line_instance, -1, "N", 1, key, 1, &line->line, &line->line_ext, 0, 0,
+    if (!FileReadx(opdet_file, invoice_document_delete_line_instance, -1, "N", 1, key, 1, &line->line, &line->line_ext, 0, 0,
                    sizeof line->line_ext)) {
       const int status = *Geterrcode();
       if (status == dbstatus::end_of_file || status == dbstatus::missing) break;
       return failed("a line could not be read (" + std::to_string(status) + ")");
     }
     if (std::strncmp(key, number.c_str(), 10) != 0) {
-      FileUnlock(opdet_file, line_instance);
+      FileUnlock(opdet_file, invoice_document_delete_line_instance);
       break;
     }
     if (run->settings.stock_installed && line_stock_reversed(document->mode, line->line, line->line_ext) &&
@@ -192,7 +192,7 @@ bool document_removed(invoice_entry_run* run, invoice_document* document, order_
     if (!run->settings.mark_deleted && !remove_line(line->line))
       return failed("line " + std::string(key, 14) + " could not be erased (" + std::to_string(*Geterrcode()) + ")");
     remove_line_links(document->mode, line->line);
-    FileUnlock(opdet_file, line_instance);
+    FileUnlock(opdet_file, invoice_document_delete_line_instance);
   }
   if (document->mode & order_mode::credits_invoice) acn_unlink_invoice(&document->extension);
   if (document->mode & order_mode::names_document) auto_invoice_unlink(&document->extension);
@@ -219,7 +219,7 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
   order_ctx* order = context.get();
   const auto line = std::make_unique<line_ctx>();
   line->reading = -1;
-  if (!credit(document->mode)) line->demand_updated = ask_demand_update(order->demand_mode);
+  if (!invoice_document_delete_credit(document->mode)) line->demand_updated = ask_demand_update(order->demand_mode);
   document->ask_demand = false;
   popup(fmsg("delete_in_progress", 0), nullptr);
 
@@ -245,6 +245,6 @@ bool delete_invoice_document(invoice_entry_run* run, invoice_document* document)
     return false;
   }
   document->counted_value = 0;
-  log_deletion(number.c_str());
+  invoice_document_delete_log_deletion(number.c_str());
   return true;
 }

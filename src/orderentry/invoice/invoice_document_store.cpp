@@ -47,7 +47,7 @@
 
 namespace {
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_document_store_credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 
 // Writes a new header or rewrites an existing one with its extension
@@ -69,7 +69,7 @@ int write_header(invoice_document* document) {
 // customer's order balance (with "OPSTATORD" its statistical customer's,
 // when it had one) to the new one's, with the header. A balance that cannot
 // be changed marks the transaction failed.
-void customer_value_moved(const invoice_entry_run& run, invoice_document* document) {
+void invoice_document_store_customer_value_moved(const invoice_entry_run& run, invoice_document* document) {
   if (!document->customer_changed) return;
   ophead_rec old_header = document->header;
   std::snprintf(old_header.customer, sizeof old_header.customer, "%-8.8s", document->read_customer);
@@ -85,7 +85,7 @@ void customer_value_moved(const invoice_entry_run& run, invoice_document* docume
 // With legal paper, an amended document whose state, tax codes, rates or
 // IPI flag changed on the details has its lines' legal-paper rows brought
 // in line and totalled again; false when a line could not be.
-bool legal_paper_lines_follow(invoice_document* document) {
+bool invoice_document_store_legal_paper_lines_follow(invoice_document* document) {
   if (!LegalPaperMode() || !document->existing ||
       !legal_paper_keys_changed(&document->header_lp, &document->legal_paper_keys))
     return true;
@@ -170,7 +170,7 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
     oi_system_error(dbstatus::error);
     return store_result::not_stored;
   }
-  if (!legal_paper_lines_follow(document)) {
+  if (!invoice_document_store_legal_paper_lines_follow(document)) {
     dbi_abortx();
     return store_result::not_stored;
   }
@@ -194,7 +194,7 @@ store_result store_invoice_header(invoice_entry_run* run, invoice_document* docu
   }
   if (UsingProject("DA0418"))
     aus_header_reg(&document->header, document->existing ? aus_row::rewrite : aus_row::write, nullptr, 0, nullptr);
-  customer_value_moved(*run, document);
+  invoice_document_store_customer_value_moved(*run, document);
   const bool new_acn = !document->existing && (document->mode & order_mode::credits_invoice) && acn_features();
   double counted = document->counted_value;
   if (new_acn) {
@@ -243,7 +243,7 @@ void enter_invoice_lines(invoice_entry_run* run, invoice_document* document) {
   // The header as the details after the lines left it, with its totals and
   // the balance.
   invoice_change(*run, document).commit();
-  if (!credit(document->mode)) {
+  if (!invoice_document_store_credit(document->mode)) {
     document->check_on = true;
     if (run_credit_check(*run, document, document->totals.net_value).over) fpopmsg("cr_limit_exceeded", 0);
   }

@@ -48,7 +48,7 @@
 
 namespace {
 
-constexpr const char* version_text = "1.297.1.15";
+constexpr const char* invoice_entry_version_text = "1.297.1.15";
 
 // The end of a run refused before the sales-tax handles are connected, with
 // the run's status.
@@ -75,7 +75,7 @@ void settings_checks(const invoice_entry_settings& settings) {
 
 // The tables of one cycle; the price-list table held by another process
 // ends the run.
-void open_tables(const invoice_entry_settings& settings) {
+void invoice_entry_open_tables(const invoice_entry_settings& settings) {
   FileHandle(ophead_file, invoice_header_instance);
   FileHandle(opdet_file, 1);
   FileHandle(opdet_file, 2);
@@ -96,7 +96,7 @@ void start_cycle(invoice_entry_run* run, currency_ctx* currency, despatch_hold_c
   const int sysdir = SysDirHandle(1, 2);
   blkscn();
   openform("main_1");
-  header(version_text, Get_wdname(), "", "");
+  header(invoice_entry_version_text, Get_wdname(), "", "");
   sysdir_rec record{};
   if (take_invoice_entry_lock(sysdir, &record, "LOCK") != 0) end_entry_run();
   invoice_entry_settings_read(&run->settings);
@@ -107,7 +107,7 @@ void start_cycle(invoice_entry_run* run, currency_ctx* currency, despatch_hold_c
   std::snprintf(currency->sl_period, sizeof currency->sl_period, "%s", SysKeyValue("SLPERIOD", "10"));
   sl_currency_settings(sysdir, currency->sl_year, currency->sl_curr_type, currency->base_currency);
   nljc_settings_load(currency, sysdir, &run->coding, SysKeyValue("OPFILESDD", "10"));
-  open_tables(run->settings);
+  invoice_entry_open_tables(run->settings);
   if (!despatch_held_init(hold, 1, 0, sysdir)) {
     DisconnectTAXHandles();
     aborterr(fmsg("cant_open_custfile", 0));

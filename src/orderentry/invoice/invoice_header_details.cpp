@@ -52,12 +52,12 @@
 
 namespace {
 
-constexpr const char* source = "invoice_entry";
-constexpr const char* form_name = "header_details";
+constexpr const char* invoice_header_details_source = "invoice_entry";
+constexpr const char* invoice_header_details_form_name = "header_details";
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_header_details_credit(unsigned mode) { return mode & order_mode::credit_note; }
 bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
-bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
+bool invoice_header_details_acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 
 // The texts the detail fields are typed into and taken back from, and the
 // sections other routines bind: the Australian tax fields and the shipping
@@ -76,12 +76,12 @@ struct detail_texts {
 
 // Settlement terms by category (the period mode with "OPSMTDISC"): F3 shows
 // them, and F9 takes them before the last checks.
-bool settlement_by_category(const invoice_entry_settings& settings) {
+bool invoice_header_details_settlement_by_category(const invoice_entry_settings& settings) {
   return settings.intphase && settings.settlement_discount;
 }
 
 bool match_items_offered(const invoice_entry_run& run, const invoice_document& document) {
-  if (!acn(document.mode) || !acn_features() || run.settings.unlock_after) return false;
+  if (!acn(document.mode) || !invoice_header_details_acn_features() || run.settings.unlock_after) return false;
   if (document.customer.no_item_match[0] == 'Y') return false;
   char reference[12];
   return invoice_still_open(document.extension.acn_from_order, reference) == -1;
@@ -104,16 +104,16 @@ void build_details(const invoice_entry_run& run, invoice_document* document, det
     fields->add("smt_days", texts->smt_days, "N10.0");
   }
   if (settings.consolidation) fields->add("consol_flag", header.consol_flag, "U1");
-  texts->ex_rate_shown = credit(document->mode) && !blank(document->currency.currency_code, 3) &&
-                         !UsingProject("DA0659") && FieldExistence("invoice_entry", form_name, "ex_rate_value");
+  texts->ex_rate_shown = invoice_header_details_credit(document->mode) && !blank(document->currency.currency_code, 3) &&
+                         !UsingProject("DA0659") && FieldExistence("invoice_entry", invoice_header_details_form_name, "ex_rate_value");
   static char rate_format[12];
   if (texts->ex_rate_shown) {
     std::snprintf(texts->ex_rate, sizeof texts->ex_rate, "%20.*f", current_rate.decimals, current_rate.rate);
     std::snprintf(rate_format, sizeof rate_format, "N20.%d", current_rate.decimals);
-    putfield(form_name, "ex_rate", fmsg("ex_rate", 0), 0);
+    putfield(invoice_header_details_form_name, "ex_rate", fmsg("ex_rate", 0), 0);
     fields->add("ex_rate_value", texts->ex_rate, rate_format);
   } else {
-    putfield(form_name, "ex_rate", "", "ex_rate_value", "", 0);
+    putfield(invoice_header_details_form_name, "ex_rate", "", "ex_rate_value", "", 0);
   }
   fields->add("price_list", header.price_list, "S3");
   if (UsingProject("DA0370")) fields->add("vat_register", extension.vat_register, "S3");
@@ -121,7 +121,7 @@ void build_details(const invoice_entry_run& run, invoice_document* document, det
   fields->add("tran_code2", header.tran_code2, "S10");
   fields->add("tran_code3", header.tran_code3, "S10");
   if (settings.same_warehouse && settings.customer_warehouse) {
-    putfield(form_name, "wh_prompt", fmsg("wh_prompt", 0), 0);
+    putfield(invoice_header_details_form_name, "wh_prompt", fmsg("wh_prompt", 0), 0);
     fields->add("warehouse", header.warehouse, "S2");
   }
   fields->add("comment_only", header.comment_only, "U1");
@@ -130,19 +130,19 @@ void build_details(const invoice_entry_run& run, invoice_document* document, det
   fields->add("language", header.language_code, narrative_format("001"));
   fields->add("delmeth", header.delmeth_code, narrative_format("002"));
   fields->add("carrier", header.carrier_code, narrative_format("003"));
-  if (credit(document->mode) && acn_features())
+  if (invoice_header_details_credit(document->mode) && invoice_header_details_acn_features())
     fields->add("cust_return_code", extension.return_reason, narrative_format("070"));
   if (match_items_offered(run, *document))
     fields->add("match_items_flag", extension.match_items, "Y1");
   else if (acn(document->mode))
-    putfield(form_name, "match_items_flag", extension.match_items, 0);
+    putfield(invoice_header_details_form_name, "match_items_flag", extension.match_items, 0);
   if (UsingProject("DA0418"))
     fields->add_section([&header, texts](int last) {
-      aus_header_fields(form_name, &header, &last, &texts->aus_tax_type, &texts->aus_sale_type,
+      aus_header_fields(invoice_header_details_form_name, &header, &last, &texts->aus_tax_type, &texts->aus_sale_type,
                         &texts->aus_registration);
       return last;
     });
-  const bool invoice = !credit(document->mode);
+  const bool invoice = !invoice_header_details_credit(document->mode);
   if (invoice) texts->ship_fields = fields->add_section([texts](int last) { return UseShipFields(&texts->ship, last); });
   if ((UsingProject("DA0476") && invoice) || UsingProject("DA0263"))
     fields->add("order_type", extension.order_type, "S10");
@@ -157,25 +157,25 @@ void show_detail_prompts(const invoice_entry_settings& settings, const invoice_d
   const char* currency = blank(code, 3)            ? fmsg("local_currency", 0)
                          : UsingProject("DA0659") ? currency_name(code)
                                                   : current_rate.currency_name;
-  putfield(form_name, "currency", currency, "produce_invs_fld",
-           fmsg(credit(document.mode) ? "produce_credits" : "produce_invs", 0), "consol_flag_msg",
+  putfield(invoice_header_details_form_name, "currency", currency, "produce_invs_fld",
+           fmsg(invoice_header_details_credit(document.mode) ? "produce_credits" : "produce_invs", 0), "consol_flag_msg",
            fmsg("consol_flag", 0), 0);
-  if (credit(document.mode) && acn_features())
-    putfield(form_name, "cust_return_prompt", fmsg("cust_return_prompt", 0), 0);
-  if (UsingProject("DA0370")) putfield(form_name, "vat_register_p", fmsg("vat_register_p", 0), 0);
+  if (invoice_header_details_credit(document.mode) && invoice_header_details_acn_features())
+    putfield(invoice_header_details_form_name, "cust_return_prompt", fmsg("cust_return_prompt", 0), 0);
+  if (UsingProject("DA0370")) putfield(invoice_header_details_form_name, "vat_register_p", fmsg("vat_register_p", 0), 0);
   if (UsingProject("DA0355")) {
     const std::string list = field_text(document.customer.special_price_list, sizeof document.customer.special_price_list);
-    putfield(form_name, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
+    putfield(invoice_header_details_form_name, "sprice_list_prompt", fmsg("sprice_list", list.c_str(), 0), 0);
   }
-  const bool invoice = !credit(document.mode);
+  const bool invoice = !invoice_header_details_credit(document.mode);
   if (UsingProject("DA0263") || (UsingProject("DA0476") && invoice))
-    putfield(form_name, "ord_type_prompt", fmsg("order_type_p", 0), 0);
-  if (UsingProject("DA0476") && invoice) putfield(form_name, "channel_prompt", fmsg("channel_number_p", 0), 0);
+    putfield(invoice_header_details_form_name, "ord_type_prompt", fmsg("order_type_p", 0), 0);
+  if (UsingProject("DA0476") && invoice) putfield(invoice_header_details_form_name, "channel_prompt", fmsg("channel_number_p", 0), 0);
   if (settings.settlement_discount) {
-    const std::string prompt = settlement_by_category(settings)
+    const std::string prompt = invoice_header_details_settlement_by_category(settings)
                                    ? std::string(fmsg("smt_cat", 0))
                                    : std::string(fmsg("smt_disc", 0)) + " " + fmsg("smt_days", 0);
-    putfield(form_name, "smt_disc_prompt", prompt.c_str(), 0);
+    putfield(invoice_header_details_form_name, "smt_disc_prompt", prompt.c_str(), 0);
   }
 }
 
@@ -198,10 +198,10 @@ void detail_lookup(invoice_document* document, const entry_field_list& fields, d
     char* code = field == "carrier" ? header.carrier_code : field == "delmeth" ? header.delmeth_code
                                                                                 : header.language_code;
     narrative_pick(type, code, description);
-    putfield(form_name, (field + "_desc").c_str(), description, 0);
+    putfield(invoice_header_details_form_name, (field + "_desc").c_str(), description, 0);
   } else if (field == "cust_return_code") {
     narrative_pick("070", document->extension.return_reason, description);
-    putfield(form_name, "cust_return_desc", description, 0);
+    putfield(invoice_header_details_form_name, "cust_return_desc", description, 0);
   } else if (field == "order_type") {
     narrative_pick("064", document->extension.order_type, description);
   } else if (field == "vat_register") {
@@ -299,22 +299,22 @@ int check_details(const invoice_entry_run& run, invoice_document* document, deta
                     {"003", header.carrier_code, "carrier"}};
   for (const auto& narrative : narratives)
     if (!narrative_check(narrative.type, narrative.code, 1, 1)) return fields.number_of(narrative.field);
-  if (credit(document->mode) && acn_features() &&
+  if (invoice_header_details_credit(document->mode) && invoice_header_details_acn_features() &&
       !narrative_check("070", document->extension.return_reason, 1, 1))
     return fields.number_of("cust_return_code");
-  if (acn(document->mode) && acn_features() && blank(document->extension.match_items, 1)) {
+  if (acn(document->mode) && invoice_header_details_acn_features() && blank(document->extension.match_items, 1)) {
     fpopmsg("blank_match_items", 0);
     return fields.number_of("match_items_flag");
   }
   if (!vat_register_valid(document->extension.vat_register)) return fields.number_of("vat_register");
-  if (!credit(document->mode))
+  if (!invoice_header_details_credit(document->mode))
     if (const int refused = invoice_ship_accept(&texts.ship, &header)) return refused;
   if (UsingProject("DA0418")) {
     int field = 0;
     if (!aus_header_check(&header, &field, texts.aus_tax_type, texts.aus_sale_type, texts.aus_registration))
       return field > 0 ? field : texts.aus_tax_type;
   }
-  if (settlement_by_category(settings)) {
+  if (invoice_header_details_settlement_by_category(settings)) {
     if (!invoice_settlement_terms_entered(document, key)) return fields.number_of("set_category");
     if (key == fkey::f3) {
       *reenter = true;
@@ -325,7 +325,7 @@ int check_details(const invoice_entry_run& run, invoice_document* document, deta
     fpopmsg("invalid_ordertype", 0);
     return fields.number_of("order_type");
   }
-  if (UsingProject("DA0476") && !credit(document->mode) &&
+  if (UsingProject("DA0476") && !invoice_header_details_credit(document->mode) &&
       !invoice_order_type_accepted(document, texts.order_type_before, texts.channel_before))
     return fields.number_of("order_type");
   return 0;
@@ -336,8 +336,8 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
   ophead_rec& header = document->header;
   detail_texts texts;
   entry_field_list fields;
-  useform(form_name);
-  if (!credit(document->mode)) invoice_ship_setup(&texts.ship, *document);
+  useform(invoice_header_details_form_name);
+  if (!invoice_header_details_credit(document->mode)) invoice_ship_setup(&texts.ship, *document);
   build_details(run, document, &texts, &fields);
   // With sales tax a new document's order type starts as the setting's.
   if (UsingProject("DA0263") && !document->existing && blank(document->extension.order_type, 10))
@@ -350,21 +350,21 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
       char* code = std::string(name) == "tran_code1"   ? header.tran_code1
                    : std::string(name) == "tran_code2" ? header.tran_code2
                                                        : header.tran_code3;
-      if (blank(code, 10)) getinitval(form_name, name, code, 11);
+      if (blank(code, 10)) getinitval(invoice_header_details_form_name, name, code, 11);
     }
   show_detail_prompts(run.settings, *document);
   char kinds[8] = "";
   oi_tran_code_kinds(kinds);
   int start = 1;
   for (;;) {
-    const bool by_category = settlement_by_category(run.settings);
+    const bool by_category = invoice_header_details_settlement_by_category(run.settings);
     fkeys(by_category ? join_msgs("1", "2", "f3_disc", "9") : fmsg("list_129", 0), 0);
     if (by_category)
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::accept, 1, 0);
     else
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("GET", source, __LINE__);
-    fields.enter(form_name, start);
+    WRecordSourceLocation("GET", invoice_header_details_source, __LINE__);
+    fields.enter(invoice_header_details_form_name, start);
     setkeys(0);
     const int key = *Getfnkey();
     start = *Getfieldnum() > 0 ? *Getfieldnum() : start;
@@ -377,20 +377,20 @@ bool detail_fields(const invoice_entry_run& run, invoice_document* document) {
     for (const auto& [type, code, field] : {std::tuple{"001", header.language_code, "language_desc"},
                                             std::tuple{"002", header.delmeth_code, "delmeth_desc"},
                                             std::tuple{"003", header.carrier_code, "carrier_desc"}})
-      putfield(form_name, field, narrative_description(type, code), 0);
-    if (credit(document->mode) && acn_features())
-      putfield(form_name, "cust_return_desc", narrative_description("070", document->extension.return_reason), 0);
+      putfield(invoice_header_details_form_name, field, narrative_description(type, code), 0);
+    if (invoice_header_details_credit(document->mode) && invoice_header_details_acn_features())
+      putfield(invoice_header_details_form_name, "cust_return_desc", narrative_description("070", document->extension.return_reason), 0);
     bool reenter = false;
     const int refused = check_details(run, document, texts, fields, kinds, key, &reenter);
     if (refused || reenter) {
       start = refused ? refused : start;
       continue;
     }
-    putfield(form_name, "due_date", field_text(header.due_date, 8).c_str(), 0);
+    putfield(invoice_header_details_form_name, "due_date", field_text(header.due_date, 8).c_str(), 0);
     if (run.settings.settlement_discount && !run.settings.intphase) {
       std::snprintf(texts.smt_disc, sizeof texts.smt_disc, "%20.5f", header.smt_disc);
       std::snprintf(texts.smt_days, sizeof texts.smt_days, "%10d", header.smt_days);
-      putfield(form_name, "smt_disc", texts.smt_disc, "smt_days", texts.smt_days, 0);
+      putfield(invoice_header_details_form_name, "smt_disc", texts.smt_disc, "smt_days", texts.smt_days, 0);
     }
     // The charge rules the lines are priced by follow the customer.
     if (UsingProject("DA0514"))
@@ -407,7 +407,7 @@ const char* header_flags_refusal(unsigned mode, const ophead_rec& header) {
   const char comment = header.comment_only[0];
   if (comment != 'N' && comment != 'Y') return "inval_comonly";
   const char produce = header.produce_invs[0];
-  if (produce != 'N' && produce != 'Y') return credit(mode) ? "inval_prod_credits" : "inval_prod_invs";
+  if (produce != 'N' && produce != 'Y') return invoice_header_details_credit(mode) ? "inval_prod_credits" : "inval_prod_invs";
   const char debit = header.direct_debit[0];
   if (debit != '\0' && debit != ' ' && debit != 'D') return "inval_direct_deb";
   return nullptr;
@@ -430,12 +430,12 @@ header_details_result header_details(invoice_entry_run* run, invoice_document* d
     legal_paper_keys_changed(&document->header_lp, &document->legal_paper_keys);
     document->legal_paper_keys_taken = true;
   }
-  openform(form_name);
+  openform(invoice_header_details_form_name);
   for (;;) {
     if (!invoice_address_block(document)) {
       if (!document->existing && ec_trade_active())
         ec_extension_delete(document->key, ec_kind::order_header, 0, 0, "");
-      closform(form_name);
+      closform(invoice_header_details_form_name);
       return header_details_result::back_to_main;
     }
     if (detail_fields(*run, document) && invoice_payment_details(document)) return header_details_result::accepted;

@@ -54,16 +54,16 @@
 
 namespace {
 
-constexpr const char* source = "invoice_entry";
+constexpr const char* invoice_header_entry_source = "invoice_entry";
 
-bool credit(unsigned mode) { return mode & order_mode::credit_note; }
-bool acn(unsigned mode) { return mode & order_mode::credits_invoice; }
-bool acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
+bool invoice_header_entry_credit(unsigned mode) { return mode & order_mode::credit_note; }
+bool invoice_header_entry_acn(unsigned mode) { return mode & order_mode::credits_invoice; }
+bool invoice_header_entry_acn_features() { return UsingProject("DA0611") || UsingProject("DA0263"); }
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char invoice_header_entry_upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 void set_flag(char (&flag)[2], char c) {
-  flag[0] = upper(c);
+  flag[0] = invoice_header_entry_upper(c);
   flag[1] = '\0';
 }
 
@@ -97,7 +97,7 @@ void build_form(const invoice_entry_run& run, invoice_document* document, header
 
 const char* key_bar(const invoice_document& document) {
   if (document.existing) return fmsg("list_3", 0);
-  if (credit(document.mode) && acn_features() && !acn(document.mode)) return fmsg("list_2a", 0);
+  if (invoice_header_entry_credit(document.mode) && invoice_header_entry_acn_features() && !invoice_header_entry_acn(document.mode)) return fmsg("list_2a", 0);
   return fmsg("list_2", 0);
 }
 
@@ -159,7 +159,7 @@ bool hold_warning_accepted(invoice_document* document, despatch_hold_ctx* hold) 
   return key != fkey::abandon;
 }
 
-bool read_account(const char* account, slcust_rec* row) {
+bool invoice_header_entry_read_account(const char* account, slcust_rec* row) {
   if (blank(account, 8)) return false;
   const std::string key = fit_text(account, 8);
   return FileGetRow(slcust_file_no, 1, key.c_str(), row, nullptr, 0, 0) == 1;
@@ -180,20 +180,20 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     return refuse(form, "customer_number", "user_not_auth_cust", account.c_str());
   if (UsingProject("DA0555") && !slcustz_absent(account.c_str()))
     return refuse(form, "customer_number", "not_auth_cust", account.c_str());
-  if (UsingProject("DA0476") && !document->existing && !credit(document->mode))
+  if (UsingProject("DA0476") && !document->existing && !invoice_header_entry_credit(document->mode))
     copy_field(document->extension.channel_number, document->customer_extension.channel_number, 10);
   if (settings.intphase) {
     if (const char* field = effective_date_refusal(*run, &header)) return form.number_of(field);
   }
   if (form.ex_rate[0] == '\0' || form.ex_rate[0] == ' ') std::snprintf(form.ex_rate, sizeof form.ex_rate, "N");
-  if (!document->existing && !acn(document->mode) && !hold_warning_accepted(document, hold))
+  if (!document->existing && !invoice_header_entry_acn(document->mode) && !hold_warning_accepted(document, hold))
     return form.number_of("customer_number");
   if (!UsingProject("DA0820")) postcode_address(&document->customer, "OP");
   header.customer_amount = customer.credit_limit;
 
   document->customer_changed =
       document->existing && field_text(document->shown_customer, 8) != field_text(header.customer, 8);
-  if ((!document->existing || document->customer_changed) && !acn(document->mode)) {
+  if ((!document->existing || document->customer_changed) && !invoice_header_entry_acn(document->mode)) {
     header_from_customer(document->mode, customer, document->customer_changed, &header);
     header_extension_from_customer(customer, document->customer_extension, &document->extension);
     if (UsingProject("DA0418"))
@@ -214,12 +214,12 @@ int validate_header(invoice_entry_run* run, invoice_document* document, despatch
     copy_field(header.customer_stat, header.customer_inv, 8);
 
   slcust_rec related{};
-  if (!read_account(header.customer_stat, &related)) {
+  if (!invoice_header_entry_read_account(header.customer_stat, &related)) {
     fpopmsg("stat_add_not_found", field_text(header.customer_stat, 8).c_str(), 0);
     return form.number_of("customer_number");
   }
   header.customer_amount = credit_limit_in_document_currency(*document, related.credit_limit);
-  if (!read_account(header.customer_inv, &related)) {
+  if (!invoice_header_entry_read_account(header.customer_inv, &related)) {
     fpopmsg("inv_add_not_found", field_text(header.customer_inv, 8).c_str(), 0);
     return form.number_of("customer_number");
   }
@@ -251,9 +251,9 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
   std::snprintf(document->shown_customer, sizeof document->shown_customer, "%.10s", header.customer);
   if (!document->existing) {
     set_row_text(header.status, "7");
-    set_row_text(header.hold_indicator, acn(document->mode) ? "H" : "");
+    set_row_text(header.hold_indicator, invoice_header_entry_acn(document->mode) ? "H" : "");
   }
-  if (!credit(document->mode)) {
+  if (!invoice_header_entry_credit(document->mode)) {
     document->check_on = !document->existing;
     invoice_credit_request request;
     request.header = &header;
@@ -273,7 +273,7 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
     }
   }
   show_order_status("main", header.status, document->mode, header.hold_indicator);
-  if (!document->existing && !acn(document->mode)) choose_price_date(run->settings.price_date_rule, &header);
+  if (!document->existing && !invoice_header_entry_acn(document->mode)) choose_price_date(run->settings.price_date_rule, &header);
   if (document->existing) return true;
   if (LegalPaperMode()) legal_paper_flags_initial(&document->header_lp);
   return lp_customer_tax_operations(document->header.customer, &document->header_lp);
@@ -282,7 +282,7 @@ bool after_acceptance(invoice_entry_run* run, invoice_document* document) {
 // F1 on a new credit note that names an invoice: the invoice's link to it
 // is cleared again.
 void abandon(invoice_document* document) {
-  if (acn_features() && !document->existing) acn_unlink_invoice(&document->extension);
+  if (invoice_header_entry_acn_features() && !document->existing) acn_unlink_invoice(&document->extension);
 }
 
 // F4: the invoice a new credit note credits; true when one was taken. The
@@ -331,7 +331,7 @@ void header_from_customer(unsigned mode, const slcust_rec& customer, bool custom
   set_flag(header->consol_flag, customer.consolidation[0]);
   set_flag(header->comment_only, customer.comment_only[0]);
   set_flag(header->produce_invs, customer.produce_invs[0]);
-  if (!credit(mode)) {
+  if (!invoice_header_entry_credit(mode)) {
     copy_field(header->customer_code_901, customer.ship_901, 10);
     copy_field(header->customer_code_912, customer.ship_912, 10);
     set_flag(header->ship_flag, customer.ship_note[0] == 'H' ? 'Y' : customer.ship_note[0]);
@@ -363,17 +363,17 @@ void header_settlement_terms(const invoice_entry_settings& settings, const slcus
 header_entry_result header_entry(invoice_entry_run* run, invoice_document* document, despatch_hold_ctx* hold) {
   header_form form;
   build_form(*run, document, &form);
-  const bool f4_offered = !document->existing && credit(document->mode) && acn_features() && !acn(document->mode);
+  const bool f4_offered = !document->existing && invoice_header_entry_credit(document->mode) && invoice_header_entry_acn_features() && !invoice_header_entry_acn(document->mode);
   int start = 1;
   for (;;) {
     fkeys(key_bar(*document), 0);
-    if (f4_offered && !acn(document->mode))
+    if (f4_offered && !invoice_header_entry_acn(document->mode))
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::accept, 1, 0);
     else if (document->existing)
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f5, 1, fkey::accept, 1, 0);
     else
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    WRecordSourceLocation("VALIDGET", source, __LINE__);
+    WRecordSourceLocation("VALIDGET", invoice_header_entry_source, __LINE__);
     form.fields.enter("main", start);
     setkeys(0);
     const int key = *Getfnkey();

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool details_asked(unsigned mode) {
+bool invoice_payment_details_asked(unsigned mode) {
   if (!(mode & order_mode::credit_note)) return cm_installed() != 0;
   return UsingDA0417() && SysKeyYes("OPCRNCOP", "10");
 }
@@ -26,7 +26,7 @@ bool details_asked(unsigned mode) {
 }  // namespace
 
 bool invoice_payment_details(invoice_document* document) {
-  if (!details_asked(document->mode)) return true;
+  if (!invoice_payment_details_asked(document->mode)) return true;
   const ophead_rec& header = document->header;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-8.8s", UsingDA0417() ? header.customer : header.customer_stat);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* form_name = "header_details";
+constexpr const char* invoice_ship_fields_form_name = "header_details";
 
 void show_prompts() {
   const struct {
@@ -17,14 +17,14 @@ void show_prompts() {
                  {"shiptext_prompt", "shiptext_prompt"},   {"shipper_prompt", "shipper_prompt"},
                  {"delreason_prompt", "delreason_prompt"}, {"shipnote_prompt", "shipnote_prompt"},
                  {"payer_resp_prompt", "payer_resp"},      {"payer_prompt", "payer_ref"}};
-  for (const auto& prompt : prompts) putfield(form_name, prompt.field, fmsg(prompt.message, 0), 0);
+  for (const auto& prompt : prompts) putfield(invoice_ship_fields_form_name, prompt.field, fmsg(prompt.message, 0), 0);
 }
 
 }  // namespace
 
 void invoice_ship_setup(ship_details* details, const invoice_document& document) {
   *details = ship_details{};
-  details->form = form_name;
+  details->form = invoice_ship_fields_form_name;
   ship_details_from_header(details, &document.header, &document.extension);
   if (!document.existing) ShipDefaults(details);
   show_prompts();

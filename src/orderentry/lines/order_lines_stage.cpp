@@ -48,11 +48,11 @@ namespace {
 
 constexpr int period_capacity = 64;
 std::int32_t period_table[period_capacity];
-constexpr int opserv_file = 7;
+constexpr int order_lines_stage_opserv_file = 7;
 constexpr int opcomm_file = 23;
 constexpr int stunitc_file = 21;
 constexpr int cencur_file = 66;
-constexpr int oppick_file = 805;
+constexpr int order_lines_stage_oppick_file = 805;
 
 void open_line_form(order_cycle* c) {
   oi_choose_line_form(c->run->mode->word);
@@ -144,9 +144,9 @@ void order_context_setup(order_cycle* c) {
   f.slitem = FileHandle(slitem_file_no, 1);
   f.oplist = FileHandle(oplist_file_no, 1);
   f.opdscnt = FileHandle(opdscnt_file, 1);
-  f.opserv = FileHandle(opserv_file, 1);
+  f.opserv = FileHandle(order_lines_stage_opserv_file, 1);
   f.opcomm = FileHandle(opcomm_file, 1);
-  f.oppick = FileHandle(oppick_file, 2);
+  f.oppick = FileHandle(order_lines_stage_oppick_file, 2);
   f.cencur = FileHandle(cencur_file, 1);
   f.opcos = s.coding.opcos;
   f.jcmast = s.coding.jcmast;

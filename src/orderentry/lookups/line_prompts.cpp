@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* source = "order_entry";
+constexpr const char* line_prompts_source = "order_entry";
 constexpr int lines_a_page = 8;
 
 }  // namespace
@@ -33,7 +33,7 @@ void label_quantity_entry(int existing, ophead_rec* header) {
   putfield("label_form", "label_prompt", fmsg("label_quantity", 0), "label_no", value, 0);
   for (;;) {
     setkeys(fkey::accept, 1, 0);
-    WRecordSourceLocation("GETFIELD", source, __LINE__);
+    WRecordSourceLocation("GETFIELD", line_prompts_source, __LINE__);
     getfield("label_form", 1, first, "label_no", value, "N3.0", 0);
     setkeys(0);
     if (std::atoi(value) >= 0) break;

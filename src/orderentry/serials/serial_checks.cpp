@@ -27,7 +27,7 @@ namespace {
 constexpr int opmem_file = 46;
 constexpr int memo_serial = 108;
 
-bool blank_text(const char* text) {
+bool serial_checks_blank_text(const char* text) {
   for (; *text; ++text)
     if (*text != ' ') return false;
   return true;
@@ -40,7 +40,7 @@ std::string key_value(const char* name) {
 
 // A refusal shown until the operator presses Enter.
 template <class... Lines>
-void refuse(Lines... lines) {
+void serial_checks_refuse(Lines... lines) {
   allowkey(fkey::confirm, 0);
   poplist(lines..., fmsg("press_label", getlabel(fkey::confirm)), nullptr);
 }
@@ -59,7 +59,7 @@ int serial_repeated_in_list(LinkedList* list, const serial_entry_rec& record) {
   for (int n = 0; serial_record_read(list, n, &other); ++n) {
     if (std::strcmp(other.sequence, record.sequence) == 0) continue;
     if (std::strcmp(other.serial_no, record.serial_no) != 0) continue;
-    if (blank_text(other.wh_product)) continue;
+    if (serial_checks_blank_text(other.wh_product)) continue;
     if (other.state == serial_state::duplicate) continue;
     return std::strcmp(other.wh_product, record.wh_product) == 0 ? 2 : 0;
   }
@@ -115,12 +115,12 @@ void serial_duplicate_log(const serial_entry_rec& record, const opdet_rec& line)
 }
 
 int serial_number_check(LinkedList* list, const char* wh_product, serial_entry_rec* record, const opdet_rec& line) {
-  if (blank_text(record->serial_no)) {
+  if (serial_checks_blank_text(record->serial_no)) {
     const std::string blanks = key_value("OPSNBLANK");
     const bool refused =
         blanks == "NO" || (blanks == "YES" && serial_repeated_in_list(list, *record) != 0);
     if (refused) {
-      refuse(fmsg("serial_blank", wh_product));
+      serial_checks_refuse(fmsg("serial_blank", wh_product));
       return 0;
     }
     return -1;
@@ -134,13 +134,13 @@ int serial_number_check(LinkedList* list, const char* wh_product, serial_entry_r
       return 0;
   }
   const std::string duplicates = key_value("OPSNDUPLIC");
-  if (SysKeyYes("OPSNDUPLIC", "00") || blank_text(duplicates.c_str())) return -1;
+  if (SysKeyYes("OPSNDUPLIC", "00") || serial_checks_blank_text(duplicates.c_str())) return -1;
   const bool duplicate = serial_repeated_in_list(list, *record) != 0 ||
                          serial_on_other_order(wh_product, record->serial_no, line) != 0 ||
                          serial_in_queue_memo(wh_product, record->serial_no) != 0;
   if (!duplicate || record->state == serial_state::stored || record->state == serial_state::duplicate) return -1;
   if (duplicates == "FORBIDDEN") {
-    refuse(fmsg("serial_duplicate", record->serial_no), fmsg("serial_product", record->wh_product));
+    serial_checks_refuse(fmsg("serial_duplicate", record->serial_no), fmsg("serial_product", record->wh_product));
     return 0;
   }
   allowkey(fkey::abandon, fkey::accept, 0);
@@ -161,7 +161,7 @@ int serial_line_check(LinkedList* list, const opdet_rec& line) {
   serial_entry_rec record{};
   for (int n = 0; serial_record_read(list, n, &record); ++n) {
     if (std::strcmp(record.wh_product, wh_product) != 0) continue;
-    if (!blank_text(record.line_key) && std::strncmp(record.line_key, line.order_no, 14) != 0) continue;
+    if (!serial_checks_blank_text(record.line_key) && std::strncmp(record.line_key, line.order_no, 14) != 0) continue;
     if (!serial_number_check(list, wh_product, &record, line)) return 0;
     if (++count > need) break;
     serial_record_read(list, n, &record);
@@ -182,7 +182,7 @@ int serial_line_check(LinkedList* list, const opdet_rec& line) {
   char required[12], entered[12];
   std::snprintf(required, sizeof required, "%d", product_need);
   std::snprintf(entered, sizeof entered, "%d", count);
-  refuse(fmsg("product_invalid", wh_product), fmsg("required_qty", required, entered));
+  serial_checks_refuse(fmsg("product_invalid", wh_product), fmsg("required_qty", required, entered));
   return 0;
 }
 
@@ -199,8 +199,8 @@ int serial_entry_check(LinkedList* list, const char* order_no) {
   });
   if (!passed) return 0;
   for (int n = 0; serial_record_read(list, n, &record); ++n) {
-    if (blank_text(record.wh_product + 2) || !blank_text(record.line_key)) continue;
-    refuse(fmsg("no_product", record.wh_product));
+    if (serial_checks_blank_text(record.wh_product + 2) || !serial_checks_blank_text(record.line_key)) continue;
+    serial_checks_refuse(fmsg("no_product", record.wh_product));
     return 0;
   }
   return 9;
@@ -218,7 +218,7 @@ bool blanks_consistent(LinkedList* list) {
       first = record;
       continue;
     }
-    if (blank_text(record.serial_no) != blank_text(first.serial_no)) return false;
+    if (serial_checks_blank_text(record.serial_no) != serial_checks_blank_text(first.serial_no)) return false;
   }
   return true;
 }
@@ -237,7 +237,7 @@ int serial_blank_check(const char* order_no) {
     serial_list_build(order_no, &list, &loaded);
     serial_entry_rec record{};
     for (int n = 0; passed && serial_record_read(&list, n, &record); ++n)
-      if (blank_text(record.serial_no)) passed = false;
+      if (serial_checks_blank_text(record.serial_no)) passed = false;
   } else {
     serial_list_create_by_product(&list);
     serial_list_load_all(&list, order_no);

@@ -16,7 +16,7 @@ constexpr int kHeaderAddressLines = 5;
 
 // A text field into another, cut to the destination's width.
 template <std::size_t To, std::size_t From>
-void copy_field(char (&to)[To], const char (&from)[From]) {
+void ship_header_copy_field(char (&to)[To], const char (&from)[From]) {
   const std::size_t length = strnlen(from, From < To - 1 ? From : To - 1);
   std::memcpy(to, from, length);
   to[length] = '\0';
@@ -27,9 +27,9 @@ template <bool ToHeader, class Header, class Details>
 void copy_common(Header& header, Details& details) {
   auto copy = [](auto& header_field, auto& details_field) {
     if constexpr (ToHeader)
-      copy_field(header_field, details_field);
+      ship_header_copy_field(header_field, details_field);
     else
-      copy_field(details_field, header_field);
+      ship_header_copy_field(details_field, header_field);
   };
   if (details.show_address)
     for (int i = 0; i < kHeaderAddressLines; ++i) copy(header.address[i], details.address[i]);
@@ -52,9 +52,9 @@ void copy_common(Header& header, Details& details) {
 
 void ship_details_from_header(ship_details* details, const ophead_rec* header, const ophead_xstruct* extension) {
   copy_common<false>(*header, *details);
-  if (UsingDA0820() && extension) copy_field(details->postcode, extension->postcode);
-  copy_field(details->previous_ship_note, header->ship_flag);
-  copy_field(details->previous_department, header->ship_dept);
+  if (UsingDA0820() && extension) ship_header_copy_field(details->postcode, extension->postcode);
+  ship_header_copy_field(details->previous_ship_note, header->ship_flag);
+  ship_header_copy_field(details->previous_department, header->ship_dept);
 }
 
 void ship_details_to_header(ophead_rec* header, const ship_details* details) {

@@ -19,30 +19,30 @@
 
 namespace {
 
-constexpr const char* kForm = "pagedef";
+constexpr const char* kShipNotePrintOptionsForm = "pagedef";
 
 }  // namespace
 
 int ship_note_print_options(int close, const char* company_selection, char* company, char* page_list,
                             char* product_labels, char* consignment_labels, int* address_labels,
                             double* first_number, int document_kind) {
-  openform(kForm);
-  useform(kForm);
-  if (!close) putfield(kForm, "dummy", "", 0);
+  openform(kShipNotePrintOptionsForm);
+  useform(kShipNotePrintOptionsForm);
+  if (!close) putfield(kShipNotePrintOptionsForm, "dummy", "", 0);
   const bool stock = std::strcmp(SysKeyValue("ST_INSTAL", "10"), "YES") == 0;
   const bool ask_company = std::strcmp(company_selection ? company_selection : "", "YES") == 0;
   const bool ask_number = document_kind == 3 && stock;
   char number[16] = "";
   if (ask_number) {
-    putfield(kForm, "shipform_:", fmsg("shipform_:", 0), 0);
+    putfield(kShipNotePrintOptionsForm, "shipform_:", fmsg("shipform_:", 0), 0);
     if (*first_number != -1) std::snprintf(number, sizeof number, "%010.0f", *first_number);
   }
-  getinitval(kForm, "company", company, 2);
-  getinitval(kForm, "product_labels", product_labels, 2);
+  getinitval(kShipNotePrintOptionsForm, "company", company, 2);
+  getinitval(kShipNotePrintOptionsForm, "product_labels", product_labels, 2);
   char address[2] = "N";
   if (*address_labels) {
-    getinitval(kForm, "consignment_labels", consignment_labels, 2);
-    getinitval(kForm, "address_labels", address, 2);
+    getinitval(kShipNotePrintOptionsForm, "consignment_labels", consignment_labels, 2);
+    getinitval(kShipNotePrintOptionsForm, "address_labels", address, 2);
   } else {
     std::snprintf(consignment_labels, 2, "N");
   }
@@ -90,6 +90,6 @@ int ship_note_print_options(int close, const char* company_selection, char* comp
   }
   if (*address_labels) *address_labels = (address[0] | 0x20) == 'y' ? 1 : 0;
   fkeys(0);
-  if (close) closform(kForm);
+  if (close) closform(kShipNotePrintOptionsForm);
   return key;
 }

@@ -24,7 +24,7 @@ constexpr int kLineInstance = 3;  // read only: the caller's positions stay
 constexpr int kIndianLineTable = 253;  // opdett.m
 constexpr int kLineLegalPaper = 9;
 
-bool bundle_line(const opdet_rec& line) {
+bool ship_tail_totals_bundle_line(const opdet_rec& line) {
   return line.line_type[0] == opdet_line_type::bundle || line.line_type[0] == opdet_line_type::bundle_alt;
 }
 
@@ -71,7 +71,7 @@ void ship_tail_totals_despatched(const char* order_no, long despatch_no, int* pa
   tail_totals(
       order_no,
       [&](const opdet_rec& line) {
-        if (bundle_line(line)) return true;
+        if (ship_tail_totals_bundle_line(line)) return true;
         if (line.line_type[0] != opdet_line_type::stock) return false;
         return !memo_test || order_memo_line_exists(&line, despatch_no) != 0;
       },
@@ -82,7 +82,7 @@ void ship_tail_totals_despatched(const char* order_no, long despatch_no, int* pa
 void ship_tail_totals_allocated(const char* order_no, int* packages, double* weight) {
   tail_totals(
       order_no,
-      [](const opdet_rec& line) { return bundle_line(line) || line.line_type[0] == opdet_line_type::stock; },
+      [](const opdet_rec& line) { return ship_tail_totals_bundle_line(line) || line.line_type[0] == opdet_line_type::stock; },
       [](const opdet_rec& line) { return line.unit_qty_allocated; },
       [](const opdet_rec& line) { return line.qty_allocated; }, packages, weight);
 }

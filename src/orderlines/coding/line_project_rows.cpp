@@ -18,6 +18,7 @@
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/access/row_access.h"
@@ -27,16 +28,6 @@
 namespace {
 
 char default_revenue[22];
-
-// The service row's project extension, read with the row.
-#pragma pack(push, 1)
-struct opserv_xstruct {
-  char unused_0[79];
-  char revenue_code[22];
-};
-#pragma pack(pop)
-static_assert(sizeof(opserv_xstruct) == 101);
-static_assert(offsetof(opserv_xstruct, revenue_code) == 79);
 
 }  // namespace
 
@@ -95,7 +86,7 @@ void service_revenue_default(const char* service_code) {
     char code[21];
     std::snprintf(code, sizeof code, "%-20.20s", reinterpret_cast<const char*>(&service));
     if (std::strcmp(code, wanted) == 0) {
-      std::snprintf(default_revenue, sizeof default_revenue, "%.21s", extension.revenue_code);
+      std::snprintf(default_revenue, sizeof default_revenue, "%.21s", extension.sv_exp_rev_code);
       break;
     }
     mode = "N";

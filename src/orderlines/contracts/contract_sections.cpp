@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kInstance = 1;
+constexpr int kContractSectionsInstance = 1;
 constexpr int kRowLength = 56;
 constexpr int kKeyLength = 55;
 
@@ -43,9 +43,9 @@ void each_with_prefix(int file, int key_no, const std::string& prefix, Visit vis
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix.c_str());
   Row row{};
-  for (int found = FileReadFrom(file, kInstance, key_no, key, &row);
+  for (int found = FileReadFrom(file, kContractSectionsInstance, key_no, key, &row);
        found && std::memcmp(row.key, prefix.data(), prefix.size()) == 0;
-       found = FileRead(file, kInstance, "N", key_no, key, 0, &row, 0))
+       found = FileRead(file, kContractSectionsInstance, "N", key_no, key, 0, &row, 0))
     visit(row);
 }
 
@@ -81,8 +81,8 @@ std::vector<std::string> contracts_of(const char* customer, const line_ctx* line
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   const std::string user(key);
   rbcontu_rec row{};
-  for (int found = FileReadFrom(rbcontu_file, kInstance, 2, key, &row);
-       found && std::string(row.key + 15, 8) == user; found = FileRead(rbcontu_file, kInstance, "N", 2, key, 0, &row, 0))
+  for (int found = FileReadFrom(rbcontu_file, kContractSectionsInstance, 2, key, &row);
+       found && std::string(row.key + 15, 8) == user; found = FileRead(rbcontu_file, kContractSectionsInstance, "N", 2, key, 0, &row, 0))
     contracts.emplace_back(row.key, 15);
   return contracts;
 }
@@ -102,7 +102,7 @@ void add_equipment(SectionTable& table, const std::string& contract, const std::
   char key[121];
   std::snprintf(key, sizeof key, "%s%s", system.c_str(), component.c_str());
   rbincom_rec installed{};
-  if (FileRead(rbincom_file, kInstance, "D", 1, key, 0, &installed, 0)) add(installed);
+  if (FileRead(rbincom_file, kContractSectionsInstance, "D", 1, key, 0, &installed, 0)) add(installed);
 }
 
 void fill(SectionTable& table, const char* customer, const line_ctx* line, bool coverage, bool model_serial,

@@ -29,7 +29,7 @@ namespace w = keywidth;
 
 namespace {
 
-constexpr int kInstance = 1;
+constexpr int kLineComponentEntryInstance = 1;
 constexpr int kLockInstance = 2;
 constexpr int kBrowseInstance = 3;
 constexpr const char* kMainComponent = "00001";
@@ -37,7 +37,7 @@ constexpr const char* kMainComponent = "00001";
 bool read_component(const char* system, const char* component, rbincom_rec* row, int lock) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", SystemComponentKey(system, component));
-  return FileRead(rbincom_file, lock ? kLockInstance : kInstance, "D", 1, key, lock, row, 0) != 0;
+  return FileRead(rbincom_file, lock ? kLockInstance : kLineComponentEntryInstance, "D", 1, key, lock, row, 0) != 0;
 }
 
 // A covered row of the contract for the system and the component, or for the
@@ -45,7 +45,7 @@ bool read_component(const char* system, const char* component, rbincom_rec* row,
 bool covered_by_contract(const char* contract, const char* system, const char* component) {
   rbcoveq_rec row{};
   int first = 1;
-  while (EquipmentBySystemNext(kInstance, system, &row, &first)) {
+  while (EquipmentBySystemNext(kLineComponentEntryInstance, system, &row, &first)) {
     if (fit_text(row.key, w::contract) != fit_text(contract, w::contract)) continue;
     const std::string covered = fit_text(row.key + 43, w::component);
     if (covered == fit_text(component, w::component) || blank_text(covered.c_str(), w::component)) return true;
@@ -84,7 +84,7 @@ int component_fields_check(const char* contract, const char* system, const char*
   char key[121];
   std::snprintf(key, sizeof key, "%-15.15s", contract);
   rbconth_rec header{};
-  if (!FileRead(rbconth_file, kInstance, "D", 1, key, 0, &header, 0)) return refuse("invalid_contract", 1, error_field, contract);
+  if (!FileRead(rbconth_file, kLineComponentEntryInstance, "D", 1, key, 0, &header, 0)) return refuse("invalid_contract", 1, error_field, contract);
   if (header.contract_status[0] != 'A') return refuse("inactive_contract", 1, error_field, contract);
   if (!covered_by_contract(contract, system, component)) return refuse("invalid_contract_sys", 2, error_field);
   rbincom_rec installed{};

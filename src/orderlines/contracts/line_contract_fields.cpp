@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kInstance = 1;
+constexpr int kLineContractFieldsInstance = 1;
 
 char flag_of(const line_ctx* line) { return line->line_ext.contracted[0]; }
 
@@ -34,13 +34,13 @@ bool contract_active(const char* contract) {
   char key[121];
   std::snprintf(key, sizeof key, "%-15.15s", contract);
   rbconth_rec header{};
-  return FileRead(rbconth_file, kInstance, "D", 1, key, 0, &header, 0) && header.contract_status[0] == 'A';
+  return FileRead(rbconth_file, kLineContractFieldsInstance, "D", 1, key, 0, &header, 0) && header.contract_status[0] == 'A';
 }
 
 // After a read that found nothing: true when there is no such row; a table
 // that failed is told (it is not taken for a missing row) and gives false.
 bool no_such_row(int file, const char* table) {
-  if (no_row_of(file, kInstance)) return true;
+  if (no_row_of(file, kLineContractFieldsInstance)) return true;
   const int status = *Geterrcode();
   fpopmsg("file_error", table, std::to_string(status).c_str(), 0);
   return false;
@@ -52,7 +52,7 @@ user_answer authorised_user(const char* contract, const char* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-15.15s%-8.8s", contract, customer);
   rbcontu_rec row{};
-  if (FileRead(rbcontu_file, kInstance, "D", 1, key, 0, &row, 0)) return user_answer::authorised;
+  if (FileRead(rbcontu_file, kLineContractFieldsInstance, "D", 1, key, 0, &row, 0)) return user_answer::authorised;
   return no_such_row(rbcontu_file, "rbcontu.m") ? user_answer::not_authorised : user_answer::unreadable;
 }
 
@@ -67,8 +67,8 @@ int customer_contracts(const char* customer, char* contract) {
   int count = 0;
   std::string only;
   rbcontu_rec row{};
-  for (int found = FileReadFrom(rbcontu_file, kInstance, 2, key, &row);
-       found && std::string(row.key + 15, 8) == user; found = FileRead(rbcontu_file, kInstance, "N", 2, key, 0, &row, 0)) {
+  for (int found = FileReadFrom(rbcontu_file, kLineContractFieldsInstance, 2, key, &row);
+       found && std::string(row.key + 15, 8) == user; found = FileRead(rbcontu_file, kLineContractFieldsInstance, "N", 2, key, 0, &row, 0)) {
     const std::string number(row.key, 15);
     if (!contract_active(number.c_str())) continue;
     ++count;
@@ -85,7 +85,7 @@ void contracted_default(line_ctx* line, const char* product, unsigned mode) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", product);
     rbmod_rec model{};
-    if (FileRead(rbmod_file, kInstance, "D", 1, key, 0, &model, 0)) {
+    if (FileRead(rbmod_file, kLineContractFieldsInstance, "D", 1, key, 0, &model, 0)) {
       const char contracted = model.reserved_72[0];
       ext.contracted[0] = contracted == 'V' || contracted == '\0' ? ' ' : contracted;
     }
@@ -138,7 +138,7 @@ int contract_number_check(line_ctx* line, const char* customer) {
   char key[121];
   std::snprintf(key, sizeof key, "%-15.15s", ext.contract_number);
   rbconth_rec header{};
-  if (FileRead(rbconth_file, kInstance, "D", 1, key, 0, &header, 0)) {
+  if (FileRead(rbconth_file, kLineContractFieldsInstance, "D", 1, key, 0, &header, 0)) {
     const user_answer user = authorised_user(ext.contract_number, customer);
     if (user == user_answer::unreadable) return 0;
     if (user == user_answer::not_authorised) {
@@ -187,7 +187,7 @@ int system_covered(const line_ctx* line, const char* customer) {
                 ext.temp_system_number);
   const std::string prefix(key);
   rbcoveq_rec row{};
-  return FileReadFrom(rbcoveq_file, kInstance, 1, key, &row) && std::string(row.key, prefix.size()) == prefix ? -1 : 0;
+  return FileReadFrom(rbcoveq_file, kLineContractFieldsInstance, 1, key, &row) && std::string(row.key, prefix.size()) == prefix ? -1 : 0;
 }
 
 int system_number_check(line_ctx* line, unsigned mode, const char* customer) {

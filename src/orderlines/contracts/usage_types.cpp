@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr int kInstance = 1;
+constexpr int kUsageTypesInstance = 1;
 
 bool read_usage_type(const char* usage_type, rbutype_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", usage_type);
-  return FileRead(rbutype_file, kInstance, "D", 1, key, 0, row, 0) != 0;
+  return FileRead(rbutype_file, kUsageTypesInstance, "D", 1, key, 0, row, 0) != 0;
 }
 
 int offered_filter(char* row) { return usage_type_offered(reinterpret_cast<const rbausm_rec*>(row)); }
@@ -42,9 +42,9 @@ int usage_types_allowed(const char* model, char* usage_type) {
   const std::string wanted(key);
   int count = 0;
   rbausm_rec row{};
-  for (int found = FileReadFrom(rbausm_file, kInstance, 1, key, &row);
+  for (int found = FileReadFrom(rbausm_file, kUsageTypesInstance, 1, key, &row);
        found && std::string(row.key, 10) == wanted && count < 2;
-       found = FileRead(rbausm_file, kInstance, "N", 1, key, 0, &row, 0)) {
+       found = FileRead(rbausm_file, kUsageTypesInstance, "N", 1, key, 0, &row, 0)) {
     if (!usage_type_offered(&row)) continue;
     if (++count == 1) std::snprintf(usage_type, 11, "%.10s", row.key + 10);
   }
@@ -62,7 +62,7 @@ int usage_type_browse(const char* model, char* usage_type) {
   brrange(low, low);
   BrSelrec(offered_filter, 0);
   WRecordSourceLocation("BROWSE", "usage_type_browse", __LINE__);
-  browse(1, FileHandle(rbausm_file, kInstance), start, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
+  browse(1, FileHandle(rbausm_file, kUsageTypesInstance), start, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getgotkey() != fkey::accept) return 0;
   std::snprintf(usage_type, 11, "%.10s", row.key + 10);
   return 1;

@@ -27,7 +27,7 @@
 namespace {
 
 constexpr const char* kMain = "main";
-constexpr int kLineInstance = 2;
+constexpr int kCurrencyToggleLineInstance = 2;
 
 // An amount in the format, without its leading blanks (the fields are
 // narrower than the formats' 20 columns).
@@ -67,7 +67,7 @@ void show_page_figures(const order_ctx* order, const line_ctx* line, currency_co
     std::snprintf(key, sizeof key, "%-10.10s%4d", order->header->order_no, lineno);
     opdet_rec stored{};
     std::string value, cost;
-    if (FileRead(opdet_file, kLineInstance, "D", 1, key, 0, &stored, 0) && stored.line_type[0] != ' ' &&
+    if (FileRead(opdet_file, kCurrencyToggleLineInstance, "D", 1, key, 0, &stored, 0) && stored.line_type[0] != ' ' &&
         stored.line_type[0] != '\0' && stored.line_type[0] != 'C') {
       const bool bundle = stored.line_type[0] == 'B' || stored.line_type[0] == 'b' || stored.bundle_link[0] == 'B';
       const double amount = customer_internal(order->customer_ext)

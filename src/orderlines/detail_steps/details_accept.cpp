@@ -35,7 +35,7 @@ struct accept_context {
   std::string key() const { return opdet_key_of(line->line); }
 };
 
-int refuse(const accept_context& c, const char* message, const char* field, const char* text = nullptr) {
+int details_accept_refuse(const accept_context& c, const char* message, const char* field, const char* text = nullptr) {
   fpopmsg(message, text, 0);
   return c.field(field);
 }
@@ -60,14 +60,14 @@ int section_checks(const accept_context& c) {
   char changed_code[12];
   std::snprintf(changed_code, sizeof changed_code, "%s", code);
   const bool changed = line_section_changed(changed_code, oporigx, key.c_str(), 0) != 0;
-  if (split_part && changed) return refuse(c, "os_no_change", "section");
+  if (split_part && changed) return details_accept_refuse(c, "os_no_change", "section");
   if (!SysKeyYes("OPSECTSPLT", "10") && !blank_text(code, 10) && allocation_reduced(line) && split_part)
-    return refuse(c, "os_no_reduction", "all_quantity");
+    return details_accept_refuse(c, "os_no_reduction", "all_quantity");
   if (changed) {
     char first_line[16] = {};
     if (section_split_line(oporigx, code, order.header->order_no, first_line) ||
         orig_line_is_split(oporigx, key.c_str()))
-      return refuse(c, "os_no_change_desp", "section", fit_text(order.header->order_no, 10).c_str());
+      return details_accept_refuse(c, "os_no_change_desp", "section", fit_text(order.header->order_no, 10).c_str());
   }
   if (!section_exists(order.files->opsect, code, order.header->order_no)) {
     section_entry(order.files->opsect, oporigx, code, key.c_str(), &line.line);
@@ -81,7 +81,7 @@ int number_in_pack_check(const accept_context& c, details_texts* texts) {
   line_ctx& line = *c.line;
   double number = 1;
   if (opdet_stock(line.line)) number = std::strtod(texts->number_in_pack, nullptr);
-  if (number < 1) return refuse(c, "no_in_pack_err", "no_in_package");
+  if (number < 1) return details_accept_refuse(c, "no_in_pack_err", "no_in_package");
   line.line_ext.number_in_pack = static_cast<std::int32_t>(number);
   return 0;
 }
@@ -91,14 +91,14 @@ int partial_release_check(const accept_context& c) {
   char& flag = c.line->line_ext.partial_release[0];
   flag = static_cast<char>(std::toupper(static_cast<unsigned char>(flag)));
   if (flag == 'Y' || flag == 'N' || (flag == 'D' && UsingDA0683())) return 0;
-  return refuse(c, UsingDA0683() ? "bad_part_rel_flag2" : "bad_part_rel_flag", "partial_rel_flag");
+  return details_accept_refuse(c, UsingDA0683() ? "bad_part_rel_flag2" : "bad_part_rel_flag", "partial_rel_flag");
 }
 
 int order_type_checks(const accept_context& c) {
   const opdet_xstruct& ext = c.line->line_ext;
   if (((UsingDA0476() && !(c.order->mode & order_mode::credit_note)) || UsingDA0263()) &&
       !narrative_check("064", ext.order_type, 0, 1))
-    return refuse(c, "invalid_ordertype", "order_type");
+    return details_accept_refuse(c, "invalid_ordertype", "order_type");
   if (UsingDA0263() && !narrative_check("005", ext.product_tax_ind, 1, 1)) return c.field("product_tax_ind");
   return 0;
 }
@@ -112,7 +112,7 @@ int transport_plan_check(const accept_context& c) {
     set_row_text(ext.planning_status, "0");
   }
   flag = static_cast<char>(std::toupper(static_cast<unsigned char>(flag)));
-  if (flag != 'Y' && flag != 'N') return refuse(c, "invalid_planreq", "tplan_flag");
+  if (flag != 'Y' && flag != 'N') return details_accept_refuse(c, "invalid_planreq", "tplan_flag");
   if (ext.planning_status[0] == ' ' || ext.planning_status[0] == '\0') set_row_text(ext.planning_status, "0");
   return 0;
 }
@@ -146,7 +146,7 @@ int details_accept_check(order_ctx* order, line_ctx* line, stock_context* work,
   if (const int field = number_in_pack_check(c, texts)) return field;
   if (order->sections && !blank_text(line->section, 10) &&
       !section_code_matches(order->section_format, order->section_chars, line->section))
-    return refuse(c, "os_bad_section", "section");
+    return details_accept_refuse(c, "os_bad_section", "section");
   if (const int field = partial_release_check(c)) return field;
   if (const int field = order_type_checks(c)) return field;
   if (const int field = transport_plan_check(c)) return field;

@@ -34,7 +34,7 @@ namespace {
 
 bool serial_handled(const line_ctx& line) { return UsingDA0729() && line.product_tax_flag; }
 
-bool order_document(const order_ctx& order) {
+bool line_details_validate_order_document(const order_ctx& order) {
   return (order.mode & (order_mode::allocates | order_mode::standard_order)) != 0;
 }
 
@@ -60,7 +60,7 @@ bool demand_flag_ok(const opdet_rec& l) {
 }
 
 bool supplier_ok(const order_ctx& order, const opdet_rec& l) {
-  if (!order_document(order) || !opdet_stock(l) || !SysKeyYes("PL_INSTAL", "00") ||
+  if (!line_details_validate_order_document(order) || !opdet_stock(l) || !SysKeyYes("PL_INSTAL", "00") ||
       ophead_back_to_back(*order.header) != 'c')
     return true;
   return read_company_supplier("", fit_text(l.bundle_text, 8).c_str(), nullptr) != 0;
@@ -116,7 +116,7 @@ int return_fields(const order_ctx& order, line_ctx* line, const line_detail_fiel
 
 // The cost per stock unit from the cost in the line's unit, when the line
 // has one.
-void stock_unit_cost(const order_ctx& order, opdet_rec& l) {
+void line_details_validate_stock_unit_cost(const order_ctx& order, opdet_rec& l) {
   if (l.unit_cost == 0) return;
   const currency_ctx& currency = *order.currency;
   const bool foreign = currency.currency_code[0] != '\0' &&
@@ -144,7 +144,7 @@ int line_details_validate(order_ctx* order, line_ctx* line, stock_context* work,
   }
   if (!narrative_check("019", l.package_code, 1, 1)) return fields.package;
   if (order->unit_mode >= 1 && !line_unit_validate(order, line, work, -1)) return fields.unit;
-  if (order_document(*order) && opdet_stock(l)) {
+  if (line_details_validate_order_document(*order) && opdet_stock(l)) {
     const bool queued = order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
     int field = 0;
     if (!line_label_check(&l, queued, &field, fields.label, fields.labels)) return field;
@@ -158,7 +158,7 @@ int line_details_validate(order_ctx* order, line_ctx* line, stock_context* work,
   if (const int field = contract_fields_field(order, line, work, fields)) return field;
   if (const int field = fiscal_codes_field(line, fields)) return field;
   if (const int field = return_fields(*order, line, fields)) return field;
-  stock_unit_cost(*order, l);
+  line_details_validate_stock_unit_cost(*order, l);
   oi_line_price_show(order, line);
   if (!serial_handled(*line)) oi_line_value_show(order, line, work);
   return 0;

@@ -49,7 +49,7 @@ double to_line_unit(const opdet_rec& l, double quantity, int decimals) {
   return factor_unconvert(quantity, decimals, conversion.factor, op);
 }
 
-int refuse(const char* message, stock_context* work, int field) {
+int line_quantities_refuse(const char* message, stock_context* work, int field) {
   fpopmsg(message, 0);
   work->return_field = field;
   return 0;
@@ -139,7 +139,7 @@ bool free_stock_ok(const order_ctx& order, line_ctx& line, stock_context* work) 
   const double free = work->free_qty;
   const bool too_much = free > 0 ? l.qty_allocated > free : l.qty_allocated > 0;
   if (!too_much) return true;
-  if (!UsingDA0432()) return refuse("insufficient_stock", work, 2) != 0;
+  if (!UsingDA0432()) return line_quantities_refuse("insufficient_stock", work, 2) != 0;
   l.qty_allocated = free > 0 ? free : 0;
   l.unit_qty_allocated = to_line_unit(l, l.qty_allocated, order.currency->value_decimals);
   return true;
@@ -157,13 +157,13 @@ int order_quantity_validate(order_ctx* order, line_ctx* line, stock_context* wor
   double ordered = 0;
   if (!read_quantity(texts.qty[0], *order, l, &ordered) || ordered <= 0 ||
       !whole_packs(*order, *line, *work, ordered))
-    return refuse("quantity_invalid", work, 1);
+    return line_quantities_refuse("quantity_invalid", work, 1);
   l.unit_qty_ordered = ordered;
 
   default_allocation(*order, *line, texts.qty[1]);
-  if (!read_allocation(*order, *line, *work)) return refuse("quantity_invalid", work, 2);
+  if (!read_allocation(*order, *line, *work)) return line_quantities_refuse("quantity_invalid", work, 2);
   const bool pick_lines = back_order_pick_lines();
-  if (pick_lines && !read_back_order_pick(*order, *line, *work)) return refuse("quantity_invalid", work, 3);
+  if (pick_lines && !read_back_order_pick(*order, *line, *work)) return line_quantities_refuse("quantity_invalid", work, 3);
 
   l.qty_ordered = to_stock_units(*order, l, l.unit_qty_ordered);
   l.qty_allocated = to_stock_units(*order, l, l.unit_qty_allocated);
@@ -183,8 +183,8 @@ int invoice_quantity_validate(order_ctx* order, line_ctx* line, stock_context* w
     double despatched = 0;
     if (numchk(text, &despatched, serial_numbered(l) ? 0 : order->currency->qty2_decimals) != 0 ||
         despatched <= 0)
-      return refuse("invalid_quantity", work, 1);
-    if (!whole_packs(*order, *line, *work, despatched)) return refuse("quantity_invalid", work, 1);
+      return line_quantities_refuse("invalid_quantity", work, 1);
+    if (!whole_packs(*order, *line, *work, despatched)) return line_quantities_refuse("quantity_invalid", work, 1);
     l.unit_qty_despatched = despatched;
     l.qty_despatched = to_stock_units(*order, l, despatched);
   } else {
@@ -193,7 +193,7 @@ int invoice_quantity_validate(order_ctx* order, line_ctx* line, stock_context* w
   }
   if (l.unit_qty_despatched <= 0 ||
       (!order->allow_over_despatch && line->ordered_qty_kept == -1 && l.unit_qty_despatched > l.unit_qty_ordered))
-    return refuse("invalid_quantity", work, 1);
+    return line_quantities_refuse("invalid_quantity", work, 1);
   l.qty_ordered = to_stock_units(*order, l, l.unit_qty_ordered);
   l.qty_allocated = to_stock_units(*order, l, l.unit_qty_allocated);
 

@@ -42,7 +42,7 @@ bool unchanged_line(const line_ctx& line) {
          l.unit_qty_allocated == s.unit_qty_moved && stock_key(l.warehouse, l.product) == s.stock_key;
 }
 
-bool serial_handled(const line_ctx& line) { return UsingDA0729() && line.product_tax_flag; }
+bool line_unit_validate_serial_handled(const line_ctx& line) { return UsingDA0729() && line.product_tax_flag; }
 
 // Quantities and values follow the unit; with product conversions the
 // pricing unit does too. The factor to the selling unit is the answer.
@@ -109,7 +109,7 @@ int line_unit_validate(order_ctx* order, line_ctx* line, stock_context* work, in
     return 1;
   }
   line->unit_details = 1;
-  if (!serial_handled(*line)) {
+  if (!line_unit_validate_serial_handled(*line)) {
     oi_mult_unit_screen(order, line);
     oi_unit_screen_show(order, line);
   }

@@ -20,14 +20,14 @@ namespace {
 // walked read-only on one and rewritten on the other.
 constexpr int kLineWalkInstance = 3;
 constexpr int kLineUpdateInstance = 4;
-constexpr int kUpdateInstance = fa_update_instance;
+constexpr int kFaTemplatesUpdateInstance = fa_update_instance;
 constexpr int kOrderNumber = 10;
 
 // Reads the row of the exact key under lock, showing "order_temp_locked"
 // with the key while another user holds it. False when the row cannot be
 // read (status in the status code).
 bool read_locked(int file, char* key, void* row) {
-  const int handle = FileHandle(file, kUpdateInstance);
+  const int handle = FileHandle(file, kFaTemplatesUpdateInstance);
   for (;;) {
     if (HandleFileRead(file, handle, "D", 1, key, lockflag::lock, row, 0)) return true;
     if (*Geterrcode() != dbstatus::locked) return false;
@@ -46,12 +46,12 @@ bool erase_link_and_template(const opdettp_rec& link) {
   std::snprintf(template_key, sizeof template_key, "%-10.8s", link.template_no);
   fatemp_rec templ{};
   const bool erased = read_locked(fatemp_file, template_key, &templ)
-                          ? FileDeletex(fatemp_file, kUpdateInstance, -1, template_key, 1) != 0
+                          ? FileDeletex(fatemp_file, kFaTemplatesUpdateInstance, -1, template_key, 1) != 0
                           : *Geterrcode() == dbstatus::missing;
-  if (erased && HandleFileDelete(opdettp_file, FileHandle(opdettp_file, kUpdateInstance))) return true;
+  if (erased && HandleFileDelete(opdettp_file, FileHandle(opdettp_file, kFaTemplatesUpdateInstance))) return true;
   const int status = *Geterrcode();
-  FileUnlock(fatemp_file, kUpdateInstance);
-  FileUnlock(opdettp_file, kUpdateInstance);
+  FileUnlock(fatemp_file, kFaTemplatesUpdateInstance);
+  FileUnlock(opdettp_file, kFaTemplatesUpdateInstance);
   *Geterrcode() = status;
   return false;
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // The browse has its own instance of the link rows.
-constexpr int kBrowseInstance = 3;
+constexpr int kFaTemplatesReduceBrowseInstance = 3;
 constexpr int kMostTagged = 999;
 
 // The description column: the template's description, read by the link row.
@@ -49,7 +49,7 @@ int fa_templates_reduce(double quantity, line_ctx* line) {
     brfmtfld(2, template_description);
     brrange(line_key, line_key);
     BrSelect(0, kMostTagged, 0, 0);
-    browse(2, FileHandle(opdettp_file, kBrowseInstance), start,
+    browse(2, FileHandle(opdettp_file, kFaTemplatesReduceBrowseInstance), start,
            static_cast<int>(fa_line_key_length + fa_template_no_length), 1,
            reinterpret_cast<char*>(&link), static_cast<int>(sizeof link));
     if (*Getgotkey() != fkey::accept) return 0;

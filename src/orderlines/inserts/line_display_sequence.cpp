@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kInstance = 2;
+constexpr int kLineDisplaySequenceInstance = 2;
 constexpr int kByLine = 1;
 constexpr int kByDisplay = 2;
 constexpr int kAnchorLength = 14;
@@ -43,7 +43,7 @@ std::string display_key(const std::string& anchor, int sequence) {
 bool read_by_line(const char* line_key, opdeth_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
-  return FileRead(opdeth_file, kInstance, "D", kByLine, key, 0, row, 0) != 0;
+  return FileRead(opdeth_file, kLineDisplaySequenceInstance, "D", kByLine, key, 0, row, 0) != 0;
 }
 
 // The row after (mode "N") or before ("P") the row of the display key: 1
@@ -52,9 +52,9 @@ int step_from(const std::string& key2, const char* mode, opdeth_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", key2.c_str());
   // Placed on the row of the display key, or where it would be.
-  if (!FileFindKey(opdeth_file, kInstance, "D", kByDisplay, key) && !no_row_of(opdeth_file, kInstance)) return -1;
-  if (FileRead(opdeth_file, kInstance, mode, kByDisplay, key, 0, row, 0)) return 1;
-  return no_row_of(opdeth_file, kInstance) ? 0 : -1;
+  if (!FileFindKey(opdeth_file, kLineDisplaySequenceInstance, "D", kByDisplay, key) && !no_row_of(opdeth_file, kLineDisplaySequenceInstance)) return -1;
+  if (FileRead(opdeth_file, kLineDisplaySequenceInstance, mode, kByDisplay, key, 0, row, 0)) return 1;
+  return no_row_of(opdeth_file, kLineDisplaySequenceInstance) ? 0 : -1;
 }
 
 // Gives the line's row its new display key, or writes the row of a line
@@ -63,12 +63,12 @@ int place_row(const std::string& line_key, const std::string& key2) {
   opdeth_rec row{};
   if (read_by_line(line_key.c_str(), &row)) {
     std::snprintf(row.display_key, sizeof row.display_key, "%s", key2.c_str());
-    return FileRewrite(opdeth_file, kInstance, &row) != 0;
+    return FileRewrite(opdeth_file, kLineDisplaySequenceInstance, &row) != 0;
   }
-  if (!no_row_of(opdeth_file, kInstance)) return 0;
+  if (!no_row_of(opdeth_file, kLineDisplaySequenceInstance)) return 0;
   row = opdeth_new_line(line_key.c_str());
   std::snprintf(row.display_key, sizeof row.display_key, "%s", key2.c_str());
-  return FileWrite(opdeth_file, kInstance, &row, 0) != 0;
+  return FileWrite(opdeth_file, kLineDisplaySequenceInstance, &row, 0) != 0;
 }
 
 int insert_after(const opdeth_rec& in_hand, const char* new_key) {
@@ -92,7 +92,7 @@ int insert_after(const opdeth_rec& in_hand, const char* new_key) {
 }
 
 int delete_row(const opdeth_rec& given) {
-  if (!line_row_delete(FileHandle(opdet_file, kInstance), given.line_key)) return 0;
+  if (!line_row_delete(FileHandle(opdet_file, kLineDisplaySequenceInstance), given.line_key)) return 0;
   const std::string anchor = anchor_of(given);
   std::string at(given.display_key, kAnchorLength + 4);
   opdeth_rec next{};
@@ -101,7 +101,7 @@ int delete_row(const opdeth_rec& given) {
     return 0;
   }
   opdeth_rec gone{};
-  if (!read_by_line(given.line_key, &gone) || !FileDelete(opdeth_file, kInstance)) return 0;
+  if (!read_by_line(given.line_key, &gone) || !FileDelete(opdeth_file, kLineDisplaySequenceInstance)) return 0;
   int sequence = sequence_of(given);
   std::vector<std::string> following;
   int found = 1;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kLineInstance = 2;
+constexpr int kInsertLineInstance = 2;
 
 int& kept_first_line() {
   static int line_number = 0;
@@ -67,7 +67,7 @@ int line_insert(order_ctx* order, line_ctx* line) {
   std::memcpy(line->line.order_no, new_key, opdet_key_length);
   oi_saved_fields(line->row, new_key, 2);
   FXSelect(opdet_file, -1);
-  if (!FileWritex(opdet_file, kLineInstance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
+  if (!FileWritex(opdet_file, kInsertLineInstance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
                   sizeof line->line_ext)) {
     fpopmsg("error_ins_line", 0);
     return 0;

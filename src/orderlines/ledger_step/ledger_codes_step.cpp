@@ -37,7 +37,7 @@ int line_number(const order_ctx& order, const line_ctx& line) {
 }
 
 // The key of the line, as line_number numbers it.
-std::string line_key_of(const order_ctx& order, const line_ctx& line) {
+std::string ledger_codes_step_line_key_of(const order_ctx& order, const line_ctx& line) {
   if (line.reading == -1) return opdet_key_of(line.line);
   char key[32];
   set_opdet_key(key, order.header->order_no, line_number(order, line));
@@ -47,7 +47,7 @@ std::string line_key_of(const order_ctx& order, const line_ctx& line) {
 // The line's project row written with the project of the line; false
 // (told) when that failed.
 bool write_project_row(const order_ctx& order, const line_ctx& line) {
-  if (!UsingDA0558() || oi_put_line_project(line_key_of(order, line).c_str(), line.project_text)) return true;
+  if (!UsingDA0558() || oi_put_line_project(ledger_codes_step_line_key_of(order, line).c_str(), line.project_text)) return true;
   fpopmsg("project_row_not_written", order.header->order_no, dbi_error_text(), 0);
   return false;
 }

@@ -26,7 +26,7 @@ namespace {
 constexpr const char* kSourceFile = "src/V4op/enh/opdet";
 
 // Amounts differ when either exceeds the other by more than 1e-8.
-bool amounts_differ(double a, double b) { return std::fabs((a + 5e-11) - (b + 5e-11)) > 1e-8; }
+bool line_split_part_amounts_differ(double a, double b) { return std::fabs((a + 5e-11) - (b + 5e-11)) > 1e-8; }
 
 bool bundle_line(const opdet_rec& row) { return (row.line_type[0] | 0x20) == 'b'; }
 
@@ -61,7 +61,7 @@ bool section_removal_chosen(const order_ctx* order, const line_ctx* line) {
 int split_part_line_return(order_ctx* order, line_ctx* line, int step_index) {
   // An abandoned row (-1 or -2) holds edits that were never stored.
   if (step_index == -1 || step_index == -2 || !order->orig_orders) return 0;
-  if (!amounts_differ(line->line.qty_allocated, line->summary.qty_ordered)) return 0;
+  if (!line_split_part_amounts_differ(line->line.qty_allocated, line->summary.qty_ordered)) return 0;
   char part_number[11];
   std::snprintf(part_number, sizeof part_number, "%.10s", line->line.order_no);
   if (!is_split_order_part(order->files->oporigx, part_number)) return 0;

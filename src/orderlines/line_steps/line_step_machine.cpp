@@ -51,7 +51,7 @@
 
 namespace {
 
-constexpr const char* kSourceFile = "src/V4op/enh/opdet";
+constexpr const char* kLineStepMachineSourceFile = "src/V4op/enh/opdet";
 
 // What a key of the array asks of the row.
 enum class row_action { restart, next, end, back, accept };
@@ -61,9 +61,9 @@ bool credit_reclaim_stock_line(const order_ctx* order, const line_ctx* line) {
          line->line.reclaim_code[0] != 'X';
 }
 
-std::string line_key_of(const line_ctx* line) { return std::string(line->line.order_no, opdet_key_length); }
+std::string step_machine_line_key_of(const line_ctx* line) { return std::string(line->line.order_no, opdet_key_length); }
 
-bool line_has_history(const line_ctx* line) { return line->reading == -1 && opdeth_exists(line_key_of(line).c_str()); }
+bool line_has_history(const line_ctx* line) { return line->reading == -1 && opdeth_exists(step_machine_line_key_of(line).c_str()); }
 
 // The row shown again from the stored line.
 void reload_row(order_ctx* order, line_ctx* line) {
@@ -72,7 +72,7 @@ void reload_row(order_ctx* order, line_ctx* line) {
                 line->toggle);
 }
 
-void show_legend(const order_ctx* order, const line_ctx* line, bool bundle) {
+void line_step_machine_show_legend(const order_ctx* order, const line_ctx* line, bool bundle) {
   const bool toggles = UsingDA0431(), text_toggle = UsingDA0730();
   if (toggles || text_toggle) {
     const char* second = toggles && text_toggle && line->toggle != 1 ? "f12_toggle"
@@ -109,7 +109,7 @@ void show_rows_from_first_slot(order_ctx* order, line_ctx* line) {
 void toggle_input(order_ctx* order, line_ctx* line) {
   show_rows_from_first_slot(order, line);
   allowkey(fkey::f3, fkey::f6, fkey::f12, fkey::left, fkey::right, 0);
-  WRecordSourceLocation("GETKEY", kSourceFile, __LINE__);
+  WRecordSourceLocation("GETKEY", kLineStepMachineSourceFile, __LINE__);
   const int got = getkey(0);
   toggle_backwards() = got == fkey::left;
   *Getfnkey() = got == fkey::f3 || got == fkey::f6 ? got : fkey::f12;
@@ -121,7 +121,7 @@ int move_from_popup() {
   allowkey(fkey::abandon, fkey::f3, fkey::f4, fkey::f7, fkey::accept, fkey::f14, 0);
   const std::string abandon = fmsg("f1_abandon", 0), first = fmsg("f3", 0), end = fmsg("f4_end_line", 0),
                     top = fmsg("f7", 0), next = fmsg("f9_next_line", 0), previous = fmsg("f14_previous_line", 0);
-  WRecordSourceLocation("POPLIST", kSourceFile, __LINE__);
+  WRecordSourceLocation("POPLIST", kLineStepMachineSourceFile, __LINE__);
   switch (poplist(abandon.c_str(), first.c_str(), end.c_str(), top.c_str(), next.c_str(), previous.c_str(), nullptr)) {
     case fkey::f3: return fkey::f3;
     case fkey::f4: return fkey::f6;
@@ -156,12 +156,12 @@ constexpr int kProjectField = 3;  // warehouse, product, project
 void input_row(order_ctx* order, line_ctx* line) {
   if (line->toggle > 1 && (UsingDA0431() || UsingDA0730())) return toggle_input(order, line);
   const char* form = oi_line_form();
-  WRecordSourceLocation("GETARRAY", kSourceFile, __LINE__);
+  WRecordSourceLocation("GETARRAY", kLineStepMachineSourceFile, __LINE__);
   if (display_only(order, line)) {
     getarray(form, -1, 1, "description", line->row, line->line.description, "-S20", 0);
     PutArrayWithAttribute(form, "warehouse", line->row, 9, line->line.warehouse);
     PutArrayWithAttribute(form, "product", line->row, 9, line->line.product);
-    WRecordSourceLocation("GETKEY", kSourceFile, __LINE__);
+    WRecordSourceLocation("GETKEY", kLineStepMachineSourceFile, __LINE__);
     getkey(0);
     fnkey_from_gotkey();
     return;
@@ -217,7 +217,7 @@ int array_key(order_ctx* order, line_ctx* line, bool* moved) {
   }
 }
 
-row_action lookup(order_ctx* order, line_ctx* line, stock_context* work) {
+row_action line_step_machine_lookup(order_ctx* order, line_ctx* line, stock_context* work) {
   if (credit_reclaim_stock_line(order, line)) {
     fpopmsg("cr_no_stock_browse", 0);
   } else if (project_on_row(order, line) && *Getfieldnum() == kProjectField) {
@@ -259,7 +259,7 @@ row_action goto_key(order_ctx* order, line_ctx* line) {
   fkeys(fmsg("list_19", 0), nullptr);
   allowkey(fkey::abandon, fkey::accept, 0);
   for (;;) {
-    WRecordSourceLocation("GETFIELD", kSourceFile, __LINE__);
+    WRecordSourceLocation("GETFIELD", kLineStepMachineSourceFile, __LINE__);
     getfield("goto_line", 1, 1, "line_no", number, "S4", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) break;
@@ -307,7 +307,7 @@ row_action move_key(order_ctx* order, line_ctx* line, stock_context* work, int k
         return row_action::next;
       }
       return row_action::end;
-    case fkey::lookup: return lookup(order, line, work);
+    case fkey::lookup: return line_step_machine_lookup(order, line, work);
     case fkey::f3:
       if (order->orig_orders) {
         orig_order_resolve(order->files->oporigx, order->header->order_no, 1);
@@ -374,7 +374,7 @@ int step_row(order_ctx* order, line_ctx* line) {
       line->new_pick_row = line->reading != -1;
       if (line->new_pick_row) line->details_form = "details_2";
     }
-    show_legend(order, line, bundle);
+    line_step_machine_show_legend(order, line, bundle);
     bool moved = false;
     const int key = array_key(order, line, &moved);
     lp_sales_type_resolve(line);

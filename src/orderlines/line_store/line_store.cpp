@@ -45,7 +45,7 @@
 
 namespace {
 
-constexpr int line_instance = 2;
+constexpr int store_line_instance = 2;
 
 bool bundle_header(const opdet_rec& row) { return row.line_type[0] == opdet_line_type::bundle; }
 
@@ -109,10 +109,10 @@ int rewrite_line(order_ctx* order, line_ctx* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
   opdet_rec stored{};
-  if (!FileReadx(opdet_file, line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0))
+  if (!FileReadx(opdet_file, store_line_instance, handle, "D", 1, key, 1, &stored, nullptr, 0, 0, 0))
     return write_failed(order);
   FXSelect(opdet_file, -1);
-  if (FileRewritex(opdet_file, line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
+  if (FileRewritex(opdet_file, store_line_instance, handle, &line->line, &line->line_ext, nullptr, 0,
                    sizeof line->line_ext) < 0)
     return write_failed(order);
   return 1;
@@ -120,7 +120,7 @@ int rewrite_line(order_ctx* order, line_ctx* line) {
 
 int write_line(order_ctx* order, line_ctx* line) {
   FXSelect(opdet_file, -1);
-  if (!FileWritex(opdet_file, line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
+  if (!FileWritex(opdet_file, store_line_instance, order->files->opdet, &line->line, &line->line_ext, 0, 0,
                   sizeof line->line_ext))
     return write_failed(order);
   return 1;
@@ -260,7 +260,7 @@ int line_row_delete(int handle, const char* key, opdet_rec* stored) {
   opdet_xstruct row_ext{};
   FXSelect(opdet_file, -1);
   if (!readx(opdet_file, handle, "D", 1, key_text, 1, &row, &row_ext, 0, 0, sizeof row_ext)) return 0;
-  if (!FileDeletex(opdet_file, line_instance, handle, key_text, 1)) return 0;
+  if (!FileDeletex(opdet_file, store_line_instance, handle, key_text, 1)) return 0;
   if (stored) *stored = row;
   return -1;
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string number(const char* format, int decimals, double value) {
+std::string line_store_totals_number(const char* format, int decimals, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, decimals, value);
   return text;
@@ -31,12 +31,12 @@ void show_row(const order_ctx* order, const line_ctx* line) {
   const char* form = oi_line_form();
   // An order valued at cost shows the ordered quantity at cost.
   const double shown_value = customer_internal(order->customer_ext) ? row.unit_qty_ordered * row.cost : row.value;
-  const std::string value = opdet_bundle(row) ? "" : number("%20.*f", currency.value_decimals, shown_value);
+  const std::string value = opdet_bundle(row) ? "" : line_store_totals_number("%20.*f", currency.value_decimals, shown_value);
   putarray(form, "value", line->row, value.c_str(), 0);
-  putarray(form, "quantity", line->row, number("%20.*f", currency.qty2_decimals, row.unit_qty_despatched).c_str(), 0);
-  putarray(form, "price", line->row, number("%20.*f", currency.value_decimals, row.unit_net_price).c_str(), 0);
-  putarray(form, "weight", line->row, number("%-20.*f", 5, row.weight * row.qty_despatched).c_str(), 0);
-  if (order->show_margin == -1) putarray(form, "margin", line->row, number("%20.*f", 5, row.margin).c_str(), 0);
+  putarray(form, "quantity", line->row, line_store_totals_number("%20.*f", currency.qty2_decimals, row.unit_qty_despatched).c_str(), 0);
+  putarray(form, "price", line->row, line_store_totals_number("%20.*f", currency.value_decimals, row.unit_net_price).c_str(), 0);
+  putarray(form, "weight", line->row, line_store_totals_number("%-20.*f", 5, row.weight * row.qty_despatched).c_str(), 0);
+  if (order->show_margin == -1) putarray(form, "margin", line->row, line_store_totals_number("%20.*f", 5, row.margin).c_str(), 0);
 }
 
 }  // namespace

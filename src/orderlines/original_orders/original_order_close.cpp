@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int kOrderNumber = 10;
+constexpr int kOriginalCloseOrderNumber = 10;
 constexpr int kHeaderInstance = 2;
-constexpr int kLineInstance = 1;
+constexpr int kOriginalOrderCloseLineInstance = 1;
 constexpr char kReleased = 'R';
 
 // 1 when the order has a line that passes the test, 0 when it has none, -1
@@ -35,8 +35,8 @@ int order_line_search(const char* order, Test test) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order);
   opdet_rec line{};
-  for (int found = FileReadFrom(opdet_file, kLineInstance, 1, key, &line); found && opdet_of_order(line, order);
-       found = FileRead(opdet_file, kLineInstance, "N", 1, key, 0, &line, 0))
+  for (int found = FileReadFrom(opdet_file, kOriginalOrderCloseLineInstance, 1, key, &line); found && opdet_of_order(line, order);
+       found = FileRead(opdet_file, kOriginalOrderCloseLineInstance, "N", 1, key, 0, &line, 0))
     if (test(line)) return 1;
   const int status = *Geterrcode();
   return status >= dbstatus::ok || status == dbstatus::missing || status == dbstatus::end_of_file ? 0 : -1;
@@ -65,9 +65,9 @@ int parts_all_invoiced(int links, const std::string& base) {
   std::set<std::string> examined;
   int found = origx_read(origx_type::exact_by, 2, links, key, &row) == -1 ||
               origx_read(origx_type::next_by, 2, links, key, &row) == -1;
-  for (; found && std::strncmp(row.original_line, base.c_str(), kOrderNumber) == 0;
+  for (; found && std::strncmp(row.original_line, base.c_str(), kOriginalCloseOrderNumber) == 0;
        found = origx_read(origx_type::next_by, 2, links, key, &row) == -1) {
-    const std::string part(row.line_key, kOrderNumber);
+    const std::string part(row.line_key, kOriginalCloseOrderNumber);
     if (part == base || examined.count(part) || std::strcmp(row.line_key, row.original_line) == 0) continue;
     examined.insert(part);
     char part_key[121];
@@ -94,7 +94,7 @@ int close_failed(const char* what, const char* order) {
 }  // namespace
 
 int orig_order_header_read(int ophead_handle, const char* number, ophead_rec* header, int lock) {
-  char order[kOrderNumber + 1];
+  char order[kOriginalCloseOrderNumber + 1];
   std::snprintf(order, sizeof order, "%-10.10s", number);
   const RowWait held{"oo_locked", trimmed_right(order), std::string("order header ") + order, true};
   const int status = read_while_held(held, [&] {
@@ -111,7 +111,7 @@ int orig_order_header_read(int ophead_handle, const char* number, ophead_rec* he
 }
 
 int orig_order_close(int ophead_handle, int oporigx_handle, const char* number) {
-  char order[kOrderNumber + 1];
+  char order[kOriginalCloseOrderNumber + 1];
   std::snprintf(order, sizeof order, "%-10.10s", number);
   const int lines = origx_order_has_lines(oporigx_handle, order);
   if (lines == 1) return 0;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int kLineKey = 14;
-constexpr int kOrderNumber = 10;
+constexpr int kOriginalLinesOrderNumber = 10;
 
 using Key = char[kLineKey + 7];
 
@@ -37,7 +37,7 @@ bool first_at_or_after(int handle, const char* start, oporigx_rec* row) {
   return read_row(handle, "D", 2, key, row) || read_row(handle, "N", 2, key, row);
 }
 
-bool read_line(int opdet_handle, const char* line_key, opdet_rec* line, opdet_xstruct* line_ext) {
+bool original_order_lines_read_line(int opdet_handle, const char* line_key, opdet_rec* line, opdet_xstruct* line_ext) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line_key);
   FXSelect(opdet_file, -1);
@@ -74,17 +74,17 @@ int orig_line_part_count(int oporigx_handle, const char* original_line_key) {
 }
 
 int orig_line_count(int oporigx_handle, const char* order_number) {
-  char base[kOrderNumber + 1];
+  char base[kOriginalLinesOrderNumber + 1];
   std::snprintf(base, sizeof base, "%.10s", order_number);
   order_base_number(base);
-  char padded[kOrderNumber + 1];
+  char padded[kOriginalLinesOrderNumber + 1];
   std::snprintf(padded, sizeof padded, "%-10.10s", base);
   oporigx_rec row{};
   int count = 0;
   std::string last;
   Key key = {};
   for (bool found = first_at_or_after(oporigx_handle, padded, &row);
-       found && std::strncmp(row.original_line, padded, kOrderNumber) == 0;
+       found && std::strncmp(row.original_line, padded, kOriginalLinesOrderNumber) == 0;
        found = read_row(oporigx_handle, "N", 2, key, &row)) {
     if (last != row.original_line) ++count;
     last = row.original_line;
@@ -105,7 +105,7 @@ int orig_line_amend_check(int oporigx_handle, int opdet_handle, const char* line
   *changed = 0;
   opdet_rec line{};
   opdet_xstruct line_ext{};
-  if (!read_line(opdet_handle, line_key, &line, &line_ext)) return 0;
+  if (!original_order_lines_read_line(opdet_handle, line_key, &line, &line_ext)) return 0;
   char stored[23], given[23];
   set_stock_key(stored, line.warehouse, line.product);
   set_stock_key(given, warehouse, product);
@@ -123,7 +123,7 @@ int next_orig_line_key(int oporigx_handle, const char* line_key, char* out_key) 
   std::snprintf(key, sizeof key, "%.14s", line_key);
   oporigx_rec row{};
   if (!read_row(oporigx_handle, "D", 1, key, &row)) return 0;
-  char order[kOrderNumber + 1];
+  char order[kOriginalLinesOrderNumber + 1];
   std::snprintf(order, sizeof order, "%.10s", row.original_line);
   std::snprintf(key, sizeof key, "%-10.10s9999", order);
   if (read_row(oporigx_handle, "D", 2, key, &row)) {
@@ -134,11 +134,11 @@ int next_orig_line_key(int oporigx_handle, const char* line_key, char* out_key) 
   dbi_scroll(oporigx_handle, 1);
   const bool found = read_row(oporigx_handle, "P", 2, key, &row);
   dbi_scroll(oporigx_handle, 0);
-  if (!found || std::strncmp(row.original_line, order, kOrderNumber) != 0) {
+  if (!found || std::strncmp(row.original_line, order, kOriginalLinesOrderNumber) != 0) {
     fpopmsg("no_oo_new_found", order, key, 0);
     return 0;
   }
-  const int number = std::atoi(row.original_line + kOrderNumber);
+  const int number = std::atoi(row.original_line + kOriginalLinesOrderNumber);
   std::snprintf(out_key, kLineKey + 1, "%s", opdet_key(order, number + 1).c_str());
   return -1;
 }
@@ -156,7 +156,7 @@ int orig_line_sum(const char* original_line_key, int oporigx_handle, int opdet_h
   for (;;) {
     opdet_rec part{};
     opdet_xstruct part_ext{};
-    if (!read_line(opdet_handle, row.line_key, &part, &part_ext)) {
+    if (!original_order_lines_read_line(opdet_handle, row.line_key, &part, &part_ext)) {
       fpopmsg("order_line_gone", row.line_key, 0);
       finish(exit_status::failed);
     }
@@ -195,7 +195,7 @@ int orig_deleted_comment_line(const char* original_line_key, int oporigx_handle,
   *line = comment;
   FXSelect(opdet_file, -1);
   if (!writex(opdet_file, opdet_handle, &comment, &comment_ext, 0, 0, sizeof comment_ext)) return 0;
-  char base[kOrderNumber + 1];
+  char base[kOriginalLinesOrderNumber + 1];
   std::snprintf(base, sizeof base, "%.10s", key);
   order_base_number(base);
   return orig_link_write(orig_link::new_line, oporigx_handle, key, base, nullptr, opsect_handle, "", 0);

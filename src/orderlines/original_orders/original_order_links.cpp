@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kLineKey = 14;
+constexpr int kOriginalOrderLinksLineKey = 14;
 
-dictionary::ColumnDef text_column(const char* name, std::size_t offset, int width) {
+dictionary::ColumnDef original_order_links_text_column(const char* name, std::size_t offset, int width) {
   return {name, 1, static_cast<int>(offset), width};
 }
 
@@ -33,9 +33,9 @@ const dictionary::TableDefinition oporigx_definition{
     "Sales Order Lines and their Original Orders",
     'S',
     static_cast<int>(sizeof(oporigx_rec)),
-    {text_column("line_key", offsetof(oporigx_rec, line_key), kLineKey),
-     text_column("original_line", offsetof(oporigx_rec, original_line), kLineKey),
-     text_column("original_section", offsetof(oporigx_rec, original_section), 20)},
+    {original_order_links_text_column("line_key", offsetof(oporigx_rec, line_key), kOriginalOrderLinksLineKey),
+     original_order_links_text_column("original_line", offsetof(oporigx_rec, original_line), kOriginalOrderLinksLineKey),
+     original_order_links_text_column("original_section", offsetof(oporigx_rec, original_section), 20)},
     {{"by_line", {"line_key"}, true},
      {"by_original_line", {"original_line"}, false},
      {"by_original_section", {"original_section"}, false}},
@@ -73,13 +73,13 @@ int origx_write(int handle, const oporigx_rec* row) {
 
 int origx_delete(int handle, const char* line_key) {
   if (!origx_in_use()) return 0;
-  if (line_key && !blank_text(line_key, kLineKey)) {
-    char key[kLineKey + 1] = {};
-    std::strncpy(key, line_key, kLineKey);
+  if (line_key && !blank_text(line_key, kOriginalOrderLinksLineKey)) {
+    char key[kOriginalOrderLinksLineKey + 1] = {};
+    std::strncpy(key, line_key, kOriginalOrderLinksLineKey);
     // Taken with lock, waiting while another user holds it: a row held is
     // never left behind as if deleted.
     const int found = read_while_held({"record_locked", key, std::string("cross reference ") + key, true}, [&] {
-      char wanted[kLineKey + 1];
+      char wanted[kOriginalOrderLinksLineKey + 1];
       std::snprintf(wanted, sizeof wanted, "%s", key);
       oporigx_rec row{};
       (void)HandleFileRead(oporigx_file, handle, "D", 1, wanted, lockflag::lock, &row, 0);  // the status code tells
@@ -92,13 +92,13 @@ int origx_delete(int handle, const char* line_key) {
 
 namespace {
 
-void set_text(char* field, std::size_t size, const char* format, const char* a, const char* b) {
+void original_order_links_set_text(char* field, std::size_t size, const char* format, const char* a, const char* b) {
   std::snprintf(field, size, format, a, b);
 }
 
 // The original order and section of the row read by the key, into out.
 int link_text(int handle, int key_no, const char* key_text, char* out) {
-  char key[kLineKey + 1] = {};
+  char key[kOriginalOrderLinksLineKey + 1] = {};
   std::snprintf(key, sizeof key, "%.14s", key_text);
   oporigx_rec row{};
   std::snprintf(out, sizeof row.original_section, "%-20s", "");
@@ -125,17 +125,17 @@ int orig_link_write(int type, int handle, const char* new_line_key, const char* 
   if (type == orig_link::new_line) {
     std::snprintf(row.line_key, sizeof row.line_key, "%.14s", new_line_key);
     const char* number = std::strlen(row.line_key) > 10 ? row.line_key + 10 : "";
-    set_text(row.original_line, sizeof row.original_line, "%-10.10s%-4.4s", original_order, number);
-    set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", original_order, section);
+    original_order_links_set_text(row.original_line, sizeof row.original_line, "%-10.10s%-4.4s", original_order, number);
+    original_order_links_set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", original_order, section);
     if (!HandleFileWrite(oporigx_file, handle, &row, 0)) return 0;
     return link_written(handle, opsect_handle, row, status_flag);
   }
   const int entry_status = *Geterrcode();
-  char key[kLineKey + 1] = {};
+  char key[kOriginalOrderLinksLineKey + 1] = {};
   std::snprintf(key, sizeof key, "%.14s", old_line_key);
   auto read_old = [&](oporigx_rec* into) {
     return read_while_held({"record_locked", key, std::string("cross reference ") + key, true}, [&] {
-      char wanted[kLineKey + 1];
+      char wanted[kOriginalOrderLinksLineKey + 1];
       std::snprintf(wanted, sizeof wanted, "%s", key);
       (void)HandleFileRead(oporigx_file, handle, "D", 1, wanted, lockflag::lock, into, 0);  // the status code tells
       return *Geterrcode();
@@ -147,10 +147,10 @@ int orig_link_write(int type, int handle, const char* new_line_key, const char* 
     return 0;
   }
   if (found < 0) return 0;
-  if (std::strncmp(key, new_line_key, kLineKey) == 0) {
+  if (std::strncmp(key, new_line_key, kOriginalOrderLinksLineKey) == 0) {
     char order[11];
     std::snprintf(order, sizeof order, "%.10s", row.original_section);
-    set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", order, section);
+    original_order_links_set_text(row.original_section, sizeof row.original_section, "%-10.10s%-10.10s", order, section);
     if (!HandleFileRewrite(oporigx_file, handle, &row)) return 0;
   } else {
     std::snprintf(row.line_key, sizeof row.line_key, "%.14s", new_line_key);
@@ -172,7 +172,7 @@ int orig_link_write(int type, int handle, const char* new_line_key, const char* 
 int origx_order_has_lines(int handle, const char* order_number) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_number);
-  char key[kLineKey + 7];
+  char key[kOriginalOrderLinksLineKey + 7];
   std::snprintf(key, sizeof key, "%s", order);
   oporigx_rec row{};
   if (!HandleFileRead(oporigx_file, handle, "D", 1, key, lockflag::none, &row, 0)) {

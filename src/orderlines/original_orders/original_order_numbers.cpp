@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr std::size_t kOrderNumber = 10;
+constexpr std::size_t kOriginalNumbersOrderNumber = 10;
 constexpr std::size_t kOriginalNumber = 6;
 // Instance of the order tables these look-ups read, apart from the
 // program's own positions.
 constexpr int kLookupInstance = 3;
 
 std::string base_of(const char* number) {
-  char base[kOrderNumber + 1];
+  char base[kOriginalNumbersOrderNumber + 1];
   std::snprintf(base, sizeof base, "%.10s", number);
   order_base_number(base);
   return base;
@@ -34,14 +34,14 @@ std::string base_of(const char* number) {
 
 // True when a row's original order (key 2) is the number, padded.
 bool names_original(int handle, const std::string& number) {
-  char key[kOrderNumber + 1];
+  char key[kOriginalNumbersOrderNumber + 1];
   std::snprintf(key, sizeof key, "%-10.10s", number.c_str());
   char found[21];
   std::snprintf(found, sizeof found, "%s", key);
   oporigx_rec row{};
   if (HandleFileRead(oporigx_file, handle, "D", 2, found, lockflag::none, &row, 0) ||
       HandleFileRead(oporigx_file, handle, "N", 2, found, lockflag::none, &row, 0))
-    return std::strncmp(row.original_line, key, kOrderNumber) == 0;
+    return std::strncmp(row.original_line, key, kOriginalNumbersOrderNumber) == 0;
   return false;
 }
 
@@ -65,31 +65,31 @@ bool lines_of_base(const std::string& base) {
       return true;
     if (!FileRead(opdet_file, kLookupInstance, "N", 1, key, lockflag::none, &line, 0)) return !no_row_of(opdet_file, kLookupInstance);
     if (std::strncmp(key, base.c_str(), base.size()) != 0) return false;
-    if (field_text(base_of(key).c_str(), kOrderNumber) == base) return true;
-    std::snprintf(key + kOrderNumber, 5, "%s", "9999");
+    if (field_text(base_of(key).c_str(), kOriginalNumbersOrderNumber) == base) return true;
+    std::snprintf(key + kOriginalNumbersOrderNumber, 5, "%s", "9999");
   }
 }
 
 }  // namespace
 
 void order_base_number(char* number) {
-  const std::string text = field_text(number, kOrderNumber);
+  const std::string text = field_text(number, kOriginalNumbersOrderNumber);
   const int suffix = order_suffix_length(text.c_str());
   if (suffix > 0)
-    std::snprintf(number, kOrderNumber + 1, "%s", text.substr(0, text.size() - suffix - 1).c_str());
+    std::snprintf(number, kOriginalNumbersOrderNumber + 1, "%s", text.substr(0, text.size() - suffix - 1).c_str());
   else
-    std::snprintf(number, kOrderNumber + 1, "%-10.10s", text.c_str());
+    std::snprintf(number, kOriginalNumbersOrderNumber + 1, "%-10.10s", text.c_str());
 }
 
 int orig_number_valid(const char* number) {
-  const std::string text = field_text(number, kOrderNumber);
+  const std::string text = field_text(number, kOriginalNumbersOrderNumber);
   if (text.size() <= kOriginalNumber && order_suffix_length(text.c_str()) == 0) return -1;
   fpopmsg("invalid_oonum", text.c_str(), 0);
   return 0;
 }
 
 int order_part_number(const char* number) {
-  const std::string text = field_text(number, kOrderNumber);
+  const std::string text = field_text(number, kOriginalNumbersOrderNumber);
   const int suffix = order_suffix_length(text.c_str());
   return suffix ? std::atoi(text.c_str() + text.size() - suffix) : 0;
 }
@@ -99,20 +99,20 @@ int orig_order_resolve(int oporigx_handle, char* number, int quiet) {
   if (!header_exists(number)) return orig_number_valid(number);
   const std::string base = base_of(number);
   if (names_original(oporigx_handle, base)) {
-    if (field_text(number, kOrderNumber) != field_text(base.c_str(), kOrderNumber)) {
-      const std::string typed = field_text(number, kOrderNumber);
-      std::snprintf(number, kOrderNumber + 1, "%-10.10s", base.c_str());
-      if (!quiet) fpopmsg("oo_changed_to", typed.c_str(), field_text(base.c_str(), kOrderNumber).c_str(), 0);
+    if (field_text(number, kOriginalNumbersOrderNumber) != field_text(base.c_str(), kOriginalNumbersOrderNumber)) {
+      const std::string typed = field_text(number, kOriginalNumbersOrderNumber);
+      std::snprintf(number, kOriginalNumbersOrderNumber + 1, "%-10.10s", base.c_str());
+      if (!quiet) fpopmsg("oo_changed_to", typed.c_str(), field_text(base.c_str(), kOriginalNumbersOrderNumber).c_str(), 0);
     }
     return -1;
   }
-  return lines_of_base(field_text(base.c_str(), kOrderNumber)) ? 0 : -1;
+  return lines_of_base(field_text(base.c_str(), kOriginalNumbersOrderNumber)) ? 0 : -1;
 }
 
 int is_split_order_part(int oporigx_handle, const char* number) {
   if (!origx_in_use()) return 0;
   const std::string base = base_of(number);
-  return names_original(oporigx_handle, base) && field_text(number, kOrderNumber) != field_text(base.c_str(), kOrderNumber) ? -1 : 0;
+  return names_original(oporigx_handle, base) && field_text(number, kOriginalNumbersOrderNumber) != field_text(base.c_str(), kOriginalNumbersOrderNumber) ? -1 : 0;
 }
 
 int is_orig_order(int oporigx_handle, const char* number) {

@@ -20,18 +20,18 @@
 
 namespace {
 
-constexpr int kOrderNumber = 10;
-constexpr int kLineKey = 14;
+constexpr int kOriginalPagesOrderNumber = 10;
+constexpr int kOriginalOrderPagesLineKey = 14;
 
-bool read_row(int handle, const char* mode, char* key, oporigx_rec* row) {
+bool original_order_pages_read_row(int handle, const char* mode, char* key, oporigx_rec* row) {
   return HandleFileRead(oporigx_file, handle, mode, 2, key, lockflag::none, row, 0) != 0;
 }
 
 std::string padded_base(const char* number) {
-  char base[kOrderNumber + 1];
+  char base[kOriginalPagesOrderNumber + 1];
   std::snprintf(base, sizeof base, "%.10s", number);
   order_base_number(base);
-  char padded[kOrderNumber + 1];
+  char padded[kOriginalPagesOrderNumber + 1];
   std::snprintf(padded, sizeof padded, "%-10.10s", base);
   return padded;
 }
@@ -70,26 +70,26 @@ void orig_lines_page(int first, int last, int show_margin, int line_handle, char
                      const ophead_rec* header, currency_ctx* currency, char* cursor, int after_line, int unit_mode,
                      int toggle, int oporigx_handle, int current_cost) {
   const std::string base = padded_base(header->order_no);
-  char start[kLineKey + 7];
+  char start[kOriginalOrderPagesLineKey + 7];
   std::snprintf(start, sizeof start, "%-10s%4d", base.c_str(), after_line);
-  char key[kLineKey + 7];
+  char key[kOriginalOrderPagesLineKey + 7];
   std::snprintf(key, sizeof key, "%s", start);
   oporigx_rec row{};
-  read_row(oporigx_handle, "D", key, &row);
+  original_order_pages_read_row(oporigx_handle, "D", key, &row);
   oi_saved_fields(0, nullptr, 0);
 
   // The page starts at the first original line after the start line.
-  std::snprintf(cursor, kLineKey + 1, "%-14s", "");
+  std::snprintf(cursor, kOriginalOrderPagesLineKey + 1, "%-14s", "");
   bool found = false;
-  while ((found = read_row(oporigx_handle, "N", key, &row)) && std::strncmp(row.original_line, start, kLineKey) == 0) {
+  while ((found = original_order_pages_read_row(oporigx_handle, "N", key, &row)) && std::strncmp(row.original_line, start, kOriginalOrderPagesLineKey) == 0) {
   }
-  if (found && std::strncmp(row.original_line, base.c_str(), kOrderNumber) == 0)
-    std::snprintf(cursor, kLineKey + 1, "%s", row.original_line);
+  if (found && std::strncmp(row.original_line, base.c_str(), kOriginalPagesOrderNumber) == 0)
+    std::snprintf(cursor, kOriginalOrderPagesLineKey + 1, "%s", row.original_line);
 
   for (int screen_row = first; screen_row <= last && cursor[0] != ' '; ++screen_row) {
     opdet_rec line{};
     opdet_xstruct line_ext{};
-    char line_key[kLineKey + 1], next[kLineKey + 1];
+    char line_key[kOriginalOrderPagesLineKey + 1], next[kOriginalOrderPagesLineKey + 1];
     char marker = ' ';
     if (!orig_line_sum(cursor, oporigx_handle, line_handle, &line, line_key, next, &marker, &line_ext)) break;
     line_lp_area line_lp{};
@@ -101,12 +101,12 @@ void orig_lines_page(int first, int last, int show_margin, int line_handle, char
       putarray(oi_line_form(), "back_ind", screen_row, mark, 0);
     }
     oi_saved_fields(screen_row, cursor, 2);
-    if (std::strncmp(next, base.c_str(), kOrderNumber) != 0) {
-      std::snprintf(cursor, kLineKey + 1, "%-14s", "");
+    if (std::strncmp(next, base.c_str(), kOriginalPagesOrderNumber) != 0) {
+      std::snprintf(cursor, kOriginalOrderPagesLineKey + 1, "%-14s", "");
       break;
     }
-    std::snprintf(cursor, kLineKey + 1, "%s", next);
+    std::snprintf(cursor, kOriginalOrderPagesLineKey + 1, "%s", next);
   }
   std::snprintf(key, sizeof key, "%s", start);
-  read_row(oporigx_handle, "D", key, &row);
+  original_order_pages_read_row(oporigx_handle, "D", key, &row);
 }

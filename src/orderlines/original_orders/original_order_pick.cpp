@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr int kLineKey = 14;
+constexpr int kOriginalOrderPickLineKey = 14;
 // Instance of the order tables the part rows are read through.
 constexpr int kPartInstance = 2;
 
-bool read_line(int opdet_handle, const char* line_key, opdet_rec* line) {
+bool original_order_pick_read_line(int opdet_handle, const char* line_key, opdet_rec* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line_key);
   opdet_xstruct line_ext{};
@@ -77,7 +77,7 @@ std::vector<orig_part_row_rec> part_rows(int oporigx_handle, const oporigx_rec& 
       rows.push_back(part);
     }
   } while (HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0) &&
-           std::strncmp(row.original_line, own.original_line, kLineKey) == 0);
+           std::strncmp(row.original_line, own.original_line, kOriginalOrderPickLineKey) == 0);
   return rows;
 }
 
@@ -144,8 +144,8 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   const int parts = orig_line_part_count(oporigx_handle, own.original_line);
 
   if (!SysKeyYes("OPORIGBROW", "10") && parts == 1) {
-    std::snprintf(line_key, kLineKey + 1, "%s", own.line_key);
-    read_line(opdet_handle, line_key, line);
+    std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%s", own.line_key);
+    original_order_pick_read_line(opdet_handle, line_key, line);
     copy_section(part, own);
     std::snprintf(part->promise_date, sizeof part->promise_date, "%.9s", line->crsd);
     return -1;
@@ -158,8 +158,8 @@ int orig_line_pick(orig_part_row_rec* part, int opdet_handle, int oporigx_handle
   orig_part_row_rec chosen{};
   if (!choose_part(rows, *line, &chosen)) return 0;
   *part = chosen;
-  std::snprintf(line_key, kLineKey + 1, "%.14s", chosen.line_key);
-  read_line(opdet_handle, line_key, line);
+  std::snprintf(line_key, kOriginalOrderPickLineKey + 1, "%.14s", chosen.line_key);
+  original_order_pick_read_line(opdet_handle, line_key, line);
   if (changed == -1) {
     std::memcpy(line->warehouse, warehouse, sizeof warehouse);
     std::memcpy(line->product, product, sizeof product);

@@ -19,28 +19,28 @@
 
 namespace {
 
-constexpr int kOrderNumber = 10;
+constexpr int kOriginalStatusOrderNumber = 10;
 // Instance of the order lines read here, apart from the program's positions.
-constexpr int kLookupInstance = 3;
+constexpr int kOriginalOrderStatusLookupInstance = 3;
 
 // Calls visit with each line of the order in key order until it answers
 // false. False when the lines could not be read (the status code says why):
 // a failed table is never an order without lines.
 template <class Visit>
 bool for_each_line(const char* order_number, Visit visit) {
-  char order[kOrderNumber + 1];
+  char order[kOriginalStatusOrderNumber + 1];
   std::snprintf(order, sizeof order, "%-10.10s", order_number);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   opdet_rec line{};
   // Placed before the order's first line (there is no line of the bare number).
-  if (!FileRead(opdet_file, kLookupInstance, "D", 1, key, lockflag::none, &line, 0) &&
-      !no_row_of(opdet_file, kLookupInstance))
+  if (!FileRead(opdet_file, kOriginalOrderStatusLookupInstance, "D", 1, key, lockflag::none, &line, 0) &&
+      !no_row_of(opdet_file, kOriginalOrderStatusLookupInstance))
     return false;
-  while (FileRead(opdet_file, kLookupInstance, "N", 1, key, lockflag::none, &line, 0)) {
-    if (std::strncmp(key, order, kOrderNumber) != 0 || !visit(line)) return true;
+  while (FileRead(opdet_file, kOriginalOrderStatusLookupInstance, "N", 1, key, lockflag::none, &line, 0)) {
+    if (std::strncmp(key, order, kOriginalStatusOrderNumber) != 0 || !visit(line)) return true;
   }
-  return no_row_of(opdet_file, kLookupInstance);
+  return no_row_of(opdet_file, kOriginalOrderStatusLookupInstance);
 }
 
 // A walk of the order's lines that failed: the open transaction is marked
@@ -52,7 +52,7 @@ void lines_unreadable(const char* order_number) {
 }
 
 void resolved(int oporigx_handle, const char* order_number, char* number) {
-  std::snprintf(number, kOrderNumber + 1, "%.10s", order_number);
+  std::snprintf(number, kOriginalStatusOrderNumber + 1, "%.10s", order_number);
   orig_order_resolve(oporigx_handle, number, 1);
 }
 
@@ -101,13 +101,13 @@ void count_back_ordered_lines(order_ctx* order) {
 }
 
 int orig_order_has_links(const char* order_number, int oporigx_handle) {
-  char number[kOrderNumber + 1];
+  char number[kOriginalStatusOrderNumber + 1];
   resolved(oporigx_handle, order_number, number);
   return origx_order_has_lines(oporigx_handle, number) == 1 ? -1 : 0;
 }
 
 int orig_order_has_allocation(const char* order_number, int oporigx_handle) {
-  char number[kOrderNumber + 1];
+  char number[kOriginalStatusOrderNumber + 1];
   resolved(oporigx_handle, order_number, number);
   bool allocated = false;
   if (!for_each_line(number, [&allocated](const opdet_rec& line) {
@@ -120,7 +120,7 @@ int orig_order_has_allocation(const char* order_number, int oporigx_handle) {
 
 int orig_number_usable(int oporigx_handle, const char* order_number) {
   int status = dbstatus::ok, answer = -1;
-  if (blank_text(order_number, kOrderNumber)) {
+  if (blank_text(order_number, kOriginalStatusOrderNumber)) {
     status = dbstatus::error;
     answer = 0;
   } else if (is_orig_order(oporigx_handle, order_number)) {

@@ -20,40 +20,40 @@
 
 namespace {
 
-constexpr int kOrderNumber = 10;
-constexpr int kLineKey = 14;
+constexpr int kOriginalTotalsOrderNumber = 10;
+constexpr int kOriginalOrderTotalsLineKey = 14;
 
 // The first original line of the order's base (blank when it has none).
 void first_original_line(int oporigx_handle, const char* order_number, char* out) {
-  char base[kOrderNumber + 1];
+  char base[kOriginalTotalsOrderNumber + 1];
   std::snprintf(base, sizeof base, "%.10s", order_number);
   order_base_number(base);
   char key[21];
   std::snprintf(key, sizeof key, "%-10.10s", base);
   const std::string padded(key);
   oporigx_rec row{};
-  std::snprintf(out, kLineKey + 1, "%-14s", "");
+  std::snprintf(out, kOriginalOrderTotalsLineKey + 1, "%-14s", "");
   if ((HandleFileRead(oporigx_file, oporigx_handle, "D", 2, key, lockflag::none, &row, 0) ||
        HandleFileRead(oporigx_file, oporigx_handle, "N", 2, key, lockflag::none, &row, 0)) &&
-      std::strncmp(row.original_line, padded.c_str(), kOrderNumber) == 0)
-    std::snprintf(out, kLineKey + 1, "%s", row.original_line);
+      std::strncmp(row.original_line, padded.c_str(), kOriginalTotalsOrderNumber) == 0)
+    std::snprintf(out, kOriginalOrderTotalsLineKey + 1, "%s", row.original_line);
 }
 
 // Calls visit with every original line of the order from the cursor on,
 // each summed over its parts.
 template <class Visit>
 void for_each_original_line(const char* cursor, int opdet_handle, int oporigx_handle, Visit visit) {
-  char current[kLineKey + 1];
+  char current[kOriginalOrderTotalsLineKey + 1];
   std::snprintf(current, sizeof current, "%s", cursor);
-  const std::string order(current, kOrderNumber);
+  const std::string order(current, kOriginalTotalsOrderNumber);
   while (current[0] != ' ' && current[0] != '\0') {
     opdet_rec line{};
     opdet_xstruct line_ext{};
-    char line_key[kLineKey + 1], next[kLineKey + 1];
+    char line_key[kOriginalOrderTotalsLineKey + 1], next[kOriginalOrderTotalsLineKey + 1];
     char marker = ' ';
     if (!orig_line_sum(current, oporigx_handle, opdet_handle, &line, line_key, next, &marker, &line_ext)) return;
     visit(line, line_ext, line_key);
-    if (std::strncmp(next, order.c_str(), kOrderNumber) != 0) return;
+    if (std::strncmp(next, order.c_str(), kOriginalTotalsOrderNumber) != 0) return;
     std::snprintf(current, sizeof current, "%s", next);
   }
 }
@@ -74,14 +74,14 @@ void orig_order_totals_add(ophead_rec* header, unsigned mode, order_totals* tota
                            int opdet_handle, int* lines_read, int* open_lines, int* back_lines,
                            currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext,
                            int oporigx_handle) {
-  char first[kLineKey + 1];
+  char first[kOriginalOrderTotalsLineKey + 1];
   first_original_line(oporigx_handle, order_number, first);
   const double goods_total = orig_order_goods_value(first, opdet_handle, oporigx_handle);
   oi_line_tax_sums sums{};
   for_each_original_line(first, opdet_handle, oporigx_handle,
                          [&](opdet_rec& line, opdet_xstruct& line_ext, const char* line_key) {
                            opdetl_rec lp_line{};
-                           char key[kLineKey + 1];
+                           char key[kOriginalOrderTotalsLineKey + 1];
                            std::snprintf(key, sizeof key, "%s", line_key);
                            lp_read(1, 1, key, 0, &lp_line, lp_record::order_line);
                            ++*lines_read;
@@ -103,7 +103,7 @@ void orig_order_totals(unsigned mode, ophead_rec* header, order_totals* totals, 
   totals->net_value = totals->gross_value = totals->allocated_qty = totals->legal_paper = 0;
   *lines_read = *open_lines = *back_lines = 0;
   *page = *pages = 1;
-  char number[kOrderNumber + 1];
+  char number[kOriginalTotalsOrderNumber + 1];
   std::snprintf(number, sizeof number, "%.10s", order_number);
   orig_order_resolve(oporigx_handle, number, 1);
   orig_order_totals_add(header, mode, totals, number, opdet_handle, lines_read, open_lines, back_lines, currency,

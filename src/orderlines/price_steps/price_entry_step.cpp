@@ -51,7 +51,7 @@ void entry_keys(bool alternative_currency, bool last_prices, bool schemes) {
     fkeys(fmsg(legend, 0), 0);
 }
 
-bool bundle_line(const opdet_rec& row) {
+bool price_entry_step_bundle_line(const opdet_rec& row) {
   return row.line_type[0] == 'B' || row.line_type[0] == 'b' || row.bundle_link[0] == 'B';
 }
 
@@ -90,7 +90,7 @@ int linestep_price_entry(order_ctx* order, line_ctx* line, stock_context* work) 
   line->list_price_changed = line->price_changed = 0;
   opdet_rec& row = line->line;
   const bool schemes = UsingDA0514() != 0;
-  if (schemes && bundle_line(row)) return 1;
+  if (schemes && price_entry_step_bundle_line(row)) return 1;
   const double quantity = price_value_quantity(order, line, work);
   const bool alternative_currency = UsingDA0659() != 0;
   const bool last_prices = last_price_on();

@@ -55,7 +55,7 @@ bool same_warehouse_ok(const order_ctx* order, const opdet_rec& l) {
 
 // The stock row and its extension into the work area, locked unless the
 // master database or DA0651 is in use or "OPSTALLOC" is "END".
-bool read_stock_row(const order_ctx* order, line_ctx* line, stock_context* work) {
+bool product_step_read_stock_row(const order_ctx* order, line_ctx* line, stock_context* work) {
   const int lock = !MasterOrDA0651() && stock_lock_at_entry() ? 1 : 0;
   set_stock_key(work->key, line->line.warehouse, line->line.product);
   char key[121];
@@ -199,7 +199,7 @@ int stock_line_defaults(order_ctx* order, line_ctx* line, stock_context* work) {
 int line_stock_checks(order_ctx* order, line_ctx* line, stock_context* work) {
   opdet_rec& l = line->line;
   if (!same_warehouse_ok(order, l)) return 0;
-  if (!read_stock_row(order, line, work)) return 0;
+  if (!product_step_read_stock_row(order, line, work)) return 0;
   item_tax_operations tax_operations{};
   if (!stock_item_tax_operations(l.warehouse, l.product, &tax_operations)) return 0;
   if (!product_steps_allowed(order, work)) return 0;

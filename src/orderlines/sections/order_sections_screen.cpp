@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr const char* form = "sections";
-constexpr int line_instance = 2;
+constexpr const char* order_sections_screen_form = "sections";
+constexpr int order_sections_screen_line_instance = 2;
 constexpr int promise_field = 5;
 
 // Runs a read with lock (answering its status code) again while another
@@ -57,7 +57,7 @@ bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
     std::snprintf(line_read_key, sizeof line_read_key, "%.14s", link.line_key);
     opdet_rec line{};
     const int found = read_held("order line", line_read_key, [&](char* read_key) {
-      (void)FileRead(opdet_file, line_instance, "D", 1, read_key, lockflag::lock, &line, 0);  // the status code tells
+      (void)FileRead(opdet_file, order_sections_screen_line_instance, "D", 1, read_key, lockflag::lock, &line, 0);  // the status code tells
       return *Geterrcode();
     });
     if (dbstatus::no_row(found)) {
@@ -66,9 +66,9 @@ bool pass_promise_date(int oporigx, const opsect_rec& section, const char* line_
     }
     if (found == dbstatus::ok) {
       std::memcpy(line.crsd, section.promise_date, sizeof line.crsd);
-      if (FileRewrite(opdet_file, line_instance, &line)) continue;
+      if (FileRewrite(opdet_file, order_sections_screen_line_instance, &line)) continue;
     }
-    FileUnlock(opdet_file, line_instance);
+    FileUnlock(opdet_file, order_sections_screen_line_instance);
     fpopmsg("promise_date_not_written", line_read_key, dbi_error_text(), 0);
     return false;
   } while (origx_read(origx_type::next_by, 3, oporigx, key, &link));
@@ -98,8 +98,8 @@ bool write_section(int opsect, bool exists, const opsect_rec& section) {
 
 void section_entry(int opsect, int oporigx, const char* code, const char* line_key, opdet_rec* line) {
   ScopedApp app("op", "sections");
-  openform(form);
-  useform(form);
+  openform(order_sections_screen_form);
+  useform(order_sections_screen_form);
 
   char key[121];
   std::snprintf(key, sizeof key, "%s", section_key(line_key, code).c_str());
@@ -122,7 +122,7 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
   char warehouse[3], product[21];
   std::snprintf(warehouse, sizeof warehouse, "%.2s", line->warehouse);
   std::snprintf(product, sizeof product, "%.20s", line->product);
-  putfield(form, "section", code_text, "status", section.status, "lineno", lineno, "warehouse", warehouse,
+  putfield(order_sections_screen_form, "section", code_text, "status", section.status, "lineno", lineno, "warehouse", warehouse,
            "product", product, 0);
 
   int field_no = 1;
@@ -154,5 +154,5 @@ void section_entry(int opsect, int oporigx, const char* code, const char* line_k
     else
       std::memcpy(line->crsd, section.promise_date, sizeof line->crsd);
   }
-  closform(form);
+  closform(order_sections_screen_form);
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int line_instance = 2;
+constexpr int order_sections_status_line_instance = 2;
 constexpr std::size_t section_key_length = 20;
 
 // Walks the cross-reference rows of the section key (key 3) in key order,
@@ -47,7 +47,7 @@ bool each_section_link(int oporigx, const char* section_key, Visit visit) {
 bool read_linked_line(const oporigx_rec& link, opdet_rec* line, int lock) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", link.line_key);
-  if (FileRead(opdet_file, line_instance, "D", 1, key, lock, line, 0)) return true;
+  if (FileRead(opdet_file, order_sections_status_line_instance, "D", 1, key, lock, line, 0)) return true;
   fpopmsg("oo_gone", key, 0);
   return false;
 }
@@ -83,15 +83,15 @@ int section_status_update(int oporigx, int opsect, const char* key, int release)
       line.qty_allocated = line.qty_ordered;
       line.unit_qty_allocated = line.unit_qty_ordered;
       line.order_line_status[0] = ' ';
-      released = FileRewrite(opdet_file, line_instance, &line) != 0;
+      released = FileRewrite(opdet_file, order_sections_status_line_instance, &line) != 0;
       if (!released) {
-        FileUnlock(opdet_file, line_instance);
+        FileUnlock(opdet_file, order_sections_status_line_instance);
         const std::string why = "order line " + std::string(link.line_key, 14) + " could not be rewritten";
         dbi_failx(why.c_str());
         return false;
       }
     } else if (releasing) {
-      FileUnlock(opdet_file, line_instance);
+      FileUnlock(opdet_file, order_sections_status_line_instance);
     }
     if (line.order_line_status[0] == 'B' || line.order_line_status[0] == 'D') status = line.order_line_status[0];
     return true;

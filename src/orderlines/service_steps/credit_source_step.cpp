@@ -28,9 +28,9 @@
 
 namespace {
 
-constexpr const char* form = "credit_notes";
+constexpr const char* credit_source_step_form = "credit_notes";
 
-struct invoiced {
+struct credit_source_step_invoiced {
   double quantity = 0;
   double cost_value = 0;
   bool found = false;
@@ -38,8 +38,8 @@ struct invoiced {
 };
 
 // What the invoice's lines of the line's warehouse and product delivered.
-invoiced invoice_lines(int handle, const char* invoice, const opdet_rec& l) {
-  invoiced sum;
+credit_source_step_invoiced invoice_lines(int handle, const char* invoice, const opdet_rec& l) {
+  credit_source_step_invoiced sum;
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", invoice);
   opdet_rec row{};
@@ -67,14 +67,14 @@ bool legal_paper_row_found(const std::string& invoice) {
 }
 
 // A question with F1 and F9: true on F9.
-bool accepted(const char* message, const char* text) {
+bool credit_source_step_accepted(const char* message, const char* text) {
   allowkey(fkey::abandon, fkey::accept, 0);
   const int key = poplist(fmsg(message, text, 0), fmsg("f1_f9", 0), 0);
   allowkey(0);
   return key == fkey::accept;
 }
 
-int refuse(stock_context* work) {
+int credit_source_step_refuse(stock_context* work) {
   work->return_field = 2;
   return 0;
 }
@@ -89,7 +89,7 @@ int credit_source_check(order_ctx* order, line_ctx* line, stock_context* work) {
   if (line->reading == -1 && fit_text(line->summary.receipt_ref, 10) == invoice) credited -= line->summary.qty_moved;
   if (invoice.rfind("CN", 0) == 0) {
     fpopmsg("cn_not_allowed", 0);
-    return refuse(work);
+    return credit_source_step_refuse(work);
   }
   ophead_rec header{};
   char key[121];
@@ -97,21 +97,21 @@ int credit_source_check(order_ctx* order, line_ctx* line, stock_context* work) {
   if (dbi_read(order->files->ophead, readmode::exact, key, 1, lockflag::none, &header, sizeof header) < 0 ||
       !legal_paper_row_found(invoice)) {
     fpopmsg("order_not_on_file", shown.c_str(), 0);
-    return refuse(work);
+    return credit_source_step_refuse(work);
   }
   if (header.status[0] != '8') {
     fpopmsg("order_not_invoiced", shown.c_str(), 0);
-    return refuse(work);
+    return credit_source_step_refuse(work);
   }
-  const invoiced sum = invoice_lines(order->files->opdet2, invoice.c_str(), l);
+  const credit_source_step_invoiced sum = invoice_lines(order->files->opdet2, invoice.c_str(), l);
   // Lines that could not be read are not lines the invoice lacks.
   if (sum.failure) {
     fpopmsg("file_error", "opdet.m", std::to_string(sum.failure).c_str(), 0);
-    return refuse(work);
+    return credit_source_step_refuse(work);
   }
   const double limit = sum.found ? sum.quantity : credited;
-  if (!sum.found && !accepted("no_detail_line", shown.c_str())) return refuse(work);
-  if (credited > limit && !accepted("credit_too_much", shown.c_str())) return refuse(work);
+  if (!sum.found && !credit_source_step_accepted("no_detail_line", shown.c_str())) return credit_source_step_refuse(work);
+  if (credited > limit && !credit_source_step_accepted("credit_too_much", shown.c_str())) return credit_source_step_refuse(work);
   // An invoice that delivered nothing of the product gives no cost.
   if (l.cost == 0 && sum.found && sum.quantity > 0) l.cost = sum.cost_value / sum.quantity;
   return 1;
@@ -123,14 +123,14 @@ int linestep_credit_source(order_ctx* order, line_ctx* line, stock_context* work
   opdet_rec& l = line->line;
   const bool queued = order->cost_method && (order->cost_method[0] == 'L' || order->cost_method[0] == 'F');
   if (!(order->mode & order_mode::credit_note) || !queued || !opdet_stock(l)) return result;
-  openform(form);
+  openform(credit_source_step_form);
   char cost_text[32];
   std::snprintf(cost_text, sizeof cost_text, order->currency->value_format, l.unit_cost);
   currency_ctx& currency = *order->currency;
   if (currency.value_field[0] == '\0') oi_field_format(currency.value_field, currency.value_decimals);
   work->return_field = 1;
   for (;;) {
-    getfield(form, work->return_field, 1, "cost", cost_text, currency.value_field, "order_no", l.queue_ref, "S10", 0);
+    getfield(credit_source_step_form, work->return_field, 1, "cost", cost_text, currency.value_field, "order_no", l.queue_ref, "S10", 0);
     work->return_field = 1;
     const int key = *Getfnkey();
     if (key == fkey::abandon) {
@@ -149,7 +149,7 @@ int linestep_credit_source(order_ctx* order, line_ctx* line, stock_context* work
     result = 1;
     break;
   }
-  closform(form);
+  closform(credit_source_step_form);
   // The header handle back on the order, as the steps after this one expect.
   const int placed =
       dbi_read(order->files->ophead, readmode::exact, order->header->order_no, 1, lockflag::none, nullptr, 0);

@@ -21,7 +21,7 @@
 namespace {
 
 // 1 read and locked; 0 missing or given up while another user holds it.
-int read_locked(int handle, stock_rec* stock) {
+int allocation_check_read_locked(int handle, stock_rec* stock) {
   char shown[23] = {};
   std::memcpy(shown, stock, 22);
   for (;;) {
@@ -52,7 +52,7 @@ int stock_lock_at_entry() { return std::strcmp(SysKeyValue("OPSTALLOC", "10"), "
 
 int alloc_quantity_check(order_ctx* order, line_ctx* line, stock_rec* stock) {
   if (stock_lock_at_entry() == 1) return -1;
-  if (!read_locked(order->files->stock, stock)) return 0;
+  if (!allocation_check_read_locked(order->files->stock, stock)) return 0;
   opdet_rec& row = line->line;
   double free = stock->qty_in_stock - stock->allocated_qty;
   if (order->inspection && order->inspection[0] == 'F') free -= stock->inspection_qty;

@@ -90,7 +90,7 @@ int comment_input(const char* form, line_ctx* line, int resume) {
 }
 
 // The section keys; true when the form is to be shown again.
-bool section_key(order_ctx* order, line_ctx* line, int key) {
+bool comment_text_step_section_key(order_ctx* order, line_ctx* line, int key) {
   if (key == fkey::lookup) {
     line_section_lookup(order, line);
     return true;
@@ -145,7 +145,7 @@ int linestep_comment_text(order_ctx* order, line_ctx* line, stock_context*) {
       return -2;
     }
     if (UsingDA0277()) std::memcpy(l.crsd, order->header->date_required, sizeof l.crsd);
-    if (!UsingDA0277() || !section_key(order, line, key)) break;
+    if (!UsingDA0277() || !comment_text_step_section_key(order, line, key)) break;
     resume = 2;
     closform(form);
   }

@@ -35,7 +35,7 @@ opdet_rec line_as_before(const opdet_rec& line, const line_summary& before) {
   return old;
 }
 
-bool stock_key_changed(const opdet_rec& line, const line_summary& before) {
+bool line_transport_plan_stock_key_changed(const opdet_rec& line, const line_summary& before) {
   const opdet_rec old = line_as_before(line, before);
   return std::strncmp(old.warehouse, line.warehouse, sizeof line.warehouse) != 0 ||
          std::strncmp(old.product, line.product, sizeof line.product) != 0;
@@ -75,7 +75,7 @@ void order_level_update(const char* order_number, const ophead_rec& header, ophe
                         int change) {
   if (!planned(line_ext)) return;
   const bool quantity_changed = line.qty_ordered != before.qty_ordered;
-  if (change != 0 && !removed(line) && !quantity_changed && !stock_key_changed(line, before)) return;
+  if (change != 0 && !removed(line) && !quantity_changed && !line_transport_plan_stock_key_changed(line, before)) return;
   char key[121];
   std::snprintf(key, sizeof key, "%s", transport_detail_key(header, ""));
   optrnsd_rec demand{};

@@ -22,7 +22,7 @@ void prepare(ListHead* list) {
   if (!list->compare) list->compare = analysis_node_compare;
 }
 
-std::string key_of(const analysis_row& row) { return std::string(row.first_part, analysis_key_length); }
+std::string analysis_list_key_of(const analysis_row& row) { return std::string(row.first_part, analysis_key_length); }
 
 ListNode* first_unread(ListHead* list) {
   for (ListNode* node = list->first; node; node = node->next)
@@ -106,7 +106,7 @@ bool analysis_codes_changed(const analysis_node_data* node) {
 
 bool analysis_list_save(ListHead* list) {
   if (ListNode* unread = first_unread(list)) {
-    fpopmsg("anal_lines_not_saved", key_of(data_of(unread)->working).c_str(), 0);
+    fpopmsg("anal_lines_not_saved", analysis_list_key_of(data_of(unread)->working).c_str(), 0);
     analysis_list_free(list);
     return false;
   }
@@ -116,7 +116,7 @@ bool analysis_list_save(ListHead* list) {
     analysis_node_data* data = data_of(node);
     const bool blank = analysis_codes_blank(&data->working);
     if (data->exists) {
-      const std::string key = key_of(data->working);
+      const std::string key = analysis_list_key_of(data->working);
       analysis_row current{};
       const int status = analysis_row_take(key.c_str(), &current);
       if (dbstatus::no_row(status)) aborterr(fmsg("cannot_find_anal", key.c_str(), 0));

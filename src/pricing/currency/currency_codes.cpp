@@ -287,7 +287,7 @@ const char* currency_operator(int handle, const char* code) {
 namespace {
 
 // Reads a key of the ledger settings; blank when missing.
-std::string ledger_key(int sysdir_handle, const char* name) {
+std::string currency_codes_ledger_key(int sysdir_handle, const char* name) {
   char value[32] = {};
   const int saved = *Geterrcode();
   if (t_rdsys(sysdir_handle, name, value, 0, syskey_quiet) < 0) value[0] = '\0';
@@ -298,9 +298,9 @@ std::string ledger_key(int sysdir_handle, const char* name) {
 void ledger_currency_settings(int sysdir_handle, const char* year_key, const char* type_key, char* year,
                               char* type, char* base) {
   base[0] = '\0';
-  put(year, 3, ledger_key(sysdir_handle, year_key));
-  put(type, 3, ledger_key(sysdir_handle, type_key));
-  put(base, 4, ledger_key(sysdir_handle, "BASECURR"));
+  put(year, 3, currency_codes_ledger_key(sysdir_handle, year_key));
+  put(type, 3, currency_codes_ledger_key(sysdir_handle, type_key));
+  put(base, 4, currency_codes_ledger_key(sysdir_handle, "BASECURR"));
   if (!currency_type_exists(type)) aborterr(fmsg("curr_type_invalid", 0));
   if (!currency_exists(base)) aborterr(fmsg("base_curr_invalid", 0));
 }
@@ -314,8 +314,8 @@ void pl_currency_settings(int sysdir_handle, char* year, char* type, char* base)
   ledger_currency_settings(sysdir_handle, "PLYEAR", "PLCURRTYPE", year, type, base);
 }
 void pl_period_settings(int sysdir_handle, char* year, char* type, char* base, char* period) {
-  put(year, 3, ledger_key(sysdir_handle, "PLYEAR"));
-  put(type, 3, ledger_key(sysdir_handle, "PLCURRTYPE"));
-  put(base, 4, ledger_key(sysdir_handle, "BASECURR"));
-  put(period, 3, ledger_key(sysdir_handle, "PLPERIOD"));
+  put(year, 3, currency_codes_ledger_key(sysdir_handle, "PLYEAR"));
+  put(type, 3, currency_codes_ledger_key(sysdir_handle, "PLCURRTYPE"));
+  put(base, 4, currency_codes_ledger_key(sysdir_handle, "BASECURR"));
+  put(period, 3, currency_codes_ledger_key(sysdir_handle, "PLPERIOD"));
 }

@@ -28,7 +28,7 @@ struct CompanyCache {
   cencur_rec row{};
 };
 
-bool cache_holds(const CompanyCache& c, const std::string& company, const std::string& code) {
+bool currency_company_cache_holds(const CompanyCache& c, const std::string& company, const std::string& code) {
   return c.valid && c.company == company && c.code == code;
 }
 
@@ -56,7 +56,7 @@ int company_currency_record(const char* company_code, const char* code, cencur_r
     }
     currency = padded(base, 3);
   }
-  if (cache_holds(cache, company, currency)) {
+  if (currency_company_cache_holds(cache, company, currency)) {
     *record = cache.row;
     return cache.found;
   }
@@ -91,7 +91,7 @@ int company_currency_type_record(const char* company_code, const char* type, cen
   const std::string company = padded(company_code, 8), code = padded(type, 2);
   std::memset(record, 0, sizeof *record);
   if (blank(code.c_str())) return 0;
-  if (cache_holds(cache, company, code)) {
+  if (currency_company_cache_holds(cache, company, code)) {
     *record = cache.row;
     return cache.found;
   }

@@ -23,7 +23,7 @@ constexpr const char* kForm = "exchange_rates";
 // Rates are typed with up to 9 decimals, as they are shown.
 constexpr const char* kRateFormat = "N20.9";
 
-bool fixed(const char* indicator) { return indicator[0] == 'Y'; }
+bool exchange_rates_form_fixed(const char* indicator) { return indicator[0] == 'Y'; }
 
 void show_conversion(const currency_conversion& c, const char* rate1, const char* rate2) {
   const bool second_leg = c.exchange_rate2 != 0;
@@ -82,8 +82,8 @@ int exchange_rates_form(currency_conversion* c, int may_edit) {
   ScopedApp application("ce", "currency");
   openform(kForm);
   show_conversion(*c, rate1, rate2);
-  const bool edit1 = may_edit && !fixed(c->fixed_indicator1);
-  const bool edit2 = may_edit && c->exchange_rate2 != 0 && !fixed(c->fixed_indicator2);
+  const bool edit1 = may_edit && !exchange_rates_form_fixed(c->fixed_indicator1);
+  const bool edit2 = may_edit && c->exchange_rate2 != 0 && !exchange_rates_form_fixed(c->fixed_indicator2);
   int result = -1;
   if (edit1 || edit2) {
     result = edit_rates(c, rate1, rate2, edit1, edit2);

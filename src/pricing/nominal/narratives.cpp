@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kTypes = 80;
+constexpr int kNarrativesTypes = 80;
 
 const dictionary::Registration cenatype_definition({
     cenatype_file, "cenatype", "cenatype.m", "CEFILESDD", "Narrative types", 'S',
@@ -41,7 +41,7 @@ const dictionary::Registration cenacode_definition({
 
 // What is kept of one type; a text stays where it is, so a description
 // handed out is overwritten by the next one asked for the same type.
-struct TypeCache {
+struct NarrativesTypeCache {
   cenacode_rec row{};
   int found = 0;
   char description[61] = "";
@@ -49,7 +49,7 @@ struct TypeCache {
   char description_format[7] = "";
   char title[31] = "";
 };
-std::array<TypeCache, kTypes + 1> caches;
+std::array<NarrativesTypeCache, kNarrativesTypes + 1> caches;
 std::string last_key;
 
 std::string type_text(const char* type) {
@@ -64,7 +64,7 @@ int type_number(const std::string& type) {
     if (c < '0' || c > '9') return 0;
     number = number * 10 + (c - '0');
   }
-  return number >= 1 && number <= kTypes ? number : 0;
+  return number >= 1 && number <= kNarrativesTypes ? number : 0;
 }
 
 bool read_type(const std::string& kind, cenatype_rec* row) {
@@ -75,11 +75,11 @@ bool read_type(const std::string& kind, cenatype_rec* row) {
 
 // A format of the type's row, kept in the cache member; the default when the
 // type is missing or gives none.
-const char* kept_format(const char* type, char* (*kept)(TypeCache&), const char* (*of_row)(const cenatype_rec&),
+const char* kept_format(const char* type, char* (*kept)(NarrativesTypeCache&), const char* (*of_row)(const cenatype_rec&),
                         const char* default_format) {
   const std::string kind = type_text(type);
   if (kind == "000") {
-    for (TypeCache& cache : caches) kept(cache)[0] = '\0';
+    for (NarrativesTypeCache& cache : caches) kept(cache)[0] = '\0';
     return default_format;
   }
   const int number = type_number(kind);
@@ -102,20 +102,20 @@ void narrative_caches_reset() {
 
 const char* narrative_format(const char* type) {
   return kept_format(
-      type, [](TypeCache& cache) -> char* { return cache.code_format; },
+      type, [](NarrativesTypeCache& cache) -> char* { return cache.code_format; },
       [](const cenatype_rec& row) -> const char* { return row.code_format; }, "S10");
 }
 
 const char* narrative_description_format(const char* type) {
   return kept_format(
-      type, [](TypeCache& cache) -> char* { return cache.description_format; },
+      type, [](NarrativesTypeCache& cache) -> char* { return cache.description_format; },
       [](const cenatype_rec& row) -> const char* { return row.description_format; }, "S60");
 }
 
 const char* narrative_type_text(const char* type) {
   const std::string kind = type_text(type);
   if (kind == "000") {
-    for (TypeCache& cache : caches) cache.title[0] = '\0';
+    for (NarrativesTypeCache& cache : caches) cache.title[0] = '\0';
     return "";
   }
   char* title = caches[type_number(kind)].title;
@@ -139,7 +139,7 @@ int narrative_type_code_check(const char* text) {
   }
   if (type_number(code) == 0) {
     char highest[4];
-    std::snprintf(highest, sizeof highest, "%.*d", 3, kTypes);
+    std::snprintf(highest, sizeof highest, "%.*d", 3, kNarrativesTypes);
     fpopmsg("out_of_range", highest, 0);
     return 0;
   }
@@ -162,7 +162,7 @@ int narrative_code_read(const char* type, const char* code, cenacode_rec* row) {
   }
   char key[16];
   std::snprintf(key, sizeof key, "%-3.3s%-10.10s", kind.c_str(), code ? code : "");
-  TypeCache& cache = caches[type_number(kind)];
+  NarrativesTypeCache& cache = caches[type_number(kind)];
   if (last_key != key) {
     last_key = key;
     char read_key[121];
@@ -202,7 +202,7 @@ int narrative_check(const char* type, const char* code, int popup, int blank_all
 
 const char* narrative_description(const char* type, const char* code) {
   const std::string kind = type_text(type);
-  TypeCache& cache = caches[type_number(kind)];
+  NarrativesTypeCache& cache = caches[type_number(kind)];
   cache.description[0] = '\0';
   cenacode_rec row{};
   if (kind != "000" && narrative_code_read(kind.c_str(), code, &row))

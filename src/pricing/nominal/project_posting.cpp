@@ -23,8 +23,8 @@
 
 namespace {
 
-namespace result = project_posting_result;
-constexpr int read_instance = 2;
+namespace project_posting_result = project_posting_result;
+constexpr int project_posting_read_instance = 2;
 
 void fit(char* target, std::size_t size, const char* text) {
   std::snprintf(target, size, "%-*.*s", int(size - 1), int(size - 1), text ? text : "");
@@ -35,7 +35,7 @@ void fit(char* target, std::size_t size, const char* text) {
 int read_secured(int (*read)(void*, int, int, char, int, char*), const char* code, void* record) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", code);
-  if (!read(record, 0, read_instance, 'D', 1, key)) return 0;
+  if (!read(record, 0, project_posting_read_instance, 'D', 1, key)) return 0;
   return SecAccessCode(0, 0) ? 1 : -1;
 }
 
@@ -58,19 +58,19 @@ int period_check(const prpj_rec& project, const char* period) {
   const bool before_first = !blank(project.first_period) && posting < period_start(project.first_period);
   const bool after_last = !blank(project.last_period) && posting > period_start(project.last_period);
   if (before_first || after_last) {
-    dispatch_project_message(result::inactive_period, "per_inactive", period, project.first_period,
+    dispatch_project_message(project_posting_result::inactive_period, "per_inactive", period, project.first_period,
                              project.last_period);
-    return result::inactive_period;
+    return project_posting_result::inactive_period;
   }
   char current[8];
   std::snprintf(current, sizeof current, "%.4s", SysKeyValue("PRPERIOD", "01"));
   if (blank(current)) {
-    dispatch_project_message(result::no_project_period, "invalid_syskey", "PRPERIOD");
-    return result::no_project_period;
+    dispatch_project_message(project_posting_result::no_project_period, "invalid_syskey", "PRPERIOD");
+    return project_posting_result::no_project_period;
   }
   if (posting < period_start(current)) {
-    dispatch_project_message(result::closed_period, "bad_period", period, current);
-    return result::closed_period;
+    dispatch_project_message(project_posting_result::closed_period, "bad_period", period, current);
+    return project_posting_result::closed_period;
   }
   return 1;
 }
@@ -96,9 +96,9 @@ void posting_block_fill(const char* project, const char* exprev_code, project_po
   prer_rec code_row{};
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s", project);
-  const bool project_found = prpj_read(&project_row, 0, read_instance, 'D', 1, key);
+  const bool project_found = prpj_read(&project_row, 0, project_posting_read_instance, 'D', 1, key);
   std::snprintf(key, sizeof key, "%-20.20s", exprev_code);
-  const bool code_found = prer_read(&code_row, 0, read_instance, 'D', 1, key);
+  const bool code_found = prer_read(&code_row, 0, project_posting_read_instance, 'D', 1, key);
   fit(block->project, sizeof block->project, project);
   fit(block->project_type, sizeof block->project_type, project_found ? project_row.type : "");
   fit(block->project_attribute, sizeof block->project_attribute,
@@ -126,30 +126,30 @@ int project_setup_check(const project_posting_block* block, char* nominal_out, c
   prpj_rec project{};
   const int project_read = read_secured(prpj_read, block->project, &project);
   if (project_read == 0) {
-    dispatch_project_message(result::bad_project, "invalid_project", block->project);
-    return result::bad_project;
+    dispatch_project_message(project_posting_result::bad_project, "invalid_project", block->project);
+    return project_posting_result::bad_project;
   }
-  if (project_read < 0) return access_refused(result::bad_project, block->project);
+  if (project_read < 0) return access_refused(project_posting_result::bad_project, block->project);
   const char posting_status = static_cast<char>(std::toupper(static_cast<unsigned char>(project.status_letters[0])));
   if (posting_status != 'P' && posting_status != 'O') {
-    dispatch_project_message(result::no_posting, posting_status == 'S' ? "proj_suspended" : "no_posting",
+    dispatch_project_message(project_posting_result::no_posting, posting_status == 'S' ? "proj_suspended" : "no_posting",
                              block->project);
-    return result::no_posting;
+    return project_posting_result::no_posting;
   }
   prer_rec code{};
   const int code_read = read_secured(prer_read, block->exprev_code, &code);
   if (code_read == 0) {
-    dispatch_project_message(result::bad_code, "invalid_expense", block->exprev_code);
-    return result::bad_code;
+    dispatch_project_message(project_posting_result::bad_code, "invalid_expense", block->exprev_code);
+    return project_posting_result::bad_code;
   }
-  if (code_read < 0) return access_refused(result::bad_code, block->exprev_code);
+  if (code_read < 0) return access_refused(project_posting_result::bad_code, block->exprev_code);
   if (!std::strchr(block->exprev_code, '-')) {
-    dispatch_project_message(result::not_detail, "exp_not_detail", block->exprev_code);
-    return result::not_detail;
+    dispatch_project_message(project_posting_result::not_detail, "exp_not_detail", block->exprev_code);
+    return project_posting_result::not_detail;
   }
   if (posting_status == 'P' && !prvt_row_exists(block->project, code.kind[0] == 'E' ? 2 : 4, block->exprev_code)) {
-    dispatch_project_message(result::code_not_listed, "proj_exp_bad", block->exprev_code, block->project);
-    return result::code_not_listed;
+    dispatch_project_message(project_posting_result::code_not_listed, "proj_exp_bad", block->exprev_code, block->project);
+    return project_posting_result::code_not_listed;
   }
   const int period_result = period_check(project, period);
   if (period_result < 0) return period_result;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kForm = "discounts";
+constexpr const char* kDiscountDisplayForm = "discounts";
 constexpr int kOriginal = 1, kByValue = 2, kStockQuantity = 4, kLineQuantity = 8;
 
 struct KeptTable {
@@ -58,21 +58,21 @@ void open_window() {
   Window& w = window();
   const KeptTable& t = kept();
   if (!w.open) {
-    openform(kForm);
+    openform(kDiscountDisplayForm);
     w.open = true;
   }
-  putfield(kForm, "break_mess", t.break_title.c_str(), "perc_mess", t.value_title.c_str(),
+  putfield(kDiscountDisplayForm, "break_mess", t.break_title.c_str(), "perc_mess", t.value_title.c_str(),
            "disc_type_mess", t.type_message.c_str(), "disc_unit", t.unit.c_str(), 0);
   if (!w.limits_read) {
     w.limits_read = true;
     int first = 1, last = 1;
-    if (fieldenq(kForm, nullptr, "qty_break", nullptr, nullptr, nullptr, nullptr, &first, &last,
+    if (fieldenq(kDiscountDisplayForm, nullptr, "qty_break", nullptr, nullptr, nullptr, nullptr, &first, &last,
                  nullptr)) {
       w.first = first;
       w.last = std::min(last, 9);
     }
     char roll[16] = {};
-    getinitval(kForm, "start_roll", roll, sizeof roll);
+    getinitval(kDiscountDisplayForm, "start_roll", roll, sizeof roll);
     const int start_roll = std::atoi(roll);
     w.scroll = start_roll ? start_roll : w.last - 2;
   }
@@ -115,7 +115,7 @@ void put_row(int element, bool highlighted, const std::string& message_text,
     for (const auto* set : {&normal, &marked})
       for (const auto& [field, text] : *set) {
         const bool has_text = text.find_first_not_of(' ') != std::string::npos;
-        if (has_text == filled) putarray(kForm, field, element, text.c_str(), 0);
+        if (has_text == filled) putarray(kDiscountDisplayForm, field, element, text.c_str(), 0);
       }
 }
 
@@ -154,7 +154,7 @@ void discount_breaks_display(double orig_qty_line, double orig_qty_stock, double
   const KeptTable& t = kept();
   if (t.type == ' ') {
     if (window().open) {
-      closform(kForm);
+      closform(kDiscountDisplayForm);
       window().open = false;
     }
     return;
@@ -191,7 +191,7 @@ void discount_breaks_display(double orig_qty_line, double orig_qty_stock, double
 
 void discount_display_close() {
   if (window().open) {
-    closform(kForm);
+    closform(kDiscountDisplayForm);
     window().open = false;
   }
   kept() = KeptTable{};

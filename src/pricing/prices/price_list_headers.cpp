@@ -17,7 +17,7 @@ namespace {
 
 enum class Headers { all, of_list, of_account };
 
-constexpr int code_width = 33;
+constexpr int price_list_headers_code_width = 33;
 constexpr int currency_offset = 34;
 constexpr int description_offset = 40;
 constexpr int key_length = 34;
@@ -38,7 +38,7 @@ HeaderFilter& filter() {
 const price_list_layout& layout() { return filter().purchase ? purchase_list_layout : sales_list_layout; }
 int account_offset() { return filter().purchase ? 0 : sales_list_layout.customer; }
 
-std::string padded(const char* text, int width) {
+std::string price_list_headers_padded(const char* text, int width) {
   char out[40];
   std::snprintf(out, sizeof out, "%-*.*s", width, width, text ? text : "");
   return out;
@@ -58,10 +58,10 @@ int header_shown(char* row) {
 bool header_browse(int handle, char* row) {
   const HeaderFilter& f = filter();
   const std::string code = fmsg("code", 0), description = fmsg("description", 0), currency = fmsg("currency", 0);
-  BrFormat(1, code.c_str(), 'S', code_width, 0, row, 0);
+  BrFormat(1, code.c_str(), 'S', price_list_headers_code_width, 0, row, 0);
   BrFormat(2, description.c_str(), 'S', 21, 0, row + description_offset, 0);
   BrFormat(3, currency.c_str(), 'S', 5, 0, row + currency_offset, 0);
-  std::string start(code_width, ' ');
+  std::string start(price_list_headers_code_width, ' ');
   if (f.kind == Headers::of_account) {
     BrTitle(fmsg("plist_browse_1", f.account.c_str(), 0));
     start.replace(static_cast<std::size_t>(account_offset()), 8, f.account);
@@ -79,7 +79,7 @@ bool header_browse(int handle, char* row) {
 }
 
 // The list code and account of the chosen header.
-void chosen(const char* row, char* account, char* list_code) {
+void price_list_headers_chosen(const char* row, char* account, char* list_code) {
   std::snprintf(list_code, 4, "%.3s", row + layout().list);
   std::snprintf(account, 9, "%.8s", row + account_offset());
 }
@@ -89,9 +89,9 @@ void chosen(const char* row, char* account, char* list_code) {
 int price_list_pick(int handle, char* key, int purchase) {
   filter() = HeaderFilter{Headers::all, purchase != 0, "", ""};
   char row[price_list_size] = {};
-  std::memcpy(row, key, strnlen(key, code_width));
+  std::memcpy(row, key, strnlen(key, price_list_headers_code_width));
   if (!header_browse(handle, row)) return 0;
-  std::snprintf(key, code_width + 1, "%.33s", row);
+  std::snprintf(key, price_list_headers_code_width + 1, "%.33s", row);
   return 1;
 }
 
@@ -105,11 +105,11 @@ int price_list_code_pick(char* code) {
 }
 
 int account_price_lists(char* account, char* list_code, int handle, char* key, int purchase) {
-  filter() = HeaderFilter{Headers::of_account, purchase != 0, padded(account, 8), ""};
+  filter() = HeaderFilter{Headers::of_account, purchase != 0, price_list_headers_padded(account, 8), ""};
   char row[price_list_size] = {};
   if (!header_browse(handle, row)) return 0;
-  chosen(row, account, list_code);
-  std::snprintf(key, code_width + 1, "%.33s", row);
+  price_list_headers_chosen(row, account, list_code);
+  std::snprintf(key, price_list_headers_code_width + 1, "%.33s", row);
   return 1;
 }
 
@@ -119,10 +119,10 @@ int supplier_price_lists(char* account, char* list_code) {
 }
 
 int list_accounts(char* account, char* list_code, int handle, char* key, int purchase) {
-  filter() = HeaderFilter{Headers::of_list, purchase != 0, "", padded(list_code, 3)};
+  filter() = HeaderFilter{Headers::of_list, purchase != 0, "", price_list_headers_padded(list_code, 3)};
   char row[price_list_size] = {};
   if (!header_browse(handle, row)) return 0;
-  chosen(row, account, list_code);
-  std::snprintf(key, code_width + 1, "%.33s", row);
+  price_list_headers_chosen(row, account, list_code);
+  std::snprintf(key, price_list_headers_code_width + 1, "%.33s", row);
   return 1;
 }

@@ -14,7 +14,7 @@ namespace {
 // The account whose own entries are searched: the header's invoice,
 // statement or group account for the letters "I", "S" and "G" when not
 // blank, else the customer.
-char* account_of(ophead_rec* header, const char* letter) {
+char* price_request_account_of(ophead_rec* header, const char* letter) {
   char* chosen = nullptr;
   switch (letter ? letter[0] : ' ') {
     case 'I': chosen = header->customer_inv; break;
@@ -55,7 +55,7 @@ void price_request_from_order(opdet_rec* line, ophead_rec* header, price_request
   r.own_list = own_list;
   r.list_code = header->price_list;
   r.cust_disc_group = header->discount_code;
-  r.account = account_of(header, account_letter);
+  r.account = price_request_account_of(header, account_letter);
   r.check_product = line->product;
   r.product = line->product;
   r.prod_disc_group = line->disc_code;

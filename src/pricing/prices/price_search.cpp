@@ -37,11 +37,11 @@ namespace {
 
 // Flags of the break search, handed on with the discount row.
 constexpr int kOriginalChosen = 1;
-constexpr int kByValue = 2;
+constexpr int kPriceSearchByValue = 2;
 constexpr int kStockAlternative = 4;
-constexpr int kLineQuantity = 8;
+constexpr int kPriceSearchLineQuantity = 8;
 
-bool same(const char* a, const char* b, int width) { return fit_text(a, width) == fit_text(b, width); }
+bool price_search_same(const char* a, const char* b, int width) { return fit_text(a, width) == fit_text(b, width); }
 
 void set_text(char* out, const char* text, int width) {
   std::size_t n = strnlen(text, width);
@@ -120,7 +120,7 @@ class ListSearch {
       const char* raw = row.row.key;
       if (std::memcmp(raw, start.data(), prefix) != 0) return false;
       if (blank(raw + layout_.marker, 2)) continue;
-      if (!r_.purchase && !same(raw + layout_.customer, account, 8)) continue;
+      if (!r_.purchase && !price_search_same(raw + layout_.customer, account, 8)) continue;
       const long from = datchk(fit_text(row.row.start_date, 8).c_str());
       const long to = datchk(fit_text(row.row.end_date, 8).c_str());
       if (from <= r_.price_day && r_.price_day <= to) {
@@ -304,13 +304,13 @@ int price_search(price_request* r) {
       const std::string row_unit = fit_text(row.unit, 6);
       if (type == '5') {
         compared = *r->list_lu * quantity;
-        flags |= kByValue;
+        flags |= kPriceSearchByValue;
       } else if (!r->multi_unit || blank(row.unit, 6) || row_unit == fit_text(r->stock_unit, 6)) {
         compared = stock_quantity;
         flags |= kStockAlternative;
       } else if (row_unit == fit_text(r->line_unit, 6)) {
         compared = quantity;
-        flags |= kLineQuantity;
+        flags |= kPriceSearchLineQuantity;
       } else {
         std::string product_key = "  " + fit_text(r->product, 20);
         if (!unit_conversion_factor(product_key.c_str(), row.unit, r->stock_unit, r->line_unit,
@@ -320,7 +320,7 @@ int price_search(price_request* r) {
         char decimals_text[8] = "";
         const int row_unit_decimals = unit_decimals(1, row_unit.c_str(), decimals_text, "", r->qty_decimals);
         compared = factor_unconvert_c(quantity, row_unit_decimals, row_factor, row_op);
-        flags |= kLineQuantity;
+        flags |= kPriceSearchLineQuantity;
       }
       double value = 0;
       const bool reached = break_value(row, compared, &value);

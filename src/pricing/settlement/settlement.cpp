@@ -174,7 +174,7 @@ int settlement_discount(const char* ledger, sett_disc_work* w, const char* categ
 
 namespace {
 
-int refuse(sett_disc_field* field, const char* name, int occurrence, const char* message) {
+int settlement_refuse(sett_disc_field* field, const char* name, int occurrence, const char* message) {
   field->name = name;
   field->occurrence = occurrence;
   fpopmsg(message, 0);
@@ -200,8 +200,8 @@ int sett_disc_check(const char* ledger, sett_disc_work* w, sett_disc_field* fiel
     }
     const double rate = w->rates[i];
     const int days = w->days[i];
-    if (days == 0 && !is_zero(rate)) return refuse(field, with_category ? "days" : "date", n, "enter_details");
-    if (!with_category && (days < 0 || (limited && days > span))) return refuse(field, "date", n, "invalid_date");
+    if (days == 0 && !is_zero(rate)) return settlement_refuse(field, with_category ? "days" : "date", n, "enter_details");
+    if (!with_category && (days < 0 || (limited && days > span))) return settlement_refuse(field, "date", n, "invalid_date");
     if (i == 0 && padded(ledger, 2) == "OP" && !is_zero(rate) && days != 0 && days > span && limited) {
       const std::string question = fmsg("blank_days", 0);
       const std::string choices = fmsg("list_19c", 0);
@@ -213,19 +213,19 @@ int sett_disc_check(const char* ledger, sett_disc_work* w, sett_disc_field* fiel
       }
     }
     if (i > 0 && !is_zero(rate) && days != 0 && (days <= w->days[i - 1] || (days > span && limited)))
-      return refuse(field, with_category ? "days" : "date", n, with_category ? "invalid_days" : "invalid_date");
+      return settlement_refuse(field, with_category ? "days" : "date", n, with_category ? "invalid_days" : "invalid_date");
     if (i > 0 && (std::fabs(rate) > std::fabs(w->rates[i - 1]) || (rate > 0 && w->rates[i - 1] < 0)))
-      return refuse(field, with_category ? "rate" : "amount", i, with_category ? "invalid_rate" : "invalid_amount");
+      return settlement_refuse(field, with_category ? "rate" : "amount", i, with_category ? "invalid_rate" : "invalid_amount");
     const char* amount_field = with_category ? "rate" : "amount";
     const double amount = w->amounts[i];
     if ((w->value >= 0 && amount > w->value) || (w->value < 0 && amount < w->value))
-      return refuse(field, amount_field, i, "invalid_discount1");
+      return settlement_refuse(field, amount_field, i, "invalid_discount1");
     if (w->value != 0 && amount != 0 && (amount > 0) != (w->value > 0))
-      return refuse(field, amount_field, i, "invalid_discount2");
+      return settlement_refuse(field, amount_field, i, "invalid_discount2");
     if (blank(w->dates[i]) && amount != 0)
       std::snprintf(w->dates[i], sizeof w->dates[i], "%s", w->document_date);
     if (!blank(w->dates[i]) && datchk(w->dates[i]) < 0)
-      return refuse(field, "date", n, "disc_date_invalid");
+      return settlement_refuse(field, "date", n, "disc_date_invalid");
     if (days == 0)
       w->dates[i][0] = '\0';
     else

@@ -23,12 +23,12 @@ namespace {
 constexpr const char* kTermsForm = "sett_disc";
 constexpr const char* kAmountsForm = "amounts_and_dates";
 
-bool is_zero(double x) { return vemoround(x, 6, 0) == 0; }
+bool settlement_entry_is_zero(double x) { return vemoround(x, 6, 0) == 0; }
 
 // The rate, days and amount texts of the steps as the screens show them.
 void refresh_texts(sett_disc_work* w) {
   for (int i = 0; i < 4; ++i) {
-    if (is_zero(w->rates[i]))
+    if (settlement_entry_is_zero(w->rates[i]))
       std::strcpy(w->rate_texts[i], "0");
     else
       std::snprintf(w->rate_texts[i], sizeof w->rate_texts[i], "%-2.2f", w->rates[i]);
@@ -36,7 +36,7 @@ void refresh_texts(sett_disc_work* w) {
       std::strcpy(w->days_texts[i], "0");
     else
       std::snprintf(w->days_texts[i], sizeof w->days_texts[i], "%-2.0d", w->days[i]);
-    if (is_zero(w->amounts[i]))
+    if (settlement_entry_is_zero(w->amounts[i]))
       std::strcpy(w->amount_texts[i], "0");
     else
       std::snprintf(w->amount_texts[i], sizeof w->amount_texts[i], "%-20.*f", w->decimals, w->amounts[i]);

@@ -35,7 +35,7 @@ constexpr TermsLayout kRowD{Kept::rates, 630, 70, -1, 106, true, 318, 314, 633, 
 
 constexpr int kDateWidth = 8;
 
-std::string text_at(const char* row, int offset, int width) { return field_text(row + offset, width); }
+std::string settlement_rows_text_at(const char* row, int offset, int width) { return field_text(row + offset, width); }
 
 void copy_date(char* field, std::size_t size, const std::string& text) {
   std::snprintf(field, size, "%s", blank(text.c_str()) ? "" : text.c_str());
@@ -51,19 +51,19 @@ void load(const TermsLayout& l, const void* document, sett_disc_work* w, const c
   const char* row = static_cast<const char*>(document);
   if (l.clearing == Clearing::whole_record) std::memset(w, 0, sizeof *w);
   if (l.clearing == Clearing::category_only) w->category[0] = '\0';
-  std::snprintf(w->category, sizeof w->category, "%s", text_at(row, l.category, 2).c_str());
-  std::string date = text_at(row, l.document_date, kDateWidth);
-  if (blank(date.c_str()) && l.second_date >= 0) date = text_at(row, l.second_date, kDateWidth);
+  std::snprintf(w->category, sizeof w->category, "%s", settlement_rows_text_at(row, l.category, 2).c_str());
+  std::string date = settlement_rows_text_at(row, l.document_date, kDateWidth);
+  if (blank(date.c_str()) && l.second_date >= 0) date = settlement_rows_text_at(row, l.second_date, kDateWidth);
   if (blank(date.c_str()) && l.system_date_fallback) date = Getsysdate();
   copy_date(w->document_date, sizeof w->document_date, date);
-  copy_date(w->limit_date, sizeof w->limit_date, text_at(row, l.limit_date, kDateWidth));
+  copy_date(w->limit_date, sizeof w->limit_date, settlement_rows_text_at(row, l.limit_date, kDateWidth));
   for (int i = 0; i < 4; ++i) {
     if (l.kept == Kept::rates) {
       std::memcpy(&w->rates[i], row + value_offset(l, i), sizeof(double));
       std::memcpy(&w->days[i], row + other_offset(l, i), sizeof(std::int32_t));
     } else {
       std::memcpy(&w->amounts[i], row + value_offset(l, i), sizeof(double));
-      copy_date(w->dates[i], sizeof w->dates[i], text_at(row, other_offset(l, i), kDateWidth));
+      copy_date(w->dates[i], sizeof w->dates[i], settlement_rows_text_at(row, other_offset(l, i), kDateWidth));
     }
   }
   std::snprintf(w->account, sizeof w->account, "%s", account ? account : "");

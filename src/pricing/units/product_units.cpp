@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kBlankUnit(6, ' ');
+const std::string kProductUnitsBlankUnit(6, ' ');
 
 std::string fit6(const char* text) {
   char buffer[8];
@@ -24,7 +24,7 @@ std::string fit6(const char* text) {
 }
 
 // The unit as compared: a leading "*" stands for the same unit without it.
-std::string unit_of(const char* text) {
+std::string product_units_unit_of(const char* text) {
   std::string unit = fit6(text);
   if (unit[0] == '*' && unit != "*value") unit = fit6(unit.c_str() + 1);
   return unit;
@@ -79,14 +79,14 @@ int product_own_factor(const stock_rec* stock_row, int kind, const char* unit,
 }
 
 void product_unit(char* unit, const stock_rec* stock_row, int kind) {
-  std::string chosen = kBlankUnit;
+  std::string chosen = kProductUnitsBlankUnit;
   if (stock_row) {
     chosen = kind == 1   ? fit6(stock_row->selling_unit)
              : kind == 2 ? fit6(stock_row->purchase_unit)
                          : fit6(stock_row->unit);
-    if (chosen == kBlankUnit) chosen = fit6(stock_row->unit);
+    if (chosen == kProductUnitsBlankUnit) chosen = fit6(stock_row->unit);
   }
-  if (chosen == kBlankUnit) {
+  if (chosen == kProductUnitsBlankUnit) {
     char fallback[7];
     default_unit(fallback);
     chosen = fit6(fallback);
@@ -98,10 +98,10 @@ int unit_conversion_factor(const char* stock_key, const char* unit_a, const char
                            const char* unit_b, double* factor, char* op, double fallback_factor,
                            const char* fallback_op, const stock_rec* stock_row, int kind,
                            int flags) {
-  std::string from = unit_of(unit_a);
-  const std::string stock = unit_of(stock_unit);
-  if (from == kBlankUnit) from = stock;
-  const std::string to = unit_of(unit_b);
+  std::string from = product_units_unit_of(unit_a);
+  const std::string stock = product_units_unit_of(stock_unit);
+  if (from == kProductUnitsBlankUnit) from = stock;
+  const std::string to = product_units_unit_of(unit_b);
   if (from == to || to == "*value") {
     set_pair(factor, op, 1, '*');
     return 1;
@@ -110,7 +110,7 @@ int unit_conversion_factor(const char* stock_key, const char* unit_a, const char
     set_pair(factor, op, fallback_factor, fallback_op ? fallback_op[0] : '\0');
     invert_operator(op);
   };
-  if (from == kBlankUnit || to == kBlankUnit) {
+  if (from == kProductUnitsBlankUnit || to == kProductUnitsBlankUnit) {
     fallback();
     return 1;
   }

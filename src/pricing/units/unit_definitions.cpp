@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string fit(const char* text) {
+std::string unit_definitions_fit(const char* text) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%-6.6s", text ? text : "");
   return buffer;
@@ -27,7 +27,7 @@ void default_unit(char* unit) {
   if (!read) {
     read = true;
     const int status = *Geterrcode();
-    kept = fit(GetSysKeyQuiet("STUNITDEF"));
+    kept = unit_definitions_fit(GetSysKeyQuiet("STUNITDEF"));
     *Geterrcode() = status;
   }
   std::snprintf(unit, 7, "%s", kept.c_str());
@@ -36,12 +36,12 @@ void default_unit(char* unit) {
 int unit_exists(int use, const char* unit) {
   if (!use) return 1;
   unit_rec row{};
-  const std::string code = fit(unit);
+  const std::string code = unit_definitions_fit(unit);
   return code != "      " && unit_lookup(code.c_str(), &row, nullptr, nullptr, nullptr, nullptr);
 }
 
 int unit_conversion_exists(const char* from, const char* to, const char* kind) {
-  const std::string a = fit(from), b = fit(to);
+  const std::string a = unit_definitions_fit(from), b = unit_definitions_fit(to);
   if (a == b) return 1;
   char key[16];
   std::snprintf(key, sizeof key, "%s%s%-1.1s", a.c_str(), b.c_str(), kind ? kind : "");
@@ -57,7 +57,7 @@ const char* unit_description_text(int use, const char* unit) {
   std::snprintf(text, sizeof text, "%-10s", "");
   unit_rec row{};
   if (use && unit_exists(1, unit) &&
-      unit_lookup(fit(unit).c_str(), &row, nullptr, nullptr, nullptr, nullptr))
+      unit_lookup(unit_definitions_fit(unit).c_str(), &row, nullptr, nullptr, nullptr, nullptr))
     std::snprintf(text, sizeof text, "%-10.10s", row.description);
   return text;
 }

@@ -24,7 +24,7 @@ struct VatBrowseFilter {
   std::string allowed;  // two letters; blank: every ledger
 };
 
-VatBrowseFilter& filter() {
+VatBrowseFilter& vat_code_browse_filter() {
   static VatBrowseFilter f;
   return f;
 }
@@ -47,7 +47,7 @@ bool code_ledger(const cevat_rec& row, char* ledger) {
 
 int vat_row_shown(char* data) {
   const auto& row = *reinterpret_cast<const cevat_rec*>(data);
-  const VatBrowseFilter& f = filter();
+  const VatBrowseFilter& f = vat_code_browse_filter();
   if ((f.ledger == 'I' || f.ledger == 'O') && row.io_type[0] != f.ledger) return 0;
   if (f.zero_only == 'Z' && std::round(row.vat_rate * 1000) != 0) return 0;
   if (f.by_ledger) {
@@ -67,7 +67,7 @@ char& last_transit_letter() {
 
 bool vat_code_browse(int handle, cevat_rec* row, const char* ledger, const char* zero_only,
                      const char* allowed_ledgers) {
-  VatBrowseFilter& f = filter();
+  VatBrowseFilter& f = vat_code_browse_filter();
   f.ledger = ledger && ledger[0] ? ledger[0] : ' ';
   f.zero_only = zero_only && zero_only[0] ? zero_only[0] : ' ';
   f.by_ledger = UsingDA0370() != 0;

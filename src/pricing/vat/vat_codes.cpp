@@ -18,14 +18,14 @@
 
 namespace {
 
-std::string code_key(const char* code) {
+std::string vat_codes_code_key(const char* code) {
   char key[vat_code_width + 1];
   std::snprintf(key, sizeof key, "%-3.3s", code ? code : "");
   return key;
 }
 
 // Reports a refused code as the mode asks: 2 and 1 end the run, -1 pops up.
-void refuse(int mode, const char* fatal_key, const char* key, const char* code) {
+void vat_codes_refuse(int mode, const char* fatal_key, const char* key, const char* code) {
   if (mode == 2) aborterr(fmsg(fatal_key, code, 0));
   if (mode == 1) aborterr(fmsg(key, code, 0));
   if (mode == -1) fpopmsg(key, code, 0);
@@ -43,10 +43,10 @@ int vat_code_read(const char* code, cevat_rec* row, int mode, int blank_allowed,
                   const char* allowed_ledgers, cevat_xstruct* extension) {
   if (blank(code, vat_code_width)) {
     if (blank_allowed) return -1;
-    refuse(mode, "vat_code_def_blank", "vat_code_blank", nullptr);
+    vat_codes_refuse(mode, "vat_code_def_blank", "vat_code_blank", nullptr);
     return 0;
   }
-  std::string key = code_key(code);
+  std::string key = vat_codes_code_key(code);
   int found = 0;
   if (row && extension) {
     FXSelect(cevat_file, cevatg_file);
@@ -76,7 +76,7 @@ int vat_ledger_allowed(const char* code, const char* allowed_ledgers, int handle
   if (!allowed_ledgers || !*allowed_ledgers) return 1;
   cevat_rec row{};
   cevat_xstruct extension{};
-  std::string key = code_key(code);
+  std::string key = vat_codes_code_key(code);
   FXSelect(cevat_file, cevatg_file);
   if (!FileReadx(cevat_file, 1, handle, "D", 1, key.data(), 0, &row, &extension, 0,
                  unsigned(cevat_size), unsigned(cevat_xstruct_size)))

@@ -25,7 +25,7 @@ namespace {
 
 using po_coding::coding_instance;
 
-double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
+double coding_rows_store_rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
 
 // The keys of the line's codings on file, in key order.
 std::vector<std::string> stored_keys(const std::string& prefix) {
@@ -53,11 +53,11 @@ std::vector<RowVat> row_vat(const std::vector<const po_nl_row*>& rows, char type
   for (std::size_t n = 0; n < rows.size(); ++n) {
     RowVat& amount = amounts[n];
     if (type == 'I') {
-      amount.nonrec = rounded(rows[n]->nonrec_vat, decimals);
-      amount.recoverable = rounded(rows[n]->value, decimals);
+      amount.nonrec = coding_rows_store_rounded(rows[n]->nonrec_vat, decimals);
+      amount.recoverable = coding_rows_store_rounded(rows[n]->value, decimals);
     } else if (charged) {
-      amount.nonrec = rounded(nonrec_vat_amount(vat_code, rows[n]->value, &amount.recoverable), decimals);
-      amount.recoverable = rounded(amount.recoverable, decimals);
+      amount.nonrec = coding_rows_store_rounded(nonrec_vat_amount(vat_code, rows[n]->value, &amount.recoverable), decimals);
+      amount.recoverable = coding_rows_store_rounded(amount.recoverable, decimals);
     }
     nonrec_sum += amount.nonrec;
     recoverable_sum += amount.recoverable;
@@ -66,11 +66,11 @@ std::vector<RowVat> row_vat(const std::vector<const po_nl_row*>& rows, char type
   if (!charged || rows.empty()) return amounts;
   double line_recoverable = 0;
   const double line_nonrec =
-      type == 'I' ? 0 : rounded(nonrec_vat_amount(vat_code, line_value, &line_recoverable), decimals);
-  line_recoverable = rounded(type == 'I' ? value_sum : line_recoverable, decimals);
+      type == 'I' ? 0 : coding_rows_store_rounded(nonrec_vat_amount(vat_code, line_value, &line_recoverable), decimals);
+  line_recoverable = coding_rows_store_rounded(type == 'I' ? value_sum : line_recoverable, decimals);
   RowVat& last = amounts.back();
-  if (type != 'I') last.nonrec = rounded(last.nonrec + line_nonrec - nonrec_sum, decimals);
-  last.recoverable = rounded(last.recoverable + line_recoverable - recoverable_sum, decimals);
+  if (type != 'I') last.nonrec = coding_rows_store_rounded(last.nonrec + line_nonrec - nonrec_sum, decimals);
+  last.recoverable = coding_rows_store_rounded(last.recoverable + line_recoverable - recoverable_sum, decimals);
   return amounts;
 }
 
@@ -85,7 +85,7 @@ bool write_coding(const po_nl_row& node, const RowVat& amount, const std::string
   std::snprintf(row.job_expense, sizeof row.job_expense, "%s", node.job_expense);
   if (type == 'I' || UsingDA0370And0361()) extension.non_recov_vat = amount.nonrec;
   if (UsingDA0370And0361()) extension.recovvat = amount.recoverable;
-  row.value = rounded(type == 'I' ? node.value + amount.nonrec : node.value, decimals);
+  row.value = coding_rows_store_rounded(type == 'I' ? node.value + amount.nonrec : node.value, decimals);
   row.base_value = po_nl_base_value(row.value, decimals);
   // A new coding's legal-paper record holds its key alone.
   const bool written = po_coding::write_row(&row, &extension, exists) &&

@@ -19,7 +19,7 @@ namespace {
 
 using po_coding::coding_instance;
 
-double rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
+double line_code_spread_rounded(double value, int decimals) { return vemoround(value, decimals, 0); }
 
 // One coding of the line, held with lock while it is changed.
 struct HeldCoding {
@@ -67,7 +67,7 @@ bool rewrite(HeldCoding& coding) {
 // every row stands.
 bool put_remainder(bool walked, double remaining, const std::string& last_key, int decimals,
                    const std::function<void(HeldCoding&, double)>& take) {
-  remaining = rounded(remaining, decimals);
+  remaining = line_code_spread_rounded(remaining, decimals);
   bool stand = walked;
   if (stand && remaining != 0 && !last_key.empty()) {
     HeldCoding last;
@@ -100,16 +100,16 @@ struct Reapportioning {
     coding.row.value = value;
     coding.row.base_value = po_nl_base_value(value, decimals);
     if (UsingDA0370() && type == 'O')
-      coding.extension.non_recov_vat = rounded(nonrec_vat_share(value, vat_code), decimals);
+      coding.extension.non_recov_vat = line_code_spread_rounded(nonrec_vat_share(value, vat_code), decimals);
   }
 
   double scale(HeldCoding& coding) const {
     double spread = 0;
     if (net_of_nonrec()) {
-      spread = rounded((coding.row.value - coding.extension.non_recov_vat) * ratio, decimals);
-      set_value(coding, rounded(spread + coding.extension.non_recov_vat, decimals));
+      spread = line_code_spread_rounded((coding.row.value - coding.extension.non_recov_vat) * ratio, decimals);
+      set_value(coding, line_code_spread_rounded(spread + coding.extension.non_recov_vat, decimals));
     } else {
-      spread = rounded(coding.row.value * ratio, decimals);
+      spread = line_code_spread_rounded(coding.row.value * ratio, decimals);
       set_value(coding, spread);
     }
     return spread;
@@ -119,7 +119,7 @@ struct Reapportioning {
   bool scale_legal_row(const std::string& key) const {
     ponlcol_rec legal{};
     if (!legal_paper || !po_coding::read_legal_row(key, &legal)) return true;
-    return po_coding::write_legal_row(key, rounded(legal.amount * ratio, decimals), true);
+    return po_coding::write_legal_row(key, line_code_spread_rounded(legal.amount * ratio, decimals), true);
   }
 };
 
@@ -148,40 +148,40 @@ bool po_nl_codes_reapportion(char type, const char* reference, double new_total,
     return rewrite(coding) && legal_written;
   });
   const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
-    step.set_value(last, rounded(last.row.value + rest, decimals));
+    step.set_value(last, line_code_spread_rounded(last.row.value + rest, decimals));
   });
   return stand && rows.commit();
 }
 
 bool po_invoice_line_reapportion(const po_invoice_entry_line& line, double old_total, int decimals) {
   const char type = UsingDA0370And0361() && line.vat_kind == 'V' ? 'V' : 'I';
-  const double value = line.priced == 'Y' ? rounded(line.quantity * line.price, decimals) : line.line_value;
+  const double value = line.priced == 'Y' ? line_code_spread_rounded(line.quantity * line.price, decimals) : line.line_value;
   return po_nl_codes_reapportion(type, line.reference, value, old_total, "", decimals);
 }
 
 bool po_nl_nonrec_spread(const char* reference, double nonrec_total, int decimals) {
   const std::string prefix = po_coding::line_prefix(reference, UsingDA0615() ? 'T' : 'I');
-  if (!UsingDA0370And0361() && rounded(nonrec_total, 6) == 0) nonrec_total = 0;
-  const double total = rounded(nonrec_total, decimals);
+  if (!UsingDA0370And0361() && line_code_spread_rounded(nonrec_total, 6) == 0) nonrec_total = 0;
+  const double total = line_code_spread_rounded(nonrec_total, decimals);
   const double net_total = sum_of_codings(
       prefix, [](const HeldCoding& coding) { return coding.row.value - coding.extension.non_recov_vat; });
-  const bool nothing_to_share = total == 0 || rounded(net_total, decimals) == 0;
+  const bool nothing_to_share = total == 0 || line_code_spread_rounded(net_total, decimals) == 0;
   TransactionScope rows;
   double remaining = total;
   std::string last_key;
   const bool walked = each_coding(prefix, [&](HeldCoding& coding) {
     const double net = coding.row.value - coding.extension.non_recov_vat;
-    const double share = nothing_to_share ? 0 : rounded(net / net_total * total, decimals);
+    const double share = nothing_to_share ? 0 : line_code_spread_rounded(net / net_total * total, decimals);
     remaining -= share;
-    coding.row.value = rounded(net + share, decimals);
+    coding.row.value = line_code_spread_rounded(net + share, decimals);
     coding.row.base_value = po_nl_base_value(coding.row.value, decimals);
     coding.extension.non_recov_vat = share;
     last_key = coding.key;
     return rewrite(coding);
   });
   const bool stand = put_remainder(walked, remaining, last_key, decimals, [&](HeldCoding& last, double rest) {
-    last.row.value = rounded(last.row.value + rest, decimals);
-    last.extension.non_recov_vat = rounded(last.extension.non_recov_vat + rest, decimals);
+    last.row.value = line_code_spread_rounded(last.row.value + rest, decimals);
+    last.extension.non_recov_vat = line_code_spread_rounded(last.extension.non_recov_vat + rest, decimals);
     last.row.base_value = po_nl_base_value(last.row.value, decimals);
   });
   return stand && rows.commit();

@@ -29,7 +29,7 @@ using po_coding::coding_instance;
 
 constexpr std::size_t code_size = sizeof(ponlcode_rec::nominal_code);
 
-bool empty(const char* text) { return !text || text[0] == '\0'; }
+bool line_code_write_empty(const char* text) { return !text || text[0] == '\0'; }
 
 // A new first coding of the line with the code; the rest is the caller's.
 ponlcode_rec first_coding(char type, const char* reference, const char* segment_text, char* code) {
@@ -50,7 +50,7 @@ int po_nl_code_write(const char* reference, char* code, double value, const char
   po_nl_context& context = po_nl_context_of_run();
   char period[5] = "";
   commitment_period(load_po_settings(), period);
-  if (empty(code) && !skip_check && (!context.projects || (empty(project) && empty(exprev)))) {
+  if (line_code_write_empty(code) && !skip_check && (!context.projects || (line_code_write_empty(project) && line_code_write_empty(exprev)))) {
     fpopmsg("enter_code", 0);
     return 0;
   }
@@ -77,7 +77,7 @@ int po_nl_code_write(const char* reference, char* code, double value, const char
   }
   const bool written =
       po_coding::write_row(&row, &extension, exists) && po_coding::write_legal_row(key, legal_amount, exists);
-  if (written && context.projects && !empty(project)) po_coding::put_project_row(key, project, exprev, period);
+  if (written && context.projects && !line_code_write_empty(project)) po_coding::put_project_row(key, project, exprev, period);
   context.codes.direct_posting_check = 0;
   FileUnlock(ponlcode_file, coding_instance);
   return written ? -1 : 0;

@@ -37,9 +37,9 @@
 
 namespace {
 
-constexpr const char* no_memory = "Memory allocation failed";
+constexpr const char* line_nl_coding_no_memory = "Memory allocation failed";
 
-bool empty(const char* text) { return !text || text[0] == '\0'; }
+bool line_nl_coding_empty(const char* text) { return !text || text[0] == '\0'; }
 
 std::string amount_text(const char* format, int decimals, double value) {
   char text[64];
@@ -157,7 +157,7 @@ class CodingScreen {
   // A blank VAT code takes, for the screen's life, the invoice line's code
   // or the purchasing default.
   void default_vat_code() {
-    if (!vat_windows_ || !empty(call_.vat_code)) return;
+    if (!vat_windows_ || !line_nl_coding_empty(call_.vat_code)) return;
     std::string code;
     if (call_.type == 'I')
       code = po_invoice_line_vat_code(call_.reference);
@@ -199,7 +199,7 @@ class CodingScreen {
   // The page holds rows-per-page nodes, blank ones added at the end.
   void extend_page() {
     po_nl_row* node = page_start_;
-    for (int row = 1; row < rows(); ++row) node = node->next ? node->next : po_nl_row_append(node, no_memory);
+    for (int row = 1; row < rows(); ++row) node = node->next ? node->next : po_nl_row_append(node, line_nl_coding_no_memory);
   }
 
   po_nl_row* row_node(int row) {
@@ -241,11 +241,11 @@ class CodingScreen {
   // The entered values back into the rows; a project row without an
   // expense/revenue code takes the default one.
   void read_back() {
-    const bool default_exprev = UsingDA0588() && !empty(call_.default_exprev);
+    const bool default_exprev = UsingDA0588() && !line_nl_coding_empty(call_.default_exprev);
     po_nl_row* node = page_start_;
     for (int row = 1; row <= rows(); ++row, node = node->next) {
       node->value = std::atof(value_texts_[std::size_t(row - 1)].c_str());
-      if (default_exprev && !empty(node->project) && empty(node->exprev))
+      if (default_exprev && !line_nl_coding_empty(node->project) && line_nl_coding_empty(node->exprev))
         std::snprintf(node->exprev, sizeof node->exprev, "%s", call_.default_exprev);
     }
   }
@@ -379,7 +379,7 @@ class CodingScreen {
   // A blank row before the row under the cursor.
   void insert_row(int row) {
     po_nl_row* node = row_node(row);
-    po_nl_row* blank_row = po_nl_row_insert_before(node, no_memory);
+    po_nl_row* blank_row = po_nl_row_insert_before(node, line_nl_coding_no_memory);
     if (node == head_) head_ = blank_row;
     if (node == page_start_) page_start_ = blank_row;
   }
@@ -390,17 +390,17 @@ class CodingScreen {
     if (node == head_) head_ = next;
     if (node == page_start_) page_start_ = next ? next : node->previous;
     po_nl_row_remove(node);
-    if (!head_) head_ = page_start_ = po_nl_row_append(nullptr, no_memory);
+    if (!head_) head_ = page_start_ = po_nl_row_append(nullptr, line_nl_coding_no_memory);
   }
 
   void next_page() {
     if (!page_clean()) return;
     po_nl_row* last = row_node(rows());
-    if (empty(last->nominal_code)) {
+    if (line_nl_coding_empty(last->nominal_code)) {
       fpopmsg("finish_page", 0);
       return;
     }
-    page_start_ = last->next ? last->next : po_nl_row_append(last, no_memory);
+    page_start_ = last->next ? last->next : po_nl_row_append(last, line_nl_coding_no_memory);
     start_ = 1;
   }
 

@@ -19,14 +19,13 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
+#include "src/purchasing/commitments/project_commitment_table.h"
 #include "src/purchasing/commitments/tagged_document.h"
 #include "src/purchasing/settings/po_settings.h"
 
 namespace {
 
-constexpr int update_instance = 2;
-constexpr int prco_file = 385;
-constexpr int prcog_file = 982;
+constexpr int commitment_access_update_instance = 2;
 constexpr const char* table_name = "nlcohis.m";
 constexpr const char* gross_table_name = "nlcohisg.m";
 
@@ -66,7 +65,7 @@ int locked_read(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension) 
   }
 }
 
-int read_row(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain, const char* title) {
+int commitment_access_read_row(int file, nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain, const char* title) {
   nlcohis_rec wanted = *row;
   if (locked_read(file, row, handle, extension)) return 1;
   if (complain) missing_row_popup(wanted, title);
@@ -86,15 +85,15 @@ void open_commitment_tables(const char* tagged_header, int* currency, int* vote_
     if (want_currency) CompanyAOpen(company.c_str(), nullptr, table_name, 1, currency, 0, 0);
     if (want_gross) CompanyAOpen(company.c_str(), nullptr, gross_table_name, 1, gross, 0, 0);
   } else if (UsingDA0585()) {
-    if (want_currency) *currency = FileHandle(nlcohis_file, update_instance);
-    if (want_gross) *gross = FileHandle(nlcohisg_file, update_instance);
+    if (want_currency) *currency = FileHandle(nlcohis_file, commitment_access_update_instance);
+    if (want_gross) *gross = FileHandle(nlcohisg_file, commitment_access_update_instance);
   } else {
     const std::string path = std::string(load_po_settings()->nl_data_dir) + table_name;
     AOpen(path.c_str(), nullptr, 1, currency, 0, 0);
   }
   if (SysKeyYes("PR_INSTAL", "10")) {
-    if (gross_commitments_kept()) FileHandle(prcog_file, update_instance);
-    if (currency_commitments_kept()) FileHandle(prco_file, update_instance);
+    if (gross_commitments_kept()) FileHandle(prcog_file, commitment_access_update_instance);
+    if (currency_commitments_kept()) FileHandle(prco_file, commitment_access_update_instance);
   }
 }
 
@@ -106,11 +105,11 @@ void close_commitment_tables(int currency, int vote_ledger, int gross) {
 }
 
 int read_commitment_row(nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain) {
-  return read_row(nlcohis_file, row, handle, extension, complain, "commitment_missing");
+  return commitment_access_read_row(nlcohis_file, row, handle, extension, complain, "commitment_missing");
 }
 
 int read_gross_commitment_row(nlcohis_rec* row, int handle, nlcohis_ext* extension, int complain) {
-  return read_row(nlcohisg_file, row, handle, extension, complain, "commitment_missing_g");
+  return commitment_access_read_row(nlcohisg_file, row, handle, extension, complain, "commitment_missing_g");
 }
 
 int read_first_commitment_row(nlcohis_rec* row, int handle, const char* prefix, nlcohis_ext* extension) {

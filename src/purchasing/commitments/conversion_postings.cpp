@@ -29,11 +29,11 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int conversion_postings_read_instance = 1;
 constexpr int write_instance = 2;
-constexpr int update_instance = 4;
+constexpr int conversion_postings_update_instance = 4;
 
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+std::string conversion_postings_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 bool blank_fields(const prco_key_fields* fields) { return !fields || blank_text(fields->project, 20); }
 
@@ -53,19 +53,19 @@ std::string invoice_reference(const podet_rec* line) {
   std::snprintf(key, sizeof key, "%.14s", line->order_no);
   poinvd_rec row{};
   std::string number;
-  if (!FileReadFrom(poinvd_file, read_instance, 2, key, &row)) return "CONV";
+  if (!FileReadFrom(poinvd_file, conversion_postings_read_instance, 2, key, &row)) return "CONV";
   while (std::strncmp(row.order_line, line->order_no, 14) == 0) {
-    const std::string invoice = field(row.invoice, 10);
+    const std::string invoice = conversion_postings_field(row.invoice, 10);
     if (number.empty()) number = invoice;
     else if (invoice != number) return "CONV";
-    if (!FileRead(poinvd_file, read_instance, "N", 2, key, 0, &row, 0)) break;
+    if (!FileRead(poinvd_file, conversion_postings_read_instance, "N", 2, key, 0, &row, 0)) break;
   }
   return number.empty() ? "CONV" : number;
 }
 
 double document_rate(const pohead_rec* header, const podet_rec* line) {
   double rate = 1;
-  if (!blank_text(field(header->currency, 3).c_str(), 3)) rate = header->exchange_rate;
+  if (!blank_text(conversion_postings_field(header->currency, 3).c_str(), 3)) rate = header->exchange_rate;
   const int decimals = line->qty_decimals >= '0' && line->qty_decimals <= '9' ? line->qty_decimals - '0' : 0;
   return vemoround(rate, decimals, 0) == 0 ? 1 : rate;
 }
@@ -74,7 +74,7 @@ double document_rate(const pohead_rec* header, const podet_rec* line) {
 double base_of(double value, const nlcohis_rec& commitment, int decimals) {
   if (!UsingDA0659()) return vemoround(value / (commitment.rate != 0 ? commitment.rate : 1), decimals, 0);
   const currency_conversion kept = current_conversion;
-  std::string target = field(commitment.currency, 3);
+  std::string target = conversion_postings_field(commitment.currency, 3);
   if (blank_text(target.c_str(), 3)) target = SysKeyValue("BASECURR", "10");
   currency_convert_rates(target.c_str(), load_po_settings()->base_currency, commitment.rate, "/", 0, "",
                          Getsysdate(), "", 0, 0);
@@ -94,7 +94,7 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
                   const char* period, const char* period_key, int decimals, const char* reference) {
   nlcohis_rec commitment{};
   nlcohis_ext commitment_ext{};
-  if (!read_commitment(table.file, commitment_key, &commitment, &commitment_ext, read_instance, 0)) return;
+  if (!read_commitment(table.file, commitment_key, &commitment, &commitment_ext, conversion_postings_read_instance, 0)) return;
   const double q = vemoround(line->quantity_229 * line->unit_price, decimals, 0);
   const double p = vemoround(line->quantity_237 * line->unit_price, decimals, 0);
   const char* type = table.gross || p >= q ? "A" : "G";
@@ -111,8 +111,8 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
   row.date = int(datchk(Getsysdate()));
   std::snprintf(row.period, sizeof row.period, "%.2s", period + 2);
   std::snprintf(row.year, sizeof row.year, "%02d", std::atoi(std::string(period, 2).c_str()));
-  std::snprintf(row.description, sizeof row.description, "%s", field(line->second_description, 40).c_str());
-  std::snprintf(row.currency, sizeof row.currency, "%s", field(header->currency, 3).c_str());
+  std::snprintf(row.description, sizeof row.description, "%s", conversion_postings_field(line->second_description, 40).c_str());
+  std::snprintf(row.currency, sizeof row.currency, "%s", conversion_postings_field(header->currency, 3).c_str());
   row.rate = document_rate(header, line);
   std::snprintf(row.reference, sizeof row.reference, "%-10.10s", ref.c_str());
   if (table.gross) std::snprintf(row.fulfilled, sizeof row.fulfilled, "%s", commitment.outstanding == 0 ? "y" : "");
@@ -135,7 +135,7 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
   char key[121];
   prco_key1_pack(key, &fields);
   prco_record found{};
-  const bool on_file = project_commitment_read(table.gross, &found, 0, read_instance, 'D', key) != 0;
+  const bool on_file = project_commitment_read(table.gross, &found, 0, conversion_postings_read_instance, 'D', key) != 0;
   if (!on_file) return;
   prco_record history{};
   prco_rec& project_row = history.row;
@@ -165,7 +165,7 @@ void post_history(const HistoryPosting& table, double part, const char* commitme
     std::memcpy(history.cross_operator, found.cross_operator, sizeof history.cross_operator);
   }
   project_commitment_write(table.gross, &history, write_instance);
-  update_project_summaries(field(next.project, 20).c_str(), field(next.expense, 20).c_str(), period_key, 1,
+  update_project_summaries(conversion_postings_field(next.project, 20).c_str(), conversion_postings_field(next.expense, 20).c_str(), period_key, 1,
                            row.base_value, table.gross);
 }
 
@@ -175,14 +175,14 @@ void add_remainder(int file, int project_file, double amount, currency_conversio
                    const char* commitment_key, const prco_key_fields* project) {
   nlcohis_rec row{};
   nlcohis_ext extension{};
-  if (!read_commitment(file, commitment_key, &row, &extension, update_instance, 1)) return;
+  if (!read_commitment(file, commitment_key, &row, &extension, conversion_postings_update_instance, 1)) return;
   row.value = vemoround(row.value + amount, decimals, 0);
   row.base_value = UsingDA0659() ? currency_convert(row.value, conversion, -1)
                                  : vemoround(row.value / (row.rate != 0 ? row.rate : 1), decimals, 0);
   FXSelect(file, -1);
-  const bool rewritten = FileRewritex(file, update_instance, -1, &row, &extension, row.key1, unsigned(nlcohis_size),
+  const bool rewritten = FileRewritex(file, conversion_postings_update_instance, -1, &row, &extension, row.key1, unsigned(nlcohis_size),
                                       unsigned(nlcohis_ext_size)) != 0;
-  FileUnlock(file, update_instance);
+  FileUnlock(file, conversion_postings_update_instance);
   if (!commitment_written(rewritten, "commitment row " + std::string(row.key1, 43))) return;
   if (blank_fields(project)) return;
   prco_key_fields fields = *project;

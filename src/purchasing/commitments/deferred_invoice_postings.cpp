@@ -35,12 +35,12 @@ namespace {
 
 constexpr int link_instance = 2;
 constexpr int table_instance = 2;
-constexpr int write_instance = 4;
+constexpr int deferred_invoice_postings_write_instance = 4;
 constexpr int scan_instance = 3;
-constexpr int prefix_length = 24;
+constexpr int deferred_invoice_postings_prefix_length = 24;
 constexpr int history_key_at = 28;
 
-std::string commitment_prefix(const nlintcom_rec* link) { return std::string(link->key1 + history_key_at, 37); }
+std::string deferred_invoice_postings_commitment_prefix(const nlintcom_rec* link) { return std::string(link->key1 + history_key_at, 37); }
 
 nlcohis_ext link_extension(const nlintcom_rec* link) {
   nlcohis_ext extension{link->conversion_rate, link->cross_rate, {}, {}};
@@ -119,10 +119,10 @@ void write_history(bool gross, double outstanding, double base_outstanding, cons
   if (gross) reduce_received_gross_row(row.key1, row.value, row.base_value);
   FXSelect(file, -1);
   if (!commitment_written(
-          FileWritex(file, write_instance, -1, &row, &extension, 0, unsigned(nlcohis_size), unsigned(nlcohis_ext_size)) != 0,
+          FileWritex(file, deferred_invoice_postings_write_instance, -1, &row, &extension, 0, unsigned(nlcohis_size), unsigned(nlcohis_ext_size)) != 0,
           "history row " + std::string(row.key1, 43)))
     return;
-  if (link.fulfilled[0] == 'y') mark_commitments_fulfilled(commitment_prefix(&link).c_str(), gross ? "G" : "C");
+  if (link.fulfilled[0] == 'y') mark_commitments_fulfilled(deferred_invoice_postings_commitment_prefix(&link).c_str(), gross ? "G" : "C");
   if (!names_project(link.project, link.expense)) return;
   prco_record record{};
   prco_rec& project = record.row;
@@ -172,7 +172,7 @@ void write_history(bool gross, double outstanding, double base_outstanding, cons
 
 void next_commitment_history_key(char* key, const nlintcom_rec* link, const char* selector) {
   const bool gross = !(selector && selector[0] == 'C');
-  const std::string prefix = commitment_prefix(link);
+  const std::string prefix = deferred_invoice_postings_commitment_prefix(link);
   char text[121];
   std::snprintf(text, sizeof text, "%-37.37s~~~~~~", prefix.c_str());
   nlcohis_rec last{};
@@ -217,7 +217,7 @@ void update_invoiced_outstanding(const nlintcom_rec* link, const char* project, 
     if (!SysKeyYes(gross ? "NLCOMMGRS" : "NLCOMMCURR", "10")) continue;
     const int handle = FileHandle(gross ? nlcohisg_file : nlcohis_file, table_instance);
     nlcohis_rec row{};
-    std::snprintf(row.key1, sizeof row.key1, "%-37.37s%6d", commitment_prefix(link).c_str(), 1);
+    std::snprintf(row.key1, sizeof row.key1, "%-37.37s%6d", deferred_invoice_postings_commitment_prefix(link).c_str(), 1);
     const int found = gross ? read_gross_commitment_row(&row, handle, nullptr, 1)
                             : read_commitment_row(&row, handle, nullptr, 1);
     if (!found) {
@@ -267,7 +267,7 @@ bool post_deferred_invoice_commitments(const char* prefix) {
     std::snprintf(key, sizeof key, "%.24s", prefix);
     nlintcom_rec link{};
     if (!FileReadFrom(nlintcom_file, link_instance, 1, key, &link) ||
-        std::strncmp(link.key1, prefix, prefix_length) != 0)
+        std::strncmp(link.key1, prefix, deferred_invoice_postings_prefix_length) != 0)
       break;
     std::snprintf(key, sizeof key, "%.71s", link.key1);
     if (!FileRead(nlintcom_file, link_instance, "D", 1, key, 1, &link, 0)) break;

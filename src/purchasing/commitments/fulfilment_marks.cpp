@@ -26,7 +26,7 @@ bool same_field(const char* a, const char* b, std::size_t width) { return std::s
 
 // The row of the key read under lock, waiting while another user holds it.
 template <class Read>
-bool read_locked(const std::string& what, Read read) {
+bool fulfilment_marks_read_locked(const std::string& what, Read read) {
   LockWait wait(what);
   for (;;) {
     if (read()) return true;
@@ -48,7 +48,7 @@ void mark_commitments_fulfilled(const char* prefix, const char* selector) {
     if (row.fulfilled[0] != 'y') keys.push_back(row.key1);
   for (const std::string& wanted : keys) {
     std::snprintf(key, sizeof key, "%s", wanted.c_str());
-    if (!read_locked("commitment row " + wanted,
+    if (!fulfilment_marks_read_locked("commitment row " + wanted,
                      [&] { return FileRead(file, mark_instance, "D", 1, key, 1, &row, 0) != 0; }))
       continue;
     std::snprintf(row.fulfilled, sizeof row.fulfilled, "y");
@@ -77,7 +77,7 @@ void mark_project_commitments_fulfilled(prco_key_fields fields, const char* sele
   }
   for (const std::string& wanted : keys) {
     std::snprintf(key, sizeof key, "%s", wanted.c_str());
-    if (!read_locked("project commitment " + wanted, [&] { return read(&record, 1, 'D', key) != 0; })) continue;
+    if (!fulfilment_marks_read_locked("project commitment " + wanted, [&] { return read(&record, 1, 'D', key) != 0; })) continue;
     std::snprintf(record.row.fulfilled, sizeof record.row.fulfilled, "y");
     project_commitment_rewrite(!currency, &record, project_instance);
   }

@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr int gross_instance = 4;
-constexpr int project_instance = 2;
+constexpr int closing_gross_instance = 4;
+constexpr int gross_closing_project_instance = 2;
 
 // The gross row of the key read with lock, waiting while another user holds
 // it (unattended within the run's bound): 1 read, 0 missing; a failed read
@@ -48,7 +48,7 @@ int read_gross_locked(nlcohis_rec* row, const char* key) {
   std::snprintf(text, sizeof text, "%s", key);
   LockWait wait(std::string("gross commitment row ") + text);
   for (;;) {
-    if (FileRead(nlcohisg_file, gross_instance, "D", 1, text, 1, row, 0)) return 1;
+    if (FileRead(nlcohisg_file, closing_gross_instance, "D", 1, text, 1, row, 0)) return 1;
     const int status = *Geterrcode();
     if (dbstatus::no_row(status)) return 0;
     if (status != dbstatus::locked || !wait.again()) {
@@ -59,16 +59,16 @@ int read_gross_locked(nlcohis_rec* row, const char* key) {
 }
 
 bool rewrite_gross(const nlcohis_rec& row) {
-  const bool rewritten = FileRewrite(nlcohisg_file, gross_instance, &row) != 0;
-  FileUnlock(nlcohisg_file, gross_instance);
+  const bool rewritten = FileRewrite(nlcohisg_file, closing_gross_instance, &row) != 0;
+  FileUnlock(nlcohisg_file, closing_gross_instance);
   return rewritten || document_failed(std::string("gross commitment row ") + std::string(row.key1, 43) +
                                         " could not be rewritten");
 }
 
 // The gross history table's handle of the closing, opened when it is not.
 int gross_handle() {
-  if (FileHandle(nlcohisg_file, gross_instance) < 0) FileOpen(nlcohisg_file, gross_instance, 0);
-  return FileHandle(nlcohisg_file, gross_instance);
+  if (FileHandle(nlcohisg_file, closing_gross_instance) < 0) FileOpen(nlcohisg_file, closing_gross_instance, 0);
+  return FileHandle(nlcohisg_file, closing_gross_instance);
 }
 
 double header_rate(const pohead_rec* header) {
@@ -135,11 +135,11 @@ bool close_order_line_gross_commitments(const char* reference, const pohead_rec*
     const prco_key_fields fields = project_commitment_fields(link.project, link.exprev, period_key.c_str(), '2',
                                                              line->order_no, line->line_no);
     prco_record project{};
-    if (!read_project_commitment_waiting(true, &fields, &project, project_instance)) continue;
+    if (!read_project_commitment_waiting(true, &fields, &project, gross_closing_project_instance)) continue;
     const double change = row.base_outstanding - project.row.base_outstanding;
     project.row.outstanding = row.outstanding;
     project.row.base_outstanding = row.base_outstanding;
-    if (!project_commitment_rewrite(true, &project, project_instance)) break;
+    if (!project_commitment_rewrite(true, &project, gross_closing_project_instance)) break;
     if (UsingDA0552()) pb_commit_order_amount(std::string(line->order_no, 14).c_str(), change);
     update_project_summaries(fields.project, fields.expense, fields.period_key, 1, change, 1);
     post_project_history_row(&coding, &link, period_key.c_str(), history_key, tagged_line, tagged_header,
@@ -163,10 +163,10 @@ void reverse_received_project_row(prco_rec row) {
   prco_key1_unpack(row.key1, &fields);
   std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
   prco_record commitment{};
-  if (!read_project_commitment_waiting(true, &fields, &commitment, project_instance)) return;
+  if (!read_project_commitment_waiting(true, &fields, &commitment, gross_closing_project_instance)) return;
   commitment.row.outstanding -= row.value;
   commitment.row.base_outstanding -= row.base_value;
-  if (!project_commitment_rewrite(true, &commitment, project_instance)) return;
+  if (!project_commitment_rewrite(true, &commitment, gross_closing_project_instance)) return;
   update_project_summaries(fields.project, fields.expense, fields.period_key, 1, -row.base_value, 1);
 }
 
@@ -177,8 +177,8 @@ bool reverse_received_gross_rows() {
   std::vector<nlcohis_rec> received;
   nlcohis_rec row{};
   char key[121] = "";
-  for (bool found = FileRead(nlcohisg_file, gross_instance, "F", 1, key, 0, &row, 0) != 0; found;
-       found = FileRead(nlcohisg_file, gross_instance, "N", 1, key, 0, &row, 0) != 0)
+  for (bool found = FileRead(nlcohisg_file, closing_gross_instance, "F", 1, key, 0, &row, 0) != 0; found;
+       found = FileRead(nlcohisg_file, closing_gross_instance, "N", 1, key, 0, &row, 0) != 0)
     if (row.type[0] == 'R') received.push_back(row);
   if (!dbstatus::no_row(*Geterrcode())) {
     document_failed("the gross commitment rows could not be read");
@@ -190,8 +190,8 @@ bool reverse_received_gross_rows() {
     const int found = read_gross_locked(&again, r.key1);
     if (found < 0) return document.end();
     if (found == 0) continue;
-    const bool deleted = FileDelete(nlcohisg_file, gross_instance) != 0;
-    FileUnlock(nlcohisg_file, gross_instance);
+    const bool deleted = FileDelete(nlcohisg_file, closing_gross_instance) != 0;
+    FileUnlock(nlcohisg_file, closing_gross_instance);
     if (!deleted) {
       document_failed(std::string("received row ") + std::string(r.key1, 43) + " could not be deleted");
       return document.end();
@@ -201,8 +201,8 @@ bool reverse_received_gross_rows() {
   std::vector<prco_rec> project_rows;
   prco_record record{};
   char project_key[121] = "";
-  for (bool found = prcog_read(&record, 0, gross_instance, 'F', 1, project_key) != 0; found;
-       found = prcog_read(&record, 0, gross_instance, 'N', 1, project_key) != 0)
+  for (bool found = prcog_read(&record, 0, closing_gross_instance, 'F', 1, project_key) != 0; found;
+       found = prcog_read(&record, 0, closing_gross_instance, 'N', 1, project_key) != 0)
     if (record.row.type[0] == 'R') project_rows.push_back(record.row);
   if (!dbstatus::no_row(*Geterrcode())) {
     document_failed("the gross project commitment rows could not be read");
@@ -211,13 +211,13 @@ bool reverse_received_gross_rows() {
   for (const prco_rec& r : project_rows) {
     reverse_received_project_row(r);
     std::snprintf(project_key, sizeof project_key, "%s", r.key1);
-    if (!prcog_read(&record, 1, gross_instance, 'D', 1, project_key)) {
+    if (!prcog_read(&record, 1, closing_gross_instance, 'D', 1, project_key)) {
       if (dbstatus::no_row(*Geterrcode())) continue;
       document_failed(std::string("received project row ") + r.key1 + " could not be read");
       break;
     }
-    const bool deleted = prcog_delete(gross_instance) != 0;
-    prcog_unlock(gross_instance);
+    const bool deleted = prcog_delete(closing_gross_instance) != 0;
+    prcog_unlock(closing_gross_instance);
     if (!deleted) {
       document_failed(std::string("received project row ") + r.key1 + " could not be deleted");
       break;

@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr int read_instance = 1;
-constexpr int project_instance = 2;
+constexpr int gross_receipts_read_instance = 1;
+constexpr int gross_receipts_project_instance = 2;
 constexpr int requisition_line_status = 261;
 
 // The document of the reference as the commitment routines take it.
@@ -59,9 +59,9 @@ bool read_document(const char* header_key, const char* line_key, ReceivedDocumen
     poreq_rec header{};
     poreqd_rec line{};
     std::snprintf(key, sizeof key, "%s", header_key);
-    if (!FileRead(poreq_file, read_instance, "D", 1, key, 0, &header, 0)) return false;
+    if (!FileRead(poreq_file, gross_receipts_read_instance, "D", 1, key, 0, &header, 0)) return false;
     std::snprintf(key, sizeof key, "%s", line_key);
-    if (!FileRead(poreqd_file, read_instance, "D", 1, key, 0, &line, 0)) return false;
+    if (!FileRead(poreqd_file, gross_receipts_read_instance, "D", 1, key, 0, &line, 0)) return false;
     if (reinterpret_cast<const char*>(&line)[requisition_line_status] == 'V') return false;
     tag_document('R', &header, requisition_header_size, document->tagged_header);
     tag_document('R', &line, requisition_line_size, document->tagged_line);
@@ -71,16 +71,16 @@ bool read_document(const char* header_key, const char* line_key, ReceivedDocumen
     pohead_rec header{};
     podet_rec line{};
     std::snprintf(key, sizeof key, "%s", header_key);
-    if (!FileRead(pohead_file, read_instance, "D", 1, key, 0, &header, 0)) return false;
+    if (!FileRead(pohead_file, gross_receipts_read_instance, "D", 1, key, 0, &header, 0)) return false;
     std::snprintf(key, sizeof key, "%s", line_key);
-    if (!FileRead(podet_file, read_instance, "D", 1, key, 0, &line, 0)) return false;
+    if (!FileRead(podet_file, gross_receipts_read_instance, "D", 1, key, 0, &line, 0)) return false;
     if (line.code_498[0] == 'V') return false;
     tag_document('O', &header, order_header_size, document->tagged_header);
     tag_document('O', &line, order_line_size, document->tagged_line);
     document->rate = header.exchange_rate;
     document->coding_prefix = "O" + std::string(line.order_no, 14);
     std::snprintf(key, sizeof key, "%.14s", line.order_no);
-    document->has_link = FileRead(podetc_file, read_instance, "D", 1, key, 0, &document->link, 0) != 0;
+    document->has_link = FileRead(podetc_file, gross_receipts_read_instance, "D", 1, key, 0, &document->link, 0) != 0;
     if (!document->has_link) document->link = podetc_rec{};
   }
   if (document->rate == 0) document->rate = 1;
@@ -157,12 +157,12 @@ void receipt_gross_posting(const char* grn_reference, const char* document_line_
       fields = project_commitment_fields(project, expense_code, period_key.c_str(), document.kind == 'R' ? '1' : '2',
                                          line_key, line_key + 10);
       prco_record commitment{};
-      project_found = read_project_commitment_waiting(true, &fields, &commitment, project_instance) != 0;
+      project_found = read_project_commitment_waiting(true, &fields, &commitment, gross_receipts_project_instance) != 0;
       if (project_found) {
         const double change = row.base_outstanding - commitment.row.base_outstanding;
         commitment.row.outstanding = row.outstanding;
         commitment.row.base_outstanding = row.base_outstanding;
-        project_commitment_rewrite(true, &commitment, project_instance);
+        project_commitment_rewrite(true, &commitment, gross_receipts_project_instance);
         update_project_summaries(fields.project, fields.expense, period_key.c_str(), 1, change, 1);
       }
     }
@@ -200,7 +200,7 @@ void receipt_gross_posting(const char* grn_reference, const char* document_line_
       record.cross_rate = history_extension.cross_rate;
       std::memcpy(record.rate_operator, history_extension.rate_operator, 2);
       std::memcpy(record.cross_operator, history_extension.cross_operator, 2);
-      write_new_project_commitment(true, &record, project_instance);
+      write_new_project_commitment(true, &record, gross_receipts_project_instance);
     }
     dbi_unlock(gross, 0);
   }

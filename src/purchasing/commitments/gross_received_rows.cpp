@@ -22,7 +22,7 @@
 namespace {
 
 constexpr int received_instance = 4;
-constexpr int project_instance = 2;
+constexpr int gross_received_rows_project_instance = 2;
 
 // value and base given up by the amount; true when the row stays.
 bool reduce(double* value, double* outstanding, double* base_value, double* base_outstanding, double amount,
@@ -85,26 +85,26 @@ void reduce_received_gross_project_row(prco_key_fields fields, double amount, do
   prco_key1_pack(key, &fields);
   prco_record record{};
   // Stands on the project commitment row.
-  if (!prcog_findkey(key, project_instance, 'D', 1) &&
+  if (!prcog_findkey(key, gross_received_rows_project_instance, 'D', 1) &&
       !document_placed(*Geterrcode(), std::string("project commitment ") + key))
     return;
   const std::string what = std::string("the received rows of project commitment ") + key;
   // The rows of the commitment lie together in key order: past them no row
   // can be its received row, and rows of other commitments are not held.
-  while (read_held(what, [&] { return prcog_read(&record, 0, project_instance, 'N', 1, key) != 0; })) {
+  while (read_held(what, [&] { return prcog_read(&record, 0, gross_received_rows_project_instance, 'N', 1, key) != 0; })) {
     prco_key_fields found{};
     prco_key1_unpack(record.row.key1, &found);
     if (!project_key_fields_equal(&found, &fields)) return;
     if (record.row.type[0] != 'R') continue;
     char received[121];
     std::snprintf(received, sizeof received, "%s", record.row.key1);
-    if (!read_held(what, [&] { return prcog_read(&record, 1, project_instance, 'D', 1, received) != 0; })) return;
+    if (!read_held(what, [&] { return prcog_read(&record, 1, gross_received_rows_project_instance, 'D', 1, received) != 0; })) return;
     if (reduce(&record.row.value, &record.row.outstanding, &record.row.base_value, &record.row.base_outstanding,
                amount, base_amount))
-      commitment_written(prcog_rewrite(&record, project_instance) != 0, std::string("received project row ") + key);
+      commitment_written(prcog_rewrite(&record, gross_received_rows_project_instance) != 0, std::string("received project row ") + key);
     else
-      commitment_written(prcog_delete(project_instance) != 0, std::string("received project row ") + key);
-    prcog_unlock(project_instance);
+      commitment_written(prcog_delete(gross_received_rows_project_instance) != 0, std::string("received project row ") + key);
+    prcog_unlock(gross_received_rows_project_instance);
     return;
   }
 }

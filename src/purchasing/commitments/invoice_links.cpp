@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int read_instance = 1;
-constexpr int update_instance = 2;
+constexpr int invoice_links_read_instance = 1;
+constexpr int invoice_links_update_instance = 2;
 
 std::string link_key(const char* source, const char* invoice_reference, const char* history_key) {
   const std::string from = source && !blank_text(source, 6) ? source : "PIINST";
@@ -40,7 +40,7 @@ void write_nlintcom_row(const char* source, const char* invoice_reference, const
   nlintcom_rec link{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", link_key(source, invoice_reference, row.key1).c_str());
-  if (FileRead(nlintcom_file, read_instance, "D", 1, key, 0, &link, 0)) return;
+  if (FileRead(nlintcom_file, invoice_links_read_instance, "D", 1, key, 0, &link, 0)) return;
   link = nlintcom_rec{};
   copy(link.key1, sizeof link.key1, key);
   std::snprintf(link.document, sizeof link.document, "%.10s", row.key1 + 17);
@@ -68,7 +68,7 @@ void write_nlintcom_row(const char* source, const char* invoice_reference, const
   copy(link.cross_operator, sizeof link.cross_operator, extension.cross_operator);
   copy(link.requisition_line, sizeof link.requisition_line, requisition_line);
   link.decimals = decimals;
-  commitment_written(FileWrite(nlintcom_file, update_instance, &link, 0) != 0,
+  commitment_written(FileWrite(nlintcom_file, invoice_links_update_instance, &link, 0) != 0,
                      "invoice commitment link " + std::string(link.key1, strnlen(link.key1, sizeof link.key1)));
 }
 
@@ -78,11 +78,11 @@ void add_nlintcom_amount(const char* source, const char* invoice_reference, cons
   std::snprintf(key, sizeof key, "%s", link_key(source, invoice_reference, history_key).c_str());
   nlintcom_rec link{};
   LockWait wait(std::string("invoice commitment link ") + key);
-  while (!FileRead(nlintcom_file, update_instance, "D", 1, key, 1, &link, 0))
+  while (!FileRead(nlintcom_file, invoice_links_update_instance, "D", 1, key, 1, &link, 0))
     if (*Geterrcode() != dbstatus::locked || !wait.again()) return;
   link.value = vemoround(link.value + amount, decimals, 0);
-  const bool rewritten = FileRewrite(nlintcom_file, update_instance, &link) != 0;
-  FileUnlock(nlintcom_file, update_instance);
+  const bool rewritten = FileRewrite(nlintcom_file, invoice_links_update_instance, &link) != 0;
+  FileUnlock(nlintcom_file, invoice_links_update_instance);
   commitment_written(rewritten, std::string("invoice commitment link ") + key);
 }
 
@@ -90,6 +90,6 @@ int nlintcom_prefix_exists(const char* prefix, const void*, int length) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", prefix);
   nlintcom_rec link{};
-  if (!FileReadFrom(nlintcom_file, read_instance, 1, key, &link)) return 0;
+  if (!FileReadFrom(nlintcom_file, invoice_links_read_instance, 1, key, &link)) return 0;
   return std::strncmp(link.key1, prefix, std::size_t(length)) == 0 ? -1 : 0;
 }

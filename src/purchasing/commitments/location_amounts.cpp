@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int read_instance = 1;
-constexpr std::size_t prefix_length = 16;
+constexpr int location_amounts_read_instance = 1;
+constexpr std::size_t location_amounts_prefix_length = 16;
 
 template <class Row>
 bool same_line(const Row& row, const polocros_rec* cross_reference) {
@@ -27,9 +27,9 @@ int location_receipt_quantity(const char* text, const polocros_rec* cross_refere
   const std::string prefix = key;
   int found = 0;
   polocrec_rec row{};
-  for (bool more = FileReadFrom(polocrec_file, read_instance, 1, key, &row);
-       more && std::strncmp(row.prefix, prefix.c_str(), prefix_length) == 0;
-       more = FileRead(polocrec_file, read_instance, "N", 1, key, 0, &row, 0) != 0)
+  for (bool more = FileReadFrom(polocrec_file, location_amounts_read_instance, 1, key, &row);
+       more && std::strncmp(row.prefix, prefix.c_str(), location_amounts_prefix_length) == 0;
+       more = FileRead(polocrec_file, location_amounts_read_instance, "N", 1, key, 0, &row, 0) != 0)
     if (same_line(row, cross_reference) && blank_text(std::string(row.text, strnlen(row.text, 6)).c_str(), 6)) {
       found = 1;
       *quantity = row.quantity;
@@ -43,9 +43,9 @@ int location_invoice_amount(const char* prefix, const char* by_quantity, const p
   std::snprintf(key, sizeof key, "%-16.16s", prefix);
   const std::string wanted = key;
   polocinv_rec row{};
-  for (bool more = FileReadFrom(polocinv_file, read_instance, 1, key, &row);
-       more && std::strncmp(row.prefix, wanted.c_str(), prefix_length) == 0;
-       more = FileRead(polocinv_file, read_instance, "N", 1, key, 0, &row, 0) != 0)
+  for (bool more = FileReadFrom(polocinv_file, location_amounts_read_instance, 1, key, &row);
+       more && std::strncmp(row.prefix, wanted.c_str(), location_amounts_prefix_length) == 0;
+       more = FileRead(polocinv_file, location_amounts_read_instance, "N", 1, key, 0, &row, 0) != 0)
     if (same_line(row, cross_reference)) {
       *amount = by_quantity && by_quantity[0] == 'Y' ? row.quantity : row.value;
       return 1;

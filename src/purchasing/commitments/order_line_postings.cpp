@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int project_instance = 2;
+constexpr int order_line_postings_project_instance = 2;
 
 // What one coding line left behind for the remainders.
 struct PostedLine {
@@ -134,11 +134,11 @@ class LinePosting {
     const prco_key_fields fields =
         project_commitment_fields(link.project, link.exprev, year_period_key(std::string(link.period, 4).c_str()), '2',
                                   p_.line->order_no, p_.line->line_no);
-    if (!read_project_commitment_waiting(p_.gross, &fields, project, project_instance)) return false;
+    if (!read_project_commitment_waiting(p_.gross, &fields, project, order_line_postings_project_instance)) return false;
     const double change = row.base_outstanding - project->row.base_outstanding;
     project->row.outstanding = row.outstanding;
     project->row.base_outstanding = row.base_outstanding;
-    project_commitment_rewrite(p_.gross, project, project_instance);
+    project_commitment_rewrite(p_.gross, project, order_line_postings_project_instance);
     project_amounts(fields, change);
     last_.project_fields = fields;
     return true;
@@ -226,7 +226,7 @@ class LinePosting {
       std::memcpy(record.cross_operator, extension.cross_operator, 2);
     }
     if (p_.gross) reduce_received_gross_project_row(last_.project_fields, row.value, row.base_value);
-    write_new_project_commitment(p_.gross, &record, project_instance);
+    write_new_project_commitment(p_.gross, &record, order_line_postings_project_instance);
     last_.project_history_key = row.key1;
     prco_key_fields written{};
     prco_key1_unpack(row.key1, &written);
@@ -255,11 +255,11 @@ class LinePosting {
     dbi_unlock(p_.handle, 0);
     if (outstanding_left && last_.project) {
       prco_record project{};
-      if (read_project_commitment_waiting(p_.gross, &last_.project_fields, &project, project_instance)) {
+      if (read_project_commitment_waiting(p_.gross, &last_.project_fields, &project, order_line_postings_project_instance)) {
         const double change = commitment.base_outstanding - project.row.base_outstanding;
         project.row.outstanding = commitment.outstanding;
         project.row.base_outstanding = commitment.base_outstanding;
-        project_commitment_rewrite(p_.gross, &project, project_instance);
+        project_commitment_rewrite(p_.gross, &project, order_line_postings_project_instance);
         project_amounts(last_.project_fields, change);
       }
     }
@@ -299,7 +299,7 @@ class LinePosting {
     prco_key_fields fields{};
     prco_key1_unpack(last_.project_history_key.c_str(), &fields);
     prco_record project{};
-    if (!read_project_commitment_waiting(p_.gross, &fields, &project, project_instance)) return;
+    if (!read_project_commitment_waiting(p_.gross, &fields, &project, order_line_postings_project_instance)) return;
     if (total_left != 0) {
       project.row.value = vemoround(project.row.value + total_left, p_.decimals, 0);
       project.row.base_value = commitment_base_amount(project.row.value, &commitment, &conversion_, base_decimals_);
@@ -308,7 +308,7 @@ class LinePosting {
       project.row.outstanding = commitment.outstanding;
       project.row.base_outstanding = commitment.base_outstanding;
     }
-    project_commitment_rewrite(p_.gross, &project, project_instance);
+    project_commitment_rewrite(p_.gross, &project, order_line_postings_project_instance);
   }
 
   const order_line_posting& p_;

@@ -41,7 +41,7 @@ double commitment_uplift(const podet_xstruct* tax) {
 
 namespace {
 
-double ordered(const podet_rec* line) { return std::min(double{line->stock_qty}, double{line->stock_qty_outstanding}); }
+double outstanding_values_ordered(const podet_rec* line) { return std::min(double{line->stock_qty}, double{line->stock_qty_outstanding}); }
 
 struct Outstanding {
   std::string key1;
@@ -107,14 +107,14 @@ void recalc(int handle, int vote_handle, bool gross, const char* line_key, int d
 
 double receipt_outstanding_value(const podet_rec* line, const char* requisition_link, int decimals,
                                  const podet_xstruct* tax) {
-  double value = vemoround((ordered(line) - line->qty_received) * commitment_unit_cost(line, requisition_link), decimals, 0);
+  double value = vemoround((outstanding_values_ordered(line) - line->qty_received) * commitment_unit_cost(line, requisition_link), decimals, 0);
   if (UsingDA0370And0361() && tax) value = vemoround(value * commitment_uplift(tax), decimals, 0);
   return value;
 }
 
 double invoice_outstanding_value(const podet_rec* line, const char* requisition_link, int decimals) {
   const double cost = commitment_unit_cost(line, requisition_link);
-  const double quantity = ordered(line);
+  const double quantity = outstanding_values_ordered(line);
   if (line->invoice_by_qty[0] == 'Y')
     return vemoround((quantity - std::max(double{line->qty_received}, double{line->qty_invoiced})) * cost, decimals, 0);
   const double received = vemoround(line->qty_received * cost, decimals, 0);

@@ -9,7 +9,7 @@
 
 namespace {
 
-double base_of(double value, const prco_rec* row, int decimals, currency_conversion* conversion) {
+double project_commitment_values_base_of(double value, const prco_rec* row, int decimals, currency_conversion* conversion) {
   if (UsingDA0659()) return currency_convert(value, conversion, -1);
   return vemoround(value / row->rate, decimals, 0);
 }
@@ -19,10 +19,10 @@ void set_values(double value, prco_rec* row, int decimals, currency_conversion* 
   std::snprintf(row->fulfilled, sizeof row->fulfilled, " ");
   std::snprintf(row->reference, sizeof row->reference, "%10s", "");
   row->value = value;
-  row->base_value = base_of(value, row, decimals, conversion);
+  row->base_value = project_commitment_values_base_of(value, row, decimals, conversion);
   if (fulfilment && fulfilled != 0) {
     row->outstanding = value - fulfilled < 0 ? 0 : value - fulfilled;
-    row->base_outstanding = base_of(row->outstanding, row, decimals, conversion);
+    row->base_outstanding = project_commitment_values_base_of(row->outstanding, row, decimals, conversion);
   } else {
     row->outstanding = row->value;
     row->base_outstanding = row->base_value;

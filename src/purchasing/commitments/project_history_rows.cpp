@@ -31,8 +31,8 @@
 namespace {
 
 constexpr int history_instance = 3;
-constexpr int project_instance = 2;
-constexpr int scan_instance = 3;
+constexpr int history_rows_project_instance = 2;
+constexpr int project_history_rows_scan_instance = 3;
 constexpr int requisition_extension_file = 451;
 constexpr std::size_t requisition_extension_size = 371;
 constexpr int requisition_status_at = 66;
@@ -76,7 +76,7 @@ void post_project_history_row(const ponlcode_rec* coding, const ponlext_rec* lin
   record.cross_rate = extension.cross_rate;
   std::memcpy(record.rate_operator, extension.rate_operator, 2);
   std::memcpy(record.cross_operator, extension.cross_operator, 2);
-  write_new_project_commitment(gross, &record, project_instance);
+  write_new_project_commitment(gross, &record, history_rows_project_instance);
   prco_key_fields fields{};
   prco_key1_unpack(row.key1, &fields);
   if (gross) {
@@ -107,7 +107,7 @@ void adjust_project_outstanding(prco_key_fields fields, double value, double bas
   const bool gross = !(selector && selector[0] == 'C');
   std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
   prco_record record{};
-  if (!read_project_commitment_waiting(gross, &fields, &record, project_instance)) return;
+  if (!read_project_commitment_waiting(gross, &fields, &record, history_rows_project_instance)) return;
   const std::string order_line = std::string(fields.document, 10) + std::string(fields.line, 4);
   double change;
   if (!gross) {
@@ -129,7 +129,7 @@ void adjust_project_outstanding(prco_key_fields fields, double value, double bas
     record.row.base_outstanding -= std::fabs(base_value);
     change = base_value;
   }
-  project_commitment_rewrite(gross, &record, project_instance);
+  project_commitment_rewrite(gross, &record, history_rows_project_instance);
   if (UsingDA0552()) pb_commit_order_amount(order_line.c_str(), change);
   update_project_summaries(fields.project, fields.expense, fields.period_key, 1, change, gross);
 }
@@ -139,28 +139,28 @@ void project_invoiced_and_received(prco_key_fields fields, double* invoiced, dou
   std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
   char key[121];
   prco_key1_pack(key, &fields);
-  if (!prco_findkey(key, scan_instance, 'D', 1) && !document_placed(*Geterrcode(), std::string("project commitment ") + key))
+  if (!prco_findkey(key, project_history_rows_scan_instance, 'D', 1) && !document_placed(*Geterrcode(), std::string("project commitment ") + key))
     return;
   prco_record record{};
-  if (prco_read(&record, 0, scan_instance, 'D', 1, key)) {
+  if (prco_read(&record, 0, project_history_rows_scan_instance, 'D', 1, key)) {
     do {
       prco_key_fields found{};
       prco_key1_unpack(record.row.key1, &found);
       if (!project_key_fields_equal(&found, &fields)) break;
       if (record.row.type[0] == 'A') *invoiced += record.row.value;
       if (record.row.type[0] == 'G') *received += record.row.value;
-    } while (prco_read(&record, 0, scan_instance, 'N', 1, key));
+    } while (prco_read(&record, 0, project_history_rows_scan_instance, 'N', 1, key));
   }
   // Back on the commitment row, where the caller's walk goes on.
   prco_key1_pack(key, &fields);
-  if (!prco_findkey(key, scan_instance, 'D', 1)) document_placed(*Geterrcode(), std::string("project commitment ") + key);
+  if (!prco_findkey(key, project_history_rows_scan_instance, 'D', 1)) document_placed(*Geterrcode(), std::string("project commitment ") + key);
 }
 
 int requisition_closed(const char* order_number) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_number);
   polocros_rec cross_reference{};
-  if (!FileReadFrom(polocros_file, scan_instance, 2, key, &cross_reference) ||
+  if (!FileReadFrom(polocros_file, project_history_rows_scan_instance, 2, key, &cross_reference) ||
       std::strncmp(cross_reference.order_no, key, 10) != 0)
     return 0;
   const std::string requisition(reinterpret_cast<const char*>(&cross_reference) + 1, 10);

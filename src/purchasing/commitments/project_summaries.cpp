@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int update_instance = 2;
+constexpr int project_summaries_update_instance = 2;
 constexpr int hierarchy_instance = 3;
 constexpr int commit_amount = 2;  // amount 3
 constexpr int below_amount = 3;   // amount 4
@@ -46,7 +46,7 @@ void add_to_summary(int file, const std::string& key1, const std::string& key2, 
   bool found;
   LockWait wait(std::string("project summary row ") + key);
   for (;;) {
-    found = FileRead(file, update_instance, "D", 1, key, 1, row, 0) != 0;
+    found = FileRead(file, project_summaries_update_instance, "D", 1, key, 1, row, 0) != 0;
     if (found || *Geterrcode() != dbstatus::locked) break;
     if (!run_attended()) {
       if (!wait.again()) return;
@@ -66,11 +66,11 @@ void add_to_summary(int file, const std::string& key1, const std::string& key2, 
   amounts[slot] = vemoround(amounts[slot] + amount, decimals, 0);
   std::memcpy(row + amounts_at, amounts, sizeof amounts);
   if (found) {
-    const bool rewritten = FileRewrite(file, update_instance, row) != 0;
-    FileUnlock(file, update_instance);
+    const bool rewritten = FileRewrite(file, project_summaries_update_instance, row) != 0;
+    FileUnlock(file, project_summaries_update_instance);
     commitment_written(rewritten, "project summary " + key1);
   } else {
-    commitment_written(FileWrite(file, update_instance, row, 0) != 0, "project summary " + key1);
+    commitment_written(FileWrite(file, project_summaries_update_instance, row, 0) != 0, "project summary " + key1);
   }
 }
 

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr std::size_t line_type_offset = 15;
+constexpr std::size_t requisition_nlpocom_line_type_offset = 15;
 constexpr std::size_t company_offset = 62;
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string requisition_nlpocom_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 // The first sequence from first on not yet in the table for the code,
 // requisition and line.
@@ -35,11 +35,11 @@ int free_sequence(int handle, const char* code, const std::string& number, const
   }
 }
 
-void set_keys(nlpocom_rec* row, const char* code, const std::string& number, const std::string& line, int sequence,
+void requisition_nlpocom_set_keys(nlpocom_rec* row, const char* code, const std::string& number, const std::string& line, int sequence,
               const char* requisition_header) {
   std::snprintf(row->key1, sizeof row->key1, "%-16.16s%-10.10s%-4.4s%6d", code, number.c_str(), line.c_str(),
                 sequence);
-  std::snprintf(row->key2, sizeof row->key2, "%-10.10s%-16.16s", text(requisition_header + 40, 10).c_str(), code);
+  std::snprintf(row->key2, sizeof row->key2, "%-10.10s%-16.16s", requisition_nlpocom_text(requisition_header + 40, 10).c_str(), code);
 }
 
 }  // namespace
@@ -47,24 +47,24 @@ void set_keys(nlpocom_rec* row, const char* code, const std::string& number, con
 int write_nlpocom_row(const char* requisition_header, const char* requisition_line, int nlpocom_handle, int sign,
                       const ponlcode_rec* coding, int vote_handle) {
   nlpocom_rec row{};
-  const std::string number = text(requisition_header + 9, 10), line = text(requisition_line + 10, 4);
+  const std::string number = requisition_nlpocom_text(requisition_header + 9, 10), line = requisition_nlpocom_text(requisition_line + 10, 4);
   const int sequence = free_sequence(nlpocom_handle, coding->nominal_code, number, line, 1);
-  set_keys(&row, coding->nominal_code, number, line, sequence, requisition_header);
+  requisition_nlpocom_set_keys(&row, coding->nominal_code, number, line, sequence, requisition_header);
   std::memcpy(&row.date, requisition_header + 550, sizeof row.date);
   std::snprintf(row.type, sizeof row.type, "C");
   std::snprintf(row.period, sizeof row.period, "%2.2s", "");
   std::snprintf(row.reference, sizeof row.reference, "%10.10s", "");
-  std::snprintf(row.flag, sizeof row.flag, "%1.1s", text(requisition_header + 520, 1).c_str());
+  std::snprintf(row.flag, sizeof row.flag, "%1.1s", requisition_nlpocom_text(requisition_header + 520, 1).c_str());
   std::snprintf(row.spare, sizeof row.spare, "%-10.10s", "");
-  std::snprintf(row.description, sizeof row.description, "%-40.40s", text(requisition_line + 73, 40).c_str());
-  std::snprintf(row.currency, sizeof row.currency, "%s", text(requisition_header + 127, 3).c_str());
+  std::snprintf(row.description, sizeof row.description, "%-40.40s", requisition_nlpocom_text(requisition_line + 73, 40).c_str());
+  std::snprintf(row.currency, sizeof row.currency, "%s", requisition_nlpocom_text(requisition_header + 127, 3).c_str());
   row.base_value = sign ? coding->base_value : -coding->base_value;
   row.value = sign ? coding->value : -coding->value;
   if (!commitment_written(dbi_write(nlpocom_handle, &row, sizeof row, 0) >= 0, "requisition commitment " + number))
     return 0;
   if (vote_handle >= 0) {
     const std::string vote_code = vl_map_code(coding->nominal_code);
-    set_keys(&row, vote_code.c_str(), number, line,
+    requisition_nlpocom_set_keys(&row, vote_code.c_str(), number, line,
              free_sequence(vote_handle, vote_code.c_str(), number, line, sequence + 1), requisition_header);
     if (!commitment_written(dbi_write(vote_handle, &row, sizeof row, 0) >= 0,
                             "vote-ledger requisition commitment " + number))
@@ -76,8 +76,8 @@ int write_nlpocom_row(const char* requisition_header, const char* requisition_li
 int commit_requisition_line_nlpocom(const char* requisition_header, const char* requisition_line, int coding_handle,
                                     int nlpocom_handle, int sign, int vote_handle) {
   char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%c%-10.10s%-4.4s", 'R', text(requisition_header + 9, 10).c_str(),
-                text(requisition_line + 10, 4).c_str());
+  std::snprintf(prefix, sizeof prefix, "%c%-10.10s%-4.4s", 'R', requisition_nlpocom_text(requisition_header + 9, 10).c_str(),
+                requisition_nlpocom_text(requisition_line + 10, 4).c_str());
   if (!document_placed(dbi_read(coding_handle, readmode::exact, prefix, 1, 0, nullptr, 0),
                          std::string("the coding lines of ") + prefix))
     return 0;
@@ -97,13 +97,13 @@ int commit_requisition_nlpocom(char* requisition_header, int sign, const char* s
   PathTable nlpocom;
   if (SysKeyYes("POPLMULTI", "10")) {
     int handle = -1;
-    CompanyAOpen(text(requisition_header + company_offset, 3).c_str(), nullptr, "nlpocom.m", 1, &handle, 0, 0);
+    CompanyAOpen(requisition_nlpocom_text(requisition_header + company_offset, 3).c_str(), nullptr, "nlpocom.m", 1, &handle, 0, 0);
     nlpocom.adopt(handle);
   } else {
     nlpocom = PathTable(std::string(settings->nl_data_dir) + "nlpocom.m", 1);
   }
   stamp_requisition_commitment(requisition_header, stamp);
-  const std::string number = text(requisition_header + 9, 10);
+  const std::string number = requisition_nlpocom_text(requisition_header + 9, 10);
   commitment_document document("the requisition commitments of " + number);
   // A table that did not open would leave the requisition without its
   // commitments while answering that they were raised.
@@ -118,7 +118,7 @@ int commit_requisition_nlpocom(char* requisition_header, int sign, const char* s
   char line[requisition_line_size] = {};
   while (dbi_read(lines.handle(), readmode::next, nullptr, 1, 0, line, sizeof line) >= 0 &&
          std::strncmp(line, number.c_str(), 10) == 0)
-    if (line[line_type_offset] == 'P' || line[line_type_offset] == 'S')
+    if (line[requisition_nlpocom_line_type_offset] == 'P' || line[requisition_nlpocom_line_type_offset] == 'S')
       commit_requisition_line_nlpocom(requisition_header, line, codings.handle(), nlpocom.handle(), sign,
                                       vote.handle());
   return document.end() ? 1 : 0;

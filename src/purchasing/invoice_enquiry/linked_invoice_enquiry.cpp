@@ -30,7 +30,7 @@ constexpr const char* form = "invoice";
 constexpr const char* row_arrays[] = {"line_no", "supplier",     "invoice_no", "product", "description", "our_ref",
                                       "status",  "next_id",      "qty_invoiced", "invoice_date", "unit", "line_value"};
 
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+std::string linked_invoice_enquiry_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 struct enquiry {
   std::string order;
@@ -59,7 +59,7 @@ bool read_line(enquiry& e, char* key, const char* mode, poinvd_rec* line) {
   const bool read = ARead(handle, exact ? readmode::exact : readmode::next, key, 2, lockflag::none, line,
                           sizeof *line) >= 0 ||
                     (exact && ARead(handle, readmode::next, key, 2, lockflag::none, line, sizeof *line) >= 0);
-  return read && field(line->order_line, 10) == e.order;
+  return read && linked_invoice_enquiry_field(line->order_line, 10) == e.order;
 }
 
 void show_totals(enquiry& e) {
@@ -104,7 +104,7 @@ int quantity_decimals() {
 bool invoice_currency_decimals(const poinvh_rec& header, int* decimals) {
   char code[4];
   std::snprintf(code, sizeof code, "%.3s", header.currency);
-  if (field(code, 3).find_first_not_of(' ') == std::string::npos) return false;
+  if (linked_invoice_enquiry_field(code, 3).find_first_not_of(' ') == std::string::npos) return false;
   cencur_rec record{};
   if (!currency_record(currency_file(0, 0), code, &record)) return false;
   *decimals = record.decimals;
@@ -121,7 +121,7 @@ void show_page(enquiry& e) {
   pohead_rec order{};
   const bool have_order =
       ARead(e.orders.handle(), readmode::exact, order_key, 1, lockflag::none, &order, sizeof order) >= 0;
-  putfield(form, "last_gr_date", have_order ? field(order.last_received_date, 8).c_str() : "", 0);
+  putfield(form, "last_gr_date", have_order ? linked_invoice_enquiry_field(order.last_received_date, 8).c_str() : "", 0);
   char key[121];
   if (e.last_line == 0)
     std::snprintf(key, sizeof key, "%-10.10s", e.order.c_str());
@@ -132,7 +132,7 @@ void show_page(enquiry& e) {
   const char* mode = "D";
   if (e.last_line != 0 && read_line(e, key, "D", &line)) mode = "N";
   for (int row = 1; row <= e.rows && read_line(e, key, mode, &line); ++row, mode = "N") {
-    e.last_line = std::atoi(field(line.order_line + 10, 4).c_str());
+    e.last_line = std::atoi(linked_invoice_enquiry_field(line.order_line + 10, 4).c_str());
     poinvh_rec header{};
     char header_key[121];
     std::snprintf(header_key, sizeof header_key, "%-8.8s%-14.14s", line.supplier, line.invoice);
@@ -143,14 +143,14 @@ void show_page(enquiry& e) {
     std::snprintf(quantity, sizeof quantity, "%10.*f", quantity_places, line.qty_invoiced);
     std::snprintf(value, sizeof value, "%*.*f", width, value_places, currency_amount(line));
     std::snprintf(number, sizeof number, "%4d", e.last_line);
-    putarray(form, "line_no", row, have_header ? number : "", "supplier", row, field(line.supplier, 8).c_str(),
-             "invoice_no", row, field(line.invoice, 14).c_str(), "description", row,
-             field(line.description, 21).c_str(), "product", row, field(line.product, 20).c_str(), "unit", row,
-             field(line.unit, 17).c_str(), "qty_invoiced", row, quantity, "line_value", row, value, 0);
+    putarray(form, "line_no", row, have_header ? number : "", "supplier", row, linked_invoice_enquiry_field(line.supplier, 8).c_str(),
+             "invoice_no", row, linked_invoice_enquiry_field(line.invoice, 14).c_str(), "description", row,
+             linked_invoice_enquiry_field(line.description, 21).c_str(), "product", row, linked_invoice_enquiry_field(line.product, 20).c_str(), "unit", row,
+             linked_invoice_enquiry_field(line.unit, 17).c_str(), "qty_invoiced", row, quantity, "line_value", row, value, 0);
     if (have_header)
-      putarray(form, "our_ref", row, field(header.our_reference, 20).c_str(), "invoice_date", row,
-               field(header.invoice_date, 8).c_str(), "status", row, field(header.status, 1).c_str(), "next_id",
-               row, field(header.next_id, 10).c_str(), 0);
+      putarray(form, "our_ref", row, linked_invoice_enquiry_field(header.our_reference, 20).c_str(), "invoice_date", row,
+               linked_invoice_enquiry_field(header.invoice_date, 8).c_str(), "status", row, linked_invoice_enquiry_field(header.status, 1).c_str(), "next_id",
+               row, linked_invoice_enquiry_field(header.next_id, 10).c_str(), 0);
   }
 }
 
@@ -171,7 +171,7 @@ void go_to(enquiry& e, int page) {
 void po_linked_invoice_enquiry(const char* order_number) {
   const std::string directory = SysKeyExists("POFILESDD") ? GetSysKeyQuiet("POFILESDD") : "";
   enquiry e;
-  e.order = field(order_number ? order_number : "", 10);
+  e.order = linked_invoice_enquiry_field(order_number ? order_number : "", 10);
   e.order.resize(10, ' ');
   e.lines = PathTable(directory + "poinvd.m", 0);
   e.headers = PathTable(directory + "poinvh.m", 0);

@@ -28,20 +28,20 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int company_supplier_read_instance = 1;
 
-bool multi_company() { return SysKeyYes("POPLMULTI", "10") != 0; }
+bool supplier_multi_company() { return SysKeyYes("POPLMULTI", "10") != 0; }
 
 // The company whose tables a look-up reads: none (the current one) unless
 // purchasing runs for several companies.
-const char* company_of_run(const char* company) { return multi_company() && company ? company : ""; }
+const char* company_of_run(const char* company) { return supplier_multi_company() && company ? company : ""; }
 
 // The table of the company, opened for reading: another company's only
 // through the company directory, the current one's in its own directory.
 // The handle, -1 when it cannot be opened (with abort_flag 1 the run ends).
 int open_company_table(const char* company, int file, int abort_flag) {
   int handle = -1;
-  if (multi_company()) {
+  if (supplier_multi_company()) {
     CompanyAOpen(company ? company : "", nullptr, FileName(file), 0, &handle, abort_flag, 0);
   } else {
     const std::string path = std::string(FilePrefix(file)) + FileName(file);
@@ -146,7 +146,7 @@ void supplier_name(const char* supplier_code, char* out) {
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", supplier_code ? supplier_code : "");
   plsupp_rec supplier{};
-  const bool found = FileRead(plsupp_file, read_instance, "D", 1, key, 0, &supplier, 0) != 0;
+  const bool found = FileRead(plsupp_file, company_supplier_read_instance, "D", 1, key, 0, &supplier, 0) != 0;
   std::snprintf(out, 33, "%-32.32s", found ? supplier.name : "");
 }
 
@@ -156,7 +156,7 @@ void po_document_supplier(const char* order_number, char* requisition_number, ch
   if (!blank_text(order_number, 10)) {
     std::snprintf(key, sizeof key, "%-10.10s", order_number);
     pohead_rec order{};
-    if (FileRead(pohead_file, read_instance, "D", 1, key, 0, &order, 0)) {
+    if (FileRead(pohead_file, company_supplier_read_instance, "D", 1, key, 0, &order, 0)) {
       if (!blank_text(std::string(order.requisition, sizeof order.requisition).c_str(), 10)) {
         std::snprintf(requisition_number, 11, "%-10.10s", order.requisition);
       } else {
@@ -169,7 +169,7 @@ void po_document_supplier(const char* order_number, char* requisition_number, ch
   if (blank_text(requisition_number, 10)) return;
   std::snprintf(key, sizeof key, "%-10.10s", requisition_number);
   poreq_rec requisition{};
-  if (!FileRead(poreq_file, read_instance, "D", 1, key, 0, &requisition, 0)) return;
+  if (!FileRead(poreq_file, company_supplier_read_instance, "D", 1, key, 0, &requisition, 0)) return;
   std::snprintf(supplier_out, 9, "%-8.8s", requisition.supplier);
   std::snprintf(name_out, 33, "%-32.32s", requisition.supplier_name);
   std::snprintf(text_out, 21, "%-20.20s", requisition.text);

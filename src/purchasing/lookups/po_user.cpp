@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int po_user_read_instance = 1;
 constexpr int pouserx1_file = 452;
 constexpr int pouserx2_file = 556;
 
@@ -22,7 +22,7 @@ bool read_po_user(const char* user_code, pouser_rec* buffer) {
   pouser_rec scratch{};
   pouser_rec* row = buffer ? buffer : &scratch;
   *row = pouser_rec{};
-  return FileRead(pouser_file, read_instance, "D", 1, key, 0, row, 0) != 0;
+  return FileRead(pouser_file, po_user_read_instance, "D", 1, key, 0, row, 0) != 0;
 }
 
 bool read_po_user_full(const char* user_code, pouser_rec* buffer, pouser_xstruct* extension) {
@@ -36,7 +36,7 @@ bool read_po_user_full(const char* user_code, pouser_rec* buffer, pouser_xstruct
   *columns = pouser_xstruct{};
   FXSelect(pouser_file, pouserx1_file);
   FXSelect(pouser_file, pouserx2_file);
-  return FileReadx(pouser_file, read_instance, -1, "D", 1, key, 0, row, columns, 0, unsigned(pouser_size),
+  return FileReadx(pouser_file, po_user_read_instance, -1, "D", 1, key, 0, row, columns, 0, unsigned(pouser_size),
                    unsigned(pouser_xstruct_size)) != 0;
 }
 

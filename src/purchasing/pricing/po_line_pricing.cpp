@@ -40,7 +40,7 @@ struct PricingRates {
 };
 PricingRates rates;
 
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+std::string po_line_pricing_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 bool divides() { return rates.rate_record.currency_operator[0] == '/'; }
 
@@ -53,12 +53,12 @@ double to_base(double price, int decimals) {
 }
 
 void fixed_search_fields(podet_rec* line, const stock_rec* stock) {
-  std::snprintf(line->price_unit, sizeof line->price_unit, "%-6.6s", field(line->purchase_unit, 6).c_str());
+  std::snprintf(line->price_unit, sizeof line->price_unit, "%-6.6s", po_line_pricing_field(line->purchase_unit, 6).c_str());
   std::snprintf(line->price_operator, sizeof line->price_operator, "*");
   line->price_factor = 1;
   std::snprintf(line->price_search_text, sizeof line->price_search_text, " ");
   const char* band = reinterpret_cast<const char*>(stock) + 1678;  // the stock row's price band
-  std::snprintf(line->price_band, sizeof line->price_band, "%s", field(band, 9).c_str());
+  std::snprintf(line->price_band, sizeof line->price_band, "%s", po_line_pricing_field(band, 9).c_str());
   line->price_discount = line->price_discount2 = 0;
   line->list_price = line->currency_price;
   line->search_price_545 = line->search_price_553 = line->search_price_561 = line->unit_price;
@@ -67,8 +67,8 @@ void fixed_search_fields(podet_rec* line, const stock_rec* stock) {
 // The VAT code of the supplier's price list for the product, when it has one.
 void price_list_vat_code(podet_rec* line, const pohead_rec* header) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s%-3.3s%-20.20s%-2.2s", field(header->supplier, 8).c_str(),
-                field(header->price_list_currency, 3).c_str(), field(line->product, 20).c_str(), "");
+  std::snprintf(key, sizeof key, "%-8.8s%-3.3s%-20.20s%-2.2s", po_line_pricing_field(header->supplier, 8).c_str(),
+                po_line_pricing_field(header->price_list_currency, 3).c_str(), po_line_pricing_field(line->product, 20).c_str(), "");
   polistv_rec row{};
   if (FileRead(polistv_file, 1, "D", 1, key, 0, &row, 0))
     std::snprintf(line->vat_code, sizeof line->vat_code, "%.3s", row.vat_code);
@@ -106,8 +106,8 @@ void supplier_price_po_line(podet_rec* line, pohead_rec* header, stock_rec* stoc
                                              pricing.st_cost_type, &rates.conversion, texts);
   line->base_price = line->base_unit_price = base;
   line->currency_price = line->unit_price = currency;
-  const std::string purchase_unit = field(stock->purchase_unit, 6);
-  const std::string stock_unit = field(stock->unit, 6);
+  const std::string purchase_unit = po_line_pricing_field(stock->purchase_unit, 6);
+  const std::string stock_unit = po_line_pricing_field(stock->unit, 6);
   if (!pricing.price_search && on_file && pricing.purchase_multi_unit > 0 &&
       !blank_text(purchase_unit.c_str(), 6) && fit_text(purchase_unit.c_str(), 6) != fit_text(stock_unit.c_str(), 6)) {
     if ((pricing.mode == 'M' || pricing.sales_multi_unit > 0) &&

@@ -18,17 +18,17 @@
 
 namespace {
 
-constexpr int polistv_file = 1210;
+constexpr int requisition_pricing_polistv_file = 1210;
 
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+std::string requisition_pricing_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
-bool converted(const poreq_rec* header) { return !blank_text(field(header->currency, 3).c_str(), 3); }
+bool converted(const poreq_rec* header) { return !blank_text(requisition_pricing_field(header->currency, 3).c_str(), 3); }
 
 double rate_of(const poreq_rec* header) { return header->exchange_rate != 0 ? header->exchange_rate : 1; }
 
 // A price in the requisition's currency in base currency: through the
 // current conversion with DA0659, else divided by the header's rate.
-double to_base(double price, const poreq_rec* header, int decimals) {
+double requisition_pricing_to_base(double price, const poreq_rec* header, int decimals) {
   if (!converted(header)) return vemoround(price, decimals, 0);
   if (UsingDA0659()) return currency_convert(price, &current_conversion, decimals);
   return vemoround(price / rate_of(header), decimals, 0);
@@ -59,7 +59,7 @@ void supplier_price_req_line(poreqd_rec* line, poreq_rec* header, stock_rec* sto
                                              &current_conversion, texts);
   line->base_price = base;
   line->currency_price = currency;
-  const std::string purchase_unit = field(stock->purchase_unit, 6), stock_unit = field(stock->unit, 6);
+  const std::string purchase_unit = requisition_pricing_field(stock->purchase_unit, 6), stock_unit = requisition_pricing_field(stock->unit, 6);
   if (!p.price_search && on_file && p.purchase_multi_unit > 0 && !blank_text(purchase_unit.c_str(), 6) &&
       fit_text(purchase_unit.c_str(), 6) != fit_text(stock_unit.c_str(), 6)) {
     double factor = 1;
@@ -68,7 +68,7 @@ void supplier_price_req_line(poreqd_rec* line, poreq_rec* header, stock_rec* sto
     unit_conversion_factor(stock_key.c_str(), purchase_unit.c_str(), stock_unit.c_str(), stock_unit.c_str(), &factor,
                            op, 1, "*", stock, 2, 2);
     line->currency_price = factor_unconvert_b(currency, p.value_decimals, factor, op);
-    line->base_price = to_base(line->currency_price, header, p.value_decimals);
+    line->base_price = requisition_pricing_to_base(line->currency_price, header, p.value_decimals);
   }
   req_line_unit_prices(line, header, p.value_decimals);
 }
@@ -87,7 +87,7 @@ int search_req_line_price(poreqd_rec* line, poreq_rec* header, stock_rec* stock,
   const po_line_pricing& p = pricing.line;
   plsupp_rec supplier{};
   char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", field(header->supplier, 8).c_str());
+  std::snprintf(key, sizeof key, "%-8.8s", requisition_pricing_field(header->supplier, 8).c_str());
   // A supplier not on file prices with no terms of its own.
   if (!FileRead(plsupp_file, 1, "D", 1, key, 0, &supplier, 0)) supplier = plsupp_rec{};
   const poreqd_rec saved = *line;
@@ -100,14 +100,14 @@ int search_req_line_price(poreqd_rec* line, poreq_rec* header, stock_rec* stock,
     return 0;
   }
   line->discount = -line->discount;
-  line->list_base_unit_price = to_base(line->list_unit_price, header, p.value_decimals);
-  line->list_base_price = to_base(line->list_currency_price, header, p.value_decimals);
+  line->list_base_unit_price = requisition_pricing_to_base(line->list_unit_price, header, p.value_decimals);
+  line->list_base_price = requisition_pricing_to_base(line->list_currency_price, header, p.value_decimals);
   req_price_status(line);
   if (UsingDA0940()) {
-    std::snprintf(key, sizeof key, "%-8.8s%-3.3s%-20.20s%-2.2s", field(header->supplier, 8).c_str(),
-                  field(header->price_list_currency, 3).c_str(), field(line->product, 20).c_str(), "");
+    std::snprintf(key, sizeof key, "%-8.8s%-3.3s%-20.20s%-2.2s", requisition_pricing_field(header->supplier, 8).c_str(),
+                  requisition_pricing_field(header->price_list_currency, 3).c_str(), requisition_pricing_field(line->product, 20).c_str(), "");
     char row[38] = {};
-    if (FileRead(polistv_file, 1, "D", 1, key, 0, row, 0))
+    if (FileRead(requisition_pricing_polistv_file, 1, "D", 1, key, 0, row, 0))
       std::snprintf(line->vat_code, sizeof line->vat_code, "%.3s", row + 34);
   }
   return 1;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int supplier_pricing_read_instance = 1;
 
 // The purchase-ledger year, currency type, base currency and period.
 struct LedgerCurrency {
@@ -33,7 +33,7 @@ struct LedgerCurrency {
 
 LedgerCurrency ledger_currency() {
   LedgerCurrency settings;
-  pl_period_settings(FileHandle(SYSDIR_FILE_NUMBER, read_instance), settings.year, settings.type, settings.base,
+  pl_period_settings(FileHandle(SYSDIR_FILE_NUMBER, supplier_pricing_read_instance), settings.year, settings.type, settings.base,
                      settings.period);
   return settings;
 }
@@ -47,15 +47,15 @@ bool read_supplier_item(const char* supplier_code, const stock_rec* stock, posin
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s%-22.22s", std::string(supplier_code, strnlen(supplier_code, 8)).c_str(),
                 item.c_str());
-  return FileRead(posinf_file, read_instance, "D", 1, key, 0, row, 0) != 0;
+  return FileRead(posinf_file, supplier_pricing_read_instance, "D", 1, key, 0, row, 0) != 0;
 }
 
 // Fields of the record that may fill their width without a terminator.
-std::string field(const char* text, int width) { return std::string(text, strnlen(text, std::size_t(width))); }
-bool blank_field(const char* text, int width) { return blank_text(field(text, width).c_str(), width); }
+std::string supplier_pricing_field(const char* text, int width) { return std::string(text, strnlen(text, std::size_t(width))); }
+bool blank_field(const char* text, int width) { return blank_text(supplier_pricing_field(text, width).c_str(), width); }
 
 void copy_blank_padded(char* destination, const char* source, int width) {
-  std::snprintf(destination, std::size_t(width) + 1, "%-*.*s", width, width, field(source, width).c_str());
+  std::snprintf(destination, std::size_t(width) + 1, "%-*.*s", width, width, supplier_pricing_field(source, width).c_str());
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ int supplier_product_price(double rate, const char* rate_operator, const stock_r
   }
   if (on_file && texts.unit && !blank_field(item.unit, 6) &&
       (!texts.only_when_blank || blank_text(texts.current_unit, 6)))
-    std::memcpy(texts.unit, fit_text(field(item.unit, 6).c_str(), 6).c_str(), 6);
+    std::memcpy(texts.unit, fit_text(supplier_pricing_field(item.unit, 6).c_str(), 6).c_str(), 6);
   if (!price_search && on_file) {
     double price = item.price;
     if (purchase_multi_unit == -1 && !blank_field(stock->purchase_unit, 6) && stock->purchase_factor > 0)

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int update_instance = 2;
+constexpr int payment_schedules_update_instance = 2;
 
-std::string field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
+std::string payment_schedules_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ int next_payment_schedule_number() {
   sysdir_rec row{};
   int missing = 0;
   const int value = std::atoi(SysKeyRowLock("PGNEXTSCHD", reinterpret_cast<char*>(&row), &missing));
-  const int handle = FileHandle(SYSDIR_FILE_NUMBER, update_instance);
+  const int handle = FileHandle(SYSDIR_FILE_NUMBER, payment_schedules_update_instance);
   if (missing || *Geterrcode() < 0) return 0;
   std::snprintf(row.value, sizeof row.value, "%d", value + 1);
   const int rewritten = ARewrite(handle, &row, static_cast<int>(sizeof row), 1);
@@ -63,7 +63,7 @@ int create_payment_schedule(const char* code, const char* description, const cha
       return 0;
     }
     std::snprintf(header.number, sizeof header.number, "%06u", static_cast<unsigned>(number) % 1000000u);
-    if (FileWrite(pmgohead_file, update_instance, &header, 0)) return number;
+    if (FileWrite(pmgohead_file, payment_schedules_update_instance, &header, 0)) return number;
     if (*Geterrcode() != dbstatus::duplicate) return 0;
   }
 }
@@ -79,8 +79,8 @@ bool write_payment_schedule_line(int number, const char* first_text, const char*
   std::snprintf(row.third_text, sizeof row.third_text, "%-32.32s", third_text);
   row.amount = amount;
   std::snprintf(row.source, sizeof row.source, "%.2s", source);
-  if (FileWrite(pmgodet_file, update_instance, &row, 0)) return true;
-  printlog(fmsg("pg_line_not_written", field(row.number, 6).c_str(), 0), 0);
+  if (FileWrite(pmgodet_file, payment_schedules_update_instance, &row, 0)) return true;
+  printlog(fmsg("pg_line_not_written", payment_schedules_field(row.number, 6).c_str(), 0), 0);
   return false;
 }
 
@@ -97,8 +97,8 @@ void payment_schedule_from_table(const char* code, int handle, const char* descr
   for (int mode = readmode::first;
        written && (status = ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row)) >= 0;
        mode = readmode::next)
-    written = write_payment_schedule_line(number, field(row.first_text, 7).c_str(), field(row.second_text, 32).c_str(),
-                                          field(row.third_text, 32).c_str(), row.amount, source);
+    written = write_payment_schedule_line(number, payment_schedules_field(row.first_text, 7).c_str(), payment_schedules_field(row.second_text, 32).c_str(),
+                                          payment_schedules_field(row.third_text, 32).c_str(), row.amount, source);
   if (!written) return;
   if (status != dbstatus::end_of_file && status != dbstatus::missing) {
     printlog(fmsg("pg_payments_unreadable", 0), 0);

@@ -64,7 +64,7 @@ void wide_row_map(int direction, void* sql_row, void* native_row) {
 
 namespace {
 
-int read_row(int handle, int mode, char* key, int lock, void* native_row) {
+int wide_read_row(int handle, int mode, char* key, int lock, void* native_row) {
   if (!Ansisql()) return ARead(handle, mode, key, 1, lock, native_row, wide_row_native_size);
   char sql[wide_row_sql_size];
   const int status = ARead(handle, mode, key, 1, lock, sql, wide_row_sql_size);
@@ -76,7 +76,7 @@ int read_row(int handle, int mode, char* key, int lock, void* native_row) {
 }  // namespace
 
 int wide_row_read_next(int handle, char* key, int lock, void* native_row) {
-  const int status = read_row(handle, readmode::next, key, lock, native_row);
+  const int status = wide_read_row(handle, readmode::next, key, lock, native_row);
   if (status < 0) {
     std::memset(native_row, 0, wide_row_native_size);
     *Geterrcode() = status;
@@ -85,7 +85,7 @@ int wide_row_read_next(int handle, char* key, int lock, void* native_row) {
 }
 
 int wide_row_read(int handle, char* key, int lock, void* native_row) {
-  return read_row(handle, readmode::exact, key, lock, native_row);
+  return wide_read_row(handle, readmode::exact, key, lock, native_row);
 }
 
 int wide_row_write(int handle, const void* native_row) {

@@ -34,25 +34,25 @@ constexpr int pohdrt_file = 569;
 
 // Puts the text, blank-padded and cut to the width, at the offset of the
 // row; the byte after it stays 0.
-void put(void* row, std::size_t offset, int width, const std::string& text) {
+void put(void* row, std::size_t offset, int width, const std::string& b2b_po_headers_text) {
   std::snprintf(static_cast<char*>(row) + offset, static_cast<std::size_t>(width) + 1, "%-*.*s", width, width,
-                text.c_str());
+                b2b_po_headers_text.c_str());
 }
 
 void blanks(void* row, std::size_t offset, int width) { put(row, offset, width, ""); }
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string b2b_po_headers_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 // Delivery line 6 of a sales order: its postcode line, kept with DA0820.
 std::string order_postcode(const ophead_rec& order) {
   if (!UsingDA0820()) return "";
   char key[121];
-  std::snprintf(key, sizeof key, "%s", ophead_key(text(order.order_no, sizeof order.order_no)).c_str());
+  std::snprintf(key, sizeof key, "%s", ophead_key(b2b_po_headers_text(order.order_no, sizeof order.order_no)).c_str());
   ophead_rec row{};
   ophead_xstruct extension{};
   FXSelect(ophead_file, -1);
   if (!FileReadx(ophead_file, 1, -1, "D", 1, key, 0, &row, &extension, 0, sizeof row, sizeof extension)) return "";
-  return text(extension.postcode, sizeof extension.postcode);
+  return b2b_po_headers_text(extension.postcode, sizeof extension.postcode);
 }
 
 // A new header of the supplier, every byte cleared first, in row order.
@@ -60,15 +60,15 @@ void fill_header(pohead_rec* header, const char* number, const plsupp_rec& suppl
                  const char* include_in_mrp) {
   std::memset(header, 0, sizeof *header);
   put(header, 0, 10, number);
-  put(header, 12, 9, text(supplier.alpha, 9));
-  put(header, 22, 9, text(supplier.supplier, 9));
-  put(header, 32, 33, text(supplier.name, 33));
-  for (int line = 0; line < 4; ++line) put(header, 66 + 34 * line, 33, text(supplier.address[line], 33));
+  put(header, 12, 9, b2b_po_headers_text(supplier.alpha, 9));
+  put(header, 22, 9, b2b_po_headers_text(supplier.supplier, 9));
+  put(header, 32, 33, b2b_po_headers_text(supplier.name, 33));
+  for (int line = 0; line < 4; ++line) put(header, 66 + 34 * line, 33, b2b_po_headers_text(supplier.address[line], 33));
   put(header, 202, 9, Getsysdate());
   put(header, 212, 9, due_date);
   blanks(header, 222, 9);
   blanks(header, 232, 21);
-  put(header, 254, 3, text(supplier.currency, 3));
+  put(header, 254, 3, b2b_po_headers_text(supplier.currency, 3));
   blanks(header, 258, 1);
   blanks(header, 260, 1);
   blanks(header, 270, 11);
@@ -80,14 +80,14 @@ void fill_header(pohead_rec* header, const char* number, const plsupp_rec& suppl
   blanks(header, 328, 1);
   for (std::size_t at : {330u, 341u, 352u}) blanks(header, at, 10);
   blanks(header, 363, 8);
-  for (int code = 0; code < 3; ++code) put(header, 372 + 11 * code, 10, text(supplier.tran_codes[code], 10));
+  for (int code = 0; code < 3; ++code) put(header, 372 + 11 * code, 10, b2b_po_headers_text(supplier.tran_codes[code], 10));
   blanks(header, 405, 10);
   blanks(header, 416, 10);
   blanks(header, 427, 8);
   blanks(header, 436, 8);
-  put(header, 445, 10, text(supplier.tax_class, 10));
-  put(header, 456, 3, text(supplier.price_list_currency, 3));
-  put(header, 460, 5, text(supplier.own_price_list, 5));
+  put(header, 445, 10, b2b_po_headers_text(supplier.tax_class, 10));
+  put(header, 456, 3, b2b_po_headers_text(supplier.price_list_currency, 3));
+  put(header, 460, 5, b2b_po_headers_text(supplier.own_price_list, 5));
   blanks(header, 466, 8);
 }
 
@@ -96,7 +96,7 @@ void fill_header(pohead_rec* header, const char* number, const plsupp_rec& suppl
 void fill_delivery(pohead_rec* header, const ophead_rec& order, bool order_address, const std::string& line6) {
   for (int line = 0; line < 6; ++line) {
     std::string value;
-    if (order_address) value = line < 5 ? text(order.address[line], 33) : line6;
+    if (order_address) value = line < 5 ? b2b_po_headers_text(order.address[line], 33) : line6;
     put(header, 475 + 34 * line, 33, value);
   }
 }
@@ -117,7 +117,7 @@ bool po_back_orders() { return SysKeyYes("OPPOBACK", "10") != 0; }
 bool supplier_barred(const plsupp_rec& supplier) {
   if (!UsingDA0383()) return false;
   if (supplier.order_bar[0] != 'Y' && supplier.order_bar[0] != 'Z') return false;
-  fpopmsg("no_pop_allowed", trimmed_right(text(supplier.supplier, 8)).c_str(), 0);
+  fpopmsg("no_pop_allowed", trimmed_right(b2b_po_headers_text(supplier.supplier, 8)).c_str(), 0);
   return true;
 }
 
@@ -155,7 +155,7 @@ int b2b_line_po_header_create(int handle, const char* number, const char* due_da
   if (!b2b_stock_supplier_read(stock, supplier)) return 0;
   if (supplier_barred(*supplier)) return -1;
   fill_header(header, number, *supplier, due_date, include_in_mrp);
-  if (optopo_settings().buyer_authorisation == 'A') put(header, 466, 8, text(stock.authoriser, 8));
+  if (optopo_settings().buyer_authorisation == 'A') put(header, 466, 8, b2b_po_headers_text(stock.authoriser, 8));
   fill_delivery(header, order, optopo_settings().order_address != 0, "");
   pohead_xstruct extension{};
   set_po_exchange_rate(header, &extension);

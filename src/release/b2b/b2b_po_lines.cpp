@@ -29,7 +29,7 @@ namespace {
 
 constexpr int update_instance = 2;
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string b2b_po_lines_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 bool bundle_line(const opdet_rec& line) { return std::toupper(static_cast<unsigned char>(line.line_type[0])) == 'B'; }
 
@@ -39,7 +39,7 @@ bool b2b_line(const opdet_rec& line) { return line.line_type[0] == opdet_line_ty
 
 int b2b_stock_lock(const char* stock_key, stock_rec* stock, stock_xstruct* extension) {
   char shown[32];
-  std::snprintf(shown, sizeof shown, "%.2s %s", stock_key, trimmed_right(text(stock_key + 2, 20)).c_str());
+  std::snprintf(shown, sizeof shown, "%.2s %s", stock_key, trimmed_right(b2b_po_lines_text(stock_key + 2, 20)).c_str());
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%.22s", stock_key);
@@ -66,7 +66,7 @@ int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* progra
   stock->on_order_qty = vemoround(stock->on_order_qty + line.qty_ordered, 6, 0);
   if (FileRewrite(stock_file, update_instance, stock)) return 1;
   char shown[32];
-  std::snprintf(shown, sizeof shown, "%.2s %s", stock->warehouse, trimmed_right(text(stock->product, 20)).c_str());
+  std::snprintf(shown, sizeof shown, "%.2s %s", stock->warehouse, trimmed_right(b2b_po_lines_text(stock->product, 20)).c_str());
   fpopmsg("po_on_order_not_written", shown, dbi_error_text(), 0);
   return 0;
 }
@@ -74,12 +74,12 @@ int b2b_on_order_add(const opdet_rec& line, stock_rec* stock, const char* progra
 const podet_rec* b2b_purchase_line(const char* number, const char* date, const opdet_rec& line, stock_rec* stock,
                                    const plsupp_rec& supplier, pohead_rec* header) {
   const topo_settings& s = newtopo_settings();
-  const std::string unit = text(line.unit, 6);
-  const std::string unit_decimals = text(line.unit_qty_dec, 1);
-  const std::string stock_decimals = text(line.qty_dec, 1);
-  const std::string op = text(line.conv_operator, 1);
-  const std::string type = text(line.line_type, 1);
-  const std::string bundle_key = text(line.bundle_link, 5);
+  const std::string unit = b2b_po_lines_text(line.unit, 6);
+  const std::string unit_decimals = b2b_po_lines_text(line.unit_qty_dec, 1);
+  const std::string stock_decimals = b2b_po_lines_text(line.qty_dec, 1);
+  const std::string op = b2b_po_lines_text(line.conv_operator, 1);
+  const std::string type = b2b_po_lines_text(line.line_type, 1);
+  const std::string bundle_key = b2b_po_lines_text(line.bundle_link, 5);
   const char analysis[80] = {};
   return create_po_line('S', number, date, stock, &supplier, header, unit.c_str(), line.unit_qty_ordered,
                         unit_decimals.c_str(), line.qty_ordered, stock_decimals.c_str(), line.conv_factor,
@@ -97,7 +97,7 @@ void b2b_po_line_create(const char* number, const char* date, const opdet_rec& l
   char key[121] = {};
   set_stock_key(key, line.warehouse, line.product);
   if (b2b_stock_lock(key, &stock, &extension) != 1) return;
-  std::snprintf(authoriser, 9, "%-8.8s", text(stock.authoriser, 8).c_str());
+  std::snprintf(authoriser, 9, "%-8.8s", b2b_po_lines_text(stock.authoriser, 8).c_str());
   const podet_rec* created = b2b_purchase_line(number, date, line, &stock, supplier, header);
   if (created) *purchase_line = *created;
   b2b_on_order_add(line, &stock, "newtopo");
@@ -112,7 +112,7 @@ int add_po_comment_line(const char* number, const char* text_value, const char* 
     podet_rec found{};
     if (FileRead(podet_file, 1, "D", 1, key, 0, &found, 0)) continue;
     if (*Geterrcode() != dbstatus::missing) {
-      fpopmsg("po_comment_not_written", text(number, 10).c_str(), dbi_error_text(), 0);
+      fpopmsg("po_comment_not_written", b2b_po_lines_text(number, 10).c_str(), dbi_error_text(), 0);
       return 0;
     }
     std::memcpy(row.order_no, key, sizeof row.order_no);
@@ -120,11 +120,11 @@ int add_po_comment_line(const char* number, const char* text_value, const char* 
     break;
   }
   row.line_type = 'C';
-  const std::string given = text(code, 3);
+  const std::string given = b2b_po_lines_text(code, 3);
   std::snprintf(row.comment_code, sizeof row.comment_code, "%s", given == "di" ? "d " : given.c_str());
   for (auto& blank : row.blank_texts) std::snprintf(blank, sizeof blank, "%20s", "");
   std::snprintf(row.text, sizeof row.text, "%.40s", text_value);
   if (FileWrite(podet_file, update_instance, &row, 0)) return 1;
-  fpopmsg("po_comment_not_written", text(number, 10).c_str(), dbi_error_text(), 0);
+  fpopmsg("po_comment_not_written", b2b_po_lines_text(number, 10).c_str(), dbi_error_text(), 0);
   return 0;
 }

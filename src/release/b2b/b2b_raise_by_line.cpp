@@ -34,7 +34,7 @@
 
 namespace {
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string b2b_raise_by_line_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 // A "P" line ordered and not allocated, without a cross reference: a line
 // whose raising failed keeps one without a number and is not tried again. A
@@ -54,8 +54,8 @@ bool qualifies(const opdet_rec& line, const char* key) {
 bool write_project_row(const podet_rec& purchase_line, const opdet_rec& line) {
   if (!UsingDA0558()) return true;
   char key[121];
-  std::snprintf(key, sizeof key, "O%-22.22s000000", text(purchase_line.order_no, 14).c_str());
-  const std::string project = oi_line_project(text(line.order_no, 14).c_str());
+  std::snprintf(key, sizeof key, "O%-22.22s000000", b2b_raise_by_line_text(purchase_line.order_no, 14).c_str());
+  const std::string project = oi_line_project(b2b_raise_by_line_text(line.order_no, 14).c_str());
   ponlext_rec row{};
   if (FileRead(ponlext_file, 2, "D", 1, key, 1, &row, 0)) {
     std::snprintf(row.project, sizeof row.project, "%-20.20s", project.c_str());
@@ -93,12 +93,12 @@ const char* b2b_line_po_create(const char* stock_key, const char* due_date, cons
   if (created == 1) {
     const podet_rec* purchase_line = b2b_purchase_line(taken, due_date, line, &stock, supplier, &header);
     if (purchase_line && !write_project_row(*purchase_line, line))
-      fpopmsg("po_project_not_written", text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
+      fpopmsg("po_project_not_written", b2b_raise_by_line_text(purchase_line->order_no, 14).c_str(), dbi_error_text(), 0);
     b2b_on_order_add(line, &stock, "optopo");
     std::snprintf(number, sizeof number, "%s", taken);
   } else if (created == 0) {
     char shown[32];
-    std::snprintf(shown, sizeof shown, "%.2s %s", stock.warehouse, trimmed_right(text(stock.product, 20)).c_str());
+    std::snprintf(shown, sizeof shown, "%.2s %s", stock.warehouse, trimmed_right(b2b_raise_by_line_text(stock.product, 20)).c_str());
     fpopmsg("supplier_invalid", shown, 0);
   }
   FileUnlock(stock_file, 2);
@@ -107,10 +107,10 @@ const char* b2b_line_po_create(const char* stock_key, const char* due_date, cons
 
 int b2b_raise_by_line(const ophead_rec& order, const char* include_in_mrp) {
   const std::string directory = optopo_settings().order_directory;
-  const std::string due = text(order.date_required, 8);
+  const std::string due = b2b_raise_by_line_text(order.date_required, 8);
   int raised = 0;
   bool shown = false;
-  for (const std::string& key_text : order_line_keys(text(order.order_no, 10).c_str())) {
+  for (const std::string& key_text : order_line_keys(b2b_raise_by_line_text(order.order_no, 10).c_str())) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
     opdet_rec line{};

@@ -30,7 +30,7 @@
 
 namespace {
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string b2b_raise_by_supplier_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 // The purchase order of one supplier in this run and the buyer who
 // authorises it, while all its lines agree.
@@ -101,7 +101,7 @@ bool code_in_list(const std::string& list, const std::string& code) {
 
 void b2b_line_defaults(const ophead_rec& order, const char* default_date) {
   const bool ship_dates = SysKeyYes("OPSHIPDATE", "10") != 0;
-  for (const std::string& key : order_line_keys(text(order.order_no, 10).c_str())) {
+  for (const std::string& key : order_line_keys(b2b_raise_by_supplier_text(order.order_no, 10).c_str())) {
     opdet_rec line{};
     if (!read_locked_telling(opdet_file, key, &line, "record_locked", key.c_str())) continue;
     if (b2b_line(line)) {
@@ -130,18 +130,18 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
   const topo_settings& settings = newtopo_settings();
   std::map<std::string, supplier_order> orders;
   std::vector<comment_line> comments;
-  const std::string required = text(order.date_required, 8);
+  const std::string required = b2b_raise_by_supplier_text(order.date_required, 8);
   int raised = 0;
   popup(fmsg("check_for_b2b", 0));
-  for (const std::string& key_text : order_line_keys(text(order.order_no, 10).c_str())) {
+  for (const std::string& key_text : order_line_keys(b2b_raise_by_supplier_text(order.order_no, 10).c_str())) {
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
     opdet_rec line{};
     if (!FileRead(opdet_file, 1, "D", 1, key, 0, &line, 0)) continue;
     if (line.line_type[0] == opdet_line_type::comment) {
-      const std::string code = trimmed_right(text(line.warehouse, 3));
+      const std::string code = trimmed_right(b2b_raise_by_supplier_text(line.warehouse, 3));
       if (code == "dd" || code_in_list(settings.copied_comment_codes, code))
-        comments.push_back({text(line.warehouse, 3), text(line.description2, 40)});
+        comments.push_back({b2b_raise_by_supplier_text(line.warehouse, 3), b2b_raise_by_supplier_text(line.description2, 40)});
       continue;
     }
     if (!b2b_line(line) || linked(key)) continue;
@@ -155,15 +155,15 @@ int b2b_raise_by_supplier(const ophead_rec& order, const char* include_in_mrp) {
                                                settings.order_address, include_in_mrp);
       if (created == 2) {
         char shown[32];
-        std::snprintf(shown, sizeof shown, "%.2s %s", line.warehouse, trimmed_right(text(line.product, 20)).c_str());
+        std::snprintf(shown, sizeof shown, "%.2s %s", line.warehouse, trimmed_right(b2b_raise_by_supplier_text(line.product, 20)).c_str());
         fpopmsg("supplier_invalid", shown, 0);
       }
       if (created != 1) continue;
-      made.number = text(made.header.order_no, 10);
+      made.number = b2b_raise_by_supplier_text(made.header.order_no, 10);
       entry = orders.emplace(supplier_code, made).first;
       ++raised;
     }
-    const std::string ship_date = text(line.crsd, 8);
+    const std::string ship_date = b2b_raise_by_supplier_text(line.crsd, 8);
     podet_rec purchase_line{};
     char authoriser[9] = {};
     b2b_po_line_create(entry->second.number.c_str(), ship_date.c_str(), line, entry->second.supplier,

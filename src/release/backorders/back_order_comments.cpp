@@ -19,7 +19,7 @@ namespace {
 
 // A comment line of the source order: type "C", warehouse "di", nothing else
 // but the key and the texts the caller sets.
-opdet_rec comment_line(const std::string& order_no, int line_no) {
+opdet_rec back_order_comments_comment_line(const std::string& order_no, int line_no) {
   opdet_rec line{};
   char key[opdet_key_length + 1];
   std::snprintf(key, sizeof key, "%-10.10s%4d", order_no.c_str(), line_no);
@@ -34,7 +34,7 @@ opdet_rec comment_line(const std::string& order_no, int line_no) {
 
 void full_backorder_comment(const back_order_pass& pass, const opdet_rec& gone) {
   line_row row;
-  row.line = comment_line(pass.source_no, std::atoi(std::string(gone.lineno, 4).c_str()));
+  row.line = back_order_comments_comment_line(pass.source_no, std::atoi(std::string(gone.lineno, 4).c_str()));
   const int digits = gone.qty_dec[0] >= '0' && gone.qty_dec[0] <= '9' ? gone.qty_dec[0] - '0' : 0;
   char quantity[32];
   std::snprintf(quantity, sizeof quantity, "%20.*f", digits, gone.unit_qty_ordered);
@@ -52,7 +52,7 @@ void full_backorder_comment(const back_order_pass& pass, const opdet_rec& gone) 
 
 void back_order_to_follow(const back_order_pass& pass, int line_no, bool history_row) {
   line_row row;
-  row.line = comment_line(pass.source_no, line_no);
+  row.line = back_order_comments_comment_line(pass.source_no, line_no);
   const std::string number = trimmed_right(pass.new_no);
   std::snprintf(row.line.description2, sizeof row.line.description2, "%-40.40s",
                 fmsg("back_order_to_follow", number.c_str(), 0));

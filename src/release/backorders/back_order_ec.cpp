@@ -18,7 +18,7 @@ namespace {
 
 constexpr int order_kind = 8;
 constexpr int order_line_kind = 11;
-constexpr int update_instance = 2;
+constexpr int back_order_ec_update_instance = 2;
 
 }  // namespace
 
@@ -52,10 +52,10 @@ bool ec_line_gone(const char* line_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%-30.14s", line_key);
   opdete_rec row{};
-  if (!FileRead(opdete_file, update_instance, "D", 1, key, 1, &row, 0))
-    return no_row_of(opdete_file, update_instance) ||
+  if (!FileRead(opdete_file, back_order_ec_update_instance, "D", 1, key, 1, &row, 0))
+    return no_row_of(opdete_file, back_order_ec_update_instance) ||
            document_failed(std::string("the EC row of order line ") + line_key + " could not be read");
-  const bool erased = FileDelete(opdete_file, update_instance) != 0;
-  FileUnlock(opdete_file, update_instance);
+  const bool erased = FileDelete(opdete_file, back_order_ec_update_instance) != 0;
+  FileUnlock(opdete_file, back_order_ec_update_instance);
   return erased || document_failed(std::string("the EC row of order line ") + line_key + " could not be erased");
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int read_instance = 1;
+constexpr int back_order_side_tables_read_instance = 1;
 constexpr int write_instance = 2;
 constexpr int share_by_line = 3;
 
@@ -37,11 +37,11 @@ std::vector<Row> rows_of_owner(int file, const char* owner, int width) {
   char key[121] = {};
   std::snprintf(key, sizeof key, "%.*s", width, owner);
   Row row{};
-  int found = FileReadFrom(file, read_instance, 1, key, &row);
+  int found = FileReadFrom(file, back_order_side_tables_read_instance, 1, key, &row);
   for (; found && std::strncmp(reinterpret_cast<const char*>(&row), owner, width) == 0;
-       found = FileRead(file, read_instance, "N", 1, key, 0, &row, 0))
+       found = FileRead(file, back_order_side_tables_read_instance, "N", 1, key, 0, &row, 0))
     rows.push_back(row);
-  if (!found && !no_row_of(file, read_instance))
+  if (!found && !no_row_of(file, back_order_side_tables_read_instance))
     document_failed(std::string("the rows of ") + FileName(file) + " of " + std::string(owner, width) + " could not be read");
   return rows;
 }
@@ -132,9 +132,9 @@ int copy_line_templates(const char* source_line_key, int kept, int held, const c
     opdettp_rec copy = link;
     std::memcpy(copy.line_key, target, sizeof copy.line_key);
     std::snprintf(key, sizeof key, "%-14.14s%-8.8s", target, link.template_no);
-    if (FileFindKey(opdettp_file, read_instance, "D", 1, key)) {
+    if (FileFindKey(opdettp_file, back_order_side_tables_read_instance, "D", 1, key)) {
       // the new line has this template already
-    } else if (!no_row_of(opdettp_file, read_instance)) {
+    } else if (!no_row_of(opdettp_file, back_order_side_tables_read_instance)) {
       document_failed(std::string("template link ") + key + " could not be read");
       return moved;
     } else if (FileWrite(opdettp_file, write_instance, &copy, 0)) {
@@ -155,11 +155,11 @@ bool line_discount_share(const char* line_key, const char* new_order_no, double 
   std::snprintf(key, sizeof key, "%s", prefix);
   std::vector<opheadsc_rec> rows;
   opheadsc_rec row{};
-  int found = FileReadFrom(opheadsc_file, read_instance, share_by_line, key, &row);
+  int found = FileReadFrom(opheadsc_file, back_order_side_tables_read_instance, share_by_line, key, &row);
   for (; found && std::strncmp(row.order_no, prefix, 14) == 0;
-       found = FileRead(opheadsc_file, read_instance, "N", share_by_line, key, 0, &row, 0))
+       found = FileRead(opheadsc_file, back_order_side_tables_read_instance, "N", share_by_line, key, 0, &row, 0))
     rows.push_back(row);
-  if (!found && !no_row_of(opheadsc_file, read_instance))
+  if (!found && !no_row_of(opheadsc_file, back_order_side_tables_read_instance))
     return document_failed(std::string("the discount shares of line ") + prefix + " could not be read");
   for (const opheadsc_rec& old : rows) {
     char own_key[121];

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int update_instance = 2;
+constexpr int back_order_stock_update_instance = 2;
 constexpr const char* diagnostics_source = "opback";
 
 }  // namespace
@@ -34,7 +34,7 @@ bool change_back_order_stock(const char* warehouse, const char* product, bool op
   const int status = read_while_held({"stock_locked", shown, "stock row " + shown, operator_present}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    (void)FileRead(stock_file, update_instance, "D", 1, key, lockflag::lock, &row, 0);  // the status code tells
+    (void)FileRead(stock_file, back_order_stock_update_instance, "D", 1, key, lockflag::lock, &row, 0);  // the status code tells
     return *Geterrcode();
   });
   if (status < 0) return document_failed("stock row " + shown + " could not be read");
@@ -43,8 +43,8 @@ bool change_back_order_stock(const char* warehouse, const char* product, bool op
   if (AllocDiagOn())
     (void)AllocDiagLog(&row, diagnostics_source, Getc_appid(), 1, 1, allocated_before,
                        row.allocated_qty);  // a diagnostics line is no part of the document
-  const bool rewritten = FileRewrite(stock_file, update_instance, &row) != 0;
-  FileUnlock(stock_file, update_instance);
+  const bool rewritten = FileRewrite(stock_file, back_order_stock_update_instance, &row) != 0;
+  FileUnlock(stock_file, back_order_stock_update_instance);
   return rewritten || document_failed("stock row " + shown + " could not be rewritten");
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int back_order_transport_write_instance = 2;
 
 // The plan of the key, read with lock when asked (waited for while another
 // user holds it): 1 read, 0 none, -1 failed (the document failed).
@@ -28,11 +28,11 @@ int read_plan(const char* key_text, opordtp_rec* row, int lock) {
       {"record_locked", key_text, std::string("transport plan ") + key_text, true}, [&] {
         char key[121];
         std::snprintf(key, sizeof key, "%s", key_text);
-        (void)FileRead(opordtp_file, write_instance, "D", 1, key, lock, row, 0);  // the status code tells
+        (void)FileRead(opordtp_file, back_order_transport_write_instance, "D", 1, key, lock, row, 0);  // the status code tells
         return *Geterrcode();
       });
   if (status >= 0) return 1;
-  if (no_row_of(opordtp_file, write_instance)) return 0;
+  if (no_row_of(opordtp_file, back_order_transport_write_instance)) return 0;
   document_failed(std::string("transport plan ") + key_text + " could not be read");
   return -1;
 }
@@ -52,7 +52,7 @@ bool carry_transport_plan(const ophead_xstruct& header_ext, const opdet_rec& sou
     const int source_has = read_plan(key, &plan, 0);
     if (source_has <= 0) return source_has == 0;
     std::memcpy(plan.key, back_key, 14);
-    return FileWrite(opordtp_file, write_instance, &plan, 0) ||
+    return FileWrite(opordtp_file, back_order_transport_write_instance, &plan, 0) ||
            document_failed(std::string("transport plan ") + back_key + " could not be written");
   }
   if (level != planning_level::by_line) return true;
@@ -62,10 +62,10 @@ bool carry_transport_plan(const ophead_xstruct& header_ext, const opdet_rec& sou
   if (found <= 0) return found == 0;
   std::snprintf(plan.key, sizeof plan.key, "%-10s%4s", new_key.substr(0, 10).c_str(), new_key.substr(10, 4).c_str());
   if (!moved)
-    return FileWrite(opordtp_file, write_instance, &plan, 0) ||
+    return FileWrite(opordtp_file, back_order_transport_write_instance, &plan, 0) ||
            document_failed(std::string("transport plan ") + plan.key + " could not be written");
-  const bool rewritten = FileRewrite(opordtp_file, write_instance, &plan) != 0;
-  FileUnlock(opordtp_file, write_instance);
+  const bool rewritten = FileRewrite(opordtp_file, back_order_transport_write_instance, &plan) != 0;
+  FileUnlock(opordtp_file, back_order_transport_write_instance);
   return rewritten || document_failed(std::string("transport plan ") + key + " could not be moved");
 }
 
@@ -81,11 +81,11 @@ bool release_transport_quantities(const ophead_xstruct& header_ext, const std::s
   const int status = read_while_held({"record_locked", detail_key, "transport detail " + detail_key, operator_present},
                                      [&] {
                                        std::snprintf(key, sizeof key, "%s", detail_key.c_str());
-                                       (void)FileRead(optrnsd_file, write_instance, "D", 1, key, 1, &detail,
+                                       (void)FileRead(optrnsd_file, back_order_transport_write_instance, "D", 1, key, 1, &detail,
                                                       0);  // the status code tells
                                        return *Geterrcode();
                                      });
-  if (status < 0 && no_row_of(optrnsd_file, write_instance)) return true;
+  if (status < 0 && no_row_of(optrnsd_file, back_order_transport_write_instance)) return true;
   if (status < 0) return document_failed("transport detail " + detail_key + " could not be read");
   const bool walked = walk_order_lines(source_no.c_str(), false, [&](opdet_rec& line, opdet_xstruct& ext) {
     if (ext.planning_required[0] != 'Y' || line.order_line_status[0] != 'B') return true;
@@ -95,10 +95,10 @@ bool release_transport_quantities(const ophead_xstruct& header_ext, const std::s
     return true;
   });
   if (!walked) {
-    FileUnlock(optrnsd_file, write_instance);
+    FileUnlock(optrnsd_file, back_order_transport_write_instance);
     return document_failed("the lines of order " + source_no + " could not be read");
   }
-  const bool rewritten = FileRewrite(optrnsd_file, write_instance, &detail) != 0;
-  FileUnlock(optrnsd_file, write_instance);
+  const bool rewritten = FileRewrite(optrnsd_file, back_order_transport_write_instance, &detail) != 0;
+  FileUnlock(optrnsd_file, back_order_transport_write_instance);
   return rewritten || document_failed("transport detail " + detail_key + " could not be rewritten");
 }

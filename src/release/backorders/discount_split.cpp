@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int discount_split_write_instance = 2;
 constexpr int amount_decimals = 6;
 constexpr std::size_t key1_length = 54;
 constexpr std::size_t prefix_length = 10;  // active flag, class, qualifier
@@ -70,21 +70,21 @@ bool change_stored_row(const cgrepos_rec& row, const char* change_name, const st
   const int status = read_while_held({"record_locked", trimmed_right(key_text), "discount " + key_text, true}, [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
-    (void)FileRead(cgrepos_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0);  // the status code tells
+    (void)FileRead(cgrepos_file, discount_split_write_instance, "D", 1, key, lockflag::lock, &stored, 0);  // the status code tells
     return *Geterrcode();
   });
   if (status < 0) return document_failed("discount " + trimmed_right(key_text) + " could not be read");
   const bool done = change() != 0;
-  FileUnlock(cgrepos_file, write_instance);
+  FileUnlock(cgrepos_file, discount_split_write_instance);
   return done || document_failed("discount " + trimmed_right(key_text) + " could not be " + change_name);
 }
 
 bool rewrite_row(const cgrepos_rec& row) {
-  return change_stored_row(row, "rewritten", [&] { return FileRewrite(cgrepos_file, write_instance, &row); });
+  return change_stored_row(row, "rewritten", [&] { return FileRewrite(cgrepos_file, discount_split_write_instance, &row); });
 }
 
 bool erase_row(const cgrepos_rec& row) {
-  return change_stored_row(row, "erased", [&] { return FileDelete(cgrepos_file, write_instance); });
+  return change_stored_row(row, "erased", [&] { return FileDelete(cgrepos_file, discount_split_write_instance); });
 }
 
 // Writes the row under another entity with the next free sequence there,
@@ -93,7 +93,7 @@ bool write_for_entity(cgrepos_rec row, const std::string& entity) {
   char prefix[64];
   std::snprintf(prefix, sizeof prefix, "%.*s%-40.40s", static_cast<int>(prefix_length), row.repos_key1,
                 entity.c_str());
-  const int sequence = CGRepNextSequence(prefix, write_instance);
+  const int sequence = CGRepNextSequence(prefix, discount_split_write_instance);
   if (sequence < 0) return document_failed("no discount could be numbered for " + trimmed_right(entity));
   const std::string key = std::string(prefix, 50) + CGRepSequenceText(sequence);
   std::memcpy(row.repos_key1, key.c_str(), key1_length);
@@ -102,7 +102,7 @@ bool write_for_entity(cgrepos_rec row, const std::string& entity) {
   const std::string qualifier(row.repos_key3, 5);
   std::snprintf(row.repos_key3, sizeof row.repos_key3, "%s",
                 CGEntitySchemeKey(qualifier.c_str(), entity.c_str(), scheme.c_str()));
-  return FileWrite(cgrepos_file, write_instance, &row, 0) ||
+  return FileWrite(cgrepos_file, discount_split_write_instance, &row, 0) ||
          document_failed("a discount of " + trimmed_right(entity) + " could not be written");
 }
 
@@ -205,10 +205,10 @@ double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row,
     opheadsc_rec stored{};
     const int status = read_while_held({"record_locked", shown, "discount share " + shown, true}, [&] {
       std::snprintf(key, sizeof key, "%s", shown.c_str());
-      (void)FileRead(opheadsc_file, write_instance, "D", 1, key, lockflag::lock, &stored, 0);  // the status code tells
+      (void)FileRead(opheadsc_file, discount_split_write_instance, "D", 1, key, lockflag::lock, &stored, 0);  // the status code tells
       return *Geterrcode();
     });
-    if (status < 0 && no_row_of(opheadsc_file, write_instance)) continue;
+    if (status < 0 && no_row_of(opheadsc_file, discount_split_write_instance)) continue;
     if (status < 0) {
       document_failed("discount share " + shown + " could not be read");
       return 0;
@@ -216,11 +216,11 @@ double split_by_share(const std::vector<opheadsc_rec>& shares, cgrepos_rec* row,
     bool done;
     if (stored.moved_value != 0) {
       stored.moved_value = 0;
-      done = FileRewrite(opheadsc_file, write_instance, &stored) != 0;
+      done = FileRewrite(opheadsc_file, discount_split_write_instance, &stored) != 0;
     } else {
-      done = FileDelete(opheadsc_file, write_instance) != 0;
+      done = FileDelete(opheadsc_file, discount_split_write_instance) != 0;
     }
-    FileUnlock(opheadsc_file, write_instance);
+    FileUnlock(opheadsc_file, discount_split_write_instance);
     if (!done) {
       document_failed("discount share " + shown + " could not be changed");
       return 0;

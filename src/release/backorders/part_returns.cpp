@@ -42,14 +42,14 @@
 
 namespace {
 
-constexpr int update_instance = 2;
-constexpr int legal_paper_slot = 1;
+constexpr int part_returns_update_instance = 2;
+constexpr int part_returns_legal_paper_slot = 1;
 
 std::string key_of(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
 // The line of the key; with lock a line another user holds is waited for.
 // The read's status.
-int read_line(int opdet, const std::string& key_text, opdet_rec* line, int lock) {
+int part_returns_read_line(int opdet, const std::string& key_text, opdet_rec* line, int lock) {
   auto read = [&] {
     char key[121];
     std::snprintf(key, sizeof key, "%s", key_text.c_str());
@@ -62,12 +62,12 @@ int read_line(int opdet, const std::string& key_text, opdet_rec* line, int lock)
 // The line of the key read with lock: false (the document failed) when it
 // is not there or cannot be had.
 bool hold_line(int opdet, const std::string& key_text, opdet_rec* line) {
-  if (read_line(opdet, key_text, line, lockflag::lock) >= 0) return true;
+  if (part_returns_read_line(opdet, key_text, line, lockflag::lock) >= 0) return true;
   return document_failed("order line " + key_text + " could not be read");
 }
 
 // Rewrites the line of its key (read again with lock first).
-bool rewrite_line(int opdet, const opdet_rec& line) {
+bool part_returns_rewrite_line(int opdet, const opdet_rec& line) {
   opdet_rec stored{};
   if (!hold_line(opdet, key_of(line), &stored)) return false;
   const bool done = ARewrite(opdet, &line, sizeof line, 0) >= 0;
@@ -94,7 +94,7 @@ std::string original_order_of(const char* target_key) { return std::string(targe
 
 // The new line's order goes on back order.
 bool original_order_to_back_order(const std::string& number) {
-  const int ophead = FileHandle(ophead_file, update_instance);
+  const int ophead = FileHandle(ophead_file, part_returns_update_instance);
   ophead_rec header{};
   if (!orig_order_header_read(ophead, number.c_str(), &header, 1)) return false;
   set_row_text(header.status, "4");
@@ -125,7 +125,7 @@ struct rest_target {
 // be had (the document failed).
 int find_rest_target(int opdet, int oporigx, const opdet_rec& part, int new_line, rest_target* target) {
   target->key = base_line_key(part);
-  const int status = read_line(opdet, target->key, &target->line, lockflag::lock);
+  const int status = part_returns_read_line(opdet, target->key, &target->line, lockflag::lock);
   if (status >= 0) {
     target->base_found = true;
     return 1;
@@ -232,7 +232,7 @@ int part_line_delete(int opdet, int oporigx, const char* line_key) {
     dbi_unlock(opdet, 0);
     if (!erased) {
       document_failed("order line " + key + " could not be erased");
-    } else if (!legal_paper_done(lp_delete(legal_paper_slot, key.c_str(), lp_record::order_line))) {
+    } else if (!legal_paper_done(lp_delete(part_returns_legal_paper_slot, key.c_str(), lp_record::order_line))) {
       document_failed("the legal-paper row of order line " + key + " could not be erased");
     } else if (origx_in_use() && origx_delete(oporigx, key.c_str()) != -1 && !dbstatus::no_row(*Geterrcode())) {
       document_failed("the cross reference of order line " + key + " could not be erased");
@@ -245,12 +245,12 @@ int part_line_key_settle(int opdet, int oporigx, char* line_key) {
   (void)oporigx;
   opdet_rec line{};
   const std::string own(line_key, strnlen(line_key, opdet_key_length));
-  int status = read_line(opdet, own, &line, lockflag::none);
+  int status = part_returns_read_line(opdet, own, &line, lockflag::none);
   if (status >= 0) return -1;
   if (!dbstatus::no_row(status)) return document_failed("order line " + own + " could not be read");
   std::memcpy(line.order_no, line_key, opdet_key_length);
   const std::string base = base_line_key(line);
-  status = read_line(opdet, base, &line, lockflag::none);
+  status = part_returns_read_line(opdet, base, &line, lockflag::none);
   if (status >= 0) {
     std::snprintf(line_key, opdet_key_length + 1, "%s", base.c_str());
     return -1;
@@ -279,7 +279,7 @@ int part_rest_to_original(int opdet, int oporigx, int opsect, const char* target
     else if (kept.qty_despatched == 0)
       set_row_text(kept.order_line_status, " ");
     revalue(&kept, decimals);
-    (void)rewrite_line(opdet, kept);  // a failure fails the document
+    (void)part_returns_rewrite_line(opdet, kept);  // a failure fails the document
   }
   if (rest > 0 && !dbi_failedx()) {
     // A failure of either fails the document.
@@ -383,7 +383,7 @@ bool bundle_components_backorder(const char* bundle_line_key, const char* bundle
   if (status < 0 && !dbstatus::no_row(status)) document_failed("the components of order line " + std::string(key) + " could not be read");
   for (const std::string& component_key : components) {
     if (dbi_failedx()) break;
-    const int found = read_line(opdet, component_key, &line->line, lockflag::none);
+    const int found = part_returns_read_line(opdet, component_key, &line->line, lockflag::none);
     if (found < 0) {
       if (!dbstatus::no_row(found)) document_failed("order line " + component_key + " could not be read");
       continue;
@@ -396,13 +396,13 @@ bool bundle_components_backorder(const char* bundle_line_key, const char* bundle
 }
 
 bool despatch_shortfall_return(const char* order_no, opdet_rec* line, int decimals, char* bundle_ref) {
-  const int opdet = FileHandle(opdet_file, update_instance);
-  const int oporigx = FileHandle(oporigx_file, update_instance);
-  const int opsect = FileHandle(opsect_file, update_instance);
+  const int opdet = FileHandle(opdet_file, part_returns_update_instance);
+  const int oporigx = FileHandle(oporigx_file, part_returns_update_instance);
+  const int opsect = FileHandle(opsect_file, part_returns_update_instance);
   PartReturnDocument document(key_of(*line));
   const double short_of = line->qty_allocated - line->qty_despatched;
   if (line->line_type[0] == opdet_line_type::stock) {
-    const int stock = FileHandle(stock_file, update_instance);
+    const int stock = FileHandle(stock_file, part_returns_update_instance);
     stock_rec row{};
     if (lock_stock_record(stock, stock_key(line->warehouse, line->product).c_str(), &row, "y") != -1)
       stock_error_exit(-2);
@@ -423,8 +423,8 @@ bool despatch_shortfall_return(const char* order_no, opdet_rec* line, int decima
   std::snprintf(key, sizeof key, "%.14s", returned.order_no);
   if (!dbi_failedx() && done != 1 && part_line_key_settle(opdet, oporigx, key)) {
     ophead_rec header{};
-    if (orig_order_header_read(FileHandle(ophead_file, update_instance), order_no, &header, 1) &&
-        read_line(opdet, key, &returned, lockflag::none) < 0)
+    if (orig_order_header_read(FileHandle(ophead_file, part_returns_update_instance), order_no, &header, 1) &&
+        part_returns_read_line(opdet, key, &returned, lockflag::none) < 0)
       document_failed("order line " + std::string(key) + " could not be read");
   }
   if (!document.end()) return false;

@@ -36,7 +36,7 @@ namespace {
 
 constexpr std::size_t line_key_length = 14;
 constexpr std::size_t section_key_length = 20;
-constexpr const char* diagnostics_source = "opbundle";
+constexpr const char* part_sections_diagnostics_source = "opbundle";
 
 // Reads the line of the key into the context with its extension columns,
 // legal-paper record and section, as an existing line.
@@ -108,8 +108,8 @@ void bodg_line_reallocate(order_ctx* order, line_ctx* line, stock_context* stock
     if (row.order_line_status[0] == opdet_line_status::back_order)
       stock->row.back_order_qty = vemoround(stock->row.back_order_qty + row.qty_allocated, decimals, 0);
     if (AllocDiagOn()) {
-      AllocDiagLog(&stock->row, diagnostics_source, Getc_appid(), 4, 0, before, -row.qty_allocated);
-      AllocDiagLog(&stock->row, diagnostics_source, Getc_appid(), 5, 1, before, stock->row.allocated_qty);
+      AllocDiagLog(&stock->row, part_sections_diagnostics_source, Getc_appid(), 4, 0, before, -row.qty_allocated);
+      AllocDiagLog(&stock->row, part_sections_diagnostics_source, Getc_appid(), 5, 1, before, stock->row.allocated_qty);
     }
     row.qty_allocated = row.unit_qty_allocated = 0;
     if (ARewrite(order->files->stock, &stock->row, sizeof stock->row, 0) < 0) stock_error_exit(*Geterrcode());

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kReadInstance = 1;
+constexpr int kDespatchEntryCheckReadInstance = 1;
 
-std::string text(const char* field, std::size_t size) {
+std::string despatch_entry_check_text(const char* field, std::size_t size) {
   std::string value(field, strnlen(field, size));
   while (!value.empty() && value.back() == ' ') value.pop_back();
   return value;
@@ -31,7 +31,7 @@ std::string base_number(const std::string& order_no) {
   char number[32];
   std::snprintf(number, sizeof number, "%s", order_no.c_str());
   order_base_number(number);
-  return text(number, sizeof number);
+  return despatch_entry_check_text(number, sizeof number);
 }
 
 // True when some group has an entry of key 2.
@@ -46,7 +46,7 @@ bool on_some_group(int opdespd_handle, const std::string& entry_key) {
 bool first_section_link(const std::string& base_order, const std::string& section, oporigx_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", section_key(base_order.c_str(), section.c_str()).c_str());
-  return origx_read(origx_type::exact_by, 3, FileHandle(oporigx_file, kReadInstance), key, row) == -1;
+  return origx_read(origx_type::exact_by, 3, FileHandle(oporigx_file, kDespatchEntryCheckReadInstance), key, row) == -1;
 }
 
 // One row's check: the message shown and false when it may not join; the
@@ -57,8 +57,8 @@ class row_check {
       : mode_(mode), opdespd_(opdespd_handle), despatch_no_(despatch_number_key(despatch_no)), row_(row) {}
 
   bool run(const despatch_entry_field& entry, int* field) {
-    order_ = text(entry.order_no, sizeof entry.order_no);
-    part_ = text(entry.part, sizeof entry.part);
+    order_ = despatch_entry_check_text(entry.order_no, sizeof entry.order_no);
+    part_ = despatch_entry_check_text(entry.part, sizeof entry.part);
     field_ = field;
     if (!order_ok()) return false;
     if (mode_ == despatch_entry_mode::orders) return whole_order_ok();
@@ -83,7 +83,7 @@ class row_check {
   bool order_ok() {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", order_.c_str());
-    if (!FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header_, 0))
+    if (!FileRead(ophead_file, kDespatchEntryCheckReadInstance, "D", 1, key, lockflag::none, &header_, 0))
       return refuse(order_field(), "order_missing", order_.c_str());
     const char status[2] = {header_.status[0], '\0'};
     if (status[0] > ophead_status::despatch_note_sent)
@@ -101,7 +101,7 @@ class row_check {
     if (whole_order_on_some_group()) return refuse(order_field(), "order_on_despg", order_.c_str());
     if (order_section_on_group(order_.c_str(), base_number(order_).c_str(), despatch_no_.c_str()))
       return refuse(order_field(), "sections_on_desp", order_.c_str());
-    if (header_.status[0] == ophead_status::awaiting_despatch && !text(header_.picking_status, 8).empty())
+    if (header_.status[0] == ophead_status::awaiting_despatch && !despatch_entry_check_text(header_.picking_status, 8).empty())
       return refuse(order_field(), "print_desp_note", order_.c_str());
     return true;
   }
@@ -114,13 +114,13 @@ class row_check {
     oporigx_rec first{};
     if (part_.empty() || !first_section_link(base, part_, &first))
       return refuse(part_field(), "order_section_miss", order_.c_str(), part_.c_str());
-    if (!section_exists(FileHandle(opsect_file, kReadInstance), part_.c_str(), order_.c_str()))
+    if (!section_exists(FileHandle(opsect_file, kDespatchEntryCheckReadInstance), part_.c_str(), order_.c_str()))
       return refuse(part_field(), "section_miss", order_.c_str(), part_.c_str());
-    const std::string line_order = text(first.line_key, 10);
+    const std::string line_order = despatch_entry_check_text(first.line_key, 10);
     if (on_some_group(opdespd_, entry_on_group_key(line_order.c_str(), "", despatch_entry_type::order)))
       return refuse(order_field(), "order_on_desp", line_order.c_str());
-    if (is_split_order_part(FileHandle(oporigx_file, kReadInstance), line_order.c_str()))
-      return refuse(part_field(), "section_on_desp", order_.c_str(), part_.c_str(), text(first.line_key, 14).c_str());
+    if (is_split_order_part(FileHandle(oporigx_file, kDespatchEntryCheckReadInstance), line_order.c_str()))
+      return refuse(part_field(), "section_on_desp", order_.c_str(), part_.c_str(), despatch_entry_check_text(first.line_key, 14).c_str());
     return true;
   }
 
@@ -132,11 +132,11 @@ class row_check {
     char line_key[121];
     std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", order_.c_str(), line_number.c_str());
     opdet_rec line{};
-    if (part_.empty() || !FileRead(opdet_file, kReadInstance, "D", 1, line_key, lockflag::none, &line, 0))
+    if (part_.empty() || !FileRead(opdet_file, kDespatchEntryCheckReadInstance, "D", 1, line_key, lockflag::none, &line, 0))
       return refuse(part_field(), "order_line_miss", order_.c_str(), part_.c_str());
-    if (!text(line.bundle_link, sizeof line.bundle_link).empty())
+    if (!despatch_entry_check_text(line.bundle_link, sizeof line.bundle_link).empty())
       return refuse(part_field(), "order_line_bcomp", part_.c_str());
-    const int oporigx = FileHandle(oporigx_file, kReadInstance);
+    const int oporigx = FileHandle(oporigx_file, kDespatchEntryCheckReadInstance);
     char link[32];
     if (orig_link_of_line(oporigx, line_key, link)) return refuse(part_field(), "os_line_has_section", part_.c_str());
     oporigx_rec own{};
@@ -158,7 +158,7 @@ class row_check {
 };
 
 bool filled(const despatch_entry_field& entry) {
-  return !text(entry.order_no, sizeof entry.order_no).empty() || !text(entry.part, sizeof entry.part).empty();
+  return !despatch_entry_check_text(entry.order_no, sizeof entry.order_no).empty() || !despatch_entry_check_text(entry.part, sizeof entry.part).empty();
 }
 
 }  // namespace
@@ -171,8 +171,8 @@ int order_section_on_group(const char* order_no, const char* base_order_no, cons
   std::snprintf(wanted, sizeof wanted, "%-10.10s%-10.10s", group.c_str(), base_order_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted);
-  const int entries = FileHandle(opdespd_file, kReadInstance);
-  const int links = FileHandle(oporigx_file, kReadInstance);
+  const int entries = FileHandle(opdespd_file, kDespatchEntryCheckReadInstance);
+  const int links = FileHandle(oporigx_file, kDespatchEntryCheckReadInstance);
   opdespd_rec entry{};
   for (int found = read_from_key(opdespd_file, entries, 1, key, &entry);
        found && std::strncmp(entry.despatch_no, wanted, 20) == 0;

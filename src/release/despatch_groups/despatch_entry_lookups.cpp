@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int kReadInstance = 1;
+constexpr int kDespatchEntryLookupsReadInstance = 1;
 
 // An order that may join a group: status 1 to 6 and not held.
 bool open_order(const char* order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   ophead_rec header{};
-  if (!FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header, 0)) return false;
+  if (!FileRead(ophead_file, kDespatchEntryLookupsReadInstance, "D", 1, key, lockflag::none, &header, 0)) return false;
   return header.status[0] >= '1' && header.status[0] <= '6' && header.hold_indicator[0] != 'H';
 }
 
@@ -47,7 +47,7 @@ int line_shown(char* row) {
   return kind && !component && open_order(line->order_no);
 }
 
-void status_text(char* text, char* row) {
+void despatch_entry_lookups_status_text(char* text, char* row) {
   const char status = reinterpret_cast<const ophead_rec*>(row)->status[0];
   const char* key = status == 'T' ? "transfer_order"
                     : status == ophead_status::back_order ? "back_order"
@@ -67,7 +67,7 @@ int order_lookup(int room) {
   BrSelrec(order_shown, 0);
   text_column(1, "sales_order", 10, row.order_no);
   text_column(2, "status", 18, nullptr);
-  brfmtfld(2, status_text);
+  brfmtfld(2, despatch_entry_lookups_status_text);
   text_column(3, "pick_list", 7, row.picking_status);
   text_column(4, "customer", 8, row.customer);
   text_column(5, "customer_order", 20, row.customer_order);
@@ -76,7 +76,7 @@ int order_lookup(int room) {
   text_column(8, "created", 8, row.date_entered);
   text_column(9, "required", 8, row.date_required);
   char key[121] = "";
-  browse(9, FileHandle(ophead_file, kReadInstance), key, 10, 1, reinterpret_cast<char*>(&row), sizeof row);
+  browse(9, FileHandle(ophead_file, kDespatchEntryLookupsReadInstance), key, 10, 1, reinterpret_cast<char*>(&row), sizeof row);
   return 10;
 }
 
@@ -91,7 +91,7 @@ int section_lookup(int room) {
   text_column(5, "os_duedate", 8, row.due_date);
   text_column(6, "os_shipdate", 8, row.shipped_date);
   char key[121] = "";
-  browse(6, FileHandle(opsect_file, kReadInstance), key, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
+  browse(6, FileHandle(opsect_file, kDespatchEntryLookupsReadInstance), key, 20, 1, reinterpret_cast<char*>(&row), sizeof row);
   return 20;
 }
 
@@ -106,7 +106,7 @@ int line_lookup(int room) {
   BrFormat(5, fmsg("alloc", 0), 'N', 10, 2, &row.unit_qty_allocated, 0);
   text_column(6, "status", 1, row.order_line_status);
   char key[121] = "";
-  browse(6, FileHandle(opdet_file, kReadInstance), key, opdet_key_length, 1, reinterpret_cast<char*>(&row),
+  browse(6, FileHandle(opdet_file, kDespatchEntryLookupsReadInstance), key, opdet_key_length, 1, reinterpret_cast<char*>(&row),
          sizeof row);
   return static_cast<int>(opdet_key_length);
 }

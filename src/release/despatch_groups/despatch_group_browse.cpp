@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kForm = "details";
+constexpr const char* kDespatchGroupBrowseForm = "details";
 constexpr int kItemKey = 21;
 
 despatch_group_view* view_of(LinkBrowse* browse) {
@@ -55,7 +55,7 @@ int despatch_group_browse(despatch_group_view* view) {
     list_try_write(&view->list, &item);
   });
   LinkBrowse* browse = &view->browse;
-  linkbrow_init(browse, &view->list, &view->item, kForm, "order");
+  linkbrow_init(browse, &view->list, &view->item, kDespatchGroupBrowseForm, "order");
   linkbrow_add_column(browse, view->item.order, "order");
   linkbrow_add_column(browse, view->item.line, "line");
   linkbrow_add_column(browse, view->item.type, "type");

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kReadInstance = 1;
+constexpr int kDespatchGroupCollectReadInstance = 1;
 
 // The first failure of the collection, told by despatch_group_collect.
 std::string collect_failure;
@@ -29,7 +29,7 @@ void collect_failed(const std::string& what) {
   if (collect_failure.empty()) collect_failure = what + " (" + dbi_error_text() + ")";
 }
 
-void add_line(int work_handle, const char* line_key) {
+void despatch_group_collect_add_line(int work_handle, const char* line_key) {
   char row[covered_line_row] = {};
   std::snprintf(row, covered_line_key + 1, "%-14.14s", line_key);
   // A line already there stays.
@@ -48,10 +48,10 @@ void write_order_row(int opdespo_handle, const std::string& despatch_no, const c
     collect_failed(std::string("order ") + order_no);
 }
 
-bool read_line(const std::string& line_key, opdet_rec* line) {
+bool despatch_group_collect_read_line(const std::string& line_key, opdet_rec* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", line_key.c_str());
-  return FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, line, 0) != 0;
+  return FileRead(opdet_file, kDespatchGroupCollectReadInstance, "D", 1, key, lockflag::none, line, 0) != 0;
 }
 
 // A single line: covered only when fully allocated in selling units.
@@ -59,14 +59,14 @@ void collect_line(const opdespd_rec& entry, const std::string& despatch_no, int 
   char line_key[15];
   std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", entry.order_no, entry.section_or_line);
   opdet_rec line{};
-  if (!read_line(line_key, &line)) {
-    if (!no_row_of(opdet_file, kReadInstance)) collect_failed(std::string("line ") + line_key);
+  if (!despatch_group_collect_read_line(line_key, &line)) {
+    if (!no_row_of(opdet_file, kDespatchGroupCollectReadInstance)) collect_failed(std::string("line ") + line_key);
     return;
   }
   if (line.unit_qty_ordered != line.unit_qty_allocated) return;
-  add_line(work_handle, line_key);
+  despatch_group_collect_add_line(work_handle, line_key);
   if (line.line_type[0] == opdet_line_type::bundle)
-    bundle_components_collect(FileHandle(opdet_file, kReadInstance), work_handle, line_key);
+    bundle_components_collect(FileHandle(opdet_file, kDespatchGroupCollectReadInstance), work_handle, line_key);
   write_order_row(opdespo_handle, despatch_no, line.order_no, "");
 }
 
@@ -78,19 +78,19 @@ void collect_section(const opdespd_rec& entry, const std::string& despatch_no, i
   std::snprintf(key, sizeof key, "%s", section_key(order_no.c_str(), entry.section_or_line).c_str());
   const std::string wanted(key);
   opsect_rec section{};
-  if (opsect_read(1, 1, FileHandle(opsect_file, kReadInstance), key, &section) != -1) {
-    if (!no_row_of(opsect_file, kReadInstance)) collect_failed("section " + wanted);
+  if (opsect_read(1, 1, FileHandle(opsect_file, kDespatchGroupCollectReadInstance), key, &section) != -1) {
+    if (!no_row_of(opsect_file, kDespatchGroupCollectReadInstance)) collect_failed("section " + wanted);
     return;
   }
-  const int links = FileHandle(oporigx_file, kReadInstance);
+  const int links = FileHandle(oporigx_file, kDespatchGroupCollectReadInstance);
   oporigx_rec link{};
   int found = origx_read(origx_type::exact_by, 3, links, key, &link);
   for (; found == -1 && std::strncmp(link.original_section, wanted.c_str(), wanted.size()) == 0;
        found = origx_read(origx_type::next_by, 3, links, key, &link)) {
-    add_line(work_handle, link.line_key);
+    despatch_group_collect_add_line(work_handle, link.line_key);
     write_order_row(opdespo_handle, despatch_no, std::string(link.line_key, 10).c_str(), "");
   }
-  if (found != -1 && !no_row_of(oporigx_file, kReadInstance)) collect_failed("the lines of section " + wanted);
+  if (found != -1 && !no_row_of(oporigx_file, kDespatchGroupCollectReadInstance)) collect_failed("the lines of section " + wanted);
 }
 
 // A whole order: every line, unless its despatch note was sent already.
@@ -99,22 +99,22 @@ void collect_order(const opdespd_rec& entry, const std::string& despatch_no, int
   std::snprintf(key, sizeof key, "%-10.10s", entry.order_no);
   const std::string order_no(key);
   ophead_rec header{};
-  if (FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header, 0)) {
+  if (FileRead(ophead_file, kDespatchGroupCollectReadInstance, "D", 1, key, lockflag::none, &header, 0)) {
     if (header.status[0] == ophead_status::despatch_note_sent) {
       write_order_row(opdespo_handle, despatch_no, order_no.c_str(), order_no.c_str());
       return;
     }
-  } else if (!no_row_of(ophead_file, kReadInstance)) {
+  } else if (!no_row_of(ophead_file, kDespatchGroupCollectReadInstance)) {
     collect_failed("order " + order_no);
     return;
   }
-  const bool split_part = is_split_order_part(FileHandle(oporigx_file, kReadInstance), order_no.c_str()) != 0;
-  const int lines = FileHandle(opdet_file, kReadInstance);
+  const bool split_part = is_split_order_part(FileHandle(oporigx_file, kDespatchGroupCollectReadInstance), order_no.c_str()) != 0;
+  const int lines = FileHandle(opdet_file, kDespatchGroupCollectReadInstance);
   opdet_rec line{};
   int found = read_from_key(opdet_file, lines, 1, key, &line);
   for (; found && std::strncmp(line.order_no, order_no.c_str(), 10) == 0;
        found = HandleFileRead(opdet_file, lines, "N", 1, key, lockflag::none, &line, 0)) {
-    add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
+    despatch_group_collect_add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
     write_order_row(opdespo_handle, despatch_no, order_no.c_str(), split_part ? order_no.c_str() : "");
   }
   if (!found && !dbstatus::no_row(*Geterrcode())) collect_failed("the lines of order " + order_no);
@@ -131,7 +131,7 @@ void bundle_components_collect(int opdet_handle, int work_handle, const char* bu
     while ((found = HandleFileRead(opdet_file, opdet_handle, "N", 1, key, lockflag::none, &line, 0)) &&
            std::strncmp(line.order_no, bundle_line_key, 10) == 0 && line.bundle_link[0] != ' ' &&
            line.bundle_link[0] != '\0')
-      add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
+      despatch_group_collect_add_line(work_handle, std::string(line.order_no, opdet_key_length).c_str());
   }
   if (!found && !dbstatus::no_row(*Geterrcode())) collect_failed(std::string("the components of line ") + key);
 }
@@ -153,7 +153,7 @@ std::string despatch_group_collect(int opdespd_handle, const char* despatch_no, 
 
 void despatch_split_orders_record(int opdespd_handle, const char* despatch_no, int opdespo_handle) {
   const std::string group = despatch_number_key(despatch_no);
-  const int links = FileHandle(oporigx_file, kReadInstance);
+  const int links = FileHandle(oporigx_file, kDespatchGroupCollectReadInstance);
   for_each_group_entry(opdespd_handle, despatch_no, [&](const opdespd_rec& entry) {
     const std::string order_no(entry.order_no, sizeof entry.order_no);
     if (is_split_order_part(links, order_no.c_str()))

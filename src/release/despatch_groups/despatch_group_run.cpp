@@ -34,11 +34,11 @@
 
 namespace {
 
-constexpr int kReadInstance = 1;
-constexpr int kUpdateInstance = 2;
+constexpr int kDespatchGroupRunReadInstance = 1;
+constexpr int kDespatchGroupRunUpdateInstance = 2;
 constexpr int kHeaderLpSlot = 1;  // instance 2 of the legal-paper header table
 
-std::string text(const char* field, std::size_t size) {
+std::string despatch_group_run_text(const char* field, std::size_t size) {
   std::string value(field, strnlen(field, size));
   while (!value.empty() && value.back() == ' ') value.pop_back();
   return value;
@@ -61,8 +61,8 @@ int customer_decimals(const ophead_rec& header) {
   slcust_rec customer{};
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", header.customer);
-  if (!FileRead(slcust_file_no, kReadInstance, "D", 1, key, lockflag::none, &customer, 0)) return currency_decimals("");
-  return currency_decimals(text(customer.currency, sizeof customer.currency).c_str());
+  if (!FileRead(slcust_file_no, kDespatchGroupRunReadInstance, "D", 1, key, lockflag::none, &customer, 0)) return currency_decimals("");
+  return currency_decimals(despatch_group_run_text(customer.currency, sizeof customer.currency).c_str());
 }
 
 // Back-order creation for one order of the group; the number it answers
@@ -77,8 +77,8 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
   double moved = 0;
   const int done = create_back_order(header, ophead, opdet_handle, customer_decimals(*header),
                                      back_order_kind::despatch_group, &moved, 0, &legal_paper, 0, 0, nullptr, 1,
-                                     nullptr, nullptr, -1, FileHandle(oporigx_file, kUpdateInstance),
-                                     FileHandle(opsect_file, kUpdateInstance), work_text);
+                                     nullptr, nullptr, -1, FileHandle(oporigx_file, kDespatchGroupRunUpdateInstance),
+                                     FileHandle(opsect_file, kDespatchGroupRunUpdateInstance), work_text);
   if (!done) {
     lp_unlock(kHeaderLpSlot, lp_record::order_header);
     return "";
@@ -89,10 +89,10 @@ std::string order_backorder(int ophead, int opdet_handle, ophead_rec* header, co
                       legal_paper_done(lp_write(lp_write_rewrite, kHeaderLpSlot, &legal_paper, lp_record::order_header));
   lp_unlock(kHeaderLpSlot, lp_record::order_header);
   if (!stored) {
-    document_failed("order header " + text(header->order_no, 10) + " could not be rewritten");
+    document_failed("order header " + despatch_group_run_text(header->order_no, 10) + " could not be rewritten");
     return "";
   }
-  return text(work_text, sizeof work_text);
+  return despatch_group_run_text(work_text, sizeof work_text);
 }
 
 // The order row read again by its key and erased (a roll-back may have
@@ -114,7 +114,7 @@ void erase_order_row(int opdespo_handle, const opdespo_rec& row) {
 void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only) {
   std::vector<std::string> orders;
   for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec& row) {
-    orders.push_back(text(row.group_order, sizeof row.group_order));
+    orders.push_back(despatch_group_run_text(row.group_order, sizeof row.group_order));
   });
   for (const std::string& order_no : orders) {
     if (order_no.empty()) continue;
@@ -122,7 +122,7 @@ void confirm_orders(const char* despatch_no, int opdespo_handle, bool kept_only)
       char key[121];
       std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
       ophead_rec header{};
-      if (!FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, &header, 0)) continue;
+      if (!FileRead(ophead_file, kDespatchGroupRunReadInstance, "D", 1, key, lockflag::none, &header, 0)) continue;
       if (header.blank_366[0] != 'T' || header.status[0] != 'D') continue;
     }
     despatch_confirm("N", order_no.c_str(), nullptr);
@@ -173,8 +173,8 @@ int despatch_orders_count(const char* despatch_no, int opdespo_handle) {
 void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int opdet_handle,
                                const std::string& work_file_name, char* group_status) {
   std::snprintf(group_status, 2, "%c", despatch_status::picked);
-  const int ophead = FileHandle(ophead_file, kUpdateInstance);
-  const int links = FileHandle(oporigx_file, kReadInstance);
+  const int ophead = FileHandle(ophead_file, kDespatchGroupRunUpdateInstance);
+  const int links = FileHandle(oporigx_file, kDespatchGroupRunReadInstance);
   for_each_order_row(despatch_no, opdespo_handle, [&](const opdespo_rec& found) {
     opdespo_rec row = found;
     char key[121];
@@ -183,7 +183,7 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
     // transaction of its own, which then takes it).
     const bool own_transaction = dbi_beginx() == dbstatus::ok;
     ophead_rec header{};
-    const std::string shown = text(key, 10);
+    const std::string shown = despatch_group_run_text(key, 10);
     const int status = read_while_held({"header_locked", shown, "order header " + shown, run_attended()}, [&] {
       return ARead(ophead, readmode::exact, key, 1, lockflag::lock, &header, sizeof header);
     });
@@ -201,7 +201,7 @@ void despatch_orders_backorder(const char* despatch_no, int opdespo_handle, int 
       if (!answer.empty()) {
         std::snprintf(row.group_order, sizeof row.group_order, "%-10.10s", answer.c_str());
         if (!HandleFileRewrite(opdespo_file, opdespo_handle, &row))
-          document_failed("the group row of order " + text(row.order_no, sizeof row.order_no) + " could not be rewritten");
+          document_failed("the group row of order " + despatch_group_run_text(row.order_no, sizeof row.order_no) + " could not be rewritten");
         if (own_transaction && dbi_commitx() != dbstatus::ok) answer.clear();  // rolled back whole
       }
       if (answer.empty()) erase_order_row(opdespo_handle, row);

@@ -19,18 +19,18 @@
 
 namespace {
 
-constexpr int kReadInstance = 1;
+constexpr int kDespatchGroupStatusReadInstance = 1;
 
-bool read_header(const std::string& order_no, ophead_rec* header) {
+bool despatch_group_status_read_header(const std::string& order_no, ophead_rec* header) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
-  return FileRead(ophead_file, kReadInstance, "D", 1, key, lockflag::none, header, 0) != 0;
+  return FileRead(ophead_file, kDespatchGroupStatusReadInstance, "D", 1, key, lockflag::none, header, 0) != 0;
 }
 
-bool read_line(const std::string& line_key, opdet_rec* line) {
+bool despatch_group_status_read_line(const std::string& line_key, opdet_rec* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%.14s", line_key.c_str());
-  return FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, line, 0) != 0;
+  return FileRead(opdet_file, kDespatchGroupStatusReadInstance, "D", 1, key, lockflag::none, line, 0) != 0;
 }
 
 // True when a line of the order is back-ordered.
@@ -38,11 +38,11 @@ bool order_has_back_order_line(const std::string& order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no.c_str());
   opdet_rec line{};
-  int found = FileRead(opdet_file, kReadInstance, "D", 1, key, lockflag::none, &line, 0);
-  if (!found) found = FileRead(opdet_file, kReadInstance, "N", 1, key, lockflag::none, &line, 0);
+  int found = FileRead(opdet_file, kDespatchGroupStatusReadInstance, "D", 1, key, lockflag::none, &line, 0);
+  if (!found) found = FileRead(opdet_file, kDespatchGroupStatusReadInstance, "N", 1, key, lockflag::none, &line, 0);
   while (found && std::strncmp(line.order_no, key, 10) == 0) {
     if (line.order_line_status[0] == opdet_line_status::back_order) return true;
-    found = FileRead(opdet_file, kReadInstance, "N", 1, key, lockflag::none, &line, 0);
+    found = FileRead(opdet_file, kDespatchGroupStatusReadInstance, "N", 1, key, lockflag::none, &line, 0);
   }
   return false;
 }
@@ -57,7 +57,7 @@ char entry_status_of_order(const opdespd_rec& entry, const ophead_rec& header, c
       opsect_rec section{};
       char key[121];
       std::snprintf(key, sizeof key, "%s", section_key(order_no.c_str(), entry.section_or_line).c_str());
-      if (opsect_read(1, 1, FileHandle(opsect_file, kReadInstance), key, &section) != -1)
+      if (opsect_read(1, 1, FileHandle(opsect_file, kDespatchGroupStatusReadInstance), key, &section) != -1)
         return despatch_status::back_order;
       return section.status[0];
     }
@@ -65,7 +65,7 @@ char entry_status_of_order(const opdespd_rec& entry, const ophead_rec& header, c
       opdet_rec line{};
       char line_key[15];
       std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", order_no.c_str(), entry.section_or_line);
-      if (!read_line(line_key, &line)) return despatch_status::back_order;
+      if (!despatch_group_status_read_line(line_key, &line)) return despatch_status::back_order;
       return line.order_line_status[0] == opdet_line_status::back_order ? despatch_status::back_order
                                                                          : despatch_status::allocated;
     }
@@ -76,7 +76,7 @@ char entry_status_of_order(const opdespd_rec& entry, const ophead_rec& header, c
 void group_order_fields(const opdespo_rec& row, char* group_order, char* pick_list, char* order_status) {
   if (group_order) std::snprintf(group_order, 11, "%-10.10s", row.group_order);
   ophead_rec header{};
-  if (!read_header(std::string(row.group_order, strnlen(row.group_order, 10)), &header)) return;
+  if (!despatch_group_status_read_header(std::string(row.group_order, strnlen(row.group_order, 10)), &header)) return;
   std::snprintf(pick_list, 8, "%-7.7s", header.picking_status);
   std::snprintf(order_status, 2, "%c", header.status[0]);
 }
@@ -85,7 +85,7 @@ bool group_header_status(const char* despatch_no, char* group_status) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", despatch_number_key(despatch_no).c_str());
   opdesp_rec header{};
-  if (opdesp_read(despatch_read::exact, 1, FileHandle(opdesp_file, kReadInstance), key, &header) != -1) return false;
+  if (opdesp_read(despatch_read::exact, 1, FileHandle(opdesp_file, kDespatchGroupStatusReadInstance), key, &header) != -1) return false;
   std::snprintf(group_status, 2, "%c", header.status[0]);
   return true;
 }
@@ -100,7 +100,7 @@ void despatch_line_status(const opdespd_rec& entry, char* status) {
   status[1] = '\0';
   if (despatch_order_done(despatch_no.c_str(), order_no.c_str())) return;
   ophead_rec header{};
-  if (!read_header(order_no, &header)) {
+  if (!despatch_group_status_read_header(order_no, &header)) {
     if (*Geterrcode() != dbstatus::missing) {
       status[0] = despatch_status::back_order;  // unreadable: not taken for gone
       return;
@@ -119,7 +119,7 @@ void despatch_group_status(char* status, const char* despatch_no) {
   const std::string group = despatch_number_key(despatch_no);
   char key[121];
   std::snprintf(key, sizeof key, "%s", group.c_str());
-  const int handle = FileHandle(opdespd_file, kReadInstance);
+  const int handle = FileHandle(opdespd_file, kDespatchGroupStatusReadInstance);
   opdespd_rec entry{};
   int found = read_from_key(opdespd_file, handle, 1, key, &entry);
   while (found && std::strncmp(entry.despatch_no, group.c_str(), despatch_number_length) == 0) {
@@ -141,7 +141,7 @@ int despatch_order_done(const char* despatch_no, const char* order_no) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", group_order_key(despatch_no, order_no).c_str());
   opdespo_rec row{};
-  return FileRead(opdespo_file, kReadInstance, "D", 1, key, lockflag::none, &row, 0) ? -1 : 0;
+  return FileRead(opdespo_file, kDespatchGroupStatusReadInstance, "D", 1, key, lockflag::none, &row, 0) ? -1 : 0;
 }
 
 int despatch_group_of_order(const char* order_no, char* despatch_no, char* pick_list, char* order_status) {
@@ -151,7 +151,7 @@ int despatch_group_of_order(const char* order_no, char* despatch_no, char* pick_
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order_no);
   opdespo_rec row{};
-  if (!FileRead(opdespo_file, kReadInstance, "D", 2, key, lockflag::none, &row, 0)) return 0;
+  if (!FileRead(opdespo_file, kDespatchGroupStatusReadInstance, "D", 2, key, lockflag::none, &row, 0)) return 0;
   std::snprintf(despatch_no, 11, "%-10.10s", row.despatch_no);
   group_order_fields(row, nullptr, pick_list, order_status);
   return -1;
@@ -165,7 +165,7 @@ int despatch_order_info(const char* despatch_no, const char* order_no, char* gro
   char key[121];
   std::snprintf(key, sizeof key, "%s", group_order_key(despatch_no, order_no).c_str());
   opdespo_rec row{};
-  if (!FileRead(opdespo_file, kReadInstance, "D", 1, key, lockflag::none, &row, 0)) return 0;
+  if (!FileRead(opdespo_file, kDespatchGroupStatusReadInstance, "D", 1, key, lockflag::none, &row, 0)) return 0;
   group_order_fields(row, group_order, pick_list, order_status);
   return -1;
 }
@@ -185,7 +185,7 @@ void despatch_group_of_line(const char* line_key, const char* part_text, const c
   const std::string keys[] = {entry_on_group_key(order_no.c_str(), "", despatch_entry_type::order),
                               entry_on_group_key(order_no.c_str(), section, despatch_entry_type::section),
                               entry_on_group_key(order_no.c_str(), line_number.c_str(), despatch_entry_type::line)};
-  const int handle = FileHandle(opdespd_file, kReadInstance);
+  const int handle = FileHandle(opdespd_file, kDespatchGroupStatusReadInstance);
   for (const std::string& wanted : keys) {
     if (&wanted == &keys[1] && blank(section, 10)) continue;
     char key[121];

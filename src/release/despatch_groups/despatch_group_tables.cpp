@@ -12,7 +12,7 @@
 
 namespace {
 
-dictionary::ColumnDef text_column(const char* name, std::size_t offset, int width) {
+dictionary::ColumnDef despatch_group_tables_text_column(const char* name, std::size_t offset, int width) {
   return {name, 1, static_cast<int>(offset), width};
 }
 
@@ -65,8 +65,8 @@ const dictionary::TableDefinition opdesp_definition{
     "Despatch Groups",
     'S',
     static_cast<int>(sizeof(opdesp_rec)),
-    {text_column("despatch_no", offsetof(opdesp_rec, despatch_no), 10),
-     text_column("status", offsetof(opdesp_rec, status), 1)},
+    {despatch_group_tables_text_column("despatch_no", offsetof(opdesp_rec, despatch_no), 10),
+     despatch_group_tables_text_column("status", offsetof(opdesp_rec, status), 1)},
     {{"by_despatch_no", {"despatch_no"}, true}},
     {}};
 
@@ -78,10 +78,10 @@ const dictionary::TableDefinition opdespd_definition{
     "Orders, Sections and Lines of Despatch Groups",
     'S',
     static_cast<int>(sizeof(opdespd_rec)),
-    {text_column("despatch_no", offsetof(opdespd_rec, despatch_no), 10),
-     text_column("order_no", offsetof(opdespd_rec, order_no), 10),
-     text_column("section_or_line", offsetof(opdespd_rec, section_or_line), 10),
-     text_column("entry_type", offsetof(opdespd_rec, entry_type), 1),
+    {despatch_group_tables_text_column("despatch_no", offsetof(opdespd_rec, despatch_no), 10),
+     despatch_group_tables_text_column("order_no", offsetof(opdespd_rec, order_no), 10),
+     despatch_group_tables_text_column("section_or_line", offsetof(opdespd_rec, section_or_line), 10),
+     despatch_group_tables_text_column("entry_type", offsetof(opdespd_rec, entry_type), 1),
      number_column("value", offsetof(opdespd_rec, value)),
      number_column("second_amount", offsetof(opdespd_rec, second_amount)),
      number_column("weight", offsetof(opdespd_rec, weight))},
@@ -97,9 +97,9 @@ const dictionary::TableDefinition opdespo_definition{
     "Orders Dealt with by Despatch Groups",
     'S',
     static_cast<int>(sizeof(opdespo_rec)),
-    {text_column("despatch_no", offsetof(opdespo_rec, despatch_no), 10),
-     text_column("order_no", offsetof(opdespo_rec, order_no), 10),
-     text_column("group_order", offsetof(opdespo_rec, group_order), 10)},
+    {despatch_group_tables_text_column("despatch_no", offsetof(opdespo_rec, despatch_no), 10),
+     despatch_group_tables_text_column("order_no", offsetof(opdespo_rec, order_no), 10),
+     despatch_group_tables_text_column("group_order", offsetof(opdespo_rec, group_order), 10)},
     {{"by_group_order", {"despatch_no", "order_no"}, true}, {"by_order", {"order_no"}, false}},
     {}};
 

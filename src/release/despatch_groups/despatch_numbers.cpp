@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr long kLastNumber = 999999;
+constexpr long kDespatchNumbersLastNumber = 999999;
 constexpr int kLockTries = 60;
 
 // Reads the counter's row with lock, telling the operator while another user
 // holds it. The read's status.
-int read_counter(int handle, sysdir_rec* row) {
+int despatch_numbers_read_counter(int handle, sysdir_rec* row) {
   int status = dbstatus::locked;
   for (int tries = 0; tries < kLockTries; ++tries) {
     char key[121] = "OPLASTDESP";
@@ -35,7 +35,7 @@ int read_counter(int handle, sysdir_rec* row) {
 }
 
 // 1 when a group has the number, 0 when none, -1 when the table failed.
-int number_in_use(int opdesp_handle, const char* number) {
+int despatch_numbers_number_in_use(int opdesp_handle, const char* number) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", number);
   opdesp_rec row{};
@@ -44,7 +44,7 @@ int number_in_use(int opdesp_handle, const char* number) {
   return status == dbstatus::missing || status == dbstatus::end_of_file ? 0 : -1;
 }
 
-int refuse(const char* message) {
+int despatch_numbers_refuse(const char* message) {
   fpopmsg(message, 0);
   return -1;
 }
@@ -52,9 +52,9 @@ int refuse(const char* message) {
 }  // namespace
 
 long next_free_despatch_value(long last, const std::function<int(long)>& in_use) {
-  long value = last % (kLastNumber + 1);
-  for (long tried = 0; tried < kLastNumber; ++tried) {
-    value = value >= kLastNumber ? 1 : value + 1;
+  long value = last % (kDespatchNumbersLastNumber + 1);
+  for (long tried = 0; tried < kDespatchNumbersLastNumber; ++tried) {
+    value = value >= kDespatchNumbersLastNumber ? 1 : value + 1;
     const int used = in_use(value);
     if (used < 0) return -1;
     if (!used) return value;
@@ -64,22 +64,22 @@ long next_free_despatch_value(long last, const std::function<int(long)>& in_use)
 
 int next_despatch_number(int opdesp_handle, char* number) {
   PathTable sysdir(sysdir_path(), 2);
-  if (sysdir.handle() < 0) return refuse("lastdesp_error");
+  if (sysdir.handle() < 0) return despatch_numbers_refuse("lastdesp_error");
   sysdir_rec row{};
-  const int status = read_counter(sysdir.handle(), &row);
-  if (status == dbstatus::missing) return refuse("lastdesp_not_found");
-  if (status == dbstatus::locked) return refuse("lastdesp_locked");
-  if (status < 0) return refuse("lastdesp_error");
+  const int status = despatch_numbers_read_counter(sysdir.handle(), &row);
+  if (status == dbstatus::missing) return despatch_numbers_refuse("lastdesp_not_found");
+  if (status == dbstatus::locked) return despatch_numbers_refuse("lastdesp_locked");
+  if (status < 0) return despatch_numbers_refuse("lastdesp_error");
   char candidate[24];
   const long value = next_free_despatch_value(std::atol(row.value), [&](long tried) {
-    std::snprintf(candidate, sizeof candidate, "%06ld    ", tried % (kLastNumber + 1));
-    return number_in_use(opdesp_handle, candidate);
+    std::snprintf(candidate, sizeof candidate, "%06ld    ", tried % (kDespatchNumbersLastNumber + 1));
+    return despatch_numbers_number_in_use(opdesp_handle, candidate);
   });
-  if (value < 0) return refuse("lastdesp_error");
-  if (value == 0) return refuse("lastdesp_all_used");
-  std::snprintf(candidate, sizeof candidate, "%06ld    ", value % (kLastNumber + 1));
-  std::snprintf(row.value, sizeof row.value, "%06ld", value % (kLastNumber + 1));
-  if (ARewrite(sysdir.handle(), &row, sizeof row, 0) < 0) return refuse("lastdesp_error");
+  if (value < 0) return despatch_numbers_refuse("lastdesp_error");
+  if (value == 0) return despatch_numbers_refuse("lastdesp_all_used");
+  std::snprintf(candidate, sizeof candidate, "%06ld    ", value % (kDespatchNumbersLastNumber + 1));
+  std::snprintf(row.value, sizeof row.value, "%06ld", value % (kDespatchNumbersLastNumber + 1));
+  if (ARewrite(sysdir.handle(), &row, sizeof row, 0) < 0) return despatch_numbers_refuse("lastdesp_error");
   dbi_unlock(sysdir.handle(), 0);
   std::snprintf(number, despatch_number_length + 1, "%.10s", candidate);
   return 0;

@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr int report_class = 4;
+constexpr int batch_maintenance_report_class = 4;
 
 // A class-4 spool titled with the program, the form in use on it; null
 // when it cannot be opened ("cannot_open_spool").
 FILE* open_report(const char* form, int* number) {
   FILE* spool = nullptr;
-  if (spoolopn(report_class, getprog(), &spool, number, "") < 0 || !spool) {
+  if (spoolopn(batch_maintenance_report_class, getprog(), &spool, number, "") < 0 || !spool) {
     fpopmsg("cannot_open_spool", 0);
     return nullptr;
   }

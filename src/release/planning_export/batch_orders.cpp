@@ -33,9 +33,9 @@ namespace {
 
 constexpr int max_tags = 20;
 
-bool status_open(char status) { return status == ' ' || status == '\0' || status == planning_status::not_in_batch; }
+bool batch_orders_status_open(char status) { return status == ' ' || status == '\0' || status == planning_status::not_in_batch; }
 
-void set_char(char (&field)[2], char value) {
+void batch_orders_set_char(char (&field)[2], char value) {
   field[0] = value;
   field[1] = '\0';
 }
@@ -44,7 +44,7 @@ void set_char(char (&field)[2], char value) {
 // change gives it: a planned batch goes back for re-planning. False when it
 // could not be (the change then fails with it).
 bool batch_changed(tpexpb_rec& batch) {
-  if (batch.status[0] == planning_status::planned) set_char(batch.status, planning_status::replan);
+  if (batch.status[0] == planning_status::planned) batch_orders_set_char(batch.status, planning_status::replan);
   char key[121];
   std::snprintf(key, sizeof key, "%-8.8s", batch.batch);
   tpexpb_rec held{};
@@ -148,10 +148,10 @@ int batch_remove_order(tpexpb_rec& batch, const char* detail_key) {
   }
   bool done = set_item_planning_status(row.key, planning_status::not_in_batch) != 0;
   if (done) {
-    if (status_open(batch.status[0])) {
+    if (batch_orders_status_open(batch.status[0])) {
       done = FileDelete(optrnsd_file, 2) != 0;
     } else {
-      set_char(row.action, detail_action::withdrawn);
+      batch_orders_set_char(row.action, detail_action::withdrawn);
       done = FileRewrite(optrnsd_file, 2, &row) != 0;
     }
   }
@@ -193,7 +193,7 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   const bool from_defaults = (level == ' ' || level == '\0') && customer_tp_defaults(account, &defaults);
   if (from_defaults) {
     level = defaults.def_plan_level[0];
-    set_char(header_ext.planning_level, level);
+    batch_orders_set_char(header_ext.planning_level, level);
   }
   const long day = datchk(header.date_required);
   const long window_end = batch.plan_day + SysKeyInt("OPTPLLOGWD", "11");
@@ -203,7 +203,7 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
   else if (level == planning_level::by_order && (day < batch.plan_day || day > window_end))
     refusal = "reqdate_not_in_range";
   else if (level != planning_level::by_line &&
-           (level != planning_level::by_order || !status_open(header_ext.planning_status[0])))
+           (level != planning_level::by_order || !batch_orders_status_open(header_ext.planning_status[0])))
     refusal = "order_planned";
   int added = 0;
   if (!refusal) {
@@ -222,7 +222,7 @@ int add_order_to_batch(tpexpb_rec& batch, const char* order_number) {
     }
   }
   if (added && !dbi_failedx()) {
-    set_char(header_ext.planning_status, planning_status::in_batch);
+    batch_orders_set_char(header_ext.planning_status, planning_status::in_batch);
     if (!rewrite_order_planning(header, header_ext))
       document_failed(std::string("order header ") + order + " could not be rewritten");
     else if (from_defaults && !plan_from_customer_defaults(transport_detail_key(header, ""), defaults))

@@ -35,11 +35,11 @@
 
 namespace {
 
-constexpr const char* program_version = "7.14.2.0";
+constexpr const char* dps_export_program_version = "7.14.2.0";
 constexpr const char* kMain = "main";
 constexpr int batch_width = 8;
 
-bool status_open(char status) { return status == ' ' || status == '\0' || status == planning_status::not_in_batch; }
+bool dps_export_status_open(char status) { return status == ' ' || status == '\0' || status == planning_status::not_in_batch; }
 
 bool batch_exists(const char* number) {
   char key[121];
@@ -63,7 +63,7 @@ void delete_chosen(char* number) {
     return;
   }
   bool allowed = true;
-  if (!status_open(batch.status[0])) {
+  if (!dps_export_status_open(batch.status[0])) {
     const int state = batch_detail_state(batch.batch);
     if (state == 0) {
       fpopmsg("not_unplanned_no_delete", number, 0);
@@ -210,7 +210,7 @@ int batch_actions(tpexpb_rec& batch) {
     putfield(kMain, "batch_number", std::string(batch.batch, strnlen(batch.batch, 8)).c_str(), 0);
     show_batch_plan_fields(kMain, batch);
     const int state = batch_detail_state(batch.batch);
-    const bool deletable = state != 0 || status_open(batch.status[0]);
+    const bool deletable = state != 0 || dps_export_status_open(batch.status[0]);
     std::vector<int> keys;
     action_legend(batch, deletable, keys);
     keys.push_back(0);
@@ -248,7 +248,7 @@ int batch_actions(tpexpb_rec& batch) {
 void dps_export() {
   setapp("op", "dps_export", 10);
   blkscn();
-  header(program_version, Get_wdname(), "", "");
+  header(dps_export_program_version, Get_wdname(), "", "");
   if (!UsingDA0746And0820()) {
     fpopmsg("projs_not_installed", "DA0746", "DA0820", 0);
     finish(exit_status::failed);

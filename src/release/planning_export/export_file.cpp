@@ -32,16 +32,16 @@
 
 namespace {
 
-constexpr const char* kForm = "main";
+constexpr const char* kExportFileForm = "main";
 
-std::string trimmed_right(const char* text) {
+std::string export_file_trimmed_right(const char* text) {
   std::string value(text ? text : "");
   value.erase(value.find_last_not_of(' ') + 1);
   return value;
 }
 
-std::string fixed(const char* text, std::size_t width) {
-  return trimmed_right(std::string(text, strnlen(text, width)).c_str());
+std::string export_file_fixed(const char* text, std::size_t width) {
+  return export_file_trimmed_right(std::string(text, strnlen(text, width)).c_str());
 }
 
 // Opens the path for writing; an existing file only when overwriting is
@@ -123,24 +123,24 @@ void set_plan_columns(const optrnsd_rec& row, const ExportSources& s, const std:
                       const tpexpb_rec& batch, long window_end) {
   csv_set(0, "");
   for (int column = 20; column <= 42; ++column) csv_set(column, "");
-  csv_set(1, fixed(row.action, 1).c_str());
-  csv_set(2, fixed(s.header.customer, 8).c_str());
+  csv_set(1, export_file_fixed(row.action, 1).c_str());
+  csv_set(2, export_file_fixed(s.header.customer, 8).c_str());
   csv_set(3, reference.c_str());
   csv_set(16, "D");
-  csv_set(4, fixed(s.header.address[0], 30).c_str());
-  for (int line = 1; line <= 4; ++line) csv_set(10 + line, fixed(s.header.address[line], 30).c_str());
+  csv_set(4, export_file_fixed(s.header.address[0], 30).c_str());
+  for (int line = 1; line <= 4; ++line) csv_set(10 + line, export_file_fixed(s.header.address[line], 30).c_str());
   csv_set(6, closed_weekdays(s.customer_ext, batch.plan_day, window_end).c_str());
   for (int window = 0; window < 2; ++window) {
     csv_set(7 + 2 * window, window_time(s.customer_ext.start_time_window, window).c_str());
     csv_set(8 + 2 * window, window_time(s.customer_ext.end_time_window, window).c_str());
   }
   csv_set(15, export_postcode(s.header, s.header_ext, s.customer).c_str());
-  csv_set(50, fixed(s.customer.telephone, 30).c_str());
+  csv_set(50, export_file_fixed(s.customer.telephone, 30).c_str());
   std::string bans;
   for (int i = 0; i < 8; ++i)
     if (s.plan.banned_types[i][0] && s.plan.banned_types[i][0] != ' ') bans += s.plan.banned_types[i][0];
   csv_set(5, bans.c_str());
-  csv_set(17, export_time(fixed(s.plan.bookin_time, 5).c_str()).c_str());
+  csv_set(17, export_time(export_file_fixed(s.plan.bookin_time, 5).c_str()).c_str());
   char priority[4] = "";
   if (s.plan.priority >= 1 && s.plan.priority <= 9) std::snprintf(priority, sizeof priority, "%d", s.plan.priority);
   csv_set(43, priority);
@@ -192,9 +192,9 @@ int export_refused(TransactionScope& scope, const std::string& path, const char*
 }  // namespace
 
 std::string export_file_path(const char* directory, const char* name) {
-  const std::string file = trimmed_right(name);
+  const std::string file = export_file_trimmed_right(name);
   if (file.empty() || file.find_first_not_of(' ') == std::string::npos) return "";
-  const std::string folder = trimmed_right(directory);
+  const std::string folder = export_file_trimmed_right(directory);
   if (folder.empty()) return file + ".csv";
   if (folder.back() == '/') return folder + file + ".csv";
   return folder + "/" + file + ".csv";
@@ -205,11 +205,11 @@ int export_file_screen(const tpexpb_rec& batch, std::string* path, FILE** stream
   const char* setting = SysKeyValue("OPTPLNEXP", "10");
   std::snprintf(directory, sizeof directory, "%s", setting ? setting : "");
   std::snprintf(name, sizeof name, "%.8s", batch.batch);
-  show_batch_plan_fields(kForm, batch);
+  show_batch_plan_fields(kExportFileForm, batch);
   fkeys(fmsg("list_19", 0), 0);
   setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
   for (int first = 1;; first = 0) {
-    getfield(kForm, 1, first, "filepath", directory, "S32", "filename", name, "S8", 0);
+    getfield(kExportFileForm, 1, first, "filepath", directory, "S32", "filename", name, "S8", 0);
     if (*Getfnkey() == fkey::abandon) return 0;
     if (*Getfnkey() != fkey::accept) continue;
     const std::string wanted = export_file_path(directory, name);
@@ -229,7 +229,7 @@ int export_file_screen(const tpexpb_rec& batch, std::string* path, FILE** stream
 int export_planning_batch(tpexpb_rec& batch, FILE* stream, const std::string& path) {
   const long window_end = batch.plan_day + SysKeyInt("OPTPLLOGWD", "11");
   const int max_order = max_order_reference_length();
-  const std::string batch_number = fixed(batch.batch, 8);
+  const std::string batch_number = export_file_fixed(batch.batch, 8);
   TransactionScope scope;
   csv_write_heading(stream);
   const char batch_status = batch.status[0];

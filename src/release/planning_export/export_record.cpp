@@ -27,7 +27,7 @@ Record record{};
 char replacement = ' ';
 
 // Unset values are empty.
-void write_line(FILE* stream) {
+void export_record_write_line(FILE* stream) {
   for (int column = 0; column < csv_columns; ++column) {
     if (column) std::fputc(',', stream);
     std::fputs(record.values[column], stream);
@@ -53,7 +53,7 @@ int csv_set(int column, const char* text) {
 int csv_write_record(FILE* stream) {
   for (bool set : record.set)
     if (!set) return 0;
-  write_line(stream);
+  export_record_write_line(stream);
   csv_clear();
   return std::ferror(stream) ? 0 : 1;
 }
@@ -73,6 +73,6 @@ void csv_write_deletion(FILE* stream, const char* reference) {
   csv_set(0, "T");
   csv_set(1, "D");
   csv_set(3, reference);
-  write_line(stream);
+  export_record_write_line(stream);
   csv_clear();
 }

@@ -61,7 +61,7 @@ void bind_fields(const std::vector<Binding>& list) {
                  list[i].field, list[i].occurrence, list[i].buffer, list[i].format, 0, 0);
 }
 
-int field_number(const std::vector<Binding>& list, const range_fault& fault) {
+int planning_selection_screen_field_number(const std::vector<Binding>& list, const range_fault& fault) {
   for (std::size_t i = 0; i < list.size(); ++i)
     if (std::strcmp(list[i].field, fault.field) == 0 && list[i].occurrence == fault.occurrence)
       return static_cast<int>(i) + 1;
@@ -136,7 +136,7 @@ int ranges_input(const char* form, std::vector<Binding>& list, RangeCheck check,
     const range_fault fault = check(selection);
     if (fault.message) {
       fpopmsg(fault.message, 0);
-      at = field_number(list, fault);
+      at = planning_selection_screen_field_number(list, fault);
       continue;
     }
     if (extra_check && !extra_check()) continue;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int opdttp_file = 1033;
+constexpr int order_line_walk_opdttp_file = 1033;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ bool walk_order_lines(const char* order_number, bool lock,
     opdet_xstruct line_ext{};
     const int status = read_while_held({"record_locked", line_key, "order line " + line_key, true}, [&] {
       std::snprintf(key, sizeof key, "%s", line_key.c_str());
-      FXSelect(opdet_file, opdttp_file);
+      FXSelect(opdet_file, order_line_walk_opdttp_file);
       (void)FileReadx(opdet_file, instance, -1, "D", 1, key, lock ? 1 : 0, &line, &line_ext, 0, 0,
                       sizeof line_ext);  // the status code tells
       return *Geterrcode();
@@ -65,7 +65,7 @@ bool walk_order_lines(const char* order_number, bool lock,
     }
     bool rewritten = true;
     if (answer) {
-      FXSelect(opdet_file, opdttp_file);
+      FXSelect(opdet_file, order_line_walk_opdttp_file);
       rewritten = FileRewritex(opdet_file, instance, -1, &line, &line_ext, nullptr, 0, sizeof line_ext) != 0;
     }
     FileUnlock(opdet_file, instance);

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int update_instance = 2;
-constexpr int slcsttp_file = 1029;
+constexpr int planning_level_change_update_instance = 2;
+constexpr int planning_level_change_slcsttp_file = 1029;
 
 std::string line_key(const opdet_rec& line) { return std::string(line.order_no, opdet_key_length); }
 
@@ -39,24 +39,24 @@ bool put_row(int file, const char* key_text, Row& row) {
   std::snprintf(key, sizeof key, "%-14.14s", key_text);
   Row held{};
   bool stored;
-  if (FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0)) {
-    stored = FileRewrite(file, update_instance, &row) != 0;
-    FileUnlock(file, update_instance);
+  if (FileLockRow(file, planning_level_change_update_instance, key, &held, nullptr, lockwait::retry, 0)) {
+    stored = FileRewrite(file, planning_level_change_update_instance, &row) != 0;
+    FileUnlock(file, planning_level_change_update_instance);
   } else {
-    stored = no_row_of(file, update_instance) && FileWrite(file, update_instance, &row, 0);
+    stored = no_row_of(file, planning_level_change_update_instance) && FileWrite(file, planning_level_change_update_instance, &row, 0);
   }
   return stored || document_failed(std::string("a planning row of ") + key + " could not be written");
 }
 
 // Erases the row of the key when there is one.
-bool erase_row(int file, const char* key_text) {
+bool planning_level_change_erase_row(int file, const char* key_text) {
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", key_text);
   opordtp_rec held{};
-  if (!FileLockRow(file, update_instance, key, &held, nullptr, lockwait::retry, 0))
-    return no_row_of(file, update_instance) || document_failed(std::string("a planning row of ") + key + " could not be read");
-  const bool erased = FileDelete(file, update_instance) != 0;
-  FileUnlock(file, update_instance);
+  if (!FileLockRow(file, planning_level_change_update_instance, key, &held, nullptr, lockwait::retry, 0))
+    return no_row_of(file, planning_level_change_update_instance) || document_failed(std::string("a planning row of ") + key + " could not be read");
+  const bool erased = FileDelete(file, planning_level_change_update_instance) != 0;
+  FileUnlock(file, planning_level_change_update_instance);
   return erased || document_failed(std::string("a planning row of ") + key + " could not be erased");
 }
 
@@ -70,12 +70,12 @@ void from_order_level(const ophead_rec& header, ophead_xstruct& header_ext, cons
   opordtp_rec plan{};
   char key[121];
   std::snprintf(key, sizeof key, "%s", order_key.c_str());
-  if (FileLockRow(opordtp_file, update_instance, key, &plan, nullptr, lockwait::retry, 0)) {
-    const bool erased = FileDelete(opordtp_file, update_instance) != 0;
-    FileUnlock(opordtp_file, update_instance);
+  if (FileLockRow(opordtp_file, planning_level_change_update_instance, key, &plan, nullptr, lockwait::retry, 0)) {
+    const bool erased = FileDelete(opordtp_file, planning_level_change_update_instance) != 0;
+    FileUnlock(opordtp_file, planning_level_change_update_instance);
     if (!erased) return (void)document_failed("the plan of " + order_key + " could not be erased");
   } else {
-    if (!no_row_of(opordtp_file, update_instance))
+    if (!no_row_of(opordtp_file, planning_level_change_update_instance))
       return (void)document_failed("the plan of " + order_key + " could not be read");
     plan = opordtp_rec{};
   }
@@ -148,17 +148,17 @@ void customer_plan(const char* customer, const std::string& order_key, const std
   std::snprintf(key, sizeof key, "%-8.8s", customer);
   slcust_rec account{};
   slcust_xstruct account_ext{};
-  FXSelect(slcust_file_no, slcsttp_file);
+  FXSelect(slcust_file_no, planning_level_change_slcsttp_file);
   if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, 0, &account, &account_ext, 0, 0, sizeof account_ext)) {
     if (!no_row_of(slcust_file_no, 1)) document_failed(std::string("customer ") + key + " could not be read");
     return;
   }
-  if (!erase_row(opordtp_file, order_key.c_str())) return;
+  if (!planning_level_change_erase_row(opordtp_file, order_key.c_str())) return;
   opordtp_rec plan{};
   std::snprintf(plan.key, sizeof plan.key, "%s", order_key.c_str());
   std::snprintf(plan.batch, sizeof plan.batch, "%s", batch.c_str());
   plan_row_from_customer(account_ext, &plan);
-  if (!FileWrite(opordtp_file, update_instance, &plan, 0))
+  if (!FileWrite(opordtp_file, planning_level_change_update_instance, &plan, 0))
     document_failed("the plan of " + order_key + " could not be written");
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kForm = "transport_details";
+constexpr const char* kTransportDetailsScreenForm = "transport_details";
 
 struct Screen {
   std::vector<product_type_entry> types;
@@ -37,7 +37,7 @@ void show_types(Screen& screen) {
     const std::size_t at = screen.first + static_cast<std::size_t>(i);
     const bool shown = at < screen.types.size();
     const product_type_entry* entry = shown ? &screen.types[at] : nullptr;
-    putarray(kForm, "product_types", screen.low + i, entry ? entry->name : "", "product_type_desc", screen.low + i,
+    putarray(kTransportDetailsScreenForm, "product_types", screen.low + i, entry ? entry->name : "", "product_type_desc", screen.low + i,
              entry ? entry->description : "", "product_qty", screen.low + i, entry ? entry->quantity : "", 0);
   }
 }
@@ -82,10 +82,10 @@ void transport_details_screen(char* status, const char* detail_key, int display_
   char arrival[11] = "";
   if (detail.arrival_day) datconv(arrival, detail.arrival_day);
 
-  openform(kForm);
-  arraylim(kForm, "product_types", &screen.low, &screen.high);
+  openform(kTransportDetailsScreenForm);
+  arraylim(kTransportDetailsScreenForm, "product_types", &screen.low, &screen.high);
   char status_field[2] = {status[0], '\0'};
-  putfield(kForm, "planning_status", status_field, "planning_status_desc", status_text.c_str(), "exptd_arrival_date",
+  putfield(kTransportDetailsScreenForm, "planning_status", status_field, "planning_status_desc", status_text.c_str(), "exptd_arrival_date",
            arrival, "exptd_arrival_time", detail.arrival_time, "load_number", load, "drop_number", drop,
            "batch_number", batch, "batch_description", batch_row.description, 0);
   show_types(screen);
@@ -105,7 +105,7 @@ void transport_details_screen(char* status, const char* detail_key, int display_
         allowkey(fkey::abandon, fkey::accept, 0);
       key_pressed = getkey(1);
     } else {
-      getfield(kForm, 1, 1, "planning_status", status_field, "S1", 0);
+      getfield(kTransportDetailsScreenForm, 1, 1, "planning_status", status_field, "S1", 0);
       key_pressed = *Getfnkey();
     }
     if (key_pressed == fkey::f6 && paging) {
@@ -126,11 +126,11 @@ void transport_details_screen(char* status, const char* detail_key, int display_
       } else if (status_field[0] != old_status) {
         status[0] = status_field[0];
         status_text = planning_status_text(status[0]);
-        putfield(kForm, "planning_status_desc", status_text.c_str(), 0);
+        putfield(kTransportDetailsScreenForm, "planning_status_desc", status_text.c_str(), 0);
       }
     }
     break;
   }
-  closform(kForm);
+  closform(kTransportDetailsScreenForm);
   restapp(saved);
 }

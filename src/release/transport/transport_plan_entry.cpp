@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kForm = "transport_planning";
+constexpr const char* kTransportPlanEntryForm = "transport_planning";
 
 namespace field {
 constexpr int priority = 1;
@@ -77,7 +77,7 @@ int failing_field(plan_texts& texts) {
   return failed;
 }
 
-void bind_fields(plan_texts& texts) {
+void transport_plan_entry_bind_fields(plan_texts& texts) {
   AccessScreen(bindkind::input, nullptr, nullptr, field::priority, "transport_priority", 0, texts.priority, "S1", 0,
                0);
   AccessScreen(bindkind::input, nullptr, nullptr, field::bookin_time, "bookin_time", 0, texts.bookin_time, "S5", 0,
@@ -91,13 +91,13 @@ void bind_fields(plan_texts& texts) {
 }
 
 void show_descriptions(const plan_texts& texts) {
-  putfield(kForm, "vehicle_type_desc", texts.vehicle_description, 0);
+  putfield(kTransportPlanEntryForm, "vehicle_type_desc", texts.vehicle_description, 0);
   for (int i = 0; i < banned_type_count; ++i)
-    putarray(kForm, "banned_v_type_desc", i + 1, texts.banned_description[i], 0);
+    putarray(kTransportPlanEntryForm, "banned_v_type_desc", i + 1, texts.banned_description[i], 0);
 }
 
 // F2 on a field: the vehicle-type look-up on the vehicle and banned types.
-void look_up(plan_texts& texts, int at) {
+void transport_plan_entry_look_up(plan_texts& texts, int at) {
   if (at < field::vehicle_type) {
     fpopmsg("no_browse", 0);
     return;
@@ -139,19 +139,19 @@ int transport_plan_entry(const char* customer, const char* plan_key) {
     plan_texts_from_customer(&texts, customer);
   describe_plan_types(&texts);
 
-  openform(kForm);
+  openform(kTransportPlanEntryForm);
   fkeys(join_msgs("1", "2", "9"), 0);
   setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
   int at = field::priority;
   for (;;) {
     show_descriptions(texts);
-    bind_fields(texts);
+    transport_plan_entry_bind_fields(texts);
     newget(field::count, at, 1);
     const int pressed = *Getfnkey();
     at = *Getfieldnum() >= 1 && *Getfieldnum() <= field::count ? *Getfieldnum() : at;
     if (pressed == fkey::abandon) break;
     if (pressed == fkey::lookup) {
-      look_up(texts, at);
+      transport_plan_entry_look_up(texts, at);
       continue;
     }
     if (pressed != fkey::accept) continue;
@@ -171,11 +171,11 @@ int transport_plan_entry(const char* customer, const char* plan_key) {
       written = FileWrite(opordtp_file, 2, &row, 0) != 0;
     }
     if (!written) fpopmsg("tplan_write_error", plan_key, 0);
-    closform(kForm);
+    closform(kTransportPlanEntryForm);
     restapp(saved);
     return written ? -1 : 0;
   }
-  closform(kForm);
+  closform(kTransportPlanEntryForm);
   if (found) FileUnlock(opordtp_file, 2);
   restapp(saved);
   return 0;

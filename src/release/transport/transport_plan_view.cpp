@@ -14,7 +14,7 @@
 #include "src/release/transport/transport_plan_fields.h"
 
 namespace {
-constexpr const char* kForm = "transport_planning";
+constexpr const char* kTransportPlanViewForm = "transport_planning";
 }
 
 void transport_plan_view(const char* plan_key) {
@@ -34,15 +34,15 @@ void transport_plan_view(const char* plan_key) {
   describe_plan_types(&texts);
   char priority[12];
   std::snprintf(priority, sizeof priority, "%d", row.priority);
-  openform(kForm);
-  putfield(kForm, "vehicle_type_desc", texts.vehicle_description, "transport_priority", priority, "bookin_time",
+  openform(kTransportPlanViewForm);
+  putfield(kTransportPlanViewForm, "vehicle_type_desc", texts.vehicle_description, "transport_priority", priority, "bookin_time",
            texts.bookin_time, "vehicle_type", texts.vehicle_type, "planning_zone", texts.plan_zone, 0);
   for (int i = 0; i < banned_type_count; ++i)
-    putarray(kForm, "banned_v_types", i + 1, texts.banned[i], "banned_v_type_desc", i + 1,
+    putarray(kTransportPlanViewForm, "banned_v_types", i + 1, texts.banned[i], "banned_v_type_desc", i + 1,
              texts.banned_description[i], 0);
   fkeys(join_msgs("9"), 0);
   allowkey(fkey::accept, fkey::abandon, 0);
   getkey(1);
-  closform(kForm);
+  closform(kTransportPlanViewForm);
   restapp(saved);
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int update_instance = 2;
+constexpr int transport_replanning_update_instance = 2;
 
 // The batch named by the last "replan_batch" of this run.
 struct ReplanNotice {
@@ -31,8 +31,8 @@ ReplanNotice last_notice;
 // The row of the key held (another user's lock waited out with the
 // operator): 1 held, 0 none, -1 failed.
 int hold_row(int file, const char* key, void* row) {
-  if (FileLockRow(file, update_instance, key, row, nullptr, lockwait::retry, 0)) return 1;
-  return no_row_of(file, update_instance) ? 0 : -1;
+  if (FileLockRow(file, transport_replanning_update_instance, key, row, nullptr, lockwait::retry, 0)) return 1;
+  return no_row_of(file, transport_replanning_update_instance) ? 0 : -1;
 }
 
 // A change of the key's planning rows that failed: the open transaction
@@ -68,8 +68,8 @@ bool withdraw_transport_plan(const char* key_text, char* status) {
   const int plan_held = hold_row(opordtp_file, key, &plan);
   if (plan_held < 0) return replanning_failed("transport plan", key);
   if (plan_held > 0) {
-    const bool erased = FileDelete(opordtp_file, update_instance) != 0;
-    FileUnlock(opordtp_file, update_instance);
+    const bool erased = FileDelete(opordtp_file, transport_replanning_update_instance) != 0;
+    FileUnlock(opordtp_file, transport_replanning_update_instance);
     if (!erased) return replanning_failed("transport plan", key);
   }
   optrnsd_rec detail{};
@@ -80,11 +80,11 @@ bool withdraw_transport_plan(const char* key_text, char* status) {
     if (status[0] == planning_status::planned || status[0] == planning_status::replan) {
       detail.action[0] = detail_action::withdrawn;
       detail.action[1] = '\0';
-      changed = FileRewrite(optrnsd_file, update_instance, &detail) != 0;
+      changed = FileRewrite(optrnsd_file, transport_replanning_update_instance, &detail) != 0;
     } else {
-      changed = FileDelete(optrnsd_file, update_instance) != 0;
+      changed = FileDelete(optrnsd_file, transport_replanning_update_instance) != 0;
     }
-    FileUnlock(optrnsd_file, update_instance);
+    FileUnlock(optrnsd_file, transport_replanning_update_instance);
     if (!changed) return replanning_failed("transport detail", key);
   }
   if (status[0] == planning_status::planned || (status[0] == planning_status::in_batch && SysKeyYes("OPTPLNLOCK", "10")))
@@ -115,8 +115,8 @@ bool mark_transport_replan(const char* key_text) {
   if (batch_held < 0) return replanning_failed("batch", batch_key);
   if (batch_held > 0) {
     std::snprintf(batch.status, sizeof batch.status, "%c", planning_status::replan);
-    const bool rewritten = FileRewrite(tpexpb_file, update_instance, &batch) != 0;
-    FileUnlock(tpexpb_file, update_instance);
+    const bool rewritten = FileRewrite(tpexpb_file, transport_replanning_update_instance, &batch) != 0;
+    FileUnlock(tpexpb_file, transport_replanning_update_instance);
     if (!rewritten) return replanning_failed("batch", batch_key);
     if (!last_notice.shown || std::strcmp(last_notice.batch, batch_key) != 0) fpopmsg("replan_batch", batch_key, 0);
     last_notice.shown = true;
@@ -129,8 +129,8 @@ bool mark_transport_replan(const char* key_text) {
   if (load_held < 0) return replanning_failed("load", load_key);
   if (load_held > 0) {
     std::snprintf(load.status, sizeof load.status, "%c", planning_status::replan);
-    const bool rewritten = FileRewrite(opldhd_file, update_instance, &load) != 0;
-    FileUnlock(opldhd_file, update_instance);
+    const bool rewritten = FileRewrite(opldhd_file, transport_replanning_update_instance, &load) != 0;
+    FileUnlock(opldhd_file, transport_replanning_update_instance);
     if (!rewritten) return replanning_failed("load", load_key);
   }
   return true;

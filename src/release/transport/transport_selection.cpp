@@ -20,7 +20,7 @@ bool status_passes(const char* range, char status_char) {
   return !(status_char < low) && !(status_char > high);
 }
 
-bool in_range(const std::string& value, const std::string& from, const std::string& to) {
+bool transport_selection_in_range(const std::string& value, const std::string& from, const std::string& to) {
   return !(value < from) && (to.empty() || !(value > to));
 }
 
@@ -53,11 +53,11 @@ int TransportSelectionMatch(const transport_selection* selection, const char* or
   char batch_text[9], load_text[9], drop_text[4];
   split_batch_load_drop(detail.batch_load_drop, batch_text, load_text, drop_text);
   const std::string batch = trimmed_right(batch_text), load = trimmed_right(load_text);
-  if (!in_range(batch, batch_from, batch_to)) {
+  if (!transport_selection_in_range(batch, batch_from, batch_to)) {
     *reason = transport_reason::batch;
     return 0;
   }
-  if (!in_range(load, load_from, load_to)) {
+  if (!transport_selection_in_range(load, load_from, load_to)) {
     *reason = transport_reason::load;
     return 0;
   }

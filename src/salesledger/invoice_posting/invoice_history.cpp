@@ -15,13 +15,13 @@
 namespace {
 
 constexpr int history_instance = 2;
-constexpr int invoice_key_length = 24;
+constexpr int history_invoice_key_length = 24;
 constexpr int credit_category_at = 224;
 constexpr int invoice_customer_at = 262;
 
 const dictionary::Registration slinvh_definition({
     slinvh_file, "slinvh", "slinvh.m", "SLFILESDD", "Posted sales-ledger invoices", 'S', slinvh_size,
-    {{"invoice_key", 1, 0, invoice_key_length}},
+    {{"invoice_key", 1, 0, history_invoice_key_length}},
     {{"slinvh_key", {"invoice_key"}, true}},
     {}});
 
@@ -58,7 +58,7 @@ void invoice_history_fill(const slinv_rec& invoice, slinvh_rec* history) {
   const char* from = reinterpret_cast<const char*>(&invoice);
   char* to = history->bytes;
   std::memset(to, 0, slinvh_size);
-  std::memcpy(to, from, invoice_key_length);
+  std::memcpy(to, from, history_invoice_key_length);
   for (const copied_field& f : history_fields) {
     if (f.what == kind::amount) {
       std::memcpy(to + f.history_at, from + f.invoice_at, f.width);
@@ -72,9 +72,9 @@ void invoice_history_fill(const slinv_rec& invoice, slinvh_rec* history) {
 }
 
 bool invoice_history_update(const slinv_rec& invoice, int mode) {
-  char key[invoice_key_length + 1];
-  std::memcpy(key, &invoice, invoice_key_length);
-  key[invoice_key_length] = '\0';
+  char key[history_invoice_key_length + 1];
+  std::memcpy(key, &invoice, history_invoice_key_length);
+  key[history_invoice_key_length] = '\0';
   slinvh_rec history{};
   const bool found = FileRead(slinvh_file, history_instance, "D", 1, key, 1, &history, 0);
   const int status = *Geterrcode();

@@ -38,7 +38,7 @@ namespace {
 
 constexpr const char* form = "post_batch";
 constexpr int batch_length = 6;
-constexpr int invoice_key_length = 24;
+constexpr int post_invoice_key_length = 24;
 constexpr int row_key_length = offsetof(slinv_rec, reference);  // key 1
 
 // A refusal of the run: a pop-up at a terminal, the system log otherwise.
@@ -151,10 +151,10 @@ bool start_key(const invoice_posting& run, char* key) {
   slinv_rec row{};
   while (next_after(run.invoice_handle, key, &row) && std::strncmp(row.batch, run.batch.c_str(), batch_length) == 0) {
     if (of_document(run, row)) {
-      std::snprintf(key, 64, "%.*s", invoice_key_length, reinterpret_cast<const char*>(&row));
+      std::snprintf(key, 64, "%.*s", post_invoice_key_length, reinterpret_cast<const char*>(&row));
       return true;
     }
-    std::snprintf(key, 64, "%.*s/999", invoice_key_length, reinterpret_cast<const char*>(&row));
+    std::snprintf(key, 64, "%.*s/999", post_invoice_key_length, reinterpret_cast<const char*>(&row));
   }
   return false;
 }
@@ -168,8 +168,8 @@ bool post_invoices(invoice_posting& run) {
     if (std::strncmp(row.batch, run.batch.c_str(), batch_length) != 0) return true;
     if (run.single && !of_document(run, row)) return true;
     dbi_unlock(run.invoice_handle, 0);
-    char invoice_key[invoice_key_length + 1];
-    std::snprintf(invoice_key, sizeof invoice_key, "%.*s", invoice_key_length, reinterpret_cast<const char*>(&row));
+    char invoice_key[post_invoice_key_length + 1];
+    std::snprintf(invoice_key, sizeof invoice_key, "%.*s", post_invoice_key_length, reinterpret_cast<const char*>(&row));
     if (to_post(row) && invoice_post_one(run, invoice_key) < 0) return false;
     std::snprintf(key, sizeof key, "%s/999", invoice_key);
   }

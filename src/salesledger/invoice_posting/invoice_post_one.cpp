@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int invoice_key_length = 24;
-constexpr int row_key_length = offsetof(slinv_rec, reference);  // key 1
+constexpr int post_one_invoice_key_length = 24;
+constexpr int invoice_post_one_row_key_length = offsetof(slinv_rec, reference);  // key 1
 
 // The invoice's rows in key order (the first one with first set), locked
 // when asked; false past its last row, with the status code telling
@@ -32,14 +32,14 @@ bool next_invoice_row(int handle, const char* invoice_key, char* key, bool first
                              HandleFileRead(slinv_file, handle, "N", 1, key, 0, row, 0))
                           : HandleFileRead(slinv_file, handle, "N", 1, key, 0, row, 0);
   if (!read) return false;
-  if (std::memcmp(row, invoice_key, invoice_key_length) != 0) {
+  if (std::memcmp(row, invoice_key, post_one_invoice_key_length) != 0) {
     *Geterrcode() = -4;
     return false;
   }
   if (!lock) return true;
-  char row_key[row_key_length + 1];
-  std::memcpy(row_key, row, row_key_length);
-  row_key[row_key_length] = '\0';
+  char row_key[invoice_post_one_row_key_length + 1];
+  std::memcpy(row_key, row, invoice_post_one_row_key_length);
+  row_key[invoice_post_one_row_key_length] = '\0';
   return HandleFileRead(slinv_file, handle, "D", 1, row_key, 1, row, 0);
 }
 

@@ -11,7 +11,7 @@
 namespace {
 
 template <std::size_t N>
-void put(char (&field)[N], const std::string& text) {
+void batch_summary_put(char (&field)[N], const std::string& text) {
   std::snprintf(field, N, "%s", text.c_str());
 }
 
@@ -33,28 +33,28 @@ int sumcurr_init(LinkedList* list) {
 
 void sumcurr_add(LinkedList* list, const sumcurr_values& values) {
   sumcurr_entry entry{};
-  put(entry.key, summary_key(values));
+  batch_summary_put(entry.key, summary_key(values));
   if (list_read(list, "D", 0, entry.key, &entry)) {
     entry.base_amount += values.base_amount;
     entry.currency_amount += values.currency_amount;
     entry.rate = values.rate;
-    put(entry.rate_operator, values.rate_operator);
+    batch_summary_put(entry.rate_operator, values.rate_operator);
     list_rewrite(list, &entry);
     return;
   }
   entry = sumcurr_entry{};
-  put(entry.key, summary_key(values));
+  batch_summary_put(entry.key, summary_key(values));
   entry.base_amount = values.base_amount;
   entry.currency_amount = values.currency_amount;
-  if (intphase_check()) put(entry.line_date, values.line_date);
-  put(entry.extra_text, values.extra_text);
+  if (intphase_check()) batch_summary_put(entry.line_date, values.line_date);
+  batch_summary_put(entry.extra_text, values.extra_text);
   if (UsingDA0659()) {
     entry.triangulation = current_conversion;
   } else {
     entry.rate = values.rate;
-    put(entry.rate_operator, values.rate_operator);
+    batch_summary_put(entry.rate_operator, values.rate_operator);
   }
-  for (int i = 0; i < 3; ++i) put(entry.analysis[i], values.analysis[i]);
+  for (int i = 0; i < 3; ++i) batch_summary_put(entry.analysis[i], values.analysis[i]);
   list_write(list, &entry);
 }
 

@@ -27,11 +27,11 @@ BatchColumnChoice shown;
 
 const stque_rec& record_of(char* row) { return *reinterpret_cast<const stque_rec*>(row); }
 
-void put(char* text, const std::string& value) { std::snprintf(text, BROWSE_TEXT_SIZE, "%s", value.c_str()); }
+void batch_columns_put(char* text, const std::string& value) { std::snprintf(text, BROWSE_TEXT_SIZE, "%s", value.c_str()); }
 
-void put_number(char* text, double value, int decimals) { put(text, fmt_double(value, 8, decimals)); }
+void put_number(char* text, double value, int decimals) { batch_columns_put(text, fmt_double(value, 8, decimals)); }
 
-void leading_date(char* text, char* row) { put(text, BatchIndexDate(shown.letter, &record_of(row))); }
+void leading_date(char* text, char* row) { batch_columns_put(text, BatchIndexDate(shown.letter, &record_of(row))); }
 
 stquea_rec attributes_of(char* row) {
   stquea_rec attributes{};
@@ -39,26 +39,26 @@ stquea_rec attributes_of(char* row) {
   return attributes;
 }
 
-void pallet(char* text, char* row) { put(text, fit_text(attributes_of(row).pallet_number, 20)); }
-void status_code(char* text, char* row) { put(text, fit_text(attributes_of(row).status_code, 10)); }
-void held_flag(char* text, char* row) { put(text, fit_text(attributes_of(row).stock_held_flag, 1)); }
-void held_reason(char* text, char* row) { put(text, fit_text(attributes_of(row).held_reason_code, 10)); }
+void pallet(char* text, char* row) { batch_columns_put(text, fit_text(attributes_of(row).pallet_number, 20)); }
+void status_code(char* text, char* row) { batch_columns_put(text, fit_text(attributes_of(row).status_code, 10)); }
+void held_flag(char* text, char* row) { batch_columns_put(text, fit_text(attributes_of(row).stock_held_flag, 1)); }
+void held_reason(char* text, char* row) { batch_columns_put(text, fit_text(attributes_of(row).held_reason_code, 10)); }
 
 void status_desc(char* text, char* row) {
   const std::string code = fit_text(attributes_of(row).status_code, 10);
-  put(text, narrative_check("062", code.c_str(), 0, 1) ? narrative_description("062", code.c_str()) : "");
+  batch_columns_put(text, narrative_check("062", code.c_str(), 0, 1) ? narrative_description("062", code.c_str()) : "");
 }
 
 void held_reason_desc(char* text, char* row) {
   const std::string code = fit_text(attributes_of(row).held_reason_code, 10);
-  put(text, narrative_check("063", code.c_str(), 0, 1) ? narrative_description("063", code.c_str()) : "");
+  batch_columns_put(text, narrative_check("063", code.c_str(), 0, 1) ? narrative_description("063", code.c_str()) : "");
 }
 
 void receipt_time(char* text, char* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%.28s", record_of(row).queue_key);
   stquet_rec time_row{};
-  put(text, FileRead(kStquetFile, 1, "D", 1, key, 0, &time_row, 0) ? fit_text(time_row.txntime, 10) : "");
+  batch_columns_put(text, FileRead(kStquetFile, 1, "D", 1, key, 0, &time_row, 0) ? fit_text(time_row.txntime, 10) : "");
 }
 
 void allocated(char* text, char* row) { put_number(text, LineAllocatedOnRecord(&record_of(row)), shown.decimals); }

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kMostChosen = 20;
 
-std::string number(double value, int decimals) {
+std::string chosen_batches_number(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%-20.*f", decimals, value);
   return text;
@@ -71,8 +71,8 @@ void ShowSelectedBatch(const char* form, int n, const stque_rec& record, double 
   putarray(form, "serial_number", n, fit_text(record.serial_no, 20).c_str(), "lotno", n,
            fit_text(record.lot_no, 10).c_str(), "bin", n, fit_text(record.bin, 10).c_str(), "batch", n,
            fit_text(record.batch, 10).c_str(), "expiry_date", n, fit_text(record.expiry_date, 8).c_str(),
-           "inspected", n, fit_text(record.inspected, 1).c_str(), "quantity", n, number(quantity, decimals).c_str(),
-           "cost", n, number(record.unit_cost, stock_settings.value_dec).c_str(), "inspector", n,
+           "inspected", n, fit_text(record.inspected, 1).c_str(), "quantity", n, chosen_batches_number(quantity, decimals).c_str(),
+           "cost", n, chosen_batches_number(record.unit_cost, stock_settings.value_dec).c_str(), "inspector", n,
            fit_text(record.inspector, 5).c_str(), "inspection_date", n, fit_text(record.inspection_date, 8).c_str(),
            "source", n, fit_text(record.source, 10).c_str(), "conformity", n,
            fit_text(record.certificate, 20).c_str(), "status", n, uninspected ? fmsg("uninspected", 0) : "", 0);
@@ -101,8 +101,8 @@ double ShowBatchTotals(const char* form, const std::vector<ChosenBatch>& entries
     value += e.quantity * e.unit_cost;
   }
   quantity = vemoround(quantity, decimals, 0);
-  putfield(form, "total_quantity", number(quantity, decimals).c_str(), "total_value",
-           number(vemoround(value, stock_settings.value_dec, 0), stock_settings.value_dec).c_str(), 0);
+  putfield(form, "total_quantity", chosen_batches_number(quantity, decimals).c_str(), "total_value",
+           chosen_batches_number(vemoround(value, stock_settings.value_dec, 0), stock_settings.value_dec).c_str(), 0);
   return quantity;
 }
 
@@ -111,7 +111,7 @@ int AmendSelectedQuantities(const char* form, std::vector<ChosenBatch>& entries,
   const int count = static_cast<int>(entries.size());
   std::vector<std::vector<char>> buffers(count, std::vector<char>(24));
   for (int i = 0; i < count; ++i)
-    std::snprintf(buffers[i].data(), 24, "%s", trimmed_right(number(entries[i].quantity, decimals)).c_str());
+    std::snprintf(buffers[i].data(), 24, "%s", trimmed_right(chosen_batches_number(entries[i].quantity, decimals)).c_str());
   char format[16];
   std::snprintf(format, sizeof format, "N20.%d", decimals);
   int start = 1;
@@ -151,7 +151,7 @@ int AmendSelectedQuantities(const char* form, std::vector<ChosenBatch>& entries,
     }
     total = vemoround(total, decimals, 0);
     if (key == fkey::f8 || total > vemoround(maximum, decimals, 0)) {
-      fpopmsg("batch_qty_is", number(total, decimals).c_str(), 0);
+      fpopmsg("batch_qty_is", chosen_batches_number(total, decimals).c_str(), 0);
       continue;
     }
     for (int i = 0; i < count; ++i) {

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr const char* kForm = "batch_inspection";
+constexpr const char* kReceiptInspectionForm = "batch_inspection";
 
 bool module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
 
@@ -58,7 +58,7 @@ void show_bin_text(int handle, const stque_rec& record) {
   std::snprintf(key, sizeof key, "%-2.2s%-10.10s", record.queue_key, record.bin);
   stkbin_rec row{};
   const bool found = handle >= 0 && dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) >= 0;
-  putfield(kForm, "bin_text", found ? fit_text(row.description, 20).c_str() : "", 0);
+  putfield(kReceiptInspectionForm, "bin_text", found ? fit_text(row.description, 20).c_str() : "", 0);
 }
 
 // The buffers of the form's input fields.
@@ -104,7 +104,7 @@ void show_sample(const stque_rec& record, const stock_rec* stock, const char* po
   char percent_text[16], sample_text[32];
   std::snprintf(percent_text, sizeof percent_text, "%-6.2f", percent);
   std::snprintf(sample_text, sizeof sample_text, "%20.*f", decimals, sample);
-  putfield(kForm, "sample_plan", fit_text(plan, 21).c_str(), "sample_percent", percent_text, "sample_quantity",
+  putfield(kReceiptInspectionForm, "sample_plan", fit_text(plan, 21).c_str(), "sample_percent", percent_text, "sample_quantity",
            sample_text, "sample_plan_prompt", fmsg("sample_plan_prompt", 0), "sample_perc_prompt",
            fmsg("sample_perc_prompt", 0), "sample_qty_prompt", fmsg("sample_qty_prompt", 0), 0);
 }
@@ -192,9 +192,9 @@ bool InspectionForm::check(int* resume) {
     const int checked = CheckReceivingBin(bins_, record_->queue_key, e_.bin, &row);
     if (checked == -1) {
       bin_accepted_ = true;
-      putfield(kForm, "bin", e_.bin, "bin_text", fit_text(row.description, 20).c_str(), 0);
+      putfield(kReceiptInspectionForm, "bin", e_.bin, "bin_text", fit_text(row.description, 20).c_str(), 0);
     } else {
-      putfield(kForm, "bin_text", "", 0);
+      putfield(kReceiptInspectionForm, "bin_text", "", 0);
       if (*Getgotkey() != fkey::accept) {
         *resume = 2;
         return false;
@@ -269,33 +269,33 @@ void InspectionForm::store() {
 }
 
 int InspectionForm::run() {
-  openform(kForm);
+  openform(kReceiptInspectionForm);
   if (stock_settings.bin_control != 'N') bins_ = bin_table();
   if (bins_ >= 0) show_bin_text(bins_, *record_);
   e_ = entry_of(*record_, extension_);
   if (status_codes_) {
-    putfield(kForm, "status_code_prompt", fmsg("status_code_prompt", 0), "held_stock_prompt",
+    putfield(kReceiptInspectionForm, "status_code_prompt", fmsg("status_code_prompt", 0), "held_stock_prompt",
              fmsg("held_stock_prompt", 0), "held_rsn_prompt", fmsg("held_rsn_prompt", 0), 0);
     // A transfer keeps the source's codes; others start from the form's.
     if (!(transfer_ && !blank_text(extension_.status_code, 10))) {
-      getinitval(kForm, "status_code", e_.status, sizeof e_.status);
-      getinitval(kForm, "held_stock", e_.held, sizeof e_.held);
-      getinitval(kForm, "held_rsn_code", e_.reason, sizeof e_.reason);
+      getinitval(kReceiptInspectionForm, "status_code", e_.status, sizeof e_.status);
+      getinitval(kReceiptInspectionForm, "held_stock", e_.held, sizeof e_.held);
+      getinitval(kReceiptInspectionForm, "held_rsn_code", e_.reason, sizeof e_.reason);
     }
   }
-  putfield(kForm, "warehouse", fit_text(record_->queue_key, 2).c_str(), "product",
+  putfield(kReceiptInspectionForm, "warehouse", fit_text(record_->queue_key, 2).c_str(), "product",
            fit_text(stock_->product, 20).c_str(), "batch_number", fit_text(record_->batch, 10).c_str(), 0);
   if (UsingDA0199()) {
     const char letter[2] = {letter_, '\0'};
     show_sample(*record_, stock_, po_line_key_, po_line_, stock_extension_, letter, module_.c_str());
   }
   if (!blank_text(record_->serial_no, 20))
-    putfield(kForm, "serial_number", fmsg("ser_number", fit_text(record_->serial_no, 20).c_str(), 0), 0);
+    putfield(kReceiptInspectionForm, "serial_number", fmsg("ser_number", fit_text(record_->serial_no, 20).c_str(), 0), 0);
   const std::string batch = fit_text(record_->batch, 10), product = fit_text(stock_->product, 20);
   const bool bin_memory = UsingDA0771() && transfer_;
   if (bin_memory && InspectionBinRecall(1, batch.c_str(), product.c_str(), e_.bin)) {
     store();
-    closform(kForm);
+    closform(kReceiptInspectionForm);
     return -1;
   }
   std::vector<screen_detail::Arg> fields = declare();
@@ -309,7 +309,7 @@ int InspectionForm::run() {
     else
       setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GETFIELD", "receipt_inspection", __LINE__);
-    getfield_list(kForm, start, 1, fields);
+    getfield_list(kReceiptInspectionForm, start, 1, fields);
     setkeys(0);
     const int key = *Getfnkey();
     start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
@@ -322,7 +322,7 @@ int InspectionForm::run() {
       } else if (bins && bins_ >= 0) {
         stkbin_rec row{};
         if (BinBrowse(bins_, record_->queue_key, e_.bin, &row) == 1)
-          putfield(kForm, "bin", e_.bin, "bin_text", fit_text(row.description, 20).c_str(), 0);
+          putfield(kReceiptInspectionForm, "bin", e_.bin, "bin_text", fit_text(row.description, 20).c_str(), 0);
         if (UsingDA0771()) start = 2;
       }
       continue;
@@ -338,7 +338,7 @@ int InspectionForm::run() {
     break;
   }
   if (bins_ >= 0) dbi_unlock(bins_, 0);
-  closform(kForm);
+  closform(kReceiptInspectionForm);
   return result;
 }
 

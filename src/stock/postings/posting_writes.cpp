@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kPostingInstance = 2;
+constexpr int kWritesPostingInstance = 2;
 constexpr std::size_t kSequencePrefix = 27;  // account, letter and reference
 
 // One above the highest sequence of the row's account, letter and reference.
@@ -32,8 +32,8 @@ int next_sequence(const stgltr_rec* row) {
   std::memcpy(key, row, kSequencePrefix);
   std::memcpy(key + kSequencePrefix, "999999", 6);
   stgltr_rec found{};
-  if (FileRead(stgltr_file, kPostingInstance, "D", 1, key, 0, &found, 0) ||
-      FileRead(stgltr_file, kPostingInstance, "P", 1, key, 0, &found, 0)) {
+  if (FileRead(stgltr_file, kWritesPostingInstance, "D", 1, key, 0, &found, 0) ||
+      FileRead(stgltr_file, kWritesPostingInstance, "P", 1, key, 0, &found, 0)) {
     if (std::memcmp(&found, row, kSequencePrefix) == 0)
       return std::atoi(std::string(found.sequence, sizeof found.sequence).c_str()) + 1;
   }
@@ -69,7 +69,7 @@ void NewStGlTrRecord(stgltr_rec* row, const stnlmov_rec* posting, char letter, c
 }
 
 bool WriteStGlTrRow(const stgltr_rec* row) {
-  if (FileWrite(stgltr_file, kPostingInstance, row, 1)) return true;
+  if (FileWrite(stgltr_file, kWritesPostingInstance, row, 1)) return true;
   ReportPostingFailure("stgltr.m", row->account, 33);
   return false;
 }
@@ -81,7 +81,7 @@ void WritePosting(PostingRoute route, const stnlmov_rec* posting, char letter, c
     WriteStGlTrRow(&row);
     return;
   }
-  if (!FileWrite(stnlmov_file, kPostingInstance, posting, 1)) ReportPostingFailure("stnlmov.m", posting->account, 30);
+  if (!FileWrite(stnlmov_file, kWritesPostingInstance, posting, 1)) ReportPostingFailure("stnlmov.m", posting->account, 30);
 }
 
 void PostByCostElement(const char* material, const char* labour, const char* overhead, const char* outwork,

@@ -31,7 +31,7 @@ int receipt_shown(char* row) {
   return only_product.empty() || given(history->product, 20) == only_product;
 }
 
-void quantity_text(char* text, char* row) {
+void receipt_history_browse_quantity_text(char* text, char* row) {
   const povhst_rec* history = reinterpret_cast<const povhst_rec*>(row);
   std::snprintf(text, BROWSE_TEXT_SIZE, "%17.*f", std::atoi(history->qty_decimals), history->qty);
 }
@@ -65,7 +65,7 @@ void BrowseReceiptHistory(const char* order_no, const char* line_no, const char*
   if (only_product.empty()) BrFormat(column++, caption("product").c_str(), 'S', 20, 0, shown.product, 0);
   BrFormat(column++, caption("receipt").c_str(), 'S', 6, 0, shown.receipt_ref, 0);
   BrFormat(column, caption("quantity").c_str(), 'S', 17, 0, &shown.qty, 0);
-  brfmtfld(column++, quantity_text);
+  brfmtfld(column++, receipt_history_browse_quantity_text);
   BrFormat(column++, caption("unit").c_str(), 'S', 10, 0, shown.unit, 0);
   BrFmtJdate(column, caption("date").c_str(), 8, &shown.date, 0);
   BrSelrec(receipt_shown, 0);

@@ -21,7 +21,7 @@ namespace {
 
 enum class HeldWithoutReason { shown_as_held, blank };
 
-std::string text(const char* value, std::size_t width) { return trimmed_right(std::string(value, strnlen(value, width))); }
+std::string status_display_text(const char* value, std::size_t width) { return trimmed_right(std::string(value, strnlen(value, width))); }
 
 bool valid(const char* type, const std::string& code) {
   return !code.empty() && narrative_check(type, code.c_str(), 0, 0) != 0;
@@ -36,14 +36,14 @@ void fill(const char* queue_key, HeldWithoutReason blank_reason) {
     shown.held_flag[0] = 'n';
     return;
   }
-  const std::string status = text(row.status_code, sizeof row.status_code);
+  const std::string status = status_display_text(row.status_code, sizeof row.status_code);
   std::snprintf(shown.status_code, sizeof shown.status_code, "%s", status.c_str());
   if (valid(kStatusCodeType, status))
     std::snprintf(shown.status_description, sizeof shown.status_description, "%.30s",
                   narrative_description(kStatusCodeType, status.c_str()));
   const bool held = row.stock_held_flag[0] == 'y';
   shown.held_flag[0] = held ? 'y' : 'n';
-  const std::string reason = text(row.held_reason_code, sizeof row.held_reason_code);
+  const std::string reason = status_display_text(row.held_reason_code, sizeof row.held_reason_code);
   if (held && reason.empty() && blank_reason == HeldWithoutReason::shown_as_held) {
     std::snprintf(shown.held_reason, sizeof shown.held_reason, "HELD");
   } else if (held && valid(kHeldReasonType, reason)) {
@@ -55,7 +55,7 @@ void fill(const char* queue_key, HeldWithoutReason blank_reason) {
 
 void shown_code(char* out, char* row) {
   const ststcode_rec* quantity = reinterpret_cast<const ststcode_rec*>(row);
-  const std::string code = text(quantity->code, sizeof quantity->code);
+  const std::string code = status_display_text(quantity->code, sizeof quantity->code);
   std::snprintf(out, BROWSE_TEXT_SIZE, "%-10.10s", code.empty() ? "HELD" : code.c_str());
 }
 

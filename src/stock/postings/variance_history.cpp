@@ -28,9 +28,9 @@
 namespace {
 
 constexpr int kInstance = 2;
-constexpr std::size_t kLineKey = 14;
+constexpr std::size_t kVarianceHistoryLineKey = 14;
 
-std::string text(const char* value, std::size_t width) {
+std::string variance_history_text(const char* value, std::size_t width) {
   return trimmed_right(std::string(value, strnlen(value, width)));
 }
 
@@ -40,11 +40,11 @@ bool first_of_line(const char* line_key, povhst_rec* row, char* key) {
   if (!FileRead(povhst_file, kInstance, "D", 1, key, 0, row, 0) &&
       !FileRead(povhst_file, kInstance, "N", 1, key, 0, row, 0))
     return false;
-  return std::memcmp(row, line_key, kLineKey) == 0;
+  return std::memcmp(row, line_key, kVarianceHistoryLineKey) == 0;
 }
 
 bool next_of_line(const char* line_key, povhst_rec* row, char* key) {
-  return FileRead(povhst_file, kInstance, "N", 1, key, 0, row, 0) && std::memcmp(row, line_key, kLineKey) == 0;
+  return FileRead(povhst_file, kInstance, "N", 1, key, 0, row, 0) && std::memcmp(row, line_key, kVarianceHistoryLineKey) == 0;
 }
 
 // One above the line's highest row number.
@@ -53,12 +53,12 @@ int next_row_number(const char* line_key) {
   std::snprintf(key, sizeof key, "%.14s9999", line_key);
   povhst_rec row{};
   if ((FileRead(povhst_file, 3, "D", 1, key, 0, &row, 0) || FileRead(povhst_file, 3, "P", 1, key, 0, &row, 0)) &&
-      std::memcmp(&row, line_key, kLineKey) == 0)
+      std::memcmp(&row, line_key, kVarianceHistoryLineKey) == 0)
     return std::atoi(std::string(row.seq, 4).c_str()) + 1;
   return 1;
 }
 
-void put_key(povhst_rec* row, const char* line_key, int number) {
+void variance_history_put_key(povhst_rec* row, const char* line_key, int number) {
   std::memcpy(row, VarianceKey(line_key, line_key + 10, number), kVarianceKeyLength);
   row->key_end = '\0';
 }
@@ -72,9 +72,9 @@ void fill_from_order(povhst_rec* row, const podet_rec* line, const pohead_rec* h
   row->header_rate = header->exchange_rate;
   row->order_rate = header->exchange_rate;
   double today = 0;
-  if (!text(header->currency, 3).empty() &&
+  if (!variance_history_text(header->currency, 3).empty() &&
       ExchangeRateNow(std::string(header->company, strnlen(header->company, 3)).c_str(),
-                      text(header->currency, 3).c_str(), &today))
+                      variance_history_text(header->currency, 3).c_str(), &today))
     row->order_rate = today;
   row->unit_cost = unit_cost;
   row->unit_price = line->unit_price;
@@ -118,7 +118,7 @@ void CreateOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int
                             double unit_cost, const char (*analysis)[11]) {
   if (line->line_type == 'C') return;
   povhst_rec row{};
-  put_key(&row, reinterpret_cast<const char*>(line), 1);
+  variance_history_put_key(&row, reinterpret_cast<const char*>(line), 1);
   std::snprintf(row.row_type, sizeof row.row_type, "ORD");
   std::snprintf(row.rate_operator, sizeof row.rate_operator, "/");
   fill_from_order(&row, line, header, currency_decimals, unit_cost);
@@ -146,7 +146,7 @@ void SyncOrderVarianceRow(const podet_rec* line, const pohead_rec* header, int c
     return;
   }
   povhst_rec refreshed = row;
-  if (text(header->currency, 3) != text(row.currency, 3))
+  if (variance_history_text(header->currency, 3) != variance_history_text(row.currency, 3))
     std::snprintf(refreshed.rate_operator, sizeof refreshed.rate_operator, "/");
   fill_from_order(&refreshed, line, header, currency_decimals, unit_cost);
   const bool changed =
@@ -171,10 +171,10 @@ void DeleteLineVarianceRows(const char* line_key) {
 }
 
 bool CopyVarianceRowUp(povhst_rec* row) {
-  char line_key[kLineKey + 1];
-  std::memcpy(line_key, row, kLineKey);
-  line_key[kLineKey] = '\0';
-  put_key(row, line_key, next_row_number(line_key));
+  char line_key[kVarianceHistoryLineKey + 1];
+  std::memcpy(line_key, row, kVarianceHistoryLineKey);
+  line_key[kVarianceHistoryLineKey] = '\0';
+  variance_history_put_key(row, line_key, next_row_number(line_key));
   return FileWrite(povhst_file, kInstance, row, 1) != 0;
 }
 
@@ -198,7 +198,7 @@ void WriteReceiptVarianceRow(const pohead_rec* header, const char* line_key, con
     row.receipt_rate = *rate;
   else if (SysKeyYes("POCURRRAT", "10") && control_record && control_record[53] == '1' &&
            ExchangeRateNow(std::string(header->company, strnlen(header->company, 3)).c_str(),
-                           text(header->currency, 3).c_str(), &today))
+                           variance_history_text(header->currency, 3).c_str(), &today))
     row.receipt_rate = today;
   else
     row.receipt_rate = header->exchange_rate;

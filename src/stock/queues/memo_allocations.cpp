@@ -47,7 +47,7 @@ int memo_handle = -1;
 char memo_module[3];
 
 template <std::size_t N>
-void put_text(char (&field)[N], const char* value) {
+void memo_allocations_put_text(char (&field)[N], const char* value) {
   std::snprintf(field, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1), value ? value : "");
 }
 
@@ -133,13 +133,13 @@ int WriteMemoAllocation(const char* module, const stque_rec* queue, double quant
   }
   stmem_rec row{};
   set_key(&row, queue->queue_key, counter);
-  put_text(row.account, account);
-  put_text(row.reference, reference);
-  put_text(row.memo_text, memo_text);
-  put_text(row.lot_no, lot_no ? lot_no : queue->lot_no);
+  memo_allocations_put_text(row.account, account);
+  memo_allocations_put_text(row.reference, reference);
+  memo_allocations_put_text(row.memo_text, memo_text);
+  memo_allocations_put_text(row.lot_no, lot_no ? lot_no : queue->lot_no);
   std::snprintf(row.movement_date, sizeof row.movement_date, "%-8.8s", date ? date : "");
   std::snprintf(row.batch, sizeof row.batch, "%-8.8s", batch_text ? batch_text : "");
-  put_text(row.serial_no, serial_no ? serial_no : queue->serial_no);
+  memo_allocations_put_text(row.serial_no, serial_no ? serial_no : queue->serial_no);
   std::memcpy(row.blank_130, "   ", 3);
   row.quantity = quantity;
   std::memset(row.spaces_142, ' ', sizeof row.spaces_142 - 1);

@@ -45,7 +45,7 @@ void clear_movement_costs() {
       stock_settings.move_outwork = 0;
 }
 
-bool module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
+bool queue_issue_module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
 
 // The issue's own reference: the first 6 characters of the document for I,
 // D, X, N, T (and J without DA0930); the whole of it for the other letters
@@ -80,7 +80,7 @@ enum class IssueWay { automatic, chosen, none };
 // product carries no batches). Outbound issues, despatches of an order load
 // and runs without an operator never ask.
 IssueWay issue_way(char letter, const char* module, const stock_rec* stock, bool outbound, const char* batch) {
-  const bool no_question = outbound || (letter == 'S' && module_is(module, "op") && stock_settings.stock_run_mode != 0);
+  const bool no_question = outbound || (letter == 'S' && queue_issue_module_is(module, "op") && stock_settings.stock_run_mode != 0);
   const bool operator_present = StockOperatorPresent();
   if (letter == 'B' && blank_text(batch, 10) && operator_present &&
       !(SysKeyYes("POBATCHSEL", "00") && stock->batch_flag[0] == 'N'))
@@ -158,13 +158,13 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       state.second_set = true;
       l = 'X';
     }
-    state.outbound = module_is(module, "ou") && OutboundInstalled();
+    state.outbound = queue_issue_module_is(module, "ou") && OutboundInstalled();
     state.warn = !state.outbound;
     const char* issue_module = state.outbound ? "st" : (module ? module : "");
     state.expiry = std::strcmp(trimmed_right(SysKeyValue("STEXPIRY", "10")).c_str(), "YES") == 0;
     clear_movement_costs();
     const std::string own_reference = issue_reference(l, reference, state.outbound);
-    if (UsingDA0398() && (module_is(issue_module, "po") || module_is(issue_module, "bm")) &&
+    if (UsingDA0398() && (queue_issue_module_is(issue_module, "po") || queue_issue_module_is(issue_module, "bm")) &&
         WarehouseCurrencyDiffers(stock)) {
       StockShow("curr_differs");
       return 0;
@@ -202,7 +202,7 @@ double QueueIssue(const char* letter, const char* module, int stock_handle, stoc
       return 0;
     }
     fkeys(0);
-    if (module_is(issue_module, "po") && UsingDA0403Or0533Or0534() &&
+    if (queue_issue_module_is(issue_module, "po") && UsingDA0403Or0533Or0534() &&
         vemoround(issued, StockQtyDecimals(stock), 0) < vemoround(quantity, StockQtyDecimals(stock), 0))
       ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, issued, quantity);
     PostStockMovement(letter, issue_module, stock, own_reference.c_str(), narrative, date, 1, &stock_settings,

@@ -42,10 +42,10 @@
 
 namespace {
 
-constexpr const char* kLetters = "FGJKNPRTV";
+constexpr const char* kQueueReceiptLetters = "FGJKNPRTV";
 
 template <std::size_t N>
-void put_text(char (&field)[N], const char* value) {
+void queue_receipt_put_text(char (&field)[N], const char* value) {
   std::snprintf(field, N, "%-*.*s", static_cast<int>(N - 1), static_cast<int>(N - 1), value ? value : "");
 }
 
@@ -133,7 +133,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
       return refused();
     }
     const char l = letter ? letter[0] : '\0';
-    if (l == '\0' || !std::strchr(kLetters, l)) {
+    if (l == '\0' || !std::strchr(kQueueReceiptLetters, l)) {
       StockShow("bad_movement_type");
       return refused();
     }
@@ -157,16 +157,16 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
     stque_rec record{};
     static const bool transfers_keep_batches = SysKeyYes("STBATCHTRN", "10") != 0;
     const bool transfer_batch_kept = transfer && transfers_keep_batches && !blank_text(transfer_batch, 10);
-    put_text(record.batch, transfer_batch_kept ? transfer_batch : reference);
-    put_text(record.date_received, date);
-    put_text(record.bin, bin);
-    put_text(record.lot_no, lot_no);
-    put_text(record.expiry_date, expiry_date);
+    queue_receipt_put_text(record.batch, transfer_batch_kept ? transfer_batch : reference);
+    queue_receipt_put_text(record.date_received, date);
+    queue_receipt_put_text(record.bin, bin);
+    queue_receipt_put_text(record.lot_no, lot_no);
+    queue_receipt_put_text(record.expiry_date, expiry_date);
     std::snprintf(record.inspected, sizeof record.inspected, "%.1s", inspected ? inspected : "");
     std::snprintf(record.inspector, sizeof record.inspector, "%-4.4s", inspector ? inspector : "");
-    put_text(record.inspection_date, inspection_date);
-    put_text(record.source, source);
-    put_text(record.certificate, certificate);
+    queue_receipt_put_text(record.inspection_date, inspection_date);
+    queue_receipt_put_text(record.source, source);
+    queue_receipt_put_text(record.certificate, certificate);
     std::snprintf(record.sell_by, sizeof record.sell_by, "%-8.8s", sell_by ? sell_by : "");
     std::snprintf(record.best_before, sizeof record.best_before, "%-8.8s", best_before ? best_before : "");
     const int decimals = StockQtyDecimals(stock);
@@ -216,7 +216,7 @@ double QueueReceipt(const char* letter, const char* module, int stock_handle, st
           ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, 0, quantity);
         return refused();
       }
-      put_text(record.lot_no, chosen);
+      queue_receipt_put_text(record.lot_no, chosen);
       LotDetailMaintenance(stock, "0", record.lot_no);
     }
 

@@ -35,18 +35,18 @@ void FillQueueDateKeys(stque_rec* record, bool only_blank) {
 
 namespace {
 
-bool module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
+bool receipt_attributes_module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
 
 // Counts the receipt of an inspected product for its sample plan: on the
 // stock extension for works-order receipts, on the purchase line for
 // purchase receipts.
 void count_receipt(char letter, const char* module, const stque_rec* record, const char* po_line_key,
                    po_line_inspection* po_line, void* stock_extension) {
-  if (module_is(module, "bm") && letter == 'F' && stock_extension) {
+  if (receipt_attributes_module_is(module, "bm") && letter == 'F' && stock_extension) {
     auto* x = static_cast<stock_xstruct*>(stock_extension);
     x->qtypass += record->qty_remaining;
     x->batpass += 1;
-  } else if (module_is(module, "po") && letter == 'G' && po_line && !blank_text(po_line_key, 20)) {
+  } else if (receipt_attributes_module_is(module, "po") && letter == 'G' && po_line && !blank_text(po_line_key, 20)) {
     po_line->quantity_counted += record->qty_remaining;
     po_line->receipts_counted += 1;
   }
@@ -76,7 +76,7 @@ int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stoc
   const char l = letter[0];
   const bool run_silent = stock_settings.stock_run_mode != 0;
   int result;
-  if (module_is(module, "ou") && OutboundInstalled()) {
+  if (receipt_attributes_module_is(module, "ou") && OutboundInstalled()) {
     result = BatchInspectionForm(kWithoutInspection, record, run_silent, stock, po_line_key, po_line,
                                  stock_extension, letter, module);
   } else {
@@ -89,11 +89,11 @@ int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stoc
     if (inspected_product && (given == 'Y' || given == 'N')) {
       // The caller's flag stands (a transfer's): the form for the attributes.
       if (l == 'G')
-        result = form(module_is(module, "po"), kWithoutInspection, run_silent);
+        result = form(receipt_attributes_module_is(module, "po"), kWithoutInspection, run_silent);
       else
         result = form(l == 'K' || l == 'N' || l == 'T', l == 'K' ? kWithoutInspection : kWithInspection, false);
     } else if (inspected_product && l != 'F') {
-      const bool by_line = UsingDA0199() && module_is(module, "po") && l == 'G' && po_line &&
+      const bool by_line = UsingDA0199() && receipt_attributes_module_is(module, "po") && l == 'G' && po_line &&
                            !blank_text(po_line_key, 20) && po_line->frequency != -1;
       result = by_line ? PurchaseInspectionDue(po_line_key, po_line, record, letter, module, stock, stock_extension)
                        : StockInspectionDue(module, stock, stock_extension, record, letter);
@@ -103,7 +103,7 @@ int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stoc
     } else {
       // A flag the caller gave (a transfer of stock not yet inspected) stands.
       if (given != 'Y' && given != 'N') std::snprintf(record->inspected, sizeof record->inspected, "Y");
-      const bool own_module = module_is(module, "po") || module_is(module, "op") || module_is(module, "bm");
+      const bool own_module = receipt_attributes_module_is(module, "po") || receipt_attributes_module_is(module, "op") || receipt_attributes_module_is(module, "bm");
       bool shown;
       if (stock->batch_flag[0] == 'N')
         shown = l == 'N' || (l == 'T' && SysKeyYes("STBINTRACK", "00"));
@@ -111,7 +111,7 @@ int PrepareReceiptRecord(const char* letter, const char* module, stock_rec* stoc
         shown = std::strchr("GJNT", l) != nullptr;
       else
         shown = l != 'F';
-      result = form(shown, kWithoutInspection, module_is(module, "po") && l == 'G' && run_silent);
+      result = form(shown, kWithoutInspection, receipt_attributes_module_is(module, "po") && l == 'G' && run_silent);
     }
   }
   // Where every receipt must name its bin, one without a bin is not written

@@ -32,14 +32,14 @@ double round_value(double value) { return vemoround(value, stock_settings.value_
 
 // A unit cost and its elements, as values: the stock row's fields are
 // packed and never bound to references.
-struct unit_costs {
+struct receipt_stock_update_unit_costs {
   double cost, labour, overhead, subcontract, material;
 };
 
 // The material part of a cost is what its other three elements leave; when
 // they leave less than nothing, material is 0 and the shortfall comes off the
 // first of labour, overhead and subcontract that stays above 0.
-void set_material(unit_costs& c) {
+void set_material(receipt_stock_update_unit_costs& c) {
   c.material = round_value(c.cost - c.labour - c.overhead - c.subcontract);
   if (c.material >= 0) return;
   for (double* element : {&c.labour, &c.overhead, &c.subcontract}) {
@@ -82,7 +82,7 @@ void ReceiptCosts(stock_rec* stock, double quantity, const char* letter, const c
   const double costs[4] = {stock_settings.move_value, stock_settings.move_labour, stock_settings.move_overhead,
                            stock_settings.move_outwork};
   if (UpdateCurrentCost(letter, module)) {
-    unit_costs current{round_value(costs[0] / quantity), round_value(costs[1] / quantity),
+    receipt_stock_update_unit_costs current{round_value(costs[0] / quantity), round_value(costs[1] / quantity),
                        round_value(costs[2] / quantity), round_value(costs[3] / quantity), 0};
     set_material(current);
     stock->current_cost = current.cost;
@@ -96,7 +96,7 @@ void ReceiptCosts(stock_rec* stock, double quantity, const char* letter, const c
   const auto averaged = [&](double average, double cost) {
     return round_value(in_stock > 0 ? (average * in_stock + cost) / (in_stock + quantity) : cost / quantity);
   };
-  unit_costs average{averaged(stock->average_cost, costs[0]), averaged(stock->average_labour, costs[1]),
+  receipt_stock_update_unit_costs average{averaged(stock->average_cost, costs[0]), averaged(stock->average_labour, costs[1]),
                      averaged(stock->average_overhead, costs[2]), averaged(stock->average_subcontract, costs[3]), 0};
   set_material(average);
   stock->average_cost = average.cost;

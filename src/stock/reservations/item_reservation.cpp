@@ -36,7 +36,7 @@
 
 namespace {
 
-namespace code = reservation_code;
+namespace item_reservation_code = reservation_code;
 
 // Expiry of the automatic reservation: on with "STEXPIRY" "YES", a record
 // expiring within the warning days of today is passed over.
@@ -109,55 +109,55 @@ int ReserveProjectStock(const char* project_code, const char* stock_key, double 
   stock_settings.stock_run_mode = run_mode;
   *reserved = 0;
   const ScopedApp app("st", "st_reserve_stock");
-  if (!project_code || blank_text(project_code, 20)) return code::bad_project;
-  if (!stock_key || blank_text(stock_key, 22)) return code::bad_stock_item;
-  if (quantity < 0) return code::invalid_qty;
+  if (!project_code || blank_text(project_code, 20)) return item_reservation_code::bad_project;
+  if (!stock_key || blank_text(stock_key, 22)) return item_reservation_code::bad_stock_item;
+  if (quantity < 0) return item_reservation_code::invalid_qty;
   char key[23];
   std::snprintf(key, sizeof key, "%-22.22s", stock_key);
   stock_rec stock{};
-  if (!ReadStockItem(key, &stock)) return code::stock_unread;
-  if (stock.batch_flag[0] == 'N') return code::no_item_track;
+  if (!ReadStockItem(key, &stock)) return item_reservation_code::stock_unread;
+  if (stock.batch_flag[0] == 'N') return item_reservation_code::no_item_track;
   const std::string item = trimmed_right(key);
   if (quantity != 0) {
     int choice = mode == 0 ? fkey::f4 : mode == 1 ? fkey::f8 : 0;
     if (choice == 0) {
-      if (!StockOperatorPresent()) return code::user_cancel;
+      if (!StockOperatorPresent()) return item_reservation_code::user_cancel;
       allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
       choice = poplist(fmsg("manual_auto", item.c_str(), 0), nullptr);
     }
-    if (choice == fkey::abandon) return code::user_cancel;
+    if (choice == fkey::abandon) return item_reservation_code::user_cancel;
     if (choice == fkey::f4) return ProjectStockBatchSummary(key, project_code, quantity, reserved, 'U');
     if (choice == fkey::f8) return AutoReserveStock(project_code, key, quantity, reserved);
-    return code::bad_key;
+    return item_reservation_code::bad_key;
   }
   if (mode != 1) {
-    if (!StockOperatorPresent()) return code::user_cancel;
+    if (!StockOperatorPresent()) return item_reservation_code::user_cancel;
     allowkey(fkey::abandon, fkey::accept, 0);
-    if (poplist(fmsg("oktodeleteres", item.c_str(), 0), nullptr) != fkey::accept) return code::user_cancel;
+    if (poplist(fmsg("oktodeleteres", item.c_str(), 0), nullptr) != fkey::accept) return item_reservation_code::user_cancel;
   }
   return FreeProjectStock(project_code, key, reserved);
 }
 
 int ReservableStockCheck(const stock_rec* stock) {
-  if (stock->batch_flag[0] == 'N') return code::no_item_track;
-  if (stock->qty_in_stock == 0) return code::not_enough_free;
-  return code::ok;
+  if (stock->batch_flag[0] == 'N') return item_reservation_code::no_item_track;
+  if (stock->qty_in_stock == 0) return item_reservation_code::not_enough_free;
+  return item_reservation_code::ok;
 }
 
 int AutoReservePass(const char* project_code, const char* stock_key, double quantity, double* reserved, int mode) {
   PathTable queue(buildpath("STFILESDD", "stque.m"), 0);
-  if (queue.handle() < 0) return code::queue_busy;
+  if (queue.handle() < 0) return item_reservation_code::queue_busy;
   const PathTable attributes(buildpath("STFILESDD", "stquea.m"), 0);
   char stock[23];
   std::snprintf(stock, sizeof stock, "%-22.22s", stock_key);
   char key[121];
   std::snprintf(key, sizeof key, "%s", stock);
-  if (read_failed(ARead(queue.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0))) return code::queue_busy;
+  if (read_failed(ARead(queue.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0))) return item_reservation_code::queue_busy;
   stque_rec record{};
   while (*reserved < quantity) {
     const int read = ARead(queue.handle(), readmode::next, key, 1, lockflag::none, &record, sizeof record);
     if (read < 0) {
-      if (read != dbstatus::end_of_file) return code::queue_busy;
+      if (read != dbstatus::end_of_file) return item_reservation_code::queue_busy;
       break;
     }
     if (std::strncmp(record.queue_key, stock, 22) != 0) break;
@@ -171,10 +171,10 @@ int AutoReservePass(const char* project_code, const char* stock_key, double quan
     char queue_key[29];
     std::snprintf(queue_key, sizeof queue_key, "%.28s", record.queue_key);
     const int result = SetBatchReservation(-1, queue_key, project_code, take);
-    if (result != code::ok) return result;
+    if (result != item_reservation_code::ok) return result;
     *reserved += take;
   }
-  return code::ok;
+  return item_reservation_code::ok;
 }
 
 int AutoReserveStock(const char* project_code, const char* stock_key, double quantity, double* reserved) {
@@ -184,25 +184,25 @@ int AutoReserveStock(const char* project_code, const char* stock_key, double qua
   if (status != 0) return status;
   if (held == quantity) {
     *reserved = quantity;
-    return code::ok;
+    return item_reservation_code::ok;
   }
   *reserved = 0;
   if (held != 0) {
     double freed = 0;
     const int result = FreeProjectStock(project_code, stock_key, &freed);
-    if (result != code::ok) return result;
+    if (result != item_reservation_code::ok) return result;
   }
   skipped = Skipped{};
   int result = AutoReservePass(project_code, stock_key, quantity, reserved, 1);
-  if (result != code::ok || *reserved >= quantity) return result;
-  if (skipped.held + skipped.expiring + skipped.uninspected == 0) return code::not_enough_free;
-  if (skipped.uninspected == 0) return code::not_enough_good;
-  if (!UninspectedAccepted()) return code::not_enough_good;
-  if (stock_settings.inspection != 'W') return code::no_inspect;
+  if (result != item_reservation_code::ok || *reserved >= quantity) return result;
+  if (skipped.held + skipped.expiring + skipped.uninspected == 0) return item_reservation_code::not_enough_free;
+  if (skipped.uninspected == 0) return item_reservation_code::not_enough_good;
+  if (!UninspectedAccepted()) return item_reservation_code::not_enough_good;
+  if (stock_settings.inspection != 'W') return item_reservation_code::no_inspect;
   skipped = Skipped{};
   result = AutoReservePass(project_code, stock_key, quantity, reserved, 2);
-  if (result != code::ok || *reserved >= quantity) return result;
-  return code::not_enough_free;
+  if (result != item_reservation_code::ok || *reserved >= quantity) return result;
+  return item_reservation_code::not_enough_free;
 }
 
 int FreeProjectStock(const char* project_code, const char* stock_key, double* reserved) {
@@ -215,18 +215,18 @@ int FreeProjectStock(const char* project_code, const char* stock_key, double* re
   std::vector<std::string> queue_keys;
   {
     PathTable reservations(buildpath("STFILESDD", stresrv_table), 0);
-    if (reservations.handle() < 0) return code::reservation_busy;
+    if (reservations.handle() < 0) return item_reservation_code::reservation_busy;
     char key[121];
     std::snprintf(key, sizeof key, "%s", stock);
     int read = ARead(reservations.handle(), readmode::exact, key, 1, lockflag::none, nullptr, 0);
-    if (read_failed(read)) return code::reservation_busy;
+    if (read_failed(read)) return item_reservation_code::reservation_busy;
     stresrv_rec row{};
     while ((read = ARead(reservations.handle(), readmode::next, key, 1, lockflag::none, &row, sizeof row)) >= 0 &&
            std::strncmp(row.queue_key, stock, 22) == 0)
       if (std::strncmp(row.project_code, project, 20) == 0) queue_keys.emplace_back(row.queue_key, 28);
-    if (read < 0 && read != dbstatus::end_of_file) return code::reservation_busy;
+    if (read < 0 && read != dbstatus::end_of_file) return item_reservation_code::reservation_busy;
   }
-  int result = code::ok;
+  int result = item_reservation_code::ok;
   for (const std::string& queue_key : queue_keys) result = FreeBatchReservation(-1, queue_key.c_str(), project);
   return result;
 }

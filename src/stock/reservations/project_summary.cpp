@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* kForm = "prj_summary";
+constexpr const char* kProjectSummaryForm = "prj_summary";
 
 // The project's reservation rows copied into the work table as they are,
 // so that one item's rows are adjacent; the count copied.
@@ -52,7 +52,7 @@ int CollectProjectReservations(const char* project, int work) {
 class ProjectSummary : public SummaryScreen {
  public:
   ProjectSummary(const char* project, char mode)
-      : SummaryScreen({kForm, "stock_code", "S22", "no_proj_res", "no_stock_sel",
+      : SummaryScreen({kProjectSummaryForm, "stock_code", "S22", "no_proj_res", "no_stock_sel",
                        {{fkey::f11, "f11_stock"}, {fkey::f12, "f12_projstock"}}},
                       mode),
         format_(SummaryQuantityFormat(nullptr)) {
@@ -67,7 +67,7 @@ class ProjectSummary : public SummaryScreen {
     CollectProjectReservations(project_, work_->handle());
   }
   void show_header() override {
-    putfield(kForm, "project_code", project_, "prj_desc", ProjectDescription(project_).c_str(), 0);
+    putfield(kProjectSummaryForm, "project_code", project_, "prj_desc", ProjectDescription(project_).c_str(), 0);
   }
   int fill(int first) override;
   void add() override { entry(""); }
@@ -100,7 +100,7 @@ class ProjectSummary : public SummaryScreen {
 // A row of another item starts a new line with the project's share; the
 // line shows the item's free stock and what others hold.
 int ProjectSummary::fill(int first) {
-  for (const char* field : {"stock_code", "stk_desc", "free", "p_res", "o_res"}) clearsub(kForm, field);
+  for (const char* field : {"stock_code", "stk_desc", "free", "p_res", "o_res"}) clearsub(kProjectSummaryForm, field);
   for (int i = 0; i < kLines; ++i) line_keys_[i].clear(), line_texts_[i].clear();
   popup(fmsg("sorting_data", 0), nullptr);
   char key[121] = {};
@@ -129,7 +129,7 @@ int ProjectSummary::fill(int first) {
     share += row.reserved_qty;
     if (items < first || items >= first + kLines) continue;
     const int line = items - first + 1;
-    putarray(kForm, "stock_code", line, item.c_str(), "stk_desc", line, stock.description, "free", line,
+    putarray(kProjectSummaryForm, "stock_code", line, item.c_str(), "stk_desc", line, stock.description, "free", line,
              QuantityText(format, free).c_str(), "p_res", line, QuantityText(format, share).c_str(), "o_res", line,
              QuantityText(format, reserved - share).c_str(), 0);
   }

@@ -39,7 +39,7 @@
 
 namespace {
 
-namespace code = reservation_code;
+namespace reservation_entry_code = reservation_code;
 
 // Asks one code on the form until it is accepted with F9 (true) or F1
 // leaves (false). F2 offers the look-up; the check answers whether the
@@ -64,22 +64,22 @@ bool AskCode(const char* form, const char* field, char* buffer, const char* form
 }
 
 // Whether the project may be reserved for, each refusal shown.
-bool ProjectAccepted(const char* code) {
-  if (blank_text(code, 20)) {
+bool ProjectAccepted(const char* reservation_entry_code) {
+  if (blank_text(reservation_entry_code, 20)) {
     StockShow("no_projcode");
     return false;
   }
   prpj_rec row{};
-  if (!ReadProjectRow(code, &row)) {
+  if (!ReadProjectRow(reservation_entry_code, &row)) {
     StockShow("bad_projcode");
     return false;
   }
-  return CheckReservingProject(code);
+  return CheckReservingProject(reservation_entry_code);
 }
 
-class Entry {
+class ReservationScreen {
  public:
-  Entry(const char* form, char* project, char* stock_key, char* sequence, char* batch, const char* format)
+  ReservationScreen(const char* form, char* project, char* stock_key, char* sequence, char* batch, const char* format)
       : form_(form), batch_level_(std::strcmp(form, "res_btch_qty") == 0), project_(project),
         stock_key_(stock_key), sequence_(sequence), batch_(batch), format_(format) {}
 
@@ -111,44 +111,44 @@ class Entry {
   char only_sequence_[7] = {};
 };
 
-bool Entry::ask_stock() {
+bool ReservationScreen::ask_stock() {
   putfield(form_, "this_project", project_, "batch_code", batch_, 0);
-  char code[23];
-  std::snprintf(code, sizeof code, "%s", stock_key_);
+  char reservation_entry_code[23];
+  std::snprintf(reservation_entry_code, sizeof reservation_entry_code, "%s", stock_key_);
   return AskCode(
-      form_, "stock_code", code, "S22",
+      form_, "stock_code", reservation_entry_code, "S22",
       [&] {
         stock_rec chosen{};
-        if (StockBrowseReservable(&chosen)) std::snprintf(code, sizeof code, "%.22s", chosen.warehouse);
+        if (StockBrowseReservable(&chosen)) std::snprintf(reservation_entry_code, sizeof reservation_entry_code, "%.22s", chosen.warehouse);
       },
       [&] {
-        if (blank_text(code, 22)) {
+        if (blank_text(reservation_entry_code, 22)) {
           StockShow("no_stockcode");
           return false;
         }
-        if (!ReadStockItem(code, &stock_)) {
+        if (!ReadStockItem(reservation_entry_code, &stock_)) {
           StockShow("bad_stockcode");
           return false;
         }
-        std::snprintf(stock_key_, 23, "%-22.22s", code);
+        std::snprintf(stock_key_, 23, "%-22.22s", reservation_entry_code);
         return true;
       });
 }
 
-bool Entry::ask_project() {
+bool ReservationScreen::ask_project() {
   putfield(form_, "stock_code", stock_key_, "stk_desc", stock_.description, "batch_code", batch_, 0);
-  char code[21];
-  std::snprintf(code, sizeof code, "%s", project_);
+  char reservation_entry_code[21];
+  std::snprintf(reservation_entry_code, sizeof reservation_entry_code, "%s", project_);
   return AskCode(
-      form_, "this_project", code, "S20", [&] { project_browse(code, ""); },
+      form_, "this_project", reservation_entry_code, "S20", [&] { project_browse(reservation_entry_code, ""); },
       [&] {
-        if (!ProjectAccepted(code)) return false;
-        std::snprintf(project_, 21, "%-20.20s", code);
+        if (!ProjectAccepted(reservation_entry_code)) return false;
+        std::snprintf(project_, 21, "%-20.20s", reservation_entry_code);
         return true;
       });
 }
 
-bool Entry::ask_batch() {
+bool ReservationScreen::ask_batch() {
   char entered[23];
   std::snprintf(entered, sizeof entered, "%s", batch_);
   return AskCode(
@@ -191,7 +191,7 @@ bool Entry::ask_batch() {
 }
 
 // What the project holds, what others hold and what is free.
-void Entry::figures() {
+void ReservationScreen::figures() {
   int status = 0;
   if (batch_level_) {
     const std::string key = queue_key();
@@ -234,7 +234,7 @@ void Entry::figures() {
 
 // One change of the reservation to the quantity: a reservation code, or -1
 // when nothing was changed and the quantity is asked again.
-int Entry::change_to(double quantity) {
+int ReservationScreen::change_to(double quantity) {
   const double change = quantity - held_;
   if (change > 0) {
     if (others_ > 0) {
@@ -260,7 +260,7 @@ int Entry::change_to(double quantity) {
 
 // The new reserved quantity in any unit of the product, until a change is
 // made (the change) or the user leaves (0).
-double Entry::ask_quantity() {
+double ReservationScreen::ask_quantity() {
   char quantity_text[12] = "", unit[7];
   std::snprintf(unit, sizeof unit, "%.6s", stock_.unit);
   putfield(form_, "units", unit, 0);
@@ -305,12 +305,12 @@ double Entry::ask_quantity() {
       continue;
     }
     const int result = change_to(quantity);
-    if (result == code::ok) return quantity - held_;
+    if (result == reservation_entry_code::ok) return quantity - held_;
     if (result > 0) ShowReservationMessage(result);
   }
 }
 
-double Entry::run() {
+double ReservationScreen::run() {
   openform(form_);
   useform(form_);
   double change = 0;
@@ -328,18 +328,18 @@ double Entry::run() {
 double ReservationEntry(const char* form, char* project, char* stock_key, char* sequence, char* batch,
                         const char* format) {
   const ScopedApp app("st", "st_reserve_stock");
-  return Entry(form, project, stock_key, sequence, batch, format).run();
+  return ReservationScreen(form, project, stock_key, sequence, batch, format).run();
 }
 
 void ProjectCodeEntry(char* project, const char* form) {
   if (UsingDA0555() && !blank_text(project, 20) && !ProjectMayUseReservations(project)) return;
   const ScopedApp app("st", "st_reserve_stock");
   openform(form);
-  char code[21];
-  std::snprintf(code, sizeof code, "%s", project);
+  char reservation_entry_code[21];
+  std::snprintf(reservation_entry_code, sizeof reservation_entry_code, "%s", project);
   AskCode(
-      form, "project_code", code, "S20", [&] { project_browse(code, ""); },
-      [&] { return blank_text(code, 20) || ProjectAccepted(code); });
-  std::snprintf(project, 21, "%s", code);
+      form, "project_code", reservation_entry_code, "S20", [&] { project_browse(reservation_entry_code, ""); },
+      [&] { return blank_text(reservation_entry_code, 20) || ProjectAccepted(reservation_entry_code); });
+  std::snprintf(project, 21, "%s", reservation_entry_code);
   closform(form);
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kForm = "stk_summary";
+constexpr const char* kSummaryForm = "stk_summary";
 
 // The item's reservation rows copied into the work table with the key
 // stock key, project, queue sequence, so that one project's rows are
@@ -55,7 +55,7 @@ int CollectStockReservations(const char* stock_key, int work) {
 class StockSummary : public SummaryScreen {
  public:
   StockSummary(const char* stock_key, char mode)
-      : SummaryScreen({kForm, "project_code", "S20", "no_stock_res", "no_proj_sel",
+      : SummaryScreen({kSummaryForm, "project_code", "S20", "no_stock_res", "no_proj_sel",
                        {{fkey::f10, "f10_proj"}, {fkey::f12, "f12_projstock"}}},
                       mode) {
     std::snprintf(stock_key_, sizeof stock_key_, "%-22.22s", stock_key);
@@ -73,7 +73,7 @@ class StockSummary : public SummaryScreen {
     int status = 0;
     const double allocated = StockAllocatedQty(stock_key_, &status);
     const double free = stock_.qty_in_stock - allocated - StockReservedTotal(stock_key_, &status);
-    putfield(kForm, "stock_code", stock_key_, "stk_desc", stock_.description, "free",
+    putfield(kSummaryForm, "stock_code", stock_key_, "stk_desc", stock_.description, "free",
              QuantityText(format_, free).c_str(), "alloc_sales", QuantityText(format_, allocated).c_str(), 0);
   }
   int fill(int first) override;
@@ -107,7 +107,7 @@ class StockSummary : public SummaryScreen {
 
 // A row of another project starts a new line with that project's share.
 int StockSummary::fill(int first) {
-  for (const char* field : {"project_code", "prj_desc", "p_res"}) clearsub(kForm, field);
+  for (const char* field : {"project_code", "prj_desc", "p_res"}) clearsub(kSummaryForm, field);
   for (int i = 0; i < kLines; ++i) line_keys_[i].clear(), line_texts_[i].clear();
   char key[121] = {};
   stresrv_rec row{};
@@ -129,7 +129,7 @@ int StockSummary::fill(int first) {
     share += row.reserved_qty;
     if (projects < first || projects >= first + kLines) continue;
     const int line = projects - first + 1;
-    putarray(kForm, "project_code", line, project.c_str(), "prj_desc", line, description.c_str(), "p_res", line,
+    putarray(kSummaryForm, "project_code", line, project.c_str(), "prj_desc", line, description.c_str(), "p_res", line,
              QuantityText(format_, share).c_str(), 0);
   }
   return projects;

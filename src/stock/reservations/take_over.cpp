@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kForm = "res_take_over";
+constexpr const char* kTakeOverForm = "res_take_over";
 constexpr int kLines = 10;
 
 #pragma pack(push, 1)
@@ -134,9 +134,9 @@ int TakeOver::count() const {
 // The page from its first line: each line the project, what it holds and
 // what the user takes from it.
 void TakeOver::load_page() {
-  clearsub(kForm, "project_code");
-  clearsub(kForm, "p_res");
-  clearsub(kForm, "steal");
+  clearsub(kTakeOverForm, "project_code");
+  clearsub(kTakeOverForm, "p_res");
+  clearsub(kTakeOverForm, "steal");
   char key[121] = {};
   take_over_rec row{};
   int number = 0;
@@ -153,7 +153,7 @@ void TakeOver::load_page() {
       steal_[line][0] = '\0';
     char project[21];
     std::snprintf(project, sizeof project, "%.20s", project_of(row));
-    putarray(kForm, "project_code", line + 1, project, "p_res", line + 1,
+    putarray(kTakeOverForm, "project_code", line + 1, project, "p_res", line + 1,
              QuantityText(scope_.format, row.reserved).c_str(), "steal", line + 1, steal_[line], 0);
   }
   for (int line = std::max(0, number - first_ + 1); line < kLines; ++line) page_keys_[line].clear();
@@ -251,11 +251,11 @@ int TakeOver::run() {
     ShowReservationMessage(result);
     return result;
   }
-  openform(kForm);
+  openform(kTakeOverForm);
   from_free_ = std::min(scope_.free, increase_);
   std::snprintf(from_free_text_, sizeof from_free_text_, "%.20s",
                 QuantityValue(scope_.format, from_free_).c_str());
-  putfield(kForm, "extra", QuantityText(scope_.format, increase_).c_str(), "free_title", fmsg("free_stock_title", 0),
+  putfield(kTakeOverForm, "extra", QuantityText(scope_.format, increase_).c_str(), "free_title", fmsg("free_stock_title", 0),
            "res_from_free", from_free_text_, 0);
   load_page();
   int result = -1;
@@ -272,7 +272,7 @@ int TakeOver::run() {
         fields.push_back(arg);
     }
     fields.push_back(screen_detail::to_arg(nullptr));
-    getarray_list(kForm, 1, 1, fields);
+    getarray_list(kTakeOverForm, 1, 1, fields);
     const int key = *Getgotkey();
     if (key == fkey::abandon) break;
     const int previous_first = first_;
@@ -290,7 +290,7 @@ int TakeOver::run() {
     break;
   }
   setkeys(0);
-  closform(kForm);
+  closform(kTakeOverForm);
   return result;
 }
 

@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr const char* kForm = "ship_tail";
+constexpr const char* kShipTailForm = "ship_tail";
 
 }  // namespace
 
 int ShipTailEntry(long* packages, double* weight, int abandon_allowed) {
-  AppForm form("sy", "shipping", kForm);
+  AppForm form("sy", "shipping", kShipTailForm);
   char packages_text[21];
   char weight_text[21];
   std::snprintf(packages_text, sizeof packages_text, "%20ld", *packages);
@@ -38,7 +38,7 @@ int ShipTailEntry(long* packages, double* weight, int abandon_allowed) {
   int start = 1;
   for (;;) {
     WRecordSourceLocation("GETFIELD", __FILE__, __LINE__);
-    getfield(kForm, start, 1, "total_packages", packages_text, "N20.0", "ship_weight", weight_text, "N20.5", 0);
+    getfield(kShipTailForm, start, 1, "total_packages", packages_text, "N20.0", "ship_weight", weight_text, "N20.5", 0);
     if (*Getfnkey() == fkey::abandon) return 0;
     if (*Getfnkey() != fkey::accept) continue;
     const long new_packages = std::strtol(packages_text, nullptr, 10);

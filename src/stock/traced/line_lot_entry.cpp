@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char* kForm = "main";
+constexpr const char* kLineLotEntryForm = "main";
 constexpr int kStockexFile = 1000;
 
 bool expire_on() {
@@ -44,7 +44,7 @@ bool entry_empty(const lot_entry& e) {
   return field_text(e.lot_number, 14).empty() && vemoround(e.quantity, 5, 0) == 0;
 }
 
-void create_list(LinkedList* list) {
+void line_lot_entry_create_list(LinkedList* list) {
   *list = LinkedList{};
   list->data_size = sizeof(lot_entry);
   list->mode = 'D';
@@ -65,7 +65,7 @@ void put_entry(LinkedList* list, int position, const lot_entry& e) {
 }
 
 // The entry's quantity as the field shows it: blank for none.
-void quantity_text(char* text, std::size_t size, double quantity) {
+void line_lot_entry_quantity_text(char* text, std::size_t size, double quantity) {
   if (quantity == 0) text[0] = '\0';
   else std::snprintf(text, size, "%.5f", quantity);
 }
@@ -94,7 +94,7 @@ void show_page(const lot_entry_ctx* ctx, LinkedList* list, int page, PageLines& 
       e = entry_at(list, position);
     }
     std::snprintf(lines.lot[line], sizeof lines.lot[line], "%.12s", e.lot_number);
-    quantity_text(lines.quantity[line], sizeof lines.quantity[line], e.quantity);
+    line_lot_entry_quantity_text(lines.quantity[line], sizeof lines.quantity[line], e.quantity);
     std::snprintf(lines.calc[line], sizeof lines.calc[line], "%.8s", e.calc_date);
     std::snprintf(lines.expiry[line], sizeof lines.expiry[line], "%.8s", e.expiry_date);
   }
@@ -102,7 +102,7 @@ void show_page(const lot_entry_ctx* ctx, LinkedList* list, int page, PageLines& 
   std::snprintf(shown, sizeof shown, "%3d", page);
   const int pages = list->record_count == 0 ? 1 : (list->record_count - 1) / kLotLinesPerPage + 1;
   std::snprintf(count, sizeof count, "%3d", pages);
-  putfield(kForm, "page", shown, "pages", count, 0);
+  putfield(kLineLotEntryForm, "page", shown, "pages", count, 0);
 }
 
 void store_page(LinkedList* list, int page, const PageLines& lines) {
@@ -159,15 +159,15 @@ void lot_maintenance(lot_entry_ctx* ctx, const char* line_key) {
   ScopedApp app("op", "lot_maintenance");
   LineExpiryDays(ctx);
   if (ctx->expiry_days == 0 && expire_on()) fpopmsg("no_expire", 0);
-  openform(kForm);
+  openform(kLineLotEntryForm);
   LineLotEntry(ctx, line_key);
   fkeys(0);
-  closform(kForm);
+  closform(kLineLotEntryForm);
 }
 
 void LineLotEntry(lot_entry_ctx* ctx, const char* line_key) {
   LinkedList list{};
-  create_list(&list);
+  line_lot_entry_create_list(&list);
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", line_key);
   const std::string wanted(key, 14);
@@ -197,7 +197,7 @@ void LineLotEntry(lot_entry_ctx* ctx, const char* line_key) {
                                           {"calc_date", lines.calc[line], "D8"},
                                           {"exp_date", lines.expiry[line], "D8"}}) {
         if (per_line == 3 && std::strcmp(name, "exp_date") == 0) {
-          putarray(kForm, name, element, buffer, 0);
+          putarray(kLineLotEntryForm, name, element, buffer, 0);
           continue;
         }
         args.push_back(screen_detail::to_arg(name));
@@ -207,7 +207,7 @@ void LineLotEntry(lot_entry_ctx* ctx, const char* line_key) {
       }
     }
     WRecordSourceLocation("GETARRAY", "lot_maintenance", 1);
-    getarray_list(kForm, 1, field, args);
+    getarray_list(kLineLotEntryForm, 1, field, args);
     const int key_pressed = *Getfnkey();
     store_page(&list, page, lines);
     if (key_pressed == fkey::abandon) break;

@@ -19,25 +19,25 @@
 
 namespace {
 
-constexpr const char* kForm = "choose_lot";
+constexpr const char* kLotChoiceForm = "choose_lot";
 
 }  // namespace
 
 bool ChooseLot(const char* stock_key, const char* lot_no, char* lot_out) {
   ScopedApp app("st", "st_lot_detail");
-  openform(kForm);
+  openform(kLotChoiceForm);
   char warehouse[3], product[21];
   std::snprintf(warehouse, sizeof warehouse, "%.2s", stock_key);
   std::snprintf(product, sizeof product, "%.20s", stock_key + 2);
-  putfield(kForm, "warehouse", warehouse, "product", trimmed_right(product).c_str(), 0);
+  putfield(kLotChoiceForm, "warehouse", warehouse, "product", trimmed_right(product).c_str(), 0);
   char lot[kLotNumberWidth + 1];
   std::snprintf(lot, sizeof lot, "%-*.*s", kLotNumberWidth, kLotNumberWidth, lot_no ? lot_no : "");
   bool chosen = false;
   for (;;) {
-    usekey(kForm, fkey::f6, fmsg("next_number", 0), 0);
+    usekey(kLotChoiceForm, fkey::f6, fmsg("next_number", 0), 0);
     setkeys(fkey::abandon, 1, fkey::f6, 1, fkey::accept, 1, 0);
     WRecordSourceLocation("GETFIELD", "choose_lot", 1);
-    getfield(kForm, 1, 1, "lot_number", lot, "S10", 0);
+    getfield(kLotChoiceForm, 1, 1, "lot_number", lot, "S10", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) break;
     if (key == fkey::f6) {
@@ -55,7 +55,7 @@ bool ChooseLot(const char* stock_key, const char* lot_no, char* lot_out) {
     chosen = true;
     break;
   }
-  usekey(kForm, 0);
-  closform(kForm);
+  usekey(kLotChoiceForm, 0);
+  closform(kLotChoiceForm);
   return chosen;
 }

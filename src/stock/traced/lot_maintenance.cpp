@@ -49,7 +49,7 @@ std::string row_text(const void* row, const char* column) {
   return trimmed_right(value);
 }
 
-void put_text(char* text, const std::string& value) { std::snprintf(text, kGenmntKeyTextSize, "%s", value.c_str()); }
+void lot_maintenance_put_text(char* text, const std::string& value) { std::snprintf(text, kGenmntKeyTextSize, "%s", value.c_str()); }
 
 void show_group(const LotRun& run, const std::string& group) {
   stkpg_rec row{};
@@ -74,16 +74,16 @@ int key_fields(void*, void* data) {
     AccessScreen(bindkind::input, nullptr, nullptr, 3, "lot_number", 0, lot, "S10", 0, 0);
     return 3;
   }
-  put_text(warehouse, run.item.warehouse);
-  put_text(product, run.item.product);
+  lot_maintenance_put_text(warehouse, run.item.warehouse);
+  lot_maintenance_put_text(product, run.item.product);
   putfield(c->main_form, "warehouse", warehouse, "product", product, 0);
-  if (c->single_row) put_text(lot, run.lot);
+  if (c->single_row) lot_maintenance_put_text(lot, run.lot);
   AccessScreen(c->single_row ? bindkind::display : bindkind::input, nullptr, nullptr, 1, "lot_number", 0, lot,
                c->single_row ? "-S10" : "S10", 0, 0);
   return 1;
 }
 
-bool refuse(const char* message, const char* text) {
+bool lot_maintenance_refuse(const char* message, const char* text) {
   fpopmsg(message, text, 0);
   return false;
 }
@@ -95,13 +95,13 @@ int key_check(void* row_data, void* data) {
   LotRun& run = run_of(data);
   char* row = static_cast<char*>(row_data);
   const std::string lot = row_text(row, "lot_number");
-  if (lot.empty()) return refuse("lot_number_invalid", "");
+  if (lot.empty()) return lot_maintenance_refuse("lot_number_invalid", "");
   std::string group = run.item.group;
   if (run.item.product.empty()) {
     char key[121] = {};
     std::memcpy(key, row, stock_key_length);
     stock_rec stock{};
-    if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) return refuse("stock_not_found", key);
+    if (!FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0)) return lot_maintenance_refuse("stock_not_found", key);
     LotGroupOfStock(&stock, &group);
   }
   char key[121] = {};
@@ -111,7 +111,7 @@ int key_check(void* row_data, void* data) {
   if (found) {
     std::memcpy(row, found_row.data(), found_row.size() - 1);
     const LotContext own{row_text(row, "warehouse"), row_text(row, "product"), group};
-    if (run.item.product.empty() && !LotRowOffered(own, row)) return refuse("group_invalid", key);
+    if (run.item.product.empty() && !LotRowOffered(own, row)) return lot_maintenance_refuse("group_invalid", key);
     if (!run.item.product.empty()) run.item.group = row_text(row, "product_group");
   } else {
     AuditStopOnStorageFailure();

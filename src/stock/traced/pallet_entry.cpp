@@ -36,7 +36,7 @@ constexpr const char* kCountForm = "number_of_pallets";
 // The last number generated within the receipt's pallet entry.
 char last_generated[21];
 
-std::string amount(double value, int decimals) {
+std::string pallet_entry_amount(double value, int decimals) {
   char text[32];
   std::snprintf(text, sizeof text, "%20.*f", decimals, value);
   return text;
@@ -49,7 +49,7 @@ int work_table() { return PalletWorkFile(pallet_file::open, 2); }
 void show_pallet_form(const pallet_form_state& s) {
   putfield(kPalletForm, "lot_number", field_text(s.lot_no ? s.lot_no : "", 10).c_str(), "warehouse",
            field_text(s.stock->warehouse, 2).c_str(), "product", field_text(s.stock->product, 20).c_str(), "to_receive",
-           amount(s.to_receive, s.decimals).c_str(), "received", amount(s.total, s.decimals).c_str(),
+           pallet_entry_amount(s.to_receive, s.decimals).c_str(), "received", pallet_entry_amount(s.total, s.decimals).c_str(),
            "stocking_unit", field_text(s.stock->unit, 6).c_str(), 0);
 }
 
@@ -186,7 +186,7 @@ double PalletQuantityForm(const pallet_form_state& s, pallet_line* line) {
         break;
       }
       if (made >= 0)
-        fpopmsg("auto_pallet_error", amount(made, s.decimals).c_str(), amount(rest, s.decimals).c_str(), 0);
+        fpopmsg("auto_pallet_error", pallet_entry_amount(made, s.decimals).c_str(), pallet_entry_amount(rest, s.decimals).c_str(), 0);
       continue;
     }
     if (key != fkey::accept) continue;

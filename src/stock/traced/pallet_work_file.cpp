@@ -20,8 +20,8 @@
 
 namespace {
 
-std::string work_path;
-int work_handle = -1;
+std::string pallet_file_work_path;
+int pallet_file_work_handle = -1;
 
 // NextSerialPallet's place: the current line and the units it still serves.
 pallet_line serial_line{};
@@ -31,27 +31,27 @@ char serial_key[121];
 }  // namespace
 
 int PalletWorkFile(int operation, int open_mode) {
-  if (operation == pallet_file::open && work_handle < 0) {
-    if (work_path.empty()) {
+  if (operation == pallet_file::open && pallet_file_work_handle < 0) {
+    if (pallet_file_work_path.empty()) {
       char name[32], path[512];
       std::snprintf(name, sizeof name, "pal%05d.t", uniqueno());
-      work_path = evalpath(path, system_directory("WORKDD").c_str(), name);
-      if (dbi_create(work_path.c_str(), 0, static_cast<int>(sizeof(pallet_line)), 1, 0, 0, 20, 0, 0) < 0) {
-        work_path.clear();
+      pallet_file_work_path = evalpath(path, system_directory("WORKDD").c_str(), name);
+      if (dbi_create(pallet_file_work_path.c_str(), 0, static_cast<int>(sizeof(pallet_line)), 1, 0, 0, 20, 0, 0) < 0) {
+        pallet_file_work_path.clear();
         return -1;
       }
     }
-    work_handle = dbi_open(work_path.c_str(), open_mode, 0, 0);
-    if (work_handle < 0) work_handle = -1;
+    pallet_file_work_handle = dbi_open(pallet_file_work_path.c_str(), open_mode, 0, 0);
+    if (pallet_file_work_handle < 0) pallet_file_work_handle = -1;
   } else if (operation == pallet_file::close || operation == pallet_file::remove) {
-    if (work_handle >= 0) dbi_close(work_handle, 0);
-    work_handle = -1;
-    if (operation == pallet_file::remove && !work_path.empty()) {
-      dbi_drop(work_path.c_str(), 0, 0);
-      work_path.clear();
+    if (pallet_file_work_handle >= 0) dbi_close(pallet_file_work_handle, 0);
+    pallet_file_work_handle = -1;
+    if (operation == pallet_file::remove && !pallet_file_work_path.empty()) {
+      dbi_drop(pallet_file_work_path.c_str(), 0, 0);
+      pallet_file_work_path.clear();
     }
   }
-  return work_handle;
+  return pallet_file_work_handle;
 }
 
 double PalletReceipt(const char* module, const char* letter, int queue_handle, const stock_rec* stock,

@@ -65,11 +65,11 @@ struct UnitReceipt {
   }
 };
 
-std::string placeholders() { return std::string(stock_settings.serial_chars, 2); }
+std::string serial_receipt_placeholders() { return std::string(stock_settings.serial_chars, 2); }
 
 // Generated numbers for the units still to receive; the count received.
 int receive_generated(UnitReceipt& unit, int units, const char* given_serial) {
-  const std::string marks = placeholders();
+  const std::string marks = serial_receipt_placeholders();
   const bool transaction = MasterOrDA0651() != 0;
   const int generated = units - (given_serial ? 1 : 0);
   if (transaction && generated > 0 && !ReserveSerialList(generated, marks.c_str())) {

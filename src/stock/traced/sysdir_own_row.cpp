@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kUpdateMode = 2;
-constexpr int kRowLength = static_cast<int>(sizeof(sysdir_rec));
+constexpr int kSysdirOwnRowLength = static_cast<int>(sizeof(sysdir_rec));
 
 void row_key(char (&key)[sizeof(sysdir_rec::key_name)], const char* name) {
   std::snprintf(key, sizeof key, "%s", name);
@@ -44,7 +44,7 @@ int SysdirOwnRow::read_locked(const char* name, int wait_seconds) {
   for (;;) {
     char key[sizeof(sysdir_rec::key_name)];
     row_key(key, name);
-    const int status = ARead(table_.handle(), readmode::exact, key, 1, lockflag::lock, &row_, kRowLength);
+    const int status = ARead(table_.handle(), readmode::exact, key, 1, lockflag::lock, &row_, kSysdirOwnRowLength);
     if (status != dbstatus::locked) return status;
     if (!run_attended()) {
       if (!wait.again()) return status;
@@ -58,16 +58,16 @@ const char* SysdirOwnRow::value_of(const char* name, bool* found) {
   char key[sizeof(sysdir_rec::key_name)];
   row_key(key, name);
   sysdir_rec row{};
-  const bool read = ok() && ARead(table_.handle(), readmode::exact, key, 1, lockflag::none, &row, kRowLength) >= 0;
+  const bool read = ok() && ARead(table_.handle(), readmode::exact, key, 1, lockflag::none, &row, kSysdirOwnRowLength) >= 0;
   if (found) *found = read;
   std::snprintf(value_, sizeof value_, "%s", read ? row.value : "");
   for (std::size_t n = std::strlen(value_); n > 0 && value_[n - 1] == ' '; --n) value_[n - 1] = '\0';
   return value_;
 }
 
-int SysdirOwnRow::rewrite() { return ARewrite(table_.handle(), &row_, kRowLength, 0); }
+int SysdirOwnRow::rewrite() { return ARewrite(table_.handle(), &row_, kSysdirOwnRowLength, 0); }
 
-int SysdirOwnRow::write_new() { return AWrite(table_.handle(), &row_, kRowLength, 0); }
+int SysdirOwnRow::write_new() { return AWrite(table_.handle(), &row_, kSysdirOwnRowLength, 0); }
 
 void SysdirOwnRow::unlock() {
   if (ok()) dbi_unlock(table_.handle(), 0);

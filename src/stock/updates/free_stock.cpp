@@ -13,13 +13,13 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/updates/status_quantities.h"
 
 namespace {
 
 constexpr int stockrs_file = 551;
-constexpr int stockrv_file = 1153;
 constexpr int reread_instance = 3;  // the look-ups browse on instance 1
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 std::optional<stock_update_list> pending;
 
-std::string key_of(const stock_rec* stock) { return stock_key(stock->warehouse, stock->product); }
+std::string pending_stock_updates_key_of(const stock_rec* stock) { return stock_key(stock->warehouse, stock->product); }
 
 // The product's quantity decimals: its own digit, else "STQTYDEC".
 int quantity_decimals(const stock_rec* stock) {
@@ -36,9 +36,9 @@ long today() {
   return day;
 }
 
-stock_update_entry& entry_of(const stock_rec* stock, int decimals) {
+stock_update_entry& pending_stock_updates_entry_of(const stock_rec* stock, int decimals) {
   if (!pending) aborterr(fmsg("list_build_error", 0));
-  auto [it, made] = pending->try_emplace(key_of(stock));
+  auto [it, made] = pending->try_emplace(pending_stock_updates_key_of(stock));
   if (made) it->second.decimals = decimals;
   return it->second;
 }
@@ -77,7 +77,7 @@ bool StockUpdatesDeferred(const char* module) {
 void AddStockOrderUpdate(const stock_rec* stock, double worder_alloc, double on_order, long delivery_day,
                          int decimals) {
   const long now = today();
-  stock_update_entry& entry = entry_of(stock, decimals);
+  stock_update_entry& entry = pending_stock_updates_entry_of(stock, decimals);
   add(entry.worder_alloc_change, worder_alloc, entry.decimals);
   add(entry.on_order_change, on_order, entry.decimals);
   if (delivery_day <= 0) return;
@@ -88,7 +88,7 @@ void AddStockOrderUpdate(const stock_rec* stock, double worder_alloc, double on_
 
 void AddStockDemandUpdate(const stock_rec* stock, double forward_order, double back_order, double demand,
                           int period, int decimals) {
-  stock_update_entry& entry = entry_of(stock, decimals);
+  stock_update_entry& entry = pending_stock_updates_entry_of(stock, decimals);
   add(entry.forward_order_change, forward_order, entry.decimals);
   add(entry.back_order_change, back_order, entry.decimals);
   add(entry.demand_change, demand, entry.decimals);
@@ -96,7 +96,7 @@ void AddStockDemandUpdate(const stock_rec* stock, double forward_order, double b
 }
 
 void AddStockAllocUpdate(const stock_rec* stock, double allocated, double back_order, double forward_order) {
-  stock_update_entry& entry = entry_of(stock, quantity_decimals(stock));
+  stock_update_entry& entry = pending_stock_updates_entry_of(stock, quantity_decimals(stock));
   add(entry.allocated_change, allocated, entry.decimals);
   add(entry.back_order_change, back_order, entry.decimals);
   add(entry.forward_order_change, forward_order, entry.decimals);
@@ -105,7 +105,7 @@ void AddStockAllocUpdate(const stock_rec* stock, double allocated, double back_o
 void AddStockMovementUpdate(const stock_rec* stock, double inspection, double in_stock, int movement_slot,
                             double movement, long movement_day, int period_slot, double slot_qty,
                             double slot_value, int value_decimals) {
-  stock_update_entry& entry = entry_of(stock, quantity_decimals(stock));
+  stock_update_entry& entry = pending_stock_updates_entry_of(stock, quantity_decimals(stock));
   add(entry.inspection_change, inspection, entry.decimals);
   add(entry.in_stock_change, in_stock, entry.decimals);
   if (movement_slot >= 0 && movement_slot < 10) add(entry.movement_change[movement_slot], movement, entry.decimals);
@@ -120,7 +120,7 @@ void AddStockMovementUpdate(const stock_rec* stock, double inspection, double in
 
 void SetStockCostUpdate(const stock_rec* stock, double cost, double material, double labour, double overhead,
                         double subcontract, int decimals, int cost_flag) {
-  stock_update_entry& entry = entry_of(stock, decimals);
+  stock_update_entry& entry = pending_stock_updates_entry_of(stock, decimals);
   store_costs(entry, cost, material, labour, overhead, subcontract);
   entry.cost_flag = cost_flag;
 }
@@ -132,7 +132,7 @@ void AddStockCostValues(const stock_rec* stock, double cost, double material, do
 
 void OverlayPendingStock(stock_rec* stock) {
   if (!pending) return;
-  const auto it = pending->find(key_of(stock));
+  const auto it = pending->find(pending_stock_updates_key_of(stock));
   if (it == pending->end()) return;
   const stock_update_entry* entry = &it->second;
   stock->qty_in_stock = vemoround(stock->qty_in_stock + entry->in_stock_change, entry->decimals, 0);

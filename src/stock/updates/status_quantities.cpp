@@ -28,7 +28,7 @@ namespace {
 constexpr int read_instance = 1;
 constexpr std::size_t held_prefix = 25;  // warehouse, product and "063"
 
-std::string text(const char* value, std::size_t width) {
+std::string status_quantities_text(const char* value, std::size_t width) {
   return trimmed_right(std::string(value ? value : "", value ? strnlen(value, width) : 0));
 }
 
@@ -103,7 +103,7 @@ int UpdateStatusQuantities(const char* stock_key, const char* new_held, double c
   char audit_key[45];
   StatusAuditKey(audit_key, queue_key, day, time_text);
   const bool whole = whole_change != 0;
-  const std::string reason = text(new_reason, 10), previous_reason = text(old_reason, 10);
+  const std::string reason = status_quantities_text(new_reason, 10), previous_reason = status_quantities_text(old_reason, 10);
   const bool reason_changed = reason != previous_reason;
   const bool quantity_changed = change != 0;
 
@@ -126,7 +126,7 @@ int UpdateStatusQuantities(const char* stock_key, const char* new_held, double c
   }
 
   // Status codes.
-  const std::string status = text(new_status, 10), previous_status = text(old_status, 10);
+  const std::string status = status_quantities_text(new_status, 10), previous_status = status_quantities_text(old_status, 10);
   const bool status_changed = status != previous_status;
   // A record without a status code before or after has no status row to
   // change, whole change or not.

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int kStockrsFile = 551;  // reserved quantities, an extension table of stock.m
-constexpr int kInstance = 2;
+constexpr int kUpdateWritersInstance = 2;
 
 enum class failure { none, locked, read };
 
@@ -46,8 +46,8 @@ failure read_failure() { return *Geterrcode() == dbstatus::locked ? failure::loc
 // Rewrites the row read with its lock and releases it; a rewrite that fails
 // is a failure like an unreadable row.
 failure rewrite(const stock_rec& row) {
-  const bool written = FileRewrite(stock_file, kInstance, &row) != 0;
-  FileUnlock(stock_file, kInstance);
+  const bool written = FileRewrite(stock_file, kUpdateWritersInstance, &row) != 0;
+  FileUnlock(stock_file, kUpdateWritersInstance);
   return written ? failure::none : failure::read;
 }
 
@@ -56,7 +56,7 @@ failure write_order_figures(const std::string& key, const stock_update_entry& en
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key.c_str());
   stock_rec row{};
-  if (!FileRead(stock_file, kInstance, "D", 1, read_key, lockflag::lock, &row, 0)) return read_failure();
+  if (!FileRead(stock_file, kUpdateWritersInstance, "D", 1, read_key, lockflag::lock, &row, 0)) return read_failure();
   const int d = entry.decimals;
   if (entry.delivery_day > 0) {
     char date[12];
@@ -116,12 +116,12 @@ int CheckAndApplyStockUpdates(int mode) {
     stock_rec row{};
     stock_xstruct extension{};
     FXSelect(stock_file, kStockrsFile);
-    if (!FileReadx(stock_file, kInstance, -1, "D", 1, read_key, lockflag::lock, &row, &extension, 0, sizeof row,
+    if (!FileReadx(stock_file, kUpdateWritersInstance, -1, "D", 1, read_key, lockflag::lock, &row, &extension, 0, sizeof row,
                    sizeof extension))
       return read_failure() == failure::locked ? -1 : -108;
     const int d = entry.decimals;
     if (entry.allocated_change > 0 && d_compare(entry.allocated_change, free_quantity(row, extension), d) > 0) {
-      FileUnlock(stock_file, kInstance);
+      FileUnlock(stock_file, kUpdateWritersInstance);
       return -2;
     }
     if (!(mode & 4) && !(mode & 8)) row.allocated_qty = plus(row.allocated_qty, entry.allocated_change, d);

@@ -25,7 +25,7 @@ namespace {
 
 bool left_out(const opdete_rec& line) { return line.stat_ind[0] == 'E' || line.stat_ind[0] == 'N'; }
 
-std::string text(const char* value) { return value ? value : ""; }
+std::string ec_stat_post_text(const char* value) { return value ? value : ""; }
 
 // An empty state stands for our own.
 std::string state_or_own(const char* state) {
@@ -50,7 +50,7 @@ int write_stat_row(const isstat_rec& row, const char* period_date) {
   if (!ISUK2001()) return AWrite(FileHandle(isstat_file, 2), &row, sizeof row, 1) >= 0 ? -1 : 0;
   isstatu_rec numbered{};
   numbered.stat = row;
-  ec_set(numbered.period_date, text(period_date));
+  ec_set(numbered.period_date, ec_stat_post_text(period_date));
   ec_set(numbered.flag_y, "Y");
   ec_set(numbered.flag_n, "N");
   if (!ec_stat_unique_number(&numbered)) return 0;
@@ -83,10 +83,10 @@ LineGoods goods_of(const opdete_rec& line, bool line_found, bool sales, const ch
   char our_state[4] = {};
   if (!blank(warehouse)) {
     char key[32];
-    set_stock_key(key, warehouse, text(item).c_str());
+    set_stock_key(key, warehouse, ec_stat_post_text(item).c_str());
     ec_item_ssd_state(&item_row, our_state, key, ec_kind::stock_product);
   } else {
-    ec_item_ssd_state(&item_row, our_state, text(item).c_str(),
+    ec_item_ssd_state(&item_row, our_state, ec_stat_post_text(item).c_str(),
                       sales ? ec_kind::sales_service : ec_kind::purchase_service);
   }
   goods.our_state = our_state;
@@ -116,7 +116,7 @@ int ec_stat_post_line(const char* source, double quantity, const char* warehouse
                       double amount, double exchange_rate, const char* currency, const char* account,
                       const char* line_type, double unit_weight, int, const char* period_date) {
   if (!ec_in_use()) return 0;
-  const bool sales = text(source) == "OP";
+  const bool sales = ec_stat_post_text(source) == "OP";
   if (!sales && line_type && line_type[0] == 'V') return 0;
   opdete_rec line{};
   const bool line_found =
@@ -126,7 +126,7 @@ int ec_stat_post_line(const char* source, double quantity, const char* warehouse
   std::string partner;
   if (sales) {
     opheade_rec header{};
-    ec_head_read(text(order_line_key).substr(0, 10).c_str(), &header, ec_kind::order_header, -1, 0);
+    ec_head_read(ec_stat_post_text(order_line_key).substr(0, 10).c_str(), &header, ec_kind::order_header, -1, 0);
     partner = state_or_own(header.client_ssd_state);
   } else {
     partner = state_or_own(line.client_ssd_state);
@@ -136,7 +136,7 @@ int ec_stat_post_line(const char* source, double quantity, const char* warehouse
   const std::string ours = state_or_own(goods.our_state.c_str());
   if (ec_ssd_state_non_ec(ours.c_str()) || ec_same_state(ours.c_str(), partner.c_str())) return 0;
 
-  const double sign = sales && text(order_line_key).rfind("CN", 0) == 0 ? -1 : 1;
+  const double sign = sales && ec_stat_post_text(order_line_key).rfind("CN", 0) == 0 ? -1 : 1;
   const double rate = exchange_rate == 0 ? 1 : exchange_rate;
   isstat_rec row{};
   row.value = sales ? sign * amount : vemoround(quantity * amount, value_decimals, 0) * sign;
@@ -146,8 +146,8 @@ int ec_stat_post_line(const char* source, double quantity, const char* warehouse
       sales ? base_value(row.process_value, currency, rate, base_decimals) : line.process_value_base;
   quantity_mass(row, quantity, goods.weight, goods.units);
   set_key(row, ours, goods.commodity);
-  ec_set(row.flow, text(flow));
-  ec_set(row.source, text(source));
+  ec_set(row.flow, ec_stat_post_text(flow));
+  ec_set(row.source, ec_stat_post_text(source));
   ec_set(row.deliv_terms, ec_text(line.deliv_terms));
   ec_set(row.mode_of_transp, ec_text(line.mode_of_transp));
   ec_set(row.nat_of_tranac, ec_text(line.nat_of_tranac));
@@ -155,12 +155,12 @@ int ec_stat_post_line(const char* source, double quantity, const char* warehouse
   ec_set(row.gfp_item, ec_text(line.gfp_item));
   ec_set(row.country_of_origin, ec_text(line.country_of_origin));
   ec_set(row.partner_state, partner);
-  ec_set(row.document, text(document));
-  ec_set(row.doc_date, text(doc_date));
-  ec_set(row.warehouse, text(warehouse));
-  ec_set(row.item, text(item));
-  ec_set(row.currency, text(currency));
-  ec_set(row.account, text(account));
+  ec_set(row.document, ec_stat_post_text(document));
+  ec_set(row.doc_date, ec_stat_post_text(doc_date));
+  ec_set(row.warehouse, ec_stat_post_text(warehouse));
+  ec_set(row.item, ec_stat_post_text(item));
+  ec_set(row.currency, ec_stat_post_text(currency));
+  ec_set(row.account, ec_stat_post_text(account));
   ec_set(row.posted, "1");
   row.value_decimals = value_decimals;
   return write_stat_row(row, period_date);
@@ -171,8 +171,8 @@ int ec_stat_post_transfer(const char* line_key, const char* from_warehouse, cons
                           double quantity, double value, int* despatch_flag, int* border_flag, double unit_weight) {
   if (!ec_in_use()) return 0;
   stkwhe_rec to{}, from{};
-  ec_wh_read(text(to_warehouse).c_str(), &to);
-  ec_wh_read(text(from_warehouse).c_str(), &from);
+  ec_wh_read(ec_stat_post_text(to_warehouse).c_str(), &to);
+  ec_wh_read(ec_stat_post_text(from_warehouse).c_str(), &from);
   const std::string own = ec_state();
   const auto at_home = [&](const char* state) { return ec_state_empty(state) || ec_same_state(state, own.c_str()); };
   const bool leaves =
@@ -190,7 +190,7 @@ int ec_stat_post_transfer(const char* line_key, const char* from_warehouse, cons
   if (ec_ssd_state_non_ec(destination.c_str()) || ec_ssd_state_non_ec(source.c_str())) return 0;
 
   char key[32];
-  set_stock_key(key, text(from_warehouse).c_str(), text(product).c_str());
+  set_stock_key(key, ec_stat_post_text(from_warehouse).c_str(), ec_stat_post_text(product).c_str());
   stocke_rec item{};
   const bool found = ec_item_read(key, &item, nullptr, nullptr, ec_kind::stock_product) != 0;
   isstat_rec row{};
@@ -203,10 +203,10 @@ int ec_stat_post_transfer(const char* line_key, const char* from_warehouse, cons
   ec_set(row.deliv_terms, ec_text(line.deliv_terms));
   ec_set(row.mode_of_transp, ec_text(line.mode_of_transp));
   ec_set(row.nat_of_tranac, ec_text(line.nat_of_tranac));
-  ec_set(row.document, text(document));
-  ec_set(row.doc_date, text(doc_date));
-  ec_set(row.warehouse, text(from_warehouse));
-  ec_set(row.item, text(product));
+  ec_set(row.document, ec_stat_post_text(document));
+  ec_set(row.doc_date, ec_stat_post_text(doc_date));
+  ec_set(row.warehouse, ec_stat_post_text(from_warehouse));
+  ec_set(row.item, ec_stat_post_text(product));
   ec_set(row.country_of_origin, ec_text(item.country_of_origin));
   ec_set(row.posted, "1");
   row.value_decimals = value_decimals;

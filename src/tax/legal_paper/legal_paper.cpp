@@ -71,11 +71,11 @@ int file_of_type(int record_type) {
 
 int status_result() { return *Geterrcode() == 0 ? -1 : 0; }
 
-std::string row_name(int file) { return std::string("legal-paper row of ") + FileName(file); }
+std::string legal_paper_row_name(int file) { return std::string("legal-paper row of ") + FileName(file); }
 
 // A write, rewrite or deletion tried and not made fails the document in
 // hand, so that it is not stored without the row; the status stays.
-void made_or_failed(bool done, int file) { row_changed(file_status(done), row_name(file).c_str()); }
+void made_or_failed(bool done, int file) { row_changed(file_status(done), legal_paper_row_name(file).c_str()); }
 
 // The key at the start of a row of the type as a key buffer.
 void row_key(char (&out)[kKeyWidth + 1], const void* row, int record_type) {
@@ -143,7 +143,7 @@ int lp_write(int operation, int slot, void* record, int record_type) {
       made_or_failed(rewritten, file);
     } else {
       // A row that is not there is written nothing, and is no failure.
-      row_read(*Geterrcode(), row_name(file).c_str());
+      row_read(*Geterrcode(), legal_paper_row_name(file).c_str());
     }
     return status_result();
   });
@@ -156,7 +156,7 @@ int lp_delete(int slot, const char* key, int record_type) {
       char position[kKeyWidth + 1];
       std::snprintf(position, sizeof position, "%s", key);
       if (!FileRead(file, instance, "D", 1, position, 0, nullptr, 0)) {
-        row_read(*Geterrcode(), row_name(file).c_str());
+        row_read(*Geterrcode(), legal_paper_row_name(file).c_str());
         return 0;
       }
     }

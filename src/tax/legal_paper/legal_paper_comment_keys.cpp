@@ -50,7 +50,7 @@ void code_message(char* out, const char* prefix, const char* code) {
 
 // The number ("1" ...) of the text among the texts, 0 when none.
 template <std::size_t N>
-int number_of(const char* text, const std::array<std::string, N>& texts) {
+int legal_paper_comment_keys_number_of(const char* text, const std::array<std::string, N>& texts) {
   const std::string wanted = trimmed_right(text);
   for (std::size_t i = 0; i < N; ++i)
     if (wanted == trimmed_right(texts[i])) return static_cast<int>(i) + 1;
@@ -94,16 +94,16 @@ int refused_field(int handle, const Values& values) {
   } else if (!comment_exists(handle, values.icms_comment)) {
     fpopmsg("invalid_icmstaxcomm", 0);
     field = 2;
-  } else if (!number_of(values.ipi_object, texts.objects)) {
+  } else if (!legal_paper_comment_keys_number_of(values.ipi_object, texts.objects)) {
     fpopmsg("invalid_ipi_obj", 0);
     field = 3;
-  } else if (!number_of(values.icms_object, texts.objects)) {
+  } else if (!legal_paper_comment_keys_number_of(values.icms_object, texts.objects)) {
     fpopmsg("invalid_icms_obj", 0);
     field = 4;
-  } else if (!number_of(values.ipi_tax_type, texts.tax_types)) {
+  } else if (!legal_paper_comment_keys_number_of(values.ipi_tax_type, texts.tax_types)) {
     fpopmsg("invalid_ipi_tax", 0);
     field = 5;
-  } else if (!number_of(values.icms_tax_type, texts.tax_types)) {
+  } else if (!legal_paper_comment_keys_number_of(values.icms_tax_type, texts.tax_types)) {
     fpopmsg("invalid_icms_tax", 0);
     field = 6;
   }
@@ -159,10 +159,10 @@ int lp_tax_comment_keys(const char* mode, char* ipi_object, char* ipi_tax_type, 
       const MeaningTexts& texts = meaning_texts();
       std::snprintf(ipi_comment, kCommentSize, "%s", values.ipi_comment);
       std::snprintf(icms_comment, kCommentSize, "%s", values.icms_comment);
-      put_number(ipi_object, number_of(values.ipi_object, texts.objects));
-      put_number(icms_object, number_of(values.icms_object, texts.objects));
-      put_number(ipi_tax_type, number_of(values.ipi_tax_type, texts.tax_types));
-      put_number(icms_tax_type, number_of(values.icms_tax_type, texts.tax_types));
+      put_number(ipi_object, legal_paper_comment_keys_number_of(values.ipi_object, texts.objects));
+      put_number(icms_object, legal_paper_comment_keys_number_of(values.icms_object, texts.objects));
+      put_number(ipi_tax_type, legal_paper_comment_keys_number_of(values.ipi_tax_type, texts.tax_types));
+      put_number(icms_tax_type, legal_paper_comment_keys_number_of(values.icms_tax_type, texts.tax_types));
       return -1;
     }
   }

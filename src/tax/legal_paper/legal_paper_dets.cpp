@@ -39,7 +39,7 @@
 namespace {
 
 constexpr int kReadInstance = 1;
-constexpr std::size_t kTextSize = 21;
+constexpr std::size_t kLegalPaperDetsTextSize = 21;
 
 const char* form_of(int kind) {
   switch (kind) {
@@ -53,20 +53,20 @@ const char* form_of(int kind) {
 
 // The amounts and weights as the screen shows and takes them.
 struct AmountTexts {
-  char icms_tax_tot[kTextSize];
-  char icms_disc_tot[kTextSize];
-  char icms_base_val[kTextSize];
-  char ipi_tax_tot[kTextSize];
-  char icms_sub_val[kTextSize];
-  char icms_sub_base[kTextSize];
-  char freight[kTextSize];
-  char insurance[kTextSize];
-  char other[kTextSize];
-  char gross_wt[kTextSize];
-  char nett_wt[kTextSize];
+  char icms_tax_tot[kLegalPaperDetsTextSize];
+  char icms_disc_tot[kLegalPaperDetsTextSize];
+  char icms_base_val[kLegalPaperDetsTextSize];
+  char ipi_tax_tot[kLegalPaperDetsTextSize];
+  char icms_sub_val[kLegalPaperDetsTextSize];
+  char icms_sub_base[kLegalPaperDetsTextSize];
+  char freight[kLegalPaperDetsTextSize];
+  char insurance[kLegalPaperDetsTextSize];
+  char other[kLegalPaperDetsTextSize];
+  char gross_wt[kLegalPaperDetsTextSize];
+  char nett_wt[kLegalPaperDetsTextSize];
 };
 
-double number_of(const char* text) { return std::strtod(text, nullptr); }
+double legal_paper_dets_number_of(const char* text) { return std::strtod(text, nullptr); }
 
 class DetailsScreen {
  public:
@@ -87,8 +87,8 @@ class DetailsScreen {
   void store_entered(int key);
 
  private:
-  void amount(char* text, double value) const { std::snprintf(text, kTextSize, "%20.*f", decimals_, value); }
-  void weight(char* text, double value) const { std::snprintf(text, kTextSize, "%20.6f", value); }
+  void amount(char* text, double value) const { std::snprintf(text, kLegalPaperDetsTextSize, "%20.*f", decimals_, value); }
+  void weight(char* text, double value) const { std::snprintf(text, kLegalPaperDetsTextSize, "%20.6f", value); }
   void initial_value(const char* field, char* value, std::size_t size) {
     if (trimmed_right(value).empty()) getinitval(form_, field, value, static_cast<int>(size));
   }
@@ -291,17 +291,17 @@ int DetailsScreen::run(int line_handle, char* freight_code, char* insurance_code
 
 void DetailsScreen::store_entered(int key) {
   if (!second_set_ && entry_) {
-    lp_->icms_sub_val = number_of(texts_.icms_sub_val);
-    lp_->icms_sub_base = number_of(texts_.icms_sub_base);
-    lp_->freight_val = number_of(texts_.freight);
-    lp_->insurance_val = number_of(texts_.insurance);
-    lp_->other_expenses = number_of(texts_.other);
-    lp_->gross_wt = number_of(texts_.gross_wt);
+    lp_->icms_sub_val = legal_paper_dets_number_of(texts_.icms_sub_val);
+    lp_->icms_sub_base = legal_paper_dets_number_of(texts_.icms_sub_base);
+    lp_->freight_val = legal_paper_dets_number_of(texts_.freight);
+    lp_->insurance_val = legal_paper_dets_number_of(texts_.insurance);
+    lp_->other_expenses = legal_paper_dets_number_of(texts_.other);
+    lp_->gross_wt = legal_paper_dets_number_of(texts_.gross_wt);
   } else if (second_set_ && key == fkey::accept) {
-    lp_->lp2_freight_val = number_of(texts_.freight);
-    lp_->lp2_insurance_val = number_of(texts_.insurance);
-    lp_->lp2_other_expenses = number_of(texts_.other);
-    lp_->lp2_gross_wt = number_of(texts_.gross_wt);
+    lp_->lp2_freight_val = legal_paper_dets_number_of(texts_.freight);
+    lp_->lp2_insurance_val = legal_paper_dets_number_of(texts_.insurance);
+    lp_->lp2_other_expenses = legal_paper_dets_number_of(texts_.other);
+    lp_->lp2_gross_wt = legal_paper_dets_number_of(texts_.gross_wt);
   }
 }
 

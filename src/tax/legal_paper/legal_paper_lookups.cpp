@@ -28,7 +28,7 @@ class LookupApp : public ScopedApp {
 };
 
 template <typename Row>
-int run_browse(int columns, int handle, const char* start, int key_length, int key_no, Row* row, const char* title) {
+int legal_paper_lookups_run_browse(int columns, int handle, const char* start, int key_length, int key_no, Row* row, const char* title) {
   BrTitle(fmsg(title, 0));
   char key[121];
   std::snprintf(key, sizeof key, "%s", start ? start : "");
@@ -78,7 +78,7 @@ int lp_op_code_browse(char* code, int handle) {
   int at = browse_column(1, "op_code", 3, row.op_code);
   at = browse_column(at, "description", 75, row.description);
   browse_column(at, "nature_of_op", 75, row.nature_of_op);
-  if (!run_browse(3, handle, code, 3, 1, &row, "ce_op_codes")) return 0;
+  if (!legal_paper_lookups_run_browse(3, handle, code, 3, 1, &row, "ce_op_codes")) return 0;
   std::snprintf(code, sizeof row.op_code, "%s", row.op_code);
   return -1;
 }
@@ -96,7 +96,7 @@ int lp_transit_browse(char* digit, int handle) {
   last_digit = '\0';
   browse_column_fmt(1, "transit_code", 1, digit_only);
   BrSelrec(first_of_its_digit, 0);
-  if (!run_browse(1, handle, digit, 1, 1, &row, "ce_tran_codes")) return 0;
+  if (!legal_paper_lookups_run_browse(1, handle, digit, 1, 1, &row, "ce_tran_codes")) return 0;
   std::snprintf(digit, 2, "%.1s", row.op_code);
   return -1;
 }
@@ -106,7 +106,7 @@ int lp_use_code_browse(char* use_code, int handle) {
   ceopcod_rec row{};
   browse_column_fmt(1, "use_code", 2, use_code_only);
   BrNodupl(2);
-  if (!run_browse(1, handle, use_code, 2, kUseCodeKey, &row, "ce_use_codes")) return 0;
+  if (!legal_paper_lookups_run_browse(1, handle, use_code, 2, kUseCodeKey, &row, "ce_use_codes")) return 0;
   std::snprintf(use_code, 3, "%.2s", row.op_code + 1);
   return -1;
 }
@@ -126,7 +126,7 @@ int lp_use_code_pick(char* use_code, const char* digit, int handle) {
   BrSelrec(of_the_digit, 0);
   char start[3];
   std::snprintf(start, sizeof start, "%.1s", digit ? digit : "");
-  if (!run_browse(1, handle, start, 1, 1, &row, "ce_use_codes")) return 0;
+  if (!legal_paper_lookups_run_browse(1, handle, start, 1, 1, &row, "ce_use_codes")) return 0;
   std::snprintf(use_code, 3, "%.2s", row.op_code + 1);
   *Getfnkey() = fkey::none;
   return -1;
@@ -139,7 +139,7 @@ int lp_state_browse(char* state, int handle) {
   at = browse_column(at, "state_name", 30, row.state_name);
   at = browse_column(at, "ipi_tax", 3, row.ipi_taxop);
   browse_column(at, "icms_tax", 3, row.icms_taxop);
-  if (!run_browse(4, handle, state, 2, 1, &row, "state_details")) return 0;
+  if (!legal_paper_lookups_run_browse(4, handle, state, 2, 1, &row, "state_details")) return 0;
   std::snprintf(state, sizeof row.state_code, "%s", row.state_code);
   return -1;
 }
@@ -161,7 +161,7 @@ int lp_tax_op_browse(char* code, int handle) {
   at = browse_column(at, "icms_a_code", 1, row.icms_a_code);
   at = browse_column(at, "icms_b_code", 1, row.icms_b_code);
   browse_column(at, "tax_op_exempt", 6, row.tax_op_exempt);
-  if (!run_browse(7, handle, code, 3, 1, &row, "tax_op_codes")) return 0;
+  if (!legal_paper_lookups_run_browse(7, handle, code, 3, 1, &row, "tax_op_codes")) return 0;
   std::snprintf(code, sizeof row.tax_op_code, "%s", row.tax_op_code);
   return -1;
 }

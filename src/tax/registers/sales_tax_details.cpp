@@ -39,20 +39,20 @@ namespace {
 constexpr int tax_codes = 3;
 constexpr int line_instance = 3;
 
-std::string code_text(const char* code) {
+std::string sales_tax_details_code_text(const char* code) {
   char text[4];
   std::snprintf(text, sizeof text, "%.3s", code);
   return trimmed_right(text);
 }
 
-bool code_set(const char* code) { return !code_text(code).empty(); }
+bool code_set(const char* code) { return !sales_tax_details_code_text(code).empty(); }
 
 // The tax code's row; "missing_stax_details" when there is none.
 bool sales_tax_code(const char* code, cestax_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-3.3s", code);
   if (FileRead(cestax_file, 1, "D", 1, key, 0, row, 0)) return true;
-  fpopmsg("missing_stax_details", code_text(code).c_str(), 0);
+  fpopmsg("missing_stax_details", sales_tax_details_code_text(code).c_str(), 0);
   return false;
 }
 
@@ -132,7 +132,7 @@ void tax_details_show(const ophead_rec* header, ophead_xstruct* extension, int m
   bool foreign = false;
   double factor = 1;
   if (UsingDA0525()) {
-    const std::string currency = code_text(customer.currency);
+    const std::string currency = sales_tax_details_code_text(customer.currency);
     foreign = !currency.empty() && currency != trimmed_right(SysKeyValue("BASECURR", "10")) &&
               currency != trimmed_right(SysKeyValue("VALIDCURR", "10"));
     if (foreign) factor = tax_exchange_rate(currency.c_str());

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int rebuild_mode = 1;
+constexpr int vat_document_rules_rebuild_mode = 1;
 
 char companion_mark(const vat_total& entry) {
   if (std::strcmp(entry.contra_debit_nominal, "D") == 0) return 'D';
@@ -106,7 +106,7 @@ void vat_totals_round(vat_doc_row* row, int handle, int decimals, int mode, int 
     const double positive = vemoround(entry.acc_vat_pos - entry.acc_recoverable_pos, decimals, 0);
     const double negative = vemoround(n - positive, decimals, 0);
     if (vemoround(n - entry.nonrec_vat, decimals, 0) != 0) {
-      if (mode == rebuild_mode)
+      if (mode == vat_document_rules_rebuild_mode)
         vat_nonrec_spread(&entry, handle, document_key, positive, entry.acc_base_pos, negative, entry.acc_base_neg,
                           decimals, ops);
       entry.nonrec_vat = n;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int vat_register_ext_write_instance = 2;
 
 void ext_key1(cevatrg_rec* row, const vat_register_txn& txn, const char* type) {
   vat_row_key1(row, txn, type);
@@ -30,7 +30,7 @@ std::string key1_text(const cevatrg_rec& row) {
 bool read_by_key1(const std::string& key, cevatrg_rec* row) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return FileRead(cevatrg_file, write_instance, "D", 1, buffer, 0, row, 0) != 0;
+  return FileRead(cevatrg_file, vat_register_ext_write_instance, "D", 1, buffer, 0, row, 0) != 0;
 }
 
 bool source_is_sales(const vat_register_txn& txn) { return std::strncmp(txn.source, "SL", 2) == 0; }
@@ -102,7 +102,7 @@ int VatRegisterWriteExt(vat_register_txn* txn) {
   if (MasterOrDA0651() && txn->protno[0] != '\0' && txn->protno[0] != ' ')
     VatRunListAdd(key1_text(row).c_str());
   FXSelect(cevatrg_file, -1);
-  if (!FileWritex(cevatrg_file, write_instance, -1, &row, &extension, 0, 0, sizeof extension) ||
+  if (!FileWritex(cevatrg_file, vat_register_ext_write_instance, -1, &row, &extension, 0, 0, sizeof extension) ||
       *Geterrcode() < 0)
     return vat_register_not_updated(row.tranno);
   return -1;

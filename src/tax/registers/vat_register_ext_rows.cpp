@@ -58,3 +58,6 @@ const dictionary::Registration cecpvat_definition({
     {}});
 
 }  // namespace
+
+#undef EXT_TEXT
+#undef EXT_NUMBER

@@ -29,3 +29,6 @@ const dictionary::Registration cevatreg_definition({
     {}});
 
 }  // namespace
+
+#undef VATREG_TEXT
+#undef VATREG_NUMBER

@@ -19,17 +19,17 @@
 
 namespace {
 
-constexpr int write_instance = 2;
+constexpr int vat_register_write_instance = 2;
 
-std::string key1_text(const cevatreg_rec& row) {
+std::string vat_register_write_key1_text(const cevatreg_rec& row) {
   return std::string(reinterpret_cast<const char*>(&row), vat_register_key1_length);
 }
 
 // The row of a key 1 text, read without lock; false when there is none.
-bool read_by_key1(const std::string& key, cevatreg_rec* row) {
+bool vat_register_write_read_by_key1(const std::string& key, cevatreg_rec* row) {
   char buffer[121];
   std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
-  return FileRead(cevatreg_file, write_instance, "D", 1, buffer, 0, row, 0) != 0;
+  return FileRead(cevatreg_file, vat_register_write_instance, "D", 1, buffer, 0, row, 0) != 0;
 }
 
 }  // namespace
@@ -72,13 +72,13 @@ int VatRegisterWrite(vat_register_txn* txn) {
   const bool reversal = vat_generation_types(type, reversed_type, [&](const char* search_type) {
     cevatreg_rec search{}, found{};
     vat_row_key1(&search, *txn, search_type);
-    return read_by_key1(key1_text(search), &found);
+    return vat_register_write_read_by_key1(vat_register_write_key1_text(search), &found);
   });
   vat_row_key1(&row, *txn, type);
   if (reversal) {
     cevatreg_rec search{}, found{};
     vat_row_key1(&search, *txn, reversed_type);
-    if (read_by_key1(key1_text(search), &found)) {
+    if (vat_register_write_read_by_key1(vat_register_write_key1_text(search), &found)) {
       vat_row_reverse(&row, found);
       copied = true;
     }
@@ -86,8 +86,8 @@ int VatRegisterWrite(vat_register_txn* txn) {
   if (!copied) vat_row_amounts(&row, *txn);
   vat_row_key2(&row, *txn);
   if (MasterOrDA0651() && txn->protno[0] != '\0' && txn->protno[0] != ' ')
-    VatRunListAdd(key1_text(row).c_str());
-  if (!FileWrite(cevatreg_file, write_instance, &row, 0) || *Geterrcode() < 0)
+    VatRunListAdd(vat_register_write_key1_text(row).c_str());
+  if (!FileWrite(cevatreg_file, vat_register_write_instance, &row, 0) || *Geterrcode() < 0)
     return vat_register_not_updated(row.tranno);
   return -1;
 }

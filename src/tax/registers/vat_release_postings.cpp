@@ -9,7 +9,7 @@
 
 namespace {
 
-void add_line(LinkedList* list, char letter, const vat_posting_entry& entry, const char* account, double sign,
+void vat_release_postings_add_line(LinkedList* list, char letter, const vat_posting_entry& entry, const char* account, double sign,
               const char* year, const char* period, const char* date, const char* rate_operator, double rate,
               const char* batch) {
   vat_nominal_line line{};
@@ -63,8 +63,8 @@ void vat_posting_lines(LinkedList* nominal_list, LinkedList* vat_list, const cha
   vat_posting_entry entry{};
   for (int found = list_read(vat_list, "F", 0, nullptr, &entry); found;
        found = list_read(vat_list, "N", 0, nullptr, &entry)) {
-    add_line(nominal_list, 'P', entry, entry.vat_account, -1, year, period, date, rate_operator, rate, batch);
-    add_line(nominal_list, 'N', entry, entry.deferred_account, 1, year, period, date, rate_operator, rate, batch);
+    vat_release_postings_add_line(nominal_list, 'P', entry, entry.vat_account, -1, year, period, date, rate_operator, rate, batch);
+    vat_release_postings_add_line(nominal_list, 'N', entry, entry.deferred_account, 1, year, period, date, rate_operator, rate, batch);
   }
   list_clear(vat_list);
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char pick_despatch_notes_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 std::string ranges_text(const pick_run& run) {
   char text[33];
@@ -42,11 +42,11 @@ despatch_note_request note_request(pick_run& run) {
   request.caller_mode = run.caller_name.empty() ? 0 : 1;
   request.start_order = run.start_order;
   request.end_order = run.end_order;
-  run.sequence = lower(run.sequence);
+  run.sequence = pick_despatch_notes_lower(run.sequence);
   request.sequence = run.sequence;
   std::memcpy(request.analysis_order, run.analysis_order, sizeof request.analysis_order);
   request.note_type = run.caller_name == "pick_confirmation" ? 3 : 4;
-  request.note_mode = (lower(run.action) == 'r' ? 5 : 2) + (lower(run.all_or_selected) == 'i' ? 10 : 0);
+  request.note_mode = (pick_despatch_notes_lower(run.action) == 'r' ? 5 : 2) + (pick_despatch_notes_lower(run.all_or_selected) == 'i' ? 10 : 0);
   if (UsingDA0746And0820()) run.tp_ranges_text = ranges_text(run);
   request.tp_ranges_text = run.tp_ranges_text;
   return request;

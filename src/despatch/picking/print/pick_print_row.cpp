@@ -21,7 +21,7 @@ namespace {
 
 constexpr int order_header_file = 44;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char pick_print_row_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 void copy_field(char* out, size_t size, const char* text, size_t width) {
   std::snprintf(out, size, "%.*s", static_cast<int>(width), text);
@@ -129,7 +129,7 @@ void despatch_unit(pick_run& run) {
     p.serial_indicator[0] = '\0';
 }
 
-void bind(pick_run& run, const char* field, const char* buffer) {
+void pick_print_row_bind(pick_run& run, const char* field, const char* buffer) {
   usefield(++run.print.field_count, field, 0, buffer, "");
 }
 
@@ -187,22 +187,22 @@ void pick_row_values(pick_run& run) {
 void pick_row_line(pick_run& run) {
   pick_print_state& p = run.print;
   p.field_count = p.fixed_field_count;
-  const bool detail = lower(run.print_list) == 'd';
-  const bool batches = lower(run.show_batches) == 'y';
+  const bool detail = pick_print_row_lower(run.print_list) == 'd';
+  const bool batches = pick_print_row_lower(run.show_batches) == 'y';
   if (p.bo_pick_on) {
-    bind(run, "bo_pick_msg", p.bo_pick_msg);
-    bind(run, "bo_pick_qty", p.bo_pick_qty);
+    pick_print_row_bind(run, "bo_pick_msg", p.bo_pick_msg);
+    pick_print_row_bind(run, "bo_pick_qty", p.bo_pick_qty);
   } else {
-    bind(run, "pick_qty", p.pick_qty);
+    pick_print_row_bind(run, "pick_qty", p.pick_qty);
     if (batches && detail) {
-      bind(run, "batch", p.batch);
-      bind(run, "lot_no", p.lot_no);
-      bind(run, "expiry_date", p.expiry_date);
-      bind(run, "inspected", p.inspected);
+      pick_print_row_bind(run, "batch", p.batch);
+      pick_print_row_bind(run, "lot_no", p.lot_no);
+      pick_print_row_bind(run, "expiry_date", p.expiry_date);
+      pick_print_row_bind(run, "inspected", p.inspected);
     }
     if (run.stock_row.serial_flag[0] == 'S') {
-      bind(run, "serial_number", p.serial_number);
-      bind(run, "serial_indicator", p.serial_indicator);
+      pick_print_row_bind(run, "serial_number", p.serial_number);
+      pick_print_row_bind(run, "serial_indicator", p.serial_indicator);
     }
   }
   if (!detail) return;

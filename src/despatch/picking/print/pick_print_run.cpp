@@ -33,30 +33,30 @@ namespace {
 
 constexpr int paper_length = 6;
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char pick_print_run_lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-bool order_separation(const pick_run& run) { return run.da0450_on && lower(run.sep_by_order) == 'y'; }
+bool order_separation(const pick_run& run) { return run.da0450_on && pick_print_run_lower(run.sep_by_order) == 'y'; }
 
 bool paper_is_sentinel(const pick_print_state& p) {
   return std::strncmp(p.paper_code, HighChar(paper_length), paper_length) == 0;
 }
 
-void select_forms(pick_run& run) {
+void pick_print_run_select_forms(pick_run& run) {
   FILE* spool = run.print.spool_handle;
   useprint("pick_list", spool);
-  if (lower(run.show_batches) == 'y') useprint("pick_list_batch", spool);
+  if (pick_print_run_lower(run.show_batches) == 'y') useprint("pick_list_batch", spool);
   if (run.da0450_on) useprint("pick_list_extend", spool);
 }
 
-void end_forms(const pick_run& run) {
+void pick_print_run_end_forms(const pick_run& run) {
   endprint("pick_list");
-  if (lower(run.show_batches) == 'y') endprint("pick_list_batch");
+  if (pick_print_run_lower(run.show_batches) == 'y') endprint("pick_list_batch");
   if (run.da0450_on) endprint("pick_list_extend");
 }
 
 void open_spool(pick_run& run) {
   spoolopn(4, getprog(), &run.print.spool_handle, &run.print.spool_no, "");
-  select_forms(run);
+  pick_print_run_select_forms(run);
 }
 
 // The header block of a spool file: with the prompts and the reprint text on
@@ -64,18 +64,18 @@ void open_spool(pick_run& run) {
 void header_block(pick_run& run, bool first_file) {
   pick_print_state& p = run.print;
   const char* no = p.list_no;
-  const bool reprint = lower(run.action) == 'r';
+  const bool reprint = pick_print_run_lower(run.action) == 'r';
   const std::string reprint_text = first_file && reprint ? fmsg("op_plreprint", nullptr) : "";
   const std::string cust = fmsg("cust_prompt", nullptr);
   const std::string code = fmsg("code_prompt", nullptr);
   const std::string name = fmsg("name_prompt", nullptr);
-  if (lower(run.print_list) == 's') {
+  if (pick_print_run_lower(run.print_list) == 's') {
     if (first_file)
       printhdx("summary_header", "pick_list_no", no, "reprint", reprint_text.c_str(), 0);
     else
       printhdx("summary_header", "pick_list_no", no, 0);
     p.long_desc_on = field_exists("pick_list", "last_long_stdesc");
-  } else if (lower(run.show_batches) == 'y') {
+  } else if (pick_print_run_lower(run.show_batches) == 'y') {
     if (first_file)
       printhdx("bats_header", "pick_list_no", no, "cust1_prompt", cust.c_str(), "code_prompt", code.c_str(),
                "cust2_prompt", cust.c_str(), "name_prompt", name.c_str(), "reprint", reprint_text.c_str(), 0);
@@ -181,7 +181,7 @@ void zone_step(pick_run& run) {
   if (std::strncmp(p.sort_row, p.paper_code, paper_length) == 0) return;
   close_group(run);
   if (run.da0450_on) print_tail(run);
-  end_forms(run);
+  pick_print_run_end_forms(run);
   set_paper(run);
   spoolcl(p.spool_handle, p.spool_no);
   reset_group_totals(p);
@@ -330,7 +330,7 @@ void end_print(pick_run& run) {
   if (order_separation(run)) print_order_comments("order_comment", p.order_pick_row, run.opdet_handle);
   if (run.da0450_on) print_tail(run);
   close_spool_tickover();
-  end_forms(run);
+  pick_print_run_end_forms(run);
   // A zone-printed list that printed no row has no zone to name.
   if (zones && p.paper_code[0] && !paper_is_sentinel(p)) set_paper(run);
   spoolcl(p.spool_handle, p.spool_no);
@@ -353,7 +353,7 @@ void print_list(pick_run& run) {
   start_print(run);
   const bool zones = pick_zone_printing();
   const bool by_order = order_separation(run);
-  const bool services = lower(run.services) == 'y';
+  const bool services = pick_print_run_lower(run.services) == 'y';
   p.read_failure = 0;
   int status;
   while ((status = pick_sort_next(run.oppick_handle, p.sort_handle, run.pick_row, p.sort_row)) >= 0 &&

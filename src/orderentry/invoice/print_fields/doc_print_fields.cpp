@@ -56,7 +56,7 @@ void declare_shipper(int* counter, int number, const char* code, const shipper_l
   for (int line = 1; line <= 5; ++line) declare(counter, address_field, line, lines[line]);
 }
 
-bool wanted(const doc_print_mask* mask, int use_mask, int switch_value) {
+bool doc_print_fields_wanted(const doc_print_mask* mask, int use_mask, int switch_value) {
   return use_mask == 0 || !mask || switch_value != 0;
 }
 
@@ -120,16 +120,16 @@ void doc_header_print_fields(const ophead_rec* header, doc_print_rec* record, in
   declare(counter, "delreason_desc", 0, record->delreason_desc);
   const int shippers = LegalPaperMode() == 0 ? 3 : 1;
   for (int shipper = 0; shipper < shippers; ++shipper)
-    if (wanted(mask, use_mask, mask ? mask->shipper[shipper] : 1))
+    if (doc_print_fields_wanted(mask, use_mask, mask ? mask->shipper[shipper] : 1))
       declare_shipper(counter, shipper + 1, header->customer_codes[shipper + 1], record->shippers[shipper]);
   declare(counter, "shiptext", 0, header->text_793);
   declare(counter, "appear", 0, header->unused_854);
   declare(counter, "totpack", 0, record->total_packages);
   declare(counter, "shipwt", 0, record->shipping_weight);
-  if (wanted(mask, use_mask, mask ? mask->group_ref : 1))
+  if (doc_print_fields_wanted(mask, use_mask, mask ? mask->group_ref : 1))
     declare_block(counter, "group_ref", header->customer_grp, "group_ref_name", "groupref_address",
                   record->group_ref);
-  if (wanted(mask, use_mask, mask ? mask->ship_site : 1))
+  if (doc_print_fields_wanted(mask, use_mask, mask ? mask->ship_site : 1))
     declare_block(counter, "ship_site", header->ship_site, "ship_site_name", "shipsite_address",
                   record->ship_site);
   if (LegalPaperIndia()) {

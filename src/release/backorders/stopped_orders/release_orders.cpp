@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr const char* main_form = "main";
+constexpr const char* orders_main_form = "main";
 constexpr std::uint32_t release_order_mode = 256;
 constexpr double account_stopped = -1;
 constexpr double not_checked = -2;
@@ -236,7 +236,7 @@ void release_order(release_run& run, const std::string& order_no) {
     if (datchk(header.date_required) >= run.forward_limit) return pass_over();
     converting = !(run.customised && run.convert_fwd[0] == 'N');
   }
-  putfield(main_form, "order_message", fmsg("order_no", 0), "order_number", order_no.c_str(), 0);
+  putfield(orders_main_form, "order_message", fmsg("order_no", 0), "order_number", order_no.c_str(), 0);
 
   slcust_rec customer{};
   read_credit_customer(header, &customer);

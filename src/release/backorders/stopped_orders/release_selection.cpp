@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char* main_form = "main";
+constexpr const char* selection_main_form = "main";
 constexpr const char* select_form = "select_orders";
 constexpr int most_single_orders = 20;
 
@@ -45,7 +45,7 @@ bool read_header(const release_run& run, const char* mode, char* key, ophead_rec
 void show_read(const release_run& run) {
   char count[16];
   std::snprintf(count, sizeof count, "%10d", run.read);
-  putfield(main_form, "number_read", count, 0);
+  putfield(selection_main_form, "number_read", count, 0);
   scrflush(0);
 }
 
@@ -64,7 +64,7 @@ bool header_selected(const release_run& run, const ophead_rec& header) {
 // Ranges over the order headers in key order: false when the headers could
 // not be read to the end of the range.
 bool all_orders(release_run& run, FILE* work) {
-  putfield(main_form, "msg_1", fmsg("run_in_progress", 0), "read_message", fmsg("orders_read", 0), 0);
+  putfield(selection_main_form, "msg_1", fmsg("run_in_progress", 0), "read_message", fmsg("orders_read", 0), 0);
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", run.order1);
   ophead_rec header{};
@@ -117,7 +117,7 @@ bool single_orders(release_run& run, FILE* work) {
     const int key = release_input(count, start, "GET", 2);
     if (key == fkey::abandon) {
       closform(select_form);
-      useform(main_form);
+      useform(selection_main_form);
       return false;
     }
     if (key != fkey::accept) continue;
@@ -133,8 +133,8 @@ bool single_orders(release_run& run, FILE* work) {
     if (start == 0) break;
   }
   closform(select_form);
-  useform(main_form);
-  putfield(main_form, "msg_1", fmsg("run_in_progress", 0), 0);
+  useform(selection_main_form);
+  putfield(selection_main_form, "msg_1", fmsg("run_in_progress", 0), 0);
   for (int row = 1; row <= high; ++row) {
     if (blank_text(entries[row].data(), 10)) continue;
     std::fprintf(work, "%s\n", trimmed_right(entries[row].data()).c_str());

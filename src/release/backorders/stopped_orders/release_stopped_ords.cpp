@@ -32,8 +32,8 @@
 namespace {
 
 constexpr const char* program_version = "6.65.1.2";
-constexpr const char* main_form = "main";
-constexpr int update_instance = 2;
+constexpr const char* stopped_ords_main_form = "main";
+constexpr int stopped_ords_update_instance = 2;
 constexpr int report_class = 4;
 
 // The run's own work file in the work directory: its process number keeps
@@ -62,7 +62,7 @@ void print_tail(release_run& run) {
   std::snprintf(changed, sizeof changed, "%10d", run.changed);
   std::snprintf(released, sizeof released, "%10d", run.released);
   std::snprintf(held, sizeof held, "%10d", run.held);
-  putfield(main_form, "order_message", "", "order_number", "", "msg_1", fmsg("run_completed", 0), "read_message",
+  putfield(stopped_ords_main_form, "order_message", "", "order_number", "", "msg_1", fmsg("run_completed", 0), "read_message",
            fmsg("orders_read", 0), "number_read", read, "changed_message", fmsg("orders_changed", 0),
            "number_changed", changed, "released_message", fmsg("orders_released", 0), "number_released",
            released, "held_message", fmsg("orders_held", 0), "number_held", held, 0);
@@ -75,9 +75,9 @@ void print_tail(release_run& run) {
 }
 
 void open_tables(release_run& run) {
-  run.ophead = FileHandle(ophead_file, update_instance);
-  run.opdet = FileHandle(opdet_file, update_instance);
-  if (run.stock_in_use) run.stock = FileHandle(stock_file, update_instance);
+  run.ophead = FileHandle(ophead_file, stopped_ords_update_instance);
+  run.opdet = FileHandle(opdet_file, stopped_ords_update_instance);
+  if (run.stock_in_use) run.stock = FileHandle(stock_file, stopped_ords_update_instance);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void release_stopped_ords() {
   blkscn();
   release_read_settings(run);
   open_tables(run);
-  openform(main_form);
+  openform(stopped_ords_main_form);
   header(program_version, Get_wdname(), "", "");
 
   for (;;) {
