@@ -18,6 +18,10 @@ struct DatafileUpperCalls {
   // "AUALL" "YES" the control-row load asks it of every table. Registered by
   // the audit subsystem.
   void (*make_row_image_table)(const char* table_name20) = nullptr;
+  // Non-zero when the stock audit tables have their converted, shorter
+  // layout, which sizes the base row of their extension tables; registered
+  // by the stock subsystem.
+  int (*stock_audit_converted)() = nullptr;
 };
 
 // The calls registered so far; owners set their own entry.
