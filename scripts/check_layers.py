@@ -11,8 +11,9 @@ docs/layers.md holds four blocks that this script reads:
            lower unit with its reason.
 A production file (tests, benchmarks and tools/ are not checked) breaks the
 rules when it includes another unit's header that is not in its face, a
-test header, tools/, or a header of a higher floor that the upward block
-does not list for its unit; platform/ includes nothing of src/ or tools/.
+test header (its own unit's too), tools/, or a higher floor's header that
+the upward list does not name for its unit; platform/ includes nothing of
+src/ or tools/.
 The blocks themselves must hold: every listed header exists, a rows header
 declares no function and includes only rows headers, and every upward entry
 goes upward, has a reason and is still used.
@@ -186,12 +187,13 @@ def check_files(rules, tree, breaches):
             if header.startswith("tools/"):
                 breaches.append(f"{relative}: production code includes {header}")
                 continue
+            if is_test(header):
+                breaches.append(f"{relative}: production code includes test header {header}")
+                continue
             other = rules.unit_of(header)
             if other is None or other == unit:
                 continue
-            if is_test(header):
-                breaches.append(f"{relative}: production code includes test header {header}")
-            elif not rules.in_face(other, header):
+            if not rules.in_face(other, header):
                 breaches.append(f"{relative}: {header} is private to {other}")
             elif rules.is_rows(other, header):
                 continue
