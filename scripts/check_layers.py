@@ -194,14 +194,15 @@ def check_files(rules, tree, breaches):
             if other is None or other == unit:
                 continue
             if not rules.in_face(other, header):
-                breaches.append(f"{relative}: {header} is private to {other}")
+                breaches.append(f"{relative}: {header} is private to {other} (its face: docs/layers.md)")
             elif rules.is_rows(other, header):
                 continue
             elif rules.floor[other] > rules.floor[unit]:
                 if (unit, header) in rules.upward:
                     used_upward.add((unit, header))
                 else:
-                    breaches.append(f"{relative}: {unit} includes {header} of higher floor {other}, not listed")
+                    breaches.append(f"{relative}: {unit} includes {header} of higher floor {other}, not listed "
+                                    "(list it with its reason, or pass the call in)")
     return used_upward
 
 

@@ -85,13 +85,14 @@ class LayerRules(unittest.TestCase):
         cases = [
             ("another unit's private header",
              {"src/lib/lib2.cpp": '#include "src/base/private.h"\n'}, "",
-             "src/lib/lib2.cpp: src/base/private.h is private to base"),
+             "src/lib/lib2.cpp: src/base/private.h is private to base (its face: docs/layers.md)"),
             ("a sub-unit's private header from its parent folder",
              {"src/lib/lib2.cpp": '#include "src/lib/rows/private_rows.h"\n'}, "",
-             "src/lib/lib2.cpp: src/lib/rows/private_rows.h is private to lib/rows"),
+             "src/lib/lib2.cpp: src/lib/rows/private_rows.h is private to lib/rows (its face: docs/layers.md)"),
             ("an unlisted include of a higher floor's face",
              {"src/base/up.cpp": '#include "src/lib/api.h"\n'}, "",
-             "src/base/up.cpp: base includes src/lib/api.h of higher floor lib, not listed"),
+             "src/base/up.cpp: base includes src/lib/api.h of higher floor lib, not listed "
+             "(list it with its reason, or pass the call in)"),
             ("an upward entry no file uses",
              {}, UP_LIB,
              "docs/layers.md: no file of base includes src/lib/api.h any more: drop it from the upward list"),
