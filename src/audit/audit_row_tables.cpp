@@ -21,6 +21,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/upper_calls.h"
 
 namespace {
 
@@ -271,3 +272,14 @@ int AudCreateRowFile(const char* table_name20) {
   show("audit_row_failed", name);
   return 0;
 }
+
+namespace {
+// The data file layer makes the row-image table of every table it audits
+// when "AUALL" is "YES".
+void make_row_image_table(const char* table_name20) {
+  AudCreateRowDef(table_name20);
+  AudCreateRowFile(table_name20);
+}
+[[maybe_unused]] const bool row_image_table_registered =
+    (datafile_upper_calls().make_row_image_table = make_row_image_table, true);
+}  // namespace

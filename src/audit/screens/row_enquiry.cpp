@@ -37,6 +37,7 @@
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/upper_calls.h"
 
 namespace {
 
@@ -220,3 +221,12 @@ int TableAuditable(const char* table_name, int* file, int flag) {
   if (file) *file = entry.file;
   return -1;
 }
+
+namespace {
+// F8 of the data file layer's operation trace shows the traced row's enquiry.
+void traced_row_enquiry(const DbTable* table, const void* row) {
+  RowAuditEnquiry(table, row, 1, "Y", "", 0, "");
+}
+[[maybe_unused]] const bool traced_row_enquiry_registered =
+    (datafile_upper_calls().row_enquiry = traced_row_enquiry, true);
+}  // namespace

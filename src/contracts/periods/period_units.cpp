@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/messages.h"
+#include "src/datafile/upper_calls.h"
 
 const char* PeriodUnitText(const char* code) {
   static char caption[79];
@@ -16,3 +17,9 @@ const char* PeriodUnitText(const char* code) {
   }
   return caption;
 }
+
+namespace {
+// The data file layer shows a period unit column's value by this text.
+[[maybe_unused]] const bool period_unit_text_registered =
+    (datafile_upper_calls().period_unit_text = PeriodUnitText, true);
+}  // namespace

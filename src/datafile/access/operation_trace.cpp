@@ -14,11 +14,11 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/audit/screens/row_enquiry.h"
 #include "src/common/screens/allowed_keys.h"
 #include "src/common/general_text.h"
 #include "src/datafile/directory/table_description.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/upper_calls.h"
 
 namespace {
 
@@ -125,7 +125,8 @@ void FileTrace(char operation, int file, int handle, const char* mode, int key_n
     const int status = *Geterrcode();
     const int fn_key = *Getfnkey();
     const int got_key = *Getgotkey();
-    RowAuditEnquiry(FileDbt(file), row, 1, "Y", "", 0, "");
+    // Without the audit subsystem F8 shows nothing.
+    if (const auto enquiry = datafile_upper_calls().row_enquiry) enquiry(FileDbt(file), row);
     *Geterrcode() = status;
     *Getfnkey() = fn_key;
     *Getgotkey() = got_key;

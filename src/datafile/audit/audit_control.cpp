@@ -10,7 +10,6 @@
 #include "platform/core/dbi.h"
 #include "platform/core/dictionary.h"
 #include "platform/core/strings.h"
-#include "src/audit/audit_row_tables.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -26,6 +25,7 @@
 #include "src/datafile/access/table_extensions_route.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/xalloc.h"
+#include "src/datafile/upper_calls.h"
 
 namespace {
 
@@ -211,8 +211,8 @@ int LoadAuditControl(int file) {
     every_table_row(table, rows);
     char name20[21];
     std::snprintf(name20, sizeof name20, "%-20.20s", table->name.c_str());
-    AudCreateRowDef(name20);
-    AudCreateRowFile(name20);
+    // Without the audit subsystem no row-image table is made.
+    if (const auto make = datafile_upper_calls().make_row_image_table) make(name20);
   }
   else
     stored_rows(file, table, rows);

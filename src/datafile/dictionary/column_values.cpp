@@ -17,8 +17,8 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/contracts/periods/period_units.h"
 #include "src/datafile/dictionary/column_values_internal.h"
+#include "src/datafile/upper_calls.h"
 
 using namespace column_values_detail;
 
@@ -301,7 +301,9 @@ int DbValToExternal(char* output, const void* value, int type, int kind, int len
       output[0] = '\0';
       return -1;
     }
-    copy_cut(output, PeriodUnitText(code.c_str()), output_length);
+    // Without the contracts subsystem no code has a text.
+    const auto unit_text = datafile_upper_calls().period_unit_text;
+    copy_cut(output, unit_text ? unit_text(code.c_str()) : "", output_length);
     made = output[0] != '\0';
   } else {
     // Room for any display text, whatever the column's byte length.

@@ -7,13 +7,17 @@
 #include "platform/core/messages.h"
 #include "src/datafile/extensions/extdef.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/stock/history/stock_audit_settings.h"
+#include "src/datafile/upper_calls.h"
 
 std::uint32_t FxBaseSizeOf(const FxDefinition& definition) {
   const FxBaseSize& size = definition.base_size;
   switch (size.rule) {
     case FxSizeRule::sql_layout: return Ansisql() ? size.alternative : size.size;
-    case FxSizeRule::stock_audit_nt: return STAuditNTConverted() ? size.alternative : size.size;
+    case FxSizeRule::stock_audit_nt: {
+      // Without the stock subsystem the tables keep their full layout.
+      const auto converted = datafile_upper_calls().stock_audit_converted;
+      return converted && converted() ? size.alternative : size.size;
+    }
     case FxSizeRule::fixed: break;
   }
   return size.size;

@@ -39,6 +39,20 @@ int NextFormatSeqKeyBlock(const char* counter_key, const char* format_key, char*
 // -1 with the output set when advanced, else 0 and the output untouched.
 int FormatSeqNext(const char* number, const char* format_key, char* output, int width);
 
+namespace number_series {
+
+// Advances a counter (format_key null: over its whole width) on a sysdir.m
+// handle of its own, in a discrete transaction when asked. Attended, a locked
+// row is told to the operator ("record_locked") before each new try and the
+// switch decides the messages; unattended, it is read again at once and
+// nothing is shown. The result as NextFormatSeqKey's. A block above 1 takes
+// that many numbers (the output the first, the row the last); stored, when
+// given, receives the number the row held before.
+int advance_on_own_handle(const char* counter_key, const char* format_key, char* output, int width,
+                          bool discrete, bool attended, int block = 1, char* stored = nullptr);
+
+}  // namespace number_series
+
 // The run-wide switch of this layer's messages (on at start): action 1 sets
 // it to value, 2 sets it on, any other only reads. The switch.
 int SeqKeyMessagesOn(int action, int value);

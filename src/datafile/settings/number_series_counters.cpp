@@ -19,7 +19,6 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/stock/number_series_own.h"
 
 namespace {
 
@@ -176,8 +175,11 @@ const char* NextNLGroupNo(const char* ledger) {
                       : std::strcmp(ledger, "pl") == 0 ? SysKeyYes("PLNLPOST", "00")
                       : std::strcmp(ledger, "cb") == 0 ? SysKeyYes("CBNLPOST", "00")
                                                        : -1));
-  const bool advanced = used && (MasterOrDA0651() ? NextSeqKeyOwn("NLGROUPNO", group, 10)
-                                                  : NextSeqKey("NLGROUPNO", group, 10));
+  // On the master database the plain counter is taken on a handle of its own.
+  const bool advanced =
+      used && (MasterOrDA0651()
+                   ? number_series::advance_on_own_handle("NLGROUPNO", nullptr, group, 10, true, false)
+                   : NextSeqKey("NLGROUPNO", group, 10));
   // A group that could not be advanced must never be handed out twice.
   if (!advanced) std::strcpy(group, "UNDEFGROUP");
   return group;

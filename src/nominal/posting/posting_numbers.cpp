@@ -12,7 +12,6 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/settings/number_series.h"
-#include "src/datafile/settings/number_series_internal.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {
