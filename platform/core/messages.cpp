@@ -136,4 +136,7 @@ void run_notice(const char* text) {
 
 void set_notice_reporter(NoticeReporter reporter) { notice_reporter() = reporter; }
 
-void messages_reload() { cache().clear(); }
+void messages_reload() {
+  cache().clear();
+  resource_files_forget();
+}

@@ -192,4 +192,7 @@ std::shared_ptr<const PrintForm> find_print_form(const char* name) {
   return nullptr;
 }
 
-void print_forms_reload() { print_form_cache().files.clear(); }
+void print_forms_reload() {
+  print_form_cache().files.clear();
+  resource_files_forget();
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "platform/core/language.h"
 
@@ -31,15 +32,20 @@ std::string resource_root() {
   return std::string(env && *env ? env : CYCLOR_RESOURCE_DIR);
 }
 
-std::vector<std::string> resource_files(const char* kind, const char* module,
-                                        const char* program, const char* extension) {
+namespace {
+
+std::map<std::string, std::vector<std::string>>& looked_up_files() {
+  static std::map<std::string, std::vector<std::string>> files;
+  return files;
+}
+
+std::vector<std::string> find_resource_files(const std::string& base, const char* module, const char* program,
+                                             const std::string& language, const char* extension) {
   std::vector<std::string> found;
-  const std::string base = resource_root() + "/" + kind + "/";
   auto add = [&](const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) found.push_back(path);
   };
-  const std::string& language = current_language();
   if (plain_name(module) && plain_name(program) && plain_name(language.c_str()))
     add(base + module + "/" + program + "." + language + extension);
   if (plain_name(module) && plain_name(program))
@@ -59,3 +65,25 @@ std::vector<std::string> resource_files(const char* kind, const char* module,
   found.insert(found.end(), shared.begin(), shared.end());
   return found;
 }
+
+}  // namespace
+
+std::vector<std::string> resource_files(const char* kind, const char* module,
+                                        const char* program, const char* extension) {
+  const std::string base = resource_root() + "/" + kind + "/";
+  const std::string& language = current_language();
+  // The resource tree does not change while a program runs: each look-up is
+  // made once (every message of a run would otherwise list the shared folder).
+  std::map<std::string, std::vector<std::string>>& looked_up = looked_up_files();
+  std::string key = base;
+  for (const char* part : {module, program, language.c_str(), extension}) {
+    key += '\0';
+    if (part) key += part;
+  }
+  auto found = looked_up.find(key);
+  if (found == looked_up.end())
+    found = looked_up.emplace(key, find_resource_files(base, module, program, language, extension)).first;
+  return found->second;
+}
+
+void resource_files_forget() { looked_up_files().clear(); }

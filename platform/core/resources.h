@@ -11,6 +11,9 @@
 std::string resource_root();
 
 // Candidate files for kind ("messages", "forms", "prints") and extension
-// (".msg", ".frm", ".prt"), most specific first; only files that exist.
+// (".msg", ".frm", ".prt"), most specific first; only files that exist. Each
+// look-up is made once a run.
 std::vector<std::string> resource_files(const char* kind, const char* module,
                                         const char* program, const char* extension);
+// Forgets the look-ups made, for resource files added or removed since.
+void resource_files_forget();

@@ -149,6 +149,7 @@ int reprice_order(const reprice_handles& handles, const ophead_rec& header, int 
 }  // namespace
 
 void cyclor_price_update(const char*) {
+  SysKeysHeld held_keys;  // the run's settings, read once
   reprice_work work;
   setapp("op", "cyclor_price_update", 10);
   blkscn();

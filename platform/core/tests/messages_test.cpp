@@ -91,3 +91,14 @@ TEST_F(MessagesTest, AChangedLanguageTakesTheProgramsFileInItUntilRestored) {
   EXPECT_EQ(current_language(), "");
   EXPECT_STREQ(fmsg("both", 0), "from program");
 }
+
+// The files that exist are looked up once a run: one written later is read
+// once the messages are reloaded, and a shared layer file is found after
+// sy's own.
+TEST_F(MessagesTest, AFileWrittenAfterALookUpIsReadOnceReloaded) {
+  EXPECT_STREQ(fmsg("late", 0), "%%late");
+  write("sy/later.msg", "late = from a later file\nshared = not sy's\n");
+  messages_reload();
+  EXPECT_STREQ(fmsg("late", 0), "from a later file");
+  EXPECT_STREQ(fmsg("shared", 0), "shared text");
+}

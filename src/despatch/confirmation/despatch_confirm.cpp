@@ -6,6 +6,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dbi.h"
+#include "platform/core/sysrec.h"
 #include "src/despatch/ascii_file/ascii_order_run.h"
 #include "src/despatch/bulk/bulk_despatch.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
@@ -28,6 +29,7 @@ namespace {
 }  // namespace
 
 int despatch_confirm(const char* run_mode, const char* order_no, const char* file_name) {
+  SysKeysHeld held_keys;  // the run's settings, read once
   const auto run = std::make_unique<despatch_run>();
   if (std::optional<int> refusal = despatch_start_up(*run, run_mode, order_no, file_name)) return *refusal;
   run->first_confirm = -1;

@@ -7,6 +7,7 @@
 #include "platform/core/companies.h"
 #include "platform/core/messages.h"
 #include "platform/core/run.h"
+#include "platform/core/sysrec.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -77,6 +78,7 @@ void pick_run_summary(const pick_by_list_run& run) {
 }
 
 void op_pick_by_list() {
+  SysKeysHeld held_keys;  // the run's settings, read once
   pick_by_list_run run;
   getco("OE", 0, 1);
   setapp("op", "op_pick_by_list", 10);

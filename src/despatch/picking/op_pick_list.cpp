@@ -150,6 +150,7 @@ void pick_run_start(pick_run& run, const char* caller_name, const char* caller_b
 }
 
 int op_pick_list(const char* caller_name, const char* caller_buffer, const pick_caller_handles& handles) {
+  SysKeysHeld held_keys;  // the run's settings, read once
   pick_run run;
   pick_run_start(run, caller_name, caller_buffer, handles);
   if (run.caller_name.empty()) pick_passes(run);

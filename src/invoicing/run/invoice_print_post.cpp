@@ -15,6 +15,7 @@
 #include "platform/core/language.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
+#include "platform/core/sysrec.h"
 #include "platform/core/times.h"
 #include "platform/core/user.h"
 #include "platform/globals/globals.h"
@@ -149,6 +150,7 @@ invoice_run& invoice_run_state() {
 
 int invoice_print_post(const char* batch_name, const char* date_2, const char* mode, const char* order_or_file,
                        double credit_rate, int ophead_handle, const char* doc_mode, const char* vpn_switch) {
+  SysKeysHeld held_keys;  // the run's settings, read once
   invoice_run& run = invoice_run_state();
   run = invoice_run{};
   run.da0370_on = UsingDA0370() != 0;

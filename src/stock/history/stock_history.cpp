@@ -14,7 +14,6 @@
 #include "platform/core/dbi.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
-#include "platform/core/paths.h"
 #include "platform/core/print.h"
 #include "platform/core/run.h"
 #include "platform/core/sysopen.h"
@@ -174,13 +173,8 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
                       const char* project) {
   StockAppScope scope;  // the stock messages
   const bool second_set = letter && letter[0] == 'x';
-  // The company's history is opened once a run; the second set's for the
-  // call only.
-  int handle = -1;
-  if (second_set)
-    AOpen(buildpath("SCFILESDD", "schst.m"), nullptr, 1, &handle, 0, 0);
-  else
-    handle = FileHandle(stkhst_file, history_instance);
+  // Each history (the company's, the second set's) is opened once a run.
+  const int handle = FileHandle(second_set ? schst_file : stkhst_file, history_instance);
   if (handle < 0) {
     if (!failure_shown) history_failure("hist_open_error", stkhst_table, stock_key, 1);
     return -1;
@@ -231,7 +225,6 @@ int WriteStockHistory(const char* stock_key, const char* date, const char* refer
     if (status < 0) history_failure("hist_write_error", stock_key, stock_key, 0);
     break;
   }
-  if (second_set) dbi_close(handle, 0);
   return 0;
 }
 

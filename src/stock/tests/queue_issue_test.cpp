@@ -515,6 +515,14 @@ table schst.m
   EXPECT_TRUE(company.history().empty());
   EXPECT_EQ(company.memos("st/stmem.m").size(), 1u);
   EXPECT_DOUBLE_EQ(company.stored().movement_qty_a[5], 2);  // as X
+  // The second set's history stays open: a second issue of the day takes
+  // the next counter.
+  EXPECT_DOUBLE_EQ(company.issue("x", 1, "", "st"), 1);
+  const std::vector<stkhst_rec> rows = fixture::rows_of<stkhst_rec>(company.run().file("sc/schst.m"));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(std::string(rows[0].counter, sizeof rows[0].counter), "000000");
+  EXPECT_EQ(std::string(rows[1].counter, sizeof rows[1].counter), "000001");
+  EXPECT_TRUE(company.history().empty());
 }
 
 // With projects, an issue for a project takes the project's reserved stock
