@@ -82,10 +82,11 @@ Session* Session::of(const std::string& connection) {
   }
   auto* session = new Session(connection, conn);
   // Record texts are single bytes whatever they hold; a statement never
-  // waits on another session's row for ever.
+  // waits on another session's row for ever; the server's notices are not
+  // the programs' output.
   Result ignored;
   if (session->run("SELECT set_config('client_encoding', 'LATIN1', false),"
-                   " set_config('lock_timeout', $1, false)",
+                   " set_config('lock_timeout', $1, false), set_config('client_min_messages', 'warning', false)",
                    {{kLockTimeout}}, ignored) != dbstatus::ok) {
     delete session;
     return nullptr;
