@@ -72,6 +72,7 @@ class FileStore final : public Store {
 class ServerStore final : public Store {
  public:
   explicit ServerStore(std::string connection) : connection_(std::move(connection)) {}
+  const std::string& connection() const { return connection_; }
   ~ServerStore() override {
     table_.reset();
     pg::Session::close_all();
