@@ -174,11 +174,19 @@ int Session::begin() {
   return status;
 }
 
+// The transaction's row locks go once it has ended, committed or not.
+void Session::end_transaction() {
+  in_transaction_ = false;
+  const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
+  transaction_locks_.clear();
+  for (TransactionLocks* holder : holders) holder->transaction_ended();
+}
+
 int Session::commit() {
   if (!in_transaction_) return dbstatus::ok;
-  in_transaction_ = false;
   Result result;
   const int status = run("COMMIT", {}, result);
+  end_transaction();
   if (status != dbstatus::ok) return status;
   if (std::strcmp(result.command_status(), "ROLLBACK") == 0) {
     error_text() = "the transaction failed and was rolled back";
@@ -189,8 +197,8 @@ int Session::commit() {
 
 void Session::rollback() {
   if (!in_transaction_) return;
-  in_transaction_ = false;
   (void)statement("ROLLBACK");  // a session gone has rolled back already
+  end_transaction();
 }
 
 }  // namespace pg

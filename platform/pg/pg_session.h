@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,13 +36,23 @@ class Result {
   std::shared_ptr<PGresult> result_;
 };
 
+// What holds row locks for the run transaction: told when it ends.
+class TransactionLocks {
+ public:
+  virtual void transaction_ended() = 0;
+
+ protected:
+  ~TransactionLocks() = default;
+};
+
 class Session {
  public:
   // The process's session with the server of a connection string, opened on
   // first use (and again in a forked child, which never uses its parent's).
   // Null when the server cannot be reached: the reason is last_error().
   static Session* of(const std::string& connection);
-  // Ends every session of the process (its row locks go with it).
+  // Ends every session of the process (its row locks go with it), once
+  // every table on them is closed.
   static void close_all();
 
   // Runs a statement with bound parameters. Answers 0, or the status of the
@@ -75,6 +86,10 @@ class Session {
   int commit();
   void rollback();
   bool in_transaction() const { return in_transaction_; }
+  // Rows changed inside the run transaction stay locked until it ends: their
+  // holders register here and are told at the commit or roll-back.
+  void hold_until_end(TransactionLocks* holder) { transaction_locks_.insert(holder); }
+  void forget(TransactionLocks* holder) { transaction_locks_.erase(holder); }
 
   const std::string& connection() const { return connection_; }
   static const std::string& last_error();
@@ -87,11 +102,13 @@ class Session {
   int failure(PGresult* result, const std::string& what);
   int finish(PGresult* result, Result& out);
   int statement(const char* sql);
+  void end_transaction();
 
   std::string connection_;
   PGconn* conn_ = nullptr;
   std::vector<std::string> prepared_;
   bool in_transaction_ = false;
+  std::set<TransactionLocks*> transaction_locks_;
 };
 
 }  // namespace pg

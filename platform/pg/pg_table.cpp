@@ -292,7 +292,17 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
     return dbstatus::duplicate;
   }
   seq = result.number(0, 0);
-  return dbstatus::ok;
+  // Nobody else can hold a row just made; a failure of the lock's statement
+  // is the transaction's failure all the same.
+  const int held = hold_for_transaction(seq);
+  return held == dbstatus::locked ? dbstatus::ok : held;
+}
+
+int Table::hold_for_transaction(std::int64_t seq) {
+  if (!session_.in_transaction()) return dbstatus::ok;
+  const int status = lock_row(seq, storage::kTransactionHolder);
+  if (status == dbstatus::ok) session_.hold_until_end(this);
+  return status;
 }
 
 bool Table::unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current) {
@@ -314,6 +324,7 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
   for (std::size_t n = 1; n <= names.size(); ++n) sets += (n > 1 ? ", " : "") + names[n - 1] + " = $" + number(n);
   params.push_back({number(seq)});
   const std::string sql = "UPDATE " + quoted(name_) + " SET " + sets + " WHERE cyclor_seq = $" + number(params.size());
+  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
   auto run = [&] { return change("update", sql, params, result); };
   // Inside the run transaction a unique key taken would end the whole
@@ -329,6 +340,7 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
 }
 
 int Table::erase(std::int64_t seq) {
+  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
   const int status =
       change("erase", "DELETE FROM " + quoted(name_) + " WHERE cyclor_seq = $1", {{number(seq)}}, result);
@@ -397,6 +409,7 @@ bool Table::locked_elsewhere(std::int64_t seq) const {
 }
 
 Table::~Table() {
+  session_.forget(this);
   for (const auto& [seq, holders] : row_holders_) (void)release_lock(seq);
 }
 

@@ -21,7 +21,7 @@
 
 namespace pg {
 
-class Table final : public storage::TableRows {
+class Table final : public storage::TableRows, private TransactionLocks {
  public:
   // Creates a table under a name (an identifier): it appears whole or not at
   // all. 0, -3 it exists and is not replaced, -1 a bad name or layout (or a
@@ -50,7 +50,9 @@ class Table final : public storage::TableRows {
   int erase(std::int64_t seq) override;
 
   // Session advisory locks keyed by the table and the row: the server lets
-  // them go when the process's session ends, however it ends.
+  // them go when the process's session ends, however it ends. A row changed
+  // inside the run transaction is held by it (storage::kTransactionHolder)
+  // until the commit or roll-back.
   int lock_row(std::int64_t seq, int holder) override;
   void unlock_row(std::int64_t seq, int holder) override;
   void unlock_holder(int holder) override;
@@ -59,6 +61,10 @@ class Table final : public storage::TableRows {
 
  private:
   Table(Session& session, std::string name) : session_(session), name_(std::move(name)) {}
+  // Inside the run transaction a row changed is the transaction's until it
+  // ends: 0, or -8 when another process holds it.
+  int hold_for_transaction(std::int64_t seq);
+  void transaction_ended() override { unlock_holder(storage::kTransactionHolder); }
   int load_layout();
   bool fits(const std::string& record) const;
   // The parameters of a row's columns after the sequence number: record,

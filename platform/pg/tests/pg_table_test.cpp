@@ -126,6 +126,48 @@ TEST_F(ServerTest, TheRunTransactionCommitsOrRollsBackWhole) {
   EXPECT_EQ(psql("SELECT count(*) FROM a") + psql("SELECT count(*) FROM b"), "12");
 }
 
+TEST_F(ServerTest, RowsChangedInTheTransactionStayLockedUntilItEnds) {
+  pg::Table& a = make("a");
+  std::int64_t seq[3] = {};
+  for (int n = 0; n < 3; ++n) ASSERT_EQ(a.insert("A00" + std::to_string(n) + "row.", seq[n]), 0);
+  // Another process's lock of each row, in a child of its own.
+  auto locks_elsewhere = [&](std::initializer_list<std::int64_t> rows) {
+    std::string answers;
+    for (const std::int64_t row : rows) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        int status = -9;
+        pg::Session* own = pg::Session::of(connection_);
+        std::unique_ptr<pg::Table> t = own ? pg::Table::open(*own, "a", status) : nullptr;
+        ::_exit(t ? -t->lock_row(row, 1) : 99);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      answers += std::to_string(-WEXITSTATUS(status)) + " ";
+    }
+    return answers;
+  };
+  for (const bool commit : {true, false}) {
+    ASSERT_EQ(session_->begin(), 0);
+    std::int64_t added = 0;
+    ASSERT_EQ(a.update(seq[0], "A000new.", nullptr), 0);
+    ASSERT_EQ(a.erase(seq[1]), 0);
+    ASSERT_EQ(a.insert("A009new.", added), 0);
+    EXPECT_EQ(locks_elsewhere({seq[0], seq[1], added, seq[2]}), "-8 -8 -8 0 ") << (commit ? "commit" : "roll-back");
+    if (commit) {
+      ASSERT_EQ(session_->commit(), 0);
+    } else {
+      session_->rollback();
+    }
+    EXPECT_EQ(locks_elsewhere({seq[0], seq[1], added}), "0 0 0 ");
+    if (commit) {  // the same rows again, for the roll-back
+      ASSERT_EQ(a.insert("A001row.", seq[1]), 0);
+      ASSERT_EQ(a.erase(added), 0);
+    }
+  }
+  EXPECT_EQ(a.count_rows(), 3);
+}
+
 TEST_F(ServerTest, AFailureInsideTheTransactionRollsItAllBack) {
   pg::Table& a = make("a");
   ASSERT_EQ(insert(a, "A000kept"), 0);
