@@ -59,10 +59,20 @@ long long Result::number(int row, int column) const {
 const std::string& Session::last_error() { return error_text(); }
 void Session::set_last_error(std::string text) { error_text() = std::move(text); }
 
-Session::Session(std::string connection, PGconn* conn) : connection_(std::move(connection)), conn_(conn) {}
+Session::Session(std::string connection, PGconn* conn)
+    : connection_(std::move(connection)), conn_(conn), owner_(::getpid()) {}
+
+// A forked child never speaks on its parent's connection: its bytes would
+// fall into the middle of the parent's exchange with the server.
+bool Session::foreign() {
+  if (::getpid() == owner_) return false;
+  error_text() = "the PostgreSQL session of another process: refused";
+  storage::note_failure(error_text());
+  return true;
+}
 
 Session::~Session() {
-  if (conn_) PQfinish(conn_);
+  if (conn_ && ::getpid() == owner_) PQfinish(conn_);
 }
 
 Session* Session::of(const std::string& connection) {
@@ -106,7 +116,7 @@ int Session::failure(PGresult* result, const std::string& what) {
   const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
   error_text() = what + ": " + (message && *message ? message : "no answer from the server");
   while (!error_text().empty() && error_text().back() == '\n') error_text().pop_back();
-  if (state == "23505") return dbstatus::duplicate;
+  if (state == "23505" || state == "42P07") return dbstatus::duplicate;  // a key, or a table made meanwhile
   if (state == "55P03" || state == "57014" || state == "40P01") return dbstatus::table_held;
   storage::note_failure(error_text());
   return dbstatus::damaged;
@@ -146,6 +156,7 @@ int Session::statement(const char* sql) {
 }
 
 int Session::run(const std::string& sql, const std::vector<Param>& params, Result& out, bool binary_result) {
+  if (foreign()) return dbstatus::damaged;
   const Bound bound(params);
   return finish(PQexecParams(conn_, sql.c_str(), bound.count(), nullptr, bound.values.data(), bound.lengths.data(),
                              bound.formats.data(), binary_result ? 1 : 0),
@@ -154,6 +165,7 @@ int Session::run(const std::string& sql, const std::vector<Param>& params, Resul
 
 int Session::run_prepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
                           Result& out, bool binary_result) {
+  if (foreign()) return dbstatus::damaged;
   if (std::find(prepared_.begin(), prepared_.end(), name) == prepared_.end()) {
     Result made;
     const int status = finish(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr),

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <libpq-fe.h>
+#include <sys/types.h>
 
 #include <memory>
 #include <set>
@@ -56,9 +57,11 @@ class Session {
   static void close_all();
 
   // Runs a statement with bound parameters. Answers 0, or the status of the
-  // failure (dbi.h): -3 a unique key taken, -6 a lock or statement timeout,
+  // failure (dbi.h): -3 a unique key (or a table's name) taken, -6 a lock or
+  // statement timeout,
   // -9 anything else (the server gone, a table missing, a damaged row),
-  // which is also kept as the run's storage failure. Results are text unless
+  // which is also kept as the run's storage failure. A forked child's
+  // statement on its parent's session is refused (-9) and never sent. Results are text unless
   // `binary_result` (then every column comes as bytes).
   int run(const std::string& sql, const std::vector<Param>& params, Result& out, bool binary_result = false);
   // The same for a statement prepared once per session under a name.
@@ -103,9 +106,11 @@ class Session {
   int finish(PGresult* result, Result& out);
   int statement(const char* sql);
   void end_transaction();
+  bool foreign();
 
   std::string connection_;
   PGconn* conn_ = nullptr;
+  pid_t owner_ = 0;
   std::vector<std::string> prepared_;
   bool in_transaction_ = false;
   std::set<TransactionLocks*> transaction_locks_;

@@ -44,6 +44,24 @@ std::string array_of(const std::vector<std::string>& items) {
   return text + "}";
 }
 
+// Whether the schema has its table of layouts: 1, 0, or the failure.
+int has_layouts(Session& session) {
+  Result result;
+  const int status = session.run("SELECT to_regclass('cyclor_tables') IS NOT NULL", {}, result);
+  return status != dbstatus::ok ? status : result.text(0, 0) == "t";
+}
+
+// Makes the table of layouts when the schema has none; its first makers
+// take turns (until their transaction ends), so none fails on another's.
+int make_layouts(Session& session) {
+  const int has = has_layouts(session);
+  if (has != 0) return has < 0 ? has : dbstatus::ok;
+  Result result;
+  int status = session.run("SELECT pg_advisory_xact_lock(hashtext('cyclor_tables'))", {}, result);
+  if (status == dbstatus::ok) status = session.run(kLayouts, {}, result);
+  return status;
+}
+
 int refuse(const std::string& why) {
   Session::set_last_error(why);
   return dbstatus::error;
@@ -98,7 +116,7 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
   }
   return session.atomically([&] {
     Result result;
-    int status = session.run(kLayouts, {}, result);
+    int status = make_layouts(session);
     if (status == dbstatus::ok)
       status = session.run("SELECT 1 FROM cyclor_tables WHERE name = $1 UNION ALL SELECT 1 WHERE to_regclass($2) IS NOT NULL",
                            {{name}, {quoted(name)}}, result);
@@ -126,10 +144,11 @@ int Table::create(Session& session, const std::string& name, const TableLayout& 
 int Table::drop(Session& session, const std::string& name) {
   if (!valid_identifier(name)) return refuse("bad table name \"" + name + "\"");
   return session.atomically([&] {
+    const int has = has_layouts(session);
+    if (has < 0) return has;
     Result result;
-    int status = session.run(kLayouts, {}, result);
-    if (status == dbstatus::ok)
-      status = session.run("DELETE FROM cyclor_tables WHERE name = $1 RETURNING 1", {{name}}, result);
+    const int status =
+        has ? session.run("DELETE FROM cyclor_tables WHERE name = $1 RETURNING 1", {{name}}, result) : dbstatus::ok;
     if (status != dbstatus::ok) return status;
     if (result.rows() == 0) {
       Session::set_last_error("no table " + name);
@@ -147,20 +166,16 @@ std::unique_ptr<Table> Table::open(Session& session, const std::string& name, in
 }
 
 int Table::load_layout() {
+  const int has = has_layouts(session_);
+  if (has < 0) return has;
   Result result;
-  int status = session_.run("SELECT to_regclass('cyclor_tables') IS NULL", {}, result);
-  if (status != dbstatus::ok) return status;
-  if (result.text(0, 0) == "t") {
-    Session::set_last_error("no table " + name_);
-    return dbstatus::missing;
-  }
-  status = session_.run(
+  const int status = has == 0 ? dbstatus::ok : session_.run(
       "SELECT t.record_length, t.dictionary_name, coalesce(to_regclass($2)::oid, 0), k.o, k.l, k.u"
       " FROM cyclor_tables t, unnest(t.key_offsets, t.key_lengths, t.key_unique) WITH ORDINALITY AS k(o, l, u, n)"
       " WHERE t.name = $1 ORDER BY k.n",
       {{name_}, {quoted(name_)}}, result);
   if (status != dbstatus::ok) return status;
-  if (result.rows() == 0) {
+  if (result.rows() == 0) {  // no such row, or no table of layouts at all
     Session::set_last_error("no table " + name_);
     return dbstatus::missing;
   }

@@ -231,6 +231,47 @@ TEST_F(ServerTest, TypedColumnsCarryTheDictionaryNames) {
   EXPECT_EQ(r.row, record);  // the record comes back byte for byte
 }
 
+TEST_F(ServerTest, AForkedChildNeverSpeaksOnItsParentsSession) {
+  pg::Table& a = make("a");
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    FoundRow r;
+    const int found = a.find_exact(0, "A001", r);  // the parent's view and session
+    std::int64_t seq = 0;
+    const int added = a.insert("A002row2", seq);
+    ::_exit(found == -9 && added == -9 && dbi_storage_failure() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's statements were not refused as failures";
+  FoundRow r;
+  EXPECT_EQ(a.find_exact(0, "A001", r), 0);  // the parent's session goes on
+  EXPECT_EQ(a.count_rows(), 1);
+}
+
+TEST_F(ServerTest, FirstTablesOfASchemaMadeAtOnceAllAppear) {
+  constexpr int kMakers = 4;
+  Pipe go;
+  std::vector<pid_t> makers;
+  for (int n = 0; n < kMakers; ++n) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      pg::Session* own = pg::Session::of(connection_);
+      if (!own || go.receive() != 'G') ::_exit(99);
+      ::_exit(-pg::Table::create(*own, "t" + std::to_string(n), kPlain, false));
+    }
+    makers.push_back(pid);
+  }
+  for (int n = 0; n < kMakers; ++n) go.send('G');
+  for (const pid_t pid : makers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(psql("SELECT count(*) FROM cyclor_tables"), std::to_string(kMakers));
+}
+
 TEST_F(ServerTest, NamesAreCheckedBeforeAnyStatement) {
   struct Case {
     std::string name;
