@@ -12,38 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/table_rows.h"
+
 namespace storage {
-
-constexpr int kMaxKeys = 8;
-constexpr int kKeyBufferSize = 120;  // callers' key buffers hold at most this
-constexpr int kTransactionHolder = -2;  // lock holder id of the run's transaction
-
-struct KeyRange {
-  int offset = 0;
-  int length = 0;
-  bool unique = true;
-};
-
-struct TableLayout {
-  int record_length = 0;
-  std::vector<KeyRange> keys;
-  std::string dictionary_name;  // "" when the table is not described
-};
-
-// A row found by a keyed search: its sequence number and stored bytes.
-struct FoundRow {
-  std::int64_t seq = 0;
-  std::string row;
-};
-
-// Where a search starts: strictly after/before (key, seq), or at an end.
-enum class Direction { after, before };
 
 // The one spelling of a file's path (links of its directories resolved), so
 // that the process never opens a file twice.
 std::string canonical(const std::string& path);
 
-class TableFile {
+class TableFile final : public TableRows {
  public:
   // Opens the process's shared view of a table file (creating the view on
   // first use, never the file). Status 0, -2 missing, -6 held, -9 not a
@@ -63,7 +40,7 @@ class TableFile {
   void retain() { ++users_; }
 
   const std::string& path() const { return path_; }
-  const TableLayout& layout() const { return layout_; }
+  const TableLayout& layout() const override { return layout_; }
   int key_length(int key) const { return layout_.keys[key].length; }
 
   // The key bytes of a record for a key (0-based).
@@ -80,22 +57,22 @@ class TableFile {
   // Keyed searches (key 0-based). Each answers 0 with the row found, -2 when
   // there is none, or the failure of the file (-6 busy, -9 damaged), which is
   // never taken for "no row".
-  int find_exact(int key, const std::string& key_bytes, FoundRow& out);
+  int find_exact(int key, const std::string& key_bytes, FoundRow& out) override;
   int find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
-                FoundRow& out);
-  int find_end(int key, bool last, FoundRow& out);
-  int find_seq(std::int64_t seq, FoundRow& out);
+                FoundRow& out) override;
+  int find_end(int key, bool last, FoundRow& out) override;
+  int find_seq(std::int64_t seq, FoundRow& out) override;
   // The number of rows, or a negative status.
-  std::int64_t count_rows();
+  std::int64_t count_rows() override;
 
   // Row changes, each one statement (committed at once outside a SQLite
   // transaction). Status 0, -3 duplicate, -1 (also for a record whose size
   // is not the record length). insert with seq 0 takes the next sequence
   // number. update leaves the key columns alone when the keys
   // are unchanged (current: the row as it stands, when the caller has it).
-  int insert(const std::string& record, std::int64_t& seq);
-  int update(std::int64_t seq, const std::string& record, const std::string* current = nullptr);
-  int erase(std::int64_t seq);
+  int insert(const std::string& record, std::int64_t& seq) override;
+  int update(std::int64_t seq, const std::string& record, const std::string* current = nullptr) override;
+  int erase(std::int64_t seq) override;
 
   // Several changes as one SQLite transaction (counters, dictionary rows);
   // the run transaction's open SQLite transactions are committed first.
@@ -121,14 +98,14 @@ class TableFile {
 
   // Row locks of the process. lock_row answers 0, -8 (another process) or
   // the failure of settling a dead run's transaction over the row.
-  int lock_row(std::int64_t seq, int holder);
+  int lock_row(std::int64_t seq, int holder) override;
   // The same without the dead-transaction check, for a row this process
   // has just inserted inside its own SQLite transaction.
   int lock_new_row(std::int64_t seq, int holder);
-  void unlock_row(std::int64_t seq, int holder);
-  void unlock_holder(int holder);
+  void unlock_row(std::int64_t seq, int holder) override;
+  void unlock_holder(int holder) override;
   bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
-  bool locked_elsewhere(std::int64_t seq) const;
+  bool locked_elsewhere(std::int64_t seq) const override;
 
   // Whole-table hold: exclusive for clear-down and drop. 0 or -6.
   int hold_exclusive();

@@ -1,0 +1,76 @@
+// The rows of one table as the handles see them, whichever store serves the
+// table: keyed searches in key order, row changes and the process's row
+// locks. A table file of the company directory (TableFile) is one store; a
+// table on a PostgreSQL server (platform/pg) is the other.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace storage {
+
+constexpr int kMaxKeys = 8;
+constexpr int kKeyBufferSize = 120;  // callers' key buffers hold at most this
+constexpr int kTransactionHolder = -2;  // lock holder id of the run's transaction
+
+struct KeyRange {
+  int offset = 0;
+  int length = 0;
+  bool unique = true;
+};
+
+struct TableLayout {
+  int record_length = 0;
+  std::vector<KeyRange> keys;
+  std::string dictionary_name;  // "" when the table is not described
+};
+
+// A row found by a keyed search: its sequence number and stored bytes.
+struct FoundRow {
+  std::int64_t seq = 0;
+  std::string row;
+};
+
+// Where a search starts: strictly after/before (key, seq), or at an end.
+enum class Direction { after, before };
+
+// Keys are byte ranges of the record, compared bytewise; rows with equal
+// keys follow their sequence numbers, which never decrease (insertion
+// order). Every status is one of dbi.h's: a failure of the store (-6 busy,
+// -9 failed) is never answered as "no row" (-2).
+class TableRows {
+ public:
+  virtual const TableLayout& layout() const = 0;
+
+  // Keyed searches (key 0-based): 0 with the row found, -2 when there is
+  // none, or the failure of the store.
+  virtual int find_exact(int key, const std::string& key_bytes, FoundRow& out) = 0;
+  virtual int find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
+                        FoundRow& out) = 0;
+  virtual int find_end(int key, bool last, FoundRow& out) = 0;
+  virtual int find_seq(std::int64_t seq, FoundRow& out) = 0;
+  // The number of rows, or a negative status.
+  virtual std::int64_t count_rows() = 0;
+
+  // Row changes of records of exactly the record length: 0, -3 duplicate
+  // on a unique key, -1 a bad record, or the failure of the store. insert
+  // with seq 0 takes the next sequence number.
+  virtual int insert(const std::string& record, std::int64_t& seq) = 0;
+  virtual int update(std::int64_t seq, const std::string& record, const std::string* current) = 0;
+  virtual int erase(std::int64_t seq) = 0;
+
+  // Row locks held by this process for holders (handles, the transaction):
+  // lock_row answers 0, -8 at once when another process holds the row, or
+  // the failure of the store. The lock goes with the last holder, or with
+  // the process when it dies.
+  virtual int lock_row(std::int64_t seq, int holder) = 0;
+  virtual void unlock_row(std::int64_t seq, int holder) = 0;
+  virtual void unlock_holder(int holder) = 0;
+  virtual bool locked_elsewhere(std::int64_t seq) const = 0;
+
+ protected:
+  ~TableRows() = default;  // a store's owner ends it, never through this view
+};
+
+}  // namespace storage

@@ -1,0 +1,119 @@
+// The process's connection to the PostgreSQL server of its company: one
+// connection shared by every table there, so that the run transaction is one
+// PostgreSQL transaction. Values always go as bound parameters.
+#pragma once
+
+#include <libpq-fe.h>
+#include <sys/types.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace pg {
+
+// One statement's parameter: text (typed by the statement's casts) or bytes
+// (bytea, sent binary).
+struct Param {
+  std::string value;
+  bool binary = false;
+  bool null = false;
+};
+
+// A statement's result, freed with the object.
+class Result {
+ public:
+  Result() = default;
+  explicit Result(PGresult* result) : result_(result, PQclear) {}
+  int rows() const { return result_ ? PQntuples(result_.get()) : 0; }
+  bool null(int row, int column) const { return PQgetisnull(result_.get(), row, column); }
+  std::string text(int row, int column) const;  // a text column, or bytes of a binary result
+  long long number(int row, int column) const;  // a text-format integer column
+  const char* command_status() const { return result_ ? PQcmdStatus(result_.get()) : ""; }
+  const char* affected() const { return result_ ? PQcmdTuples(result_.get()) : ""; }  // rows changed, as text
+
+ private:
+  std::shared_ptr<PGresult> result_;
+};
+
+// What holds row locks for the run transaction: told when it ends.
+class TransactionLocks {
+ public:
+  virtual void transaction_ended() = 0;
+
+ protected:
+  ~TransactionLocks() = default;
+};
+
+class Session {
+ public:
+  // The process's session with the server of a connection string, opened on
+  // first use (and again in a forked child, which never uses its parent's).
+  // Null when the server cannot be reached: the reason is last_error().
+  static Session* of(const std::string& connection);
+  // Ends every session of the process (its row locks go with it), once
+  // every table on them is closed.
+  static void close_all();
+
+  // Runs a statement with bound parameters. Answers 0, or the status of the
+  // failure (dbi.h): -3 a unique key (or a table's name) taken, -6 a lock or
+  // statement timeout,
+  // -9 anything else (the server gone, a table missing, a damaged row),
+  // which is also kept as the run's storage failure. A forked child's
+  // statement on its parent's session is refused (-9) and never sent. Results are text unless
+  // `binary_result` (then every column comes as bytes).
+  int run(const std::string& sql, const std::vector<Param>& params, Result& out, bool binary_result = false);
+  // The same for a statement prepared once per session under a name.
+  int run_prepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
+                   Result& out, bool binary_result = false);
+
+  // Runs steps (each answering a status) as one: all of them or none. Inside
+  // the run transaction under a savepoint, so that a failed step (a unique
+  // key taken) leaves the transaction usable; else in a transaction of its
+  // own. The first failing step's status.
+  template <class Steps>
+  int atomically(Steps steps) {
+    const bool nested = in_transaction_;
+    int status = statement(nested ? "SAVEPOINT cyclor_step" : "BEGIN");
+    if (status != 0) return status;
+    status = steps();
+    if (status == 0) status = statement(nested ? "RELEASE SAVEPOINT cyclor_step" : "COMMIT");
+    if (status != 0) (void)statement(nested ? "ROLLBACK TO SAVEPOINT cyclor_step" : "ROLLBACK");
+    return status;
+  }
+
+  // The run transaction: one PostgreSQL transaction. commit answers -1 when
+  // the server rolled it back (a statement inside it failed).
+  int begin();
+  int commit();
+  void rollback();
+  bool in_transaction() const { return in_transaction_; }
+  // Rows changed inside the run transaction stay locked until it ends: their
+  // holders register here and are told at the commit or roll-back.
+  void hold_until_end(TransactionLocks* holder) { transaction_locks_.insert(holder); }
+  void forget(TransactionLocks* holder) { transaction_locks_.erase(holder); }
+
+  const std::string& connection() const { return connection_; }
+  static const std::string& last_error();
+  static void set_last_error(std::string text);
+
+  ~Session();
+
+ private:
+  Session(std::string connection, PGconn* conn);
+  int failure(PGresult* result, const std::string& what);
+  int finish(PGresult* result, Result& out);
+  int statement(const char* sql);
+  void end_transaction();
+  bool foreign();
+
+  std::string connection_;
+  PGconn* conn_ = nullptr;
+  pid_t owner_ = 0;
+  std::vector<std::string> prepared_;
+  bool in_transaction_ = false;
+  std::set<TransactionLocks*> transaction_locks_;
+};
+
+}  // namespace pg

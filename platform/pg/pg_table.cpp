@@ -1,0 +1,431 @@
+// Tables on a PostgreSQL server: creation, keyed searches, changes, row locks.
+#include "platform/pg/pg_table.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/core/storage_failure.h"
+#include "platform/globals/status.h"
+
+namespace pg {
+namespace {
+
+using storage::Direction;
+using storage::FoundRow;
+using storage::TableLayout;
+
+constexpr std::size_t kMaxTableName = 56;  // room for an index's "_k8" under 63
+
+const char* const kLayouts =
+    "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
+    " dictionary_name text NOT NULL, key_offsets integer[] NOT NULL, key_lengths integer[] NOT NULL,"
+    " key_unique boolean[] NOT NULL)";
+
+std::string key_column(int key) { return "cyclor_k" + std::to_string(key + 1); }
+
+std::string number(long long n) { return std::to_string(n); }
+
+// A row lock's key: the table's number and the row's (its low 32 bits: rows
+// 2^32 apart share a lock, which holds too much, never too little).
+std::vector<Param> lock_key(long long oid, std::int64_t seq) {
+  return {{number(static_cast<std::int32_t>(static_cast<std::uint32_t>(oid)))},
+          {number(static_cast<std::int32_t>(static_cast<std::uint32_t>(seq)))}};
+}
+
+std::int64_t binary_bigint(const std::string& bytes) {
+  std::uint64_t n = 0;
+  for (const unsigned char c : bytes) n = n << 8 | c;
+  return static_cast<std::int64_t>(n);
+}
+
+std::string array_of(const std::vector<std::string>& items) {
+  std::string text = "{";
+  for (const auto& item : items) text += (text.size() > 1 ? "," : "") + item;
+  return text + "}";
+}
+
+// Whether the schema has its table of layouts: 1, 0, or the failure.
+int has_layouts(Session& session) {
+  Result result;
+  const int status = session.run("SELECT to_regclass('cyclor_tables') IS NOT NULL", {}, result);
+  return status != dbstatus::ok ? status : result.text(0, 0) == "t";
+}
+
+// Makes the table of layouts when the schema has none; its first makers
+// take turns (until their transaction ends), so none fails on another's.
+int make_layouts(Session& session) {
+  const int has = has_layouts(session);
+  if (has != 0) return has < 0 ? has : dbstatus::ok;
+  Result result;
+  int status = session.run("SELECT pg_advisory_xact_lock(hashtext('cyclor_tables'))", {}, result);
+  if (status == dbstatus::ok) status = session.run(kLayouts, {}, result);
+  return status;
+}
+
+int refuse(const std::string& why) {
+  Session::set_last_error(why);
+  return dbstatus::error;
+}
+
+std::string table_schema(const std::string& name, const TableLayout& layout, const std::vector<SqlColumn>& columns) {
+  std::string sql = "CREATE TABLE " + quoted(name) + " (cyclor_seq bigserial PRIMARY KEY, cyclor_record bytea NOT NULL";
+  for (std::size_t k = 0; k < layout.keys.size(); ++k) sql += ", " + key_column(static_cast<int>(k)) + " bytea NOT NULL";
+  for (const SqlColumn& c : columns) sql += ", " + quoted(c.column->name) + " " + c.sql_type;
+  return sql + ")";
+}
+
+std::string index_of(const std::string& name, const storage::KeyRange& range, int key) {
+  const std::string columns = range.unique ? key_column(key) : key_column(key) + ", cyclor_seq";
+  return std::string("CREATE ") + (range.unique ? "UNIQUE " : "") + "INDEX " + quoted(name + "_k" + number(key + 1)) +
+         " ON " + quoted(name) + " (" + columns + ")";
+}
+
+bool sound_layout(const TableLayout& layout) {
+  if (layout.record_length <= 0 || layout.keys.empty() || layout.keys.size() > storage::kMaxKeys) return false;
+  for (const auto& k : layout.keys)
+    if (k.offset < 0 || k.length <= 0 || k.offset + k.length > layout.record_length) return false;
+  return true;
+}
+
+// The typed columns of a layout's dictionary definition (none when it is
+// not described); false when a column's name cannot be an identifier.
+bool described_columns(const TableLayout& layout, std::vector<SqlColumn>& columns, std::string& refusal) {
+  columns.clear();
+  const dictionary::TableDefinition* d = dictionary::registered(layout.dictionary_name);
+  if (!d) return true;
+  columns = sql_columns(*d, refusal);
+  if (!refusal.empty()) return false;
+  std::erase_if(columns, [&](const SqlColumn& c) { return c.column->offset + c.column->length > layout.record_length; });
+  return true;
+}
+
+}  // namespace
+
+int Table::create(Session& session, const std::string& name, const TableLayout& layout, bool replace) {
+  if (!valid_identifier(name) || name.size() > kMaxTableName) return refuse("bad table name \"" + name + "\"");
+  if (!sound_layout(layout)) return refuse("bad layout for table " + name);
+  std::vector<SqlColumn> columns;
+  std::string refusal;
+  if (!described_columns(layout, columns, refusal))
+    return refuse("column \"" + refusal + "\" of table " + name + " cannot be a column name");
+  std::vector<std::string> offsets, lengths, unique;
+  for (const auto& k : layout.keys) {
+    offsets.push_back(number(k.offset));
+    lengths.push_back(number(k.length));
+    unique.push_back(k.unique ? "t" : "f");
+  }
+  return session.atomically([&] {
+    Result result;
+    int status = make_layouts(session);
+    if (status == dbstatus::ok)
+      status = session.run("SELECT 1 FROM cyclor_tables WHERE name = $1 UNION ALL SELECT 1 WHERE to_regclass($2) IS NOT NULL",
+                           {{name}, {quoted(name)}}, result);
+    if (status != dbstatus::ok) return status;
+    if (result.rows() > 0) {
+      if (!replace) {
+        Session::set_last_error("table " + name + " exists");
+        return dbstatus::duplicate;
+      }
+      status = session.run("DROP TABLE IF EXISTS " + quoted(name), {}, result);
+      if (status == dbstatus::ok) status = session.run("DELETE FROM cyclor_tables WHERE name = $1", {{name}}, result);
+    }
+    if (status == dbstatus::ok) status = session.run(table_schema(name, layout, columns), {}, result);
+    for (std::size_t k = 0; k < layout.keys.size() && status == dbstatus::ok; ++k)
+      status = session.run(index_of(name, layout.keys[k], static_cast<int>(k)), {}, result);
+    if (status == dbstatus::ok)
+      status = session.run("INSERT INTO cyclor_tables VALUES ($1, $2, $3, $4, $5, $6)",
+                           {{name}, {number(layout.record_length)}, {layout.dictionary_name}, {array_of(offsets)},
+                            {array_of(lengths)}, {array_of(unique)}},
+                           result);
+    return status;
+  });
+}
+
+int Table::drop(Session& session, const std::string& name) {
+  if (!valid_identifier(name)) return refuse("bad table name \"" + name + "\"");
+  return session.atomically([&] {
+    const int has = has_layouts(session);
+    if (has < 0) return has;
+    Result result;
+    const int status =
+        has ? session.run("DELETE FROM cyclor_tables WHERE name = $1 RETURNING 1", {{name}}, result) : dbstatus::ok;
+    if (status != dbstatus::ok) return status;
+    if (result.rows() == 0) {
+      Session::set_last_error("no table " + name);
+      return dbstatus::missing;
+    }
+    return session.run("DROP TABLE IF EXISTS " + quoted(name), {}, result);
+  });
+}
+
+std::unique_ptr<Table> Table::open(Session& session, const std::string& name, int& status) {
+  std::unique_ptr<Table> table(new Table(session, name));
+  status = valid_identifier(name) ? table->load_layout() : refuse("bad table name \"" + name + "\"");
+  if (status != dbstatus::ok) table.reset();
+  return table;
+}
+
+int Table::load_layout() {
+  const int has = has_layouts(session_);
+  if (has < 0) return has;
+  Result result;
+  const int status = has == 0 ? dbstatus::ok : session_.run(
+      "SELECT t.record_length, t.dictionary_name, coalesce(to_regclass($2)::oid, 0), k.o, k.l, k.u"
+      " FROM cyclor_tables t, unnest(t.key_offsets, t.key_lengths, t.key_unique) WITH ORDINALITY AS k(o, l, u, n)"
+      " WHERE t.name = $1 ORDER BY k.n",
+      {{name_}, {quoted(name_)}}, result);
+  if (status != dbstatus::ok) return status;
+  if (result.rows() == 0) {  // no such row, or no table of layouts at all
+    Session::set_last_error("no table " + name_);
+    return dbstatus::missing;
+  }
+  layout_.record_length = static_cast<int>(result.number(0, 0));
+  layout_.dictionary_name = result.text(0, 1);
+  oid_ = result.number(0, 2);
+  for (int r = 0; r < result.rows(); ++r)
+    layout_.keys.push_back({static_cast<int>(result.number(r, 3)), static_cast<int>(result.number(r, 4)),
+                            result.text(r, 5) == "t"});
+  std::string refusal;
+  if (oid_ == 0 || !sound_layout(layout_) || !described_columns(layout_, columns_, refusal)) {
+    Session::set_last_error("table " + name_ + " on the PostgreSQL server is not a table of this system or is damaged");
+    storage::note_failure(Session::last_error());
+    return dbstatus::damaged;
+  }
+  return dbstatus::ok;
+}
+
+bool Table::fits(const std::string& record) const {
+  if (record.size() == static_cast<std::size_t>(layout_.record_length)) return true;
+  Session::set_last_error("record of " + number(static_cast<long long>(record.size())) + " bytes for table " + name_ +
+                          " of " + number(layout_.record_length));
+  return false;
+}
+
+std::vector<Param> Table::row_params(const std::string& record) const {
+  std::vector<Param> params{{record, true}};
+  for (const auto& k : layout_.keys) params.push_back({record.substr(k.offset, k.length), true});
+  for (const SqlColumn& c : columns_) params.push_back(column_value(c, record));
+  return params;
+}
+
+std::vector<std::string> Table::row_columns() const {
+  std::vector<std::string> names{"cyclor_record"};
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k) names.push_back(key_column(static_cast<int>(k)));
+  for (const SqlColumn& c : columns_) names.push_back(quoted(c.column->name));
+  return names;
+}
+
+int Table::query(const std::string& what, const std::string& sql, const std::vector<Param>& params, FoundRow& out) {
+  Result result;
+  const int status = session_.run_prepared(statement_name(what), sql, params, result, true);
+  if (status != dbstatus::ok) return status;
+  if (result.rows() == 0) return dbstatus::missing;
+  out.seq = binary_bigint(result.text(0, 0));
+  out.row = result.text(0, 1);
+  if (out.row.size() != static_cast<std::size_t>(layout_.record_length)) {
+    Session::set_last_error("table " + name_ + ": row " + number(out.seq) + " is not of the record length");
+    storage::note_failure(Session::last_error());
+    return dbstatus::damaged;
+  }
+  return dbstatus::ok;
+}
+
+int Table::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
+  const std::string k = key_column(key);
+  return query("exact" + number(key),
+               "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE " + k + " = $1 ORDER BY cyclor_seq LIMIT 1",
+               {{key_bytes, true}}, out);
+}
+
+int Table::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq, FoundRow& out) {
+  const std::string k = key_column(key);
+  const bool after = dir == Direction::after;
+  const std::string order = after ? "" : " DESC";
+  // A unique key needs no sequence to order its rows, and its index has none.
+  const std::string sql = "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE " + k +
+                          (after ? " >= " : " <= ") + "$1 AND (" + k + ", cyclor_seq) " + (after ? ">" : "<") +
+                          " ($1, $2) ORDER BY " + k + order +
+                          (layout_.keys[key].unique ? "" : ", cyclor_seq" + order) + " LIMIT 1";
+  return query((after ? "after" : "before") + number(key), sql, {{key_bytes, true}, {number(seq)}}, out);
+}
+
+int Table::find_end(int key, bool last, FoundRow& out) {
+  const std::string k = key_column(key);
+  const std::string order = last ? " DESC" : "";
+  return query((last ? "last" : "first") + number(key),
+               "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " ORDER BY " + k + order +
+                   (layout_.keys[key].unique ? "" : ", cyclor_seq" + order) + " LIMIT 1",
+               {}, out);
+}
+
+int Table::find_seq(std::int64_t seq, FoundRow& out) {
+  return query("seq", "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE cyclor_seq = $1",
+               {{number(seq)}}, out);
+}
+
+std::int64_t Table::count_rows() {
+  Result result;
+  const int status = session_.run_prepared(statement_name("count"), "SELECT count(*) FROM " + quoted(name_), {}, result);
+  return status == dbstatus::ok ? result.number(0, 0) : status;
+}
+
+int Table::change(const std::string& what, const std::string& sql, const std::vector<Param>& params, Result& out) {
+  return session_.run_prepared(statement_name(what), sql, params, out);
+}
+
+int Table::insert(const std::string& record, std::int64_t& seq) {
+  if (!fits(record)) return dbstatus::error;
+  std::vector<Param> params = row_params(record);
+  const std::vector<std::string> columns = row_columns();
+  std::string names, placeholders;
+  for (std::size_t n = 1; n <= columns.size(); ++n) {
+    names += (n > 1 ? ", " : "") + columns[n - 1];
+    placeholders += (n > 1 ? ", $" : "$") + number(n);
+  }
+  Result result;
+  int status;
+  if (seq == 0) {
+    status = change("insert", "INSERT INTO " + quoted(name_) + " (" + names + ") VALUES (" + placeholders +
+                                  ") ON CONFLICT DO NOTHING RETURNING cyclor_seq",
+                    params, result);
+  } else {
+    // A row put back with its own number (a clear-down's copy): the
+    // sequence moves past it, so later rows still follow.
+    const std::string seq_param = "$" + number(params.size() + 1), name_param = "$" + number(params.size() + 2);
+    const std::string sequence = "pg_get_serial_sequence(" + name_param + ", 'cyclor_seq')";
+    params.push_back({number(seq)});
+    params.push_back({quoted(name_)});
+    status = change("insert_seq", "WITH row AS (INSERT INTO " + quoted(name_) + " (cyclor_seq, " + names +
+                                      ") VALUES (" + seq_param + ", " + placeholders +
+                                      ") ON CONFLICT DO NOTHING RETURNING cyclor_seq) SELECT cyclor_seq, setval(" +
+                                      sequence + ", greatest(cyclor_seq, nextval(" + sequence + "))) FROM row",
+                    params, result);
+  }
+  if (status != dbstatus::ok) return status;
+  if (result.rows() == 0) {
+    Session::set_last_error("table " + name_ + ": a unique key of the row is in use");
+    return dbstatus::duplicate;
+  }
+  seq = result.number(0, 0);
+  // Nobody else can hold a row just made; a failure of the lock's statement
+  // is the transaction's failure all the same.
+  const int held = hold_for_transaction(seq);
+  return held == dbstatus::locked ? dbstatus::ok : held;
+}
+
+int Table::hold_for_transaction(std::int64_t seq) {
+  if (!session_.in_transaction()) return dbstatus::ok;
+  const int status = lock_row(seq, storage::kTransactionHolder);
+  if (status == dbstatus::ok) session_.hold_until_end(this);
+  return status;
+}
+
+bool Table::unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current) {
+  FoundRow stored;
+  if (!current) {
+    if (find_seq(seq, stored) != dbstatus::ok) return true;
+    current = &stored.row;
+  }
+  for (const auto& k : layout_.keys)
+    if (k.unique && std::memcmp(current->data() + k.offset, record.data() + k.offset, k.length) != 0) return true;
+  return false;
+}
+
+int Table::update(std::int64_t seq, const std::string& record, const std::string* current) {
+  if (!fits(record)) return dbstatus::error;
+  std::vector<Param> params = row_params(record);
+  const std::vector<std::string> names = row_columns();
+  std::string sets;
+  for (std::size_t n = 1; n <= names.size(); ++n) sets += (n > 1 ? ", " : "") + names[n - 1] + " = $" + number(n);
+  params.push_back({number(seq)});
+  const std::string sql = "UPDATE " + quoted(name_) + " SET " + sets + " WHERE cyclor_seq = $" + number(params.size());
+  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
+  Result result;
+  auto run = [&] { return change("update", sql, params, result); };
+  // Inside the run transaction a unique key taken would end the whole
+  // transaction: a change of such a key runs under a savepoint instead.
+  const bool guarded = session_.in_transaction() && unique_key_changed(seq, record, current);
+  const int status = guarded ? session_.atomically(run) : run();
+  if (status != dbstatus::ok) return status;
+  if (std::strcmp(result.affected(), "0") == 0) {
+    Session::set_last_error("table " + name_ + ": no row " + number(seq));
+    return dbstatus::missing;
+  }
+  return dbstatus::ok;
+}
+
+int Table::erase(std::int64_t seq) {
+  if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
+  Result result;
+  const int status =
+      change("erase", "DELETE FROM " + quoted(name_) + " WHERE cyclor_seq = $1", {{number(seq)}}, result);
+  if (status != dbstatus::ok) return status;
+  if (std::strcmp(result.affected(), "0") == 0) {
+    Session::set_last_error("table " + name_ + ": no row " + number(seq));
+    return dbstatus::missing;
+  }
+  return dbstatus::ok;
+}
+
+int Table::lock_row(std::int64_t seq, int holder) {
+  if (auto held = row_holders_.find(seq); held != row_holders_.end()) {
+    held->second.insert(holder);
+    return dbstatus::ok;
+  }
+  Result result;
+  const int status = session_.run_prepared("cyclor_lock", "SELECT pg_try_advisory_lock($1::integer, $2::integer)",
+                                           lock_key(oid_, seq), result);
+  if (status != dbstatus::ok) return status;
+  if (result.text(0, 0) != "t") {
+    Session::set_last_error("row locked by another user");
+    return dbstatus::locked;
+  }
+  row_holders_[seq].insert(holder);
+  return dbstatus::ok;
+}
+
+int Table::release_lock(std::int64_t seq) const {
+  Result result;
+  return session_.run_prepared("cyclor_unlock", "SELECT pg_advisory_unlock($1::integer, $2::integer)",
+                               lock_key(oid_, seq), result);
+}
+
+void Table::unlock_row(std::int64_t seq, int holder) {
+  auto found = row_holders_.find(seq);
+  if (found == row_holders_.end()) return;
+  found->second.erase(holder);
+  if (found->second.empty()) {
+    row_holders_.erase(found);
+    (void)release_lock(seq);  // a session gone has let go of its locks
+  }
+}
+
+void Table::unlock_holder(int holder) {
+  for (auto it = row_holders_.begin(); it != row_holders_.end();) {
+    it->second.erase(holder);
+    if (it->second.empty()) {
+      (void)release_lock(it->first);
+      it = row_holders_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool Table::locked_elsewhere(std::int64_t seq) const {
+  if (holds_row(seq)) return false;
+  Result result;
+  if (session_.run_prepared("cyclor_lock", "SELECT pg_try_advisory_lock($1::integer, $2::integer)",
+                            lock_key(oid_, seq), result) != dbstatus::ok)
+    return true;  // not known free: the change is refused, never made under another's lock
+  if (result.text(0, 0) != "t") return true;
+  (void)release_lock(seq);
+  return false;
+}
+
+Table::~Table() {
+  session_.forget(this);
+  for (const auto& [seq, holders] : row_holders_) (void)release_lock(seq);
+}
+
+}  // namespace pg

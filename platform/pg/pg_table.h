@@ -1,0 +1,89 @@
+// A table kept on a PostgreSQL server: the same rows, keys and locks as a
+// table file (storage::TableRows), in a table of typed columns.
+//
+// Each row is one SQL row: cyclor_seq (bigserial, insertion order),
+// cyclor_record (the packed record, read back as it was written), one
+// bytea column per key (cyclor_k1 ...: the key's bytes, so that key order is
+// byte order as in a table file) with an index on (key, seq), unique where
+// the key is, and one typed column per column of the table's dictionary
+// definition, written from the record at every change, for people and SQL
+// tools. The layouts are the rows of cyclor_tables.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/core/table_rows.h"
+#include "platform/pg/pg_columns.h"
+#include "platform/pg/pg_session.h"
+
+namespace pg {
+
+class Table final : public storage::TableRows, private TransactionLocks {
+ public:
+  // Creates a table under a name (an identifier): it appears whole or not at
+  // all. 0, -3 it exists and is not replaced, -1 a bad name or layout (or a
+  // described column whose name cannot be an identifier), or the failure.
+  [[nodiscard]] static int create(Session& session, const std::string& name, const storage::TableLayout& layout,
+                                  bool replace);
+  // 0, -2 no such table, or the failure.
+  [[nodiscard]] static int drop(Session& session, const std::string& name);
+  // Opens a table: status 0, -2 no such table, -9 the failure.
+  static std::unique_ptr<Table> open(Session& session, const std::string& name, int& status);
+
+  ~Table();  // the rows this view holds are let go
+
+  const std::string& name() const { return name_; }
+  const storage::TableLayout& layout() const override { return layout_; }
+
+  int find_exact(int key, const std::string& key_bytes, storage::FoundRow& out) override;
+  int find_next(int key, storage::Direction dir, const std::string& key_bytes, std::int64_t seq,
+                storage::FoundRow& out) override;
+  int find_end(int key, bool last, storage::FoundRow& out) override;
+  int find_seq(std::int64_t seq, storage::FoundRow& out) override;
+  std::int64_t count_rows() override;
+
+  int insert(const std::string& record, std::int64_t& seq) override;
+  int update(std::int64_t seq, const std::string& record, const std::string* current = nullptr) override;
+  int erase(std::int64_t seq) override;
+
+  // Session advisory locks keyed by the table and the row: the server lets
+  // them go when the process's session ends, however it ends. A row changed
+  // inside the run transaction is held by it (storage::kTransactionHolder)
+  // until the commit or roll-back.
+  int lock_row(std::int64_t seq, int holder) override;
+  void unlock_row(std::int64_t seq, int holder) override;
+  void unlock_holder(int holder) override;
+  bool locked_elsewhere(std::int64_t seq) const override;
+  bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
+
+ private:
+  Table(Session& session, std::string name) : session_(session), name_(std::move(name)) {}
+  // Inside the run transaction a row changed is the transaction's until it
+  // ends: 0, or -8 when another process holds it.
+  int hold_for_transaction(std::int64_t seq);
+  void transaction_ended() override { unlock_holder(storage::kTransactionHolder); }
+  int load_layout();
+  bool fits(const std::string& record) const;
+  // The parameters of a row's columns after the sequence number: record,
+  // keys, described columns.
+  std::vector<Param> row_params(const std::string& record) const;
+  std::vector<std::string> row_columns() const;  // their names, quoted, in the same order
+  int query(const std::string& what, const std::string& sql, const std::vector<Param>& params,
+            storage::FoundRow& out);
+  int change(const std::string& what, const std::string& sql, const std::vector<Param>& params, Result& out);
+  bool unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current);
+  std::string statement_name(const std::string& what) const { return name_ + "#" + std::to_string(oid_) + "/" + what; }
+  int release_lock(std::int64_t seq) const;
+
+  Session& session_;
+  std::string name_;
+  long long oid_ = 0;  // the server's number of the table: half of each row lock's key
+  storage::TableLayout layout_;
+  std::vector<SqlColumn> columns_;
+  std::map<std::int64_t, std::set<int>> row_holders_;
+};
+
+}  // namespace pg

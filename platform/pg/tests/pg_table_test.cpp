@@ -1,0 +1,318 @@
+// What only the server store has: the run transaction as one PostgreSQL
+// transaction, typed columns under the dictionary's names, names checked
+// before any statement, tables made and dropped whole.
+#include <libpq-fe.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "platform/core/dates.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/tests/storage_fixture.h"
+#include "platform/pg/pg_columns.h"
+#include "platform/pg/pg_table.h"
+#include "tools/pg_cluster.h"
+
+namespace {
+
+using storage::FoundRow;
+using storage::TableLayout;
+
+// An order-like record: a unique order number, numbers of each width, a
+// day number and a free text.
+struct OrderRow {
+  char order_no[8];
+  std::int32_t qty;
+  std::int32_t pad;
+  double price;
+  std::int32_t due;  // day number
+  char note[10];
+  std::int16_t flag;
+};
+static_assert(sizeof(OrderRow) == 40);
+
+dictionary::TableDefinition orders() {
+  dictionary::TableDefinition d;
+  d.name = "pgtest_orders";
+  d.file = "pgtestord.m";
+  d.description = "Orders of the server tests";
+  d.record_length = sizeof(OrderRow);
+  d.columns = {{"order_no", 1, 0, 8}, {"qty", 3, 8, 4}, {"price", 5, 16, 8},
+               {"due", 7, 24, 4},     {"note", 1, 28, 10}, {"flag", 51, 38, 2}};
+  d.keys = {{"i_order_no", {"order_no"}, true}};
+  return d;
+}
+const dictionary::Registration orders_table(orders());
+
+dictionary::TableDefinition badly_named() {
+  dictionary::TableDefinition d;
+  d.name = "pgtest_bad";
+  d.file = "pgtestbad.m";
+  d.record_length = 8;
+  d.columns = {{"code", 1, 0, 4}, {"unit-price", 3, 4, 4}};
+  d.keys = {{"i_code", {"code"}, true}};
+  return d;
+}
+const dictionary::Registration badly_named_table(badly_named());
+
+const TableLayout kPlain{8, {{0, 4, true}}, ""};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+    if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
+    connection_ = cluster->new_schema();
+    ASSERT_FALSE(connection_.empty());
+    session_ = pg::Session::of(connection_);
+    ASSERT_NE(session_, nullptr) << pg::Session::last_error();
+  }
+  void TearDown() override {
+    tables_.clear();
+    pg::Session::close_all();
+  }
+  pg::Table& make(const std::string& name, const TableLayout& layout = kPlain) {
+    EXPECT_EQ(pg::Table::create(*session_, name, layout, false), 0) << pg::Session::last_error();
+    int status = 0;
+    tables_.push_back(pg::Table::open(*session_, name, status));
+    EXPECT_EQ(status, 0) << pg::Session::last_error();
+    return *tables_.back();
+  }
+  // A statement's first value through a connection of its own, as psql
+  // would show it ("NULL" for null; "" with the failure when it fails).
+  std::string psql(const std::string& sql) const {
+    PGconn* conn = PQconnectdb(connection_.c_str());
+    PGresult* r = PQexec(conn, sql.c_str());
+    std::string value;
+    if (PQresultStatus(r) != PGRES_TUPLES_OK)
+      ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
+    else if (PQntuples(r) > 0)
+      value = PQgetisnull(r, 0, 0) ? "NULL" : PQgetvalue(r, 0, 0);
+    PQclear(r);
+    PQfinish(conn);
+    return value;
+  }
+  static int insert(pg::Table& t, const std::string& record) {
+    std::int64_t seq = 0;
+    return t.insert(record, seq);
+  }
+  std::string connection_;
+  pg::Session* session_ = nullptr;
+  std::vector<std::unique_ptr<pg::Table>> tables_;
+};
+
+TEST_F(ServerTest, TheRunTransactionCommitsOrRollsBackWhole) {
+  pg::Table& a = make("a");
+  pg::Table& b = make("b");
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  ASSERT_EQ(insert(b, "B001row1"), 0);
+  EXPECT_EQ(psql("SELECT count(*) FROM a"), "0");  // nobody else sees it before the commit
+  session_->rollback();
+  EXPECT_EQ(a.count_rows(), 0);
+  EXPECT_EQ(b.count_rows(), 0);
+
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  EXPECT_EQ(insert(a, "A001row2"), -3);  // a key in use leaves the transaction usable
+  std::int64_t seq = 0;
+  ASSERT_EQ(b.insert("B001row1", seq), 0);
+  ASSERT_EQ(insert(b, "B002row2"), 0);
+  EXPECT_EQ(b.update(seq, "B002xxxx", nullptr), -3);  // and so does a rewrite onto one
+  ASSERT_EQ(session_->commit(), 0);
+  EXPECT_EQ(psql("SELECT count(*) FROM a") + psql("SELECT count(*) FROM b"), "12");
+}
+
+TEST_F(ServerTest, RowsChangedInTheTransactionStayLockedUntilItEnds) {
+  pg::Table& a = make("a");
+  std::int64_t seq[3] = {};
+  for (int n = 0; n < 3; ++n) ASSERT_EQ(a.insert("A00" + std::to_string(n) + "row.", seq[n]), 0);
+  // Another process's lock of each row, in a child of its own.
+  auto locks_elsewhere = [&](std::initializer_list<std::int64_t> rows) {
+    std::string answers;
+    for (const std::int64_t row : rows) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        int status = -9;
+        pg::Session* own = pg::Session::of(connection_);
+        std::unique_ptr<pg::Table> t = own ? pg::Table::open(*own, "a", status) : nullptr;
+        ::_exit(t ? -t->lock_row(row, 1) : 99);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      answers += std::to_string(-WEXITSTATUS(status)) + " ";
+    }
+    return answers;
+  };
+  for (const bool commit : {true, false}) {
+    ASSERT_EQ(session_->begin(), 0);
+    std::int64_t added = 0;
+    ASSERT_EQ(a.update(seq[0], "A000new.", nullptr), 0);
+    ASSERT_EQ(a.erase(seq[1]), 0);
+    ASSERT_EQ(a.insert("A009new.", added), 0);
+    EXPECT_EQ(locks_elsewhere({seq[0], seq[1], added, seq[2]}), "-8 -8 -8 0 ") << (commit ? "commit" : "roll-back");
+    if (commit) {
+      ASSERT_EQ(session_->commit(), 0);
+    } else {
+      session_->rollback();
+    }
+    EXPECT_EQ(locks_elsewhere({seq[0], seq[1], added}), "0 0 0 ");
+    if (commit) {  // the same rows again, for the roll-back
+      ASSERT_EQ(a.insert("A001row.", seq[1]), 0);
+      ASSERT_EQ(a.erase(added), 0);
+    }
+  }
+  EXPECT_EQ(a.count_rows(), 3);
+}
+
+TEST_F(ServerTest, AFailureInsideTheTransactionRollsItAllBack) {
+  pg::Table& a = make("a");
+  ASSERT_EQ(insert(a, "A000kept"), 0);
+  ASSERT_EQ(session_->begin(), 0);
+  ASSERT_EQ(insert(a, "A001gone"), 0);
+  pg::Result ignored;
+  EXPECT_EQ(session_->run("SELECT 1 / 0", {}, ignored), -9);
+  FoundRow r;
+  EXPECT_EQ(a.find_exact(0, "A000", r), -9);  // not "no row": the transaction is gone
+  EXPECT_EQ(session_->commit(), -1);
+  EXPECT_EQ(a.count_rows(), 1);
+  EXPECT_EQ(a.find_exact(0, "A000", r), 0);
+}
+
+TEST_F(ServerTest, ARunThatDiesInsideItsTransactionLeavesNothing) {
+  make("a");
+  Pipe to_parent;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    pg::Session* own = pg::Session::of(connection_);
+    int status = -9;
+    std::unique_ptr<pg::Table> t = own ? pg::Table::open(*own, "a", status) : nullptr;
+    if (t && own->begin() == 0 && insert(*t, "A001half") == 0) to_parent.send('W');
+    ::pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  // Its key is free once the server has rolled it back (a moment after the
+  // process's end: the insert waits for it, far below the lock timeout).
+  EXPECT_EQ(insert(*tables_[0], "A001mine"), 0) << pg::Session::last_error();
+  EXPECT_EQ(psql("SELECT count(*) FROM a"), "1");
+}
+
+TEST_F(ServerTest, TypedColumnsCarryTheDictionaryNames) {
+  pg::Table& t = make("pgtest_orders", {sizeof(OrderRow), {{0, 8, true}}, "pgtest_orders"});
+  OrderRow o{};
+  std::memcpy(o.order_no, "ORD0001", 8);
+  o.qty = -12;
+  o.price = 3.5;
+  o.due = static_cast<std::int32_t>(day_from_dmy(29, 2, 2024));
+  std::memcpy(o.note, "it's\\caf\xe9", 10);  // a quote, a backslash, a Latin-1 letter, no terminator
+  o.flag = -2;
+  std::string record(reinterpret_cast<const char*>(&o), sizeof o);
+  ASSERT_EQ(insert(t, record), 0) << pg::Session::last_error();
+  o.order_no[6] = '2';
+  o.due = 0;
+  ASSERT_EQ(insert(t, std::string(reinterpret_cast<const char*>(&o), sizeof o)), 0);
+  const std::string one = " FROM pgtest_orders WHERE order_no = 'ORD0001'";
+  struct Case {
+    const char* column;
+    std::string shown;
+  } cases[] = {
+      {"order_no", "ORD0001"}, {"qty", "-12"},  {"price", "3.5"},
+      {"due", "2024-02-29"},   {"flag", "-2"},  {"note", "it's\\caf\xc3\xa9"},  // shown in UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(psql(std::string("SELECT ") + c.column + one), c.shown) << c.column;
+  EXPECT_EQ(psql("SELECT due FROM pgtest_orders WHERE order_no = 'ORD0002'"), "NULL");  // no day
+  FoundRow r;
+  ASSERT_EQ(t.find_exact(0, std::string("ORD0001\0", 8), r), 0);
+  EXPECT_EQ(r.row, record);  // the record comes back byte for byte
+}
+
+TEST_F(ServerTest, AForkedChildNeverSpeaksOnItsParentsSession) {
+  pg::Table& a = make("a");
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    FoundRow r;
+    const int found = a.find_exact(0, "A001", r);  // the parent's view and session
+    std::int64_t seq = 0;
+    const int added = a.insert("A002row2", seq);
+    ::_exit(found == -9 && added == -9 && dbi_storage_failure() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's statements were not refused as failures";
+  FoundRow r;
+  EXPECT_EQ(a.find_exact(0, "A001", r), 0);  // the parent's session goes on
+  EXPECT_EQ(a.count_rows(), 1);
+}
+
+TEST_F(ServerTest, FirstTablesOfASchemaMadeAtOnceAllAppear) {
+  constexpr int kMakers = 4;
+  Pipe go;
+  std::vector<pid_t> makers;
+  for (int n = 0; n < kMakers; ++n) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      pg::Session* own = pg::Session::of(connection_);
+      if (!own || go.receive() != 'G') ::_exit(99);
+      ::_exit(-pg::Table::create(*own, "t" + std::to_string(n), kPlain, false));
+    }
+    makers.push_back(pid);
+  }
+  for (int n = 0; n < kMakers; ++n) go.send('G');
+  for (const pid_t pid : makers) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(psql("SELECT count(*) FROM cyclor_tables"), std::to_string(kMakers));
+}
+
+TEST_F(ServerTest, NamesAreCheckedBeforeAnyStatement) {
+  struct Case {
+    std::string name;
+    bool valid;
+  } cases[] = {
+      {"sop_order_header", true}, {"_x1", true},           {"OpHead", true},
+      {std::string(63, 'n'), true}, {std::string(64, 'n'), false}, {"", false},
+      {"1abc", false},            {"a b", false},          {"x\"; DROP TABLE a; --", false},
+      {"caf\xe9", false},         {"cyclor_tables", false}, {"cyclor_k1", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pg::valid_identifier(c.name), c.valid) << c.name;
+  make("a");
+  EXPECT_EQ(pg::Table::create(*session_, "x\"; DROP TABLE a; --", kPlain, false), -1);
+  EXPECT_EQ(pg::Table::create(*session_, "pgtest_bad", {8, {{0, 4, true}}, "pgtest_bad"}, false), -1);
+  EXPECT_NE(pg::Session::last_error().find("unit-price"), std::string::npos) << pg::Session::last_error();
+  int status = 0;
+  EXPECT_EQ(pg::Table::open(*session_, "pgtest_bad", status), nullptr);
+  EXPECT_EQ(status, -2);
+  EXPECT_EQ(psql("SELECT string_agg(tablename, ',' ORDER BY tablename) FROM pg_tables WHERE schemaname = current_schema()"),
+            "a,cyclor_tables");
+}
+
+TEST_F(ServerTest, TablesAreMadeReplacedAndDroppedWhole) {
+  pg::Table& a = make("a", {8, {{0, 4, true}, {4, 4, false}}, ""});
+  ASSERT_EQ(insert(a, "A001row1"), 0);
+  EXPECT_EQ(pg::Table::create(*session_, "a", kPlain, false), -3);  // no replace asked
+  EXPECT_EQ(a.count_rows(), 1);
+  EXPECT_EQ(pg::Table::create(*session_, "b", {8, {{0, 9, true}}, ""}, false), -1);  // key outside the record
+  EXPECT_EQ(psql("SELECT count(*) FROM cyclor_tables WHERE name = 'b'"), "0");
+  ASSERT_EQ(pg::Table::create(*session_, "a", {12, {{0, 4, true}}, ""}, true), 0);
+  int status = 0;
+  std::unique_ptr<pg::Table> again = pg::Table::open(*session_, "a", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(again->layout().record_length, 12);
+  EXPECT_EQ(again->count_rows(), 0);
+  EXPECT_EQ(psql("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND tablename = 'a'"), "2");  // the primary key and key 1
+  ASSERT_EQ(pg::Table::drop(*session_, "a"), 0);
+  EXPECT_EQ(pg::Table::drop(*session_, "a"), -2);
+  pg::Table::open(*session_, "a", status);
+  EXPECT_EQ(status, -2);  // gone: "no table", never a failure
+  EXPECT_EQ(psql("SELECT to_regclass('a') IS NULL"), "t");
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Copies of a company's tables between its table files and its server.
+#include "tools/company_copy.h"
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <set>
+
+#include "platform/core/dbi.h"
+#include "platform/core/dictionary.h"
+#include "platform/core/storage_table.h"
+#include "platform/pg/pg_company.h"
+#include "platform/pg/pg_copy.h"
+#include "platform/pg/pg_table.h"
+
+namespace company_copy {
+namespace {
+
+bool is_file(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A table file's view, given back with the object.
+struct FileView {
+  storage::TableFile* table = nullptr;
+  ~FileView() {
+    if (table) table->release();
+  }
+};
+
+std::string failed(const std::string& path, const std::string& why) { return path + ": " + why; }
+
+// The table files of the registered definitions, each once (a file may be
+// registered under two names: the first one names it on the server).
+std::vector<std::string> described_files() {
+  std::vector<std::string> paths;
+  std::set<std::string> seen;
+  for (const auto& d : dictionary::registered_tables()) {
+    const std::string path = dictionary::default_path(d);
+    if (seen.insert(path).second) paths.push_back(path);
+  }
+  return paths;
+}
+
+}  // namespace
+
+Outcome to_server(pg::Session& session) {
+  Outcome out;
+  if (session.begin() != 0) {
+    out.failure = pg::Session::last_error();
+    return out;
+  }
+  for (const std::string& path : described_files()) {
+    if (!is_file(path)) continue;  // not a table this company has
+    const std::string name = pg::table_name_of(path);
+    int status = 0;
+    FileView file{storage::TableFile::acquire(path, status)};
+    if (!file.table) {
+      out.failure = failed(path, storage::TableFile::last_error());
+      break;
+    }
+    std::unique_ptr<pg::Table> there;
+    status = pg::Table::create(session, name, file.table->layout(), true);
+    if (status == 0) there = pg::Table::open(session, name, status);
+    const long long copied = status == 0 ? pg::copy_rows(*file.table, *there) : status;
+    if (copied < 0) {
+      out.failure = failed(path, pg::Session::last_error() + " / " + storage::TableFile::last_error());
+      break;
+    }
+    ++out.tables;
+    out.rows += copied;
+  }
+  if (!out.failure.empty()) {
+    session.rollback();
+  } else if (session.commit() != 0) {
+    out.failure = pg::Session::last_error();
+  }
+  return out;
+}
+
+Outcome from_server(pg::Session& session) {
+  Outcome out;
+  // The paths come from the system keys of sysdir.m, which is then closed:
+  // it is made anew like the others.
+  const std::vector<std::string> paths = described_files();
+  dbi_close(-1, 0);
+  for (const std::string& path : paths) {
+    int status = 0;
+    std::unique_ptr<pg::Table> there = pg::Table::open(session, pg::table_name_of(path), status);
+    if (status == -2) continue;  // not a table this company has there
+    if (status == 0) status = storage::TableFile::create(path, there->layout(), true);
+    FileView file;
+    if (status == 0) file.table = storage::TableFile::acquire(path, status);
+    const long long copied = status == 0 ? pg::copy_rows(*there, *file.table) : status;
+    if (copied < 0) {
+      out.failure = failed(path, pg::Session::last_error() + " / " + storage::TableFile::last_error());
+      break;
+    }
+    ++out.tables;
+    out.rows += copied;
+  }
+  return out;
+}
+
+}  // namespace company_copy
