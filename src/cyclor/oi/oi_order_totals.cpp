@@ -126,7 +126,9 @@ struct counted_line {
 // totals. Lines that could not all be read fail the order (its transaction
 // is failed); the ones read are counted.
 std::vector<counted_line> read_counted_lines(const char* order, int line_handle) {
+  constexpr std::size_t kUsualLines = 16;  // one allocation for most orders (a line with its columns is over 1 KB)
   std::vector<counted_line> lines;
+  lines.reserve(kUsualLines);
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   if (!row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines")) return lines;
