@@ -32,6 +32,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -73,6 +74,7 @@ struct Transaction {
   std::string unwritten;    // the encoded entries after them
   std::set<TableFile*> tables;  // kept open until commit or abort
   std::vector<TableFile*> batches;  // files with an open SQLite write transaction
+  std::vector<TableFile*> snapshots;  // files whose plain reads share a read transaction
   struct HeldRow {
     TableFile* table;
     std::int64_t seq;
@@ -195,8 +197,15 @@ void touch(TableFile& table) {
   if (tx().tables.insert(&table).second) table.retain();
 }
 
+void end_snapshots() {
+  Transaction& t = tx();
+  for (TableFile* table : t.snapshots) table->end_snapshot();
+  t.snapshots.clear();
+}
+
 void roll_back_batches() {
   Transaction& t = tx();
+  end_snapshots();
   for (TableFile* table : t.batches) table->rollback();
   t.batches.clear();
   // Their changes are gone: their entries never reach the journal.
@@ -210,6 +219,7 @@ void roll_back_batches() {
 // back then).
 int commit_batches() {
   Transaction& t = tx();
+  end_snapshots();
   int status = write_entries();
   if (status != dbstatus::ok) {
     fail(TableFile::last_error());
@@ -310,6 +320,7 @@ int cut_journal() {
 
 void end_transaction() {
   Transaction& t = tx();
+  end_snapshots();
   for (const auto& held : t.read_locks) held.table->unlock_row(held.seq, held.holder);
   t.read_locks.clear();
   for (TableFile* table : t.tables) {
@@ -520,6 +531,14 @@ bool hold_for_locked_read(TableFile& table) {
   return true;
 }
 
+void share_reads(TableFile& table) {
+  if (!journaling() || table.in_batch() || table.in_snapshot()) return;
+  touch(table);
+  if (table.begin_snapshot() != dbstatus::ok) return;  // read one statement at a time, as outside
+  std::vector<TableFile*>& snapshots = tx().snapshots;
+  if (std::find(snapshots.begin(), snapshots.end(), &table) == snapshots.end()) snapshots.push_back(&table);
+}
+
 void note_lock(TableFile& table, std::int64_t seq, int holder) {
   touch(table);
   tx().read_locks.push_back({&table, seq, holder});
@@ -548,7 +567,10 @@ int update(TableFile& table, std::int64_t seq, const std::string& record) {
 
 int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullptr); }
 
-int flush() { return tx().batches.empty() && tx().unwritten.empty() ? dbstatus::ok : commit_batches(); }
+int flush() {
+  end_snapshots();
+  return tx().batches.empty() && tx().unwritten.empty() ? dbstatus::ok : commit_batches();
+}
 
 }  // namespace storage::journal
 

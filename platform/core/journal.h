@@ -21,8 +21,9 @@ int insert(TableFile& table, const std::string& record, std::int64_t& seq);
 int update(TableFile& table, std::int64_t seq, const std::string& record);
 int erase(TableFile& table, std::int64_t seq);
 
-// Commits the run's open SQLite transactions (their entries are on disk):
-// before any wait, and before this process writes outside them. The run
+// Commits the run's open SQLite transactions (their entries are on disk)
+// and ends its read transactions: before any wait, and before this process
+// writes outside them. The run
 // transaction stays open, its rows locked. 0, or the failure, which also
 // fails the run transaction.
 int flush();
@@ -33,6 +34,13 @@ int flush();
 // process can change the row between the search and the lock. true when the
 // file is so held.
 bool hold_for_locked_read(TableFile& table);
+
+// Before a plain read inside the run transaction: the file's plain reads
+// share one SQLite read transaction (one snapshot, its locks taken once)
+// until the commit or the next flush, a change of the file or a read with
+// lock that must see the rows as they stand now. Another process's change
+// committed meanwhile is read after that point, as if read a moment earlier.
+void share_reads(TableFile& table);
 
 // A row lock taken by a read inside the transaction: released at its end
 // (if the handle has not let go before).

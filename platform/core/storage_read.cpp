@@ -68,6 +68,8 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   }
   const int key = keyno - 1;
   const bool file_held = lock == lockflag::lock && journal::hold_for_locked_read(t);
+  if (lock == lockflag::none) journal::share_reads(t);
+  else if (!file_held) t.end_snapshot();  // found and read again as the rows stand now
   Position& pos = h->positions[key];
   FoundRow& found = h->scratch;
   int status;

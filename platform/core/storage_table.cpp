@@ -317,6 +317,7 @@ int TableFile::open_connection() {
 }
 
 void TableFile::close_connection() {
+  batch_ = snapshot_ = false;
   for (auto* st : all_statements_) sqlite3_finalize(st);
   all_statements_.clear();
   key_statements_.clear();
@@ -404,7 +405,12 @@ int TableFile::prepare_statements() {
   erase_ = prepare("DELETE FROM rows WHERE seq = ?1");
   by_seq_ = prepare("SELECT seq, record FROM rows WHERE seq = ?1");
   count_ = prepare("SELECT count(*) FROM rows");
-  bool ok = insert_ && insert_seq_ && update_ && update_same_keys_ && update_record_ && erase_ && by_seq_ && count_;
+  begin_read_ = prepare("BEGIN");
+  begin_write_ = prepare("BEGIN IMMEDIATE");
+  commit_ = prepare("COMMIT");
+  rollback_ = prepare("ROLLBACK");
+  bool ok = insert_ && insert_seq_ && update_ && update_same_keys_ && update_record_ && erase_ && by_seq_ && count_ &&
+            begin_read_ && begin_write_ && commit_ && rollback_;
   for (int k = 0; k < n && ok; ++k) {
     const std::string c = key_column(k);
     const std::string head = "SELECT seq, record FROM rows ";
@@ -611,6 +617,7 @@ bool TableFile::fits(const std::string& record) {
 
 int TableFile::insert(const std::string& record, std::int64_t& seq) {
   if (!fits(record)) return dbstatus::error;
+  end_snapshot();
   sqlite3_stmt* st = seq > 0 ? insert_seq_ : insert_;
   sqlite3_bind_blob(st, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
   if (seq > 0) sqlite3_bind_int64(st, 2, seq);
@@ -658,6 +665,7 @@ int TableFile::run_update(sqlite3_stmt* st, std::int64_t seq, const std::string&
 // sets every key column again (the unique keys checked by their indexes).
 int TableFile::update(std::int64_t seq, const std::string& record, const std::string* current) {
   if (!fits(record)) return dbstatus::error;
+  end_snapshot();
   if (current) {
     const bool keep = current->size() == record.size() && same_keys(*current, record);
     return keep ? run_update(update_record_, seq, record, false) : run_update(update_, seq, record, true);
@@ -670,6 +678,7 @@ int TableFile::update(std::int64_t seq, const std::string& record, const std::st
 }
 
 int TableFile::erase(std::int64_t seq) {
+  end_snapshot();
   sqlite3_bind_int64(erase_, 1, seq);
   int status = change_status(erase_);
   if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
@@ -680,7 +689,8 @@ int TableFile::erase(std::int64_t seq) {
 int TableFile::begin_immediate() {
   // No SQLite transaction is waited for while the run holds others.
   const int flushed = journal::flush();
-  return flushed != dbstatus::ok ? flushed : outcome(exec(db_, "BEGIN IMMEDIATE"));
+  end_snapshot();
+  return flushed != dbstatus::ok ? flushed : outcome(run_control(begin_write_));
 }
 
 int TableFile::commit() {
@@ -690,21 +700,49 @@ int TableFile::commit() {
     set_last_error("table " + path_ + ": its transaction was rolled back by a failure");
     return dbstatus::damaged;
   }
-  return outcome(exec(db_, "COMMIT"));
+  return outcome(run_control(commit_));
 }
 
 void TableFile::rollback() {
-  batch_ = false;
+  batch_ = snapshot_ = false;
   note_change(0);
-  if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+  if (!sqlite3_get_autocommit(db_)) (void)run_control(rollback_);
 }
 
 int TableFile::begin_batch(bool wait_if_busy) {
+  end_snapshot();  // the write transaction reads the rows as they stand now
   if (!wait_if_busy) sqlite3_busy_timeout(db_, 0);
-  const int status = outcome(exec(db_, "BEGIN IMMEDIATE"));
+  const int status = outcome(run_control(begin_write_));
   if (!wait_if_busy) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   batch_ = status == dbstatus::ok;
   return status;
+}
+
+// A deferred BEGIN: the read transaction starts at the next read, which
+// takes the snapshot that the reads after it share.
+int TableFile::begin_snapshot() {
+  if (batch_ || snapshot_) return dbstatus::ok;
+  const int status = outcome(run_control(begin_read_));
+  snapshot_ = status == dbstatus::ok;
+  return status;
+}
+
+// A read transaction has nothing to keep: one that cannot end is let go.
+void TableFile::end_snapshot() {
+  if (!snapshot_) return;
+  snapshot_ = false;
+  if (sqlite3_get_autocommit(db_)) return;  // a failure has ended it already
+  if (run_control(commit_) != SQLITE_OK) (void)run_control(rollback_);
+}
+
+int TableFile::run_control(sqlite3_stmt* st) {
+  ++statement_count();
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc == SQLITE_DONE) return SQLITE_OK;
+  const int code = sqlite3_extended_errcode(db_);
+  set_last_error(sqlite3_errmsg(db_));
+  return code == SQLITE_OK ? rc : code;
 }
 
 int TableFile::outcome(int rc) {
@@ -761,7 +799,7 @@ bool TableFile::locked_elsewhere(std::int64_t seq) const {
 }
 
 int TableFile::hold_exclusive() {
-  if (batch_ && journal::flush() != dbstatus::ok) return dbstatus::table_held;
+  if ((batch_ || snapshot_) && journal::flush() != dbstatus::ok) return dbstatus::table_held;
   if (!locks::hold_exclusive(lock_fd_)) return dbstatus::table_held;
   exclusive_ = true;
   return dbstatus::ok;

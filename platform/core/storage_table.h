@@ -86,6 +86,14 @@ class TableFile final : public TableRows {
   int begin_batch(bool wait_if_busy);
   bool in_batch() const { return batch_; }
 
+  // The run transaction's read transaction on this file (journal.cpp): the
+  // plain reads of the file share one snapshot, begun at the first of them
+  // and ended at the commit, before any wait, at a change of the file and
+  // before a read with lock that must see the rows as they stand now.
+  int begin_snapshot();
+  void end_snapshot();
+  bool in_snapshot() const { return snapshot_; }
+
   // A number that moves whenever this process changes the file's rows (or
   // rolls changes back), for what it holds of them; and the rows changed
   // since an earlier count, false when they are not all known (too many, an
@@ -134,6 +142,7 @@ class TableFile final : public TableRows {
   int change_status(sqlite3_stmt* st);
   int failure_status(int rc);
   int outcome(int rc);  // the status of an exec result, a damaged file noted
+  int run_control(sqlite3_stmt* st);  // BEGIN, COMMIT or ROLLBACK: the SQLite result
   bool same_keys(const std::string& a, const std::string& b) const;
   bool fits(const std::string& record);  // a record of the record length; else the refusal said
   int run_update(sqlite3_stmt* st, std::int64_t seq, const std::string& record, bool bind_keys);
@@ -152,6 +161,7 @@ class TableFile final : public TableRows {
   int users_ = 0;
   bool exclusive_ = false;
   bool batch_ = false;
+  bool snapshot_ = false;
   std::uint64_t changes_ = 0;
   static constexpr int kRecentChanges = 8;
   std::int64_t recent_[kRecentChanges] = {};  // the row of change n at n % 8; 0 not known
@@ -168,6 +178,10 @@ class TableFile final : public TableRows {
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* by_seq_ = nullptr;
   sqlite3_stmt* count_ = nullptr;
+  sqlite3_stmt* begin_read_ = nullptr;
+  sqlite3_stmt* begin_write_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   std::map<std::int64_t, std::set<int>> row_holders_;
 };
 

@@ -1,21 +1,25 @@
 // The order load at scale: "op:opogen O" run as the real program on a company
 // of 2,000 standard orders of 5 lines each (generation and load), timed per
-// order line, beside two floors of the same rows in bare SQLite timed in the
-// same repetition: each insert committed on its own, and each order's rows in
-// one transaction; with the ratios and the SQLite statements per line.
+// order line, beside two floors timed in the same repetition: the headers and
+// lines the run wrote, inserted again by bare SQLite into fresh files of the
+// same tables (same schema, indexes and record bytes), each insert committed
+// on its own, and each order's rows in one transaction per file. Wall and CPU
+// ratios, min/median/max of three repetitions, and SQLite statements a line.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
-#include "src/cyclor/tests/program_runner.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/tests/program_runner.h"
 #include "tools/fixture.h"
 #include "tools/recurring_company.h"
 #include "tools/temp_dir.h"
@@ -25,9 +29,6 @@ namespace {
 
 constexpr int kOrders = 2000;
 constexpr int kLinesPerOrder = 5;
-constexpr int kLines = kOrders * kLinesPerOrder;
-constexpr int kHeaderSize = sizeof(ophead_rec);
-constexpr int kLineSize = sizeof(opdet_rec);
 
 // The demonstration company with its two standard orders replaced by the
 // generated ones: 4 stock lines of one product and 1 service line each.
@@ -45,70 +46,206 @@ double statements_of(const std::string& output) {
   return at == std::string::npos ? -1 : std::strtod(output.c_str() + at + mark.size(), nullptr);
 }
 
-// The same rows (a header per order, its lines) inserted into a keyed SQLite
-// table in WAL mode with the table layer's synchronous setting, as the table
-// layer stores them: each insert committed on its own, or each order's rows
-// in one transaction. Seconds.
-double bare_sqlite_insert(bool transaction_per_order) {
-  const fixture::TempDir directory("order_load_bench");
-  const std::string header(kHeaderSize, 'h'), line(kLineSize, 'l');
-  sqlite3* db = nullptr;
-  sqlite3_open(directory.file("rows.db").c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE rows(k BLOB, r BLOB); CREATE INDEX rows_k ON rows(k);",
-               nullptr, nullptr, nullptr);
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO rows(k, r) VALUES(?, ?)", -1, &insert, nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  char key[16];
-  for (int n = 1; n <= kOrders; ++n) {
-    if (transaction_per_order) sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (int l = 0; l <= kLinesPerOrder; ++l) {
-      std::snprintf(key, sizeof key, "%06d    %4d", n, l);
-      const std::string& row = l == 0 ? header : line;
-      sqlite3_bind_blob(insert, 1, key, 14, SQLITE_STATIC);
-      sqlite3_bind_blob(insert, 2, row.data(), static_cast<int>(row.size()), SQLITE_STATIC);
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
-    }
-    if (transaction_per_order) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  }
-  const auto end = std::chrono::steady_clock::now();
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
-  return std::chrono::duration<double>(end - start).count();
+double cpu_seconds(int who) {
+  rusage use{};
+  getrusage(who, &use);
+  return use.ru_utime.tv_sec + use.ru_stime.tv_sec + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
 }
 
-// Each repetition times the two floors and the run one after the other, so
-// that each ratio compares times taken under the same load of the machine;
-// the medians of three repetitions are printed.
+void fail_setup(const char* what, sqlite3* db) {
+  std::fprintf(stderr, "order load bench: %s: %s\n", what, db ? sqlite3_errmsg(db) : "no connection");
+  std::exit(1);
+}
+
+// A table file's schema and the rows of it above a sequence number: each
+// row's stored columns after seq (the record and its key columns).
+struct TableRows {
+  std::vector<std::string> schema;
+  int columns = 0;
+  std::vector<std::vector<std::string>> rows;
+};
+
+std::int64_t last_seq(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "SELECT coalesce(max(seq), 0) FROM rows", -1, &st, nullptr) != SQLITE_OK ||
+      sqlite3_step(st) != SQLITE_ROW)
+    fail_setup(path.c_str(), db);
+  const std::int64_t seq = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return seq;
+}
+
+TableRows rows_after(const std::string& path, std::int64_t after) {
+  TableRows table;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'", -1,
+                         &st, nullptr) != SQLITE_OK)
+    fail_setup(path.c_str(), db);
+  while (sqlite3_step(st) == SQLITE_ROW) table.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  if (sqlite3_prepare_v2(db, "SELECT * FROM rows WHERE seq > ?1 ORDER BY seq", -1, &st, nullptr) != SQLITE_OK)
+    fail_setup(path.c_str(), db);
+  sqlite3_bind_int64(st, 1, after);
+  table.columns = sqlite3_column_count(st) - 1;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::vector<std::string>& row = table.rows.emplace_back();
+    for (int c = 1; c <= table.columns; ++c)
+      row.emplace_back(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return table;
+}
+
+std::string trimmed(const char* text, std::size_t width) {
+  std::string s(text, strnlen(text, width));
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// What the load wrote: the new headers and lines, and each order's lines by
+// header (in the order the load wrote them).
+struct LoadedOrders {
+  TableRows headers, lines;
+  std::vector<std::vector<std::size_t>> lines_of;  // by header
+};
+
+LoadedOrders loaded_orders(const fixture::TestCompany& company, std::int64_t headers_after, std::int64_t lines_after) {
+  LoadedOrders loaded{rows_after(company.file("op/ophead.m"), headers_after),
+                      rows_after(company.file("op/opdet.m"), lines_after), {}};
+  std::map<std::string, std::vector<std::size_t>> by_order;
+  for (std::size_t n = 0; n < loaded.lines.rows.size(); ++n) {
+    opdet_rec line{};
+    std::memcpy(&line, loaded.lines.rows[n][0].data(), std::min(sizeof line, loaded.lines.rows[n][0].size()));
+    by_order[trimmed(line.order_no, sizeof line.order_no)].push_back(n);
+  }
+  for (const auto& header_row : loaded.headers.rows) {
+    ophead_rec header{};
+    std::memcpy(&header, header_row[0].data(), std::min(sizeof header, header_row[0].size()));
+    loaded.lines_of.push_back(by_order[trimmed(header.order_no, sizeof header.order_no)]);
+  }
+  return loaded;
+}
+
+// A fresh file of a table's schema, in WAL with the table layer's settings,
+// and its prepared insert.
+struct FloorFile {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* insert = nullptr;
+
+  FloorFile(const std::string& path, const TableRows& table) {
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) fail_setup(path.c_str(), db);
+    std::string sql = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
+    for (const std::string& s : table.schema) sql += s + ";";
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail_setup("schema", db);
+    std::string columns = "record", values = "?1";
+    for (int c = 1; c < table.columns; ++c) {
+      columns += ", k" + std::to_string(c);
+      values += ", ?" + std::to_string(c + 1);
+    }
+    if (sqlite3_prepare_v2(db, ("INSERT INTO rows(" + columns + ") VALUES (" + values + ")").c_str(), -1, &insert,
+                           nullptr) != SQLITE_OK)
+      fail_setup("insert", db);
+  }
+  ~FloorFile() {
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+  }
+  void put(const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size(); ++c)
+      sqlite3_bind_blob(insert, static_cast<int>(c) + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
+    if (sqlite3_step(insert) != SQLITE_DONE) fail_setup("insert", db);
+    sqlite3_reset(insert);
+  }
+  void run(const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail_setup(sql, db);
+  }
+};
+
+struct Cost {
+  double wall = 0, cpu = 0;
+};
+
+// The loaded rows inserted again into fresh files of the same tables: each
+// insert committed on its own, or each order's rows in one transaction of
+// each file (as the load commits an order).
+Cost floor_insert(const LoadedOrders& loaded, bool transaction_per_order) {
+  const fixture::TempDir directory("order_load_floor");
+  FloorFile headers(directory.file("ophead.m"), loaded.headers), lines(directory.file("opdet.m"), loaded.lines);
+  const double cpu_start = cpu_seconds(RUSAGE_SELF);
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t order = 0; order < loaded.headers.rows.size(); ++order) {
+    if (transaction_per_order) {
+      headers.run("BEGIN IMMEDIATE");
+      lines.run("BEGIN IMMEDIATE");
+    }
+    headers.put(loaded.headers.rows[order]);
+    for (std::size_t n : loaded.lines_of[order]) lines.put(loaded.lines.rows[n]);
+    if (transaction_per_order) {
+      headers.run("COMMIT");
+      lines.run("COMMIT");
+    }
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return {std::chrono::duration<double>(end - start).count(), cpu_seconds(RUSAGE_SELF) - cpu_start};
+}
+
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Each repetition times the run, then the two floors on the rows it wrote,
+// one after the other, so that each ratio compares times taken under the
+// same load of the machine.
 void BM_OrderLoad(benchmark::State& state) {
   const std::string text = company_fixture();
+  double lines_loaded = 0;
   for (auto _ : state) {
-    const double autocommitted = bare_sqlite_insert(false);
     fixture::TestCompany company(text, "order-load-bench");
+    const std::int64_t headers_before = last_seq(company.file("op/ophead.m"));
+    const std::int64_t lines_before = last_seq(company.file("op/opdet.m"));
+    const double cpu_start = cpu_seconds(RUSAGE_CHILDREN);
     const auto start = std::chrono::steady_clock::now();
     const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "1\nFEB<F9>\n",
                                       "CYCLOR_NOW='2025-01-31 09:30:00' CYCLOR_COUNT_STATEMENTS=1");
     const auto end = std::chrono::steady_clock::now();
-    const double per_order = bare_sqlite_insert(true);
-    if (run.status != 0) state.SkipWithError(("op:opogen failed: " + run.output).c_str());
-    const double load = std::chrono::duration<double>(end - start).count();
-    state.SetIterationTime(load);
-    state.counters["floor_us"] = autocommitted / kLines * 1e6;
-    state.counters["order_tx_floor_us"] = per_order / kLines * 1e6;
-    state.counters["vs_autocommitted"] = load / autocommitted;
-    state.counters["vs_order_tx"] = load / per_order;
-    state.counters["statements_per_line"] = statements_of(run.output) / kLines;
+    const Cost load{std::chrono::duration<double>(end - start).count(), cpu_seconds(RUSAGE_CHILDREN) - cpu_start};
+    if (run.status != 0) {
+      state.SkipWithError(("op:opogen failed: " + run.output).c_str());
+      break;
+    }
+    const LoadedOrders loaded = loaded_orders(company, headers_before, lines_before);
+    lines_loaded = static_cast<double>(loaded.lines.rows.size());
+    if (loaded.headers.rows.size() != kOrders || lines_loaded != kOrders * kLinesPerOrder) {
+      state.SkipWithError("the load did not write every order");
+      break;
+    }
+    const Cost autocommitted = floor_insert(loaded, false);
+    const Cost per_order = floor_insert(loaded, true);
+    state.SetIterationTime(load.wall);
+    state.counters["floor_us"] = autocommitted.wall / lines_loaded * 1e6;
+    state.counters["order_tx_floor_us"] = per_order.wall / lines_loaded * 1e6;
+    state.counters["vs_autocommitted"] = load.wall / autocommitted.wall;
+    state.counters["vs_order_tx"] = load.wall / per_order.wall;
+    state.counters["cpu_vs_order_tx"] = load.cpu / per_order.cpu;
+    state.counters["statements_per_line"] = statements_of(run.output) / lines_loaded;
   }
-  state.counters["per_line_us"] = benchmark::Counter(kLines / 1e6, benchmark::Counter::kIsIterationInvariantRate |
-                                                                     benchmark::Counter::kInvert);
+  state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_OrderLoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
-    ->ReportAggregatesOnly(false);
+    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("max", maximum)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/numbers.h"
 #include "platform/globals/globals.h"
@@ -111,39 +112,70 @@ void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals,
   if (status != 'D' && status != 'P') ++*open_lines;
 }
 
+namespace {
+
+// A line of the order as the recount reads it: the row with its extension
+// columns and its legal-paper record.
+struct counted_line {
+  opdet_rec line{};
+  opdet_xstruct ext{};
+  opdetl_rec lp_line{};
+};
+
+// The order's lines, read once for both the goods total and the line
+// totals. Lines that could not all be read fail the order (its transaction
+// is failed); the ones read are counted.
+std::vector<counted_line> read_counted_lines(const char* order, int line_handle) {
+  constexpr std::size_t kUsualLines = 16;  // one allocation for most orders (a line with its columns is over 1 KB)
+  std::vector<counted_line> lines;
+  lines.reserve(kUsualLines);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  if (!row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines")) return lines;
+  for (;;) {
+    counted_line read{};
+    select_line_extensions();
+    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &read.line, &read.ext, 0, 0, 0)) {
+      row_read(*Geterrcode(), "order line");
+      break;
+    }
+    if (std::strncmp(read.line.order_no, order, 10) != 0) break;
+    char line_key[16];
+    std::snprintf(line_key, sizeof line_key, "%.14s", read.line.order_no);
+    lp_read(1, 1, line_key, 0, &read.lp_line, kLineLegalPaper);
+    lines.push_back(read);
+  }
+  return lines;
+}
+
+// The goods value of the order's lines, comments aside.
+double goods_total_of(const std::vector<counted_line>& lines) {
+  double total = 0;
+  for (const counted_line& l : lines)
+    if (l.line.line_type[0] != opdet_line_type::comment) total += line_value_for_total(&l.line, l.line.value);
+  return total;
+}
+
+}  // namespace
+
 void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,
                         currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
-  const double goods_total = order_lines_total(order, line_handle);
+  std::vector<counted_line> lines = read_counted_lines(order, line_handle);
+  const double goods_total = goods_total_of(lines);
   const int stock_handle = UsingDA0450() ? FileHandle(stock_file, 1) : -1;
   if (UsingDA0515()) totals->customs_duty = 0;
   if (UsingDA0690()) totals->adjusted_net = totals->surcharge = 0;
 
   oi_line_tax_sums sums{};
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", order);
-  // Totals of lines that could not all be read fail the order (its
-  // transaction is failed).
-  const bool positioned = row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines");
-  for (; positioned;) {
-    opdet_rec line{};
-    opdet_xstruct line_ext{};
-    select_line_extensions();
-    if (!readx(opdet_file, line_handle, "N", 1, key, 0, &line, &line_ext, 0, 0, 0)) {
-      row_read(*Geterrcode(), "order line");
-      break;
-    }
-    if (std::strncmp(line.order_no, order, 10) != 0) break;
-    opdetl_rec lp_line{};
-    char line_key[16];
-    std::snprintf(line_key, sizeof line_key, "%.14s", line.order_no);
-    lp_read(1, 1, line_key, 0, &lp_line, kLineLegalPaper);
-
+  for (counted_line& read : lines) {
+    opdet_rec& line = read.line;
+    opdet_xstruct& line_ext = read.ext;
     ++*lines_read;
     if (line.line_type[0] != opdet_line_type::comment) {
-      oi_add_line_totals(header, mode, totals, &line, &line_ext, &lp_line, goods_total, currency, tax_details,
+      oi_add_line_totals(header, mode, totals, &line, &line_ext, &read.lp_line, goods_total, currency, tax_details,
                          &sums, open_lines, back_lines);
       if (UsingDA0450())
         totals->volume += line_value_for_total(&line, oi_counted_quantity(header, mode, line).stock *

@@ -1,0 +1,124 @@
+// The run transaction's plain reads of a file share one SQLite read
+// transaction: a read with lock still gets the row as it stands now, a flush
+// (the step before every wait) and a change outside the journal end it, and
+// nothing of it is held once the run commits.
+#include <sqlite3.h>
+
+#include "platform/core/tests/storage_fixture.h"
+
+namespace {
+
+constexpr int kLen = 12;
+
+// Another writer of the file (as another process is to SQLite): its own
+// connection, rows rewritten without the row lock, as a rewrite of a row
+// nobody holds may be.
+class OtherWriter {
+ public:
+  explicit OtherWriter(const std::string& path) {
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  }
+  ~OtherWriter() { sqlite3_close_v2(db_); }
+  int run(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  // Sets the record of the row of a key: the key's bytes and the rest of the row.
+  int rewrite(const char* key, const char* rest) {
+    return run(std::string("UPDATE rows SET record = cast('") + key + rest + "' AS BLOB) || x'00' WHERE k1 = cast('" +
+               key + "' AS BLOB)");
+  }
+  // Whether a change written now can be checkpointed and the WAL restarted:
+  // not while any connection is inside a read transaction begun before it.
+  bool no_reader_left() {
+    int log = 0, done = 0;
+    return run("UPDATE rows SET record = record WHERE seq = 1") == SQLITE_OK &&
+           sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &done) == SQLITE_OK;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class JournalReadsTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_EQ(dbi_create(path("a.m").c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
+    handle_ = dbi_open(path("a.m").c_str(), 1, 0, 0);
+    for (const char* r : {"0001 one   ", "0002 two   "}) ASSERT_EQ(dbi_write(handle_, r, kLen, 1), 0);
+  }
+  // The row of a key as a read sees it, "" when the read fails.
+  std::string row_of(const char* key, int lock = 0) {
+    char row[kLen + 1] = {};
+    return dbi_read(handle_, 1, key, 1, lock, row, kLen) == 0 ? std::string(row) : std::string();
+  }
+  int handle_ = -1;
+};
+
+// The find of a read with lock and its row come from the file as it stands
+// once the row is held - whether the run takes the file's writes at once,
+// another writer has them, or the read is outside the journal (a discrete
+// transaction) - never from the snapshot of earlier plain reads.
+TEST_F(JournalReadsTest, ARowReadWithLockIsTheRowAsItStandsNow) {
+  enum class Case { file_free, other_writing, discrete };
+  for (const Case c : {Case::file_free, Case::other_writing, Case::discrete}) {
+    SCOPED_TRACE(static_cast<int>(c));
+    OtherWriter other(path("a.m"));
+    ASSERT_EQ(other.rewrite("0001", " one   "), SQLITE_OK);
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(row_of("0001"), "0001 one   ");
+    ASSERT_EQ(other.rewrite("0001", " twice "), SQLITE_OK);
+    if (c == Case::other_writing) {
+      ASSERT_EQ(other.run("BEGIN IMMEDIATE"), SQLITE_OK);
+    }
+    if (c == Case::discrete) {
+      ASSERT_EQ(dbi_discrete_beginx(), 0);
+    }
+    EXPECT_EQ(row_of("0001", 1), "0001 twice ");
+    dbi_unlock(handle_, 0);
+    if (c == Case::other_writing) {
+      ASSERT_EQ(other.run("COMMIT"), SQLITE_OK);
+    }
+    if (c == Case::discrete) {
+      ASSERT_EQ(dbi_discrete_commitx(), 0);
+    }
+    EXPECT_EQ(dbi_commitx(), 0);
+  }
+}
+
+TEST_F(JournalReadsTest, AFlushEndsTheSharedReads) {
+  OtherWriter other(path("a.m"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of("0002"), "0002 two   ");
+  EXPECT_FALSE(other.no_reader_left());
+  ASSERT_EQ(other.rewrite("0002", " again "), SQLITE_OK);
+  ASSERT_EQ(dbi_flushx(), 0);  // as before any wait
+  EXPECT_TRUE(other.no_reader_left());
+  EXPECT_EQ(row_of("0002"), "0002 again ");  // read from a new snapshot
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_TRUE(other.no_reader_left());
+}
+
+TEST_F(JournalReadsTest, NothingIsHeldAfterTheCommitOrTheAbort) {
+  OtherWriter other(path("a.m"));
+  for (const bool commit : {true, false}) {
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(row_of("0001"), "0001 one   ");
+    EXPECT_EQ(commit ? dbi_commitx() : dbi_abortx(), 0);
+    EXPECT_TRUE(other.no_reader_left()) << (commit ? "commit" : "abort");
+  }
+}
+
+// A change outside the journal (a discrete transaction) commits at once,
+// even on a file whose reads the run shares.
+TEST_F(JournalReadsTest, AChangeOutsideTheJournalCommitsAtOnce) {
+  OtherWriter other(path("a.m"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of("0001"), "0001 one   ");
+  ASSERT_EQ(dbi_discrete_beginx(), 0);
+  ASSERT_EQ(dbi_write(handle_, "0003 three ", kLen, 1), 0);
+  ASSERT_EQ(dbi_discrete_commitx(), 0);
+  EXPECT_TRUE(other.no_reader_left());
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(row_of("0003"), "0003 three ");  // not the run's to undo
+}
+
+}  // namespace
