@@ -114,13 +114,24 @@ bool copied(const fs::path& company, const std::string& target) {
   return false;
 }
 
+// Most fixture texts belong to one test: a template is kept for a text met
+// before (in this run or an earlier one), which a mark records.
+bool met_before(const fs::path& kept) {
+  fs::path mark = kept;
+  mark += ".met";
+  std::error_code ec;
+  if (fs::exists(mark, ec)) return true;
+  std::ofstream{mark};
+  return false;
+}
+
 }  // namespace
 
 void make_company(const Fixture& fixture, const std::string& text, const std::string& target) {
   const fs::path& folder = templates_folder();
   if (!folder.empty()) {
     const fs::path kept = folder / hex(text_hash(text));
-    if (!holds(kept, text)) keep(fixture, text, kept);
+    if (!holds(kept, text) && met_before(kept)) keep(fixture, text, kept);
     // Two fixture texts of one hash: the second is built every time.
     if (holds(kept, text) && copied(kept / "company", target)) return;
   }

@@ -1,8 +1,9 @@
 // For tests: companies built once and copied. A test program run by CTest
-// finds the directory CYCLOR_TEST_COMPANIES in its environment; the first
+// finds the directory CYCLOR_TEST_COMPANIES in its environment; the second
 // test that asks for a fixture builds it there, and every later test (in
-// this process or another) of the same program copies that company instead
-// of building it again. The templates are kept per program file, so a
+// this process or another, in this run or a later one) of the same program
+// copies that company instead of building it again. (Most fixtures belong
+// to one test: keeping those at their first sight would only cost.) The templates are kept per program file, so a
 // rebuilt program (whose table definitions may have changed) never meets
 // the companies of the one before.
 #pragma once
