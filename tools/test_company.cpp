@@ -1,10 +1,11 @@
-// Test companies in unique temporary directories.
+// Test companies in unique temporary directories, copied from the
+// program's template of their fixture where one is kept.
 #include "tools/test_company.h"
 
 #include <algorithm>
 
 #include "platform/core/run_overrides.h"
-#include "tools/company_builder.h"
+#include "tools/company_templates.h"
 #include "tools/fixture.h"
 
 namespace fixture {
@@ -24,7 +25,7 @@ Fixture test_company_fixture(std::string_view text) {
 
 TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag)
     : base_(tag), path_(base_.file("company")) {
-  build_company(test_company_fixture(fixture_text), path_);
+  make_company(test_company_fixture(fixture_text), std::string(fixture_text), path_);
 }
 
 }  // namespace fixture
