@@ -169,7 +169,7 @@ void delivery_address(const note_run& run, note_fields& fields) {
 }
 
 void addresses(const note_run& run, note_fields& fields) {
-  char name[24];
+  char name[32];  // room for any number after the prefix
   for (int i = 0; i < 6; ++i) {
     std::snprintf(name, sizeof name, "company_name_%d", i + 1);
     fields.add(name, run.company_lines[i]);
