@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dates.h"
+#include "platform/core/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -61,7 +62,7 @@ void fill_details(stshist_rec& row, const ophead_rec& header, const std::string&
 }
 
 void history_key(char (&key)[16], const std::string& department, const ophead_rec& header, int sequence) {
-  std::snprintf(key, sizeof key, "%-2.2s%10.10s%3d", department.c_str(), header.shipno, sequence);
+  fill_fixed_field(key, sizeof key, "%-2.2s%10.10s%3d", department.c_str(), header.shipno, sequence);
 }
 
 // Marks the row of the key superseded; false when it cannot be read.
