@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fixed_field.h"
 #include "platform/core/result_ring.h"
 #include "platform/globals/globals.h"
 
@@ -129,7 +130,7 @@ char* datetoddmmyy(char* dest, long day) {
   if (datetodmy(day, &d, &m, &y) < 0)
     dest[0] = '\0';
   else
-    std::snprintf(dest, 7, "%02d%02d%02d", d, m, y % 100);
+    fill_fixed_field(dest, 7, "%02d%02d%02d", d, m, y % 100);
   return dest;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/browse_rows.h"
@@ -26,7 +27,7 @@ int lview(const char* path) {
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     char key[key_length + 1];
-    std::snprintf(key, sizeof key, "%0*d", key_length, ++number);
+    fill_fixed_field(key, sizeof key, "%0*d", key_length, ++number);
     rows.add(key, line.substr(0, line_width));
   }
   static char row[line_width + 1];

@@ -49,7 +49,7 @@ int load_fa_settings(fa_context* c) {
   std::snprintf(c->money_format, sizeof c->money_format, "%%20.%df", c->value_decimals);
   std::snprintf(c->money_field_type, sizeof c->money_field_type, "N20.%d", c->value_decimals);
   for (int i = 0; i < 9; ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "FAANAL%-d", i + 1);
     char heading[32] = {};
     read_key(name, heading);

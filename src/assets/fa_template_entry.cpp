@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/appstate.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -296,7 +297,7 @@ int fa_template_form_loop(fa_entry_session* s) {
 
 void fa_entry_finish(fa_entry_session* s, char* template_no) {
   std::snprintf(template_no, fa_template_no_length + 1, "%-8.8s", s->row.template_no);
-  std::snprintf(s->request->nlcat, sizeof s->request->nlcat, "%-4.4s", s->row.nlcat);
+  fill_fixed_field(s->request->nlcat, sizeof s->request->nlcat, "%-4.4s", s->row.nlcat);
   const char type = fa_template_type(*s);
   if (type == 'N') s->request->value = s->row.cap;
   if (type == 'D') s->request->value = s->ext.proceeds;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
@@ -175,7 +176,7 @@ bool confirm_first_period(fa_entry_session* s) {
       fpopmsg("tper_backdated", 0);
       continue;
     }
-    std::snprintf(s->row.tper, sizeof s->row.tper, "%02d/%02d", p, y);
+    fill_fixed_field(s->row.tper, sizeof s->row.tper, "%02d/%02d", p, y);
     return true;
   }
 }

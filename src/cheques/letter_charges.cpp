@@ -14,6 +14,7 @@
 #include "platform/core/run.h"
 #include "platform/core/strings.h"
 #include "platform/core/table_handle.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/payment_categories.h"
@@ -111,10 +112,10 @@ void write_charge_line(int line_handle, const char* order_no, int line, const ch
   row.vat_amount = vemoround(rate / 100 * g, decimals, 0);
   for (double* value : {&row.list_price, &row.net_price, &row.value, &row.unit_list_price, &row.unit_net_price,
                         &row.unit_cost, &row.search_list_price, &row.search_net_price})
-    *value = g;
+    store_unaligned(value, g);
   for (double* quantity : {&row.qty_ordered, &row.qty_despatched, &row.conv_factor, &row.second_factor,
                            &row.unit_qty_ordered, &row.unit_qty_despatched, &row.alt_conv_factor})
-    *quantity = 1.0;
+    store_unaligned(quantity, 1.0);
   if (AWrite(line_handle, &row, sizeof row, 0) < 0) dbi_failx("a charge line of a payment letter could not be written");
 }
 
@@ -134,7 +135,7 @@ void add_tax_to_line(int line_handle, const char* order_no, int line, double cha
   row.list_price += tax;
   for (double* value : {&row.net_price, &row.unit_list_price, &row.unit_net_price, &row.unit_cost,
                         &row.search_list_price, &row.search_net_price})
-    *value = row.list_price;
+    store_unaligned(value, row.list_price);
   letter_charges_put(row.conv_operator, "*");
   letter_charges_put(row.alt_conv_operator, "*");
   letter_charges_put(row.vat_code, tax_code);

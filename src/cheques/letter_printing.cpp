@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/appstate.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
 #include "platform/core/spool.h"
@@ -209,7 +210,7 @@ int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool) 
                            std::strcmp(SysKeyValue("CMSEPLETT", "10"), "NO") == 0;
   for (int c = 0; c < print_classes; ++c) {
     char print_class[3];
-    std::snprintf(print_class, sizeof print_class, "%02d", c);
+    fill_fixed_field(print_class, sizeof print_class, "%02d", c);
     remit_rec row{};
     std::memcpy(row.print_class, print_class, 2);
     if (!remit_next_of_class(dir, print_class, lockflag::none, &row)) continue;

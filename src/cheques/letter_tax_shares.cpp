@@ -9,6 +9,7 @@
 #include "platform/core/lock_wait.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/status.h"
 #include "src/cheques/letter_charges.h"
 #include "src/cheques/letter_generation.h"
@@ -67,7 +68,7 @@ void add_charge_tax(int handle, const char* invoice_no, LinkedList* charge_tax_l
       row.net_base = vemoround(row.net_base + item.charge, decimals, 0);
       row.net_tran = vemoround(row.net_tran + item.charge, decimals, 0);
       for (double* tax : {&row.vat_first_base, &row.vat_first_tran, &row.vat_left_base, &row.vat_left_tran})
-        *tax = vemoround(*tax + item.tax, decimals, 0);
+        store_unaligned(tax, vemoround(load_unaligned(tax) + item.tax, decimals, 0));
       if (ARewrite(handle, &row, sizeof row, 0) < 0) dbi_failx(kNotWritten);
       dbi_unlock(handle, 0);
     } else if (status == dbstatus::missing) {

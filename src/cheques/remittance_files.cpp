@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/paths.h"
@@ -131,7 +132,7 @@ const char* amount_break_class(double amount) {
   static bool loaded = false;
   if (!loaded) {
     for (int n = 1; n <= 12; ++n) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "CMBREAK%02d", n);
       if (!SysKeyExists(name)) aborterr(fmsg("syskey_not_found", name, 0));
       if (numval(SysKeyValue(name, "10"), &breaks[n - 1]) != nullptr) aborterr(fmsg("invalid_syskey", name, 0));
@@ -142,7 +143,7 @@ const char* amount_break_class(double amount) {
   print_class[0] = '\0';
   for (int n = 1; n <= 12; ++n) {
     if (breaks[n - 1] >= amount) {
-      std::snprintf(print_class, sizeof print_class, "%02d", n);
+      fill_fixed_field(print_class, sizeof print_class, "%02d", n);
       break;
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/sysrec.h"
+#include "platform/core/unaligned.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
@@ -27,10 +28,10 @@ int ship_form_proposal(const char* department, double* number) {
     return 0;
   }
   if (blank_text(row.value, sizeof row.value)) {
-    *number = -1;
+    store_unaligned(number, -1);
     return -1;
   }
   const double last = std::strtod(row.value, nullptr);
-  *number = last < 0 || last + 1 > highest_form ? 0 : last + 1;
+  store_unaligned(number, last < 0 || last + 1 > highest_form ? 0 : last + 1);
   return -1;
 }

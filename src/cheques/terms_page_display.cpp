@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/fixed_field.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
@@ -35,7 +36,7 @@ void show_cash_row(const terms_layout& layout, int row, const char* term_no, con
   if (item) {
     if (month_and_day) {
       const int value = std::atoi(item->terms);
-      std::snprintf(month, sizeof month, "%-2d", value / 32);
+      fill_fixed_field(month, sizeof month, "%-2d", value / 32);
       std::snprintf(day, sizeof day, "%-2d", value % 32);
     } else {
       std::snprintf(terms, sizeof terms, "%s", item->terms);
@@ -66,7 +67,7 @@ int show_terms_page(const terms_layout& layout, const char* document, const payd
   bool last_row_held = false;
   for (int row = 1; row <= layout.rows; ++row) {
     char term_no[8];
-    std::snprintf(term_no, sizeof term_no, "%03d", (page - 1) * layout.rows + row);
+    fill_fixed_field(term_no, sizeof term_no, "%03d", (page - 1) * layout.rows + row);
     term_item item{};
     const bool held = order_term_read('D', document, term_no, lockflag::none, &item);
     if (layout.cash_management)

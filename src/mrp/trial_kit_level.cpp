@@ -143,7 +143,7 @@ bool read_line(const trial_kit_run& run, const std::string& key, bmassd_rec* lin
 // quantity per assembly, else the line's quantity.
 double per_parent(const trial_kit_run& run, const bmassd_rec& line, trial_kit_work_rec* row, bool* has_row) {
   *has_row = trial_kit_work_read(run, run.level, trial_kit_text(line.component, 22), row);
-  return *has_row ? row->qty_per_assembly : line.qty_per_bundle;
+  return *has_row ? double{row->qty_per_assembly} : double{line.qty_per_bundle};
 }
 
 // An alternative chosen with F4: its component, and its BOM line's key

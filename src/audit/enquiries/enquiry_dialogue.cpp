@@ -11,6 +11,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -315,7 +316,7 @@ void ReturnValue(char* destination, const char* column_name, EnquiryWindow& wind
   if (!CheckDictColumn(window.table->table, column_name, 'E', 1, &column, nullptr)) return;
   char text[201] = {};
   if (!ColumnToText(column, text, row + column->offset, kReturnDecimals)) text[0] = '\0';
-  std::snprintf(destination, kSelectionWidth + 1, "%s", text);
+  fill_fixed_field(destination, kSelectionWidth + 1, "%s", text);
 }
 
 int WalkWindows(EnquiryContext& context, int last_sequence, const EnquiryCall& call) {

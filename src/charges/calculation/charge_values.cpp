@@ -62,7 +62,7 @@ void start_row(cgrepos_rec& row) {
   charge_values_set_text(row.calcudate, "%.8s", cgglob.SystemDate);
   charge_values_set_text(row.gl_code, "%s", cg_working.gl_code);
   for (int n = 1; n <= print_totals; ++n) {
-    char token[16];
+    char token[32];
     std::snprintf(token, sizeof token, "PRINTTOTAL%1d", n);
     TokenValue value = SolveSingleToken(token, "cg_chg_code_detail", cg_working.detail_sequence);
     if (value.type == tvtype::text) charge_values_set_text(row.print_totals[n - 1], "%-10.10s", tv_text(value));

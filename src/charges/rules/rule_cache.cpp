@@ -55,7 +55,9 @@ void free_rule_list(LinkedList* list, bool own_texts) {
 void rule_criteria(cg_rule_rec* rule) {
   char key[16];
   std::snprintf(key, sizeof key, "%-1.1s%-4.4s%-4.4s", "C", rule->rule.scheme_code, rule->rule.criteria_id);
-  CGCriteriaText(&rule->criteria, key);
+  char* criteria = nullptr;
+  CGCriteriaText(&criteria, key);
+  rule->criteria = criteria;
 }
 
 bool scheme_switched_off(const char* scheme_code) {

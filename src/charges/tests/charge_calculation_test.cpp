@@ -196,8 +196,8 @@ TEST(ChargeCalculation, ChargeValuesByType) {
   EXPECT_STREQ(row.rateval, "EA        ");
   EXPECT_EQ(std::string(row.ratequal), "  A1                  ");
   EXPECT_EQ(std::string(row.basequal), "  A1                  ");
-  EXPECT_EQ(row.baseval, 4);
-  EXPECT_EQ(row.chg_value, 0);
+  EXPECT_EQ(double{row.baseval}, 4);
+  EXPECT_EQ(double{row.chg_value}, 0);
   EXPECT_STREQ(row.basecurrqual, "");
   cg_charge_rec unknown;
   EXPECT_EQ(CGCalculateCharge(7, 1, "", {'A', 1, ""}, "GBP", &unknown), 0);

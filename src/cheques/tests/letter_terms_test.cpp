@@ -197,7 +197,7 @@ TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
   paycat_handle(1, 0);
   paymeth_rec method{};
   ASSERT_EQ(read_paycat("LC", lockflag::none, &method), 1);
-  EXPECT_EQ(method.instalments, 2);
+  EXPECT_EQ(int{method.instalments}, 2);
   EXPECT_STREQ(method.description, "Letter of credit");
   paycat_handle(2, 0);
 }
@@ -211,7 +211,7 @@ TEST(PaymentCategories, CashManagementTablesAreTakenAtOpenWithTheFeature) {
   paycat_handle(1, 0);
   paycat_rec category{};
   ASSERT_EQ(read_paycat_short("BILL", lockflag::none, &category), 1);
-  EXPECT_EQ(category.instalments, 3);
+  EXPECT_EQ(int{category.instalments}, 3);
   EXPECT_STREQ(category.description, "Bills of exchange");
   paycat_handle(2, 0);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -51,7 +52,7 @@ int next_component_number(const char* system, char* number, int report) {
 int free_component_number(const char* system, char* number) {
   for (long value = 99999; value > 0; --value) {
     char text[11];
-    std::snprintf(text, sizeof text, "%-10ld", value);
+    fill_fixed_field(text, sizeof text, "%-10ld", value);
     rbincom_rec row{};
     if (FileGetRow(rbincom_file, 1, SystemComponentKey(system, text), &row, nullptr, 0, 0)) continue;
     if (*Geterrcode() != dbstatus::missing) return 0;  // a storage error is no free number

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/dates.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -31,7 +32,7 @@ const char (&unit_texts())[unit_count][text_size] {
     fetched = true;
     for (int unit = 0; unit < unit_count; ++unit) {
       char code[4];
-      std::snprintf(code, sizeof code, "%03d", unit);
+      fill_fixed_field(code, sizeof code, "%03d", unit);
       std::snprintf(texts[unit], text_size, "%s", PeriodUnitText(code));
     }
   }
@@ -74,7 +75,7 @@ int PeriodUnitFromText(const char* field_name, const char* unit_text, char* code
   for (int unit = 1; unit < unit_count; ++unit)
     if (_scomp(unit_text, texts[unit]) == 0) {
       char found[4];
-      std::snprintf(found, sizeof found, "%0*d", 3, unit);
+      fill_fixed_field(found, sizeof found, "%0*d", 3, unit);
       set_code(code, found);
       return -1;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -61,8 +62,9 @@ int AmountCheck(const char* text, double* value, int decimals, int options, cons
   if (blank && !field_checks_has(options, blank_allowed)) return field_checks_refuse("blank", field_name, options);
   if (numchk(text ? text : "", value, decimals) != 0) return field_checks_refuse("invalid_value", field_name, options);
   if (blank) return 1;
-  if (*value == 0 && !field_checks_has(options, zero_allowed)) return field_checks_refuse("zero", field_name, options);
-  if (*value < 0 && !field_checks_has(options, negative_allowed)) return field_checks_refuse("negative", field_name, options);
+  const double amount = load_unaligned(value);
+  if (amount == 0 && !field_checks_has(options, zero_allowed)) return field_checks_refuse("zero", field_name, options);
+  if (amount < 0 && !field_checks_has(options, negative_allowed)) return field_checks_refuse("negative", field_name, options);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // The check of the maximum usage of a contract or coverage group.
 #include "src/contracts/usage/maximum_usage.h"
 
+#include "platform/core/unaligned.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -30,7 +31,7 @@ int MaximumUsageCheck(const char* maximum_usage, double* value, const char* indi
       fpopmsg("ut_must_be_blank", 0);
       return maximum_usage_field("maximum_usage_type");
     }
-    *value = 0;
+    store_unaligned(value, 0);
     return -1;
   }
   if (!CharCheck("QV", mark, "maximum_usage_ind", 0)) return maximum_usage_field("maximum_usage_ind");

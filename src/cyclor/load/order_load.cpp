@@ -32,6 +32,7 @@
 #include "src/cyclor/load/order_load_settings.h"
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/datafile/access/file_open.h"
+#include "src/discounts/charges/discount_engine.h"
 #include "src/orderlines/coding/line_coding_settings.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "src/salesledger/slitem_table.h"
@@ -182,6 +183,8 @@ void order_load(const char* mode, const char* work_file_name) {
   run.sysdir = -1;
   load_period_dates(run.period_dates, load_period_count + 1);
   open_tables(run);
+  // The line and order discounts are the charge engine's calculations.
+  discount_engine_for_run();
 
   FILE* work = topen(rmc(run.work_file), "r", 0);
   if (!work) work_file_missing(run);

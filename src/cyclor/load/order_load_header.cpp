@@ -249,8 +249,14 @@ void head_rtn(order_load_state& run) {
     run.credit_note = true;
   }
   std::string key = ophead_key(number);
-  if (ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::none, &run.header, sizeof run.header) >= 0) {
+  const int existing = ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::none, &run.header, sizeof run.header);
+  if (existing >= 0) {
     refuse(run, "Order " + number + " already exists.");
+    return;
+  }
+  // A header that cannot be read is not a number free to use.
+  if (read_failed(existing)) {
+    refuse(run, "Order " + number + " could not be read (status " + std::to_string(existing) + ").");
     return;
   }
   const CustomerRead customer = read_order_customer(run, account);

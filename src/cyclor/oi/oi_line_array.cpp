@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/globals/globals.h"
@@ -88,7 +89,7 @@ std::string line_section(const opdet_rec& line) {
   if (!UsingDA0277()) return "";
   char link[21];
   char key[opdet_key_length + 1];
-  std::snprintf(key, sizeof key, "%s", opdet_key_of(line).c_str());
+  fill_fixed_field(key, sizeof key, "%s", opdet_key_of(line).c_str());
   orig_link_of_line(FileHandle(oporigx_file, 1), key, link);
   return field_text(link + 10, 10);
 }

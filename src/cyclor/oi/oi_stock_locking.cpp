@@ -7,6 +7,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dbi.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/print.h"
 #include "platform/core/strings.h"
@@ -41,7 +42,7 @@ void day_text(char* out, std::size_t size, long day) {
   }
   char text[16];
   datconv(text, day);
-  std::snprintf(out, size, "%s", text);
+  fill_fixed_field(out, size, "%s", text);
 }
 
 // Positions the stock handle on a key without reading a row (a table that

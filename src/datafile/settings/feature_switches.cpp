@@ -7,13 +7,14 @@
 
 #include "platform/core/dbi.h"
 #include "platform/core/features.h"
+#include "platform/core/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/company_answers.h"
 
 int UsingProject(const char* item_code) {
   int saved_status = *Geterrcode();
   char digits[5] = {};
-  if (item_code && std::strlen(item_code) > 2) std::strncpy(digits, item_code + 2, 4);
+  if (item_code && std::strlen(item_code) > 2) fill_fixed_field(digits, sizeof digits, "%.4s", item_code + 2);
   int answer = IsProjectInstalled(std::atoi(digits));
   *Geterrcode() = saved_status;
   return answer;

@@ -26,7 +26,7 @@ int labels_per_row() {
 // the delivery address and there is no fifth; the delivery postcode
 // follows with DA0820.
 void declare_label(note_run& run, int element, int country) {
-  char name[24];
+  char name[32];
   for (int i = 0; i < 6; ++i) {
     std::snprintf(name, sizeof name, "company_name_%d", i + 1);
     run.fields.add(name, run.company_lines[i], element);

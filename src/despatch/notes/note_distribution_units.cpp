@@ -39,7 +39,7 @@ const distribution_units& company_units() {
     held.company = company;
     held.units = distribution_units{};
     for (int i = 0; i < unit_count; ++i) {
-      char name[11];
+      char name[32];
       std::snprintf(name, sizeof name, "OPCOMUNIT%d", i + 1);
       std::snprintf(held.units.units[i], sizeof held.units.units[i], "%-6.6s", SysKeyValue(name, "10"));
     }

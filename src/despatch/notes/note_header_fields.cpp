@@ -169,7 +169,7 @@ void delivery_address(const note_run& run, note_fields& fields) {
 }
 
 void addresses(const note_run& run, note_fields& fields) {
-  char name[24];
+  char name[32];  // room for any number after the prefix
   for (int i = 0; i < 6; ++i) {
     std::snprintf(name, sizeof name, "company_name_%d", i + 1);
     fields.add(name, run.company_lines[i]);
@@ -223,7 +223,7 @@ void settlement(const note_run& run, note_fields& fields) {
   fields.add("smtdys", counted(h.smt_days));
   if (intphase_check() != 0)
     for (int i = 0; i < 3; ++i) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "smtpc%d", i + 2);
       fields.add(name, note_header_fields_formatted("%-20.5f", h.sett_pct[i]));
       std::snprintf(name, sizeof name, "smtdys%d", i + 2);

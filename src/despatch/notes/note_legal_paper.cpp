@@ -106,7 +106,7 @@ void carrier_fields(const note_run& run, note_fields& fields, plsuppl_rec* carri
     if (!lp_read(1, 0, key, 0, carrier_lp, lp_record::supplier)) *carrier_lp = plsuppl_rec{};
   }
   fields.add("freight_name_lp", note_legal_paper_text(carrier.name));
-  char name[24];
+  char name[32];
   for (int i = 0; i < 5; ++i) {
     std::snprintf(name, sizeof name, "freight_add%d_lp", i + 1);
     fields.add(name, note_legal_paper_text(carrier.address[i]));
@@ -178,7 +178,7 @@ void amount_in_words(note_run& run, note_fields& fields, const std::string& tota
 void bank_fields(const slcust_rec& customer, note_fields& fields) {
   fields.add("bank_account_lp", row_part(customer, bank_account_at, bank_account_size));
   fields.add("bankname_lp", row_part(customer, bank_name_at, bank_name_size));
-  char name[24];
+  char name[32];
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "bank_address%d_lp", i + 1);
     fields.add(name, row_part(customer, bank_address_at[i], bank_address_size));

@@ -109,7 +109,7 @@ void stock_fields(note_run& run, note_fields& f) {
 
 // The line's expense and job codes, tax code and ledger accounts.
 void code_fields(const opdet_rec& l, note_fields& f) {
-  char name[16];
+  char name[32];
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "expense_%d", i + 1);
     f.add(name, i < 3 ? note_line_fields_text(l.cost_codes[i]) : note_line_fields_text(l.cost_code_4));
@@ -144,7 +144,7 @@ void section_line_fields(note_run& run, note_fields& f) {
   }
   const opsect_rec& s = run.section;
   f.add("section", std::string(link + 10, strnlen(link + 10, section_code_length)));
-  char name[16];
+  char name[32];
   for (int i = 0; i < 4; ++i) {
     std::snprintf(name, sizeof name, "sect_desc%d", i + 1);
     f.add(name, note_line_fields_text(s.description[i]));

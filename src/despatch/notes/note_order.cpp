@@ -138,7 +138,7 @@ void company_of_order(note_run& run) {
   run.company_letter = letter;
   if (!run.company_print) return;
   for (int i = 0; i < 6; ++i) {
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "%.1sCOMPADDR%d", letter.c_str(), i + 1);
     if (SysKeyExists(key)) run.company_lines[i] = std::string(SysKeyValue(key, "10")).substr(0, 31);
   }

@@ -73,7 +73,7 @@ bool ship_note_series_ready(note_run& run) {
 
 void read_company_lines(note_run& run, const std::string& letter) {
   for (int i = 0; i < 6; ++i) {
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "%.1sCOMPADDR%d", letter.c_str(), i + 1);
     if (SysKeyExists(key)) run.company_lines[i] = std::string(SysKeyValue(key, "10")).substr(0, 31);
   }

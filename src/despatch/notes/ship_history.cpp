@@ -7,6 +7,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/fields.h"
+#include "platform/core/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -55,7 +56,7 @@ void fill_details(stshist_rec& row, const ophead_rec& header, const std::string&
 }
 
 void history_key(char (&key)[16], const std::string& department, const ophead_rec& header, int sequence) {
-  std::snprintf(key, sizeof key, "%-2.2s%10.10s%3d", department.c_str(), header.shipno, sequence);
+  fill_fixed_field(key, sizeof key, "%-2.2s%10.10s%3d", department.c_str(), header.shipno, sequence);
 }
 
 // Marks the row of the key superseded; false when it cannot be read.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/dictionary.h"
+#include "platform/core/fixed_field.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
@@ -33,7 +34,7 @@ int discount_sales_analysis(const char* line_key, const discount_analysis_source
   int written = 0;
   for (const cgrepos_rec& discount : discounts) {
     opsadisc_rec out{};
-    std::snprintf(out.analysis_key, sizeof out.analysis_key, "%-8.8s%-2.2s%-20.20s%06ld%-6.6s%06d",
+    fill_fixed_field(out.analysis_key, sizeof out.analysis_key, "%-8.8s%-2.2s%-20.20s%06ld%-6.6s%06d",
                   analysis->customer, analysis->warehouse, analysis->product, static_cast<long>(analysis->number),
                   analysis->code, written + 1);
     set_row_text(out.scheme_code, CGExtractChargeScheme(discount.repos_key2, cgrepos_file));

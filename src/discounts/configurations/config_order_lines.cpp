@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/numbers.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -50,13 +51,14 @@ void finish_line(order_ctx* order, line_ctx* line) {
 // there is none for a quantity; a part with "req_not_free". Free stock below
 // 0 (more allocated than held) never lowers a quantity of 0.
 bool free_stock_limit(const config_line_state* state, double* quantity) {
-  if (state->free_stock <= 0 && *quantity != 0) {
+  const double asked = load_unaligned(quantity);
+  if (state->free_stock <= 0 && asked != 0) {
     fpopmsg("no_stock", state->stock_key, 0);
     return false;
   }
-  if (state->free_stock > 0 && state->free_stock < *quantity) {
+  if (state->free_stock > 0 && state->free_stock < asked) {
     fpopmsg("req_not_free", state->stock_key, 0);
-    *quantity = state->free_stock;
+    store_unaligned(quantity, state->free_stock);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/print.h"
@@ -164,7 +165,7 @@ void to_local_currency(invoice_run& run) {
   if (run.instant && effective[0] != ' ' && effective[0] != '\0')
     std::snprintf(run.conv_date, sizeof run.conv_date, "%.8s", effective);
   else if (!run.instant)
-    std::snprintf(run.conv_date, sizeof run.conv_date, "%s", run.eff_date);
+    fill_fixed_field(run.conv_date, sizeof run.conv_date, "%s", run.eff_date);
   else
     std::snprintf(run.conv_date, sizeof run.conv_date, "%s", Getsysdate());
   amounts_to_local(run, &run.loc_goods, &run.loc_vat, &run.loc_cost, 0, run.conv_date, &run.loc_excise);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/messages.h"
+#include "platform/core/fixed_field.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/loop/sl_row_resets.h"
@@ -159,7 +160,7 @@ void write_ec_rows(invoice_run& run) {
     if ((is_blank(row.vat_code[entry]) && is_blank(row.nominal_code[entry])) || row.foreign_value[entry] == 0)
       continue;
     opdete_rec detail{};
-    std::snprintf(detail.line_key, sizeof detail.line_key, "%.28s%d", row.batch, entry);
+    fill_fixed_field(detail.line_key, sizeof detail.line_key, "%.28s%d", row.batch, entry);
     detail.stat_ind[0] = run.entry_ec_flag[entry][0];
     detail.nat_of_tranac[0] = run.entry_ec_nature[entry][0];
     ec_detail_write(&detail, "W", 12, 0, 0);

@@ -70,7 +70,7 @@ void number_formats(invoice_run& run) {
 void company_texts(invoice_run& run) {
   const bool print_company = is_yes("OPPRINT");
   for (int i = 0; i < 6; ++i) {
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "COMPADDR%1d", i + 1);
     copy(run.comp_addr[i], print_company ? value_of(key) : "");
     if (run.indian_legal_paper) {
@@ -87,7 +87,7 @@ void company_letter_texts(invoice_run& run) {
   if (!run.nl_goods.empty()) run.nl_goods[0] = run.company;
   if (run.vat_nl_code[0]) run.vat_nl_code[0] = run.company;
   for (int i = 0; i < 6; ++i) {
-    char key[16];
+    char key[32];
     if (is_yes("OPPRINT")) {
       std::snprintf(key, sizeof key, "%cCOMPADDR%1d", run.company, i + 1);
       if (exists(key)) copy(run.comp_addr[i], value_of(key));
@@ -103,7 +103,7 @@ void distribution_unit_settings(invoice_run& run) {
   if (!UsingDA0743()) return;
   distribution_units units{};
   for (int i = 0; i < 5; ++i) {
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "OPCOMUNIT%d", i + 1);
     std::snprintf(units.units[i], sizeof units.units[i] + 1, "%-7.7s", value_of(key).c_str());
   }

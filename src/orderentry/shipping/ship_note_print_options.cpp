@@ -8,6 +8,7 @@
 
 #include "platform/core/messages.h"
 #include "platform/core/strings.h"
+#include "platform/core/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
@@ -35,12 +36,14 @@ int ship_note_print_options(int close, const char* company_selection, char* comp
   char number[16] = "";
   if (ask_number) {
     putfield(kShipNotePrintOptionsForm, "shipform_:", fmsg("shipform_:", 0), 0);
-    if (*first_number != -1) std::snprintf(number, sizeof number, "%010.0f", *first_number);
+    const double first = load_unaligned(first_number);
+    if (first != -1) std::snprintf(number, sizeof number, "%010.0f", first);
   }
   getinitval(kShipNotePrintOptionsForm, "company", company, 2);
   getinitval(kShipNotePrintOptionsForm, "product_labels", product_labels, 2);
   char address[2] = "N";
-  if (*address_labels) {
+  const bool labels_asked = load_unaligned(address_labels) != 0;
+  if (labels_asked) {
     getinitval(kShipNotePrintOptionsForm, "consignment_labels", consignment_labels, 2);
     getinitval(kShipNotePrintOptionsForm, "address_labels", address, 2);
   } else {
@@ -56,7 +59,7 @@ int ship_note_print_options(int close, const char* company_selection, char* comp
     const int number_field = count + 1;
     if (ask_number) AccessScreen(bindkind::input, nullptr, nullptr, ++count, "shipform", 0, number, "N10.0", 0, 0);
     AccessScreen(bindkind::input, nullptr, nullptr, ++count, "product_labels", 0, product_labels, "S1", 0, 0);
-    const int labels = *address_labels ? bindkind::input : bindkind::display;
+    const int labels = labels_asked ? bindkind::input : bindkind::display;
     AccessScreen(labels, nullptr, nullptr, ++count, "consignment_labels", 0, consignment_labels, "S1", 0, 0);
     AccessScreen(labels, nullptr, nullptr, ++count, "address_labels", 0, address, "S1", 0, 0);
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
@@ -73,8 +76,9 @@ int ship_note_print_options(int close, const char* company_selection, char* comp
         continue;
       }
       if (ask_number) {
-        *first_number = blank(number) ? -1 : std::strtod(number, nullptr);
-        if (*first_number < 0 && !blank(number)) {
+        const double first = blank(number) ? -1 : std::strtod(number, nullptr);
+        store_unaligned(first_number, first);
+        if (first < 0 && !blank(number)) {
           fpopmsg("shipform_negative", 0);
           start = number_field;
           continue;
@@ -88,7 +92,7 @@ int ship_note_print_options(int close, const char* company_selection, char* comp
     }
     break;
   }
-  if (*address_labels) *address_labels = (address[0] | 0x20) == 'y' ? 1 : 0;
+  if (labels_asked) store_unaligned(address_labels, (address[0] | 0x20) == 'y' ? 1 : 0);
   fkeys(0);
   if (close) closform(kShipNotePrintOptionsForm);
   return key;

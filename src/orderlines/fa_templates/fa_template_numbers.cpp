@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/dbi.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
@@ -78,7 +79,7 @@ int next_fa_asset_number(char* number, std::size_t size) {
     }
     ++n;
   } while (asset_number_taken(n));
-  std::snprintf(row.value, sizeof row.value, "%010lld%20.20s", n, "");
+  fill_fixed_field(row.value, sizeof row.value, "%010lld%20.20s", n, "");
   const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
   dbi_unlock(sysdir, 0);
   if (rewritten < 0) return 0;

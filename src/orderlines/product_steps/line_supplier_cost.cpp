@@ -46,5 +46,7 @@ void line_stock_prices(order_ctx* order, line_ctx* line, const stock_rec& stock)
   supplier_costing costing = line_costing(line);
   const int decimals = order->currency->value_decimals;
   l.cost = supplier_unit_cost(costing, stock, l.cost, order_cost_date(order->header), decimals);
-  for (double* amount : {&l.list_price, &l.net_price, &l.cost}) *amount = supplier_cost_convert(costing, *amount, decimals);
+  l.list_price = supplier_cost_convert(costing, l.list_price, decimals);
+  l.net_price = supplier_cost_convert(costing, l.net_price, decimals);
+  l.cost = supplier_cost_convert(costing, l.cost, decimals);
 }

@@ -76,7 +76,7 @@ class TaxNumbers {
   bool write(const std::function<bool(const char* number)>& write_line) {
     if (!locked_ && !lock()) return false;
     for (;;) {
-      char number[16];
+      char number[32];
       std::snprintf(number, sizeof number, "%010ld", ++last_);
       if (write_line(number)) return true;
       if (*Geterrcode() != dbstatus::duplicate) return false;

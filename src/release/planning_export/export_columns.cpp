@@ -10,6 +10,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/core/dictionary.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
 #include "platform/screen/popups.h"
@@ -93,7 +94,7 @@ std::string export_time(const char* text) {
   int minutes = -1;
   if (!parse_time_minutes(text, &minutes) || minutes < 0) return "";
   char value[8];
-  std::snprintf(value, sizeof value, "%02i%02i", minutes / 60, minutes % 60);
+  fill_fixed_field(value, sizeof value, "%02i%02i", minutes / 60, minutes % 60);
   return value;
 }
 

@@ -31,7 +31,7 @@ TypeSlots slots;
 
 void load_type_slots() {
   for (int position = 0; position < 2; ++position) {
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "OPTPLTYP%02i", position + 1);
     const std::string value = trimmed_right(SysKeyValue(key, "10"));
     if (value == "WEIGHT")

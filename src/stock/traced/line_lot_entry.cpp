@@ -9,6 +9,7 @@
 
 #include "platform/core/appstate.h"
 #include "platform/core/dates.h"
+#include "platform/core/fixed_field.h"
 #include "platform/core/messages.h"
 #include "platform/core/numbers.h"
 #include "platform/core/strings.h"
@@ -101,7 +102,7 @@ void show_page(const lot_entry_ctx* ctx, LinkedList* list, int page, PageLines& 
   char shown[8], count[8];
   std::snprintf(shown, sizeof shown, "%3d", page);
   const int pages = list->record_count == 0 ? 1 : (list->record_count - 1) / kLotLinesPerPage + 1;
-  std::snprintf(count, sizeof count, "%3d", pages);
+  fill_fixed_field(count, sizeof count, "%3d", pages);
   putfield(kLineLotEntryForm, "page", shown, "pages", count, 0);
 }
 
@@ -326,7 +327,7 @@ bool SaveLineLots(const char* line_key, LinkedList* list) {
     const lot_entry e = entry_at(list, position);
     if (field_text(e.lot_number, 14).empty() || vemoround(e.quantity, 5, 0) == 0) continue;
     oplott_rec row{};
-    std::snprintf(row.lot_key, sizeof row.lot_key, "%-14.14s%3d", line_key, position);
+    fill_fixed_field(row.lot_key, sizeof row.lot_key, "%-14.14s%3d", line_key, position);
     std::snprintf(row.lot_number, sizeof row.lot_number, "%.13s", e.lot_number);
     std::snprintf(row.expiry_date, sizeof row.expiry_date, "%.9s", e.expiry_date);
     row.lot_quantity = e.quantity;

@@ -285,7 +285,7 @@ void add_line_totals(lp_totals* totals, const lp_totals_selector* selector, cons
   if (selector->icms_discount) totals->icms_discount += rounded(line.icms_disc_value, decimals);
   if (selector->icms_base && !std::strpbrk(std::string(line.icms_tax_type, 2).c_str(), "23")) {
     const double base = rounded(line.value, decimals) + rounded(line.icms_disc_value, decimals);
-    totals->icms_base += base_pct ? rounded(base * *base_pct / 100.0, decimals) : base;
+    totals->icms_base += base_pct ? rounded(base * load_unaligned(base_pct) / 100.0, decimals) : base;
   }
   if (selector->ipi) totals->ipi += rounded(line.tax, decimals);
 }

@@ -47,7 +47,7 @@ void declare_block(int* counter, const char* code_name, const char* code, const 
 }
 
 void declare_shipper(int* counter, int number, const char* code, const shipper_lines& lines) {
-  char code_name[16], name_field[16], address_field[20];
+  char code_name[32], name_field[32], address_field[32];
   std::snprintf(code_name, sizeof code_name, "shipper%d", number);
   std::snprintf(name_field, sizeof name_field, "shipper%d_name", number);
   std::snprintf(address_field, sizeof address_field, "shipper%d_address", number);
@@ -156,7 +156,7 @@ void doc_header_print_fields(const ophead_rec* header, doc_print_rec* record, in
     declare(counter, "line3", 0, record->line3);
     declare(counter, "line4", 0, record->line4);
     for (int line = 0; line < 6; ++line) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "tax_address%d", line + 1);
       declare(counter, name, 0, record->tax_address[line]);
     }
