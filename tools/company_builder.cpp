@@ -12,10 +12,10 @@
 
 #include <sys/stat.h>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/sysrec.h"
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/globals/status.h"
 #include "tools/fixture_rows.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <set>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/storage_table.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/storage_table.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_copy.h"
 #include "platform/pg/pg_table.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -14,13 +14,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/features.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"

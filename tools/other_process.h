@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 
 namespace fixture {

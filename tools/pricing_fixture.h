@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/features.h"
-#include "platform/core/run_overrides.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/features.h"
+#include "platform/core/run/run_overrides.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/lines/order_line_values.h"
@@ -27,7 +27,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/pricing/vat/vat_tables.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/temp_dir.h"
 #include "tools/test_rows.h"
 

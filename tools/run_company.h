@@ -16,12 +16,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/features.h"
-#include "platform/core/printlog.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/features.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/lines/order_line_values.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/globals/status.h"
 #include "tools/fixture.h"
 #include "tools/fixture_rows.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/core/run_overrides.h"
+#include "platform/core/run/run_overrides.h"
 #include "tools/company_templates.h"
 #include "tools/fixture.h"
 

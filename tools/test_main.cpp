@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 
 namespace {
 

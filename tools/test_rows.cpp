@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 
 namespace fixture {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 
 namespace fixture {

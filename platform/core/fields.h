@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 
 // The field's characters without trailing blanks (field_text of strings.h),
 // the width taken from the field itself.

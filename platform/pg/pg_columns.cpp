@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 
 namespace pg {
 namespace {

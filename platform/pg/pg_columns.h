@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/pg/pg_session.h"
 
 namespace pg {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/pg/pg_columns.h"
 
 namespace pg {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/core/storage_failure.h"
+#include "platform/core/storage/storage_failure.h"
 #include "platform/globals/status.h"
 
 namespace pg {

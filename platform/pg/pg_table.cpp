@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core/storage_failure.h"
+#include "platform/core/storage/storage_failure.h"
 #include "platform/globals/status.h"
 
 namespace pg {

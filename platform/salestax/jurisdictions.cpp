@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/salestax/salestax.h"
 
 namespace {

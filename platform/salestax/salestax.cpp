@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Browse row sources: rows in memory, and the adapter point for table handles.
 #include "platform/screen/browse_rows.h"
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The Br... calls that set up the next browse, and column texts.
 #include "platform/screen/browse_settings.h"
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 
 #include <cstdio>
 #include <cstring>

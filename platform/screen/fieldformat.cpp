@@ -1,11 +1,11 @@
 // Field formats and the checks made as a value is entered.
 #include "platform/screen/fieldformat.h"
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 
 #include <cctype>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 
 namespace {
 

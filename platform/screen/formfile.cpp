@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/resources.h"
+#include "platform/core/output/resources.h"
 #include "platform/screen/vscreen.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/program_info.h"
-#include "platform/core/run.h"
-#include "platform/core/run_overrides.h"
-#include "platform/core/user.h"
+#include "platform/core/run/program_info.h"
+#include "platform/core/run/run.h"
+#include "platform/core/run/run_overrides.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen.h"
 #include "platform/screen/screen_session.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/open_forms.h"

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/core/dbi.h"
-#include "platform/core/file_policy.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/file_policy.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/vscreen.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/fixed_field.h"
+#include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/browse_rows.h"

@@ -1,7 +1,7 @@
 // The definition of the asset master and the look-up of an asset number.
 #include "src/assets/asset_master_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/assets/asset_links.h"
 #include "src/datafile/access/row_locks.h"
 

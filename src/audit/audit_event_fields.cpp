@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "src/audit/audit_event_texts.h"

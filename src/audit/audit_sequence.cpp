@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/audit/audit_hook.h"

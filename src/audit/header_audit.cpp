@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/appstate.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status_kept.h"
 #include "src/audit/audit_reason.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/status_kept.h"
 #include "src/datafile/dictionary/dict_checks.h"
 #include "src/datafile/outside_calls.h"

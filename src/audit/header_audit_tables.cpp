@@ -1,7 +1,7 @@
 // Dictionary definitions of opaudd.m, opaud.m and opaudr.m.
 #include "src/audit/header_audit_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/globals/status_kept.h"
@@ -19,7 +19,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/rows/stock_table.h"

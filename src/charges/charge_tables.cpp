@@ -1,6 +1,6 @@
 // Dictionary definitions of the tables that value a rule: charges, charge
 // details, rates, rate lines, base calculations and their formula lines.
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/charge_rows.h"
 
 namespace {

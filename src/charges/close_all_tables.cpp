@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/charges/engine_support.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/memory.h"
+#include "platform/core/values/memory.h"
 #include "src/datafile/list/linked_list.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/expression_operators.h"
 #include "src/charges/rule_elements.h"

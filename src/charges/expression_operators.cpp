@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/rule_elements.h"
 
 namespace {

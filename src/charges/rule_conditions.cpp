@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/rule_elements.h"

@@ -1,6 +1,6 @@
 // Dictionary definitions of the scheme tables: option groups, scheme groups,
 // scheme headers, rules and criteria text lines ("CEFILESDD").
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/scheme_rows.h"
 
 namespace {

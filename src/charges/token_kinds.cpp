@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/rule_elements.h"
 #include "src/charges/scheme_rows.h"

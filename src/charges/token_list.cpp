@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/rule_elements.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/charge_table_reads.h"

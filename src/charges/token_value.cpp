@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 

@@ -1,7 +1,7 @@
 // The wait of the letters library on a held row or file.
 #include "src/cheques/row_wait.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 

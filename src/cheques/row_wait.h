@@ -3,7 +3,7 @@
 // try; an unattended run sleeps between tries within the run's bound.
 #pragma once
 
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/lock_wait.h"
 
 // True to try again, false once an unattended wait has run out.
 bool letters_wait_again(LockWait& wait, const char* message_key, const char* text);

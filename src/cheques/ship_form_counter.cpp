@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/orderlines/order_numbering.h"

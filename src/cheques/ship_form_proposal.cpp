@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/sysrec.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
-#include "src/assets/project_rows.h"
+#include "src/assets/projects/project_rows.h"
 #include "src/common/browses/browse_columns.h"
-#include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_keys.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/assets/project_rows.h"
+#include "src/assets/projects/project_rows.h"
 #include "src/common/exprev_codes.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/nominal/narratives.h"
-#include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_keys.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 

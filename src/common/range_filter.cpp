@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/paths.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"

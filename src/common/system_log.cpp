@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 
 void syslog_entry_list(const std::vector<const char*>& texts) {

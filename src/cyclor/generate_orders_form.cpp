@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

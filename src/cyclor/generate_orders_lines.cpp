@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/rows/order_line.h"

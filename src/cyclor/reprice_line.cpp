@@ -1,7 +1,7 @@
 // New prices of a repriced order line.
 #include "src/cyclor/reprice_line.h"
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 
 double reprice_net_price(const opdet_rec& line, double new_price) {
   if (line.list_price == line.net_price) return new_price;

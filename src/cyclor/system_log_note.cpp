@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/sysopen.h"
+#include "platform/core/output/sysopen.h"
 
 void system_log_note(const char* text) {
   if (FILE* log = sysopen()) {

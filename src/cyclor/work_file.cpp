@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/core/strings.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 
 namespace {
 

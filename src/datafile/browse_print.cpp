@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "src/common/link_browse/link_browse.h"
 
 namespace {

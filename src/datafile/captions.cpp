@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 
 namespace {
 constexpr int NAME_PART = 18;

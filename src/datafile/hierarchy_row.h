@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline constexpr int hier_code_length = 10;
 

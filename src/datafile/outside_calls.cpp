@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/keyboard.h"

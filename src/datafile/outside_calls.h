@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/companies.h"
+#include "platform/core/run/companies.h"
 
 struct DatafileOutsideCalls {
   // A pop-up list of lines that waits for a key; f1_f9_only allows only F1

@@ -1,7 +1,7 @@
 // Program names for titles and reports.
 #include "src/datafile/program_names.h"
 
-#include "platform/core/program_info.h"
+#include "platform/core/run/program_info.h"
 
 const char* program_name2() {
   const char* name = getprogname();

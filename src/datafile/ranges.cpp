@@ -1,7 +1,7 @@
 // Range tests of selection input.
 #include "src/datafile/ranges.h"
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 
 int in_text_range(const char* from, const char* to, const char* text) {
   if (_scomp(text, from) < 0) return 0;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 
 namespace {
 constexpr int MAX_WIDTH = 20;

@@ -1,5 +1,5 @@
 // The results form and the new-record message switch.
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 
 void* xalloc(int count, std::size_t size, const char* label) {
   void* block = nullptr;

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
-#include "src/discounts/bundle_tables.h"
+#include "src/discounts/bundles/bundle_tables.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

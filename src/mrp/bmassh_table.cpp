@@ -1,7 +1,7 @@
 // Dictionary definition of the bill-of-materials headers.
 #include "src/mrp/bmassh_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

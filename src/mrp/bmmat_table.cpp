@@ -1,7 +1,7 @@
 // The dictionary definition of bmmat.m as far as its key.
 #include "src/mrp/bmmat_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
-#include "platform/core/table_handle.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_conversion.h"

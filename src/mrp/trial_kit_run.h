@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "src/discounts/bundle_tables.h"
+#include "platform/core/storage/dbi.h"
+#include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmassh_table.h"
 
 // A row of the work file: one component of one level.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/nominal/project_posting.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/auto_create.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/core/row_security.h"
+#include "platform/core/dictionary/row_security.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"

@@ -1,7 +1,7 @@
 // Dictionary definition of the nominal budgets.
 #include "src/nominal/budget_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

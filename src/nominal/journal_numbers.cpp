@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/paths.h"
-#include "platform/core/sysrec.h"
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/print.h"
-#include "platform/core/printlog.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/nominal/nominal_rows.h"

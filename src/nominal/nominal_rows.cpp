@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/row_security.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/dictionary/row_security.h"
 #include "src/nominal/code_security.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/failed_tables.h"
-#include "src/tables/resource_rows.h"
-#include "src/tables/resource_tables.h"
+#include "src/tables/projects/resource_rows.h"
+#include "src/tables/projects/resource_tables.h"
 
 namespace {
 

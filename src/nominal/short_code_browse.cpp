@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/nominal/nominal_rows.h"

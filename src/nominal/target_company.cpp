@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/rows/order_header.h"
 

@@ -1,7 +1,7 @@
 // The dictionary definition of opserial.m.
 #include "src/orderentry/serial_rows.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A confirmation on the key line: the operator accepts with F9 or leaves with F1.
 #include "src/orderlines/confirm_f9.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/salesledger/customer_read.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

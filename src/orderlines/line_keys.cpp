@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderlines/line_pages.h"
 #include "src/orderlines/row_status.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 
 // Highest number of a series; it is followed by 1.
 inline constexpr long order_series_max = 999999;

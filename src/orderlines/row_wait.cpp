@@ -1,7 +1,7 @@
 // Waiting for a row another user holds while a document is being written.
 #include "src/orderlines/row_wait.h"
 
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

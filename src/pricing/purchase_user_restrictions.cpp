@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/user.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"

@@ -1,8 +1,8 @@
 // Work tables in the work directory, created and dropped by their holder.
 #include "src/pricing/work_tables.h"
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
 
 std::string work_directory_path(const std::string& name) {

@@ -2,7 +2,7 @@
 // authorisation rows.
 #include "src/purchasing/ledger_history.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The dictionary definition of the purchase-ledger invoice batch rows.
 #include "src/purchasing/plinv_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Dictionary definition of the purchase-order headers.
 #include "src/purchasing/po_header_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

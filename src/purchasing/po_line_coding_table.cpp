@@ -1,7 +1,7 @@
 // Dictionary definition of the purchase-order line coding rows.
 #include "src/purchasing/po_line_coding_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The dictionary definition of podet.m as far as its fields are known here.
 #include "src/purchasing/po_line_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The dictionary definition of polocs.m.
 #include "src/purchasing/polocs_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The dictionary definition of the purchase invoice lines.
 #include "src/purchasing/purchase_invoice_lines.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

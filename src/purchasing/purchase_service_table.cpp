@@ -1,7 +1,7 @@
 // Dictionary definition of the purchase service table.
 #include "src/purchasing/purchase_service_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The dictionary definitions of the requisition headers and lines.
 #include "src/purchasing/requisition_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

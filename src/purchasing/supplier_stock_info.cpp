@@ -1,7 +1,7 @@
 // The dictionary definition of posinf.m.
 #include "src/purchasing/supplier_stock_info.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Dictionary definition of the supplier table: its seven look-up keys.
 #include "src/purchasing/supplier_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

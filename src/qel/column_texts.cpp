@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/qel_values.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/qel_values.h"
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/qel_values.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/qel_values.h"
 
 namespace {
 

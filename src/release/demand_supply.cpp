@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
-#include "platform/core/user.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

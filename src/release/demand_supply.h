@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 struct ophead_rec;
 struct ophead_xstruct;

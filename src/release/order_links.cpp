@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/directory/file_prefix.h"

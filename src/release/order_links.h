@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 struct stock_rec;
 

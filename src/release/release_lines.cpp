@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
@@ -23,7 +23,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/orderlines/row_wait.h"
 #include "src/release/document_steps.h"
 #include "src/orderlines/row_status.h"

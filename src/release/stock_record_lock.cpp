@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/outside_calls.h"

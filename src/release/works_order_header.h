@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline constexpr int bmwoh_file = 837;
 inline constexpr int bmwohso_file = 1038;  // extension: the sales-order line served

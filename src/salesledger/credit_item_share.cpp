@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 namespace {
 

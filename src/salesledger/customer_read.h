@@ -3,7 +3,7 @@
 // extension tables.
 #pragma once
 
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 struct slcust_xstruct;
 

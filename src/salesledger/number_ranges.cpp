@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/strings.h"
-#include "platform/core/table_handle.h"
-#include "platform/core/user.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/salesledger/number_range_tables.h"
+#include "src/salesledger/tables/number_range_tables.h"
 
 namespace {
 

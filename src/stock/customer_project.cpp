@@ -9,7 +9,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/purchasing/polocs_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 const char* CustomerProjectCode(const char* customer) {
   static char project[sizeof(polocs_rec::project)];

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"

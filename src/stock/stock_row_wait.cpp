@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/lock_wait.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

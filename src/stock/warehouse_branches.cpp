@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/strings.h"
-#include "platform/core/user.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "src/despatch/confirmation/despatch_confirm.h"
 #include "src/despatch/pick_by_list/op_pick_by_list.h"
 #include "src/suite/command_arguments.h"

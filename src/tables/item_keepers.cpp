@@ -5,7 +5,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/prices/price_tables.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "src/tables/table_keeper.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/tables/prefix_scan.h"
-#include "src/tables/purchase_cash_layout.h"
+#include "src/tables/cash_book/purchase_cash_layout.h"
 #include "src/tables/read_modes.h"
 
 DEFINE_TABLE_FAMILY(plsupp, plsupp_file, none)

@@ -1,6 +1,6 @@
 // The access families of the purchase-ledger supplier and cash tables
 // (directory "PLFILESDD"). The cash family goes through the cash layouts
-// (src/tables/purchase_cash_layout.h) and returns 1 when the status code is
+// (src/tables/cash_book/purchase_cash_layout.h) and returns 1 when the status code is
 // 0 or more afterwards, else 0.
 #pragma once
 

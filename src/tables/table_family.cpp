@@ -2,7 +2,7 @@
 // routines by file number.
 #include "src/tables/table_family.h"
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"

@@ -1,8 +1,8 @@
 // The commands of a single-handle keeper.
 #include "src/tables/table_keeper.h"
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline constexpr int stsdescl_file = 281;
 inline constexpr std::size_t stsdescl_size = 86;

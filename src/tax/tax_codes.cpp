@@ -1,7 +1,7 @@
 // The dictionary definitions of the sales-tax and withholding-tax codes.
 #include "src/tax/tax_codes.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "tools/fixture.h"
 #include "tools/test_company.h"
 #include "tools/test_rows.h"

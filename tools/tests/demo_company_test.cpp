@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
-#include "platform/core/table_handle.h"
-#include "src/salesledger/slcust_table.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/table_handle.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/company_builder.h"
 #include "tools/fixture.h"

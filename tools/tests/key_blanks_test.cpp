@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "tools/key_blanks.h"
 #include "tools/test_company.h"
 

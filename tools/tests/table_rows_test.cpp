@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/table_handle.h"
-#include "src/salesledger/slcust_table.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/table_handle.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/fixture.h"
 #include "tools/table_rows.h"
 #include "tools/test_company.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/date_texts.h"
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // filters over described columns.
 #include <sys/wait.h>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/dictionary_rows.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/dictionary/dictionary_rows.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

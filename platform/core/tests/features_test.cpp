@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/features.h"
+#include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "temp_dir.h"
 

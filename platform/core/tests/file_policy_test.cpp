@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/files.h"
-#include "platform/core/spool.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "platform/core/tests/temp_dir.h"
 

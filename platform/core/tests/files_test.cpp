@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/core/files.h"
+#include "platform/core/run/files.h"
 #include "temp_dir.h"
 
 namespace {

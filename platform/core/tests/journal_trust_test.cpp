@@ -10,9 +10,9 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/journal_format.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/journal_format.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // A ledger's current period as a month of its year, without a calendar.
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/ledger_period.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/ledger_period.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/lists.h"
+#include "platform/core/values/lists.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

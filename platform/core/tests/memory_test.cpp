@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core/memory.h"
+#include "platform/core/values/memory.h"
 
 namespace {
 

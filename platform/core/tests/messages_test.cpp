@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/appstate.h"
-#include "platform/core/language.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/language.h"
+#include "platform/core/output/messages.h"
 
 namespace fs = std::filesystem;
 

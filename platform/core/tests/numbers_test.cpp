@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/numbers.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 
 namespace {

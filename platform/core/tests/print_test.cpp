@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/print.h"
-#include "platform/core/print_form.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/print_form.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 #include "temp_dir.h"
 

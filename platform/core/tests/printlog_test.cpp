@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <regex>
 
-#include "platform/core/appstate.h"
-#include "platform/core/log_internal.h"
-#include "platform/core/print.h"
-#include "platform/core/print_form.h"
-#include "platform/core/printlog.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/log_internal.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/print_form.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "temp_dir.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/row_security.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/dictionary/row_security.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

@@ -12,15 +12,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/run.h"
-#include "platform/core/run_overrides.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/run.h"
+#include "platform/core/run/run_overrides.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "platform/core/tests/temp_dir.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/core/appstate.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 #include "temp_dir.h"
 

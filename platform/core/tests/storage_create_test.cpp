@@ -10,7 +10,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 
 class StorageTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "platform/globals/status.h"
 

@@ -8,8 +8,8 @@
 
 #include <sqlite3.h>
 
-#include "platform/core/run.h"
-#include "platform/core/storage_table.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/storage_table.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

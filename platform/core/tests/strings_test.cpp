@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/fields.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/paths.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {

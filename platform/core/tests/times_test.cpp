@@ -5,12 +5,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/run_overrides.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/run_overrides.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
-#include "platform/core/times.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 
 namespace {

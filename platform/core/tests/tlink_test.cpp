@@ -2,7 +2,7 @@
 // splitting of command lines.
 #include <gtest/gtest.h>
 
-#include "platform/core/tlink.h"
+#include "platform/core/run/tlink.h"
 #include "platform/globals/globals.h"
 #include "temp_dir.h"
 

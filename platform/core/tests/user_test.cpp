@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/program_info.h"
-#include "platform/core/companies.h"
-#include "platform/core/user.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/program_info.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/run/user.h"
 #include "temp_dir.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/run.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 
 TEST(AppState, SaveAndRestoreBringBackModuleProgramAndFormats) {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/tests/storage_fixture.h"
 #include "platform/pg/pg_columns.h"
 #include "platform/pg/pg_table.h"

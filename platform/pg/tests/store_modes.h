@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/storage_table.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/storage_table.h"
 #include "platform/globals/globals.h"
 #include "platform/pg/pg_session.h"
 #include "platform/pg/pg_table.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/tests/temp_dir.h"
 #include "platform/globals/globals.h"
 #include "platform/salestax/rate_table.h"

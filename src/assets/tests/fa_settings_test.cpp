@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "src/assets/fa_depreciation_codes.h"
-#include "src/assets/fa_settings.h"
+#include "src/assets/fixed_assets/fa_depreciation_codes.h"
+#include "src/assets/fixed_assets/fa_settings.h"
 #include "tools/run_company.h"
 
 namespace {

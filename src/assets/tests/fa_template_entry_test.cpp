@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/globals/status.h"
-#include "src/assets/fa_template_entry.h"
+#include "src/assets/fixed_assets/fa_template_entry.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "src/assets/project_authority.h"
+#include "src/assets/projects/project_authority.h"
 #include "tools/run_company.h"
 
 namespace {

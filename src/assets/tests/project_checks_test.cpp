@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
-#include "src/assets/project_checks.h"
-#include "src/assets/project_messages.h"
+#include "src/assets/projects/project_checks.h"
+#include "src/assets/projects/project_messages.h"
 #include "tools/run_company.h"
 #include "src/pricing/nominal/project_posting.h"
 

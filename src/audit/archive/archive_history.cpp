@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/dictionary/column_values.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "src/datafile/dictionary/column_values.h"
 

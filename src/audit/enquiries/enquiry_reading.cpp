@@ -7,11 +7,11 @@
 #include <cstring>
 #include <set>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/audit/enquiries/enquiry_paint.h"

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/qel_values.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/qel_values.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/dictionary/column_values.h"

@@ -1,7 +1,7 @@
 // Dictionary definitions of the enquiry header, window and column tables.
 #include "src/audit/enquiries/enquiry_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"

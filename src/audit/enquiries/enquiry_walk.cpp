@@ -1,9 +1,9 @@
 // The shared steps of an enquiry's walk: window look-ups, showing and leaving forms.
 #include "src/audit/enquiries/enquiry_walk.h"
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "src/audit/enquiries/enquiry_paint.h"
 #include "src/audit/enquiries/enquiry_selections.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/dictionary_rows.h"
+#include "platform/core/dictionary/dictionary_rows.h"
 
 struct DbKey;
 struct DbTable;

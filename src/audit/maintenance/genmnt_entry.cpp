@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"

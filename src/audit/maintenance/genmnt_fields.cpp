@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/audit/maintenance/genmnt_engine.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/browse.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "src/audit/audit_event_fields.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "src/audit/archive/archive_history.h"
 #include "src/audit/archive/archive_sets.h"
 #include "src/audit/archive/module_archive.h"

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/audit/audit_trail_read.h"
 #include "src/audit/outbound_tables.h"
 #include "src/cyclor/rows/order_header.h"
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"

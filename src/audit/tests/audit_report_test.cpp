@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/audit/report/audit_report.h"
 #include "src/audit/report/live_rows.h"
 #include "src/audit/tests/audit_company.h"

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/dictionary_rows.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/dictionary/dictionary_rows.h"
+#include "platform/core/output/messages.h"
 #include "src/audit/audit_row_tables.h"
 #include "tools/run_company.h"
 #include "src/datafile/dictionary/dict_tables.h"

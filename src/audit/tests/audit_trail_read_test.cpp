@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "src/audit/audit_event_texts.h"
 #include "src/audit/audit_trail_read.h"
 #include "src/audit/tests/audit_company.h"

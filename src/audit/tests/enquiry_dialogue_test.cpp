@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/audit/audit_row_tables.h"
 #include "src/audit/enquiries/enquiry_load.h"
 #include "src/audit/enquiries/enquiry_tables.h"

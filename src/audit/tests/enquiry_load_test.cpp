@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/strings.h"
 #include "src/audit/enquiries/enquiry_load.h"
 #include "src/audit/enquiries/enquiry_selections.h"
 #include "src/common/general_text.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "src/audit/maintenance/generic_maintenance.h"
 #include "src/audit/tests/audit_company.h"
 #include "src/audit/tests/test_tables.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/audit/audit_sequence.h"
 #include "src/audit/header_audit.h"

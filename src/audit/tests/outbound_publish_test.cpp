@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"

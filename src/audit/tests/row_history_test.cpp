@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "src/audit/screens/audit_browse_keys.h"
 #include "src/audit/screens/row_enquiry.h"
 #include "src/audit/screens/row_history.h"

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace audit_test {
 

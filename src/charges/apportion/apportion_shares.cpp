@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/apportion/apportion_support.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/calculation_state.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/apportion/apportion_support.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/builtins/builtin_functions.h"

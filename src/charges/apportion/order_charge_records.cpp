@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/apportion/apportion_support.h"
 #include "src/charges/calculation_state.h"

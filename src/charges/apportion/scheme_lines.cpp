@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/charge_table_reads.h"
@@ -16,7 +16,7 @@
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/charges/section_charges.h"
 
 namespace {
 

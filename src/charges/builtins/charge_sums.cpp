@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/builtins/function_support.h"
 #include "src/charges/calculation_state.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/builtins/function_support.h"
 #include "src/charges/engine_memory.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/builtins/function_support.h"
@@ -16,8 +16,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/utilities.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/customer_hierarchy_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/customer_hierarchy_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/product_group_tables.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/apportion/apportion_support.h"

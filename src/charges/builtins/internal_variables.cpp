@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/builtins/function_support.h"
 #include "src/charges/calculation_state.h"

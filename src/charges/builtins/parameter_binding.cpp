@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"

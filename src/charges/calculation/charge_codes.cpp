@@ -6,8 +6,8 @@
 #include <string>
 #include <initializer_list>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/calculation/charge_calculation.h"
 #include "src/charges/calculation/charge_chain.h"
 #include "src/charges/calculation_state.h"

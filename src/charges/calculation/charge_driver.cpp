@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/calculation/charge_calculation.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/calculation/charge_calculation.h"
 #include "src/charges/calculation/charge_chain.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/criteria/criteria_solver.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/dataset/criteria_dataset.h"

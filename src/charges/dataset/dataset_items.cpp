@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/dataset/criteria_dataset.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/dataset/criteria_dataset.h"
 #include "src/charges/dataset/dataset_items.h"
 #include "src/charges/engine_support.h"

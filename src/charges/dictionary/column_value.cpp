@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/dictionary/dictionary_access.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/token_value.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/datafile/access/file_open.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/joins/entity_join.h"

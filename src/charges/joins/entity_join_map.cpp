@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/charge_table_reads.h"

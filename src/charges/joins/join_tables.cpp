@@ -1,6 +1,6 @@
 // Dictionary definitions of the entity-join tables cgejhead.m and cgejdet.m
 // ("CEFILESDD").
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/joins/entity_join.h"
 
 namespace {

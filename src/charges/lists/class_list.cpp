@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/datafile/list/linked_list.h"

@@ -2,7 +2,7 @@
 // library's heap.
 #include "src/charges/lists/charge_lists.h"
 
-#include "platform/core/memory.h"
+#include "platform/core/values/memory.h"
 #include "src/charges/engine_memory.h"
 #include "src/datafile/list/linked_list.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "src/charges/maintenance/scheme_row_writes.h"
+#include "src/charges/maintenance/schemes/scheme_row_writes.h"
 #include "src/charges/scheme_rows.h"
 
 std::string sequence_of(int n) {

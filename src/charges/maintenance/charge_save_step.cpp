@@ -6,8 +6,8 @@
 
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_screens.h"
-#include "src/charges/maintenance/scheme_row_writes.h"
-#include "src/charges/maintenance/scheme_texts.h"
+#include "src/charges/maintenance/schemes/scheme_row_writes.h"
+#include "src/charges/maintenance/schemes/scheme_texts.h"
 #include "src/pricing/currency/currency_codes.h"
 
 bool rate_qualifier_check(char* qualifier) {

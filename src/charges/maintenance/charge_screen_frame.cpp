@@ -1,7 +1,7 @@
 // What every charge screen does around its input.
 #include "src/charges/maintenance/charge_screen_frame.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"

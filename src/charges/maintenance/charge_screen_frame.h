@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/scheme_rows.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/print.h"
-#include "platform/core/printlog.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/engine_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/charges/printing/print_parts.h"
 

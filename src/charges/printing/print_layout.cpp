@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/charges/printing/print_parts.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/printing/print_parts.h"
 #include "src/datafile/settings/syskeys.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
 #include "platform/salestax/salestax.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/dictionary/dictionary_access.h"

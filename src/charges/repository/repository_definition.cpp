@@ -1,6 +1,6 @@
 // Dictionary definition of the charge repository cgrepos.m ("CEFILESDD"):
 // its columns under the names print layouts use, and its three keys.
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/repository/charge_repository.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/list/linked_list.h"

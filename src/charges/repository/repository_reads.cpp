@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/access/row_access.h"

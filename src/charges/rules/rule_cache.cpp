@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/engine_memory.h"

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/utilities.h"

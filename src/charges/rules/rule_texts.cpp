@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/rule_text_edit.h"

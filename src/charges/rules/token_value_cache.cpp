@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/lists/charge_lists.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/engine_support.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/repository/charge_repository.h"

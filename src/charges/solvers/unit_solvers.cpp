@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/engine_support.h"
 #include "src/charges/solvers/solver_support.h"
 #include "src/charges/solvers/token_solvers.h"

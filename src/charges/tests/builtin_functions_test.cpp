@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/printlog.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/output/sysopen.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/tests/charge_order_company.h"
@@ -25,8 +25,8 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/customer_hierarchy_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/customer_hierarchy_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/product_group_tables.h"
 #include "src/stock/rows/stock_table.h"
 

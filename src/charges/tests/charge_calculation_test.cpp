@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/printlog.h"
+#include "platform/core/output/printlog.h"
 #include "src/charges/calculation/charge_calculation.h"
 #include "src/charges/calculation/charge_chain.h"
 #include "src/charges/lists/charge_lists.h"

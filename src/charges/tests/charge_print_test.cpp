@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/print.h"
-#include "platform/core/print_form.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/print_form.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/printing/charge_print.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/printlog.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/printlog.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/directory/file_prefix.h"

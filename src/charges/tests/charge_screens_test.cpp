@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/charge_screens.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/printlog.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/charge_table_reads.h"

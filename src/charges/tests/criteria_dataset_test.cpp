@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/charges/dataset/criteria_dataset.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/joins/entity_join.h"

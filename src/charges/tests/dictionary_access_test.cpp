@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/printlog.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/printlog.h"
 #include "src/charges/dictionary/dictionary_access.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/token_value.h"

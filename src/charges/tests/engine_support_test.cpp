@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/printlog.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/engine_support.h"

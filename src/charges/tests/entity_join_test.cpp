@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/printlog.h"
+#include "platform/core/output/printlog.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/joins/entity_join.h"
 #include "src/charges/rule_elements.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/printlog.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/printlog.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/expression_evaluator.h"
 #include "src/charges/rule_elements.h"

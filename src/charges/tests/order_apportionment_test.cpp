@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/charges/apportion/order_apportionment.h"
 #include "src/charges/builtins/builtin_functions.h"
 #include "src/charges/calculation_state.h"
@@ -27,7 +27,7 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_access.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/charges/section_charges.h"
 
 using repository_rows::Charge;
 

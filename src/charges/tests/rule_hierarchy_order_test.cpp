@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/charges/maintenance/hierarchy_lookup.h"
-#include "src/charges/maintenance/rule_hierarchy_order.h"
+#include "src/charges/maintenance/schemes/rule_hierarchy_order.h"
 #include "src/charges/scheme_rows.h"
 #include "src/datafile/access/file_open.h"
-#include "src/salesledger/customer_hierarchy_table.h"
+#include "src/salesledger/tables/customer_hierarchy_table.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
-#include "src/charges/maintenance/scheme_header_hold.h"
-#include "src/charges/maintenance/scheme_row_writes.h"
+#include "src/charges/maintenance/schemes/scheme_header_hold.h"
+#include "src/charges/maintenance/schemes/scheme_row_writes.h"
 #include "src/charges/scheme_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "src/charges/charge_rows.h"
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/charges/maintenance/charge_scheme_entry.h"
-#include "src/charges/maintenance/scheme_header.h"
+#include "src/charges/maintenance/schemes/scheme_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_row_reads.h"

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/spool.h"
-#include "src/charges/maintenance/scheme_printing.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/spool.h"
+#include "src/charges/maintenance/schemes/scheme_printing.h"
 #include "tools/run_company.h"
 
 namespace {

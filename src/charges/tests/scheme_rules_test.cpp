@@ -8,8 +8,8 @@
 
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
-#include "src/charges/maintenance/rule_criteria_text.h"
-#include "src/charges/maintenance/scheme_rules.h"
+#include "src/charges/maintenance/schemes/rule_criteria_text.h"
+#include "src/charges/maintenance/schemes/scheme_rules.h"
 #include "src/charges/tests/unit_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"

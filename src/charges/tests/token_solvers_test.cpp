@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/solvers/token_solvers.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/print_form.h"
-#include "platform/core/printlog.h"
-#include "src/cheques/amount_words.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/print_form.h"
+#include "platform/core/output/printlog.h"
+#include "src/cheques/letters/amount_words.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "tools/fixture.h"

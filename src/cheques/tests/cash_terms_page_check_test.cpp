@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/globals/keys.h"
-#include "src/cheques/cash_terms_page_check.h"
+#include "src/cheques/terms/cash_terms_page_check.h"
 #include "src/cheques/tests/terms_page_expectations.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
-#include "src/cheques/letter_charges.h"
+#include "src/cheques/letters/letter_charges.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "src/cheques/due_dates.h"
-#include "src/cheques/letter_dates.h"
+#include "src/cheques/terms/due_dates.h"
+#include "src/cheques/letters/letter_dates.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/spool.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/status.h"
-#include "src/cheques/letter_printing.h"
-#include "src/cheques/letter_rows.h"
-#include "src/cheques/remittance_files.h"
+#include "src/cheques/letters/letter_printing.h"
+#include "src/cheques/letters/letter_rows.h"
+#include "src/cheques/letters/remittance_files.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/spool.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/status.h"
-#include "src/cheques/letter_printing.h"
-#include "src/cheques/letter_rows.h"
-#include "src/cheques/letter_terms.h"
+#include "src/cheques/letters/letter_printing.h"
+#include "src/cheques/letters/letter_rows.h"
+#include "src/cheques/letters/letter_terms.h"
 #include "src/invoicing/loop/order_loop_steps.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"

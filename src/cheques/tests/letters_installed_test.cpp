@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "src/cheques/letters_installed.h"
+#include "src/cheques/letters/letters_installed.h"
 #include "tools/run_company.h"
 
 TEST(LettersInstalled, OnlyYesInstallsTheModule) {

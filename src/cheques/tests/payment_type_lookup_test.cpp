@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
-#include "src/cheques/cash_terms_entry.h"
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/order_terms.h"
+#include "src/cheques/terms/cash_terms_entry.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/terms/order_terms.h"
 #include "src/cheques/tests/payment_type_rows.h"
 #include "tools/run_company.h"
 

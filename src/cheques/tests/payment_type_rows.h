@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/cheques/payment_types.h"
+#include "src/cheques/details/payment_types.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/globals/status.h"
-#include "src/cheques/remittance_files.h"
+#include "src/cheques/letters/remittance_files.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "tools/run_company.h"
 
 TEST(ShipFormProposal, TheFormAfterTheCounterOrPlainPaper) {

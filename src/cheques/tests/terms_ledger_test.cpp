@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "src/cheques/payment_categories.h"
-#include "src/cheques/payment_details_window.h"
-#include "src/cheques/payment_terms_sets.h"
-#include "src/cheques/terms_ledger.h"
+#include "platform/core/run/appstate.h"
+#include "src/cheques/details/payment_categories.h"
+#include "src/cheques/details/payment_details_window.h"
+#include "src/cheques/terms/payment_terms_sets.h"
+#include "src/cheques/terms/terms_ledger.h"
 #include "src/cheques/tests/payment_type_rows.h"
 #include "tools/run_company.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/globals/keys.h"
-#include "src/cheques/terms_page_check.h"
+#include "src/cheques/terms/terms_page_check.h"
 #include "src/cheques/tests/terms_page_expectations.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "src/cheques/terms_page_check.h"
+#include "src/cheques/terms/terms_page_check.h"
 
 // Runs every case through check and compares its verdict with the case.
 template <class Cases, class Check>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 
 int browse_column(int at, const char* caption, int width, void* value) {
   const std::string heading = fmsg(caption, 0);

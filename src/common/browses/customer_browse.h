@@ -2,7 +2,7 @@
 // of this company or another.
 #pragma once
 
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 // Starts at the code (its first 11 characters; without "DA0389" and with a
 // sequence choice other than 0, "a/" or "c/" and five characters start at

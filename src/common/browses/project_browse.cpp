@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/row_security.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/dictionary/row_security.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "src/common/browses/browse_columns.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 

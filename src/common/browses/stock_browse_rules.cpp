@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
-#include "platform/core/user.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"

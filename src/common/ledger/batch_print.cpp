@@ -5,17 +5,17 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_codes.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 static_assert(offsetof(slitem_rec, original_amount) == 72);
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/datafile/companies/company_access.h"

@@ -2,7 +2,7 @@
 // a line's texts.
 #include "src/common/lines/line_texts.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/prefix_delete.h"
 

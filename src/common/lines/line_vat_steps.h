@@ -3,7 +3,7 @@
 // only in how an amount is rounded and how a supplementary amount is found.
 #pragma once
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/pricing/vat/vat_codes.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/common/lines/line_vat_steps.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/module_switches.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"

@@ -2,7 +2,7 @@
 // digit of cheque numbers.
 #pragma once
 
-#include "src/cheques/amount_words.h"
+#include "src/cheques/letters/amount_words.h"
 
 // With system key "CHEQLANG" "YES", fills the ten lines with the amount in
 // words in the currency's cheque language ("LOC" when the currency is not

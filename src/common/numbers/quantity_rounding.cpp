@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/currency/currency_codes.h"

@@ -1,7 +1,7 @@
 // Binding the next field of a print list or a form by a running count.
 #include "src/common/screens/field_counters.h"
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/screen/field_input.h"
 
 int add_usefield(int* counter, const char* field, int subscript, const char* value, const char* type) {

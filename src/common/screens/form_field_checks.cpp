@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/print.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/datafile/access/file_open.h"

@@ -1,8 +1,8 @@
 // A program's main form and the enquiry of its fields.
 #include "src/common/screens/main_form.h"
 
-#include "platform/core/appstate.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"

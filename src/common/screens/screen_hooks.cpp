@@ -1,7 +1,7 @@
 // The sub-form and new-record hooks.
 #include "src/common/screens/screen_hooks.h"
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 
 namespace {

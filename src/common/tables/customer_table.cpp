@@ -2,7 +2,7 @@
 #include "src/common/tables/customer_table.h"
 
 #include "src/datafile/settings/syskey_getters.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tables/table_keeper.h"
 
 int slcust_file(int command, int value) {

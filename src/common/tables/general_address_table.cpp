@@ -1,7 +1,7 @@
 // Dictionary definition of the general addresses.
 #include "src/common/tables/general_address_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Dictionary definitions of the job-costing jobs and codes.
 #include "src/common/tables/job_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 
 int table_exists(const char* path) {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/sysopen.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "src/common/units/alt_units.h"
 #include "tools/pricing_fixture.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/print_form.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/print_form.h"
 #include "src/common/numbers/cheque_words.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/common/tables/customer_table.h"
 #include "src/datafile/access/file_open.h"

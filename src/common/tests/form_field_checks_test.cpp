@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/print.h"
-#include "platform/core/print_form.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/print_form.h"
 #include "src/common/screens/form_field_checks.h"
 #include "tools/run_company.h"
 #include "src/cyclor/tests/test_resources.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/ledger/batch_numbers.h"
 #include "src/common/ledger/interest_lists.h"
 #include "src/common/ledger/item_totals.h"

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/spool.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/output/sysopen.h"
 #include "src/common/ledger/batch_print.h"
 #include "src/common/ledger/period_change.h"
 #include "src/common/ledger/posting_method.h"

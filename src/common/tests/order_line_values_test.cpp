@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"

@@ -2,7 +2,7 @@
 // the weekly planning calendar.
 #include <gtest/gtest.h>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/common/times/planning_weeks.h"
 
 namespace {

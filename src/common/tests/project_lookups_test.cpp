@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "src/assets/project_rows.h"
+#include "src/assets/projects/project_rows.h"
 #include "src/common/exprev_codes.h"
 #include "src/common/browses/job_browse.h"
 #include "src/common/tables/job_tables.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/range_filter.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/pricing_fixture.h"

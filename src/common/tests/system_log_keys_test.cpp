@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "src/common/screens/allowed_keys.h"

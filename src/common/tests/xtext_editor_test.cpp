@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/common/xtext/xtext_editor.h"
 #include "src/common/xtext/xtext_rows.h"

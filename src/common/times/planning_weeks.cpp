@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/pricing/periods/periods.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/times.h"
+#include "platform/core/values/times.h"
 #include "platform/screen/popups.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_conversion.h"

@@ -1,7 +1,7 @@
 // Dictionary definitions of the unit and general conversion tables.
 #include "src/common/units/unit_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

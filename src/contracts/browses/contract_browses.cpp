@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/browse_columns.h"
@@ -16,7 +16,7 @@
 #include "src/contracts/tables/contract_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_locks.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/browse_columns.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/keys/contract_keys.h"

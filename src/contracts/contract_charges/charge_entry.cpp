@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/strings.h"
-#include "platform/core/dates.h"
-#include "platform/core/features.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/run/features.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

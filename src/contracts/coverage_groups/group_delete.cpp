@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/coverage_groups/coverage_group_entry.h"

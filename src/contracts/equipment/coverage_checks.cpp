@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/date_texts.h"
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/date_texts.h"
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/times.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/common/general_text.h"
 #include "src/contracts/installed/date_fields.h"
 #include "src/contracts/keys/contract_counters.h"

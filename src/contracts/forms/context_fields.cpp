@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"

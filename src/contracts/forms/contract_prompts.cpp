@@ -1,7 +1,7 @@
 // Confirmation prompts, key copies and the array-size check of contract forms.
 #include "src/contracts/forms/contract_prompts.h"
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "platform/core/print.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 
 void ContractDeletionLog(const char* section, const std::vector<LogField>& fields) {

@@ -2,7 +2,7 @@
 // entry screen.
 #include "src/contracts/forms/entry_keys.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"

@@ -1,8 +1,8 @@
 // Notes markers of contract rows over a notes facility that holds nothing.
 #include "src/contracts/forms/notes_marks.h"
 
-#include "platform/core/features.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/features.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -18,7 +18,7 @@
 #include "src/contracts/tables/contract_rows.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/pricing/nominal/narratives.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

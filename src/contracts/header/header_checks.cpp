@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/core/date_texts.h"
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -29,7 +29,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/reference/authorisation_lists.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/screen/popups.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/coverage_groups/group_rows.h"

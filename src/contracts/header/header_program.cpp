@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/features.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/features.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/contracts/periods/period_units.h"
 #include "src/contracts/records/contract_decimals.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"

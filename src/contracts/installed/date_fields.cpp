@@ -1,7 +1,7 @@
 // Day numbers edited as date texts on the installed-base forms.
 #include "src/contracts/installed/date_fields.h"
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 
 void DayToText(int day, char* text) {
   text[0] = '\0';

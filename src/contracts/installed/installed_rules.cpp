@@ -1,7 +1,7 @@
 // Rules that installed systems and components share.
 #include "src/contracts/installed/installed_rules.h"
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/screen/field_input.h"
 #include "src/contracts/periods/period_checks.h"
 #include "src/datafile/settings/using_da.h"

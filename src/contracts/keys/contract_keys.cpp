@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/contracts/keys/key_parts.h"
 
 namespace w = keywidth;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/row_scan.h"

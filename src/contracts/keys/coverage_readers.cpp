@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/keys/row_scan.h"

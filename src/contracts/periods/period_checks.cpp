@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/fixed_field.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/fixed_field.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"

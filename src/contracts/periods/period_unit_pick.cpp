@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 

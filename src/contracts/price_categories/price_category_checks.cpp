@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"

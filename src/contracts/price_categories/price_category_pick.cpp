@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/contracts/categories/allowed_categories.h"
 #include "src/pricing/nominal/narratives.h"

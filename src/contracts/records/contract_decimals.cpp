@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"

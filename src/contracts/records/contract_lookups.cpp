@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
@@ -20,7 +20,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_table.h"
 

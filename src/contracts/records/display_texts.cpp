@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/periods/period_units.h"
 #include "src/contracts/records/contract_decimals.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"

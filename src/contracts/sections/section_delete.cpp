@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/charges/actual_readers.h"

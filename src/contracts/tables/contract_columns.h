@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace contract_columns {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "src/contracts/charges/actual_readers.h"
 #include "src/contracts/charges/charge_enquiry.h"

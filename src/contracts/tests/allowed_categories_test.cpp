@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/contracts/categories/allowed_categories.h"

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/keys.h"
 #include "src/contracts/activities/activity_entry.h"
 #include "src/contracts/forms/contract_context.h"

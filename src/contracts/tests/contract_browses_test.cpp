@@ -8,7 +8,7 @@
 #include "src/contracts/browses/asset_browse.h"
 #include "src/contracts/browses/contract_browses.h"
 #include "src/contracts/browses/reference_browses.h"
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "src/contracts/contract_charges/charge_checks.h"
 #include "src/contracts/contract_charges/charge_entry.h"

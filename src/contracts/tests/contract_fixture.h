@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/sysopen.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/header/header_program.h"
 #include "src/contracts/header/maint_locks.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/contracts/keys/contract_fields.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tables/coverage_rows.h"

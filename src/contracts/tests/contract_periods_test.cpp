@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/contracts/periods/period_arithmetic.h"
 #include "src/contracts/periods/period_checks.h"
 #include "src/contracts/periods/period_unit_pick.h"
 #include "src/contracts/periods/time_text.h"
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/keys/coverage_readers.h"
 #include "src/contracts/records/contract_decimals.h"

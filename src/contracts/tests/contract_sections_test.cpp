@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tests/contract_fixture.h"

@@ -6,7 +6,7 @@
 #include <vector>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "src/contracts/browses/coverage_browses.h"
 #include "tools/run_company.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/contracts/coverage_groups/contract_cg.h"
 #include "src/contracts/coverage_groups/contract_group_remove.h"
 #include "src/contracts/coverage_groups/coverage_group_entry.h"

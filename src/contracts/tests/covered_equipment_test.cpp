@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
 #include "src/contracts/equipment/attach_system.h"
 #include "src/contracts/equipment/covered_entry.h"
 #include "src/contracts/equipment/covered_validate.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/contracts/installed/installed_base_browses.h"
 #include "tools/run_company.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "src/contracts/browses/installed_browses.h"
 #include "tools/run_company.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/sysopen.h"
 #include "src/assets/asset_links.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/header/maint_locks.h"

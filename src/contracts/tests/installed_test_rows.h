@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/datafile/access/row_access.h"
 
 namespace installed_test {

@@ -1,7 +1,7 @@
 // Captions of the contract period unit codes.
 #include <gtest/gtest.h>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/contracts/periods/period_units.h"
 
 TEST(PeriodUnits, CaptionsOfTheFiveCodes) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "src/contracts/forms/contract_context.h"
 #include "src/contracts/price_categories/price_bands.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/contracts/browses/system_browses.h"
 #include "tools/run_company.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/field_input.h"
 #include "src/contracts/usage/maximum_usage.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/core/date_texts.h"
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/features.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/run/features.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/contracts/forms/contract_prompts.h"

@@ -1,7 +1,7 @@
 // The check of the maximum usage of a contract or coverage group.
 #include "src/contracts/usage/maximum_usage.h"
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"

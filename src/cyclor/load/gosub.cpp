@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 
 void gosub_stack::push(const char* name) {
   if (depth_ >= max_depth) aborterr(fmsg("call_nesting", 0));

@@ -10,17 +10,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/print.h"
-#include "platform/core/run.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/print.h"
+#include "platform/core/run/run.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
@@ -35,7 +35,7 @@
 #include "src/discounts/charges/discount_engine.h"
 #include "src/orderlines/coding/line_coding_settings.h"
 #include "src/orderlines/stock/period_dates.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_credit_check.h"
-#include "src/cyclor/oi/oi_recount.h"
+#include "src/cyclor/oi/totals/oi_recount.h"
 #include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_steps.h"
@@ -20,8 +20,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 void CredCheckOrder(order_load_state& r) {
   if (!SysKeyYes("OLCREDCHK", "00")) return;

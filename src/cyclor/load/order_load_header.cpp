@@ -9,12 +9,12 @@
 #include <string>
 
 #include "platform/core/fields.h"
-#include "platform/core/strings.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/paths.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/formfile.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/paths.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
@@ -22,7 +22,7 @@
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/cyclor/load/order_load_line_steps.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/cyclor/load/order_load_state.h"
 #include "src/cyclor/load/order_load_waits.h"
@@ -33,7 +33,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/line_tax_amounts.h"
+#include "src/discounts/tax/line_tax_amounts.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/pricing/prices/price_search.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/generate_orders_selection.h"
 #include "src/cyclor/load/order_load_print.h"

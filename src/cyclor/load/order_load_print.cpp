@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"

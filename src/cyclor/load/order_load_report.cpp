@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/core/appstate.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 
 const char* load_count_text(int count) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/core/strings.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/numbers.h"
 
 double load_line_margin(double net_price, double cost) {
   if (!(net_price > 0)) return 0;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/core/fields.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_codes.h"

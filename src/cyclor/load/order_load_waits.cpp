@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "src/cyclor/rows/order_header.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 // Works out the position and shows it on form "main" (limit, ledger and
 // order balance texts also go into the three buffers, 32 bytes each, made

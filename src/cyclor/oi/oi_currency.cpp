@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/conversion_build.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/cyclor/rows/order_header.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 // Reads the account's row with lock, asking the operator to try again
 // ("customer_locked", naming the account when asked) while another user

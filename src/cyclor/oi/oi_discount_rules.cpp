@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -20,7 +20,7 @@
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_header_routines.h"
-#include "src/cyclor/oi/oi_order_tax.h"
+#include "src/cyclor/oi/totals/oi_order_tax.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"

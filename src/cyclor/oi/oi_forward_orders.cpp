@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -18,9 +18,9 @@
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/oi_line_project.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"

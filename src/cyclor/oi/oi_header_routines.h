@@ -7,7 +7,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 // The order-acceptance columns of the header extension from system keys

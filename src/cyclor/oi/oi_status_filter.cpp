@@ -1,7 +1,7 @@
 // A read filter on the order status of the header table, by the entry mode.
 #include "src/cyclor/oi/oi_status_filter.h"
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/range_filter.h"
 
 namespace {

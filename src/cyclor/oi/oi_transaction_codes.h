@@ -6,7 +6,7 @@
 
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 // The kinds of the three codes from "OPTRANCOA", "OPTRANCOB", "OPTRANCOC"
 // (empty "M", not one of "CHDNIB" "C") and a fourth character: "N" when all

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 
 void oi_print_format(char (&format)[8], int decimals) {
   std::snprintf(format, sizeof format, "%%20.%df", decimals);

@@ -13,8 +13,8 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/costing/warehouse_costing.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"
 #include "src/despatch/picking/pick_row.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "tools/fixture.h"
 #include "tools/key_blanks.h"
 #include "tools/recurring_company.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/cyclor/load/gosub.h"
 
 namespace {

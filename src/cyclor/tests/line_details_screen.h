@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/tests/test_resources.h"

@@ -6,7 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/stock/queues/allocation_enquiry.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/rows/stock_key.h"

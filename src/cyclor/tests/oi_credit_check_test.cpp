@@ -6,9 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/cyclor/oi/oi_credit_check.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"
 

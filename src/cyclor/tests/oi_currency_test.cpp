@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_delete_line.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/lines/oi_delete_line.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/order_contexts.h"

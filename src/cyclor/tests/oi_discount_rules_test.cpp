@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "src/audit/header_audit_tables.h"
 #include "src/cyclor/oi/oi_forward_orders.h"

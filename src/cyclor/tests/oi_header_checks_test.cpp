@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_status_filter.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

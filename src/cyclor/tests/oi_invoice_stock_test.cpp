@@ -2,7 +2,7 @@
 // the line's summary moves, through the cost queues.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/oi/oi_invoice_stock.h"
+#include "src/cyclor/oi/stock/oi_invoice_stock.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/history/stock_history.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/access/file_open.h"
 #include "src/stock/stock_settings.h"
 #include "tools/run_company.h"

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/features.h"
+#include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/oi/oi_invoice_stock.h"
+#include "src/cyclor/oi/stock/oi_invoice_stock.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/stock/rows/stkhst_table.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_array.h"
-#include "src/cyclor/oi/oi_line_fetch.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/lines/oi_line_fetch.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "tools/order_contexts.h"

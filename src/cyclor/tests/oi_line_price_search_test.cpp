@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi/oi_line_price_search.h"
+#include "src/cyclor/oi/lines/oi_line_price_search.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

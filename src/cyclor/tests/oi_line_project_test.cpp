@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "platform/core/storage/dbi.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/stock/queues/project_reservations.h"
 #include "tools/run_company.h"

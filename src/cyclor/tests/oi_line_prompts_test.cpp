@@ -6,7 +6,7 @@
 
 #include "platform/screen/keyboard.h"
 #include "src/common/screens/allowed_keys.h"
-#include "src/cyclor/oi/oi_line_prompts.h"
+#include "src/cyclor/oi/lines/oi_line_prompts.h"
 #include "tools/run_company.h"
 
 TEST(LineKeysPrompt, TextsByStockBundleAndPickConfirmation) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/cyclor/oi/oi_line_reference.h"
+#include "src/cyclor/oi/lines/oi_line_reference.h"
 #include "src/cyclor/rows/order_line.h"
 
 namespace {

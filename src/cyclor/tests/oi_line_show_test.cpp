@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/oi/oi_line_show.h"
-#include "src/cyclor/oi/oi_line_texts.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_texts.h"
 #include "src/cyclor/tests/line_details_screen.h"
 #include "src/stock/updates/free_qty_formula.h"
 #include "src/stock/rows/stock_key.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
-#include "src/cyclor/oi/oi_line_texts.h"
+#include "platform/core/values/strings.h"
+#include "src/cyclor/oi/lines/oi_line_texts.h"
 #include "tools/run_company.h"
 
 TEST(LineQuantityTexts, ByEntryModeBackOrdersAndKeptQuantities) {

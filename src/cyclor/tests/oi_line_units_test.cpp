@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/screen/screen_session.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "tools/order_contexts.h"
 #include "tools/pricing_fixture.h"
 

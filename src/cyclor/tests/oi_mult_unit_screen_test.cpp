@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen_session.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "tools/fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "src/cyclor/oi/oi_order_tax.h"
+#include "src/cyclor/oi/totals/oi_order_tax.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
-#include "src/cyclor/oi/oi_line_project.h"
-#include "src/cyclor/oi/oi_product_browse.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/stock/oi_product_browse.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "src/cyclor/oi/oi_recount.h"
+#include "platform/core/storage/dbi.h"
+#include "src/cyclor/oi/totals/oi_recount.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "src/cyclor/oi/oi_invoice_stock.h"
-#include "src/cyclor/oi/oi_line_summary.h"
-#include "src/cyclor/oi/oi_remove_line.h"
-#include "src/cyclor/oi/oi_stock_allocation.h"
+#include "src/cyclor/oi/stock/oi_invoice_stock.h"
+#include "src/cyclor/oi/lines/oi_line_summary.h"
+#include "src/cyclor/oi/lines/oi_remove_line.h"
+#include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/discounts/tests/free_line_fixture.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

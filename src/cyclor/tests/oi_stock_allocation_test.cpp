@@ -1,8 +1,8 @@
 // The stock effect of an order line on its stock row, by allocation mode.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/oi/stock/oi_stock_allocation.h"
+#include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/tests/line_details_screen.h"
 #include "src/stock/updates/pending_stock_updates.h"
 #include "src/stock/queues/queue_allocation.h"

@@ -2,7 +2,7 @@
 // refused or left alone for bundle lines.
 #include <gtest/gtest.h>
 
-#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "tools/order_stock_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_tax_texts.h"
+#include "src/cyclor/oi/totals/oi_tax_texts.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"

@@ -7,8 +7,8 @@
 
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_credit_check.h"
-#include "src/cyclor/oi/oi_order_totals.h"
-#include "src/cyclor/oi/oi_totals_show.h"
+#include "src/cyclor/oi/totals/oi_order_totals.h"
+#include "src/cyclor/oi/totals/oi_totals_show.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/access/file_open.h"
 #include "tools/run_company.h"

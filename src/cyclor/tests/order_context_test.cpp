@@ -1,7 +1,7 @@
 // The currency context of an order program at start: decimals and formats.
 #include <gtest/gtest.h>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/oi/order_context.h"
 #include "tools/test_company.h"
 

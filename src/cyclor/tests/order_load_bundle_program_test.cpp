@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/tests/scheme_company.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/program_runner.h"

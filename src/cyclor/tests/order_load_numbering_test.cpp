@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "src/cyclor/load/order_load_numbering.h"
 #include "tools/test_company.h"
 

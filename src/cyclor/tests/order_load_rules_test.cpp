@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_rules.h"
 #include "src/pricing/currency/exchange_rate.h"

@@ -2,7 +2,7 @@
 // settlement terms and the status of a new order.
 #include <gtest/gtest.h>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/cyclor/load/order_load.h"
 #include "src/cyclor/load/order_load_header.h"
 #include "src/cyclor/load/order_load_settings.h"

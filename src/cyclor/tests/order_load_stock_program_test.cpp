@@ -13,19 +13,19 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/tests/demo_kit.h"
 #include "src/cyclor/tests/program_runner.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "tools/fixture.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/cyclor/tests/program_runner.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/cyclor/reprice_price.h"
 #include "src/cyclor/reprice_ranges.h"
 #include "src/datafile/access/file_open.h"

@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/vscreen.h"
 
 class TestResources {

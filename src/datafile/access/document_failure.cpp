@@ -1,8 +1,8 @@
 // A step of the document in hand that could not be done.
 #include "src/datafile/access/document_failure.h"
 
-#include "platform/core/dbi.h"
-#include "platform/core/printlog.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 
 bool document_failed(const std::string& why) {

@@ -1,6 +1,6 @@
 // The end-of-run release of the table directory's caches.
-#include "platform/core/dictionary.h"
-#include "platform/core/run.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/run.h"
 #include "src/datafile/audit/audit_control.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/audit/audit_switches.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit/audit_switches.h"
 #include "src/datafile/extensions/extension_route.h"

@@ -1,5 +1,5 @@
 // Row lock waits, look-ups by primary key and the row message pop-up.
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_locks.h"
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/key_buffer.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/operation_hooks.h"

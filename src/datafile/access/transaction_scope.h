@@ -3,7 +3,7 @@
 // failed when they fail, so that it can never commit them half.
 #pragma once
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 
 class TransactionScope {

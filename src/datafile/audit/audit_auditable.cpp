@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary_rows.h"
+#include "platform/core/dictionary/dictionary_rows.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/directory/filedef.h"

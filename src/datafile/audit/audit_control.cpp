@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/filedef.h"
 #include "src/datafile/outside_calls.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"

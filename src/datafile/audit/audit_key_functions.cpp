@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/clear/archive_copy.h"
 #include "src/datafile/audit/audit_rows.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary_rows.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary_rows.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/dictionary/dict_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/filedef.h"

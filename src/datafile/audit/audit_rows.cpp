@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/program_info.h"
-#include "platform/core/sysrec.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/program_info.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit/audit_keys.h"
 #include "src/datafile/audit/audit_notes.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/dictionary/dict_tables.h"

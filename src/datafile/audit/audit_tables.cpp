@@ -3,7 +3,7 @@
 // tables (stored rows) and the archive sets.
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/audit/audit_key_functions.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"

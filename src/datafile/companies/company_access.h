@@ -3,7 +3,7 @@
 // browse and the multi-company costing check. Report flag -1 shows messages.
 #pragma once
 
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/table_handle.h"
 #include "src/datafile/companies/company_paths.h"
 
 // Opens the table of the company (empty: the current one) by path; the

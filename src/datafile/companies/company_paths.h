@@ -2,7 +2,7 @@
 // company's base path and its own directory keys.
 #pragma once
 
-#include "platform/core/companies.h"
+#include "platform/core/run/companies.h"
 
 constexpr int COMPANY_CODE_SIZE = 10;    // 8 characters, NUL and a spare byte
 constexpr int COMPANY_PATH_SIZE = 4096;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 // Type codes of the dictionary that these routines treat.
 namespace dbtype {

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/dictionary/column_values.h"
 #include "src/datafile/dictionary/column_values_internal.h"

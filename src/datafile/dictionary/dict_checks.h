@@ -4,7 +4,7 @@
 // column: ' ' any, 'E' texts, numbers, dates and times, 'A' fewer.
 #pragma once
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 constexpr int KEY_COLUMN_LINES = 8;
 constexpr int KEY_COLUMN_LINE_SIZE = 21;

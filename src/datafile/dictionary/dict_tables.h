@@ -3,7 +3,7 @@
 // dictionary tables themselves, and whether SQL statements can be used.
 #pragma once
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/directory/primary_key.h"
 
 constexpr int DICT_TABLE_ROW_SIZE = 209;  // a row of the dictionary's table of tables

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/companies/company_paths.h"
 #include "src/datafile/access/file_open.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/table_handle.h"
 #include "src/datafile/access/file_open.h"
 
 class PathTable : public TableHandle {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 
 const DbKey* PrimaryKeyOf(const DbTable* table, const char* name) {
   for (const DbKey& key : table->keys)

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/dictionary_rows.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/dictionary/dictionary_rows.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/extensions/extdef.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/upper_calls.h"

@@ -2,8 +2,8 @@
 // first use and released at the end of the run; selection of extension tables.
 #include <memory>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/run.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extdef.h"
 #include "src/datafile/extensions/extension.h"

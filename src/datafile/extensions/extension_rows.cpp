@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit/audit_switches.h"
 #include "src/datafile/extensions/extension.h"

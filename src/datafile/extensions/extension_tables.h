@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 struct FxDefinition;
 

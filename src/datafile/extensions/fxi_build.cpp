@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/extensions/fxi.h"
 
 FxEntry* FXInit(FxInfo* fxi, std::uint32_t x_size, std::uint32_t base_size, FxColumnList& columns) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/extensions/fxi.h"
 #include "src/datafile/directory/primary_key.h"
 #include "src/datafile/settings/syskeys.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/extensions/fxi.h"
 
 std::string FXBaseKey(const FxInfo* fxi, const char* base_row) {

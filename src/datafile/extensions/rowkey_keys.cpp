@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "src/datafile/list/linked_list_internal.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 
 using namespace linked_list_detail;
 

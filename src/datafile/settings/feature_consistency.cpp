@@ -1,6 +1,6 @@
 // Feature items that cannot work together: two combinations end the run,
 // three show their message and leave the switch off.
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/outside_calls.h"
 

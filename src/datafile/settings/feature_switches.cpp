@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/features.h"
-#include "platform/core/fixed_field.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/features.h"
+#include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/company_answers.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/number_series_internal.h"
 #include "src/datafile/outside_calls.h"
 #include "src/datafile/settings/syskeys.h"

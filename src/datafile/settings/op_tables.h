@@ -3,7 +3,7 @@
 // Where a key column's meaning is not known here it is named "keyN".
 #pragma once
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace op_tables {
 

@@ -2,7 +2,7 @@
 // name, tested for existence, and read or rewritten under the row's lock.
 #pragma once
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 
 // Options of a read, two characters: a first "1" reads a key that may be
 // absent without complaint; a second "1" adds the read flag 0x10. "00" is usual.

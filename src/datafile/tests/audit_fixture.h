@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/audit/audit_control.h"
 #include "src/datafile/tests/company_fixture.h"
 

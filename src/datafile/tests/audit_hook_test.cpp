@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/audit/audit_control.h"
 #include "src/datafile/audit/audit_hook.h"

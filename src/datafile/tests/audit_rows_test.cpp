@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/audit/audit_key_functions.h"
 #include "src/datafile/audit/audit_rows.h"
 #include "src/datafile/tests/company_fixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "datafile_fixture.h"
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/datafile/dictionary/column_values.h"
 
 namespace {

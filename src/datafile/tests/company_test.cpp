@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/companies.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/companies/company_access.h"

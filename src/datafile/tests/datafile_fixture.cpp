@@ -10,9 +10,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"

@@ -6,7 +6,7 @@
 
 #include "datafile_fixture.h"
 #include "dict_test_tables.h"
-#include "platform/core/dictionary_rows.h"
+#include "platform/core/dictionary/dictionary_rows.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/dictionary/dict_tables.h"
 

@@ -2,7 +2,7 @@
 // keys, a table of kind "U", and two definitions of one file under two owners.
 #pragma once
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline const dictionary::Registration zz_dc_order({
     -1, "zz_dc_order", "zzdcord.m", "", "Test orders", 'S', 32,

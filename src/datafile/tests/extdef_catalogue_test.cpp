@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/extensions/extdef.h"
 #include "src/datafile/extensions/extension_tables.h"
 #include "src/datafile/extensions/fxi.h"

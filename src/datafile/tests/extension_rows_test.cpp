@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/features.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/features.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extdef.h"
 #include "src/datafile/audit/audit_switches.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/outside_calls.h"
 #include "switch_fixture.h"

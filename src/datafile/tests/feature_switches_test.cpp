@@ -2,7 +2,7 @@
 // the switches combined from several items.
 #include <gtest/gtest.h>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "switch_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/list/linked_list.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "company_fixture.h"
-#include "platform/core/features.h"
+#include "platform/core/run/features.h"
 #include "src/datafile/settings/module_switches.h"
 
 namespace {

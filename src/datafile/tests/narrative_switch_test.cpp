@@ -11,7 +11,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/run_company.h"
 
 namespace {

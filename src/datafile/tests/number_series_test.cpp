@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/outside_calls.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/features.h"
-#include "platform/core/messages.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/features.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/general_text.h"

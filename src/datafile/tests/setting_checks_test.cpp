@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/settings/setting_checks.h"
 #include "src/datafile/tests/company_fixture.h"
 

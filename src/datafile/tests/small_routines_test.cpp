@@ -11,8 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/captions.h"
 #include "src/datafile/fixed_fields.h"
 #include "src/datafile/ranges.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/features.h"
+#include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "tools/temp_dir.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/clear/archive_copy.h"
 #include "src/datafile/audit/audit_key_functions.h"

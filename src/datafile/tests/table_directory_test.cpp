@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/directory/table_directory.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/screen_session.h"
 #include "src/common/screens/screen_hooks.h"

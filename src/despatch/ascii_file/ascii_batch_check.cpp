@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"

@@ -1,15 +1,15 @@
 // The completion of an order despatched from an ASCII despatch file.
 #include "src/despatch/ascii_file/ascii_completion.h"
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_completion.h"
 #include "src/despatch/confirmation/despatch_document.h"
-#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/order/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/confirmation/despatch_support.h"
 #include "src/release/backorders/back_order_create.h"

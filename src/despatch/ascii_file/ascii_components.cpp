@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/contracts/tables/installed_rows.h"

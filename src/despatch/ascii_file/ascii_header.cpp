@@ -6,10 +6,10 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/ascii_file/ascii_lines.h"

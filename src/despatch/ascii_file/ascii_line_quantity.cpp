@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
@@ -18,8 +18,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
-#include "src/despatch/confirmation/despatch_entry_checks.h"
-#include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/confirmation/lines/despatch_entry_checks.h"
+#include "src/despatch/confirmation/lines/despatch_line_factor.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/units/line_units.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
@@ -21,10 +21,10 @@
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_completion.h"
-#include "src/despatch/confirmation/despatch_order_checks.h"
-#include "src/despatch/confirmation/despatch_order_currency.h"
-#include "src/despatch/confirmation/despatch_order_read.h"
-#include "src/despatch/confirmation/despatch_order_totals.h"
+#include "src/despatch/confirmation/order/despatch_order_checks.h"
+#include "src/despatch/confirmation/order/despatch_order_currency.h"
+#include "src/despatch/confirmation/order/despatch_order_read.h"
+#include "src/despatch/confirmation/order/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/equipment/installed_systems.h"
 #include "src/tax/legal_paper/legal_paper.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/despatch/ascii_file/ascii_details.h"
 #include "src/despatch/ascii_file/ascii_lines.h"

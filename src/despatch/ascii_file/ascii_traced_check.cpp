@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -21,7 +21,7 @@
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/ascii_traced_support.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
-#include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/confirmation/lines/despatch_line_factor.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/access/file_open.h"
@@ -19,7 +19,7 @@
 #include "src/despatch/ascii_file/ascii_line_despatch.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
-#include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/confirmation/lines/despatch_line_factor.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_records.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -24,11 +24,11 @@
 #include "src/despatch/bulk/load_selection.h"
 #include "src/despatch/confirmation/despatch_completion.h"
 #include "src/despatch/confirmation/despatch_document.h"
-#include "src/despatch/confirmation/despatch_order_currency.h"
-#include "src/despatch/confirmation/despatch_order_read.h"
-#include "src/despatch/confirmation/despatch_order_totals.h"
+#include "src/despatch/confirmation/order/despatch_order_currency.h"
+#include "src/despatch/confirmation/order/despatch_order_read.h"
+#include "src/despatch/confirmation/order/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
-#include "src/despatch/confirmation/despatch_whole_order.h"
+#include "src/despatch/confirmation/order/despatch_whole_order.h"
 #include "src/despatch/equipment/installed_systems.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -23,8 +23,8 @@
 #include "src/despatch/bulk/bulk_rows.h"
 #include "src/despatch/bulk/bulk_state.h"
 #include "src/despatch/bulk/load_selection.h"
-#include "src/despatch/confirmation/despatch_order_checks.h"
-#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/order/despatch_order_checks.h"
+#include "src/despatch/confirmation/order/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -18,7 +18,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/despatch/bulk/bulk_rows.h"
 #include "src/despatch/bulk/bulk_state.h"
-#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/order/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -14,7 +14,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
-#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/order/despatch_order_checks.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <memory>
 #include <optional>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "src/despatch/ascii_file/ascii_order_run.h"
 #include "src/despatch/bulk/bulk_despatch.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
 #include "src/despatch/confirmation/despatch_document.h"
 #include "src/despatch/confirmation/despatch_main_loop.h"
-#include "src/despatch/confirmation/despatch_named_order.h"
+#include "src/despatch/confirmation/order/despatch_named_order.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

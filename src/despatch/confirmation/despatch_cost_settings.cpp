@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/paths.h"
+#include "platform/core/run/paths.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/create_op_files.h"
 #include "src/datafile/settings/syskeys.h"

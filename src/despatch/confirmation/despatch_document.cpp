@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

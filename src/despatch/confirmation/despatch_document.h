@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/status.h"
 
 struct despatch_run;

@@ -1,8 +1,8 @@
 // The end of a despatch-confirmation run.
 #include "src/despatch/confirmation/despatch_run.h"
 
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
 #include "platform/salestax/salestax.h"
 #include "src/datafile/settings/using_da.h"
 

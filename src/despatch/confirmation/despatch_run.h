@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/confirmation/despatch_cost_settings.h"
-#include "src/despatch/confirmation/despatch_line_entries.h"
+#include "src/despatch/confirmation/lines/despatch_line_entries.h"
 #include "src/orderlines/despatch_hold.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/nominal_coding.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
@@ -18,10 +18,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
-#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/order/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/notes/despatch_note_print.h"
-#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/notes/ship/ship_print_options.h"
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

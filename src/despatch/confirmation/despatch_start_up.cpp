@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/companies.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/printlog.h"
-#include "platform/core/run.h"
-#include "platform/core/times.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"

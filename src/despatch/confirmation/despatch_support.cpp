@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
-#include "platform/core/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
@@ -29,10 +29,10 @@ constexpr int support_run_instance = 2;
 constexpr int support_header_lp_slot = 1;  // instance 2 of the legal-paper header table
 
 // The header's extension tables that the rewrite carries.
-namespace header_extension {
-constexpr int support_lots = 1001;      // ophdlot.m
-constexpr int support_postcode = 1026;  // ophdrpc.m
-}  // namespace header_extension
+namespace rewritten_extension {
+constexpr int lots = 1001;      // ophdlot.m
+constexpr int postcode = 1026;  // ophdrpc.m
+}  // namespace rewritten_extension
 
 constexpr int invoice_text_type = 6;
 
@@ -41,8 +41,8 @@ constexpr int invoice_text_type = 6;
 bool despatch_header_rewrite(despatch_run& run) {
   char key[11];
   std::snprintf(key, sizeof key, "%-10.10s", run.header.order_no);
-  FXSelect(ophead_file, header_extension::lots);
-  FXSelect(ophead_file, header_extension::postcode);
+  FXSelect(ophead_file, rewritten_extension::lots);
+  FXSelect(ophead_file, rewritten_extension::postcode);
   if (!FileRewritex(ophead_file, support_run_instance, run.ophead_handle, &run.header, &run.header_ext, key,
                     sizeof run.header, sizeof run.header_ext)) {
     despatch_document_fail(run, fmsg("header_not_written", field_text(key, 10).c_str(),

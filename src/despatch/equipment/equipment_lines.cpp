@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"

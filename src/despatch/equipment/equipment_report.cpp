@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"

@@ -16,7 +16,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/salesledger/customer_read.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

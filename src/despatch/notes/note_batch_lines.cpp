@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"

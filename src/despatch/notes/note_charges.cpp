@@ -1,7 +1,7 @@
 // Ship-note charge lines through the charge engine's printer.
 #include "src/despatch/notes/note_charges.h"
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/apportion/order_apportionment.h"
@@ -10,7 +10,7 @@
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/repository/order_charges.h"
 #include "src/charges/repository/order_split_rows.h"
-#include "src/discounts/line_discounts.h"
+#include "src/discounts/charges/line_discounts.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_pages.h"
 #include "src/despatch/notes/note_run.h"

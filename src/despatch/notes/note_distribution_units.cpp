@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/form_field_checks.h"

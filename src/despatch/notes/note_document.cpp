@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/appstate.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_edi.h"

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/common/xtext/xtext_rows.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/despatch/notes/note_header_fields.h"
+#include "src/despatch/notes/fields/note_header_fields.h"
 #include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_distribution_units.h"
 #include "src/despatch/notes/note_lines.h"

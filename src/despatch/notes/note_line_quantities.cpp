@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/pricing/units/line_units.h"
 #include "src/despatch/notes/note_lines.h"

@@ -19,7 +19,7 @@
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_start_up.h"
 #include "src/despatch/notes/note_transport.h"
-#include "src/despatch/notes/product_labels.h"
+#include "src/despatch/notes/labels/product_labels.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/settings/combined_switches.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/common/xtext/xtext_rows.h"
@@ -17,11 +17,11 @@
 #include "src/despatch/notes/note_charges.h"
 #include "src/despatch/notes/note_distribution_units.h"
 #include "src/despatch/notes/note_document.h"
-#include "src/despatch/notes/note_header_fields.h"
-#include "src/despatch/notes/note_legal_paper.h"
+#include "src/despatch/notes/fields/note_header_fields.h"
+#include "src/despatch/notes/fields/note_legal_paper.h"
 #include "src/despatch/notes/note_run.h"
 #include "src/despatch/notes/note_transport.h"
-#include "src/despatch/notes/ship_note_legal_fields.h"
+#include "src/despatch/notes/ship/ship_note_legal_fields.h"
 #include "src/pricing/postcode_address.h"
 #include "src/salesledger/customer_read.h"
 

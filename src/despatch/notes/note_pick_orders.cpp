@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"

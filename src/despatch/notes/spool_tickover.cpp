@@ -1,7 +1,7 @@
 // The print progress window of the printing programs.
 #include "src/despatch/notes/spool_tickover.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/paths.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/screen/text_view.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
@@ -26,7 +26,7 @@
 #include "src/despatch/ascii_file/ascii_run_log.h"
 #include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
-#include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/confirmation/lines/despatch_line_factor.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"
 #include "src/despatch/pick_by_list/pick_bundle.h"
 #include "src/despatch/pick_by_list/pick_by_list_run.h"
@@ -34,7 +34,7 @@
 #include "src/despatch/pick_by_list/pick_list_prompt.h"
 #include "src/despatch/pick_by_list/pick_order_despatch.h"
 #include "src/despatch/pick_by_list/picked_quantity.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

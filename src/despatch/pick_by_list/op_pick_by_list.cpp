@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/companies.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"

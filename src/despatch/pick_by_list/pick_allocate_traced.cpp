@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_line.h"

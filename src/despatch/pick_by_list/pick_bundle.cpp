@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
@@ -15,7 +15,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/despatch/ascii_file/line_decimals.h"
 #include "src/despatch/confirmation/ascii_import_context.h"
-#include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/confirmation/lines/despatch_line_factor.h"
 #include "src/despatch/pick_by_list/edi_pick_file.h"
 #include "src/despatch/pick_by_list/held_row_read.h"
 #include "src/despatch/pick_by_list/line_bo_pick_clear.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "platform/globals/status.h"
@@ -16,7 +16,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/despatch/confirmation/despatch_line_factor.h"
+#include "src/despatch/confirmation/lines/despatch_line_factor.h"
 #include "src/despatch/pick_by_list/edi_pick_file.h"
 #include "src/despatch/pick_by_list/held_row_read.h"
 #include "src/despatch/pick_by_list/pick_allocate.h"

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/companies.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
@@ -18,7 +18,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/despatch/picking/pick_auto_create.h"
+#include "src/despatch/picking/create/pick_auto_create.h"
 #include "src/despatch/picking/pick_action_menu.h"
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_run.h"

@@ -3,9 +3,9 @@
 
 #include <cctype>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -13,8 +13,8 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/units/unit_table_handles.h"
-#include "src/despatch/picking/pick_create_options.h"
-#include "src/despatch/picking/pick_create_run.h"
+#include "src/despatch/picking/create/pick_create_options.h"
+#include "src/despatch/picking/create/pick_create_run.h"
 #include "src/despatch/picking/pick_delete.h"
 #include "src/despatch/picking/pick_list_key.h"
 #include "src/despatch/picking/pick_reprint.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

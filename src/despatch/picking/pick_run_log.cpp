@@ -5,11 +5,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/printlog.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"

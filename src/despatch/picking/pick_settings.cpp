@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/screen/popups.h"
 #include "src/despatch/picking/pick_run.h"
 

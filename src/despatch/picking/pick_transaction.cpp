@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

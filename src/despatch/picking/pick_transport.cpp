@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/despatch/picking/pick_order_tests.h"
+#include "src/despatch/picking/create/pick_order_tests.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/release/transport/transport_selection.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
@@ -15,7 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "src/despatch/picking/pick_line_walk.h"
+#include "src/despatch/picking/lines/pick_line_walk.h"
 #include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_reads.h"
 #include "src/despatch/picking/pick_run.h"

@@ -6,16 +6,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/despatch/picking/line_pick_quantity.h"
+#include "src/despatch/picking/lines/line_pick_quantity.h"
 #include "src/despatch/picking/pick_queue.h"
 #include "src/despatch/picking/pick_locked_read.h"
 #include "src/despatch/picking/pick_run.h"

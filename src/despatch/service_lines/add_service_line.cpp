@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
@@ -20,10 +20,10 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/despatch/confirmation/despatch_line_entry.h"
-#include "src/despatch/confirmation/despatch_order_checks.h"
-#include "src/despatch/confirmation/despatch_order_read.h"
-#include "src/despatch/confirmation/despatch_order_totals.h"
+#include "src/despatch/confirmation/lines/despatch_line_entry.h"
+#include "src/despatch/confirmation/order/despatch_order_checks.h"
+#include "src/despatch/confirmation/order/despatch_order_read.h"
+#include "src/despatch/confirmation/order/despatch_order_totals.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/service_lines/service_stages.h"
 #include "src/orderlines/line_keys.h"

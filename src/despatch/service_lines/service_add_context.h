@@ -12,7 +12,7 @@
 #include "src/despatch/confirmation/despatch_cost_settings.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
 struct nl_coding;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -35,7 +35,7 @@
 #include "src/pricing/vat/vat_code_browse.h"
 #include "src/pricing/vat/vat_codes.h"
 #include "src/pricing/vat/vat_tables.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/excise/excise_codes.h"

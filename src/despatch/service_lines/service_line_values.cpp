@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/settings/module_switches.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -17,12 +17,12 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/line_discount_pct.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/service_lines/service_line_values.h"
-#include "src/discounts/vat_details.h"
+#include "src/discounts/tax/vat_details.h"
 #include "src/pricing/prices/price_search.h"
 #include "src/pricing/vat/line_value_tax.h"
 #include "src/tax/excise/excise.h"

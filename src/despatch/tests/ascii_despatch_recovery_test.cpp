@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/tests/ascii_run_fixture.h"

@@ -4,8 +4,8 @@
 // orders.
 #include <gtest/gtest.h>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 
 #include <cstdio>

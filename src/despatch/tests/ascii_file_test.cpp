@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/ascii_file/ascii_details.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/core/tests/temp_dir.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/ascii_file/ascii_components.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
-#include "src/despatch/picking/bundle_stock_keys.h"
+#include "src/despatch/picking/lines/bundle_stock_keys.h"
 #include "src/despatch/tests/picking_fixture.h"
 
 namespace {

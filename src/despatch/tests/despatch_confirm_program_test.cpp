@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

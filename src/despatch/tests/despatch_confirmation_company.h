@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"

@@ -8,7 +8,7 @@
 
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/despatch/confirmation/despatch_discount_rows.h"
+#include "src/despatch/confirmation/order/despatch_discount_rows.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/test_rows.h"
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/despatch/confirmation/despatch_fa_templates.h"
+#include "src/despatch/confirmation/lines/despatch_fa_templates.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/orderlines/tests/fa_template_fixture.h"

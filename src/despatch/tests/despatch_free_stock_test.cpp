@@ -5,7 +5,7 @@
 #include <string>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/despatch/confirmation/despatch_free_stock.h"
+#include "src/despatch/confirmation/lines/despatch_free_stock.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/stock/rows/stock_table.h"

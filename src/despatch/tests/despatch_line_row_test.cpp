@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/despatch/confirmation/despatch_line_row.h"
+#include "src/despatch/confirmation/lines/despatch_line_row.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/run.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/run.h"
+#include "platform/core/output/spool.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/despatch/notes/despatch_note_print.h"
-#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/notes/ship/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"

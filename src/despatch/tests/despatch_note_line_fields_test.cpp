@@ -11,7 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/despatch/tests/note_lines_company.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "src/tax/tests/ec_fixture.h"

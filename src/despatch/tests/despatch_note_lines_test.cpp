@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/print_form.h"
-#include "platform/core/run.h"
+#include "platform/core/output/print_form.h"
+#include "platform/core/run/run.h"
 
 #include "src/despatch/tests/note_lines_company.h"
 #include "src/despatch/tests/note_print_fixture.h"

@@ -6,16 +6,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/transaction_scope.h"
-#include "src/despatch/confirmation/despatch_order_checks.h"
+#include "src/despatch/confirmation/order/despatch_order_checks.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/test_rows.h"
 

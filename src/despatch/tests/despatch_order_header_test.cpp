@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/despatch/confirmation/despatch_order_currency.h"
-#include "src/despatch/confirmation/despatch_order_status.h"
-#include "src/despatch/confirmation/despatch_order_totals.h"
-#include "src/despatch/confirmation/despatch_stock_issue.h"
+#include "src/despatch/confirmation/order/despatch_order_currency.h"
+#include "src/despatch/confirmation/order/despatch_order_status.h"
+#include "src/despatch/confirmation/order/despatch_order_totals.h"
+#include "src/despatch/confirmation/lines/despatch_stock_issue.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/pricing/currency/currency_tables.h"

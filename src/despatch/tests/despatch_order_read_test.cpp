@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/despatch/confirmation/despatch_order_read.h"
+#include "src/despatch/confirmation/order/despatch_order_read.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/other_process.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
-#include "src/despatch/confirmation/despatch_entry_checks.h"
+#include "src/despatch/confirmation/lines/despatch_entry_checks.h"
 #include "src/despatch/confirmation/despatch_run.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 

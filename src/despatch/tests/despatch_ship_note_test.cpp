@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/despatch/confirmation/despatch_ship_note.h"
 #include "src/tax/legal_paper/legal_paper.h"

@@ -7,7 +7,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
-#include "src/despatch/confirmation/despatch_stock_issue.h"
+#include "src/despatch/confirmation/lines/despatch_stock_issue.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/test_rows.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/sysopen.h"
+#include "platform/core/output/sysopen.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
 #include "src/despatch/confirmation/despatch_support.h"

@@ -8,7 +8,7 @@
 
 #include "src/contracts/tables/contract_rows.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
-#include "src/despatch/confirmation/despatch_usage_history.h"
+#include "src/despatch/confirmation/lines/despatch_usage_history.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/test_rows.h"
 

@@ -8,7 +8,7 @@
 
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/confirmation/despatch_start_up.h"
-#include "src/despatch/confirmation/despatch_whole_order.h"
+#include "src/despatch/confirmation/order/despatch_whole_order.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "tools/capture_screens.h"
 #include "tools/test_rows.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/datafile/access/file_open.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "src/common/general_text.h"
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/contracts/tables/installed_rows.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/despatch/ascii_file/ascii_lists.h"

@@ -1,6 +1,6 @@
 // Asking how many product labels to print: the number typed, F1 for none,
 // and the batch details shown for a cost-queue row.
-#include "src/despatch/notes/label_quantity.h"
+#include "src/despatch/notes/labels/label_quantity.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/datafile/access/file_open.h"

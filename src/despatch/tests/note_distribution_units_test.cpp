@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/units/unit_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

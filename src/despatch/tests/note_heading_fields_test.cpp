@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/spool.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/despatch/notes/despatch_note_print.h"
 #include "src/despatch/notes/note_run.h"
-#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/notes/ship/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "tools/header_extension.h"
 #include "tools/run_company.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/spool.h"
+#include "platform/core/output/spool.h"
 
 namespace note_fixture {
 

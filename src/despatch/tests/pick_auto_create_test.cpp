@@ -1,7 +1,7 @@
 // The automatic creation for order entry: the program called with the
 // caller's name, order and tables; a new list and a list brought up to
 // date, the result codes, the F10 reprint and the combined option form.
-#include "src/despatch/picking/pick_auto_create.h"
+#include "src/despatch/picking/create/pick_auto_create.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderentry/completion/order_end_key.h"
 #include "src/despatch/tests/picking_orders.h"

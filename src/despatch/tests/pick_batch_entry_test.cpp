@@ -1,12 +1,12 @@
 // The batch of orders typed on the form "orders": each refused order shows
 // its reason, accepted orders close up to the front, at most 19 rows.
-#include "src/despatch/picking/pick_batch_entry.h"
+#include "src/despatch/picking/create/pick_batch_entry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/despatch/tests/picking_orders.h"

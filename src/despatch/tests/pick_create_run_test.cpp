@@ -1,6 +1,6 @@
 // The create run: the run log, the picking of the chosen order, the print
 // decision, and the hand-over of the list to the despatch-note printer.
-#include "src/despatch/picking/pick_create_run.h"
+#include "src/despatch/picking/create/pick_create_run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/screen/vscreen.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "src/despatch/tests/picking_print.h"

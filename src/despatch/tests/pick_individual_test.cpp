@@ -1,6 +1,6 @@
 // The choice of one order on the form "individual": typed, stepped to, or
 // taken from the look-up window, and the orders that are refused.
-#include "src/despatch/picking/pick_individual.h"
+#include "src/despatch/picking/create/pick_individual.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The lines of the chosen order on the form "individual": the first page
 // with product and service lines, paging with F6 and F3 over product lines,
 // and the quantities each row shows.
-#include "src/despatch/picking/pick_line_display.h"
+#include "src/despatch/picking/lines/pick_line_display.h"
 
 #include <gtest/gtest.h>
 

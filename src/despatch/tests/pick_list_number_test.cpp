@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/datafile/access/file_open.h"

@@ -1,7 +1,7 @@
 // Picking one order onto a list: its lines chosen and made rows, the list
 // number recorded in the header, services-only orders taken back, the end
 // of the row sequence, and a header held by another user.
-#include "src/despatch/picking/pick_one_order.h"
+#include "src/despatch/picking/create/pick_one_order.h"
 #include "src/despatch/picking/pick_queue.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/despatch/tests/picking_orders.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "src/despatch/picking/pick_order_choice.h"
+#include "src/despatch/picking/create/pick_order_choice.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/tests/picking_fixture.h"
 

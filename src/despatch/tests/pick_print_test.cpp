@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/spool.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/spool.h"
 #include "src/common/units/unit_tables.h"
 #include "src/despatch/picking/pick_settings.h"
 #include "src/despatch/picking/print/pick_print_lines.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/despatch/picking/pick_queue.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/despatch/picking/pick_one_order.h"
-#include "src/despatch/picking/pick_selection.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/despatch/picking/create/pick_one_order.h"
+#include "src/despatch/picking/create/pick_selection.h"
 #include "src/despatch/tests/picking_orders.h"
 #include "tools/header_extension.h"
 #include "tools/other_process.h"

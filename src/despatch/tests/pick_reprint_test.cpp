@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/despatch/tests/picking_orders.h"

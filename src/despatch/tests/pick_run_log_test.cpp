@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/sysopen.h"
 #include "src/despatch/tests/picking_orders.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/screen.h"
 #include "src/despatch/picking/op_pick_list.h"
 #include "src/despatch/picking/pick_run.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
-#include "src/despatch/picking/pick_one_order.h"
+#include "src/despatch/picking/create/pick_one_order.h"
 #include "src/despatch/tests/picking_orders.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/status.h"
 #include "platform/screen/screen_session.h"
 #include "src/despatch/picking/pick_queue.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/sysopen.h"
+#include "platform/core/output/sysopen.h"
 #include "src/despatch/picking/op_pick_list.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/tests/picking_run_company.h"

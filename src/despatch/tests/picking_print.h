@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/spool.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/spool.h"
 #include "src/despatch/picking/pick_run.h"
 
 namespace picking_fixture {

@@ -1,6 +1,6 @@
 // Product labels: numbered copies, the label form chosen by the product's
 // tracing, the count asked when none is given, and the caller's state kept.
-#include "src/despatch/notes/product_labels.h"
+#include "src/despatch/notes/labels/product_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/language.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/language.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/rows/order_header.h"

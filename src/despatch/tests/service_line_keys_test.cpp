@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/tax/ec/ec_rows.h"

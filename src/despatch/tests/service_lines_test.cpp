@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
@@ -16,7 +16,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/despatch/service_lines/service_line_values.h"
 #include "src/despatch/tests/despatch_confirmation_company.h"
 #include "src/despatch/tests/service_line_company.h"

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
-#include "src/despatch/notes/ship_history.h"
-#include "src/despatch/notes/ship_history_row.h"
-#include "src/despatch/notes/ship_note_header.h"
-#include "src/despatch/notes/ship_note_number.h"
+#include "src/despatch/notes/ship/ship_history.h"
+#include "src/despatch/notes/ship/ship_history_row.h"
+#include "src/despatch/notes/ship/ship_note_header.h"
+#include "src/despatch/notes/ship/ship_note_number.h"
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -1,6 +1,6 @@
 // The legal-paper ship note's goods value from the order's lines, and the
 // instalment fields its heading declares from the payment list.
-#include "src/despatch/notes/ship_note_legal_fields.h"
+#include "src/despatch/notes/ship/ship_note_legal_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/spool.h"
-#include "src/cheques/order_payment_row.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/spool.h"
+#include "src/cheques/details/order_payment_row.h"
 #include "src/despatch/notes/despatch_note_print.h"
-#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/notes/ship/ship_print_options.h"
 #include "src/despatch/tests/note_print_fixture.h"
 #include "tools/run_company.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/screen/vscreen.h"
 #include "tools/run_company.h"
 

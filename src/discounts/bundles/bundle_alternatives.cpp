@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/fields.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -20,7 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/discounts/bundle_tables.h"
+#include "src/discounts/bundles/bundle_tables.h"
 #include "src/stock/rows/stock_table.h"
 
 namespace {

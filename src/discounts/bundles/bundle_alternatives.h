@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "src/discounts/bundle_list.h"
+#include "src/discounts/bundles/bundle_list.h"
 
 struct order_ctx;
 struct bmassd_rec;

@@ -3,7 +3,7 @@
 // change of a component's cost (F8).
 #pragma once
 
-#include "src/discounts/bundle_list.h"
+#include "src/discounts/bundles/bundle_list.h"
 
 struct order_ctx;
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -22,7 +22,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/discounts/bundle_lines.h"
+#include "src/discounts/bundles/bundle_lines.h"
 #include "src/pricing/work_tables.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/rows/stock_table.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
-#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -21,8 +21,8 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/bundle_lines.h"
-#include "src/discounts/bundle_short_fall.h"
+#include "src/discounts/bundles/bundle_lines.h"
+#include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/orderlines/stock/stock_error.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/fixed_field.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/fixed_field.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"

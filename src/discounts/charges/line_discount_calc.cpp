@@ -7,21 +7,21 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/charges/calculation/charge_calculation.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/charges/manual_discount_window.h"
-#include "src/discounts/disc_recalc.h"
+#include "src/discounts/charges/disc_recalc.h"
 #include "src/orderlines/line_keys.h"
 #include "src/pricing/periods/periods.h"
 

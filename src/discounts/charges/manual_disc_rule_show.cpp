@@ -10,7 +10,7 @@
 #include "src/charges/maintenance/charge_screens.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
 #include "src/discounts/charges/manual_discount_window.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -12,7 +12,7 @@
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/charges/manual_disc_schemes.h"

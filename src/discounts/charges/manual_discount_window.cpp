@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -28,7 +28,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
-#include "src/discounts/disc_recalc.h"
+#include "src/discounts/charges/disc_recalc.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/customer_read.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -16,15 +16,15 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_discount_window.h"
-#include "src/discounts/disc_recalc.h"
-#include "src/discounts/free_qty_lines.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/charges/disc_recalc.h"
+#include "src/discounts/free_lines/free_qty_lines.h"
+#include "src/discounts/charges/section_charges.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/charge_rows.h"
@@ -24,7 +24,7 @@
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/discounts/line_discounts.h"
+#include "src/discounts/charges/line_discounts.h"
 #include "src/tax/locked_reads.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // header being maintained, the current line and the page of lines shown.
 #pragma once
 
-#include "src/discounts/configuration_browse.h"
+#include "src/discounts/configurations/configuration_browse.h"
 #include "src/discounts/configurations/config_lines_table.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_array.h"
-#include "src/cyclor/oi/oi_line_cost.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/lines/oi_line_cost.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/configurations/config_context.h"

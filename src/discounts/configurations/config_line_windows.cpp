@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -18,7 +18,7 @@
 #include "src/common/browses/product_browse.h"
 #include "src/common/browses/service_browse.h"
 #include "src/common/browses/warehouse_browse.h"
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/file_open.h"

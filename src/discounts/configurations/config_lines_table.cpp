@@ -1,7 +1,7 @@
 // The dictionary definition of the configuration lines.
 #include "src/discounts/configurations/config_lines_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/numbers.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/product_steps/line_defaults.h"

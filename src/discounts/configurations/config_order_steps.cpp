@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -17,7 +17,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/discounts/configuration_browse.h"
+#include "src/discounts/configurations/configuration_browse.h"
 #include "src/stock/rows/stock_table.h"
 
 // What the configured-product steps keep of the line being entered.

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/configurations/config_line_rows.h"
 #include "src/discounts/configurations/config_lines.h"

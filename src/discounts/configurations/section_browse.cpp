@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/run.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"

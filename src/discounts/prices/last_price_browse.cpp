@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/prices/last_price_table.h"
 #include "src/discounts/prices/last_prices.h"

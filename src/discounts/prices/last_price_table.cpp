@@ -1,7 +1,7 @@
 // The dictionary definition of the last-price table.
 #include "src/discounts/prices/last_price_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/run.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

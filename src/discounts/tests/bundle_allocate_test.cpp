@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "platform/core/storage/dbi.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
-#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/order_contexts.h"
 #include "tools/other_process.h"

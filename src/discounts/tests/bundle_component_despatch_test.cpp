@@ -10,7 +10,7 @@
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
-#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/bundles/bundle_component_despatch.h"
 #include "src/discounts/tests/bundle_test_rows.h"
 #include "src/stock/stock_settings.h"

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/repository/charge_repository.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
-#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/common/tables/general_address_table.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/stock/rows/stock_table.h"

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "src/assets/fa_template_row.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/assets/fixed_assets/fa_template_row.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/discounts/bundle_explode.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/tests/bundle_test_rows.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/stock/rows/stock_table.h"

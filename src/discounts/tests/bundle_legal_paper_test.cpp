@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/oi/stock_context.h"
-#include "src/discounts/bundle_explode.h"
+#include "src/cyclor/oi/stock/stock_context.h"
+#include "src/discounts/bundles/bundle_explode.h"
 #include "src/discounts/tests/bundle_test_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "tools/order_contexts.h"

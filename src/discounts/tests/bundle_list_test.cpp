@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/access/file_open.h"
-#include "src/discounts/bundle_list.h"
-#include "src/discounts/bundle_tables.h"
+#include "src/discounts/bundles/bundle_list.h"
+#include "src/discounts/bundles/bundle_tables.h"
 #include "src/pricing/tests/supplier_cost_fixture.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/discounts/bundle_short_fall.h"
+#include "src/discounts/bundles/bundle_short_fall.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 #include "tools/test_company.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/discounts/configuration_browse.h"
+#include "src/discounts/configurations/configuration_browse.h"
 #include "src/discounts/customer_product_info.h"
 #include "tools/run_company.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/discounts/configuration_browse.h"
+#include "src/discounts/configurations/configuration_browse.h"
 #include "src/discounts/configurations/config_lines_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

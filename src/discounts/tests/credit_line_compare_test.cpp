@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/globals/keys.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/discounts/credit_line_compare.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/sysopen.h"
-#include "src/discounts/free_qty_lines.h"
-#include "src/discounts/line_discounts.h"
+#include "platform/core/output/sysopen.h"
+#include "src/discounts/free_lines/free_qty_lines.h"
+#include "src/discounts/charges/line_discounts.h"
 #include "src/discounts/line_history.h"
 #include "src/discounts/tests/free_line_fixture.h"
 #include "tools/other_process.h"

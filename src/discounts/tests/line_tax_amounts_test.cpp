@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "src/cyclor/rows/order_line.h"
-#include "src/discounts/line_tax_amounts.h"
+#include "src/discounts/tax/line_tax_amounts.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/pricing_fixture.h"
 

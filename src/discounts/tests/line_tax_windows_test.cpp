@@ -8,7 +8,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "src/discounts/cost_by_elements.h"
-#include "src/discounts/vat_details.h"
+#include "src/discounts/tax/vat_details.h"
 #include "src/stock/stock_settings.h"
 #include "tools/run_company.h"
 

@@ -19,7 +19,7 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/charges/manual_discount_window.h"
 #include "src/discounts/charges/order_discount_calc.h"
-#include "src/discounts/disc_recalc.h"
+#include "src/discounts/charges/disc_recalc.h"
 #include "src/discounts/tests/discount_order.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"
 #include "src/discounts/charges/order_discount_calc.h"
-#include "src/discounts/disc_recalc.h"
+#include "src/discounts/charges/disc_recalc.h"
 #include "src/discounts/tests/discount_order.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
@@ -21,8 +21,8 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/discounts/charges/order_discounts.h"
-#include "src/discounts/line_discounts.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/charges/line_discounts.h"
+#include "src/discounts/charges/section_charges.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

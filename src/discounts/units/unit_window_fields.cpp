@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/popups.h"
 
 std::string unit_quantity_text(double value, int decimals) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_rows.h"

@@ -16,7 +16,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_conversion.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

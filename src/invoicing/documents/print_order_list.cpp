@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "platform/core/printlog.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"

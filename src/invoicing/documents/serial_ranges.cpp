@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/masked_number.h"
 

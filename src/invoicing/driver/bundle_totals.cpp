@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/discounts/line_tax_amounts.h"
+#include "src/discounts/tax/line_tax_amounts.h"
 #include "src/discounts/tax/line_tax_forms.h"
 #include "src/invoicing/driver/line_valuation.h"
 #include "src/datafile/access/document_failure.h"

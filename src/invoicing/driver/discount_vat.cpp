@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_codes.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 vat_account_choice vat_account_of(const invoice_run& run, const char* code) {
   vat_account_choice choice;

@@ -10,13 +10,13 @@
 #include <deque>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/print.h"
-#include "src/cheques/due_dates.h"
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/letters_installed.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/output/print.h"
+#include "src/cheques/terms/due_dates.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/letters/letters_installed.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/tax/vat_analysis.h"

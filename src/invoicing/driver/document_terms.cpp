@@ -1,5 +1,5 @@
 // The due date and payment-terms text of an invoice document.
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/invoicing/driver/document_terms.h"
 
 #include <cstdio>
@@ -7,19 +7,19 @@
 #include <cstring>
 #include <string>
 
-#include "src/cheques/due_dates.h"
+#include "src/cheques/terms/due_dates.h"
 #include "src/cheques/held_table.h"
-#include "src/cheques/letter_dates.h"
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/letters_installed.h"
-#include "src/cheques/payment_categories.h"
-#include "src/cheques/payment_terms_sets.h"
+#include "src/cheques/letters/letter_dates.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/letters/letters_installed.h"
+#include "src/cheques/details/payment_categories.h"
+#include "src/cheques/terms/payment_terms_sets.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/fixed_field.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/print.h"
+#include "platform/core/values/fixed_field.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
@@ -27,7 +27,7 @@
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/pricing/vat/rounding_rules.h"
 
 namespace {

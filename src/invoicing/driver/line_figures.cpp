@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_reference.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_reference.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"

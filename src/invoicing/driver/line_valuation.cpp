@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/line_tax_amounts.h"
+#include "src/discounts/tax/line_tax_amounts.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/line_postings.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_fields.h"
 #include "src/invoicing/edi/edi_invoice_files.h"

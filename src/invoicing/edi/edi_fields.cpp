@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_rows.h"
 #include "src/invoicing/run/invoice_run.h"

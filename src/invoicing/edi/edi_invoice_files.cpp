@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/paths.h"
-#include "platform/core/print.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

@@ -1,7 +1,7 @@
 // The screen and print fields of EAN barcodes, singly and by product.
 #include <cstdio>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/screen/field_input.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/items/ean_codes.h"

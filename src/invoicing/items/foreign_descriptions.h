@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline constexpr int stfdesc_file = 4;
 inline constexpr int afdesc_file = 658;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/driver/invoice_document.h"
 #include "src/invoicing/edi/edi_fields.h"

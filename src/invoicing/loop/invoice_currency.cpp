@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/module_switches.h"
@@ -22,7 +22,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

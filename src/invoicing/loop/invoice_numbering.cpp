@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -18,7 +18,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/salesledger/number_range_tables.h"
+#include "src/salesledger/tables/number_range_tables.h"
 #include "src/salesledger/number_ranges.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/letter_dates.h"
+#include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -26,7 +26,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/pricing/postcode_address.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"

@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/letter_generation.h"
+#include "src/cheques/letters/letter_generation.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/line_tax_amounts.h"
+#include "src/discounts/tax/line_tax_amounts.h"
 #include "src/invoicing/driver/discount_vat.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"

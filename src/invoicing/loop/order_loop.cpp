@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/run.h"
-#include "platform/core/spool.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/run/run.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/transaction_scope.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_tables.h"
 #include "src/datafile/access/document_failure.h"
 #include "platform/globals/status.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "src/invoicing/loop/document_rows.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 
 // Empties the ten analysis entries and presets the default ones: entry 0
 // goods and entry 1 VAT with def_vat_code, and entries 2 and 3 goods too

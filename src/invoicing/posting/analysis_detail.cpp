@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"

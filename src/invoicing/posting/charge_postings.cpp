@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/printlog.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line_history.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"

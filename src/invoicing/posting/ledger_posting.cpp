@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/row_access.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/oi/oi_line_reference.h"
+#include "src/cyclor/oi/lines/oi_line_reference.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/fixed_field.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/fixed_field.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/loop/sl_row_resets.h"
@@ -15,7 +15,7 @@
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/tax/ec/ec_head_details.h"
+#include "src/tax/ec/details/ec_head_details.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_states.h"
 #include "src/tax/ec/ec_trade.h"

@@ -1,6 +1,6 @@
 // The dictionary definitions of the tables the invoice postings write: the
 // sales-analysis detail rows and the two legal-paper tax registers.
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/invoicing/posting/analysis_detail.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/print.h"
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/print.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/screens/form_field_checks.h"

@@ -1,7 +1,7 @@
 // Blocks of an invoice that may carry the order's charge lines.
 #include <cstring>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/charges/printing/charge_print.h"
 #include "src/datafile/settings/using_da.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/print/tail_section.h"

@@ -16,7 +16,7 @@
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/print/supp_vat_table.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/australian/australian_tax_header.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/driver/document_support.h"

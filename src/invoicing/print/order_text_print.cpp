@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/common/lines/line_texts.h"
 #include "src/common/xtext/xtext_tables.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/times.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/payment_categories.h"
-#include "src/cheques/payment_terms_sets.h"
+#include "src/cheques/details/payment_categories.h"
+#include "src/cheques/terms/payment_terms_sets.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/driver/document_support.h"
@@ -22,7 +22,7 @@
 #include "src/invoicing/print/print_keys.h"
 #include "src/invoicing/print/tail_section.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 
 void print_fields::restart(int start, const char* only_form) {
   values_.clear();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/invoicing/documents/serial_ranges.h"

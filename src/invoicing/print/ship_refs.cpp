@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
-#include "src/despatch/notes/ship_history_row.h"
+#include "src/despatch/notes/ship/ship_history_row.h"
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/print/print_fields.h"
 

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/print.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/payment_types.h"
+#include "src/cheques/details/payment_types.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/invoicing/print/print_fields.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 std::string paytype_description(const char* code) {
   char key[8];

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/loop/doc_output.h"
 #include "src/invoicing/loop/invoice_start.h"
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/pricing/vat/vat_codes.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/globals.h"
 #include "platform/salestax/salestax.h"
 #include "src/common/general_text.h"
@@ -24,7 +24,7 @@
 #include "src/invoicing/print/print_keys.h"
 #include "src/invoicing/print/supp_vat_table.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/intphase.h"

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/language.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/language.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/popups.h"

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/letters_installed.h"
+#include "src/cheques/letters/letters_installed.h"
 #include "src/common/units/alt_units.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/create_op_files.h"

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
-#include "platform/core/run.h"
-#include "platform/core/spool.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/run.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
@@ -20,7 +20,7 @@
 #include "src/charges/printing/charge_print.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/cheques/letter_printing.h"
+#include "src/cheques/letters/letter_printing.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/loop/order_loop.h"
@@ -34,8 +34,8 @@
 #include "src/invoicing/run/run_text.h"
 #include "src/invoicing/selection/consolidation.h"
 #include "src/invoicing/selection/order_selection.h"
-#include "src/orderentry/invoice/acn_journal.h"
-#include "src/orderentry/invoice/acn_post_queue.h"
+#include "src/orderentry/invoice/credit_notes/acn_journal.h"
+#include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
 #include "src/pricing/nominal/nominal_coding.h"
 
 namespace {

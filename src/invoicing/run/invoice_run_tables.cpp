@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"

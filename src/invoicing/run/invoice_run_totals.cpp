@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/print.h"
-#include "platform/core/printlog.h"
-#include "platform/core/spool.h"
-#include "platform/core/times.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"

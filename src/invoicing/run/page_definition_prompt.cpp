@@ -2,7 +2,7 @@
 // and F9 allowed, the list checked before it is accepted.
 #include "src/invoicing/run/page_definition_prompt.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

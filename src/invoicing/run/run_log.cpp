@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/sysopen.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 
 int run_log_block(const char* form, const char* block, const std::vector<PrintValue>& values) {

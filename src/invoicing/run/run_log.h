@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 
 // Opens the log, selects the form, prints the block with the values, ends
 // the form and closes the log. The print status of the block (0 printed),

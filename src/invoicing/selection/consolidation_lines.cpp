@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
@@ -18,7 +18,7 @@
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/consolidation_steps.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "platform/globals/status.h"

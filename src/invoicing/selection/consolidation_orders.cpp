@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "src/audit/header_audit.h"
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/order_payment_details.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/details/order_payment_details.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/run.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/cheques/payment_categories.h"
+#include "src/cheques/details/payment_categories.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -23,7 +23,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/pricing/reference/effective_dates.h"
 #include "src/tax/legal_paper/legal_paper.h"
 

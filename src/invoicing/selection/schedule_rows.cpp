@@ -1,7 +1,7 @@
 // The dictionary definitions of the delivery-schedule tables.
 #include "src/invoicing/selection/schedule_rows.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/common/lines/schedule_line_values.h"
 
 namespace {

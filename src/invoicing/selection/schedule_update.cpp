@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

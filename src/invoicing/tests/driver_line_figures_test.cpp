@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/driver/line_valuation.h"

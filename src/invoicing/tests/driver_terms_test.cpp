@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "src/cheques/letter_dates.h"
+#include "src/cheques/letters/letter_dates.h"
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/driver/document_terms.h"
 #include "src/invoicing/run/invoice_run.h"

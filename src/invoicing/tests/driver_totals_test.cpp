@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/discounts/tax/vat_analysis.h"

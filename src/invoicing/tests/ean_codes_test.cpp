@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "tools/run_company.h"

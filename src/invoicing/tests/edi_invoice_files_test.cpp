@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/invoicing/edi/edi_fields.h"
 #include "src/invoicing/edi/edi_invoice_files.h"

@@ -17,15 +17,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "src/invoicing/posting/sales_history.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
-#include "src/salesledger/batch_audit_table.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slinv_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/journals/batch_audit_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "tools/kill_points.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"

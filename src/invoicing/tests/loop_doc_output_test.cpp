@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "src/invoicing/loop/doc_output.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"

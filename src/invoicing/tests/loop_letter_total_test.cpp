@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/run/invoice_run.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/loop/invoice_numbering.h"
 #include "src/invoicing/run/invoice_run.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/run/invoice_run.h"

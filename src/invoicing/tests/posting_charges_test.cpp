@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/posting/charge_postings.h"

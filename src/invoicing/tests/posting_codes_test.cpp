@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/posting/line_codes.h"
 #include "src/invoicing/run/invoice_run.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/invoicing/posting/analysis_detail.h"
 #include "src/invoicing/posting/customer_balances.h"

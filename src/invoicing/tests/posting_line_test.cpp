@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/invoicing/loop/sl_row_resets.h"
 #include "src/invoicing/posting/line_postings.h"
 #include "src/invoicing/posting/posting_analysis.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/invoicing/loop/sl_row_resets.h"

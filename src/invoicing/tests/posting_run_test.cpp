@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/invoicing/posting/sales_history.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/tests/print_fixture.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "tools/run_company.h"
 

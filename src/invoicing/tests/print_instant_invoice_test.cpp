@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/tests/print_fixture.h"
 #include "tools/run_company.h"

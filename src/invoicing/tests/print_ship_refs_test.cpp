@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/print.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/print.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/invoicing/print/line_section.h"

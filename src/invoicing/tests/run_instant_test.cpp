@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/features.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/features.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/discounts/charges/discount_sales_analysis.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "tools/test_rows.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "tools/program_run.h"

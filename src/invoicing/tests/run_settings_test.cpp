@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_settings.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/spool.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/strings.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/run/invoice_run_totals.h"
 #include "tools/run_company.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/invoicing/run/invoice_print_post.h"
 #include "src/invoicing/run/invoice_run.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/cyclor/rows/order_line_history.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/charges/section_charges.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 #include "src/invoicing/documents/print_order_list.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "src/invoicing/documents/print_order_list.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/order_selection.h"

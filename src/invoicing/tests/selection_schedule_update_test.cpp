@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/lines/schedule_line_values.h"
 #include "src/invoicing/run/invoice_run.h"
 #include "src/invoicing/selection/schedule_rows.h"

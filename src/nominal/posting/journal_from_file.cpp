@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/paths.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -18,8 +18,8 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/posting_file.h"
 #include "src/pricing/currency/exchange_rate.h"
-#include "src/tables/journal_layout.h"
-#include "src/tables/nominal_tables.h"
+#include "src/tables/nominal/journal_layout.h"
+#include "src/tables/nominal/nominal_tables.h"
 
 namespace {
 

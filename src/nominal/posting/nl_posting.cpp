@@ -9,14 +9,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/files.h"
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/print.h"
-#include "platform/core/run.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/files.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/print.h"
+#include "platform/core/run/run.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/status.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/extensions/extension.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/files.h"
-#include "platform/core/paths.h"
-#include "platform/core/run.h"
+#include "platform/core/run/files.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"

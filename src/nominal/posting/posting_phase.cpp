@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/lock_wait.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"

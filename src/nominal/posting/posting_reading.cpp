@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/sysopen.h"
 #include "tools/run_company.h"
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/master_audit.h"

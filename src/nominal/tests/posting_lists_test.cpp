@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/settings/syskeys.h"

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/status.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/posting/nl_transactions.h"
-#include "src/tables/journal_layout.h"
+#include "src/tables/nominal/journal_layout.h"
 #include "tools/fixture.h"
 #include "tools/run_company.h"
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_forward_orders.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
-#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_stock_effects.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/stock/stock_settings.h"
 

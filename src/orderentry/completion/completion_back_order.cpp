@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/orderentry/completion/back_to_back_orders.h"
 #include "src/orderentry/cycle/order_change.h"

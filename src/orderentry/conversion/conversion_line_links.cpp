@@ -1,5 +1,5 @@
 // The section and original-order rows of converted lines.
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/orderentry/conversion/conversion_line_links.h"
 
 #include <cstdio>

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
-#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
@@ -20,7 +20,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/bundle_lines.h"
+#include "src/discounts/bundles/bundle_lines.h"
 #include "src/discounts/bundles/bundle_lines_copy.h"
 #include "src/orderentry/allocation/order_allocation.h"
 #include "src/orderentry/conversion/conversion_line_links.h"

@@ -1,7 +1,7 @@
 // The dictionary definitions of opadvh.m and opadvd.m.
 #include "src/orderentry/credit/advance_rows.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

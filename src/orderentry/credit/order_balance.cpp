@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 const char* order_balance_account(const ophead_rec& header, bool statement_orders) {
   return statement_orders && !field_text(header.customer_stat, 8).empty() ? header.customer_stat : header.customer;

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -15,7 +15,7 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderlines/order_status_text.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "src/stock/credit/customer_credit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/popups.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/frame/entry_run_end.h"

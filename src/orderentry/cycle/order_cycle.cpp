@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
@@ -23,7 +23,7 @@
 #include "src/tax/intphase.h"
 #include "src/orderentry/serials/order_lines_walk.h"
 #include "src/orderlines/coding/line_coding_settings.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderentry/frame/order_selection.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_tax.h"
 
 // Settings read once at start-up.

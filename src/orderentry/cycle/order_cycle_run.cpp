@@ -5,14 +5,14 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
-#include "src/cyclor/oi/oi_recount.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
+#include "src/cyclor/oi/totals/oi_recount.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/orderentry/completion/order_completion.h"
 #include "src/orderentry/credit/order_balance.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -26,10 +26,10 @@
 #include "src/orderentry/enquiry/enquiry_print.h"
 #include "src/orderentry/enquiry/enquiry_terms.h"
 #include "src/orderentry/enquiry/enquiry_totals.h"
-#include "src/orderentry/invoice/run_invoice_print.h"
+#include "src/orderentry/invoice/print/run_invoice_print.h"
 #include "src/release/order_links.h"
 #include "src/release/transport/transport_menu.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper_dets.h"
 #include "src/tax/legal_paper/legal_paper_dets_checks.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"

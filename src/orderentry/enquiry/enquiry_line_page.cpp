@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/common/lines/line_texts.h"
 #include "src/common/units/unit_conversion.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/access/file_open.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/using_da.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/cyclor/oi/oi_order_tax.h"
+#include "src/cyclor/oi/totals/oi_order_tax.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

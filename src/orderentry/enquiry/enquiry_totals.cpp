@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
@@ -12,14 +12,14 @@
 #include "src/charges/lists/charge_lists.h"
 #include "src/charges/repository/order_charges.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/cyclor/oi/oi_order_tax.h"
+#include "src/cyclor/oi/totals/oi_order_tax.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/line_discounts.h"
+#include "src/discounts/charges/line_discounts.h"
 #include "src/orderentry/enquiry/enquiry_currency_view.h"
 #include "src/orderentry/enquiry/enquiry_order_run.h"
 #include "src/tax/legal_paper/legal_paper.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/run.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/salestax/salestax.h"
@@ -29,7 +29,7 @@
 #include "src/orderentry/enquiry/enquiry_run.h"
 #include "src/orderlines/browses/order_browse.h"
 #include "src/orderlines/browses/order_item_browse.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "platform/salestax/salestax.h"
 #include "src/charges/engine_lifecycle.h"

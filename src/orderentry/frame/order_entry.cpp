@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"
@@ -17,7 +17,7 @@
 #include "platform/screen/screen.h"
 #include "src/charges/engine_lifecycle.h"
 #include "src/charges/engine_memory.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/feature_switches.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -18,7 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/cyclor/oi/oi_header_routines.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_status_filter.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

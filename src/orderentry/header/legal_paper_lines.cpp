@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_line.h"

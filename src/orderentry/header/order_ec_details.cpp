@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "src/tax/ec/ec_extension.h"
-#include "src/tax/ec/ec_head_details.h"
+#include "src/tax/ec/details/ec_head_details.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_trade.h"
 

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -25,7 +25,7 @@
 #include "src/common/browses/warehouse_browse.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/main_form.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -18,13 +18,13 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/main_form.h"
 #include "src/common/xtext/xtext_editor.h"
 #include "src/cyclor/oi/oi_entry_checks.h"
 #include "src/cyclor/oi/oi_header_routines.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -24,7 +24,7 @@
 #include "src/common/general_text.h"
 #include "src/common/screens/main_form.h"
 #include "src/cyclor/oi/oi_header_routines.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"

@@ -3,13 +3,13 @@
 
 #include <cctype>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
-#include "src/cheques/letters_installed.h"
-#include "src/cheques/order_payment_details.h"
-#include "src/cheques/paydet_block.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cheques/letters/letters_installed.h"
+#include "src/cheques/details/order_payment_details.h"
+#include "src/cheques/details/paydet_block.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <tuple>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/release/transport/transport_details.h"

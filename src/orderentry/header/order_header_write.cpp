@@ -6,18 +6,18 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "src/audit/header_audit.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/cycle/order_change.h"
 #include "src/orderentry/header/order_header_transport.h"

@@ -1,7 +1,7 @@
 // The order's sales-tax details after its lines.
 #include "src/orderentry/header/order_tax_details.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/cheques/letters_installed.h"
-#include "src/cheques/order_payment_details.h"
-#include "src/cheques/paydet_block.h"
+#include "src/cheques/letters/letters_installed.h"
+#include "src/cheques/details/order_payment_details.h"
+#include "src/cheques/details/paydet_block.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
@@ -21,9 +21,9 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/credit_notes/automatic_credit_notes.h"
 #include "src/orderlines/order_numbering.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/screen_args.h"
 
 // Copies at most width characters of a fixed-width text (up to its zero)

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -13,7 +13,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/orderentry/credit/order_balance.h"
 #include "src/orderentry/frame/entry_run_end.h"
-#include "src/orderentry/invoice/invoice_after_details.h"
+#include "src/orderentry/invoice/header/invoice_after_details.h"
 #include "src/tax/legal_paper/legal_paper.h"
 
 namespace {

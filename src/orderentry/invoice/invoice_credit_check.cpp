@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
@@ -19,8 +19,8 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/row_status.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "src/stock/credit/customer_credit.h"
 
 namespace {

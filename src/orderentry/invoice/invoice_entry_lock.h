@@ -2,7 +2,7 @@
 // invoicing is free, shared by invoice-entry runs, or held exclusively.
 #pragma once
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 
 inline constexpr const char* invoice_lock_key = "OPINVLOCK";
 

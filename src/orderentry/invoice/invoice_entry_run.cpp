@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/core/dates.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/load/order_load_settings.h"

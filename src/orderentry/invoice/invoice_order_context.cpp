@@ -12,7 +12,7 @@
 #include "src/orderlines/stock/period_dates.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/prices/price_tables.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 
 invoice_order_context::invoice_order_context(const invoice_entry_run& run, invoice_document* document) {

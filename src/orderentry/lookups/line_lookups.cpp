@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/product_browse.h"
-#include "src/cyclor/oi/oi_line_project.h"
-#include "src/cyclor/oi/oi_std_comment.h"
-#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderentry/allocation/order_allocation.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

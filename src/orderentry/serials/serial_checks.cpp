@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
-#include "platform/core/print.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"

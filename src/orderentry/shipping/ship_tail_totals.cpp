@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/row_access.h"
-#include "src/orderentry/invoice/acn_journal.h"
-#include "src/orderentry/invoice/acn_post_queue.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/orderentry/invoice/credit_notes/acn_journal.h"
+#include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/orderentry/invoice/acn_post_queue.h"
+#include "src/orderentry/invoice/credit_notes/acn_post_queue.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/paths.h"
+#include "platform/core/run/paths.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 

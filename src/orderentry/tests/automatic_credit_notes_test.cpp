@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -21,7 +21,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/frame/order_entry_run.h"
-#include "src/orderentry/invoice/automatic_credit_notes.h"
+#include "src/orderentry/invoice/credit_notes/automatic_credit_notes.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/order_terms.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/terms/order_terms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/rows/order_header.h"

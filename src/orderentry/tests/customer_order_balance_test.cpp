@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/screen/forms.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_locks.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "tools/run_company.h"
 

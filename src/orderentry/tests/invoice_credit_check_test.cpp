@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/orderentry/invoice/invoice_credit_check.h"
 #include "tools/run_company.h"

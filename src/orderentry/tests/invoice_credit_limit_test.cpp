@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "src/orderentry/invoice/header_effective_date.h"
+#include "src/orderentry/invoice/header/header_effective_date.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "tools/run_company.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/stock/rows/stock_table.h"

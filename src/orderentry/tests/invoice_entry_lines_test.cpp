@@ -8,7 +8,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"

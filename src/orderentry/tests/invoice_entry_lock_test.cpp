@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/invoice/invoice_entry_lock.h"

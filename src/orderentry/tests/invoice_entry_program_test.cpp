@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -26,7 +26,7 @@
 #include "src/orderentry/invoice/invoice_entry_lock.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/other_process.h"
 #include "tools/program_run.h"

@@ -9,7 +9,7 @@
 #include "src/orderentry/invoice/document_selection.h"
 #include "src/orderentry/invoice/invoice_completion.h"
 #include "src/orderentry/invoice/invoice_entry_run.h"
-#include "src/orderentry/invoice/invoice_header_entry.h"
+#include "src/orderentry/invoice/header/invoice_header_entry.h"
 
 TEST(InvoiceEntryRun, ModesAndInvoiceBatches) {
   EXPECT_EQ(invoice_entry_mode_of("I"), 5u);

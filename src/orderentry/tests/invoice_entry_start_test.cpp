@@ -14,7 +14,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/invoice_entry_run.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/australian/australian_tax_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"

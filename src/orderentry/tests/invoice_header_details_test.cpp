@@ -12,7 +12,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/invoice/invoice_document_delete.h"
 #include "src/orderentry/header/order_header_details.h"
-#include "src/orderentry/invoice/invoice_header_details.h"
+#include "src/orderentry/invoice/header/invoice_header_details.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/common/xtext/xtext_tables.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/globals/status.h"
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/order_terms.h"
-#include "src/cheques/payment_types.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/terms/order_terms.h"
+#include "src/cheques/details/payment_types.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/times.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/datafile/access/row_access.h"
@@ -19,11 +19,11 @@
 #include "src/orderentry/invoice/invoice_completion.h"
 #include "src/orderentry/invoice/invoice_document.h"
 #include "src/orderentry/invoice/invoice_entry_run.h"
-#include "src/orderentry/invoice/invoice_print_step.h"
+#include "src/orderentry/invoice/print/invoice_print_step.h"
 #include "src/orderentry/tests/invoice_entry_company.h"
 #include "src/pricing/currency/currency_conversion.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

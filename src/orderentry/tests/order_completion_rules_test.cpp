@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/keys.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/completion/order_completion.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/audit/tests/audit_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

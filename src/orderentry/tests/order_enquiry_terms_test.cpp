@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/order_terms.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/terms/order_terms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

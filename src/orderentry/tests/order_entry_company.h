@@ -16,7 +16,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"

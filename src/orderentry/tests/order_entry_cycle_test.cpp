@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/output/sysopen.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
@@ -20,7 +20,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/credit/advance_rows.h"
 #include "src/purchasing/po_header_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"

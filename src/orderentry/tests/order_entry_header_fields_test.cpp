@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/tests/order_entry_company.h"
 

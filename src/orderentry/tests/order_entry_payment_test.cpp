@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/globals/status.h"
-#include "src/cheques/letter_terms.h"
-#include "src/cheques/order_terms.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/terms/order_terms.h"
 #include "src/orderentry/tests/order_entry_company.h"
 
 using namespace order_entry_company;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/core/storage_locks.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/storage_locks.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/header_extension.h"
 #include "tools/program_run.h"

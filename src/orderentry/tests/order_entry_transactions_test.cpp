@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "src/orderentry/tests/order_entry_company.h"
 #include "tools/kill_points.h"
 #include "tools/temp_dir.h"

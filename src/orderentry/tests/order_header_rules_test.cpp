@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/orderentry/credit/order_credit_check.h"
 #include "src/orderentry/header/customer_defaults.h"
 #include "src/orderentry/header/order_header_details.h"

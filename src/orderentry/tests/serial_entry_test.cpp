@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/orderentry/serial_rows.h"

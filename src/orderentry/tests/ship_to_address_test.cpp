@@ -16,7 +16,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/orderentry/addresses/ship_to_address_entry.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 

@@ -1,8 +1,8 @@
 // The allocation step of a stock line.
 #include "src/orderlines/allocation_step/allocation_step.h"
 
-#include "src/cyclor/oi/oi_invoice_stock.h"
-#include "src/cyclor/oi/oi_stock_allocation.h"
+#include "src/cyclor/oi/stock/oi_invoice_stock.h"
+#include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/stock/allocation_check.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/core/paths.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/file_open.h"
 
 namespace {

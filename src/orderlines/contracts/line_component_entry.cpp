@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"
@@ -19,7 +19,7 @@
 #include "src/contracts/keys/contract_readers.h"
 #include "src/contracts/tables/contract_rows.h"
 #include "src/contracts/tables/installed_rows.h"
-#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

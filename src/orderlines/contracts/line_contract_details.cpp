@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"

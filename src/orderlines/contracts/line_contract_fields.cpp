@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/forms/contract_context.h"

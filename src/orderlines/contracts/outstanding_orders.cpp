@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/strings.h"
-#include "platform/core/table_handle.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/screen/popups.h"
 #include "src/audit/header_audit.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"

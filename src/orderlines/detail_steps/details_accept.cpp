@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"

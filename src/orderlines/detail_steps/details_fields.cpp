@@ -9,7 +9,7 @@
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/detail_steps/line_quantities.h"
 #include "src/datafile/settings/combined_switches.h"

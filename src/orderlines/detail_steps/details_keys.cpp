@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -14,8 +14,8 @@
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/contracts/browses/system_browses.h"
-#include "src/cyclor/oi/oi_line_show.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
@@ -40,7 +40,7 @@
 #include "src/purchasing/supplier_browse.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/excise/excise_codes.h"
 #include "src/tax/excise/excise_rows.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_line_show.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"

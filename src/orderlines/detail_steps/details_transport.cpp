@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/row_access.h"

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_show.h"
-#include "src/cyclor/oi/oi_line_texts.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_texts.h"
 #include "src/cyclor/oi/oi_transaction_codes.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"

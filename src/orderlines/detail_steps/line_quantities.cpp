@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"

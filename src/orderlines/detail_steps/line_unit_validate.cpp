@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/forms.h"
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/cyclor/oi/oi_line_show.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/prices/line_unit_prices.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

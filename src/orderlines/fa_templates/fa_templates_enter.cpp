@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/assets/fa_settings.h"
-#include "src/assets/fa_template_entry.h"
+#include "src/assets/fixed_assets/fa_settings.h"
+#include "src/assets/fixed_assets/fa_template_entry.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -25,7 +25,7 @@
 #include "src/orderlines/fa_templates/fa_templates_product.h"
 #include "src/orderlines/fa_templates/fa_templates_reduce.h"
 #include "src/orderlines/fa_templates/fa_templates_required.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {

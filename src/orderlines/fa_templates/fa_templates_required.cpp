@@ -1,7 +1,7 @@
 // The pop-up that a product needs fixed-asset templates.
 #include "src/orderlines/fa_templates/fa_templates_required.h"
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "platform/core/dictionary.h"
-#include "src/assets/fa_template_row.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "src/assets/fixed_assets/fa_template_row.h"
 
 inline constexpr int opdettp_file = 632;
 inline constexpr int fadeftp_file = 595;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/screen/popups.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_array.h"
-#include "src/cyclor/oi/oi_line_paging.h"
-#include "src/cyclor/oi/oi_line_texts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/lines/oi_line_paging.h"
+#include "src/cyclor/oi/lines/oi_line_texts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/extensions/extension.h"

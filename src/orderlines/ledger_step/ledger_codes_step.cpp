@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/combined_switches.h"

@@ -6,7 +6,7 @@
 
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/ec/ec_extension.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_trade.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/browses/general_address_browse.h"
 #include "src/common/general_text.h"

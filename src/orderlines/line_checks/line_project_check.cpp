@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/screen/popups.h"
-#include "src/assets/project_authority.h"
+#include "src/assets/projects/project_authority.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/module_switches.h"

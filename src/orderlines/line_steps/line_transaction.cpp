@@ -1,9 +1,9 @@
 // The transaction of one row of line entry.
 #include "src/orderlines/line_steps/line_transaction.h"
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 
 namespace {
 

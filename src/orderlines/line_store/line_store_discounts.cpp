@@ -6,9 +6,9 @@
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/disc_recalc.h"
-#include "src/discounts/free_qty_lines.h"
-#include "src/discounts/line_discounts.h"
+#include "src/discounts/charges/disc_recalc.h"
+#include "src/discounts/free_lines/free_qty_lines.h"
+#include "src/discounts/charges/line_discounts.h"
 
 void line_store_foc_back_order(order_ctx* order) {
   order->foc_back_order = (order->mode & order_mode::sales_order) && order->header->status[0] != '1' &&

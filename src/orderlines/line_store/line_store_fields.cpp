@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "src/cyclor/oi/oi_line_reference.h"
+#include "src/cyclor/oi/lines/oi_line_reference.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"

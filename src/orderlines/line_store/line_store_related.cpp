@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "src/cyclor/oi/order_context.h"
-#include "src/discounts/bundle_components.h"
+#include "src/discounts/bundles/bundle_components.h"
 #include "src/stock/rows/stock_key.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_trade.h"
 
 void line_ec_trade_update(order_ctx* order, line_ctx* line) {

@@ -3,17 +3,17 @@
 
 #include <cstdio>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/keyboard.h"
 #include "src/audit/header_audit.h"
 #include "src/audit/stock_deferral.h"
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
-#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/stock/oi_stock_allocation.h"
+#include "src/cyclor/oi/stock/oi_stock_effects.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_steps/order_lines_entry.h"

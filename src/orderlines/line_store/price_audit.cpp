@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/paths.h"
-#include "platform/core/user.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"

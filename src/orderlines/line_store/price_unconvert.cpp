@@ -1,7 +1,7 @@
 // A price kept in the base currency turned into the order's currency.
 #include "src/orderlines/line_store/price_unconvert.h"
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline constexpr int oporigx_file = 1168;
 inline constexpr const char* oporigx_table = "oporigx.m";

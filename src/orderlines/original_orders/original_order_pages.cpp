@@ -7,9 +7,9 @@
 
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_array.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderlines/line_pages.h"
 #include "src/orderlines/original_orders/original_order_lines.h"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -12,7 +12,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/price_steps/price_step_values.h"

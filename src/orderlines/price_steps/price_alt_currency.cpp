@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
 #include "src/pricing/costing/warehouse_costing.h"
-#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_price_search.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_price_search.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/price_steps/price_step_values.h"
 #include "src/orderlines/product_steps/line_defaults.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/numbers.h"
-#include "src/cyclor/oi/oi_line_texts.h"
+#include "platform/core/values/numbers.h"
+#include "src/cyclor/oi/lines/oi_line_texts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/orderlines/detail_steps/details_prompts.h"

@@ -1,8 +1,8 @@
 // The values and special-price steps of line entry.
 #include "src/orderlines/price_steps/price_show_steps.h"
 
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/price_steps/price_step_values.h"

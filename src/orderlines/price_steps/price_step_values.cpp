@@ -2,7 +2,7 @@
 #include "src/orderlines/price_steps/price_step_values.h"
 
 #include "src/common/lines/line_discount_pct.h"
-#include "src/cyclor/oi/oi_line_texts.h"
+#include "src/cyclor/oi/lines/oi_line_texts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/pricing/vat/line_value_tax.h"

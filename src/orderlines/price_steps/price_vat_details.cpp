@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_tax_texts.h"
+#include "src/cyclor/oi/totals/oi_tax_texts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/line_steps/line_entry_small.h"

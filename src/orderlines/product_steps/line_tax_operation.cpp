@@ -7,7 +7,7 @@
 
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"

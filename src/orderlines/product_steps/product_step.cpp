@@ -1,5 +1,5 @@
 // The first step of a stock line.
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/salesledger/customer_internal.h"
 #include "src/orderlines/product_steps/product_step.h"
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -15,9 +15,9 @@
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/cyclor/oi/oi_line_project.h"
-#include "src/cyclor/oi/oi_line_units.h"
-#include "src/cyclor/oi/oi_stock_locking.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
+#include "src/cyclor/oi/stock/oi_stock_locking.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"

@@ -6,10 +6,10 @@
 
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/cyclor/oi/oi_line_units.h"
+#include "src/cyclor/oi/lines/oi_line_units.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_service.h"
 #include "src/datafile/access/row_access.h"

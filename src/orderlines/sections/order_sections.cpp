@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/release/demand_supply.h"

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/vat/line_value_tax.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/dates.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/run/sysrec.h"
 
 void load_period_dates(std::int32_t* table, int capacity) {
   if (!table || capacity < 1) return;

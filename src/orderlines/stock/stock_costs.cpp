@@ -1,7 +1,7 @@
 // Movement costs from the stock row.
 #include "src/orderlines/stock/stock_costs.h"
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"
 

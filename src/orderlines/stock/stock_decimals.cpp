@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 

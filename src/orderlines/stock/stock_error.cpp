@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_table_handles.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/oi/order_context.h"

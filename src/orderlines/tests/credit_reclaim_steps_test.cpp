@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/discounts/tests/credit_line_fixture.h"
 #include "src/orderlines/line_steps/line_step_tables.h"
 #include "tools/order_contexts.h"

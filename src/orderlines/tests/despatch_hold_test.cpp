@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/sysopen.h"
+#include "platform/core/output/sysopen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/despatch_hold.h"
 #include "tools/run_company.h"

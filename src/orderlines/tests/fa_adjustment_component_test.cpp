@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "src/contracts/tables/installed_rows.h"
 #include "src/datafile/access/row_access.h"

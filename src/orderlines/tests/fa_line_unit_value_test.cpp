@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "src/orderlines/fa_templates/fa_templates_enter.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/order_contexts.h"
 #include "tools/run_company.h"
 

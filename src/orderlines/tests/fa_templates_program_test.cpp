@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/assets/fa_template_row.h"
+#include "src/assets/fixed_assets/fa_template_row.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/orderentry/tests/order_entry_company.h"

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_line_project.h"
 #include "src/datafile/directory/file_prefix.h"

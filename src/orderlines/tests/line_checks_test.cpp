@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "src/cyclor/oi/oi_line_summary.h"
-#include "src/cyclor/oi/oi_stock_allocation.h"
+#include "src/cyclor/oi/lines/oi_line_summary.h"
+#include "src/cyclor/oi/stock/oi_stock_allocation.h"
 #include "src/orderlines/stock/allocation_check.h"
 #include "src/orderlines/stock/line_free_stock.h"
 #include "src/orderlines/totals/line_totals_status.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/orderlines/coding/line_coding_settings.h"
 #include "tools/test_company.h"
 

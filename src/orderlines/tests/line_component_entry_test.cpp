@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/paths.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/paths.h"
 #include "platform/screen/forms.h"
 #include "src/contracts/keys/contract_keys.h"
 #include "src/cyclor/oi/order_context.h"

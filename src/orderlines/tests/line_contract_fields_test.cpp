@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/paths.h"
+#include "platform/core/run/paths.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/orderlines/contracts/equipment_list.h"
 #include "src/orderlines/contracts/line_contract_details.h"

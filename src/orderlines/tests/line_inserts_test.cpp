@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/screen/forms.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

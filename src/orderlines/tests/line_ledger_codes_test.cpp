@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/security_tables.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/security_tables.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/tables/job_tables.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "src/discounts/disc_recalc.h"
+#include "src/discounts/charges/disc_recalc.h"
 #include "src/discounts/tests/free_line_fixture.h"
 #include "src/orderlines/line_store/line_store.h"
 

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_reference.h"
-#include "src/cyclor/oi/oi_line_summary.h"
-#include "src/cyclor/oi/oi_stock_allocation.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_reference.h"
+#include "src/cyclor/oi/lines/oi_line_summary.h"
+#include "src/cyclor/oi/stock/oi_stock_allocation.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"

@@ -13,7 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/orderlines/line_store/line_store.h"
 #include "src/orderlines/tests/line_store_fixture.h"
 #include "src/orderlines/transport_demand/line_transport_plan.h"

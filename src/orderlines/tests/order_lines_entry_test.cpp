@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/audit/header_audit_tables.h"

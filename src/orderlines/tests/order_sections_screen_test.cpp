@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/paths.h"
+#include "platform/core/run/paths.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/vscreen.h"
 #include "src/orderlines/order_status_text.h"

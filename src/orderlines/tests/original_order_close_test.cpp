@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/audit/header_audit_tables.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_allocations.h"

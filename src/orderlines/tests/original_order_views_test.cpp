@@ -9,7 +9,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/datafile/access/file_open.h"
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/orderlines/original_orders/original_order_pages.h"

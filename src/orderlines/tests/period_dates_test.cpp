@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "src/orderlines/stock/period_dates.h"
 #include "tools/test_company.h"
 

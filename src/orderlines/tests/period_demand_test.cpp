@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "src/orderlines/stock/period_demand.h"
 #include "src/orderlines/stock/period_dates.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/paths.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/common/general_text.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "src/orderlines/stock/stock_costs.h"
 #include "src/orderlines/stock/stock_decimals.h"
 #include "src/orderlines/stock/stock_error.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -13,9 +13,9 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_line_fetch.h"
-#include "src/cyclor/oi/oi_line_project.h"
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/oi/lines/oi_line_fetch.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"

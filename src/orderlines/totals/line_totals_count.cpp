@@ -1,9 +1,9 @@
 // How one order line counts in the order totals.
 #include "src/orderlines/totals/line_totals_count.h"
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/lines/order_line_values.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"

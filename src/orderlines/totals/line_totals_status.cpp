@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "src/cyclor/oi/oi_currency.h"
-#include "src/cyclor/oi/oi_totals_show.h"
+#include "src/cyclor/oi/totals/oi_totals_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/totals/line_totals_count.h"

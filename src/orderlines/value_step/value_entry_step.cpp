@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -14,9 +14,9 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/xtext/xtext_editor.h"
-#include "src/cyclor/oi/oi_line_amounts.h"
-#include "src/cyclor/oi/oi_line_cost.h"
-#include "src/cyclor/oi/oi_line_show.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_cost.h"
+#include "src/cyclor/oi/lines/oi_line_show.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"

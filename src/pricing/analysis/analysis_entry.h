@@ -3,7 +3,7 @@
 // purchase analysis fields of forms.
 #pragma once
 
-#include "platform/core/lists.h"
+#include "platform/core/values/lists.h"
 #include "src/pricing/analysis/analysis_list.h"
 
 // The codes of a document line's ten analysis lines, three each.

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/companies/company_paths.h"

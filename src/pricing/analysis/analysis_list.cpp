@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "platform/globals/globals.h"

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/core/lists.h"
+#include "platform/core/values/lists.h"
 #include "src/pricing/analysis/analysis_tables.h"
 
 // The not-applicable mark, stored as code 1 of a purchase line (a comment

@@ -2,7 +2,7 @@
 // and the codes loaded from and saved to the purchase invoice lines.
 #pragma once
 
-#include "platform/core/lists.h"
+#include "platform/core/values/lists.h"
 
 // With "PLABCANAL", gives each of the count analysis lines of the document
 // line whose codes are all blank: the not-applicable mark for a comment line

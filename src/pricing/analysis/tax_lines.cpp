@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -25,7 +25,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/purchasing/plinv_table.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "src/tax/tax_codes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/core/times.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/costing/cost_prices.h"

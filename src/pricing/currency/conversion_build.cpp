@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"

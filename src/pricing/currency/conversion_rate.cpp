@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/pricing/currency/currency_pairs.h"
 #include "src/pricing/currency/currency_text.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/access/row_access.h"

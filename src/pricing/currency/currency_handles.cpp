@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"

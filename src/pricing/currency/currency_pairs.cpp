@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"

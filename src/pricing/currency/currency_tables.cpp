@@ -5,7 +5,7 @@
 
 #include "src/datafile/extensions/extension.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
-#include "platform/core/table_handle.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/companies/company_access.h"

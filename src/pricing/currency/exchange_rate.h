@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/table_handle.h"
 
 #pragma pack(push, 1)
 struct exchange_rate_block {

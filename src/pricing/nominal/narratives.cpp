@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "platform/globals/globals.h"

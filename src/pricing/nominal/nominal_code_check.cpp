@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/row_security.h"
-#include "platform/core/strings.h"
-#include "platform/core/user.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/dictionary/row_security.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/access/file_open.h"
 #include "src/tax/code_structure.h"

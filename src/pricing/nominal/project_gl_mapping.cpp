@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
-#include "src/assets/project_checks.h"
-#include "src/assets/project_messages.h"
-#include "src/assets/project_rows.h"
+#include "platform/core/values/strings.h"
+#include "src/assets/projects/project_checks.h"
+#include "src/assets/projects/project_messages.h"
+#include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
@@ -16,7 +16,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/code_structure_length.h"
 #include "src/pricing/nominal/project_posting.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 

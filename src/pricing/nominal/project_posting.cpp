@@ -6,20 +6,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/row_security.h"
-#include "platform/core/strings.h"
-#include "platform/core/user.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/row_security.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
-#include "src/assets/project_checks.h"
-#include "src/assets/project_messages.h"
-#include "src/assets/project_rows.h"
+#include "src/assets/projects/project_checks.h"
+#include "src/assets/projects/project_messages.h"
+#include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
-#include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_keys.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 

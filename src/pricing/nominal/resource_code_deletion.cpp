@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/resource_code_use.h"

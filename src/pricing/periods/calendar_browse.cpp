@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "src/datafile/access/failed_tables.h"

@@ -2,9 +2,9 @@
 // opening for one call.
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/sysrec.h"
 #include "src/pricing/periods/periods.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "platform/core/table_handle.h"
+#include "platform/core/storage/table_handle.h"
 
 constexpr int kCecaldrFile = 296;
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/ledger_period.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/ledger_period.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "src/pricing/units/factor_conversion.h"
 

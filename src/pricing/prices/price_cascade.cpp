@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/prices/price_search.h"
 

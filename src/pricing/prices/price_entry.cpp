@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/pricing/units/factor_conversion.h"

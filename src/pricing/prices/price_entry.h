@@ -5,7 +5,7 @@
 // unit).
 #pragma once
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 
 struct opdet_rec;
 

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"

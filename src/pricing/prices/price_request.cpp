@@ -1,8 +1,8 @@
 // Filling a price request from an order line and its header.
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -31,7 +31,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/pricing/prices/price_tables.h"
 #include "src/pricing/units/product_units.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

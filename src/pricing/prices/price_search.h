@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"

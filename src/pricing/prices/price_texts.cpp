@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The dictionary definition of the purchase price lists (polist.m): the
 // sales layout with the supplier in front of the key.
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/pricing/prices/price_tables.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/pricing/prices/price_tables.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/files.h"
-#include "platform/core/paths.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/files.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/popups.h"

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/currency/currency_text.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/pricing/currency/currency_text.h"
 #include "src/pricing/settlement/settlement.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"

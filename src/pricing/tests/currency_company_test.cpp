@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/pricing/currency/currency_company.h"
 #include "src/pricing/currency/currency_handles.h"
 #include "src/pricing/tests/currency_fixture.h"

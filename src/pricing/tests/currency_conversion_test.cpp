@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/currency_codes.h"

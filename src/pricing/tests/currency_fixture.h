@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/pricing/currency/currency_tables.h"
 #include "src/pricing/periods/periods.h"

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/features.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/access/file_open.h"

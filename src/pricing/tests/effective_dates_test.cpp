@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/pricing/reference/effective_dates.h"

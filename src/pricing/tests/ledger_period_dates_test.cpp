@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/tests/currency_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/user.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"

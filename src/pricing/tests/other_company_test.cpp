@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/companies.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "src/pricing/currency/currency_company.h"
 #include "src/pricing/prices/price_tables.h"

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/pricing/postcode_address.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/test_company.h"
 
 namespace {

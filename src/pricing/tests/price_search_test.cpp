@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/screen/screen_session.h"
 #include "platform/screen/vscreen.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/pricing/prices/discount_display.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 #include "src/datafile/access/file_open.h"
 #include "src/pricing/prices/price_search.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/assets/project_messages.h"
+#include "src/assets/projects/project_messages.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "src/datafile/extensions/extension.h"

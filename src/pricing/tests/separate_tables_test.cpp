@@ -7,7 +7,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "platform/core/features.h"
+#include "platform/core/run/features.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"

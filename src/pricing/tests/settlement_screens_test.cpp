@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/datafile/access/file_open.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/screen/screen_session.h"
 #include "src/pricing/settlement/settlement.h"
 #include "src/pricing/tests/currency_fixture.h"

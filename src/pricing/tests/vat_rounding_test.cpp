@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/pricing/vat/vat_tables.h"

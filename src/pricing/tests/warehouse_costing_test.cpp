@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/features.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/rows/order_line_history.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The check of a line unit against the product's stock unit and the check
 // of a despatch quantity in the product's despatch unit.
 #include "src/pricing/units/line_units.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 #include "src/common/general_text.h"
 
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"

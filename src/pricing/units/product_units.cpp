@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/datafile/settings/syskeys.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
 #include "src/common/lines/order_line_values.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/browse.h"
 #include "platform/screen/popups.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/core/fields.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/extensions/extension.h"

@@ -1,7 +1,7 @@
 // Dictionary definitions of the VAT code table and the VAT matrix.
 #include "src/pricing/vat/vat_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <list>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
@@ -19,7 +19,7 @@
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/purchasing/supplier_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

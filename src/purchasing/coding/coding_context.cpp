@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/companies/company_access.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/globals/status.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/datafile/access/row_access.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/purchasing/coding/coding_context.h"

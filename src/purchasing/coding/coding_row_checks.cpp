@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

@@ -3,8 +3,8 @@
 
 #include <new>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "src/purchasing/coding/nonrec_vat.h"
 
 namespace {

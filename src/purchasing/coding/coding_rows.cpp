@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/lock_wait.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -13,7 +13,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/release/document_steps.h"
 #include "src/tax/legal_paper/legal_paper.h"
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 
 namespace po_coding {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

@@ -13,7 +13,7 @@
 #include "src/purchasing/coding/coding_rows.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/tax/legal_paper/legal_paper.h"
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -21,7 +21,7 @@
 #include "src/purchasing/coding/nonrec_vat.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/settings/po_settings.h"
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 
 namespace {
 

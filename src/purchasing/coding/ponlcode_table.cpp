@@ -1,7 +1,7 @@
 // Dictionary definition of the nominal codings of purchase document lines.
 #include "src/purchasing/coding/ponlcode_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

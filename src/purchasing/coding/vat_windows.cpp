@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/numbers.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"

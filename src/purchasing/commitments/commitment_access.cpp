@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/lock_wait.h"
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -19,7 +19,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/commitment_keeping.h"
-#include "src/purchasing/commitments/project_commitment_table.h"
+#include "src/purchasing/commitments/projects/project_commitment_table.h"
 #include "src/purchasing/commitments/tagged_document.h"
 #include "src/purchasing/settings/po_settings.h"
 

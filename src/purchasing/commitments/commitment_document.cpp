@@ -1,7 +1,7 @@
 // The transaction of one commitment posting document and its report.
 #include "src/purchasing/commitments/commitment_document.h"
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/common/system_log.h"
 

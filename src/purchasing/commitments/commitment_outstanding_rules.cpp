@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/purchasing/commitments/outstanding_values.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
 

@@ -1,7 +1,7 @@
 // Dictionary definitions of the purchase commitment tables.
 #include "src/purchasing/commitments/commitment_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

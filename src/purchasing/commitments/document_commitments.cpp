@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -23,7 +23,7 @@
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/line_commitments.h"
-#include "src/purchasing/commitments/project_commitment_removal.h"
+#include "src/purchasing/commitments/projects/project_commitment_removal.h"
 #include "src/purchasing/commitments/tagged_document.h"
 #include "src/purchasing/orders/podetc_table.h"
 #include "src/purchasing/settings/po_settings.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/commitments/commitment_tables.h"
-#include "src/tables/project_keys.h"
-#include "src/purchasing/commitments/project_commitment_rows.h"
+#include "src/tables/projects/project_keys.h"
+#include "src/purchasing/commitments/projects/project_commitment_rows.h"
 
 namespace {
 

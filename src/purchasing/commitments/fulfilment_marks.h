@@ -2,7 +2,7 @@
 // and the test of a gross commitment's received-not-invoiced row.
 #pragma once
 
-#include "src/purchasing/commitments/project_commitment_table.h"
+#include "src/purchasing/commitments/projects/project_commitment_table.h"
 
 // Every row of the commitment (37-character prefix of key 1: code, kind,
 // line key, coding sequence) in the currency table (selector "C") or the

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "src/assets/pb_order_amounts.h"
+#include "src/assets/projects/pb_order_amounts.h"
 #include "src/common/system_log.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/file_open.h"
@@ -27,15 +27,15 @@
 #include "src/purchasing/commitments/commitment_keeping.h"
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
-#include "src/purchasing/commitments/conversion_postings.h"
-#include "src/purchasing/commitments/project_commitment_rows.h"
-#include "src/purchasing/commitments/project_commitment_values.h"
-#include "src/purchasing/commitments/project_commitments.h"
-#include "src/purchasing/commitments/project_summaries.h"
+#include "src/purchasing/commitments/invoices/conversion_postings.h"
+#include "src/purchasing/commitments/projects/project_commitment_rows.h"
+#include "src/purchasing/commitments/projects/project_commitment_values.h"
+#include "src/purchasing/commitments/projects/project_commitments.h"
+#include "src/purchasing/commitments/projects/project_summaries.h"
 #include "src/purchasing/commitments/requisition_period.h"
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/settings/po_settings.h"
-#include "src/tables/project_keys.h"
+#include "src/tables/projects/project_keys.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "src/assets/pb_order_amounts.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "src/assets/projects/pb_order_amounts.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
@@ -22,16 +22,16 @@
 #include "src/purchasing/commitments/commitment_period.h"
 #include "src/purchasing/commitments/commitment_rows.h"
 #include "src/purchasing/commitments/fulfilment_marks.h"
-#include "src/purchasing/commitments/gross_received_rows.h"
-#include "src/purchasing/commitments/invoice_links.h"
+#include "src/purchasing/commitments/gross/gross_received_rows.h"
+#include "src/purchasing/commitments/invoices/invoice_links.h"
 #include "src/purchasing/commitments/outstanding_values.h"
-#include "src/purchasing/commitments/project_commitment_rows.h"
-#include "src/purchasing/commitments/project_commitments.h"
-#include "src/purchasing/commitments/project_summaries.h"
+#include "src/purchasing/commitments/projects/project_commitment_rows.h"
+#include "src/purchasing/commitments/projects/project_commitments.h"
+#include "src/purchasing/commitments/projects/project_summaries.h"
 #include "src/purchasing/commitments/tagged_document.h"
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/settings/po_settings.h"
-#include "src/tables/project_keys.h"
+#include "src/tables/projects/project_keys.h"
 
 namespace {
 

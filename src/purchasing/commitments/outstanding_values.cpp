@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"

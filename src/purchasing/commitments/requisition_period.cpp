@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/extensions/extension.h"

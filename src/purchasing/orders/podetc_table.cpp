@@ -1,7 +1,7 @@
 // Dictionary definition of the ordered prices of purchase-order lines.
 #include "src/purchasing/orders/podetc_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/times.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
@@ -17,7 +17,7 @@
 #include "src/pricing/units/factor_conversion.h"
 #include "src/purchasing/settings/po_settings.h"
 #include "src/purchasing/supplier_stock_info.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 
 namespace {
 

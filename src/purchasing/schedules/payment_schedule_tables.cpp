@@ -1,7 +1,7 @@
 // Dictionary definitions of the payment schedule tables.
 #include "src/purchasing/schedules/payment_schedule_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

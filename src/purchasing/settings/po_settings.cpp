@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/fields.h"
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/screen/popups.h"
 #include "src/common/general_text.h"
 #include "src/datafile/settings/syskeys.h"

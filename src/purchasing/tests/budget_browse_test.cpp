@@ -15,7 +15,7 @@
 #include "src/purchasing/coding/code_picks.h"
 #include "src/purchasing/coding/coding_context.h"
 #include "src/purchasing/commitments/commitment_tables.h"
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 

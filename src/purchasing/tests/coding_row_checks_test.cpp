@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/datafile/access/row_access.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/purchasing/coding/coding_context.h"

@@ -11,8 +11,8 @@
 
 #include <filesystem>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/coding_for_nominal.h"
@@ -22,9 +22,9 @@
 #include "src/purchasing/commitments/requisition_nlpocom.h"
 #include "src/purchasing/commitments/tagged_document.h"
 #include "src/purchasing/commitments/commitment_tables.h"
-#include "src/purchasing/commitments/invoice_link_table.h"
-#include "src/purchasing/commitments/invoice_links.h"
-#include "src/purchasing/commitments/location_amounts.h"
+#include "src/purchasing/commitments/invoices/invoice_link_table.h"
+#include "src/purchasing/commitments/invoices/invoice_links.h"
+#include "src/purchasing/commitments/locations/location_amounts.h"
 #include "src/purchasing/commitments/outstanding_values.h"
 #include "src/purchasing/orders/podetc_table.h"
 #include "tools/other_process.h"

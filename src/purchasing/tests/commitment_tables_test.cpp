@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_stage.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/ponlcode_table.h"
 #include "src/purchasing/commitments/commitment_document.h"
@@ -20,9 +20,9 @@
 #include "src/purchasing/commitments/line_commitments.h"
 #include "src/purchasing/commitments/tagged_document.h"
 #include "src/common/range_filter.h"
-#include "platform/core/dbi.h"
-#include "src/purchasing/commitments/project_commitment_table.h"
-#include "src/purchasing/commitments/project_summary_tables.h"
+#include "platform/core/storage/dbi.h"
+#include "src/purchasing/commitments/projects/project_commitment_table.h"
+#include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "src/purchasing/po_line_coding_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/other_process.h"

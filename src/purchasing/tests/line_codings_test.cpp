@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/row_access.h"
 #include "src/purchasing/coding/line_codings.h"
 #include "src/purchasing/coding/ponlcode_table.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/masked_series.h"
 #include "tools/run_company.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/purchasing/requisition_line_value.h"

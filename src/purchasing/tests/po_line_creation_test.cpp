@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "src/common/range_filter.h"
 #include "src/datafile/access/row_access.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "src/purchasing/commitments/project_commitment_dump.h"
-#include "src/purchasing/commitments/project_commitment_table.h"
-#include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
+#include "src/purchasing/commitments/projects/project_commitment_dump.h"
+#include "src/purchasing/commitments/projects/project_commitment_table.h"
+#include "src/tables/projects/project_keys.h"
+#include "src/tables/projects/project_tables.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "src/assets/pb_order_amounts.h"
-#include "src/assets/pbldet_table.h"
+#include "src/assets/projects/pb_order_amounts.h"
+#include "src/assets/projects/pbldet_table.h"
 #include "src/purchasing/commitments/commitment_document.h"
-#include "src/purchasing/commitments/project_commitment_removal.h"
-#include "src/purchasing/commitments/project_commitment_table.h"
-#include "src/purchasing/commitments/project_summaries.h"
-#include "src/purchasing/commitments/project_summary_tables.h"
+#include "src/purchasing/commitments/projects/project_commitment_removal.h"
+#include "src/purchasing/commitments/projects/project_commitment_table.h"
+#include "src/purchasing/commitments/projects/project_summaries.h"
+#include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "src/purchasing/commitments/tagged_document.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_tables.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "src/purchasing/commitments/project_commitment_values.h"
+#include "src/purchasing/commitments/projects/project_commitment_values.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "src/datafile/access/row_access.h"
-#include "src/purchasing/commitments/project_commitments.h"
+#include "src/purchasing/commitments/projects/project_commitments.h"
 #include "src/purchasing/commitments/tagged_document.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_tables.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

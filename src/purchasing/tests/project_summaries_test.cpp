@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/sysopen.h"
-#include "src/purchasing/commitments/project_summaries.h"
-#include "src/purchasing/commitments/project_summary_tables.h"
+#include "platform/core/output/sysopen.h"
+#include "src/purchasing/commitments/projects/project_summaries.h"
+#include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

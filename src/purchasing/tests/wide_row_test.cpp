@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/purchasing/wide_row/wide_row.h"
 #include "tools/run_company.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
@@ -23,7 +23,7 @@
 #include "src/release/b2b/po_numbers.h"
 #include "src/release/b2b/topo_settings.h"
 #include "src/stock/rows/stock_table.h"
-#include "src/tax/ec/ec_po_header_details.h"
+#include "src/tax/ec/details/ec_po_header_details.h"
 #include "src/tax/ec/ec_trade.h"
 
 namespace {

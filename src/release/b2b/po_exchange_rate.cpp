@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

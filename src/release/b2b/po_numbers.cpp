@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/audit/audit_hook.h"

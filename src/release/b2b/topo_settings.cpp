@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/backorders/back_order_line_rows.h"

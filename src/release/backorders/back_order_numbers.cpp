@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/screen/popups.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderentry/order_number_suffix.h"

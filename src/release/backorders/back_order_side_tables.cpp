@@ -16,7 +16,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/charges/section_charges.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/orderlines/row_wait.h"
 #include "src/release/document_steps.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_line.h"

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
-#include "src/cyclor/oi/oi_stock_effects.h"
+#include "src/cyclor/oi/stock/oi_stock_effects.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/orderlines/row_status.h"

@@ -1,7 +1,7 @@
 // The stored totals of an order that a back order divides.
 #include "src/release/backorders/back_order_totals.h"
 
-#include "src/cyclor/oi/oi_order_totals.h"
+#include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/datafile/settings/syskeys.h"
 
 void back_order_header_totals(ophead_rec* header, ophead_xstruct* header_ext, int opdet, int decimals,

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/charges/calculation/charge_calculation.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/lists/charge_lists.h"
@@ -15,8 +15,8 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/charges/line_discount_calc.h"
 #include "src/discounts/charges/manual_disc_schemes.h"
-#include "src/discounts/free_qty_lines.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/free_lines/free_qty_lines.h"
+#include "src/discounts/charges/section_charges.h"
 
 double recalc_order_discount(const ophead_rec& header, int decimals, order_ctx* order) {
   LinkedList* classes = CGCreateClassList();

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/charges/repository/charge_repository.h"
@@ -24,7 +24,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/discounts/charges/order_discounts.h"
-#include "src/discounts/section_charges.h"
+#include "src/discounts/charges/section_charges.h"
 #include "src/discounts/line_history.h"
 #include "src/cyclor/rows/order_line_history.h"
 #include "src/release/backorders/back_order_comments.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -28,7 +28,7 @@
 #include "src/release/backorders/back_order_lines.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"
 #include "src/release/document_steps.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

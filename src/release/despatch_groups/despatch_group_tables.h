@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline constexpr int opdesp_file = 1170;
 inline constexpr int opdespd_file = 1171;

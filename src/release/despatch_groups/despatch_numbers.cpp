@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"

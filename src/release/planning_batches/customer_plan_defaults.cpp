@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/release/transport/transport_quantities.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 constexpr int slcsttp_file = 1029;

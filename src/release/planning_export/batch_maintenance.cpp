@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/spool.h"
-#include "platform/core/work_table.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/storage/work_table.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 
 std::string weekday_text(int weekday) {

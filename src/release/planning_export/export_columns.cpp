@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/fixed_field.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/fixed_field.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
 #include "src/common/times/time_texts.h"
 #include "src/cyclor/rows/order_header.h"
@@ -22,7 +22,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/qel/column_read.h"
 #include "src/release/transport/transport_tables.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

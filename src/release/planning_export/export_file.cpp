@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -28,7 +28,7 @@
 #include "src/release/planning_export/planning_rows.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/transport/transport_quantities.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -26,7 +26,7 @@
 #include "src/release/planning_export/planning_lookups.h"
 #include "src/release/planning_export/planning_screens.h"
 #include "src/release/transport/vehicle_types.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/warehouse_table.h"
 #include "src/cyclor/rows/order_header.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "src/cheques/letter_terms.h"
+#include "src/cheques/letters/letter_terms.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_project.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/release/demand_supply.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/datafile/access/file_open.h"
 #include "src/release/despatch_groups/despatch_group_browse.h"
 #include "src/release/despatch_groups/despatch_group_tables.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/scheme_rows.h"
 #include "src/charges/tests/scheme_company.h"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/release/order_links.h"
 #include "tools/other_process.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
@@ -23,7 +23,7 @@
 #include "src/release/planning_export/planning_rows.h"
 #include "src/release/planning_export/planning_selection.h"
 #include "src/release/tests/transport_stock.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/run_company.h"
 
 namespace {

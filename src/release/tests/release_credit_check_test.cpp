@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/release/backorders/stopped_orders/release_credit_check.h"

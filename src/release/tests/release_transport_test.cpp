@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/backorders/stopped_orders/release_run.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/printlog.h"
+#include "platform/core/output/printlog.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/release/stock_record_lock.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -20,7 +20,7 @@
 #include "src/release/transport/transport_details.h"
 #include "src/release/transport/transport_replanning.h"
 #include "src/release/transport/transport_tables.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "tools/run_company.h"
 
 namespace {

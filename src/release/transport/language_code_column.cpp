@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"

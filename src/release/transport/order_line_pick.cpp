@@ -1,7 +1,7 @@
 // The pick of one line of an order in a browse of its lines.
 #include <cstdio>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/browse.h"

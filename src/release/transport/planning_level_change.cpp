@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
@@ -23,7 +23,7 @@
 #include "src/release/transport/order_line_walk.h"
 #include "src/release/transport/transport_quantities.h"
 #include "src/release/transport/transport_replanning.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "platform/core/fields.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/release/transport/vehicle_types.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 

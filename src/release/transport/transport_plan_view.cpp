@@ -1,8 +1,8 @@
 // The transport plan of an order or line shown read-only.
 #include <cstdio>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"

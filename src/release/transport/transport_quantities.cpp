@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysopen.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/output/sysopen.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/transport/transport_replanning.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 inline constexpr int tpexpb_file = 1030;
 inline constexpr int opordtp_file = 1031;

@@ -6,12 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/customer_read.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/using_da.h"

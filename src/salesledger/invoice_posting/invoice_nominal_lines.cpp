@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/files.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/run.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
@@ -18,7 +18,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_tables.h"
-#include "platform/core/printlog.h"
+#include "platform/core/output/printlog.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/salesledger/customer_read.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "src/datafile/list/linked_list.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slinv_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 // The settings a run reads once at its start.
 struct invoice_post_settings {

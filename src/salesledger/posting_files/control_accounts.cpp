@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/files.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/printlog.h"
+#include "platform/core/run/files.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
 #include "src/nominal/nominal_rows.h"
 

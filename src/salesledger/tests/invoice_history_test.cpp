@@ -10,8 +10,8 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/invoice_posting/currency_reconcile.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "tools/run_company.h"
 

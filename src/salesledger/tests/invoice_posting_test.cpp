@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slinv_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/salesledger/journal_items.h"
-#include "src/salesledger/journal_batch_post.h"
-#include "src/salesledger/journal_rows.h"
-#include "src/salesledger/slitem_table.h"
-#include "src/salesledger/slxref_table.h"
+#include "src/salesledger/journals/journal_items.h"
+#include "src/salesledger/journals/journal_batch_post.h"
+#include "src/salesledger/journals/journal_rows.h"
+#include "src/salesledger/tables/slitem_table.h"
+#include "src/salesledger/tables/slxref_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

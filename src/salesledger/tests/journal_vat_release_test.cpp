@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
-#include "src/salesledger/journal_batch_post.h"
-#include "src/salesledger/journal_rows.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/journals/journal_batch_post.h"
+#include "src/salesledger/journals/journal_rows.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "src/tax/registers/tax_register_rows.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "tools/run_company.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/core/dates.h"
-#include "src/salesledger/number_range_tables.h"
+#include "platform/core/values/dates.h"
+#include "src/salesledger/tables/number_range_tables.h"
 #include "src/salesledger/number_ranges.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/salesledger/posting_files/batch_summary.h"

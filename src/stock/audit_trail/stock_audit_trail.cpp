@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"

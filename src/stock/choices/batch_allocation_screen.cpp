@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -33,7 +33,7 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"
 #include "src/stock/queues/queue_attributes.h"
-#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/queues/reservation_use.h"
 #include "src/stock/rows/allocation_tables.h"
 #include "src/stock/stock_app.h"

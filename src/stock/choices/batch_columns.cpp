@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/browse.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
@@ -16,8 +16,8 @@
 #include "src/stock/choices/batch_index.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_attributes.h"
-#include "src/stock/queues/queue_issue.h"
-#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/issues/queue_issue.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/stock_settings.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/screen/popups.h"
 #include "src/common/bin_code.h"
 #include "src/common/general_text.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/numbers.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -25,8 +25,8 @@
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/oldest_overdue_item.h"
 #include "src/salesledger/customer_read.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/debug_pop.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"

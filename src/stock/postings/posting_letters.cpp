@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/printlog.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/debug_pop.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"

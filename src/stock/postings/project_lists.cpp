@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/common/browses/project_browse.h"
@@ -19,7 +19,7 @@
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/queues/queue_records.h"
 #include "src/stock/stock_settings.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/stock/postings/variance_rows.h"

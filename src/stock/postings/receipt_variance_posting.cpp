@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/lock_wait.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
@@ -19,7 +19,7 @@
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/postings/posting_writes.h"
 #include "src/stock/postings/variance_rows.h"
-#include "src/stock/queues/issue_state.h"
+#include "src/stock/queues/issues/issue_state.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/browse.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/stock/queues/queue_attributes.h"

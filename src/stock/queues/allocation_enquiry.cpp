@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
-#include "platform/core/table_handle.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/table_handle.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"

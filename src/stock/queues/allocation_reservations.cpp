@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/numbers.h"
-#include "platform/core/paths.h"
-#include "platform/core/times.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"

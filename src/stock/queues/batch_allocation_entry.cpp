@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/core/appstate.h"
-#include "platform/core/numbers.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/popups.h"

@@ -2,7 +2,7 @@
 // line's lots.
 #include "src/stock/queues/line_lots.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/prefix_delete.h"
 

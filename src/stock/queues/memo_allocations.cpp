@@ -8,9 +8,9 @@
 #include <string>
 #include <strings.h>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/status.h"
 #include "src/audit/outbound_publish.h"
 #include "src/audit/outbound_tables.h"

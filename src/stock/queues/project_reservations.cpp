@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/access/file_open.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/keyboard.h"
 #include "src/audit/outbound_publish.h"
 #include "src/common/general_text.h"
@@ -25,8 +25,8 @@
 #include "src/stock/postings/variance_rows.h"
 #include "src/stock/queues/queue_consistency.h"
 #include "src/stock/queues/queue_records.h"
-#include "src/stock/queues/receipt_attributes.h"
-#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/receipts/receipt_attributes.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/rows/warehouse_table.h"

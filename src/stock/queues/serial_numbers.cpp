@@ -8,7 +8,7 @@
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/queues/queue_records.h"

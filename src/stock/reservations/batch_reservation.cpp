@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/times.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/directory/path_table.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/paths.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"

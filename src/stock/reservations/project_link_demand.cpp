@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/globals/status.h"
-#include "src/assets/pbldet_table.h"
+#include "src/assets/projects/pbldet_table.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 

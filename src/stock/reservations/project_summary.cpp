@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/work_table.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/work_table.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"

@@ -1,8 +1,8 @@
 // The result codes of the reservation routines and their messages.
 #include "src/stock/reservations/reservation_codes.h"
 
-#include "platform/core/appstate.h"
-#include "platform/core/printlog.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/printlog.h"
 #include "src/stock/stock_app.h"
 
 const char* ReservationMessageKey(int code) {

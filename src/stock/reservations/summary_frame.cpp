@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -22,8 +22,8 @@
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/stock_app.h"
-#include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/projects/project_keys.h"
+#include "src/tables/projects/project_tables.h"
 
 std::string QuantityText(const std::string& format, double value) {
   char text[64];

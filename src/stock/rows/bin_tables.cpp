@@ -1,7 +1,7 @@
 // The dictionary definitions of the bin master and its index rows.
 #include "src/stock/rows/bin_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Stock tables kept open for the run.
 #include "src/stock/rows/kept_table.h"
 
-#include "platform/core/paths.h"
+#include "platform/core/run/paths.h"
 #include "src/datafile/access/file_open.h"
 
 int KeptTable(int* handle, const char* directory_key, const char* table, const char* routine) {

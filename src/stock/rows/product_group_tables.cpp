@@ -1,7 +1,7 @@
 // Dictionary definitions of sthier.m and stpgcon.m.
 #include "src/stock/rows/product_group_tables.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Dictionary definitions of the cost-queue tables: both queue sets, their
 // attribute, time, customs-cost, project and allocation tables.
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/stock/queues/queue_records.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/stock/rows/kept_table.h"
 #include "src/stock/stock_app.h"
 

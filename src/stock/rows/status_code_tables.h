@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/user.h"
+#include "platform/core/run/user.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
 

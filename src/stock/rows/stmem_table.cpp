@@ -2,7 +2,7 @@
 // and production issues, keyed by queue key and counter.
 #include "src/stock/rows/stmem_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (warehouse and product, product, alpha code).
 #include "src/stock/rows/stock_table.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

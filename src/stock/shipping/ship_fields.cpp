@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/user.h"
+#include "platform/core/run/user.h"
 #include "platform/screen/field_input.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"

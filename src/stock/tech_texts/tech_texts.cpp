@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/document_failure.h"

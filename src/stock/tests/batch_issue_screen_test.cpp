@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/choices/chosen_batches.h"
-#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
-#include "src/stock/queues/receipt_attributes.h"
+#include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/stock_app.h"
 #include "tools/order_stock_fixture.h"
 #include "tools/other_process.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/stmem_table.h"
 #include "src/stock/tests/traced_fixture.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/features.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/features.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "src/audit/outbound_tables.h"

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/stock/choices/bin_choice_screen.h"
 #include "src/stock/choices/inspection_bin_memory.h"
 #include "src/stock/queues/bin_selection.h"
 #include "src/stock/rows/bin_tables.h"
 #include "src/stock/queues/queue_allocation.h"
-#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/stock_settings.h"
 #include "tools/order_stock_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "src/purchasing/polocs_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/customer_project.h"
 #include "src/stock/tests/stock_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/mrp/bmwobo_table.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/stock/queues/project_reservations.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/stock/queues/line_lots.h"
 #include "src/stock/tests/traced_fixture.h"

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/purchasing/masked_series.h"
 #include "src/stock/postings/variance_rows.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/storage_locks.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/storage_locks.h"
+#include "platform/core/values/strings.h"
 #include "src/orderentry/serial_rows.h"
 #include "src/stock/queues/memo_allocations.h"
 #include "src/stock/queues/queue_records.h"

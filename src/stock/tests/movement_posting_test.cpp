@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/printlog.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/printlog.h"
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/cost_elements.h"

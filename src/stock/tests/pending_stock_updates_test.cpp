@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/updates/pending_stock_updates.h"
-#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/stock_settings.h"
 #include "src/stock/rows/stock_table.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dates.h"
-#include "platform/core/printlog.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/printlog.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/queues/queue_allocation.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/stock/queues/project_reservations.h"
-#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_records.h"
-#include "src/stock/queues/receipt_attributes.h"
+#include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stkhst_table.h"

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/status.h"
 #include "src/audit/outbound_tables.h"
 #include "src/datafile/tests/audit_fixture.h"
 #include "src/stock/queues/queue_allocation.h"
-#include "src/stock/queues/queue_issue.h"
+#include "src/stock/queues/issues/queue_issue.h"
 #include "src/stock/queues/queue_receipt.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/history/stock_history.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/printlog.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/printlog.h"
 #include "src/stock/queues/queue_receipt.h"
-#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/status_code_tables.h"
 #include "src/stock/rows/stkhst_table.h"
 #include "src/stock/queues/project_reservations.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/datafile/outside_calls.h"
 #include "src/stock/tests/stock_fixture.h"
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/features.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/run/features.h"
 #include "src/stock/choices/receipt_inspection.h"
-#include "src/stock/queues/receipt_attributes.h"
+#include "src/stock/queues/receipts/receipt_attributes.h"
 #include "src/stock/stock_settings.h"
 #include "tools/order_stock_fixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "src/stock/queues/serial_numbers.h"
 #include "src/stock/tests/traced_fixture.h"
 #include "src/stock/traced/serial_counter.h"

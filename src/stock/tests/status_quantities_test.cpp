@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/stock/postings/status_display.h"
 #include "src/stock/queues/queue_records.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/stock/audit_trail/stock_audit_trail.h"

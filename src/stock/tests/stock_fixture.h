@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
-#include "platform/core/features.h"
-#include "platform/core/run_overrides.h"
-#include "platform/core/storage_locks.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/features.h"
+#include "platform/core/run/run_overrides.h"
+#include "platform/core/storage/storage_locks.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/tests/company_fixture.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/run.h"
-#include "platform/core/times.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 #include "src/cyclor/rows/order_line.h"

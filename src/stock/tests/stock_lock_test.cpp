@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/tests/stock_fixture.h"
 

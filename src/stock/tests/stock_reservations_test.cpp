@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/screen/screen_session.h"
-#include "src/assets/pbldet_table.h"
+#include "src/assets/projects/pbldet_table.h"
 #include "src/stock/queues/project_reservations.h"
 #include "src/stock/reservations/batch_reservation.h"
 #include "src/stock/reservations/item_reservation.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "platform/core/appstate.h"
-#include "platform/core/features.h"
-#include "platform/core/run.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/features.h"
+#include "platform/core/run/run.h"
 #include "src/stock/posting_accounts.h"
 #include "src/stock/tests/stock_fixture.h"
 

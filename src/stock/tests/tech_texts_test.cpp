@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dbi.h"
-#include "platform/core/print.h"
-#include "platform/core/print_form.h"
-#include "platform/core/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/print_form.h"
+#include "platform/core/output/spool.h"
 #include "platform/globals/globals.h"
 #include "src/stock/tech_texts/tech_texts.h"
 #include "src/stock/tests/stock_fixture.h"

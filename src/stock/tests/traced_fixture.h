@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "platform/screen/screen_session.h"
 #include "src/stock/queues/queue_receipt.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/stock/warehouse_branches.h"
 #include "tools/run_company.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/stock/queues/queue_attributes.h"
 

@@ -7,12 +7,12 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/core/appstate.h"
-#include "platform/core/dates.h"
-#include "platform/core/fixed_field.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/fixed_field.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/run.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/paths.h"
-#include "platform/core/run.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_records.h"
-#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_settings.h"
 

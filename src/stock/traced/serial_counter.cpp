@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/audit/audit_hook.h"
 #include "src/datafile/list/linked_list.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
@@ -17,7 +17,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/stock/history/stock_history.h"
 #include "src/stock/queues/queue_records.h"
-#include "src/stock/queues/receipt_steps.h"
+#include "src/stock/queues/receipts/receipt_steps.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/stock/stock_app.h"
 #include "src/stock/stock_settings.h"

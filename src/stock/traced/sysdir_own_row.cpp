@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"

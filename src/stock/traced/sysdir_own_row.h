@@ -2,7 +2,7 @@
 // counter or run lock can change in a discrete transaction of its own.
 #pragma once
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/directory/path_table.h"
 
 class SysdirOwnRow {

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/file_policy.h"
-#include "platform/core/times.h"
+#include "platform/core/run/file_policy.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "src/stock/rows/stock_table.h"
 

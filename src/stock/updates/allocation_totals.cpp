@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/stock_table.h"
 

@@ -3,7 +3,7 @@
 // quantity, the back-order and negative-stock switches that go with them.
 #pragma once
 
-#include "platform/core/unaligned.h"
+#include "platform/core/values/unaligned.h"
 
 struct stock_rec;
 

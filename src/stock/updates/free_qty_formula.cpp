@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"

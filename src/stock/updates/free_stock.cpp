@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/common/units/unit_conversion.h"
 #include "src/cyclor/oi/order_context.h"
-#include "src/cyclor/oi/stock_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "src/audit/stock_deferral.h"
 #include "src/datafile/settings/syskeys.h"

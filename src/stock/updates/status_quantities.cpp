@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
-#include "platform/core/user.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
+#include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/audit_time_text.h"

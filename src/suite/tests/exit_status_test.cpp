@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/run.h"
+#include "platform/core/run/run.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 

@@ -10,9 +10,9 @@
 #include "tools/run_company.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
-#include "src/tables/cash_book_keys.h"
-#include "src/tables/cash_book_rows.h"
-#include "src/tables/cash_book_tables.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_rows.h"
+#include "src/tables/cash_book/cash_book_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/pricing/prices/price_tables.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 #include "src/tables/item_browse.h"
 #include "src/tables/item_keepers.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/tables/project_keys.h"
+#include "src/tables/projects/project_keys.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/nominal/master_audit.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/tables/nominal_master_generation.h"
+#include "src/tables/nominal/nominal_master_generation.h"
 
 namespace {
 

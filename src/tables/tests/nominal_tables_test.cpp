@@ -5,16 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/journal_register.h"
-#include "src/tables/journal_layout.h"
-#include "src/tables/nominal_keys.h"
-#include "src/tables/nominal_tables.h"
+#include "src/tables/nominal/journal_layout.h"
+#include "src/tables/nominal/nominal_keys.h"
+#include "src/tables/nominal/nominal_tables.h"
 
 namespace {
 

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/common/browses/project_browse.h"
 #include "tools/run_company.h"
 #include "src/datafile/directory/filedef.h"
-#include "src/tables/narrative_code_reads.h"
-#include "src/tables/prsx_layout.h"
-#include "src/tables/project_keys.h"
-#include "src/tables/project_tables.h"
+#include "src/tables/nominal/narrative_code_reads.h"
+#include "src/tables/projects/prsx_layout.h"
+#include "src/tables/projects/project_keys.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/purchasing/supplier_table.h"
-#include "src/tables/purchase_cash_layout.h"
+#include "src/tables/cash_book/purchase_cash_layout.h"
 #include "src/tables/purchase_ledger_tables.h"
 
 namespace {

@@ -8,17 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/access/row_access.h"
-#include "src/tables/cash_history.h"
-#include "src/tables/journal_layout.h"
-#include "src/tables/purchase_cash_layout.h"
-#include "src/tables/sales_cash_layout.h"
+#include "src/tables/cash_book/cash_history.h"
+#include "src/tables/nominal/journal_layout.h"
+#include "src/tables/cash_book/purchase_cash_layout.h"
+#include "src/tables/cash_book/sales_cash_layout.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "src/datafile/access/row_access.h"
-#include "src/tables/narrative_code_reads.h"
-#include "src/tables/resource_keys.h"
-#include "src/tables/resource_rows.h"
-#include "src/tables/resource_tables.h"
+#include "src/tables/nominal/narrative_code_reads.h"
+#include "src/tables/projects/resource_keys.h"
+#include "src/tables/projects/resource_rows.h"
+#include "src/tables/projects/resource_tables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "src/common/general_text.h"

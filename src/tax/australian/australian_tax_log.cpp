@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/fields.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/path_table.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary.h"
-#include "platform/core/lock_wait.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/globals/status.h"
 #include "platform/screen/field_input.h"
 #include "src/datafile/directory/file_prefix.h"

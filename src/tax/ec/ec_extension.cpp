@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/audit/header_audit.h"
 #include "src/datafile/access/document_failure.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 
 inline constexpr int slcuste_file = 29;
 inline constexpr int stocke_file = 30;

@@ -7,7 +7,7 @@
 #include <vector>
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 
 class EcScreen {
  public:

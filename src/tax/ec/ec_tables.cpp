@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/tax/ec/ec_rows.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // supplementary units and the kind of extra value.
 #pragma once
 
-#include "src/tax/ec/ec_head_details.h"  // the header's EC details, which every caller of the switch records
+#include "src/tax/ec/details/ec_head_details.h"  // the header's EC details, which every caller of the switch records
 #include "src/tax/ec/ec_rows.h"
 
 // The EC settings, each the system key's value without surrounding blanks

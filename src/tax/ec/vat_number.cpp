@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "src/tax/ec/ec_screen.h"
 
 const vat_number_rule_entry vat_number_rules[] = {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"

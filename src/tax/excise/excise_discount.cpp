@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/excise/excise_codes.h"
 

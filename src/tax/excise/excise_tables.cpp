@@ -1,6 +1,6 @@
 // Dictionary definitions of the excise and use code tables, their classes,
 // matrices, the tax forms and the tax report rows.
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/excise/excise_rows.h"
 

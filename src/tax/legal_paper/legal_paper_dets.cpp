@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -21,13 +21,13 @@
 #include "src/common/screens/app_form.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/common/general_text.h"
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/purchasing/supplier_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/shipping/ship_details.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"

@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/purchasing/supplier_table.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/legal_paper/legal_paper.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_lookups.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
-#include "src/cheques/order_payment_row.h"
+#include "src/cheques/details/order_payment_row.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/tax/legal_paper/legal_paper_code_rows.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 

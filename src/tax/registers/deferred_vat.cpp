@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/failed_tables.h"

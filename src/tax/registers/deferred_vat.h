@@ -5,7 +5,7 @@
 #pragma once
 
 #include "src/datafile/list/linked_list.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 // Errors of a release.
 namespace deferred_vat_error {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/payment_letter_rows.h"
+#include "src/cheques/letters/payment_letter_rows.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/vat/rounding_rules.h"
 #include "src/tax/registers/vat_register_document.h"

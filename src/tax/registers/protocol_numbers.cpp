@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/locked_reads.h"

@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/appstate.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
@@ -31,7 +31,7 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/tax_codes.h"
 
 namespace {

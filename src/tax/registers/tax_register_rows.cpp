@@ -1,7 +1,7 @@
 // The dictionary definitions of the tax registers and their number rows.
 #include "src/tax/registers/tax_register_rows.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

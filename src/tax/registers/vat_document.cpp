@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"

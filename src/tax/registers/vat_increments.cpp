@@ -1,7 +1,7 @@
 // VAT increments on running gross and net totals.
 #include "src/tax/registers/vat_increments.h"
 
-#include "platform/core/numbers.h"
+#include "platform/core/values/numbers.h"
 
 double vat_inclusive_increment(double* vat, double* gross, double amount, double rate, int decimals) {
   const double before = *vat;

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/lock_wait.h"
-#include "platform/core/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/access/failed_tables.h"

@@ -2,7 +2,7 @@
 // deferred VAT of payment letters.
 #include "src/tax/registers/vat_register_ext_rows.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
-#include "platform/core/numbers.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/vat/vat_codes.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/intphase.h"

@@ -1,7 +1,7 @@
 // The dictionary definition of the VAT register.
 #include "src/tax/registers/vat_register_rows.h"
 
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/strings.h"
-#include "platform/core/times.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/settings/combined_switches.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/numbers.h"
-#include "platform/core/unaligned.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/unaligned.h"
 #include "src/common/general_text.h"
 #include "src/common/system_log.h"
 #include "src/datafile/settings/number_series.h"

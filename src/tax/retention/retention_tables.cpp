@@ -1,5 +1,5 @@
 // Dictionary definitions of the retention codes, types and audit.
-#include "platform/core/dictionary.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/tax/retention/retention_rows.h"
 
 namespace {

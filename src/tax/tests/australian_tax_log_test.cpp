@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/australian/australian_tax_log.h"
 #include "tools/run_company.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/companies.h"
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/run/companies.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/globals/globals.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"

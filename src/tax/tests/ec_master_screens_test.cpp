@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "src/tax/ec/ec_item_details.h"
-#include "src/tax/ec/ec_party_details.h"
-#include "src/tax/ec/ec_po_header_details.h"
+#include "src/tax/ec/details/ec_item_details.h"
+#include "src/tax/ec/details/ec_party_details.h"
+#include "src/tax/ec/details/ec_po_header_details.h"
 #include "src/tax/ec/ec_trade.h"
-#include "src/tax/ec/ec_transfer_details.h"
-#include "src/tax/ec/ec_warehouse_details.h"
+#include "src/tax/ec/details/ec_transfer_details.h"
+#include "src/tax/ec/details/ec_warehouse_details.h"
 #include "src/tax/tests/ec_fixture.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/tax/ec/ec_extension.h"
 #include "src/tax/ec/ec_item_states.h"
-#include "src/tax/ec/ec_line_details.h"
+#include "src/tax/ec/details/ec_line_details.h"
 #include "src/tax/ec/ec_row_access.h"
-#include "src/tax/ec/ec_stat_post.h"
+#include "src/tax/ec/statistics/ec_stat_post.h"
 #include "src/tax/ec/ec_states.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/tax/ec/ec_stat_post.h"
-#include "src/tax/ec/ec_stat_rows.h"
+#include "src/tax/ec/statistics/ec_stat_post.h"
+#include "src/tax/ec/statistics/ec_stat_rows.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
 #include "tools/other_process.h"

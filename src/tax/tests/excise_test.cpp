@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/tax/excise/excise.h"
 #include "src/tax/excise/excise_codes.h"
 #include "src/tax/excise/excise_discount.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/datafile/access/file_open.h"
 #include "src/tax/legal_paper/legal_paper_comment_keys.h"
 #include "tools/run_company.h"

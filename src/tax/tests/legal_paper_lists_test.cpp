@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/strings.h"
-#include "src/cheques/order_payment_row.h"
-#include "src/cyclor/oi/oi_std_comment.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "src/cheques/details/order_payment_row.h"
+#include "src/cyclor/oi/lines/oi_std_comment.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"

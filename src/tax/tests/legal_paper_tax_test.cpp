@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "src/common/lines/schedule_line_values.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/file_open.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"

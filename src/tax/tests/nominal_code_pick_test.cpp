@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/core/appstate.h"
+#include "platform/core/run/appstate.h"
 #include "src/tax/nominal_code_pick.h"
 #include "tools/run_company.h"
 

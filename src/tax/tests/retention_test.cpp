@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
-#include "platform/core/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tax/retention/retention_audit.h"
 #include "src/tax/retention/retention_lines.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "src/datafile/extensions/extension.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/registers/sales_tax_details.h"
 #include "tools/run_company.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
+#include "platform/core/values/dates.h"
 #include "src/tax/registers/protocol_numbers.h"
 #include "src/tax/registers/tax_registers.h"
 #include "tools/run_company.h"

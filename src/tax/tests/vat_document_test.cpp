@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/vat/vat_tables.h"

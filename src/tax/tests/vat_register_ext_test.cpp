@@ -7,7 +7,7 @@
 #include <string>
 
 #include "src/datafile/access/file_open.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "src/tax/registers/vat_register_invoice.h"
 #include "src/tax/registers/vat_register_txn.h"
 #include "tools/run_company.h"

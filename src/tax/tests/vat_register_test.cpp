@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/sysrec.h"
+#include "platform/core/run/sysrec.h"
 #include "src/datafile/access/file_open.h"
-#include "src/salesledger/slinv_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "src/tax/registers/vat_protocol_numbering.h"
 #include "src/tax/registers/vat_register_document.h"
 #include "src/tax/registers/vat_register_invoice.h"

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dbi.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/despatch/notes/despatch_note_print.h"
-#include "src/despatch/notes/ship_print_options.h"
+#include "src/despatch/notes/ship/ship_print_options.h"
 #include "src/despatch/notes/spool_tickover.h"
 #include "src/despatch/picking/pick_run.h"
 #include "src/despatch/picking/pick_transaction.h"

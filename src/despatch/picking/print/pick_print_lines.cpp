@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"

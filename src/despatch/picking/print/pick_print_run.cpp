@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/fields.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/appstate.h"
-#include "platform/core/spool.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/files.h"
-#include "platform/core/run.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/files.h"
+#include "platform/core/run/run.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"

@@ -5,18 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/core/dbi.h"
-#include "platform/core/paths.h"
-#include "platform/core/strings.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "platform/core/messages.h"
+#include "platform/core/output/messages.h"
 #include "platform/screen/forms.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/cyclor/oi/oi_credit_check.h"
 #include "src/cyclor/oi/oi_customer_balance.h"
-#include "src/cyclor/oi/oi_pick_rows.h"
+#include "src/cyclor/oi/stock/oi_pick_rows.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"

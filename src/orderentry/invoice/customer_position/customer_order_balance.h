@@ -6,8 +6,8 @@
 #pragma once
 
 #include "src/cyclor/rows/order_header.h"
-#include "src/salesledger/slcust_table.h"
-#include "src/salesledger/slitem_table.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 // Adds the order's value to its customer's balance: the whole new value the
 // first time (the flag is then cleared), else new less old.

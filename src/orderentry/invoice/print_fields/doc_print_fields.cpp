@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/common/tables/general_address_table.h"
@@ -14,7 +14,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/orderentry/invoice/alt_curr_print_list.h"
+#include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/orderentry/invoice/entry_fields.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/stock/rows/stock_key.h"

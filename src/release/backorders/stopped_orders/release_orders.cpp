@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/dates.h"
-#include "platform/core/dbi.h"
-#include "platform/core/messages.h"
-#include "platform/core/print.h"
-#include "platform/core/strings.h"
-#include "platform/core/sysopen.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
@@ -29,7 +29,7 @@
 #include "src/release/document_steps.h"
 #include "src/orderlines/row_status.h"
 #include "src/release/release_lines.h"
-#include "src/salesledger/slcust_table.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/credit/customer_credit.h"
 #include "src/datafile/access/row_access.h"
 #include "src/tax/legal_paper/legal_paper.h"

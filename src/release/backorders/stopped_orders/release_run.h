@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/print.h"
+#include "platform/core/output/print.h"
 #include "src/release/backorders/stopped_orders/release_credit_check.h"
 
 #pragma pack(push, 1)

@@ -1,7 +1,7 @@
 // The status range of the release's selection.
 #include "src/release/backorders/stopped_orders/release_status_range.h"
 
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
-#include "platform/core/strings.h"
+#include "platform/core/values/strings.h"
 #include "src/common/general_text.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"

@@ -1,0 +1,156 @@
+// The data dictionary: each subsystem registers the definitions of its own
+// tables (file number, ".m" name, record length, columns, keys, joins); the
+// dictionary writes them as rows of its four tables in the directory of the
+// system key "RWDICTDD", and db_describe reads those rows back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+
+namespace dictionary {
+
+struct ColumnDef {
+  std::string name;     // at most 20 characters
+  int type = 1;         // dictionary type code (1 text, 3 32-bit int, 5 double ...)
+  int offset = 0;       // byte offset in the record
+  int length = 0;       // bytes in the record (a text of n characters takes n + 1)
+  int decimals = 0;
+  bool free_length = false;
+};
+
+struct KeyDef {
+  std::string name;                  // at most 20 characters
+  std::vector<std::string> columns;  // 1 to 8, adjacent in the record, in order
+  bool unique = true;
+};
+
+struct JoinDef {
+  std::string name;
+  std::string to_table;  // dictionary name of the joined table
+  std::vector<std::string> from_columns;
+  std::vector<std::string> to_columns;
+  std::string kind = "MO";
+};
+
+struct TableDefinition {
+  int file_number = -1;       // 0 to 1219, -1 for tables outside the table directory
+  std::string name;           // dictionary name (at most 20 characters), e.g. "ophead"
+  std::string file;           // table file name, e.g. "ophead.m"
+  std::string directory_key;  // system key of its data directory; "" the master data directory
+  std::string description;    // at most 60 characters
+  char kind = 'S';            // S, U, T, G or A
+  int record_length = 0;
+  std::vector<ColumnDef> columns;
+  std::vector<KeyDef> keys;
+  std::vector<JoinDef> joins;
+  // The key text columns are exactly as wide as the "%-n.ns" key formats
+  // that build them, so the storage layer keeps them blank-padded: a zero
+  // byte a writer leaves in one is stored as a blank (docs/storage.md).
+  // Definitions whose key columns hold a text's terminator leave it off.
+  bool blank_padded_keys = false;
+};
+
+// Registers a definition; a malformed one ends the run naming the fault.
+void register_table(TableDefinition definition);
+
+// For registration at load time from the subsystem that owns the table:
+//   const dictionary::Registration ophead_table({44, "ophead", "ophead.m", ...});
+struct Registration {
+  explicit Registration(TableDefinition definition) { register_table(std::move(definition)); }
+};
+
+// "" when the definition is sound, else what is wrong with it.
+std::string validate(const TableDefinition& definition);
+const TableDefinition* registered(const std::string& name);
+const TableDefinition* registered_file(int file_number);
+const std::vector<TableDefinition>& registered_tables();
+
+// The key pairs of a definition (offset of the first column, key length).
+std::vector<KeyPair> key_pairs_of(const TableDefinition& definition);
+// Whether a column of the type holds a text (every type but the numbers).
+bool stored_as_text(int type);
+// The key texts of a definition with blank-padded keys: its text columns
+// that a key is made of, each once; none for any other definition.
+std::vector<const ColumnDef*> key_text_columns(const TableDefinition& definition);
+// Where a registered table lies: its directory key's directory (the master
+// data directory when it has none) and its file name.
+std::string default_path(const TableDefinition& definition);
+// Creates the table file of a registered table at a path (its own path when
+// none is given). 0 or a negative status.
+int create_table(const std::string& name, const char* path = nullptr, bool replace = false);
+
+// The directory of the dictionary tables, and the path of each (1 tables,
+// 2 columns, 3 keys, 4 joins).
+std::string directory();
+std::string dictionary_table_path(int which);
+// Creates the dictionary tables where missing and writes the rows of every
+// registered table whose rows are missing or out of date. 0 or a status.
+int install();
+// Registers a definition made while the program runs (unless its name is
+// registered already) and writes its rows into the dictionary tables. 0, or
+// a negative status (also for an unsound definition).
+int define_table(TableDefinition definition);
+
+// Helpers for the storage layer: the file path, keys and column places of a
+// described table (by dictionary name, else by the file name of a path).
+std::string table_file_path(const std::string& name);
+std::vector<KeyPair> key_pairs(const std::string& name);
+struct ColumnPlace {
+  int offset = 0;
+  int length = 0;
+  int type = 1;
+};
+bool column_place(const std::string& name, const std::string& path, const std::string& column,
+                  ColumnPlace& place);
+
+}  // namespace dictionary
+
+// Table descriptors.
+struct DbColumn {
+  std::string name;
+  int type = 1;
+  int offset = 0;
+  int length = 0;
+  int decimals = 0;
+  bool free_length = false;
+};
+
+struct DbKey {
+  std::string name;
+  int number = 0;    // 1 is the primary key
+  bool primary = false;
+  int sequence = 0;
+  bool unique = true;
+  int length = 0;
+  std::vector<const DbColumn*> parts;
+};
+
+struct DbTable {
+  std::string name;
+  std::string description;
+  std::string file;
+  std::string directory_key;
+  std::string path;
+  int kind = 0;  // 0 S, 1 U, 2 T, 3 G, 4 A
+  int mode = 0;  // set: the primary key is the first with sequence 0; else the first marked primary
+  int record_length = 0;
+  std::vector<DbColumn> columns;
+  std::vector<DbKey> keys;
+};
+
+// Describes a dictionary table (with its path, or the one its directory key
+// gives); null when the dictionary has no such table (status -2) or a table
+// of the dictionary failed (its status: never taken for "no such table").
+DbTable* db_describe(const char* name, const char* path);
+void db_undescribe(DbTable* table);
+// A zeroed row buffer of the table's record length (freed with free); null
+// for no table.
+void* db_recfor(const DbTable* table);
+const DbColumn* db_findcol(const DbTable* table, const char* column);
+
+// Opens the dictionary tables into five handles: tables, columns, keys,
+// joins, and a second handle on the tables. The first handle, negative on failure.
+int OpenDictionary(int* handles);
+void CloseDictionary(int* handles);

@@ -1,0 +1,105 @@
+// Spool files of the run.
+#include "platform/core/output/spool.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/file_policy.h"
+#include "platform/core/run/files.h"
+#include "platform/core/output/print.h"
+#include "platform/globals/globals.h"
+
+namespace {
+
+struct SpoolRegistry {
+  int last_number = 0;
+  std::map<int, std::string> paths;
+  std::map<int, FILE*> open_streams;
+  std::map<int, std::string> papers;
+};
+
+SpoolRegistry& registry() {
+  static SpoolRegistry r;
+  return r;
+}
+
+
+constexpr int max_name_attempts = 1000;
+
+}  // namespace
+
+int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* number,
+             const char* /*print_definition*/) {
+  if (spool) *spool = nullptr;
+  std::string dir = spool_directory();
+  if (!spool || !number || dir.empty()) {
+    *Geterrcode() = -1;
+    return -1;
+  }
+  SpoolRegistry& reg = registry();
+  std::string prefix = dir + "/" + file_name_part(getprog()) + "-" + std::to_string(::getpid()) + "-";
+  // A name left by an earlier process with the same number is passed over.
+  for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
+    int n = ++reg.last_number;
+    std::string path = prefix + std::to_string(n) + ".spl";
+    int fd = file_policy::create_file(path, O_WRONLY);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    FILE* stream = ::fdopen(fd, "w");
+    if (!stream) {
+      ::close(fd);
+      break;
+    }
+    reg.paths[n] = path;
+    reg.open_streams[n] = stream;
+    *spool = stream;
+    *number = n;
+    return 0;
+  }
+  *Geterrcode() = -1;
+  return -1;
+}
+
+int spoolcl(FILE* spool, int /*number*/) {
+  if (!spool) return -1;
+  auto& streams = registry().open_streams;
+  for (auto it = streams.begin(); it != streams.end(); ++it)
+    if (it->second == spool) {
+      streams.erase(it);
+      break;
+    }
+  print_stream_closing(spool);
+  return std::fclose(spool) == 0 ? 0 : -1;
+}
+
+std::string spool_path(int number) {
+  auto it = registry().paths.find(number);
+  return it == registry().paths.end() ? std::string() : it->second;
+}
+
+FILE* spool_stream(int number) {
+  auto it = registry().open_streams.find(number);
+  return it == registry().open_streams.end() ? nullptr : it->second;
+}
+
+int sp_setpr(FILE* spool, const char* paper) {
+  SpoolRegistry& reg = registry();
+  for (const auto& [number, stream] : reg.open_streams)
+    if (stream == spool && paper && *paper) {
+      reg.papers[number] = paper;
+      return 0;
+    }
+  *Geterrcode() = -1;
+  return -1;
+}
+
+std::string spool_paper(int number) {
+  auto it = registry().papers.find(number);
+  return it == registry().papers.end() ? std::string() : it->second;
+}

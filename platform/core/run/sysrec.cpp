@@ -1,0 +1,212 @@
+// System keys of sysdir.m and the sequence-number counter.
+#include "platform/core/run/sysrec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/core/storage/storage_table.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+
+namespace {
+
+constexpr const char* kCounterKey = "SEQNO";
+constexpr long long kCounterLimit = 1000000000000LL;  // 12 digits
+
+// The key bytes of a name: its text, NUL-filled to 12 bytes.
+std::string name_key(const char* name) {
+  std::string key(sizeof(sysdir_rec::key_name), '\0');
+  if (name) std::memcpy(key.data(), name, strnlen(name, key.size() - 1));
+  return key;
+}
+
+std::string value_of(const sysdir_rec& row) {
+  return std::string(row.value, strnlen(row.value, sizeof row.value - 1));
+}
+
+// The process's own handle on sysdir.m; it reads -1 once closed.
+int sysdir_handle() {
+  static int handle = -1;
+  static std::string opened_at;
+  if (handle >= 0 && opened_at != sysdir_path()) dbi_close(handle, 0);
+  if (handle < 0) {
+    copen(sysdir_path(), 0, &handle);
+    opened_at = sysdir_path();
+  }
+  return handle;
+}
+
+// Keys read while a SysKeysHeld lives, with the file view and its change
+// count they were read at.
+struct HeldKeys {
+  int holders = 0;
+  const storage::TableFile* table = nullptr;
+  std::uint64_t changes = 0;
+  struct Read {
+    int status;
+    sysdir_rec row;
+    std::int64_t seq;  // the row's sequence number, 0 when missing
+  };
+  std::map<std::string, Read> reads;
+};
+
+HeldKeys& held_keys() {
+  static HeldKeys held;
+  return held;
+}
+
+// Lets go of the held reads the process's changes of sysdir.m since may
+// have made stale: the rows changed, or all when they are not known.
+void forget_changed(HeldKeys& held) {
+  std::vector<std::int64_t> rows;
+  if (!held.table->rows_changed_since(held.changes, rows)) {
+    held.reads.clear();
+  } else {
+    std::erase_if(held.reads, [&rows](const auto& entry) {
+      return std::find(rows.begin(), rows.end(), entry.second.seq) != rows.end();
+    });
+  }
+  held.changes = held.table->changes();
+}
+
+// The held read of a key, or null (nothing held, or not read since its row changed).
+const HeldKeys::Read* held_read(int handle, const std::string& key) {
+  HeldKeys& held = held_keys();
+  if (held.holders == 0) return nullptr;
+  const storage::Handle* h = storage::handle_of(handle);
+  if (!h || h->table != held.table) {
+    held.reads.clear();
+    held.table = h ? h->table : nullptr;
+    held.changes = h ? h->table->changes() : 0;
+    return nullptr;
+  }
+  if (h->table->changes() != held.changes) forget_changed(held);
+  auto found = held.reads.find(key);
+  return found == held.reads.end() ? nullptr : &found->second;
+}
+
+void hold_read(int handle, const std::string& key, int status, const sysdir_rec& row) {
+  HeldKeys& held = held_keys();
+  // A failed file is read again, never answered from memory.
+  if (held.holders > 0 && held.table && (status == dbstatus::ok || status == dbstatus::missing))
+    held.reads[key] = {status, row, status == dbstatus::ok ? storage::handle_of(handle)->current : 0};
+}
+
+// Registers the definition of sysdir.m with the dictionary.
+const dictionary::Registration sysdir_definition({
+    SYSDIR_FILE_NUMBER, "sysdir", SYSDIR_TABLE, "", "System keys", 'S', sizeof(sysdir_rec),
+    {{"key_name", 1, 0, 12}, {"value", 1, 12, 32}, {"text", 1, 44, 52}},
+    {{"sysdir_key", {"key_name"}, true}},
+    {}});
+
+}  // namespace
+
+const char* sysdir_path() { return SYSDIR_TABLE; }
+
+int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
+  sysdir_rec row;
+  std::string key = name_key(key_name);
+  int status = dbi_read(handle, 1, key.c_str(), 1, 0, &row, sizeof row);
+  if (destination) std::strcpy(destination, status >= 0 ? value_of(row).c_str() : "");
+  return status;
+}
+
+SysKeysHeld::SysKeysHeld() {
+  if (held_keys().holders++ == 0) held_keys().reads.clear();
+}
+
+SysKeysHeld::~SysKeysHeld() {
+  if (--held_keys().holders == 0) held_keys() = HeldKeys{};
+}
+
+char* syskey(const char* key_name, int flags, char* row, int* status) {
+  static std::string value;
+  sysdir_rec found = {};
+  int handle = sysdir_handle();
+  const std::string key = name_key(key_name);
+  int st = handle;
+  if (handle >= 0) {
+    if (const HeldKeys::Read* held = held_read(handle, key)) {
+      st = held->status;
+      found = held->row;
+    } else {
+      st = dbi_read(handle, 1, key.c_str(), 1, 0, &found, sizeof found);
+      hold_read(handle, key, st, found);
+    }
+  }
+  value = st >= 0 ? value_of(found) : "";
+  if (row && st >= 0) std::memcpy(row, &found, sizeof found);
+  if (status) *status = st;
+  // A key of a sysdir.m that failed is not missing: the failure is said.
+  if (st < 0 && !(flags & syskey_quiet))
+    run_notice(st == dbstatus::missing ? fmsg("syskey_missing", key_name ? key_name : "", 0) : dbi_error_text());
+  *Geterrcode() = st;
+  return value.data();
+}
+
+char* getsyskey(const char* key_name, int) {
+  int st = 0;
+  char* value = syskey(key_name, syskey_quiet, nullptr, &st);
+  return st >= 0 ? value : nullptr;
+}
+
+int peek_system_key(const char* key_name, std::string& value) {
+  value.clear();
+  const std::string error_before = storage::TableFile::last_error();
+  int status = dbstatus::ok;
+  storage::FoundRow found;
+  if (storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status)) {
+    status = table->find_exact(0, name_key(key_name), found);
+    table->release();
+  }
+  storage::TableFile::set_last_error(error_before);
+  if (status == dbstatus::ok && found.row.size() >= sizeof(sysdir_rec)) {
+    sysdir_rec row;
+    std::memcpy(&row, found.row.data(), sizeof row);
+    value = value_of(row);
+  }
+  return status;
+}
+
+std::string system_directory(const char* key_name) {
+  int status = 0;
+  return trimmed_right(syskey(key_name, syskey_quiet, nullptr, &status));
+}
+
+int seqno(char* buffer, int) {
+  int status = dbstatus::ok;
+  storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status);
+  if (!table) return *Geterrcode() = status;
+  status = table->begin_immediate();
+  long long next = 0;
+  char row_value[32] = {};
+  if (status == dbstatus::ok) {
+    storage::FoundRow found;
+    sysdir_rec row = {};
+    const int search = table->find_exact(0, name_key(kCounterKey), found);
+    const bool exists = search == dbstatus::ok;
+    if (search != dbstatus::ok && search != dbstatus::missing) status = search;
+    if (exists) std::memcpy(&row, found.row.data(), sizeof row);
+    else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
+    next = (std::atoll(row.value) + 1) % kCounterLimit;
+    std::snprintf(row_value, sizeof row_value, "%012lld", next);
+    std::memcpy(row.value, row_value, sizeof row.value);
+    std::string record(reinterpret_cast<const char*>(&row), sizeof row);
+    std::int64_t seq = exists ? found.seq : 0;
+    if (status == dbstatus::ok) status = exists ? table->update(seq, record) : table->insert(record, seq);
+    if (status == dbstatus::ok) status = table->commit();
+    if (status != dbstatus::ok) table->rollback();
+  }
+  table->release();
+  if (status == dbstatus::ok && buffer) std::memcpy(buffer, row_value, 13);
+  return *Geterrcode() = status;
+}

@@ -1,0 +1,89 @@
+// User and device names of the run, and the user's group.
+#include "platform/core/run/user.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/run/files.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run_overrides.h"
+#include "platform/globals/globals.h"
+
+namespace {
+constexpr int user_width = 8;
+constexpr int device_width = 12;
+constexpr std::size_t group_width = 4;  // the width of the group in the security keys
+
+// The login name of the effective user; an account without one (no entry in
+// the user database) is named by its number, never left blank.
+std::string account_name() {
+  const passwd* pw = ::getpwuid(::geteuid());
+  return pw && pw->pw_name && *pw->pw_name ? pw->pw_name : std::to_string(::geteuid());
+}
+
+[[noreturn]] void bad_groups_file(const std::string& path, const std::string& why) {
+  aborterr(("The user groups file " + path + " " + why + ".").c_str());
+}
+
+}  // namespace
+
+const char* ch_getuser() {
+  static char user[user_width + 1];
+  const char* name = run_override("CYCLOR_USER");
+  std::snprintf(user, sizeof user, "%s", name ? name : account_name().c_str());
+  return user;
+}
+
+const char* os_account() {
+  static char user[user_width + 1];
+  std::snprintf(user, sizeof user, "%s", account_name().c_str());
+  return user;
+}
+
+const char* getdev() {
+  static char device[device_width + 1];
+  const char* name = std::getenv("CYCLOR_DEVICE");
+  if (!name || !*name) {
+    const char* tty = ::isatty(0) ? ::ttyname(0) : nullptr;
+    name = tty ? tty : "";
+    if (std::strncmp(name, "/dev/", 5) == 0) name += 5;
+  }
+  std::snprintf(device, sizeof device, "%s", name);
+  return device;
+}
+
+void getmurec() {
+  char* group = Get_ugroup();
+  group[0] = '\0';
+  const std::string path = map_file_path((std::string(Get_mdpath()) + "/usergroups").c_str());
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;  // no file: nobody has a group
+  std::ifstream in(path);
+  if (!in) bad_groups_file(path, "cannot be read (" + std::string(std::strerror(errno)) + ")");
+  const std::string user = ch_getuser();
+  bool found = false;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string name, code, more;
+    if (!(words >> name)) continue;
+    if (!(words >> code) || (words >> more) || code.size() > group_width)
+      bad_groups_file(path, "has a line " + std::to_string(number) +
+                                " that is not \"USER GROUP\" with a group of at most 4 characters");
+    // Names count on their first 8 characters, as the user does everywhere.
+    if (!found && name.substr(0, user_width) == user) {
+      std::snprintf(group, group_width + 1, "%s", code.c_str());
+      found = true;
+    }
+  }
+  if (in.bad()) bad_groups_file(path, "cannot be read");
+}

@@ -1,0 +1,661 @@
+// Transactions and their undo journal.
+//
+// A process keeps one journal file "<pid>-<nanoseconds>.jnl" in
+// <master data>/journal from its first transaction to its exit, and holds an
+// OFD lock on its byte 0 all that time: a journal whose byte 0 nobody holds
+// belongs to a process that died. A transaction keeps one entry per row
+// change, with the row's image before and after, and the entry is on disk
+// before the change commits; the transaction commits when the file is cut
+// back to nothing, and only then are its row locks released.
+//
+// The changes of a transaction go, file by file, into one SQLite write
+// transaction per file, committed at the commit (before the journal is cut)
+// or earlier whenever the process is about to wait: for a row another process
+// holds, an operator, a child program, a busy file. The entries of what is
+// not committed yet wait in memory and go to the journal in one write just
+// before the first of those commits. Such a flush leaves the run transaction
+// as it was; the journal undoes what it committed. A busy file is waited for
+// only after the files held are committed, so that two runs never hold one
+// file each while waiting for the other's.
+//
+// So a dead process's journal that still holds entries is a transaction cut
+// short. Whoever next takes a row lock, begins a transaction or opens a table
+// rolls it back first (byte 1 marks the process doing it; the others wait for
+// the file to go), undoing only the changes still in place: the last entry
+// may stand for a change that never committed. A journal that is damaged, not
+// the account's, or that names anything but rows of the company's tables is
+// never replayed (journal_trust.h): it is kept and every later use fails.
+#include "platform/core/storage/journal.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/run/file_policy.h"
+#include "platform/core/storage/journal_format.h"
+#include "platform/core/storage/journal_trust.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/storage_failure.h"
+#include "platform/core/storage/storage_locks.h"
+#include "platform/globals/globals.h"
+
+namespace storage::journal {
+namespace {
+
+constexpr long kQuietNanoseconds = 100'000'000;  // a directory changed longer ago is listed in full
+constexpr int kSettleWaitMs = 10;
+constexpr int kSettleBoundMs = 60'000;
+
+// The process's own journal file.
+struct OwnJournal {
+  int fd = -1;
+  std::string path;
+  bool empty = true;  // nothing written since it was last cut
+  off_t length = 0;   // the bytes of whole entries written since
+  bool broken = false;  // a write failed and its part could not be taken back: nothing more is written
+};
+
+struct Transaction {
+  bool open = false;
+  int discrete_depth = 0;
+  std::string failure;  // why it cannot commit; empty while it can
+  std::vector<Entry> entries;
+  std::size_t written = 0;  // entries[0, written) are in the journal file
+  std::string unwritten;    // the encoded entries after them
+  std::set<TableFile*> tables;  // kept open until commit or abort
+  std::vector<TableFile*> batches;  // files with an open SQLite write transaction
+  std::vector<TableFile*> snapshots;  // files whose plain reads share a read transaction
+  struct HeldRow {
+    TableFile* table;
+    std::int64_t seq;
+    int holder;
+  };
+  std::vector<HeldRow> read_locks;
+};
+
+// Other processes' journals, as last listed.
+struct Peer {
+  std::string path;
+  int fd;
+};
+struct Watch {
+  std::string master;  // the master data directory it watches
+  std::string dir;
+  int dir_fd = -1;        // the directory, looked at without walking its path
+  bool complete = false;  // the listing stands until the directory changes
+  timespec changed{};
+  std::vector<Peer> peers;
+};
+
+OwnJournal& own() {
+  static OwnJournal j;
+  return j;
+}
+
+Transaction& tx() {
+  static Transaction t;
+  return t;
+}
+
+Watch& watch() {
+  static Watch w;
+  return w;
+}
+
+bool& settling() {
+  static bool flag = false;
+  return flag;
+}
+
+// At exit: a transaction still open is rolled back (a run that ends on a
+// fatal message commits nothing half), then the empty journal goes.
+void remove_own_journal() {
+  if (tx().open) dbi_abortx();
+  OwnJournal& j = own();
+  if (j.fd < 0) return;
+  ::unlink(j.path.c_str());
+  ::close(j.fd);
+  j = OwnJournal{};
+}
+
+// The process's journal, made at its first transaction: built under a
+// passing name, locked, then moved into place, so that nobody ever finds it
+// unheld.
+int open_own_journal() {
+  OwnJournal& j = own();
+  if (j.fd >= 0) return dbstatus::ok;
+  const std::string dir = directory();
+  if (!file_policy::make_directory(dir)) {
+    TableFile::set_last_error("cannot create the transaction journal directory " + dir + ": " + std::strerror(errno));
+    return dbstatus::error;
+  }
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::string base =
+      dir + "/" + std::to_string(::getpid()) + "-" + std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec);
+  const std::string passing = base + ".new";
+  int fd = file_policy::create_file(passing, O_RDWR | O_APPEND);
+  if (fd >= 0 && (!locks::hold_exclusive(fd) || ::rename(passing.c_str(), (base + ".jnl").c_str()) != 0)) {
+    ::unlink(passing.c_str());
+    ::close(fd);
+    fd = -1;
+  }
+  if (fd < 0) {
+    TableFile::set_last_error("cannot create the transaction journal in " + dir);
+    note_failure(TableFile::last_error());
+    return dbstatus::error;
+  }
+  j.fd = fd;
+  j.path = base + ".jnl";
+  static bool registered = false;
+  if (!registered) std::atexit(remove_own_journal);
+  registered = true;
+  return dbstatus::ok;
+}
+
+// Keeps an entry of a change not committed yet; it reaches the journal
+// before its file's SQLite transaction commits.
+void append(Entry e) {
+  encode(e, tx().unwritten);
+  tx().entries.push_back(std::move(e));
+}
+
+// Writes the entries kept in memory to the journal, in one write. A write
+// cut short (a full disk) is taken back, so that no entry ever follows a
+// torn one: only the last entry of a journal may be torn.
+int write_entries() {
+  Transaction& t = tx();
+  if (t.unwritten.empty()) return dbstatus::ok;
+  OwnJournal& j = own();
+  j.empty = false;  // even a short write leaves something to cut
+  const ssize_t n = j.broken ? -1 : ::write(j.fd, t.unwritten.data(), t.unwritten.size());
+  if (n != static_cast<ssize_t>(t.unwritten.size())) {
+    if (n > 0 && ::ftruncate(j.fd, j.length) != 0) j.broken = true;
+    // A full disk: every later transaction would meet it too, so it is the
+    // run's storage failure, as a table's file that fails.
+    TableFile::set_last_error("cannot write the transaction journal " + j.path);
+    note_failure(TableFile::last_error());
+    return dbstatus::error;
+  }
+  j.length += n;
+  t.unwritten.clear();
+  t.written = t.entries.size();
+  return dbstatus::ok;
+}
+
+void touch(TableFile& table) {
+  if (tx().tables.insert(&table).second) table.retain();
+}
+
+void end_snapshots() {
+  Transaction& t = tx();
+  for (TableFile* table : t.snapshots) table->end_snapshot();
+  t.snapshots.clear();
+}
+
+void roll_back_batches() {
+  Transaction& t = tx();
+  end_snapshots();
+  for (TableFile* table : t.batches) table->rollback();
+  t.batches.clear();
+  // Their changes are gone: their entries never reach the journal.
+  t.entries.resize(t.written);
+  t.unwritten.clear();
+}
+
+// Commits every open SQLite transaction of the run, their entries written
+// first; a file that cannot commit is rolled back and fails the run
+// transaction, and so does a journal that cannot be written (all are rolled
+// back then).
+int commit_batches() {
+  Transaction& t = tx();
+  end_snapshots();
+  int status = write_entries();
+  if (status != dbstatus::ok) {
+    fail(TableFile::last_error());
+    roll_back_batches();
+    return status;
+  }
+  for (TableFile* table : t.batches) {
+    const int committed = table->commit();
+    if (committed == dbstatus::ok) continue;
+    table->rollback();
+    if (status == dbstatus::ok) status = committed;
+    fail("cannot commit " + table->path() + ": " + TableFile::last_error());
+  }
+  t.batches.clear();
+  return status;
+}
+
+// The run's SQLite write transaction on a file, begun at its first change.
+// While other files are held a busy file is not waited for: they are
+// committed first, then the file is waited for as any other write waits.
+int enter_batch(TableFile& table) {
+  if (table.in_batch()) return dbstatus::ok;
+  Transaction& t = tx();
+  int status = table.begin_batch(t.batches.empty());
+  if (status == dbstatus::table_held && !t.batches.empty()) {
+    status = commit_batches();
+    if (status == dbstatus::ok) status = table.begin_batch(true);
+  }
+  if (status == dbstatus::ok) t.batches.push_back(&table);
+  return status;
+}
+
+// Undoes one entry where its change still stands. 0, or a negative status.
+int undo(TableFile& table, const Entry& e) {
+  FoundRow now;
+  const int found = table.find_seq(e.seq, now);
+  if (found != dbstatus::ok && found != dbstatus::missing) return found;
+  const bool there = found == dbstatus::ok;
+  int status = dbstatus::ok;
+  switch (e.op) {
+    case Op::inserted:
+      if (there && now.row == e.after) status = table.erase(e.seq);
+      break;
+    case Op::updated:
+      if (there && now.row == e.after) status = table.update(e.seq, e.before);
+      break;
+    case Op::erased:
+      if (!there) {
+        std::int64_t seq = e.seq;
+        status = table.insert(e.before, seq);
+      }
+      break;
+  }
+  // A row gone meanwhile, or a key taken again since: the change no longer stands.
+  return status == dbstatus::missing || status == dbstatus::duplicate ? dbstatus::ok : status;
+}
+
+// Undoes entries, the last first, each on its table's view (null: the table
+// was dropped since, nothing to undo).
+int undo_all(const std::vector<Entry>& entries, const std::vector<TableFile*>& tables) {
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    if (!tables[i]) continue;
+    const int status = undo(*tables[i], entries[i]);
+    if (status != dbstatus::ok) {
+      TableFile::set_last_error("cannot roll back " + entries[i].path + ": " + TableFile::last_error());
+      return status;
+    }
+  }
+  return dbstatus::ok;
+}
+
+// Undoes the process's own transaction, whose tables it holds open.
+int undo_own(const std::vector<Entry>& entries) {
+  std::vector<TableFile*> tables;
+  for (const Entry& e : entries) {
+    tables.push_back(TableFile::find_open(e.path));
+    if (!tables.back()) {
+      TableFile::set_last_error("cannot roll back " + e.path + ": the table is not open");
+      return dbstatus::error;
+    }
+  }
+  return undo_all(entries, tables);
+}
+
+// Cuts the process's journal back to nothing: the commit point.
+int cut_journal() {
+  if (own().empty) return dbstatus::ok;
+  if (::ftruncate(own().fd, 0) != 0) {
+    TableFile::set_last_error("cannot end the transaction journal " + own().path);
+    note_failure(TableFile::last_error());
+    return dbstatus::error;
+  }
+  own().empty = true;
+  own().length = 0;
+  own().broken = false;
+  return dbstatus::ok;
+}
+
+void end_transaction() {
+  Transaction& t = tx();
+  end_snapshots();
+  for (const auto& held : t.read_locks) held.table->unlock_row(held.seq, held.holder);
+  t.read_locks.clear();
+  for (TableFile* table : t.tables) {
+    table->unlock_holder(kTransactionHolder);
+    table->release();
+  }
+  t = Transaction{};
+}
+
+bool owner_alive(int fd) { return locks::row_locked_elsewhere(fd, 0); }
+bool claim(int fd) { return locks::lock_row(fd, 1); }
+
+bool gone(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) != 0 || st.st_nlink == 0;
+}
+
+int& rolled_back_count() {
+  static int n = 0;
+  return n;
+}
+
+// A dead run's journal that cannot be trusted is kept, nothing of it undone,
+// and the failure names it: no table of the company is used until it has
+// been examined.
+int refuse(const Peer& peer, const std::string& why) {
+  const std::string text = "The transaction journal " + peer.path + " of a run that ended is refused, " + why +
+                           ": it is kept and nothing of it was rolled back";
+  TableFile::set_last_error(text);
+  note_failure(text);
+  run_notice(text.c_str());
+  return dbstatus::damaged;
+}
+
+// Rolls back a dead run's journal once it is found whole, its own, and
+// writing only rows of this company's tables.
+int replay(const Peer& peer, const std::string& data) {
+  if (const std::string why = owner_refusal(peer.fd); !why.empty()) return refuse(peer, why);
+  const Decoded decoded = decode(data);
+  if (!decoded.damage.empty()) return refuse(peer, decoded.damage);
+  std::vector<TableFile*> tables;
+  if (const std::string why = open_for_replay(decoded.entries, tables); !why.empty()) return refuse(peer, why);
+  const int status = undo_all(decoded.entries, tables);
+  for (TableFile* table : tables)
+    if (table) table->release();
+  if (status == dbstatus::ok && !decoded.entries.empty()) ++rolled_back_count();
+  return status;
+}
+
+// Rolls back a dead process's journal, or waits while another does.
+int roll_back_dead(const Peer& peer) {
+  for (int waited = 0; !gone(peer.fd); waited += kSettleWaitMs) {
+    if (claim(peer.fd)) {
+      int status = dbstatus::ok;
+      if (!gone(peer.fd)) {
+        std::string data;
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::pread(peer.fd, buffer, sizeof buffer, static_cast<off_t>(data.size()))) > 0)
+          data.append(buffer, static_cast<std::size_t>(n));
+        if (!data.empty()) status = replay(peer, data);
+        if (status == dbstatus::ok) ::unlink(peer.path.c_str());
+      }
+      locks::unlock_row(peer.fd, 1);
+      return status;
+    }
+    if (waited >= kSettleBoundMs) {
+      TableFile::set_last_error("the transaction of an ended run in " + peer.path + " is still being rolled back");
+      return dbstatus::table_held;
+    }
+    ::usleep(kSettleWaitMs * 1000);
+  }
+  return dbstatus::ok;
+}
+
+void close_peers(Watch& w) {
+  for (const Peer& p : w.peers) ::close(p.fd);
+  w.peers.clear();
+}
+
+void forget_watch(Watch& w) {
+  close_peers(w);
+  if (w.dir_fd >= 0) ::close(w.dir_fd);
+  w = Watch{};
+}
+
+// The journal directory's state; false while it does not exist.
+bool look_at_directory(Watch& w, struct stat& st) {
+  if (w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0 && st.st_nlink > 0) return true;
+  if (w.dir_fd >= 0) ::close(w.dir_fd);
+  w.dir_fd = ::open(w.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0;
+}
+
+// Lists the journals of other processes again.
+void list_peers(Watch& w, const struct stat& dir_state) {
+  std::set<std::string> names;
+  if (DIR* d = ::opendir(w.dir.c_str())) {
+    while (dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jnl") == 0) names.insert(w.dir + "/" + name);
+    }
+    ::closedir(d);
+  }
+  names.erase(own().path);
+  std::vector<Peer> kept;
+  for (const Peer& p : w.peers) {
+    if (names.erase(p.path)) kept.push_back(p);
+    else ::close(p.fd);
+  }
+  for (const std::string& path : names) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) kept.push_back({path, fd});
+  }
+  w.peers = std::move(kept);
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long age = (now.tv_sec - dir_state.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - dir_state.st_mtim.tv_nsec);
+  // A change within the clock's granularity of the listing may not be in it.
+  w.complete = age > kQuietNanoseconds;
+  w.changed = dir_state.st_mtim;
+}
+
+int settle(bool relist) {
+  if (settling()) return dbstatus::ok;
+  Watch& w = watch();
+  if (w.master != Get_mdpath()) {  // another master data directory: its own journals
+    forget_watch(w);
+    w.master = Get_mdpath();
+    w.dir = directory();
+  }
+  struct stat st;
+  if (!look_at_directory(w, st)) {  // no transaction was ever begun here
+    close_peers(w);
+    w.complete = false;
+    return dbstatus::ok;
+  }
+  if (relist || !w.complete || st.st_mtim.tv_sec != w.changed.tv_sec || st.st_mtim.tv_nsec != w.changed.tv_nsec)
+    list_peers(w, st);
+  settling() = true;
+  int status = dbstatus::ok;
+  for (auto p = w.peers.begin(); p != w.peers.end() && status == dbstatus::ok;) {
+    if (owner_alive(p->fd)) {
+      ++p;
+      continue;
+    }
+    // The roll-back writes through this process's views: never into the
+    // run's own open SQLite transactions.
+    status = flush();
+    if (status == dbstatus::ok) status = roll_back_dead(*p);
+    if (status == dbstatus::ok) {
+      ::close(p->fd);
+      p = w.peers.erase(p);
+    }
+  }
+  settling() = false;
+  return status;
+}
+
+}  // namespace
+
+void forget_inherited() {
+  OwnJournal& j = own();
+  if (j.fd >= 0) ::close(j.fd);  // the parent's descriptor keeps its lock
+  j = OwnJournal{};
+  Transaction& t = tx();
+  t.tables.clear();  // views the child has let go already
+  t = Transaction{};
+  forget_watch(watch());
+}
+
+std::string directory() { return std::string(Get_mdpath()) + "/journal"; }
+
+bool journaling() { return tx().open && tx().discrete_depth == 0; }
+
+void fail(const std::string& why) {
+  if (tx().open && tx().failure.empty()) tx().failure = why;
+}
+
+int settle_dead() { return settle(false); }
+
+int insert(TableFile& table, const std::string& record, std::int64_t& seq) {
+  int status = settle_dead();
+  if (status != dbstatus::ok) return status;
+  touch(table);
+  status = enter_batch(table);
+  if (status != dbstatus::ok) return status;
+  seq = 0;
+  status = table.insert(record, seq);  // a refused statement changes nothing
+  if (status != dbstatus::ok) return status;
+  status = table.lock_new_row(seq, kTransactionHolder);
+  if (status == dbstatus::ok) append({Op::inserted, table.path(), seq, {}, record});
+  else if (table.erase(seq) != dbstatus::ok)
+    fail("cannot take back a row of " + table.path() + ": " + TableFile::last_error());
+  return status;
+}
+
+bool hold_for_locked_read(TableFile& table) {
+  if (!journaling()) return false;
+  if (table.in_batch()) return true;
+  // Only a file nobody is writing: a read never waits for one (the row is
+  // then read again once locked), so a run that reads a standard order or a
+  // series record another run's order is writing goes on to wait for the
+  // row, holding nothing, instead of for the other order's whole file.
+  touch(table);
+  if (table.begin_batch(false) != dbstatus::ok) return false;
+  tx().batches.push_back(&table);
+  return true;
+}
+
+void share_reads(TableFile& table) {
+  if (!journaling() || table.in_batch() || table.in_snapshot()) return;
+  touch(table);
+  if (table.begin_snapshot() != dbstatus::ok) return;  // read one statement at a time, as outside
+  std::vector<TableFile*>& snapshots = tx().snapshots;
+  if (std::find(snapshots.begin(), snapshots.end(), &table) == snapshots.end()) snapshots.push_back(&table);
+}
+
+void note_lock(TableFile& table, std::int64_t seq, int holder) {
+  touch(table);
+  tx().read_locks.push_back({&table, seq, holder});
+}
+
+static int change(TableFile& table, std::int64_t seq, const std::string* record) {
+  int status = table.lock_row(seq, kTransactionHolder);
+  if (status != dbstatus::ok) return status;
+  touch(table);
+  status = enter_batch(table);
+  if (status != dbstatus::ok) return status;
+  FoundRow before;
+  status = table.find_seq(seq, before);
+  if (status != dbstatus::ok) return status;
+  status = record ? table.update(seq, *record, &before.row) : table.erase(seq);
+  // A refused statement changes nothing and needs no entry.
+  if (status == dbstatus::ok)
+    append({record ? Op::updated : Op::erased, table.path(), seq, std::move(before.row),
+            record ? *record : std::string()});
+  return status;
+}
+
+int update(TableFile& table, std::int64_t seq, const std::string& record) {
+  return change(table, seq, &record);
+}
+
+int erase(TableFile& table, std::int64_t seq) { return change(table, seq, nullptr); }
+
+int flush() {
+  end_snapshots();
+  return tx().batches.empty() && tx().unwritten.empty() ? dbstatus::ok : commit_batches();
+}
+
+}  // namespace storage::journal
+
+using namespace storage;
+
+int dbi_beginx() {
+  journal::Transaction& t = journal::tx();
+  if (t.open) {
+    TableFile::set_last_error("a transaction is already open");
+    return *Geterrcode() = dbstatus::error;
+  }
+  int status = journal::settle_dead();
+  if (status == dbstatus::ok) status = journal::open_own_journal();
+  if (status == dbstatus::ok) t.open = true;
+  return *Geterrcode() = status;
+}
+
+int dbi_abortx() {
+  journal::Transaction& t = journal::tx();
+  if (!t.open) return *Geterrcode() = dbstatus::error;
+  // What was never committed goes with its SQLite transactions; the journal
+  // undoes what was.
+  journal::roll_back_batches();
+  int status = journal::undo_own(t.entries);
+  if (status == dbstatus::ok) status = journal::cut_journal();
+  if (status != dbstatus::ok) {
+    // Left to be rolled back by whoever comes next: the journal becomes a
+    // dead run's, and a later transaction of this process starts a new one.
+    ::close(journal::own().fd);
+    journal::own() = journal::OwnJournal{};
+    TableFile::set_last_error("abort incomplete (" + TableFile::last_error() + "); the journal is kept");
+  }
+  journal::end_transaction();
+  return *Geterrcode() = status;
+}
+
+int dbi_commitx() {
+  journal::Transaction& t = journal::tx();
+  if (!t.open) return *Geterrcode() = dbstatus::error;
+  if (!t.failure.empty()) {
+    const std::string why = t.failure;
+    dbi_abortx();
+    TableFile::set_last_error("transaction rolled back: " + why);
+    return *Geterrcode() = dbstatus::error;
+  }
+  int status = journal::commit_batches();
+  if (status != dbstatus::ok) {
+    const std::string why = TableFile::last_error();
+    dbi_abortx();
+    TableFile::set_last_error("transaction rolled back: " + why);
+    return *Geterrcode() = status;
+  }
+  status = journal::cut_journal();
+  if (status != dbstatus::ok) {
+    dbi_abortx();
+    return *Geterrcode() = status;
+  }
+  journal::end_transaction();
+  return *Geterrcode() = dbstatus::ok;
+}
+
+int dbi_flushx() { return *Geterrcode() = journal::flush(); }
+
+void dbi_failx(const char* why) { journal::fail(why && *why ? why : "failed"); }
+
+const char* dbi_failedx() {
+  const journal::Transaction& t = journal::tx();
+  return t.open && !t.failure.empty() ? t.failure.c_str() : nullptr;
+}
+
+int dbi_discrete_beginx() {
+  ++journal::tx().discrete_depth;
+  return *Geterrcode() = dbstatus::ok;
+}
+
+int dbi_discrete_commitx() {
+  journal::Transaction& t = journal::tx();
+  if (t.discrete_depth == 0) return *Geterrcode() = dbstatus::error;
+  --t.discrete_depth;
+  return *Geterrcode() = dbstatus::ok;
+}
+
+int dbi_recover() {
+  const int before = journal::rolled_back_count();
+  const int status = journal::settle(true);
+  *Geterrcode() = status;
+  return status == dbstatus::ok ? journal::rolled_back_count() - before : status;
+}

@@ -1,0 +1,39 @@
+// Bounded waits for rows held by another user.
+#include "platform/core/storage/lock_wait.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/core/storage/dbi.h"
+
+namespace {
+
+constexpr long long kDefaultBoundMs = 30'000;
+
+}  // namespace
+
+long long lock_wait_bound_ms() {
+  const char* text = std::getenv("CYCLOR_LOCKWAIT");
+  if (!text || !*text) return kDefaultBoundMs;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  return end != text && seconds >= 0 ? static_cast<long long>(seconds * 1000) : kDefaultBoundMs;
+}
+
+LockWait::LockWait(std::string what)
+    : what_(std::move(what)), started_(std::chrono::steady_clock::now()), bound_(lock_wait_bound_ms()) {}
+
+bool LockWait::again() {
+  // The elapsed time at the clock's full resolution: whole milliseconds,
+  // cut down, would end the wait up to a millisecond before its bound.
+  if (std::chrono::steady_clock::now() - started_ >= bound_) {
+    const std::string why = what_ + " held by another user for too long";
+    dbi_failx(why.c_str());
+    return false;
+  }
+  // 5 to 20 ms, spread by process so that waiters do not wake in step.
+  const unsigned spread = (static_cast<unsigned>(::getpid()) * 7u + tries_++ * 13u) % 16u;
+  ::usleep((5 + spread) * 1000);
+  return true;
+}

@@ -1,0 +1,69 @@
+// Creating and dropping tables, and temporary work tables.
+#include <unistd.h>
+
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/globals/globals.h"
+
+using namespace storage;
+
+namespace {
+
+int create(const char* path, const char* table_name, int record_length, int replace,
+           const std::vector<KeyPair>& keys) {
+  if (!path || !*path) return leave(dbstatus::error);
+  TableLayout layout;
+  layout.record_length = record_length;
+  layout.dictionary_name = table_name ? table_name : "";
+  for (const auto& k : keys) layout.keys.push_back({k.offset, k.length, k.unique});
+  return leave(TableFile::create(table_path(path), layout, replace == -1));
+}
+
+}  // namespace
+
+std::vector<KeyPair> key_pairs_from_list(std::initializer_list<int> offsets_and_lengths) {
+  std::vector<KeyPair> keys;
+  const int* p = offsets_and_lengths.begin();
+  const int* end = offsets_and_lengths.end();
+  for (; p + 1 < end && p[1] != 0; p += 2) keys.push_back({p[0], p[1], keys.empty()});
+  return keys;
+}
+
+int dbi_create_keys(const char* path, int, int record_length, int replace, int,
+                    const std::vector<KeyPair>& keys) {
+  return create(path, nullptr, record_length, replace, keys);
+}
+
+int dbi_gencreate_keys(const char* path, const char* table_name, int, int record_length, int replace,
+                       int, const std::vector<KeyPair>& keys) {
+  if (keys.empty() && table_name && *table_name) {
+    // No keys given: the dictionary's keys of the table.
+    std::vector<KeyPair> described = dictionary::key_pairs(table_name);
+    if (described.empty()) return leave(dbstatus::missing);
+    return create(path, table_name, record_length, replace, described);
+  }
+  return create(path, table_name, record_length, replace, keys);
+}
+
+int wk_create(int record_length, int key_length, int) {
+  static int made = 0;
+  std::string path = std::string(Get_wdpath()) + "/wk" + std::to_string(::getpid()) + "_" +
+                     std::to_string(++made) + ".t";
+  int status = create(path.c_str(), nullptr, record_length, -1, {{0, key_length, true}});
+  if (status != dbstatus::ok) return status;
+  return dbi_open(path.c_str(), 2, 0, 0);
+}
+
+int wk_remove(int handle) {
+  Handle* h = handle_of(handle);
+  if (!h) return leave(dbstatus::error);
+  std::string path = h->table->path();
+  dbi_close(handle, 0);
+  return leave(TableFile::drop(path));
+}
+
+int dbi_drop(const char* path, int, int) {
+  if (!path || !*path) return leave(dbstatus::error);
+  return leave(TableFile::drop(table_path(path)));
+}

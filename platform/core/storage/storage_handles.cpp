@@ -1,0 +1,186 @@
+// Handles: opening, closing, c-form slots and close watchers.
+#include <pthread.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/journal.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/globals/globals.h"
+
+namespace storage {
+namespace {
+
+std::vector<std::unique_ptr<Handle>>& handles() {
+  static std::vector<std::unique_ptr<Handle>> list;
+  return list;
+}
+
+void close_all_at_finish() { dbi_close(-1, 0); }
+
+// A forked child starts with no table open: the parent's handles, views and
+// transaction stay the parent's, and the child's c-form slots read -1.
+void forget_after_fork() {
+  for (auto& h : handles()) {
+    if (h && h->slot) *h->slot = -1;
+  }
+  handles().clear();
+  TableFile::forget_inherited();
+  journal::forget_inherited();
+}
+// A parent commits its open SQLite transactions before it forks: it may wait
+// for the child, which must not wait for a file the parent holds.
+void flush_before_fork() { journal::flush(); }
+const int fork_watch = pthread_atfork(flush_before_fork, nullptr, forget_after_fork);
+
+int close_one(int id) {
+  // Off the list first, so that a watcher closing it again finds it closed.
+  std::unique_ptr<Handle> owned = std::move(handles()[id]);
+  Handle& h = *owned;
+  // Watchers run first, each with the status code of the close kept intact.
+  int saved = *Geterrcode();
+  for (auto& [watcher, variable] : h.watchers) watcher(variable);
+  for (auto routine : h.routines) routine(h.id);
+  *Geterrcode() = saved;
+  if (h.slot) *h.slot = -1;
+  if (h.clear_down) abandon_clear_down(h);
+  h.table->unlock_holder(h.id);
+  h.table->release();
+  return dbstatus::ok;
+}
+
+int copen_into(const char* path, const char* table_name, int mode, int* slot) {
+  int h = table_name && *table_name ? dbi_genopen(path, table_name, mode, 0, 0)
+                                    : dbi_open(path, mode, 0, 0);
+  if (slot) *slot = h;
+  if (h >= 0) handles()[h]->slot = slot;
+  return h;
+}
+
+}  // namespace
+
+int leave(int status) {
+  // A row held by another process is waited for by the caller: the run's
+  // open SQLite transactions are committed before it waits.
+  if (status == dbstatus::locked) journal::flush();
+  *Geterrcode() = status;
+  return status;
+}
+
+Handle* handle_of(int id) {
+  if (id < 0 || id >= static_cast<int>(handles().size()) || !handles()[id]) return nullptr;
+  return handles()[id].get();
+}
+
+int open_handle(const std::string& path, int mode) {
+  if (mode < 0 || mode > 2) {
+    TableFile::set_last_error("bad open mode");
+    return dbstatus::error;
+  }
+  // A run that died inside its transaction is rolled back before anything is read.
+  int status = journal::settle_dead();
+  if (status != dbstatus::ok) return status;
+  TableFile* table = TableFile::acquire(path, status);
+  if (!table) return status;
+  static bool registered = false;
+  if (!registered) {
+    onfinish_release(close_all_at_finish);
+    registered = true;
+  }
+  auto& list = handles();
+  int id = 0;
+  while (id < static_cast<int>(list.size()) && list[id]) ++id;
+  if (id == static_cast<int>(list.size())) list.emplace_back();
+  list[id] = std::make_unique<Handle>();
+  list[id]->id = id;
+  list[id]->table = table;
+  list[id]->mode = mode;
+  return id;
+}
+
+int write_length_status(const Handle& h, int length) {
+  if (length <= 0 || length > h.table->layout().record_length) {
+    TableFile::set_last_error("row length " + std::to_string(length) + " does not fit table " +
+                              h.table->path());
+    return dbstatus::error;
+  }
+  return dbstatus::ok;
+}
+
+std::string padded_record(const Handle& h, const void* row, int length) {
+  std::string record(static_cast<std::size_t>(h.table->layout().record_length), '\0');
+  std::memcpy(record.data(), row, static_cast<std::size_t>(length));
+  h.table->blank_key_texts(record);
+  return record;
+}
+
+}  // namespace storage
+
+using namespace storage;
+
+int dbi_open(const char* path, int mode, int, int) {
+  if (!path || !*path) return leave(dbstatus::error);
+  return leave(open_handle(table_path(path), mode));
+}
+
+int dbi_genopen(const char* path, const char* table_name, int mode, int, int) {
+  if (path && *path) return dbi_open(path, mode, 0, 0);
+  std::string described = table_name ? dictionary::table_file_path(table_name) : "";
+  if (described.empty()) return leave(dbstatus::missing);
+  return leave(open_handle(described, mode));
+}
+
+int dbi_close(int handle, int) {
+  if (handle == -1) {
+    // By number: a watcher may open handles while this runs.
+    for (std::size_t id = 0; id < handles().size(); ++id) {
+      if (handles()[id]) close_one(static_cast<int>(id));
+    }
+    return leave(dbstatus::ok);
+  }
+  if (!handle_of(handle)) return leave(dbstatus::error);
+  return leave(close_one(handle));
+}
+
+int copen(const char* path, int mode, int* slot) { return copen_into(path, nullptr, mode, slot); }
+int copenr(const char* path, int mode, int* slot) { return copen_into(path, nullptr, mode, slot); }
+int cdopen(const char* path, int mode, int* slot) { return copen_into(path, nullptr, mode, slot); }
+int cdopenr(const char* path, int mode, int* slot) { return copen_into(path, nullptr, mode, slot); }
+int cgopen(const char* path, const char* table_name, int mode, int* slot) {
+  return copen_into(path, table_name, mode, slot);
+}
+int cgopenr(const char* path, const char* table_name, int mode, int* slot) {
+  return copen_into(path, table_name, mode, slot);
+}
+
+int onclose(int handle, CloseWatcher watcher, int* variable, int) {
+  Handle* h = handle_of(handle);
+  if (!h || !watcher) return 0;
+  h->watchers.emplace_back(watcher, variable);
+  return 1;
+}
+
+int onclose_file(CloseRoutine routine, int handle, int) {
+  Handle* h = handle_of(handle);
+  if (!h || !routine) return 0;
+  h->routines.push_back(routine);
+  return 1;
+}
+
+// Sequential reads need no mode of their own here: every read is keyed.
+int dbi_scroll(int handle, int) {
+  return leave(handle_of(handle) ? dbstatus::ok : dbstatus::error);
+}
+
+long dbi_nrecords(int handle) {
+  Handle* h = handle_of(handle);
+  if (!h) return leave(dbstatus::error);
+  const std::int64_t n = h->table->count_rows();
+  *Geterrcode() = n < 0 ? static_cast<int>(n) : dbstatus::ok;
+  return static_cast<long>(n);
+}
+
+const char* dbi_error_text() { return TableFile::last_error().c_str(); }

@@ -1,0 +1,169 @@
+// Keyed reads: exact, next, previous, first and last, with each handle's
+// position per key surviving failed exact reads, ends of file and deletes.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/storage/journal.h"
+#include "platform/core/dictionary/row_security.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/globals/globals.h"
+
+using namespace storage;
+
+namespace {
+
+// The caller's key as text, cut to 120 characters and the key length, the
+// rest of the key zero-filled, the key texts the caller's text reaches
+// blank-padded as they are stored; into the handle's buffer.
+const std::string& search_key(Handle& h, int key, const char* text) {
+  const int key_length = h.table->key_length(key);
+  std::string& bytes = h.wanted;
+  bytes.assign(static_cast<std::size_t>(key_length), '\0');
+  std::size_t n = 0;
+  if (text) {
+    n = strnlen(text, static_cast<std::size_t>(std::min(key_length, kKeyBufferSize)));
+    std::memcpy(bytes.data(), text, n);
+  }
+  h.table->blank_key_texts(key, bytes, static_cast<int>(n));
+  return bytes;
+}
+
+void give_key(char* key, const std::string& found) {
+  std::size_t n = std::min(found.size(), static_cast<std::size_t>(kKeyBufferSize));
+  std::memcpy(key, found.data(), n);
+  key[n] = '\0';
+}
+
+// Moves from a position in a direction to the next row that passes the
+// filters: 0, -2 at the end, or the failure of the file.
+int step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) {
+  TableFile& t = *h.table;
+  int status;
+  if (from.kind == Position::at) {
+    status = t.find_next(key, forward ? Direction::after : Direction::before, from.key, from.seq, out);
+  } else if ((forward && from.kind == Position::after_last) ||
+             (!forward && from.kind == Position::before_first)) {
+    status = dbstatus::missing;
+  } else {
+    status = t.find_end(key, !forward, out);
+  }
+  while (status == dbstatus::ok && !passes_filters(h, out.row)) {
+    std::string k = t.key_of(key, out.row.data());
+    status = t.find_next(key, forward ? Direction::after : Direction::before, k, out.seq, out);
+  }
+  return status;
+}
+
+int storage_read(int handle, int mode, const char* key_in, char* key_out, int keyno, int lock, void* row,
+         int length) {
+  Handle* h = handle_of(handle);
+  if (!h) return leave(dbstatus::error);
+  TableFile& t = *h->table;
+  const int nkeys = static_cast<int>(t.layout().keys.size());
+  if (mode < readmode::exact || mode > readmode::last || keyno < 1 || keyno > nkeys ||
+      (lock != lockflag::none && lock != lockflag::lock) ||
+      (row && (length < 0 || length > t.layout().record_length))) {
+    TableFile::set_last_error("bad read call");
+    return leave(dbstatus::error);
+  }
+  const int key = keyno - 1;
+  const bool file_held = lock == lockflag::lock && journal::hold_for_locked_read(t);
+  if (lock == lockflag::none) journal::share_reads(t);
+  else if (!file_held) t.end_snapshot();  // found and read again as the rows stand now
+  Position& pos = h->positions[key];
+  FoundRow& found = h->scratch;
+  int status;
+  int miss_status = dbstatus::end_of_file;
+  Position next;  // where a miss leaves the handle (made only on a miss)
+  if (mode == readmode::exact) {
+    const std::string& wanted = search_key(*h, key, key_in);
+    status = t.find_exact(key, wanted, found);
+    if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
+      // Positioned on the row all the same.
+      next = {Position::at, wanted, found.seq};
+      status = dbstatus::missing;
+    } else if (status == dbstatus::missing) {
+      next = {Position::at, wanted, 0};
+    }
+    miss_status = dbstatus::missing;
+  } else if (mode == readmode::first || mode == readmode::last) {
+    Position end;
+    end.kind = mode == readmode::first ? Position::before_first : Position::after_last;
+    status = step(*h, key, end, mode == readmode::first, found);
+    if (status == dbstatus::missing) {
+      next = pos;
+      next.kind = mode == readmode::first ? Position::after_last : Position::before_first;
+    }
+  } else {
+    bool forward = mode == readmode::next;
+    status = step(*h, key, pos, forward, found);
+    if (status == dbstatus::missing) {
+      next = pos;
+      next.kind = forward ? Position::after_last : Position::before_first;
+    }
+  }
+  if (status != dbstatus::ok && status != dbstatus::missing) {
+    h->current = 0;  // the position stays: the file failed, not the search
+    return leave(status);
+  }
+  if (status == dbstatus::missing) {
+    pos = std::move(next);
+    h->current = 0;
+    return leave(miss_status);
+  }
+  if (lock == lockflag::lock) {
+    status = t.lock_row(found.seq, h->id);
+    if (status != dbstatus::ok) {
+      if (status == dbstatus::locked) TableFile::set_last_error("row locked by another user");
+      return leave(status);  // position unchanged: the caller may retry the same read
+    }
+    // Another process may have changed or erased the row between the find
+    // and the lock (or a dead run's change was rolled back): the caller gets
+    // the row as it is now that it is held. Not while this run has held the
+    // file's writes since before the find.
+    const std::int64_t seq = found.seq;
+    status = file_held && t.in_batch() ? dbstatus::ok : t.find_seq(seq, found);
+    if (status != dbstatus::ok) {
+      t.unlock_row(seq, h->id);
+      if (status != dbstatus::missing) return leave(status);
+      h->current = 0;  // erased meanwhile: missing, the position as it was
+      return leave(miss_status);
+    }
+    if (journal::journaling()) journal::note_lock(t, found.seq, h->id);
+  }
+  const KeyRange& range = t.layout().keys[key];
+  pos.kind = Position::at;
+  pos.key.assign(found.row.data() + range.offset, range.length);  // the position's buffer reused
+  pos.seq = found.seq;
+  h->current = found.seq;
+  if (row) std::memcpy(row, found.row.data(), std::min<std::size_t>(length, found.row.size()));
+  if (key_out && mode != readmode::exact) give_key(key_out, pos.key);
+  return leave(dbstatus::ok);
+}
+
+}  // namespace
+
+int dbi_read(int handle, int mode, char* key, int keyno, int lock, void* row, int length) {
+  const int status = storage_read(handle, mode, key, key, keyno, lock, row, length);
+  row_security_note(handle, status);
+  return status;
+}
+
+int dbi_read(int handle, int mode, const char* key, int keyno, int lock, void* row, int length) {
+  const int status = storage_read(handle, mode, key, nullptr, keyno, lock, row, length);
+  row_security_note(handle, status);
+  return status;
+}
+
+int dbi_read(int handle, int mode, std::nullptr_t, int keyno, int lock, void* row, int length) {
+  const int status = storage_read(handle, mode, nullptr, nullptr, keyno, lock, row, length);
+  row_security_note(handle, status);
+  return status;
+}
+
+int dbi_unlock(int handle, int) {
+  Handle* h = handle_of(handle);
+  if (!h) return leave(dbstatus::error);
+  h->table->unlock_holder(h->id);
+  return leave(dbstatus::ok);
+}

@@ -1,0 +1,73 @@
+// Row changes through a handle: write, rewrite and erase of the current row.
+#include "platform/core/storage/journal.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/globals/globals.h"
+
+using namespace storage;
+
+namespace {
+
+Handle* writable(int handle) {
+  Handle* h = handle_of(handle);
+  if (h && h->mode == 0) {
+    TableFile::set_last_error("table " + h->table->path() + " is open for reading only");
+    return nullptr;
+  }
+  return h;
+}
+
+// The current row may change unless another process holds its lock.
+int current_row_status(const Handle& h) {
+  if (h.current == 0) return dbstatus::missing;
+  if (h.table->locked_elsewhere(h.current)) return dbstatus::locked;
+  return dbstatus::ok;
+}
+
+// A change outside the journal (no run transaction, or a discrete one)
+// commits at once: the run's open SQLite transactions are committed first so
+// that it does not join one of them.
+int outside_journal_ready() { return journal::journaling() ? dbstatus::ok : journal::flush(); }
+
+}  // namespace
+
+int dbi_write(int handle, const void* row, int length, int) {
+  Handle* h = writable(handle);
+  if (!h || !row) return leave(dbstatus::error);
+  int status = write_length_status(*h, length);
+  if (status == dbstatus::ok) status = outside_journal_ready();
+  if (status != dbstatus::ok) return leave(status);
+  std::string record = padded_record(*h, row, length);
+  std::int64_t seq = 0;
+  status = journal::journaling() ? journal::insert(*h->table, record, seq)
+                                 : h->table->insert(record, seq);
+  return leave(status);
+}
+
+int dbi_rewrt(int handle, const void* row, int length, int) {
+  Handle* h = writable(handle);
+  if (!h || !row) return leave(dbstatus::error);
+  int status = write_length_status(*h, length);
+  if (status == dbstatus::ok) status = current_row_status(*h);
+  if (status == dbstatus::ok) status = outside_journal_ready();
+  if (status != dbstatus::ok) return leave(status);
+  std::string record = padded_record(*h, row, length);
+  status = journal::journaling() ? journal::update(*h->table, h->current, record)
+                                 : h->table->update(h->current, record);
+  if (status == dbstatus::ok) h->table->unlock_row(h->current, h->id);
+  return leave(status);
+}
+
+int dbi_erase(int handle, int) {
+  Handle* h = writable(handle);
+  if (!h) return leave(dbstatus::error);
+  int status = current_row_status(*h);
+  if (status == dbstatus::ok) status = outside_journal_ready();
+  if (status != dbstatus::ok) return leave(status);
+  status = journal::journaling() ? journal::erase(*h->table, h->current)
+                                 : h->table->erase(h->current);
+  if (status == dbstatus::ok) {
+    h->table->unlock_row(h->current, h->id);
+    h->current = 0;  // the position stays where the row was
+  }
+  return leave(status);
+}

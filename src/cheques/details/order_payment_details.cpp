@@ -1,0 +1,58 @@
+// The order side of the payment-details window.
+#include "src/cheques/details/order_payment_details.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/globals/status.h"
+#include "src/cheques/terms/order_terms.h"
+#include "src/cheques/details/payment_details_window.h"
+#include "src/cheques/terms/terms_page_display.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/tables/slcust_table.h"
+
+namespace {
+
+constexpr char consolidated_mark = 'O';
+
+bool header_on_file(const char* order_number) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s", order_number);
+  static ophead_rec stored;
+  return FileRead(ophead_file, 1, "D", 1, key, lockflag::none, &stored, 0) != 0;
+}
+
+}  // namespace
+
+bool order_payment_details(const char* order_number, ophead_rec* header, const slcust_rec& customer,
+                           ophead_xstruct* header_ext, const slcust_xstruct& customer_ext) {
+  const bool exists = header_on_file(order_number);
+  paydet_block block{};
+  if (exists) header_to_paydet(&block, *header, *header_ext, true);
+  if (!PaymentDetailsEntry(order_number, exists, &block, customer, customer_ext, header->effective_date,
+                           header->consol_flag[0] == consolidated_mark))
+    return false;
+  paydet_to_header(header, header_ext, block, true, true);
+  return true;
+}
+
+int show_order_terms(const char* document, const ophead_rec& header, int page, const ophead_xstruct& header_ext) {
+  paydet_block block{};
+  header_to_paydet(&block, header, header_ext, true);
+  return show_terms_page(terms_page_layout(), document, block, page);
+}
+
+bool default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext) {
+  paydet_block block{};
+  header_to_paydet(&block, header, header_ext, false);
+  slcust_rec customer{};
+  if (UsingDA0417() && UsingDA0659() && UsingDA0766()) {
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%-8.8s", header.customer);
+    if (!FileRead(slcust_file_no, 1, "D", 1, key, lockflag::none, &customer, 0)) customer = slcust_rec{};
+  }
+  return write_default_terms(document, &block, customer.currency, header.effective_date, false);
+}

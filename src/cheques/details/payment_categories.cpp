@@ -1,0 +1,106 @@
+// Payment methods and categories: holder, reads, the letters question of
+// an account and the tables' definitions.
+#include "src/cheques/details/payment_categories.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dictionary/dictionary.h"
+#include "src/cheques/held_table.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/tables/table_keeper.h"
+
+namespace {
+
+constexpr int plsupp_file = 19;
+constexpr int plsupp_paycat_offset = 234;
+
+const dictionary::Registration slpaym_definition({
+    paymeth_file, "sl_payment_method", "slpaym.m", "SLFILESDD", "Payment Methods", 'S', sizeof(paymeth_rec),
+    {{"method", 1, offsetof(paymeth_rec, code), 2},
+     {"description", 1, offsetof(paymeth_rec, description), 22},
+     {"letter_kind", 1, offsetof(paymeth_rec, letter_kind), 1},
+     {"letters_flag", 1, offsetof(paymeth_rec, letters_flag), 1},
+     {"instalments", 3, offsetof(paymeth_rec, instalments), 4},
+     {"acceptance", 1, offsetof(paymeth_rec, acceptance), 2},
+     {"remittance_code", 1, offsetof(paymeth_rec, remittance_code), 2},
+     {"no_remittance", 1, offsetof(paymeth_rec, no_remittance), 2}},
+    {{"slpaym_key", {"method"}, true}},
+    {}});
+
+const dictionary::Registration cmpaycat_definition({
+    paycat_file, "cm_payment_category", "cmpaycat.m", "CMFILESDD", "Payment Categories", 'S', sizeof(paycat_rec),
+    {{"category", 1, offsetof(paycat_rec, code), 4},
+     {"description", 1, offsetof(paycat_rec, description), 21},
+     {"letters_flag", 1, offsetof(paycat_rec, letters_flag), 1},
+     {"due_date_kind", 1, offsetof(paycat_rec, due_date_kind), 2},
+     {"instalments", 3, offsetof(paycat_rec, instalments), 4}},
+    {{"cmpaycat_key", {"category"}, true}},
+    {}});
+
+int read_by_code(const char* code, int width, int lock, void* row, int length) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-*.*s", width, width, code);
+  return ARead(paycat_handle(0, 0), readmode::exact, key, 1, lock, row, length) == dbstatus::ok;
+}
+
+// The account's payment category: the customer's (its extension) or the supplier's.
+void category_of_account(char* code, const char* account, const char* ledger) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-8.8s", account);
+  if (std::strcmp(ledger, "AR") == 0) {
+    slcust_rec customer{};
+    slcust_xstruct extension{};
+    FXSelect(slcust_file_no, -1);
+    if (FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &extension, 0, sizeof customer,
+                  sizeof extension))
+      std::snprintf(code, 5, "%.3s", extension.payment_category);
+    return;
+  }
+  static char supplier[4096];
+  if (FileRead(plsupp_file, 1, "D", 1, key, lockflag::none, supplier, 0))
+    std::snprintf(code, 5, "%.3s", supplier + plsupp_paycat_offset);
+}
+
+}  // namespace
+
+const char* cm_files_dir() { return SysKeyValue("CMFILESDD", "10"); }
+
+int paycat_handle(int action, int mode) {
+  static TableKeeper keeper{SLFilesDir, "slpaym.m"};
+  if (keeper.handle < 0) {
+    keeper.directory = UsingDA0417() ? cm_files_dir : SLFilesDir;
+    keeper.table = UsingDA0417() ? "cmpaycat.m" : "slpaym.m";
+  }
+  return table_keeper(keeper, action, mode);
+}
+
+int read_paycat(const char* code, int lock, paymeth_rec* row) {
+  *row = paymeth_rec{};
+  // A category row is a byte shorter than a method row: the storage
+  // refuses a read longer than the row.
+  if (UsingDA0417()) return read_by_code(code, 4, lock, row, sizeof(paycat_rec));
+  return read_by_code(code, 2, lock, row, sizeof *row);
+}
+
+int read_paycat_short(const char* code, int lock, paycat_rec* row) {
+  *row = paycat_rec{};
+  return read_by_code(code, UsingDA0417() ? 4 : 2, lock, row, sizeof *row);
+}
+
+int account_pay_type_letters(char* code, const char* account, const char* ledger) {
+  char blank[5];
+  std::snprintf(blank, sizeof blank, "%-4.4s", code);
+  if (std::strspn(blank, " ") == 4) category_of_account(code, account, ledger);
+  held_table<paycat_handle, 0> categories;
+  paycat_rec row{};
+  const bool found = read_paycat_short(code, lockflag::none, &row) != 0;
+  return found && row.letters_flag == 'Y' ? -1 : 0;
+}

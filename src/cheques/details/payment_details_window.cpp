@@ -1,0 +1,247 @@
+// The payment-details window: header input, defaults, undo of a changed
+// terms set, and the page display of the instalments.
+#include "src/cheques/details/payment_details_window.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/run/appstate.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/terms/cash_terms_entry.h"
+#include "src/cheques/terms/order_terms.h"
+#include "src/cheques/details/payment_lookups.h"
+#include "src/cheques/terms/payment_terms_entry.h"
+#include "src/cheques/terms/payment_terms_sets.h"
+#include "src/cheques/terms/terms_ledger.h"
+#include "src/cheques/terms/terms_page_check.h"
+#include "src/cheques/terms/terms_page_display.h"
+#include "src/common/general_text.h"
+#include "src/salesledger/tables/slcust_table.h"
+
+namespace {
+
+// The window's form and rows follow the company's letters tables.
+terms_layout window_layout() { return terms_page_layout(); }
+
+// Letter charges are asked for only without the cash-management tables.
+bool charges_asked() { return !window_layout().cash_management && cm_charges_on(); }
+
+bool same_set(const paydet_block& a, const paydet_block& b) {
+  return std::strcmp(a.method, b.method) == 0 && std::strcmp(a.terms_class, b.terms_class) == 0 &&
+         std::strcmp(a.sales_type, b.sales_type) == 0;
+}
+
+std::vector<term_item> stored_terms(const char* document) {
+  std::vector<term_item> items;
+  term_item item{};
+  while (order_term_read('N', document, item.term_no, lockflag::none, &item)) items.push_back(item);
+  return items;
+}
+
+void delete_all_terms(const char* document) { delete_letter_terms(document); }
+
+void show_header_fields(const paydet_block& block) { show_paydet_header(window_layout(), block); }
+
+// F6 at the header: the customer's defaults, asked first when the customer
+// has no payment method. True when taken.
+bool customer_defaults(paydet_block* block, const slcust_rec& customer, const slcust_xstruct& customer_ext) {
+  char method[5];
+  customer_pay_method(method, customer, customer_ext);
+  if (blank(method, 4)) {
+    openform("confirm_default");
+    fkeys(join_msgs("f9_default", "f1_abandon"), 0);
+    allowkey(fkey::abandon, fkey::accept, 0);
+    const int answer = getkey(0);
+    closform("confirm_default");
+    if (answer != fkey::accept) return false;
+  }
+  paydet_from_customer(block, customer, customer_ext, true);
+  return true;
+}
+
+// The header fields until F1, F6 with the defaults taken, or F9 with valid
+// details. The key that ended it (F9 for the defaults).
+int header_input(paydet_block* block, const slcust_rec& customer, const slcust_xstruct& customer_ext, bool* defaults) {
+  int start = 1;
+  for (;;) {
+    fkeys(join_msgs("1", "f2_methods", "f4_terms", "f6_default_terms", "9"), 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f6, 1, fkey::accept, 1, 0);
+    const terms_layout layout = window_layout();
+    const char* method_kind = layout.cash_management ? "S4" : "S2";
+    if (charges_asked())
+      getfield(layout.form, start, 1, "method", block->method, method_kind, "class", block->terms_class, "S8",
+               "sales_type", block->sales_type, "S2", "description", block->description, "S20", "charge",
+               block->charge, "U1", 0);
+    else
+      getfield(layout.form, start, 1, "method", block->method, method_kind, "class", block->terms_class, "S8",
+               "sales_type", block->sales_type, "S2", "description", block->description, "S20", 0);
+    const int key = *Getfnkey();
+    start = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+    if (key == fkey::abandon) return key;
+    if (key == fkey::lookup) {
+      paymeth_browse(block->method);
+    } else if (key == fkey::f4) {
+      if (payterms_browse(block->method, block->terms_class, block->sales_type)) {
+        char set_key[16];
+        paydet_set_key(set_key, *block);
+        payterms_rec first{};
+        std::snprintf(block->description, sizeof block->description, "%.20s",
+                      payterms_exists_sl(set_key, lockflag::none, &first) ? first.description : "");
+      }
+      show_header_fields(*block);
+    } else if (key == fkey::f6) {
+      if (customer_defaults(block, customer, customer_ext)) {
+        *defaults = true;
+        show_header_fields(*block);
+        return fkey::accept;
+      }
+    } else if (key == fkey::accept) {
+      int field = 1;
+      paymeth_rec method{};
+      if (validate_paydet(*block, &field, &method)) return key;
+      start = field;
+    }
+  }
+}
+
+// The block's terms set is on file; a category that takes no letters
+// needs none.
+bool terms_set_on_file(const paydet_block& block) {
+  if (!window_layout().cash_management) {
+    char set_key[16];
+    paydet_set_key(set_key, block);
+    payterms_rec first{};
+    return payterms_exists_sl(set_key, lockflag::none, &first) != 0;
+  }
+  paycat_rec category{};
+  read_paycat_short(block.method, lockflag::none, &category);
+  if (std::toupper(static_cast<unsigned char>(category.letters_flag)) == 'N') return true;
+  char set_key[32];
+  std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block.method, block.terms_class, block.sales_type);
+  cm_payterms_rec first{};
+  return PaymentTermsExist(set_key, lockflag::none, &first);
+}
+
+// Under the cash-management tables the payment types of the set's first
+// instalments (as many as the category needs) must be of the receivables
+// ledger; the check shows its own message.
+bool terms_set_in_ledger(const paydet_block& block) {
+  if (!window_layout().cash_management) return true;
+  paycat_rec category{};
+  read_paycat_short(block.method, lockflag::none, &category);
+  if (std::toupper(static_cast<unsigned char>(category.letters_flag)) == 'N') return true;
+  return terms_ledger_valid('R', block.method, block.terms_class, block.sales_type, category.instalments) != 0;
+}
+
+// The instalments page by page: five a page with the category's number and
+// due-date kind under the cash-management tables, else the method's number.
+int instalments_input(const char* document, const paydet_block& block, bool consolidation_warning) {
+  if (window_layout().cash_management) {
+    paycat_rec category{};
+    read_paycat_short(block.method, lockflag::none, &category);
+    return GetCashPaymentTerms(document, consolidation_warning, category.instalments, category.due_date_kind[0]);
+  }
+  paymeth_rec method{};
+  read_paycat(block.method, lockflag::none, &method);
+  return GetPaymentTerms(document, consolidation_warning, method.instalments);
+}
+
+// A category that takes no letters and no instalments needs no terms.
+bool category_without_terms(const paydet_block& block) {
+  if (!window_layout().cash_management) return false;
+  paycat_rec category{};
+  read_paycat_short(block.method, lockflag::none, &category);
+  return std::toupper(static_cast<unsigned char>(category.letters_flag)) == 'N' && category.instalments == 0;
+}
+
+}  // namespace
+
+int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) {
+  if (blank(block.method, 4)) return -1;
+  *field = 1;
+  if (!read_paycat(block.method, lockflag::none, method)) {
+    fpopmsg("method_not_on_file", block.method, 0);
+    return 0;
+  }
+  if (!terms_set_on_file(block)) {
+    fpopmsg("terms_not_on_file", 0);
+    return 0;
+  }
+  if (!terms_set_in_ledger(block)) return 0;
+  if (charges_asked() && block.charge[0] != 'I' && block.charge[0] != 'E') {
+    *field = 5;
+    fpopmsg("invalid_charge", 0);
+    return 0;
+  }
+  return -1;
+}
+
+bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
+                         const slcust_xstruct& customer_ext, const char* document_date, bool consolidation_warning) {
+  ScopedApp app("op", "order_terms");
+  letter_terms_session letter_terms;
+  held_table<paycat_handle, 0> methods;
+  held_table<payterms_handle, 0> terms_sets;
+  const paydet_block entry = *block;
+  const bool from_defaults = !exists;
+  if (from_defaults) paydet_from_customer(block, customer, customer_ext, true);
+  const paydet_block start = *block;
+  const terms_layout layout = window_layout();
+  const char* form = layout.form;
+  openform(form);
+  if (charges_asked()) putfield(form, "charge_field", fmsg("charge_msg", 0), 0);
+  int last_key = fkey::abandon;
+  for (;;) {
+    show_terms_page(layout, document, *block, 1);
+    if (!charges_asked())
+      std::snprintf(block->charge, sizeof block->charge, " ");
+    else if (blank(block->charge, 1))
+      customer_charge_indicator(block->charge, customer);
+    bool defaults_used = false;
+    last_key = header_input(block, customer, customer_ext, &defaults_used);
+    if (last_key == fkey::abandon) {
+      *block = entry;
+      break;
+    }
+    if (blank(block->method, 4)) {
+      clear_paydet(block);
+      delete_all_terms(document);
+      break;
+    }
+    if (category_without_terms(*block)) {
+      delete_all_terms(document);
+      last_key = fkey::accept;
+      break;
+    }
+    const bool changed = !same_set(*block, start) || defaults_used;
+    const bool replace = changed || from_defaults;
+    std::vector<term_item> kept;
+    if (replace) {
+      if (!from_defaults) kept = stored_terms(document);
+      write_default_terms(document, block, customer.currency, document_date, changed);
+      show_terms_page(layout, document, *block, 1);
+    }
+    last_key = instalments_input(document, *block, consolidation_warning);
+    if (last_key == fkey::accept) break;
+    if (replace) {
+      delete_all_terms(document);
+      for (const term_item& item : kept) order_term_write(document, item);
+    }
+    *block = start;
+    putfield(form, "description", "", 0);
+  }
+  setkeys(0);
+  fkeys(0);
+  closform(form);
+  return last_key == fkey::accept;
+}

@@ -1,0 +1,22 @@
+// The payment-details window of an order or invoice: its payment method,
+// terms class and sales type, then its instalments page by page.
+#pragma once
+
+#include "src/cheques/details/paydet_block.h"
+#include "src/cheques/details/payment_categories.h"
+
+struct slcust_rec;
+struct slcust_xstruct;
+
+// The window for the document's block; true when it ended with F9 (the
+// block then holds the chosen details and the instalments are stored). A
+// document not yet on file starts from the customer's defaults. With the
+// consolidation warning set, changed instalments are warned about. The
+// default instalments' fixed amounts are taken at the rate of the customer's
+// currency on the document date.
+bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
+                         const slcust_xstruct& customer_ext, const char* document_date, bool consolidation_warning);
+
+// -1 when the block's details may be stored, else 0 with the field to
+// resume at (after the message) and the method row as read.
+int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method);

@@ -1,0 +1,156 @@
+// Payment letters: the tables' definitions, the holder, reads and writes of
+// a letter with its extension, and the payment-type summary.
+#include "src/cheques/letters/letter_rows.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/cheques/details/payment_categories.h"
+#include "src/cheques/details/payment_types.h"
+#include "src/cheques/row_wait.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/tables/table_keeper.h"
+
+namespace {
+
+std::vector<dictionary::ColumnDef> letter_columns() {
+  return {{"letter_no", 1, offsetof(letter_rec, letter_no), 10},
+          {"customer", 1, offsetof(letter_rec, cust_invoice), 8},
+          {"invoice_no", 1, offsetof(letter_rec, cust_invoice) + 8, 10},
+          {"document", 1, offsetof(letter_rec, document), 11},
+          {"sequence", 1, offsetof(letter_rec, sequence), 3},
+          {"invoice_date", 1, offsetof(letter_rec, invoice_date), 9},
+          {"due_date", 1, offsetof(letter_rec, due_date), 9},
+          {"raised_date", 1, offsetof(letter_rec, raised_date), 9},
+          {"bank_code", 1, offsetof(letter_rec, bank_code), 4},
+          {"days_ind", 1, offsetof(letter_rec, days_ind), 2},
+          {"amount", 5, offsetof(letter_rec, amount), 8, 2},
+          {"letter_class", 1, offsetof(letter_rec, letter_class), 2},
+          {"status", 1, offsetof(letter_rec, status), 2},
+          {"account_no", 1, offsetof(letter_rec, account_no), 21},
+          {"bank_name", 1, offsetof(letter_rec, bank_name), 21},
+          {"branch_code", 1, offsetof(letter_rec, branch_code), 10},
+          {"curr_amount", 5, offsetof(letter_rec, curr_amount), 8, 2},
+          {"pay_method", 1, offsetof(letter_rec, pay_method), 4},
+          {"rate", 5, offsetof(letter_rec, rate), 8, 6},
+          {"currency", 1, offsetof(letter_rec, currency), 4}};
+}
+std::vector<dictionary::KeyDef> letter_keys() {
+  return {{"letter_key", {"letter_no"}, true}, {"letter_invoice", {"customer", "invoice_no"}, false}};
+}
+
+const dictionary::Registration sllett_definition({sl_letters_file, "sl_letters", "sllett.m", "SLFILESDD",
+                                                  "Payment Letters", 'S', sizeof(letter_rec), letter_columns(),
+                                                  letter_keys(), {}});
+const dictionary::Registration cmletts_definition({cm_letters_file, "cm_letters", "cmletts.m", "CMFILESDD",
+                                                   "Payment Letters", 'S', sizeof(letter_rec), letter_columns(),
+                                                   letter_keys(), {}});
+
+const dictionary::Registration cmcharge_definition(
+    {charge_file, "cm_charges", "cmcharge.m", "CMFILESDD", "Letter Charges", 'S', sizeof(charge_rec),
+     {{"charge_code", 1, offsetof(charge_rec, code), 2}, {"description", 1, offsetof(charge_rec, description), 21}},
+     {{"cmcharge_key", {"charge_code"}, true}},
+     {}});
+
+bool with_extension() { return UsingDA0417() != 0; }
+
+int read_row(const char* mode, int key_no, char* key, int lock, letter_rec* row, letter_ext* extension) {
+  const int handle = letters_handle(0, 0);
+  if (with_extension()) {
+    FXSelect(cm_letters_file, -1);
+    return readx(cm_letters_file, handle, mode, key_no, key, lock, row, extension, 0, sizeof *row,
+                 sizeof *extension) != 0;
+  }
+  *extension = letter_ext{};
+  return ARead(handle, ModeToDbi(mode), key, key_no, lock, row, sizeof *row) == dbstatus::ok;
+}
+
+}  // namespace
+
+int letters_handle(int action, int mode) {
+  static TableKeeper keeper{SLFilesDir, "sllett.m"};
+  if (keeper.handle < 0) {
+    keeper.directory = with_extension() ? cm_files_dir : SLFilesDir;
+    keeper.table = with_extension() ? "cmletts.m" : "sllett.m";
+  }
+  return table_keeper(keeper, action, mode);
+}
+
+int read_letter(const char* key, int key_no, int lock, letter_rec* row, letter_ext* extension) {
+  char wanted[121] = {};
+  std::snprintf(wanted, sizeof wanted, "%s", key);
+  return read_row("D", key_no, wanted, lock, row, extension);
+}
+
+int next_letter_here(int key_no, int lock, letter_rec* row, letter_ext* extension) {
+  char key[121] = {};
+  return read_row("N", key_no, key, lock, row, extension);
+}
+
+int write_letter(letter_rec* row, letter_ext* extension, char action) {
+  const int handle = letters_handle(0, 0);
+  if (action == '1') {
+    if (with_extension()) {
+      FXSelect(cm_letters_file, -1);
+      return writex(cm_letters_file, handle, row, extension, 0, sizeof *row, sizeof *extension) != 0;
+    }
+    return AWrite(handle, row, sizeof *row, 0) == dbstatus::ok;
+  }
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%.10s", row->letter_no);
+  letter_rec stored{};
+  letter_ext stored_ext{};
+  const int lock = action == '2' ? lockflag::lock : lockflag::none;
+  LockWait wait(std::string("letter ") + key);
+  while (!read_row("D", 1, key, lock, &stored, &stored_ext)) {
+    if (*Geterrcode() != dbstatus::locked || !letters_wait_again(wait, "letter_locked", key)) return 0;
+  }
+  if (action == '3') {
+    if (with_extension()) return deletex(cm_letters_file, handle, key, 1) != 0;
+    return AErase(handle) == dbstatus::ok;
+  }
+  const bool same = std::memcmp(&stored, row, sizeof stored) == 0 &&
+                    (!with_extension() || std::memcmp(&stored_ext, extension, sizeof stored_ext) == 0);
+  if (same) {
+    dbi_unlock(handle, 0);
+    return 1;
+  }
+  int done;
+  if (with_extension()) {
+    FXSelect(cm_letters_file, -1);
+    done = rewritex(cm_letters_file, handle, row, extension, key, sizeof *row, sizeof *extension) != 0;
+  } else {
+    done = ARewrite(handle, row, sizeof *row, 0) == dbstatus::ok;
+  }
+  const int status = *Geterrcode();
+  dbi_unlock(handle, 0);
+  *Geterrcode() = status;
+  return done;
+}
+
+int paytype_summary(const char* code, paytype_summary_rec* summary) {
+  *summary = paytype_summary_rec{};
+  std::memset(summary->letter_kind, ' ', sizeof summary->letter_kind - 1);
+  std::strcpy(summary->acceptance, " ");
+  std::strcpy(summary->remittance_code, " ");
+  std::strcpy(summary->no_remittance, " ");
+  std::strcpy(summary->sign, "D");
+  paytype_rec type{};
+  paytype_xstruct extension{};
+  if (!read_paytype(code, &type, &extension)) return 0;
+  std::snprintf(summary->letter_kind, sizeof summary->letter_kind, "%.11s", type.letter_kind);
+  std::snprintf(summary->acceptance, sizeof summary->acceptance, "%.1s", type.acceptance);
+  std::snprintf(summary->remittance_code, sizeof summary->remittance_code, "%.1s", type.remittance_code);
+  std::snprintf(summary->no_remittance, sizeof summary->no_remittance, "%.1s", type.no_remittance);
+  summary->maximum = type.maximum_amount;
+  std::snprintf(summary->sign, sizeof summary->sign, "%s", type.sign[0] == 'C' ? "C" : "D");
+  return 1;
+}

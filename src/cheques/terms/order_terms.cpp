@@ -1,0 +1,128 @@
+// Term items and the instalments of a document in the letter-terms table.
+#include "src/cheques/terms/order_terms.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/held_table.h"
+#include "src/cheques/terms/payment_terms_sets.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
+
+void letter_term_to_item(term_item* item, const letter_term_rec& row, const letter_term_ext& extension) {
+  *item = term_item{};
+  std::snprintf(item->term_no, sizeof item->term_no, "%.3s", row.key + letter_term_doc_length);
+  std::snprintf(item->terms, sizeof item->terms, "%.3s", row.terms);
+  item->percentage = row.percentage;
+  item->amount = extension.amount;
+  std::snprintf(item->balance_ind, sizeof item->balance_ind, "%.1s", extension.balance_ind);
+  std::snprintf(item->payment_type, sizeof item->payment_type, "%.4s", extension.payment_type);
+  std::snprintf(item->status, sizeof item->status, "%.1s", extension.status);
+}
+
+void item_to_letter_term(letter_term_rec* row, letter_term_ext* extension, const char* document,
+                         const term_item& item) {
+  *row = letter_term_rec{};
+  *extension = letter_term_ext{};
+  letter_term_key(row->key, document, item.term_no);
+  std::snprintf(row->terms, sizeof row->terms, "%s", item.terms);
+  row->percentage = item.percentage;
+  extension->amount = item.amount;
+  std::snprintf(extension->balance_ind, sizeof extension->balance_ind, "%s", item.balance_ind);
+  std::snprintf(extension->payment_type, sizeof extension->payment_type, "%s", item.payment_type);
+  std::snprintf(extension->status, sizeof extension->status, "%s", item.status);
+}
+
+bool order_term_read(char mode, const char* document, const char* term_no, int lock, term_item* item) {
+  letter_term_rec row{};
+  letter_term_ext extension{};
+  letter_term_key(row.key, document, term_no);
+  const bool found = mode == 'D' ? read_letter_term(row.key, lock, &row, &extension) != 0
+                                 : next_letter_term(document, lock, &row, &extension) != 0;
+  if (found) letter_term_to_item(item, row, extension);
+  return found;
+}
+
+bool order_term_write(const char* document, const term_item& item) {
+  letter_term_rec row{};
+  letter_term_ext extension{};
+  item_to_letter_term(&row, &extension, document, item);
+  return write_letter_term(&row, &extension, '1') != 0;
+}
+
+namespace {
+
+// How the set's fixed amounts reach the document: as they are, or from the
+// document's currency back to the base currency through current_conversion
+// (made from the document's currency into the base currency).
+enum class set_amounts { as_stored, converted, no_rate };
+
+set_amounts prepare_set_amounts(const char* currency, const char* document_date) {
+  if (!UsingDA0417() || !UsingDA0659() || !UsingDA0766() || blank(currency, 3)) return set_amounts::as_stored;
+  if (currency_convert_dated(BaseCurr(), currency, SLCurrType(), SLYear(), SLPeriod(), document_date, "", 0, 0) == 0)
+    return set_amounts::converted;
+  fpopmsg("rate_missing", SLYear(), currency, SLCurrType(), 0);
+  return set_amounts::no_rate;
+}
+
+double set_amount(double amount, set_amounts amounts) {
+  if (amount <= 0.0) return 0.0;
+  return amounts == set_amounts::converted ? currency_convert(amount, &current_conversion, -1) : amount;
+}
+
+// The instalments of a set of the cash-management tables: fixed amounts
+// (0 when not positive), a balance indicator "B", payment type and status.
+bool write_category_terms(const char* document, paydet_block* block, bool take_description, set_amounts amounts) {
+  char set_key[32];
+  std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block->method, block->terms_class, block->sales_type);
+  cm_payterms_rec row{};
+  std::memcpy(row.set_key, set_key, cm_payterms_set_key_length);
+  bool written = true;
+  while (next_payterms_cm(set_key, lockflag::none, &row)) {
+    if (take_description && std::strncmp(row.term_no, "001", 3) == 0)
+      std::snprintf(block->description, sizeof block->description, "%.20s", row.description);
+    term_item item{};
+    std::snprintf(item.term_no, sizeof item.term_no, "%.3s", row.term_no);
+    std::snprintf(item.terms, sizeof item.terms, "%.3s", row.terms);
+    item.percentage = row.percentage > 0.0 ? row.percentage : 0.0;
+    item.amount = set_amount(row.amount, amounts);
+    std::snprintf(item.balance_ind, sizeof item.balance_ind, "%s", row.balance_ind[0] == 'B' ? "B" : "");
+    std::snprintf(item.payment_type, sizeof item.payment_type, "%.4s", row.payment_type);
+    std::snprintf(item.status, sizeof item.status, "%.1s", row.status);
+    written = order_term_write(document, item) && written;
+  }
+  return written;
+}
+
+}  // namespace
+
+bool write_default_terms(const char* document, paydet_block* block, const char* currency, const char* document_date,
+                         bool take_description) {
+  const set_amounts amounts = prepare_set_amounts(currency, document_date);
+  if (amounts == set_amounts::no_rate) return false;
+  letter_terms_session letter_terms;
+  delete_letter_terms(document);
+  held_table<payterms_handle, 0> terms_sets;
+  if (UsingDA0417()) return write_category_terms(document, block, take_description, amounts);
+  char set_key[16];
+  paydet_set_key(set_key, *block);
+  payterms_rec row{};
+  std::memcpy(row.set_key, set_key, payterms_set_key_length);
+  bool written = true;
+  while (next_payterms_sl(set_key, lockflag::none, &row)) {
+    // The set's description is the one of its first term.
+    if (take_description && std::strncmp(row.term_no, "001", 3) == 0)
+      std::snprintf(block->description, sizeof block->description, "%.20s", row.description);
+    term_item item{};
+    std::snprintf(item.term_no, sizeof item.term_no, "%.3s", row.term_no);
+    std::snprintf(item.terms, sizeof item.terms, "%.3s", row.terms);
+    item.percentage = row.percentage;
+    written = order_term_write(document, item) && written;
+  }
+  return written;
+}

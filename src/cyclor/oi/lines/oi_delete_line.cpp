@@ -1,0 +1,157 @@
+// Deleting the line of the current row.
+#include "src/cyclor/oi/lines/oi_delete_line.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "platform/core/output/messages.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/oi/lines/oi_line_amounts.h"
+#include "src/cyclor/oi/lines/oi_line_array.h"
+#include "src/cyclor/oi/lines/oi_line_project.h"
+#include "src/cyclor/oi/lines/oi_line_summary.h"
+#include "src/cyclor/oi/lines/oi_remove_line.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/cyclor/oi/stock/stock_context.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/row_access.h"
+#include "src/discounts/bundles/bundle_delete.h"
+#include "src/orderlines/original_orders/original_order_close.h"
+#include "src/orderlines/original_orders/original_order_lines.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
+#include "src/orderlines/original_orders/original_order_pick.h"
+#include "src/orderlines/line_store/line_store.h"
+#include "src/salesledger/customer_internal.h"
+#include "src/tax/ec/ec_extension.h"
+#include "src/tax/ec/ec_trade.h"
+#include "src/tax/legal_paper/legal_paper.h"
+#include "src/tax/legal_paper/legal_paper_rows.h"
+
+namespace {
+
+// The product line marked at byte 134 that takes the next line with it.
+bool takes_next_line(const order_ctx* order, const opdet_rec& deleted) {
+  return (order->mode & order_mode::returned_goods) && deleted.line_type[0] == opdet_line_type::stock &&
+         deleted.reclaim_code[0] == 'X';
+}
+
+// The key of the order's line after the given one; empty when it is the last.
+std::string following_line_key(order_ctx* order, const char* line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", line_key);
+  opdet_rec next{};
+  opdet_xstruct next_ext{};
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &next, &next_ext, 0, 0, sizeof next_ext) ||
+      !readx(opdet_file, order->files->opdet, "N", 1, key, 0, &next, &next_ext, 0, 0, sizeof next_ext) ||
+      !opdet_of_order(next, order->header->order_no))
+    return "";
+  return std::string(next.order_no, 14);
+}
+
+// Lets the operator pick the part of the row's original line to delete and
+// reads its order's header; false when nothing was picked or that order is
+// past despatch ("oo_del_status").
+bool pick_original_part(order_ctx* order, line_ctx* line) {
+  char key[17];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  orig_part_row_rec part{};
+  if (!orig_line_pick(&part, order->files->opdet, order->files->oporigx, key, &line->line, -1)) return false;
+  const ophead_rec original = *order->header;
+  orig_order_header_read(order->files->ophead, key, order->header, 0);
+  if (order->header->status[0] > ophead_status::despatch_note_sent) {
+    fpopmsg("oo_del_status", 0);
+    *order->header = original;
+    return false;
+  }
+  return oi_load_stored_line(order, line, key) != 0;
+}
+
+// After a part line is gone: its order closed when it has no link left, the
+// row showing what is left of the original line (or the comment that keeps
+// its place), and the context back on the original order.
+void after_original_part_deleted(order_ctx* order, line_ctx* line, const oporigx_rec& link) {
+  orig_order_close(order->files->ophead, order->files->oporigx, link.line_key);
+  opdet_rec rest{};
+  opdet_xstruct rest_ext{};
+  char rest_key[15], next_key[15];
+  char marker = ' ';
+  if (!orig_line_sum(link.original_line, order->files->oporigx, order->files->opdet, &rest, rest_key, next_key,
+                     &marker, &rest_ext)) {
+    oi_clear_row(line->row, line->toggle);
+    orig_deleted_comment_line(link.original_line, order->files->oporigx, order->files->opdet, order->files->opsect,
+                              &rest);
+    std::snprintf(rest_key, sizeof rest_key, "%.14s", link.original_line);
+  }
+  char saved[17];
+  std::snprintf(saved, sizeof saved, "%s", link.original_line);
+  oi_saved_fields(line->row, saved, 2);
+  oi_show_row(order->unit_mode, &rest, order->currency, line->row, order->show_margin, order->header->status[0],
+              nullptr, line->toggle, &rest_ext, order->orig_orders, customer_internal(order->customer_ext));
+  if (marker != ' ') putarray(oi_line_form(), "back_ind", line->row, std::string(1, marker).c_str(), 0);
+  oi_load_stored_line(order, line, rest_key);
+  char number[11];
+  std::snprintf(number, sizeof number, "%.10s", link.original_line);
+  orig_order_resolve(order->files->oporigx, number, 1);
+  orig_order_header_read(order->files->ophead, number, order->header, 0);
+}
+
+}  // namespace
+
+int oi_load_stored_line(order_ctx* order, line_ctx* line, const std::string& line_key) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", line_key.c_str());
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line->line, &line->line_ext, 0, 0,
+             sizeof line->line_ext))
+    return 0;
+  line->reading = -1;
+  lp_read(1, 1, key, 0, &line->line_lp.row, lp_record::order_line);
+  oi_line_to_summary(&line->summary, &line->line, order->mode, &line->line_lp, &line->line_ext);
+  return 1;
+}
+
+int oi_erase_line(order_ctx* order, line_ctx* line, stock_context* stock) {
+  char key[17];
+  std::snprintf(key, sizeof key, "%.14s", line->line.order_no);
+  if (ec_trade_active() == -1) ec_extension_delete(key, ec_kind::order_line, 0, 0, "");
+  if (!oi_remove_line(order, line, stock)) return 0;
+  line->delete_mark = -1;
+  return linestep_store_last(order, line, stock) == line_step::stored ? -1 : 0;
+}
+
+int oi_delete_line(order_ctx* order, line_ctx* line, stock_context* stock) {
+  fkeys(0);
+  const bool original_orders = order->orig_orders && line->line.order_no[0] != '\0';
+  if (original_orders && !pick_original_part(order, line)) return 0;
+  const opdet_rec& row = line->line;
+  if (opdet_bundle(row) || opdet_bundle_component(row)) {
+    const std::string question = fmsg("erase_bundle", 0);
+    if (!AConfDel(order->files->opdet, 0, question.c_str())) return 0;
+    return bundle_lines_delete(order, line, stock);
+  }
+  if (!AConfDel(order->files->opdet, 0, nullptr)) return 0;
+
+  const std::string next_key = takes_next_line(order, row) ? following_line_key(order, row.order_no) : "";
+  oporigx_rec link{};
+  if (original_orders) {
+    char key[21];
+    std::snprintf(key, sizeof key, "%.14s", row.order_no);
+    origx_read(origx_type::exact, 1, order->files->oporigx, key, &link);
+  }
+  if (!oi_erase_line(order, line, stock)) return 0;
+  if (original_orders && link.line_key[0])
+    after_original_part_deleted(order, line, link);
+  else
+    oi_clear_row(line->row, line->toggle);
+  if (!next_key.empty() && oi_load_stored_line(order, line, next_key)) {
+    oi_next_row(order, line);
+    if (oi_erase_line(order, line, stock)) oi_clear_row(line->row, line->toggle);
+  }
+  return -1;
+}

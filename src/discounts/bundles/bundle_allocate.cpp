@@ -1,0 +1,288 @@
+// Allocation of a bundle's component lines in whole bundles when the bundle
+// line's quantities change.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/unaligned.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/discounts/bundles/bundle_component_issue.h"
+#include "src/discounts/bundles/bundle_explode.h"
+#include "src/discounts/bundles/bundle_lines.h"
+#include "src/discounts/bundles/bundle_short_fall.h"
+#include "src/discounts/bundles/bundle_component_despatch.h"
+#include "src/pricing/units/factor_conversion.h"
+#include "src/release/stock_record_lock.h"
+#include "src/stock/rows/stock_key.h"
+#include "src/stock/rows/stock_table.h"
+
+namespace {
+
+constexpr std::uint32_t stored_order = 0x0100;
+constexpr std::uint32_t costs_from_list = 0x0008;
+constexpr std::uint32_t short_back_ordered = 0x0400;
+constexpr std::uint32_t despatch_confirm = 0;
+
+// The release of stopped orders takes the stock rows of every product
+// component first ("OPRELLOCK"), so that a row another user holds stops
+// the bundle before any quantity changes.
+bool locks_components_first(std::uint32_t mode) {
+  return (mode & stored_order) && !(mode & short_back_ordered) && SysKeyInt("OPRELLOCK", "10") != 0;
+}
+
+// Locks the stock rows of the product components that follow the bundle
+// line, in line order, up to the first line that is not one; false when a
+// row could not be locked or a line not read (the stock rows are then
+// unlocked).
+bool lock_component_stock(int handle, const opdet_rec& bundle, std::uint32_t mode) {
+  char marker[6];
+  bundle_marker(marker, bundle.line_type[0], opdet_lineno(bundle));
+  const std::string order_no(bundle.order_no, sizeof bundle.order_no);
+  const int stock = FileHandle(stock_file, 2);
+  for (int number = opdet_lineno(bundle) + 1;; ++number) {
+    opdet_rec component{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key(order_no, number).c_str());
+    const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &component, sizeof component);
+    if (status == dbstatus::missing) return true;
+    if (status < 0) {
+      dbi_unlock(stock, 0);
+      return false;
+    }
+    if (std::memcmp(component.bundle_link, marker, 5) != 0 || component.line_type[0] != 'P') return true;
+    char stock_key[32];
+    set_stock_key(stock_key, component.warehouse, component.product);
+    stock_rec row{};
+    if (!lock_stock_record(stock, stock_key, &row, (mode & order_mode::no_operator) ? "n" : "y")) {
+      dbi_unlock(stock, 0);
+      return false;
+    }
+  }
+}
+
+bool differs(double a, double b) { return std::fabs(a - b) >= 0.000001; }
+
+struct allocation_need {
+  double allocation = 0;  // change of the bundles the components follow
+  double ordered = 0;     // change of the bundles ordered (mode 0x0010)
+  double despatch = 0;    // change of the bundles despatched (mode 0)
+  bool short_fall = false;
+};
+
+allocation_need need_of(const opdet_rec& bundle, std::uint32_t mode, double previous, double previous_ordered) {
+  allocation_need need;
+  if (mode == despatch_confirm) {
+    // Despatched beyond what was ordered: the excess must be found first.
+    need.despatch = bundle.unit_qty_despatched - previous;
+    if (bundle.unit_qty_despatched > bundle.unit_qty_ordered) {
+      need.allocation = bundle.unit_qty_despatched - bundle.unit_qty_ordered;
+      need.short_fall = true;
+    }
+    return need;
+  }
+  if (mode & order_mode::allocates)
+    need.allocation = bundle.unit_qty_allocated - previous;
+  else if (mode & stored_order)
+    need.allocation = bundle.unit_qty_ordered - previous;
+  else
+    need.allocation = bundle.unit_qty_despatched - previous;
+  if (mode & order_mode::allocates) need.ordered = bundle.unit_qty_ordered - previous_ordered;
+  need.short_fall = need.allocation > 0 && !(mode & costs_from_list);
+  return need;
+}
+
+// Takes a component's allocation change off or onto its stock row.
+void move_allocation(const opdet_rec& component, double stock_change) {
+  if (component.line_type[0] != 'P' || stock_change == 0) return;
+  char key[32];
+  set_stock_key(key, component.warehouse, component.product);
+  bundle_stock_add(key, stock_change, 0, stock_change < 0 ? 4 : 5);
+}
+
+class component_pass {
+ public:
+  component_pass(std::uint32_t mode, int handle, opdet_rec& bundle, order_ctx* order, line_ctx* line,
+                 bool moves_stock)
+      : mode_(mode), handle_(handle), bundle_(bundle), order_(order), line_(line), moves_stock_(moves_stock) {
+    bundle_marker(marker_, bundle.line_type[0], opdet_lineno(bundle));
+  }
+
+  // A component's stock could not move in full: the caller rolls the
+  // bundle back.
+  bool stock_failed() const { return stock_failed_; }
+
+  // Reads component i (1 the first after the bundle line) with lock; false
+  // past the last one.
+  bool read(int i, opdet_rec& component) {
+    const std::string order_no(bundle_.order_no, sizeof bundle_.order_no);
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", opdet_key(order_no, opdet_lineno(bundle_) + i).c_str());
+    if (ARead(handle_, readmode::exact, key, 1, lockflag::lock, &component, sizeof component) < 0) return false;
+    if (std::memcmp(component.bundle_link, marker_, 5) == 0) return true;
+    dbi_unlock(handle_, 0);
+    return false;
+  }
+
+  double per_bundle(const opdet_rec& component, double previous, double previous_ordered) const {
+    if (component.line_type[0] == 'C') return 0;
+    if (!(mode_ & (order_mode::allocates | stored_order)) && previous != 0)
+      return component.unit_qty_despatched / previous;
+    return previous_ordered != 0 ? component.unit_qty_ordered / previous_ordered : 0;
+  }
+
+  // The component follows the bundle: its quantities change by the
+  // bundles' change times its quantity per bundle. false when a component
+  // could not be despatched.
+  bool update(opdet_rec& component, const allocation_need& need, double per_bundle,
+              bundle_despatch_args* despatch) {
+    if (component.line_type[0] == 'C') {
+      dbi_unlock(handle_, 0);
+      return true;
+    }
+    if (despatch) {
+      int result = -1;
+      bundle_component_despatch(&component, handle_, despatch, per_bundle, need.despatch, need.short_fall,
+                                &result);
+      return result != 0;
+    }
+    if ((mode_ & order_mode::allocates) && need.ordered != 0)
+      bundle_line_quantity_add(component, &component.unit_qty_ordered, &component.qty_ordered, need.ordered * per_bundle);
+    const double before = component.qty_allocated;
+    if (mode_ & (order_mode::allocates | stored_order)) {
+      bundle_line_quantity_add(component, &component.unit_qty_allocated, &component.qty_allocated, need.allocation * per_bundle);
+      if (!need.short_fall) move_allocation(component, component.qty_allocated - before);
+      if (!differs(component.unit_qty_allocated, component.unit_qty_ordered)) {
+        component.order_line_status[0] = ' ';
+      } else if (order_->back_orders) {
+        component.order_line_status[0] = 'B';
+        if (order_->back_order_lines) ++*order_->back_order_lines;
+      }
+    } else {
+      const double moved_before = component.qty_despatched;
+      bundle_line_quantity_add(component, &component.unit_qty_despatched, &component.qty_despatched, need.allocation * per_bundle);
+      // An invoice's component moves the difference as its own line would.
+      if (moves_stock_ && !move_stock(component, moved_before)) {
+        dbi_unlock(handle_, 0);
+        stock_failed_ = true;
+        return false;
+      }
+    }
+    const bool rewritten = row_changed(ARewrite(handle_, &component, sizeof component, 0), "component line");
+    dbi_unlock(handle_, 0);
+    return rewritten;
+  }
+
+ private:
+  // The stock movement of the component's change; its row is read again
+  // with lock afterwards for the rewrite.
+  bool move_stock(opdet_rec& component, double moved_before) {
+    if (!bundle_component_move(order_, line_, component, line_->line_ext, moved_before)) return false;
+    opdet_rec stored{};
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%.14s", component.order_no);
+    return ARead(handle_, readmode::exact, key, 1, lockflag::lock, &stored, sizeof stored) >= 0;
+  }
+
+  std::uint32_t mode_;
+  int handle_;
+  opdet_rec& bundle_;
+  order_ctx* order_;
+  line_ctx* line_;
+  bool moves_stock_;
+  bool stock_failed_ = false;
+  char marker_[6];
+};
+
+}  // namespace
+
+void bundle_line_quantity_add(const opdet_rec& line, unaligned_ptr<double> unit_qty, unaligned_ptr<double> stock_qty,
+                              double change) {
+  const int fallback = SysKeyInt("STQTYDEC", "10");
+  auto digit = [fallback](const char* text) { return text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : fallback; };
+  const char op[2] = {line.conv_operator[0] ? line.conv_operator[0] : '*', '\0'};
+  *unit_qty = vemoround(*unit_qty + change, digit(line.unit_qty_dec), 0);
+  *stock_qty = factor_convert(*unit_qty, digit(line.qty_dec), line.conv_factor == 0 ? 1 : line.conv_factor, op);
+}
+
+int bundle_allocate(std::uint32_t mode, int handle, opdet_rec* bundle, double previous, double previous_ordered,
+                    order_ctx* order, line_ctx* line, stock_context*, int show, bundle_despatch_args* despatch) {
+  if (!bundle || (!order && !(mode == despatch_confirm && despatch && despatch->header))) return 0;
+  if (mode != despatch_confirm) despatch = nullptr;
+  allocation_need need = need_of(*bundle, mode, previous, previous_ordered);
+  if (!differs(need.allocation, 0) && !differs(need.ordered, 0) && !differs(need.despatch, 0)) return -1;
+  if (despatch) bundle_despatch_rate(despatch);
+  const bool locked_first = locks_components_first(mode);
+  if (locked_first && !lock_component_stock(handle, *bundle, mode)) return 0;
+  const bool orders = (mode & (order_mode::allocates | stored_order)) != 0;
+  const bool moves_stock = !despatch && !orders && line && bundle_components_issued_as_lines(order);
+  component_pass pass(mode, handle, *bundle, order, line, moves_stock);
+  const double bundle_qty = orders ? bundle->qty_ordered : bundle->qty_despatched;
+  double cost = 0;
+  int result = -1;
+  auto walk = [&](bundle_list* list) {
+    cost = 0;
+    opdet_rec component{};
+    for (int i = 1; pass.read(i, component); ++i) {
+      const double per_bundle = pass.per_bundle(component, previous, previous_ordered);
+      if (list) {
+        dbi_unlock(handle, 0);
+        if (component.line_type[0] == 'C') continue;
+        bundle_node node;
+        node.component = std::string(component.warehouse, 2) + std::string(component.product, 20);
+        for (char& c : node.component)
+          if (c == '\0') c = ' ';
+        node.type = component.line_type[0];
+        node.unit = std::string(row_text(component.unit));
+        node.conv_operator = component.conv_operator[0] ? component.conv_operator[0] : '*';
+        node.factor = component.conv_factor == 0 ? 1 : component.conv_factor;
+        node.qty_per_bundle = per_bundle;
+        node.required = need.allocation * per_bundle;
+        list->push_back(std::move(node));
+        continue;
+      }
+      if (!pass.update(component, need, per_bundle, despatch)) {
+        result = 0;
+        if (pass.stock_failed()) return;
+      }
+      if (component.line_type[0] != 'C' && bundle_qty != 0)
+        cost += component.cost * ((orders ? component.qty_ordered : component.qty_despatched) / bundle_qty);
+    }
+  };
+  bundle_list list;
+  if (need.short_fall) {
+    walk(&list);
+    const double before_allocated = bundle->unit_qty_allocated;
+    const int back_orders = order ? order->back_orders : SysKeyYes("OPBACKORD", "01");
+    if (!bundle_short_fall(mode, back_orders, list, *bundle, previous, false, show)) {
+      bundle_allocation_release(list);
+      bundle->unit_qty_allocated = before_allocated;
+      if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
+      return 0;
+    }
+    need.allocation = (orders ? bundle->unit_qty_allocated : bundle->unit_qty_despatched) - previous;
+    need.despatch = need.allocation;
+    if (orders)
+      bundle->order_line_status[0] = differs(bundle->unit_qty_allocated, bundle->unit_qty_ordered) ? 'B' : ' ';
+  }
+  walk(nullptr);
+  if (pass.stock_failed()) {
+    bundle_rolled_back(list, order, line);
+    return 0;
+  }
+  // An invoice's provisional allocations go back once its components moved.
+  if (need.short_fall && (mode & order_mode::invoice)) bundle_allocation_release(list);
+  const char op[2] = {bundle->conv_operator[0] ? bundle->conv_operator[0] : '*', '\0'};
+  bundle->cost = cost;
+  bundle->unit_cost = factor_convert_b(cost, SysKeyInt("STVALDEC", "10"),
+                                       bundle->conv_factor == 0 ? 1 : bundle->conv_factor, op);
+  if (locked_first) dbi_unlock(FileHandle(stock_file, 2), 0);
+  return result;
+}

@@ -1,0 +1,44 @@
+// Changes that a bundle line hands down to its component lines.
+#include "src/discounts/bundles/bundle_components.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/core/storage/dbi.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/extensions/extension.h"
+
+int bundle_components_each(order_ctx* order, const opdet_rec& bundle,
+                           const std::function<void(opdet_rec&, opdet_xstruct&)>& change) {
+  const int handle = order->files->opdet;
+  const std::string_view order_no(order->header->order_no, strnlen(order->header->order_no, 10));
+  char key[121];
+  std::snprintf(key, sizeof key, "%.14s", bundle.order_no);
+  opdet_rec component{};
+  opdet_xstruct component_ext{};
+  FXSelect(opdet_file, -1);
+  if (readx(opdet_file, handle, "D", 1, key, 0, &component, &component_ext, 0, 0, sizeof component_ext)) {
+    for (;;) {
+      FXSelect(opdet_file, -1);
+      if (!readx(opdet_file, handle, "N", 1, key, 1, &component, &component_ext, 0, 0, sizeof component_ext)) break;
+      if (!opdet_of_order(component, order_no) || !opdet_bundle_component(component)) break;
+      change(component, component_ext);
+      FXSelect(opdet_file, -1);
+      if (!row_changed(file_status(rewritex(opdet_file, handle, &component, &component_ext, nullptr, 0,
+                                            sizeof component_ext)),
+                       "component line")) {
+        dbi_unlock(handle, 0);
+        return 0;
+      }
+    }
+  }
+  dbi_unlock(handle, 0);
+  return -1;
+}
+
+int bundle_components_copy_dates(order_ctx* order, const opdet_rec& bundle) {
+  return bundle_components_each(order, bundle,
+                                [&](opdet_rec& component, opdet_xstruct&) { opdet_follow_bundle(component, bundle); });
+}

@@ -1,0 +1,54 @@
+// Deleting a whole bundle.
+#include "src/discounts/bundles/bundle_delete.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/cyclor/oi/lines/oi_delete_line.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/datafile/extensions/extension.h"
+
+namespace {
+
+// The line number of the bundle the line belongs to: its own for a bundle
+// line, the one its bundle link names ("%c%4d") for a component.
+int bundle_number(const opdet_rec& line) {
+  if (!opdet_bundle_component(line)) return opdet_lineno(line);
+  char digits[5] = {};
+  std::memcpy(digits, line.bundle_link + 1, 4);
+  return std::atoi(digits);
+}
+
+bool component_of(const opdet_rec& line, int bundle) {
+  return opdet_bundle_component(line) && bundle_number(line) == bundle;
+}
+
+// Keys of the bundle line and its components, in line order.
+std::vector<std::string> bundle_keys(const order_ctx* order, int bundle) {
+  std::vector<std::string> keys;
+  const std::string order_no(order->header->order_no, strnlen(order->header->order_no, 10));
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", opdet_key(order_no, bundle).c_str());
+  opdet_rec line{};
+  opdet_xstruct ext{};
+  FXSelect(opdet_file, -1);
+  if (!readx(opdet_file, order->files->opdet, "D", 1, key, 0, &line, &ext, 0, 0, sizeof ext)) return keys;
+  keys.emplace_back(line.order_no, 14);
+  while (readx(opdet_file, order->files->opdet, "N", 1, key, 0, &line, &ext, 0, 0, sizeof ext) &&
+         opdet_of_order(line, order_no) && component_of(line, bundle))
+    keys.emplace_back(line.order_no, 14);
+  return keys;
+}
+
+}  // namespace
+
+int bundle_lines_delete(order_ctx* order, line_ctx* line, stock_context* stock) {
+  for (const std::string& key : bundle_keys(order, bundle_number(line->line))) {
+    if (!oi_load_stored_line(order, line, key)) continue;
+    if (!oi_erase_line(order, line, stock)) return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,35 @@
+// Exploding a bundle line: the component list, the operator's review
+// unless the explosion runs unattended, and the component lines.
+#include "src/discounts/bundles/bundle_explode.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/screen/popups.h"
+#include "src/cyclor/oi/order_context.h"
+#include "src/discounts/bundles/bundle_lines.h"
+#include "src/discounts/bundles/bundle_list.h"
+#include "src/discounts/bundles/bundle_browse.h"
+#include "src/stock/rows/stock_key.h"
+
+int bundle_explode(order_ctx* order, line_ctx* line, stock_context* stock) {
+  bundle_date(order->header->due_date);
+  popup(fmsg("bundle_explosion", 0));
+  const opdet_rec& bundle = line->line;
+  char key[32];
+  set_stock_key(key, bundle.warehouse, bundle.product);
+  const double quantity = (order->mode & order_mode::sales_order) ? bundle.qty_ordered : bundle.qty_despatched;
+  bundle_list list;
+  const int built = bundle_build_list(key, list, quantity, order, &line->line_ext);
+  int result = 0;
+  if (built == 0) fpopmsg("no_bundle_details", 0);
+  if (built > 0 && (bundle_unattended(order) || bundle_component_browse(list, order))) {
+    if (!bundle_unattended(order)) popup(fmsg("creating_details", 0));
+    result = bundle_lines_create(list, order, line, stock);
+  }
+  popdown();
+  return result;
+}
+
+bool bundle_unattended(const order_ctx* order) { return (order->mode & order_mode::no_operator) != 0; }

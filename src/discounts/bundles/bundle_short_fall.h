@@ -1,0 +1,49 @@
+// Whole bundles from free stock: the components are allocated on their
+// stock rows, the bundles that cannot be supplied are counted (the short
+// fall) and the bundle line's allocated quantity is set to what can be
+// supplied; allocations held in a list can be given back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "src/discounts/bundles/bundle_list.h"
+
+struct opdet_rec;
+struct opdet_xstruct;
+
+// Allocates the list's components for the bundles wanted and counts the
+// whole bundles short (with back orders allowed; without, every component
+// is allocated in full). explosion: the list comes straight from an
+// explosion and holds quantities for the whole line (bundles ordered gives
+// the quantity per bundle).
+void bundle_short_count(double& short_count, double wanted, double ordered, bundle_list& list, int back_orders,
+                        bool explosion, std::uint32_t mode);
+
+// The short fall of a bundle line: -1 accepted, 0 refused by the operator
+// (shown only with show set; the caller then gives the list back). Sets the
+// bundle line's allocated quantity (orders) or despatched quantity (other
+// modes) to the whole bundles that can be supplied. With back-order picking
+// by lines (bundle_pick_lines) an order's short bundles are offered for
+// picking (F9 the bundles not allocated, F8 none, F7 as the line had them,
+// kept in the line extension's two pick quantities); *pick_mode, when given,
+// tells the components what they pick: 2 what they lack, 1 their share of
+// the line's pick quantity, 0 nothing.
+int bundle_short_fall(std::uint32_t mode, int back_orders, bundle_list& list, opdet_rec& bundle_line,
+                      double previous, bool explosion, int show, opdet_xstruct* line_ext = nullptr,
+                      int* pick_mode = nullptr);
+
+// Back orders are picked by lines: item DA0609 with "OPBACKPICK" "LINES".
+bool bundle_pick_lines();
+
+// Gives back every allocation held in the list (product entries) and sets
+// the entries' allocated quantities to 0.
+void bundle_allocation_release(bundle_list& list);
+
+// The stock quantity of a component quantity given in its row's unit.
+double bundle_stock_qty(const bundle_node& node, double quantity);
+
+// Adds to the allocated and back-ordered quantities of a component's stock
+// row (22-character key), read with lock and rewritten; the allocation
+// diagnostics log the change under the kind.
+void bundle_stock_add(const std::string& stock_key, double allocated, double back_ordered, int kind);

@@ -1,0 +1,176 @@
+// The nominal lines of a sales-ledger journal batch.
+#include "src/salesledger/journals/journal_nominal.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/run/files.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/nl_posting.h"
+#include "src/salesledger/posting_files/batch_summary.h"
+#include "src/salesledger/posting_files/posting_line.h"
+#include "src/tax/intphase.h"
+
+namespace {
+
+std::string journal_nominal_padded_period(const char* key) {
+  std::string period = SysKeyValue(key, "10");
+  return period.size() == 1 ? "0" + period : period;
+}
+
+nl_detail_line journal_line(const journal_nominal& n, const std::string& account, const std::string& reference,
+                            double amount) {
+  nl_detail_line line;
+  line.account = account;
+  line.reference = reference;
+  line.date = n.batch_date;
+  line.description = std::string(fmsg("journal_post", 0)).substr(0, 20);
+  line.base_amount = amount;
+  line.currency_amount = amount;
+  line.origin = "SJ";
+  line.period_from = n.nominal_period;
+  line.currency_type = SLCurrType();
+  line.rate = 1;
+  line.rate_operator = "*";
+  return line;
+}
+
+}  // namespace
+
+int journal_nominal_start(journal_nominal* n, const std::string& batch) {
+  n->normal_mode = intphase_check() != 0;
+  n->detail = std::string(SysKeyValue("SLCONTPOST", "10")) != "BATCH";
+  n->batch = batch;
+  n->nominal_year = SysKeyValue("NLYEAR", "10");
+  n->nominal_period = journal_nominal_padded_period("NLPERIOD");
+  n->sl_period = journal_nominal_padded_period("SLPERIOD");
+  n->sl_year = SysKeyValue("SLYEAR", "10");
+  n->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
+  const int master = FileHandle(nlmast_file, 1);
+  if (master < 0) return 1;
+  if (!n->normal_mode) {
+    char accounts[2][17];
+    std::snprintf(accounts[0], 17, "%s", SysKeyValue("SLNLCONTRL", "10"));
+    std::snprintf(accounts[1], 17, "%s", SysKeyValue("SLNLJRNACC", "10"));
+    for (int i = 0; i < 2; ++i) {
+      if (n->multi_company && accounts[i][0]) accounts[i][0] = batch[2];
+      char key[17];
+      std::snprintf(key, sizeof key, "%-16.16s", accounts[i]);
+      nlmast_rec row{};
+      if (dbi_read(master, 1, key, 1, 0, &row, sizeof row) < 0) return 2 + i;
+    }
+    n->control_account = accounts[0];
+    n->journal_account = accounts[1];
+  }
+  sumcurr_init(&n->summary);
+  nl_period_files_init(&n->files);
+  return 0;
+}
+
+bool journal_nominal_record(journal_nominal* n, const slcash_rec& first_row) {
+  if (!n->normal_mode) return true;
+  const sl_journal_common& row = journal_fields(first_row);
+  const std::string code = field_text(first_row.tail.code, 3), currency = field_text(row.currency, 3);
+  if (!customer_control_accounts("R", "", code.c_str(), currency.c_str(), &n->record, nullptr,
+                                 FileHandle(cecont_file, 1), "")) {
+    printlog(fmsg("control_err", code.c_str(), currency.c_str(), 0), 0);
+    return false;
+  }
+  const int master = FileHandle(nlmast_file, 1);
+  const char* flag = n->multi_company ? "YES" : "NO";
+  return multi_company_code_check(master, "YES", n->record.control, n->batch[2], flag) &&
+         multi_company_code_check(master, "YES", n->record.journal, n->batch[2], flag);
+}
+
+void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const char* item_control_account,
+                            double amount) {
+  const sl_journal_common& row = journal_fields(line);
+  if (!n->normal_mode) {
+    n->batch_total += amount;
+    return;
+  }
+  sumcurr_values v;
+  v.line_kind = "1";
+  v.rate = 1;
+  v.rate_operator = "/";
+  v.year = field_text(line.tail.text_4, 4);
+  v.period = field_text(line.tail.text_2, 2);
+  if (n->detail) {
+    v.line_date = field_text(line.tail.text_8, 8);
+    v.customer = field_text(row.key + 6, 8);
+    v.reference = field_text(row.key + 14, 10);
+  } else {
+    v.reference = n->batch;
+  }
+  const std::string item_account = field_text(item_control_account, 16);
+  v.account = item_account.empty() ? field_text(n->record.control, 16) : item_account;
+  v.base_amount = v.currency_amount = amount;
+  sumcurr_add(&n->summary, v);
+  v.account = field_text(n->record.journal, 16);
+  v.base_amount = v.currency_amount = -amount;
+  sumcurr_add(&n->summary, v);
+}
+
+bool journal_nominal_post(journal_nominal* n) {
+  const int number = uniqueno();
+  const std::string text = fmsg("journal_post_header", 0);
+  bool written = true;
+  std::string single_name;
+  if (n->normal_mode) {
+    char base[16];
+    std::snprintf(base, sizeof base, "sln%05d", number % 100000);
+    const std::string current = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), ' ', n->group_number.c_str());
+    const std::string next = nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), 'N', n->group_number.c_str());
+    sumcurr_values v;
+    for (bool first = true; sumcurr_next(&n->summary, first, &v, "BATCH"); first = false) {
+      nl_detail_line line = journal_line(*n, field_text(v.account.c_str(), 16), field_text(v.reference.c_str(), 10),
+                                         v.base_amount);
+      line.period = field_text(v.period.c_str(), 2);
+      if (line.period.empty()) line.period = n->sl_period;
+      line.period_date = v.line_date.empty() ? std::string(Getsysdate()) : v.line_date;
+      std::string year = field_text(v.year.c_str(), 4);
+      if (year.empty()) year = n->sl_year;
+      int index = 0, kind = 0;
+      if (nl_period_file_open(n->nominal_year.c_str(), year.c_str(), line.period.c_str(), current.c_str(),
+                              next.c_str(), &n->files, &index, &kind, base) < 0) {
+        written = false;
+        break;
+      }
+      std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
+    }
+  } else {
+    char name[16];
+    std::snprintf(name, sizeof name, "sln%d.t", number);
+    single_name = name;
+    std::FILE* file = topen(name, "w", 0);
+    if (!file) return false;
+    const char kind = n->nominal_period > n->sl_period ? 'N' : ' ';
+    std::fputs(nl_header_line(n->batch.c_str(), Getsysdate(), text.c_str(), kind, n->group_number.c_str()).c_str(),
+               file);
+    for (const auto& [account, amount] : {std::pair{n->control_account, n->batch_total},
+                                          std::pair{n->journal_account, -n->batch_total}}) {
+      nl_detail_line line = journal_line(*n, account, n->batch, amount);
+      line.period = n->sl_period;
+      line.period_date = Getsysdate();
+      std::fputs(nl_detail_line_text(line).c_str(), file);
+    }
+    std::fclose(file);
+  }
+  list_free(&n->summary);
+  if (!written) {
+    nl_period_files_close(&n->files);
+    return false;
+  }
+  if (n->normal_mode) return nl_period_files_post(&n->files, "", nl_post_batch) != 0;
+  return nl_post_batch(single_name.c_str(), "") == 0;
+}

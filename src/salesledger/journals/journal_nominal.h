@@ -1,0 +1,41 @@
+// The nominal side of a sales-ledger journal batch: each settled amount on
+// the item's control account against the journal account of the journal's
+// control record, gathered in the batch summary and posted at the end
+// through the per-period posting files (one file and the two system-key
+// accounts in the old period mode).
+#pragma once
+
+#include <string>
+
+#include "src/datafile/list/linked_list.h"
+#include "src/salesledger/journals/journal_rows.h"
+#include "src/salesledger/posting_files/control_accounts.h"
+#include "src/salesledger/posting_files/period_files.h"
+
+struct journal_nominal {
+  bool normal_mode = true;
+  bool detail = true;             // "SLCONTPOST" not "BATCH"
+  std::string batch, batch_date, group_number;
+  std::string nominal_year, nominal_period, sl_period, sl_year;
+  bool multi_company = false;
+  std::string control_account, journal_account;  // old period mode
+  double batch_total = 0;                        // old period mode
+  LinkedList summary{};
+  cecont_rec record{};            // the current journal's control record
+  nl_period_files files{};
+};
+
+// Set-up: nlmast.m must open (1 "nlfile_not_available"); in the old mode
+// the two accounts (multi-company: the batch's company) must be nominal
+// codes (2 "control_account", 3 "journal_account"). 0 when ready.
+int journal_nominal_start(journal_nominal* nominal, const std::string& batch);
+// The journal's control record (normal mode): false, logged, when missing
+// ("control_err") or its accounts are not in the batch's company.
+bool journal_nominal_record(journal_nominal* nominal, const slcash_rec& first_row);
+// One settled amount: on the item's control account (the record's "CA"
+// when it has none) and, negated, on the journal account.
+void journal_nominal_amount(journal_nominal* nominal, const slcash_rec& line, const char* item_control_account,
+                            double amount);
+// Writes the lines and posts them: false when a file could not be written
+// or the nominal ledger refused it.
+bool journal_nominal_post(journal_nominal* nominal);

@@ -1,0 +1,80 @@
+// Deferred VAT released by the items a journal settles.
+#include "src/salesledger/journals/journal_vat_release.h"
+
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/list/linked_list.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/salesledger/journals/journal_checks.h"
+#include "src/tax/registers/deferred_vat.h"
+#include "src/tax/registers/vat_release_postings.h"
+
+namespace {
+
+constexpr int journal_vat_release_item_instance = 2;
+
+bool journal_vat_release_blank_item(const char* number) { return number[0] == '\0' || number[0] == ' '; }
+
+// The VAT the releases move, by code. The nominal ledger is not posted from
+// here (a batch with nominal posting is refused whole), so the list only
+// serves the releases and is freed with the journal.
+class VatPostings {
+ public:
+  VatPostings() { vat_posting_list_by_code_create(&list_); }
+  ~VatPostings() { list_free(&list_); }
+  VatPostings(const VatPostings&) = delete;
+  VatPostings& operator=(const VatPostings&) = delete;
+  LinkedList* get() { return &list_; }
+
+ private:
+  LinkedList list_{};
+};
+
+void release_error_log(int error) {
+  const char* text = error == deferred_vat_error::no_protocol_number ? "bad_vat_protocol"
+                     : error == deferred_vat_error::vat_code          ? "invalid_vat_codes"
+                                                                      : "invalid_pending";
+  journal_log_block("vat_protocol", "error_message", fmsg(text, 0));
+}
+
+}  // namespace
+
+journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows) {
+  if (!run.vat_registers) return journal_vat_outcome::released;
+  VatPostings postings;
+  for (const slcash_rec& line : rows) {
+    const sl_journal_common& row = journal_fields(line);
+    const std::string account = field_text(row.key + 6, 8);
+    const std::string currency = field_text(row.currency, 3);
+    const std::string date = field_text(line.tail.text_8, 8);
+    const std::string period = field_text(line.tail.text_2, 2);
+    const std::string year = field_text(line.tail.text_4, 4);
+    for (int i = 1; i <= journal_items_per_row; ++i) {
+      if (journal_vat_release_blank_item(row.references[i])) continue;
+      std::string key = journal_item_key(row.key + 6, row.references[i]);
+      slitem_rec item{};
+      slitem_xstruct extension{};
+      FXSelect(slitem_file_no, -1);
+      if (!FileReadx(slitem_file_no, journal_vat_release_item_instance, -1, "D", 1, key.data(), 0, &item, &extension, 0, 0, 0))
+        return journal_vat_outcome::failed;  // checked a moment ago: the table failed
+      if (extension.vat_basis[0] != 'P') continue;
+      const std::string reference = field_text(row.references[i], 10);
+      const std::string item_currency = field_text(item.currency, 3);
+      const int item_decimals = item_currency.empty() ? run.local_decimals : currency_decimals(item_currency.c_str());
+      int error = deferred_vat_error::none;
+      deferred_vat_release(&item, row.reference_amounts[i], reference.c_str(), run.vat_register_mode.c_str(),
+                           account.c_str(), currency.c_str(), "SL", run.local_decimals, item_decimals,
+                           run.vat_protocol_in_sequence ? 1 : 0, date.c_str(), period.c_str(), year.c_str(),
+                           run.pending_vat_account.c_str(), run.vat_rounding.c_str(), &error, postings.get(),
+                           &extension, field_text(row.key, 6).c_str());
+      if (error == deferred_vat_error::none) continue;
+      release_error_log(error);
+      if (error == deferred_vat_error::no_protocol_number) return journal_vat_outcome::refused;
+    }
+  }
+  return journal_vat_outcome::released;
+}

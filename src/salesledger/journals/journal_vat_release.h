@@ -1,0 +1,20 @@
+// The release of deferred VAT (VAT due on payment) by the items a journal
+// settles, with VAT registers (DA0370).
+#pragma once
+
+#include <vector>
+
+#include "src/salesledger/journals/journal_items.h"
+
+// What a journal's release came to.
+enum class journal_vat_outcome { released, refused, failed };
+
+// Hands every item the journal's rows name whose VAT basis is "P" to the
+// register's release with its amount, the register mode "VATREGPART", the
+// row's posting year, period and date, "VATPROTSEQ", "CEPENDVAT" and
+// "CEVATROUND", "LOCALDEC" and the item currency's decimals. A register that takes no protocol number refuses the
+// journal (block "vat_protocol", "bad_vat_protocol"); a VAT code that fails
+// its check or a missing deferred-VAT account is logged and the journal
+// goes on. Items released before a refusal stay released (the register
+// keeps no undo). failed when an item could not be read.
+journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows);

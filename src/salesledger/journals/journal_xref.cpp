@@ -1,0 +1,84 @@
+// Cross-references from a journal to the items it settles.
+#include "src/salesledger/journals/journal_xref.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/salesledger/tables/slitem_table.h"
+#include "src/salesledger/tables/slxref_table.h"
+
+namespace {
+
+constexpr int xref_instance = 2;
+constexpr int xref_journal_key_length = 24;  // batch, account and journal item
+
+template <std::size_t N>
+void journal_xref_put(char (&to)[N], const char* from, std::size_t width = N - 1) {
+  std::snprintf(to, N, "%.*s", static_cast<int>(width < N - 1 ? width : N - 1), from);
+}
+
+// Writes the row: a plain row, or under DA0167 the next sequenced one.
+bool xref_write(const slxref_rec& xref, int* sequence) {
+  if (!sequence) return FileWrite(slxref_file_no, xref_instance, &xref, 1) != 0;
+  slxrefr_rec sequenced{};
+  xref_to_xrefr(xref, &sequenced, ++*sequence);
+  return FileWrite(slxrefr_file_no, xref_instance, &sequenced, 1) != 0;
+}
+
+// With multi-currency items (DA0659 with DA0814) a journal's cross-reference
+// is in the journal's currency: an amount taken in base goes over at the
+// settled item's own rate (its currency value to its base value).
+void journal_currency_amount(const sl_journal_common& row, const slitem_rec& settled, slxref_rec* xref) {
+  journal_xref_put(xref->currency, row.currency, 3);
+  const std::string currency = field_text(row.currency, 3);
+  if (is_base_curr(currency.c_str()) || settled.base_value == 0) return;
+  xref->amount = vemoround(xref->amount * settled.amount / settled.base_value, currency_decimals(currency.c_str()), 0);
+}
+
+}  // namespace
+
+int journal_xref_write(int journal_table, const char* first_row_key) {
+  const bool sequenced = UsingProject("DA0167") != 0;
+  const bool in_journal_currency = UsingDA0659And0814() != 0;
+  int sequence = sequenced ? xref_last_sequence(first_row_key + 6, first_row_key + 14) : 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", first_row_key);
+  slcash_rec line{};
+  int status = slcash_AReadD(journal_table, key, 0, &line, nullptr, 0);
+  while (status >= 0 && std::strncmp(line.common.key, first_row_key, xref_journal_key_length) == 0) {
+    const sl_journal_common& row = journal_fields(line);
+    for (int i = 1; i <= journal_items_per_row; ++i) {
+      if (row.references[i][0] == '\0' || row.references[i][0] == ' ') continue;
+      char item_key[121];
+      std::snprintf(item_key, sizeof item_key, "%-8.8s%-10.10s", row.key + 6, row.references[i]);
+      slitem_rec settled{};
+      if (!FileRead(slitem_file_no, xref_instance, "D", 1, item_key, 0, &settled, 0)) return 0;
+      slxref_rec xref{};
+      char owner[sizeof xref.owner + 1];
+      std::snprintf(owner, sizeof owner, "%-8.8s%-10.10s", row.key + 6, row.key + 14);
+      std::memcpy(xref.owner, owner, sizeof xref.owner);
+      journal_xref_put(xref.settled_item, row.references[i], 10);
+      journal_xref_put(xref.date, row.date, 8);
+      journal_xref_put(xref.reference, row.narrative, 11);
+      journal_xref_put(xref.item_type, settled.item_type, 3);
+      if (row.amounts[journal_rate] != 0) journal_xref_put(xref.currency, row.currency, 3);
+      journal_xref_put(xref.posting_date, Getsysdate(), 8);
+      xref.amount = row.reference_amounts[i];
+      if (in_journal_currency) journal_currency_amount(row, settled, &xref);
+      if (!xref_write(xref, sequenced ? &sequence : nullptr)) return 0;
+    }
+    status = slcash_AReadN(journal_table, key, 0, &line, nullptr, 0);
+  }
+  if (status < 0 && status != -4 && status != -2) return 0;
+  std::snprintf(key, sizeof key, "%s", first_row_key);
+  return slcash_AReadD(journal_table, key, 0, &line, nullptr, 0) >= 0 ? -1 : 0;
+}

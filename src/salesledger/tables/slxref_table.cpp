@@ -1,0 +1,78 @@
+// The dictionary definitions of slxref.m and slxrefr.m, and the numbering
+// of the sequenced cross-references.
+#include "src/salesledger/tables/slxref_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
+#include "src/datafile/access/row_access.h"
+
+namespace {
+
+const dictionary::Registration slxref_definition({
+    slxref_file_no, "slxref", slxref_table, "SLFILESDD", "Sales ledger item cross-references", 'S',
+    sizeof(slxref_rec),
+    {{"owner", 1, offsetof(slxref_rec, owner), 18},
+     {"settled_item", 1, offsetof(slxref_rec, settled_item), 12},
+     {"xref_date", 1, offsetof(slxref_rec, date), 10},
+     {"amount", 5, offsetof(slxref_rec, amount), 8},
+     {"reference", 1, offsetof(slxref_rec, reference), 12},
+     {"item_type", 1, offsetof(slxref_rec, item_type), 4},
+     {"currency", 1, offsetof(slxref_rec, currency), 4},
+     {"posting_date", 1, offsetof(slxref_rec, posting_date), 9}},
+    {{"slxref_owner", {"owner"}, false}},
+    {}});
+
+const dictionary::Registration slxrefr_definition({
+    slxrefr_file_no, "slxrefr", slxrefr_table, "SLFILESDD", "Sales ledger sequenced item cross-references", 'S',
+    sizeof(slxrefr_rec),
+    {{"xref_key", 1, offsetof(slxrefr_rec, key), 24},
+     {"settled_item", 1, offsetof(slxrefr_rec, settled_item), 12},
+     {"xref_date", 1, offsetof(slxrefr_rec, date), 10},
+     {"amount", 5, offsetof(slxrefr_rec, amount), 8},
+     {"reference", 1, offsetof(slxrefr_rec, reference), 12},
+     {"item_type", 1, offsetof(slxrefr_rec, item_type), 4},
+     {"currency", 1, offsetof(slxrefr_rec, currency), 4},
+     {"posting_date", 1, offsetof(slxrefr_rec, posting_date), 9},
+     {"settled_key", 1, offsetof(slxrefr_rec, settled_key), 27}},
+    {{"slxrefr_key", {"xref_key"}, true}, {"slxrefr_settled", {"settled_key"}, false}},
+    {}});
+
+constexpr int read_instance = 3;
+constexpr int owner_length = 18;
+
+}  // namespace
+
+int xref_last_sequence(const char* customer, const char* owning_item) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", customer, owning_item);
+  const std::string owner = key;
+  int last = 0;
+  slxrefr_rec row{};
+  for (bool found = FileReadFrom(slxrefr_file_no, read_instance, 1, key, &row) != 0;
+       found && owner.compare(0, owner_length, row.key, owner_length) == 0;
+       found = FileRead(slxrefr_file_no, read_instance, "N", 1, key, 0, &row, 0) != 0) {
+    const int sequence = std::atoi(std::string(row.key + owner_length, 5).c_str());
+    if (sequence > last) last = sequence;
+  }
+  return last;
+}
+
+void xref_to_xrefr(const slxref_rec& plain, slxrefr_rec* sequenced, int sequence) {
+  *sequenced = slxrefr_rec{};
+  std::snprintf(sequenced->key, sizeof sequenced->key, "%-8.8s%-10.10s%05d", plain.owner, plain.owner + 8, sequence);
+  std::memcpy(sequenced->settled_item, plain.settled_item, sizeof plain.settled_item);
+  std::memcpy(sequenced->date, plain.date, sizeof plain.date);
+  sequenced->amount = plain.amount;
+  std::memcpy(sequenced->reference, plain.reference, sizeof plain.reference);
+  std::memcpy(sequenced->item_type, plain.item_type, sizeof plain.item_type);
+  std::memcpy(sequenced->currency, plain.currency, sizeof plain.currency);
+  std::memcpy(sequenced->posting_date, plain.posting_date, sizeof plain.posting_date);
+  std::snprintf(sequenced->settled_key, sizeof sequenced->settled_key, "%-8.8s%-10.10s%8ld", plain.owner,
+                plain.settled_item, datchk(field_text(plain.date, 8).c_str()));
+}

@@ -1,0 +1,213 @@
+// QueueIssue, the entry of every issue from the cost queues: the movement
+// checked, the quantity limited, the way of issue chosen; the issue warning
+// and the project a movement is posted to.
+#include "src/stock/queues/issues/queue_issue.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/audit/outbound_publish.h"
+#include "src/common/general_text.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/stock/updates/allocation_totals.h"
+#include "src/stock/customer_project.h"
+#include "src/stock/choices/batch_issue_screen.h"
+#include "src/stock/queues/bin_selection.h"
+#include "src/stock/queues/issues/issue_state.h"
+#include "src/stock/postings/movement_posting.h"
+#include "src/stock/postings/project_lists.h"
+#include "src/stock/postings/variance_rows.h"
+#include "src/stock/queues/queue_consistency.h"
+#include "src/stock/stock_app.h"
+#include "src/stock/stock_settings.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/rows/warehouse_table.h"
+
+namespace {
+
+constexpr const char* kLetters = "BDIJKNRSTVWX";
+
+void clear_movement_costs() {
+  stock_settings.move_value = stock_settings.move_labour = stock_settings.move_overhead =
+      stock_settings.move_outwork = 0;
+}
+
+bool queue_issue_module_is(const char* module, const char* code) { return module && std::strcmp(module, code) == 0; }
+
+// The issue's own reference: the first 6 characters of the document for I,
+// D, X, N, T (and J without DA0930); the whole of it for the other letters
+// and for every outbound issue.
+std::string issue_reference(char letter, const char* document, bool outbound) {
+  const std::string text = document ? document : "";
+  const bool short_form = std::strchr("IDXNT", letter) || (letter == 'J' && !UsingDA0930());
+  return short_form && !outbound ? text.substr(0, 6) : text;
+}
+
+// The quantity an issue may take when works orders keep their allocations
+// apart and back orders are on (not for R, S, V, W and N: the stock free of
+// allocations), and for a transfer (the stock in hand unless negative stock
+// is allowed).
+double limited_quantity(char letter, const stock_rec* stock, double quantity) {
+  const double in_stock = stock->qty_in_stock, allocated = stock->allocated_qty;
+  if (!std::strchr("RSVWN", letter) && SeparateWoAllocs() && !BackOrdersOff())
+    quantity = std::min(quantity, std::max(0.0, in_stock - allocated));
+  if (letter == 'T' && !NegativeStockAllowed()) quantity = std::min(quantity, std::max(0.0, in_stock));
+  return quantity;
+}
+
+// How the issue takes its records.
+enum class IssueWay { automatic, chosen, none };
+
+// Where batches are traced the operator is asked "select_batches": F4
+// automatically, F8 on the screen (with bins in use first
+// "select_batorbins": F7 the bins chosen on screen and the rest automatic,
+// F6 batches chosen without bins), F1 not now; a reversal left with F1 asks
+// "abandon_reverse" first (F9 abandons). A return to a supplier without a
+// batch is always chosen on the screen (unless "POBATCHSEL" "YES" and the
+// product carries no batches). Outbound issues, despatches of an order load
+// and runs without an operator never ask.
+IssueWay issue_way(char letter, const char* module, const stock_rec* stock, bool outbound, const char* batch) {
+  const bool no_question = outbound || (letter == 'S' && queue_issue_module_is(module, "op") && stock_settings.stock_run_mode != 0);
+  const bool operator_present = StockOperatorPresent();
+  if (letter == 'B' && blank_text(batch, 10) && operator_present &&
+      !(SysKeyYes("POBATCHSEL", "00") && stock->batch_flag[0] == 'N'))
+    return IssueWay::chosen;
+  if (no_question || stock_settings.batch_info != 'Y' || stock->batch_flag[0] == 'N' || !operator_present)
+    return IssueWay::automatic;
+  const std::string text = StockKeyText(stock);
+  const bool bins = BinIssueActive();
+  for (;;) {
+    allowkey(fkey::abandon, fkey::f4, fkey::f8, 0);
+    const int answer = poplist(fmsg("select_batches", text.c_str(), 0), fmsg("f8_choose", 0), nullptr);
+    if (answer == fkey::f4) return IssueWay::automatic;
+    if (answer == fkey::f8) {
+      if (!bins) return IssueWay::chosen;
+      allowkey(fkey::f6, fkey::f7, 0);
+      if (poplist(fmsg("select_batorbins", 0), nullptr) == fkey::f7) {
+        BinIssueFlags().choice = true;
+        return IssueWay::automatic;
+      }
+      BinIssueFlags().off = true;
+      return IssueWay::chosen;
+    }
+    if (letter != 'R') return IssueWay::none;
+    allowkey(fkey::abandon, fkey::accept, 0);
+    if (poplist(fmsg("abandon_reverse", 0), nullptr) == fkey::accept) {
+      *Getgotkey() = *Getfnkey() = fkey::abandon;
+      return IssueWay::none;
+    }
+  }
+}
+
+}  // namespace
+
+void WarnIssueReduced(const stock_rec* stock, double issued, double asked) {
+  const int decimals = StockQtyDecimals(stock);
+  if (!StockOperatorPresent() || vemoround(asked, decimals, 0) <= vemoround(issued, decimals, 0)) return;
+  StockAppScope scope;
+  StockShortfall("issue_reduced", "issued_only", stock, issued, asked, decimals);
+}
+
+const char* MovementProjectCode(const char* letter, const char* account) {
+  static char code[21];
+  const char l = letter ? letter[0] : '\0';
+  const char* project = "";
+  if (l == 'D' || l == 'I' || l == 'J')
+    project = account ? account : "";
+  else if (l == 'S' || l == 'V' || (l == 'R' && UsingDA0432()))
+    project = CustomerProjectCode(account);
+  std::snprintf(code, sizeof code, "%.20s", project);
+  return code;
+}
+
+double QueueIssue(const char* letter, const char* module, int stock_handle, stock_rec* stock, double quantity,
+                  const char* date, const char* account, const char* reference, const char* history_type,
+                  const char* narrative, const char* memo_text, char* batch_text, const char* time_text,
+                  int* abort_flag, const char* project) {
+  const bool transaction = MasterOrDA0651() != 0;
+  if (transaction && abort_flag) *abort_flag = 0;
+  double issued = 0;
+  {
+    StockAppScope scope;
+    issue_state& state = CurrentIssue();
+    state = issue_state{};
+    BinIssueFlags() = {};
+    // The project's reservations may be used with projects in use.
+    const bool projects = project && !blank_text(project, 20) && UsingDA0558();
+    if (projects) {
+      state.project = project ? project : "";
+      state.module = module ? module : "";
+      state.document = reference ? reference : "";
+    }
+    const char* issue_project = projects ? project : "";
+    char l = letter ? letter[0] : '\0';
+    if (l == 'x' && UsingDA0553()) {
+      state.second_set = true;
+      l = 'X';
+    }
+    state.outbound = queue_issue_module_is(module, "ou") && OutboundInstalled();
+    state.warn = !state.outbound;
+    const char* issue_module = state.outbound ? "st" : (module ? module : "");
+    state.expiry = std::strcmp(trimmed_right(SysKeyValue("STEXPIRY", "10")).c_str(), "YES") == 0;
+    clear_movement_costs();
+    const std::string own_reference = issue_reference(l, reference, state.outbound);
+    if (UsingDA0398() && (queue_issue_module_is(issue_module, "po") || queue_issue_module_is(issue_module, "bm")) &&
+        WarehouseCurrencyDiffers(stock)) {
+      StockShow("curr_differs");
+      return 0;
+    }
+    if (l == '\0' || !std::strchr(kLetters, l)) {
+      StockShow("bad_movement");
+      return 0;
+    }
+    if ((l == 'T' || l == 'N') && batch_text) {
+      state.transfer_text = field_text(batch_text, 61);
+      batch_text[0] = '\0';
+    }
+    if (quantity <= 0) {
+      StockShow("bad_que_qty");
+      return 0;
+    }
+    if (l == 'W' || l == 'S') state.alloc_reference = std::string(1, l) + own_reference;
+    if (l == 'B') state.batch = field_text(batch_text, 10);
+    const ProjectListsScope lists(IssueProjectElements(issue_module, l));
+    quantity = limited_quantity(l, stock, quantity);
+    const char issue_letter[2] = {l, '\0'};
+    if (stock_settings.queue_method != 'L' && stock_settings.queue_method != 'F') {
+      issued = IssueWithoutQueues(issue_letter, issue_module, stock_handle, stock, quantity, date,
+                                  own_reference.c_str(), history_type, narrative, time_text, abort_flag,
+                                  issue_project, account);
+    } else {
+      const IssueWay way = issue_way(l, issue_module, stock, state.outbound, state.batch.c_str());
+      if (way != IssueWay::none)
+        issued = (way == IssueWay::chosen ? SelectBatchesToIssue : IssueBatches)(
+            issue_letter, issue_module, stock_handle, stock, quantity, date, account, own_reference.c_str(),
+            history_type, narrative, memo_text, batch_text, time_text, abort_flag, issue_project);
+    }
+    if (transaction && abort_flag && *abort_flag) {
+      dbi_abortx();
+      return 0;
+    }
+    fkeys(0);
+    if (queue_issue_module_is(issue_module, "po") && UsingDA0403Or0533Or0534() &&
+        vemoround(issued, StockQtyDecimals(stock), 0) < vemoround(quantity, StockQtyDecimals(stock), 0))
+      ScaleLastReceipt(stock_settings.order_ref, stock_settings.line_ref, issued, quantity);
+    PostStockMovement(letter, issue_module, stock, own_reference.c_str(), narrative, date, 1, &stock_settings,
+                      MovementProjectCode(letter, account), 0);
+  }
+  CheckQueueConsistency(stock->warehouse, letter);
+  return issued;
+}
