@@ -125,7 +125,7 @@ std::vector<std::string> keys_of(int file, int length) {
   return keys;
 }
 
-std::string system_log() {
+std::string contract_charges_system_log() {
   std::stringstream text;
   text << std::ifstream(system_log_path()).rdbuf();
   return text.str();
@@ -275,7 +275,7 @@ TEST(ContractCharges, DeletionIsRefusedWhileCreditedElseTheChargeGoesWithItsCate
   EXPECT_EQ(charge_delete("", &context), 1);
   EXPECT_EQ(keys_of(rbcharg_file, 35).size(), 2u);
   EXPECT_TRUE(keys_of(rbprcat_file, 51).empty());
-  const std::string log = system_log();
+  const std::string log = contract_charges_system_log();
   EXPECT_NE(log.find("Charge deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("CH2"), std::string::npos) << log;
 }

@@ -24,7 +24,7 @@ namespace {
 
 using namespace picking_fixture;
 
-size_t spool_files(const PickingRunCompany& company) {
+size_t pick_create_run_spool_files(const PickingRunCompany& company) {
   const std::string dir = company.path() + "/spool";
   if (!std::filesystem::exists(dir)) return 0;
   size_t count = 0;
@@ -52,7 +52,7 @@ TEST(PickCreateRun, AnOrderPickedAndItsListPrinted) {
   create(run, "0000100", 'd', 'n');
   EXPECT_EQ(run.row_count, 2);
   EXPECT_EQ(pick_rows(company).size(), 2u);
-  EXPECT_EQ(spool_files(company), 1u);
+  EXPECT_EQ(pick_create_run_spool_files(company), 1u);
   const std::string text = spool_text(run.print.spool_no);
   EXPECT_EQ(block_tags(text), (std::vector<std::string>{"Picking", "Customer", "Line", "Total", "Line", "Total"}))
       << text;
@@ -81,7 +81,7 @@ TEST(PickCreateRun, AnOrderThatGivesNoRowPrintsNothing) {
   start_list(run);
   create(run, "0000140", 'd', 'n');
   EXPECT_EQ(run.row_count, 0);
-  EXPECT_EQ(spool_files(company), 0u);
+  EXPECT_EQ(pick_create_run_spool_files(company), 0u);
   EXPECT_NE(company.capture().find(fmsg("nothing_to_print", nullptr)), std::string::npos) << company.capture();
   const std::string log = system_log();
   EXPECT_NE(log.find("Rows: 0"), std::string::npos) << log;
@@ -141,7 +141,7 @@ TEST(PickCreateRun, TheNotesOfTheListAreHandedToTheDespatchNotePrinter) {
     EXPECT_EQ(r.note_type, c.note_type);
     EXPECT_EQ(r.oppick_handle, run.oppick_handle);
     EXPECT_EQ(std::string(r.ship_options + ship_options_series), c.note_type == 3 ? "K7" : "");
-    EXPECT_EQ(spool_files(company), 0u) << "no picking list asked for";
+    EXPECT_EQ(pick_create_run_spool_files(company), 0u) << "no picking list asked for";
     EXPECT_NE(screen.find(fmsg(c.window, nullptr)), std::string::npos) << screen;
     EXPECT_EQ(run.close_stock, 0);
   }

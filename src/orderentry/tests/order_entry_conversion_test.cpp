@@ -1,4 +1,4 @@
-// A quotation converted through F4 of order entry: its lines keep their
+// A order_entry_conversion_quotation converted through F4 of order entry: its lines keep their
 // extension rows, ship no earlier than the order under "OPSHIPDATE", and
 // add their quantities to the product's period demand.
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ constexpr int opdetp_table = 180;
 
 // Quotation Q1 of C1, required on 20/01/26: line 1 (3 of P1) ships on
 // 16/01/26 and releases in part, line 2 (2 of P1) ships on 25/01/26.
-const char* const quotation = R"(
+const char* const order_entry_conversion_quotation = R"(
 table slcustp.m
 table opheadp.m
 table opdetp.m
@@ -64,7 +64,7 @@ row
 
 std::string company(const char* ship_dates, const char* demand) {
   std::string text = company_text(std::string("system OPSHIPDATE \"") + ship_dates + "\"\nsystem OPINDEMAND \"" +
-                                  demand + "\"\n" + quotation);
+                                  demand + "\"\n" + order_entry_conversion_quotation);
   const std::string off = "system OPPARTREL \"NO\"\n";
   text.replace(text.find(off), off.size(), "system OPPARTREL \"YES\"\n");
   return text;
@@ -116,7 +116,7 @@ TEST(OrderEntryConversion, LinesKeepTheirExtensionsShipDatesAndDemand) {
   }
 }
 
-// Under transport planning a quotation planned by line gives each line's
+// Under transport planning a order_entry_conversion_quotation planned by line gives each line's
 // plan row to the new order's line.
 TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
   const std::string tables = "table ophdtp.m\ntable ophdrpc.m\ntable slcsttp.m\ntable opdttp.m\n"
@@ -141,7 +141,7 @@ TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
 }
 
 // Under DA0514 a line's history row goes with it: written for the new
-// order's line, gone from the converted quotation.
+// order's line, gone from the converted order_entry_conversion_quotation.
 TEST(OrderEntryConversion, LineHistoryMovesToTheNewOrder) {
   const fixture::RunCompany run_company(company("NO", "NOUPDATE") + "table opdeth.m\n", "oe-convert-history",
                                         {"DA0514"});
@@ -157,7 +157,7 @@ TEST(OrderEntryConversion, LineHistoryMovesToTheNewOrder) {
   EXPECT_EQ(opdeth_exists("Q1           1"), 0);
 }
 
-// Under branch control (DA0744) a quotation with a line in a warehouse of a
+// Under branch control (DA0744) a order_entry_conversion_quotation with a line in a warehouse of a
 // branch the user may not use cannot be converted: the number is asked again
 // and nothing is written.
 TEST(OrderEntryConversion, AQuotationOutsideTheUsersBranchesIsRefused) {

@@ -331,7 +331,7 @@ namespace {
 
 // The nominal ledger of cost centre 10 and the sales ledger's default
 // control record: control account 10-6000-20, journal account 10-4000-20.
-const char* const nominal_ledger = R"(
+const char* const journal_batch_post_nominal_ledger = R"(
 system NL_INSTAL "YES"
 system SLNLPOST "YES"
 system NLCODESTR "2-4-2"
@@ -420,7 +420,7 @@ row
 TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   std::string rows = ledger_rows;
   rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
-  fixture::RunCompany company(std::string(nominal_ledger) + rows, "jrn-nominal", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(std::string(journal_batch_post_nominal_ledger) + rows, "jrn-nominal", {}, "<F9>\n<ENTER>\n<ENTER>\n");
   batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
   post("SJ0042");
   EXPECT_EQ(posted_flag(company, 1), "Y");

@@ -117,7 +117,7 @@ slcash_rec journal_row(int row_number, const char* item, double amount) {
   return row;
 }
 
-void batch_tables(const fixture::RunCompany& company, const std::vector<slcash_rec>& rows) {
+void journal_vat_release_batch_tables(const fixture::RunCompany& company, const std::vector<slcash_rec>& rows) {
   const std::string journal_path = company.file("sl/sljrn.m");
   ASSERT_GE(dbi_create(journal_path.c_str(), 0, sizeof(slcash_rec), 1, 1, 0, 30), 0);
   ASSERT_GE(dbi_create(company.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
@@ -169,7 +169,7 @@ void post() {
 TEST_F(JournalVatRelease, APartPaymentReleasesItsShare) {
   fixture::RunCompany company(vat_company, "jrn-vat-part", {"DA0370"}, "<F9>\n<ENTER>\n");
   write_deferred_row();
-  batch_tables(company, {journal_row(1, "INV17", 25.0)});
+  journal_vat_release_batch_tables(company, {journal_row(1, "INV17", 25.0)});
   post();
   const register_state state = register_after(company);
   EXPECT_DOUBLE_EQ(state.released, 5);
@@ -182,7 +182,7 @@ TEST_F(JournalVatRelease, APartPaymentReleasesItsShare) {
 TEST_F(JournalVatRelease, ARefusedJournalReleasesNothing) {
   fixture::RunCompany company(vat_company, "jrn-vat-refused", {"DA0370"}, "<F9>\n<ENTER>\n");
   write_deferred_row();
-  batch_tables(company, {journal_row(1, "INV17", 25.0), journal_row(2, "NOPE", 1.0)});
+  journal_vat_release_batch_tables(company, {journal_row(1, "INV17", 25.0), journal_row(2, "NOPE", 1.0)});
   post();
   const register_state state = register_after(company);
   EXPECT_DOUBLE_EQ(state.released, 0);
@@ -198,7 +198,7 @@ TEST_F(JournalVatRelease, NoProtocolNumberRefusesTheJournal) {
   company_rows.insert(company_rows.find(last) + last.size(), "  last_day 99999999\n");
   fixture::RunCompany company(company_rows, "jrn-vat-no-number", {"DA0370"}, "<F9>\n<ENTER>\n");
   write_deferred_row();
-  batch_tables(company, {journal_row(1, "INV17", 25.0)});
+  journal_vat_release_batch_tables(company, {journal_row(1, "INV17", 25.0)});
   post();
   const register_state state = register_after(company);
   EXPECT_DOUBLE_EQ(state.deferred, 20);
