@@ -31,7 +31,7 @@ struct LineValues {
   const char* customer_hierarchy = "";
 };
 
-rule_line_rec rule_line(const LineValues& v) {
+rule_line_rec scheme_translation_rule_line(const LineValues& v) {
   rule_line_rec line{};
   std::snprintf(line.rule_number, sizeof line.rule_number, "0001");
   std::snprintf(line.criteria_id, sizeof line.criteria_id, "0001");
@@ -82,7 +82,7 @@ TEST(RuleCriteriaText, ConditionsOfEachField) {
   };
   for (const auto& c : cases) {
     std::vector<rule_line_rec> lines;
-    for (const LineValues& values : c.lines) lines.push_back(rule_line(values));
+    for (const LineValues& values : c.lines) lines.push_back(scheme_translation_rule_line(values));
     EXPECT_EQ(joined(rule_criteria_lines(lines)), c.text);
   }
 }
@@ -92,7 +92,7 @@ TEST(RuleCriteriaText, ConditionsOfEachField) {
 TEST(RuleCriteriaText, LongRuleIsCutBetweenConditions) {
   std::vector<rule_line_rec> lines;
   for (int i = 0; i < 6; ++i)
-    lines.push_back(rule_line({.warehouse = "01", .product = "PRODUCT-CODE-LONG", .start = "01/01/15",
+    lines.push_back(scheme_translation_rule_line({.warehouse = "01", .product = "PRODUCT-CODE-LONG", .start = "01/01/15",
                                .quantity = 12.5, .unit = "BOX", .link = i < 5 ? "O" : "S"}));
   const std::vector<std::string> rows = rule_criteria_lines(lines);
   ASSERT_GT(rows.size(), 3u);
@@ -109,11 +109,11 @@ TEST(RuleCriteriaText, LongRuleIsCutBetweenConditions) {
 
 // Values that would end a quoted value or change a token are refused.
 TEST(RuleCriteriaText, ValuesUnsafeInRuleTextsAreNamed) {
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.warehouse = "01", .unit = "BOX"})), "");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.warehouse = "0\""})), "warehouse");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.product = "A\"||1"})), "product");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.unit = "B_X"})), "unit_type");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.customer_hierarchy = "H\""})), "cust_hier");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.warehouse = "01", .unit = "BOX"})), "");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.warehouse = "0\""})), "warehouse");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.product = "A\"||1"})), "product");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.unit = "B_X"})), "unit_type");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.customer_hierarchy = "H\""})), "cust_hier");
 }
 
 TEST(SchemeTexts, BaseOfEachCalculationCode) {

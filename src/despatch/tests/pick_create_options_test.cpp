@@ -1,5 +1,5 @@
 // The create options: the form "create" and its refusals, the ranges on
-// "create_ranges", a batch of pick_create_options_orders and one chosen order with its lines.
+// "create_ranges", a batch of orders and one chosen order with its lines.
 #include "src/despatch/picking/pick_create_options.h"
 
 #include <gtest/gtest.h>

@@ -33,7 +33,7 @@ size_t pick_create_run_spool_files(const PickingRunCompany& company) {
 }
 
 // An individual create of one order, run as the action menu runs it.
-void create(pick_run& run, const char* order, char print_list, char print_despatch) {
+void pick_create_run_create(pick_run& run, const char* order, char print_list, char print_despatch) {
   run.all_or_selected = 'i';
   run.action = 'c';
   run.print_list = print_list;
@@ -49,7 +49,7 @@ TEST(PickCreateRun, AnOrderPickedAndItsListPrinted) {
   const PickingRunCompany company(orders_f(), "pick_create_print");
   pick_run run;
   start_list(run);
-  create(run, "0000100", 'd', 'n');
+  pick_create_run_create(run, "0000100", 'd', 'n');
   EXPECT_EQ(run.row_count, 2);
   EXPECT_EQ(pick_rows(company).size(), 2u);
   EXPECT_EQ(pick_create_run_spool_files(company), 1u);
@@ -70,7 +70,7 @@ TEST(PickCreateRun, ASummaryPrintsTotalsOnly) {
   const PickingRunCompany company(orders_f(), "pick_create_summary");
   pick_run run;
   start_list(run);
-  create(run, "0000100", 's', 'n');
+  pick_create_run_create(run, "0000100", 's', 'n');
   EXPECT_EQ(block_tags(spool_text(run.print.spool_no)), (std::vector<std::string>{"Picking", "Sum", "Sum"}));
 }
 
@@ -79,7 +79,7 @@ TEST(PickCreateRun, AnOrderThatGivesNoRowPrintsNothing) {
   company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
   pick_run run;
   start_list(run);
-  create(run, "0000140", 'd', 'n');
+  pick_create_run_create(run, "0000140", 'd', 'n');
   EXPECT_EQ(run.row_count, 0);
   EXPECT_EQ(pick_create_run_spool_files(company), 0u);
   EXPECT_NE(company.capture().find(fmsg("nothing_to_print", nullptr)), std::string::npos) << company.capture();
@@ -129,7 +129,7 @@ TEST(PickCreateRun, TheNotesOfTheListAreHandedToTheDespatchNotePrinter) {
       for (const std::string& line : vscreen().compose()) screen += line + "\n";
       return 0;
     };
-    create(run, "0000100", 'n', 'y');
+    pick_create_run_create(run, "0000100", 'n', 'y');
     ASSERT_EQ(requests.size(), 1u) << c.caller;
     const despatch_note_request& r = requests[0];
     EXPECT_EQ(r.list_no, "000042");
@@ -172,7 +172,7 @@ TEST(PickCreateRun, ASecondShipNoteTakesTheSecondLegalPaperCodes) {
       if (gone_meanwhile && codes.size() == 2) EXPECT_EQ(lp_delete(2, key, lp_record::order_header), -1);
       return 0;
     };
-    create(run, "0000100", 'n', 'y');
+    pick_create_run_create(run, "0000100", 'n', 'y');
     EXPECT_EQ(codes, (std::vector<std::string>{"5", "6"})) << gone_meanwhile;
     const std::string screen = company.capture();
     if (gone_meanwhile) {

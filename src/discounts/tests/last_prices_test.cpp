@@ -1,4 +1,4 @@
-// Last prices: the customer product last_prices_information row created silently, the
+// Last prices: the customer product information row created silently, the
 // oldest price dropped at the limit, the discount kinds, the lines that
 // never get one, and the count of prices held.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@
 
 namespace {
 
-std::string company_text(const char* keep, const char* default_count) {
+std::string last_prices_company_text(const char* keep, const char* default_count) {
   return std::string("system OPLASTPR \"") + keep + "\"\nsystem OPDEFPRICE \"" + default_count +
          "\"\n"
          "table stock.m\nrow\n warehouse \"01\"\n product \"WIDGET\"\n unit \"EACH\"\n"
@@ -73,7 +73,7 @@ std::vector<opcustin_rec> last_prices_information(const fixture::RunCompany& com
 }  // namespace
 
 TEST(LastPrices, TheFourthLineOfAPairDropsTheOldest) {
-  const fixture::RunCompany company(company_text("YES", "3"), "last_prices_limit");
+  const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_limit");
   EXPECT_EQ(customer_info("A", "C1", "WIDGET"), 1);
   std::vector<opcustin_rec> info = last_prices_information(company);
   ASSERT_EQ(info.size(), 1u);
@@ -114,7 +114,7 @@ TEST(LastPrices, DiscountKindsOfTheLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fixture::RunCompany company(company_text("YES", "3"), "last_prices_kinds");
+    const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_kinds");
     const Clock clock(0);
     opdet_rec line = widget_line(1);
     line.abs_discount[0] = c.mark;
@@ -146,7 +146,7 @@ TEST(LastPrices, NothingIsKeptWithoutTheSettingOrForOtherLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fixture::RunCompany company(company_text(c.keep, c.count), "last_prices_none");
+    const fixture::RunCompany company(last_prices_company_text(c.keep, c.count), "last_prices_none");
     const Clock clock(0);
     EXPECT_EQ(last_price_update(order_header(), widget_line(1, c.type)), 1);
     EXPECT_EQ(last_prices(company).size(), c.rows);
@@ -155,7 +155,7 @@ TEST(LastPrices, NothingIsKeptWithoutTheSettingOrForOtherLines) {
 }
 
 TEST(LastPrices, SilentCreationNeedsAKnownProductAndCustomer) {
-  const fixture::RunCompany company(company_text("YES", "3"), "last_prices_unknown");
+  const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_unknown");
   EXPECT_EQ(customer_info("A", "C9", "WIDGET"), 0);
   EXPECT_EQ(customer_info("A", "C1", "GADGET"), 0);
   EXPECT_EQ(customer_info("A", "", "WIDGET"), 0);
@@ -163,7 +163,7 @@ TEST(LastPrices, SilentCreationNeedsAKnownProductAndCustomer) {
 }
 
 TEST(LastPrices, TheCountStopsAtTheNumberToHold) {
-  const fixture::RunCompany company(company_text("YES", "2"), "last_prices_count");
+  const fixture::RunCompany company(last_prices_company_text("YES", "2"), "last_prices_count");
   ASSERT_EQ(customer_info("A", "C1", "WIDGET"), 1);
   opcustin_rec row{};
   auto count = [&] {
@@ -177,7 +177,7 @@ TEST(LastPrices, TheCountStopsAtTheNumberToHold) {
 }
 
 TEST(LastPrices, AFailedCountIsShownAndNotKept) {
-  const fixture::RunCompany company(company_text("YES", "2"), "last_prices_count_fails", std::vector<std::string>{},
+  const fixture::RunCompany company(last_prices_company_text("YES", "2"), "last_prices_count_fails", std::vector<std::string>{},
                                     "<ENTER>\n");
   ASSERT_EQ(customer_info("A", "C1", "WIDGET"), 1);
   opcustin_rec row = last_prices_information(company)[0];

@@ -1,6 +1,6 @@
-// The order order_enquiry_pages_lists_enquiry's line pages, print key and product lists run from
+// The order enquiry's line pages, print key and product lists run from
 // keystroke scripts: a short last page keeps nothing of the page before,
-// the print question of a called order_enquiry_pages_lists_enquiry, and the product list's
+// the print question of a called enquiry, and the product list's
 // extra-text marker and its comment lines.
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ void insert_after(std::string* text, const std::string& anchor, const std::strin
 }  // namespace
 
 // Nine lines, the price of line 2 changed (a price-audit row): page 1 marks
-// row 2 "C"; page 2 holds line 9 alone and its row 2 stays empty; F3 order_enquiry_pages_lists_shows
+// row 2 "C"; page 2 holds line 9 alone and its row 2 stays empty; F3 shows
 // page 1 again.
 TEST(OrderEnquiryPages, AShortLastPageKeepsNoMarkOfThePageBefore) {
   std::vector<Line> lines;
@@ -88,7 +88,7 @@ TEST(OrderEnquiryPages, AShortLastPageKeepsNoMarkOfThePageBefore) {
 
 // With the analysis codes (DA0431) F12 steps forward through codes 1 to 3
 // and the left arrow back; the left arrow on the lines gives view 0, which
-// is the lines again. A comment line order_enquiry_pages_lists_shows its text in each code's view.
+// is the lines again. A comment line shows its text in each code's view.
 TEST(OrderEnquiryPages, LeftArrowStepsTheAnalysisViewsBack) {
   const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-views",
                                     std::vector<std::string>{"DA0431"});
@@ -152,7 +152,7 @@ TEST(OrderEnquiryLists, ProductListMarksExtraTextsAndPassesOverCommentCodes) {
   EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, "End of list")) << run.capture;
 }
 
-// Exactly ten orders of customer C2 fill one page: F6 order_enquiry_pages_lists_shows page 1 again and
+// Exactly ten orders of customer C2 fill one page: F6 shows page 1 again and
 // F7 to page 2 is refused, then page 1 is chosen.
 TEST(OrderEnquiryLists, AGroupOfExactlyOnePageHasOnePage) {
   std::vector<Header> headers;
@@ -201,7 +201,7 @@ TEST(OrderEnquiryPrint, AConsolidatedOrderPrintsEachLinesOriginalHeader) {
 }
 
 // A product's list has no page index: F7 to page 3 of its three pages
-// order_enquiry_pages_lists_shows the next page (2); F7 to page 1 order_enquiry_pages_lists_shows the first.
+// shows the next page (2); F7 to page 1 shows the first.
 TEST(OrderEnquiryLists, ProductListJumpsOnlyToTheNextOrFirstPage) {
   std::vector<Header> headers;
   std::vector<Line> lines;

@@ -114,7 +114,7 @@ TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
       {"order", "<F9>\n<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\n<F1>\n<F1>\n", "000041000042000043", 0, false},
       // A number beyond the last, answered with F9, starts at the first order.
       {"beyond", "<F9>\n000099<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", "000041", 0, true},
-      // A product with two lines on one order order_enquiry_program_shows that order once.
+      // A product with two lines on one order shows that order once.
       {"product", "<DOWN><DOWN><DOWN><F9>\nP1<F9>\n<F9>\n<F1>\n<F1>\n<F1>\n", "000043", 1, false},
   };
   for (const Case& c : cases) {
@@ -203,7 +203,7 @@ TEST(OrderEnquiryProgram, ListPagesByIndexAndCreditNotesNegative) {
   EXPECT_TRUE(order_enquiry_program_shows(page_2, "Page 2 of 2") && order_enquiry_program_shows(page_2, "CN0001")) << page_2;
   EXPECT_TRUE(order_enquiry_program_shows(page_2, "-30.00") && order_enquiry_program_shows(page_2, "Credit note")) << page_2;
   EXPECT_FALSE(order_enquiry_program_shows(page_2, "000109")) << page_2;
-  // F6 on the last page order_enquiry_program_shows the first; F9 after the last group ends at once.
+  // F6 on the last page shows the first; F9 after the last group ends at once.
   EXPECT_TRUE(order_enquiry_program_shows(list_screens.back(), "Page 1 of 2")) << list_screens.back();
   EXPECT_EQ(order_enquiry_program_count_of(run.capture, "End of list"), 1u) << run.capture;
 }
@@ -340,7 +340,7 @@ TEST(OrderEnquiryProgram, F11WithoutExtraTaxCodesSaysSo) {
   EXPECT_TRUE(order_enquiry_program_shows(run.capture, "The customer has no extra tax codes")) << run.capture;
 }
 
-// With transport planning F13 order_enquiry_program_shows the order's planning: an order that is
+// With transport planning F13 shows the order's planning: an order that is
 // not planned says so.
 TEST(OrderEnquiryProgram, F13ShowsTheTransportPlanning) {
   const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, ""), "enq-transport",

@@ -1,4 +1,4 @@
-// The order order_enquiry_terms_enquiry's payment-terms window (F4): offered only with payment
+// The order enquiry's payment-terms window (F4): offered only with payment
 // letters installed and a payment method on the order, showing the
 // order's details and instalments page by page.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// A order_entry_conversion_quotation converted through F4 of order entry: its lines keep their
+// A quotation converted through F4 of order entry: its lines keep their
 // extension rows, ship no earlier than the order under "OPSHIPDATE", and
 // add their quantities to the product's period demand.
 #include <gtest/gtest.h>
@@ -116,7 +116,7 @@ TEST(OrderEntryConversion, LinesKeepTheirExtensionsShipDatesAndDemand) {
   }
 }
 
-// Under transport planning a order_entry_conversion_quotation planned by line gives each line's
+// Under transport planning a quotation planned by line gives each line's
 // plan row to the new order's line.
 TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
   const std::string tables = "table ophdtp.m\ntable ophdrpc.m\ntable slcsttp.m\ntable opdttp.m\n"
@@ -141,7 +141,7 @@ TEST(OrderEntryConversion, LinePlansMoveToTheNewOrder) {
 }
 
 // Under DA0514 a line's history row goes with it: written for the new
-// order's line, gone from the converted order_entry_conversion_quotation.
+// order's line, gone from the converted quotation.
 TEST(OrderEntryConversion, LineHistoryMovesToTheNewOrder) {
   const fixture::RunCompany run_company(company("NO", "NOUPDATE") + "table opdeth.m\n", "oe-convert-history",
                                         {"DA0514"});
@@ -157,7 +157,7 @@ TEST(OrderEntryConversion, LineHistoryMovesToTheNewOrder) {
   EXPECT_EQ(opdeth_exists("Q1           1"), 0);
 }
 
-// Under branch control (DA0744) a order_entry_conversion_quotation with a line in a warehouse of a
+// Under branch control (DA0744) a quotation with a line in a warehouse of a
 // branch the user may not use cannot be converted: the number is asked again
 // and nothing is written.
 TEST(OrderEntryConversion, AQuotationOutsideTheUsersBranchesIsRefused) {

@@ -48,7 +48,7 @@ TEST(OrderEntryHeaderViews, MainFormWarehouseChecks) {
   }
 }
 
-// F9 on the offer after the lines order_entry_header_views_shows the order's tax details until the
+// F9 on the offer after the lines shows the order's tax details until the
 // confirm key; the order is then completed as usual.
 TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
   const std::string tables = "table opheada.m\ntable slcusta.m\ntable cestax.m\nrow\n  0 \"T1\"\n  4 \"City sales tax\"\n";
@@ -65,7 +65,7 @@ TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
 }
 
 // With currency conversions the order's currency is shown on the main form
-// and the codes: a customer in euros order_entry_header_views_shows its code and name; a customer
+// and the codes: a customer in euros shows its code and name; a customer
 // without a currency is in the local currency, whose text the codes show
 // whole.
 TEST(OrderEntryHeaderViews, OrderCurrencyShown) {

@@ -257,7 +257,7 @@ system OPTPLCINF4 "order_balance"
 
 // An order taken out of a planned batch stays there as a withdrawal ("D")
 // with its status back to "0"; an amend run that selects it again rewrites
-// its row with action "C", sends the batch back for re-planning_export_planning and marks
+// its row with action "C", sends the batch back for re-planning and marks
 // the row as added on the print.
 TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
   fixture::RunCompany company(build_company(), "batch_amend", planning_export_planning, "<ENTER>\n");
