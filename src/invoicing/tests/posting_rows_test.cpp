@@ -247,12 +247,12 @@ TEST(SalesHistory, ASpreadDiscountScalesTheLinesAndWritesNoDiscountRow) {
 
 // A stored "DISC" row of line 1 of ORD1: of charge type and value, scheme S1.
 std::string line_discount(int sequence, const char* type, double value) {
-  char posting_rows_text[400];
-  std::snprintf(posting_rows_text, sizeof posting_rows_text,
+  char text[400];
+  std::snprintf(text, sizeof text,
                 "row\nrepos_key1 \"%s\"\nrepos_key2 \"202501S1  0001S1  0001\"\nline_order \"L\"\n"
                 "charge_type \"%s\"\nbase_curr_value %.2f\nbase_curr_qual \"GBP\"\ntran_curr_value %.2f\n",
                 CGRepKey('Y', "DISC", "OPORD", "ORD1         1", CGRepSequenceText(sequence)), type, value, value);
-  return posting_rows_text;
+  return text;
 }
 
 TEST(SalesHistory, TheMoneyDiscountsOfALineAreAnalysedUnderItsDetailRow) {
