@@ -33,6 +33,7 @@ function(cyclor_tests name dir)
   target_precompile_headers(${name} REUSE_FROM cyclor_test_main)
   # Test files compile eight to a unit: a test file is mostly GoogleTest
   # macros over the same headers, so a batch costs little more than one file.
+  # Their file-local names are therefore distinct within the program.
   set_target_properties(${name} PROPERTIES UNITY_BUILD "${CYCLOR_UNITY_TESTS}" UNITY_BUILD_BATCH_SIZE 8)
   # In a batch a test file is included like a header, and GCC then warns of
   # its fixtures in an anonymous namespace that TEST_F derives from.

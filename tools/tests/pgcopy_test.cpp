@@ -15,13 +15,13 @@
 
 namespace {
 
-struct Result {
+struct PgcopyResult {
   int status;
   std::string output;
 };
 
-Result run(const std::string& command_line) {
-  Result r{-1, ""};
+PgcopyResult run_pgcopy(const std::string& command_line) {
+  PgcopyResult r{-1, ""};
   FILE* p = ::popen((command_line + " 2>&1").c_str(), "r");
   if (!p) return r;
   char buffer[512];
@@ -47,10 +47,10 @@ TEST(Pgcopy, TheDemoCompanyGoesToTheServerAndBackRowForRow) {
   const fixture::TempDir scratch("pgcopy");
   const std::string company = scratch.file("demo");
   const std::string pgcopy = PGCOPY_PROGRAM;
-  Result made = run(std::string(MAKECO_PROGRAM) + " " + CYCLOR_SOURCE_DIR + "/tools/demo/demo_company.fix " + company);
+  PgcopyResult made = run_pgcopy(std::string(MAKECO_PROGRAM) + " " + CYCLOR_SOURCE_DIR + "/tools/demo/demo_company.fix " + company);
   ASSERT_EQ(made.status, 0) << made.output;
 
-  EXPECT_EQ(run(pgcopy + " to " + company).status, 1);  // no server named yet
+  EXPECT_EQ(run_pgcopy(pgcopy + " to " + company).status, 1);  // no server named yet
   const std::string connection = cluster->new_schema();
   std::ofstream(company + "/postgresql") << connection << "\n";
   ASSERT_EQ(::chmod((company + "/postgresql").c_str(), 0600), 0);
@@ -58,7 +58,7 @@ TEST(Pgcopy, TheDemoCompanyGoesToTheServerAndBackRowForRow) {
   const std::vector<std::string> tables{"op/ophead.m", "op/opdet.m", "sl/slcust.m", "st/stock.m"};
   std::vector<std::string> before;
   for (const auto& t : tables) before.push_back(fixture::table_rows_text(company + "/" + t));
-  Result to = run(pgcopy + " to " + company);
+  PgcopyResult to = run_pgcopy(pgcopy + " to " + company);
   ASSERT_EQ(to.status, 0) << to.output;
 
   // Headers and lines as columns with their dictionary names.
@@ -70,7 +70,7 @@ TEST(Pgcopy, TheDemoCompanyGoesToTheServerAndBackRowForRow) {
     std::filesystem::remove(company + "/" + t);
     std::filesystem::remove(company + "/" + t + "-lock");
   }
-  Result back = run(pgcopy + " back " + company);
+  PgcopyResult back = run_pgcopy(pgcopy + " back " + company);
   ASSERT_EQ(back.status, 0) << back.output;
   EXPECT_EQ(back.output, to.output);  // as many tables and rows each way
   for (std::size_t n = 0; n < tables.size(); ++n)

@@ -25,7 +25,7 @@ const dictionary::Registration sample_table({
     {{"sample_key", {"code", "item"}, true}, {"sample_alpha", {"alpha"}, false}},
     {}});
 
-std::string row_of(const std::string& fields) {
+std::string row_building_row_of(const std::string& fields) {
   const auto f = fixture::parse("table fixture_sample\nrow\n" + fields);
   const auto* d = fixture::find_definition("fixture_sample");
   return fixture::build_row(*d, f.tables.at(0).rows.at(0));
@@ -48,7 +48,7 @@ TEST(RowBuilding, FindsDefinitionsByNameFileAndNumber) {
 }
 
 TEST(RowBuilding, PlacesTypedValuesAndPadsKeys) {
-  const std::string row = row_of(
+  const std::string row = row_building_row_of(
       "code \"A1\"\n"
       "4 \"XY\"\n"          // inside key 1, in the item column
       "note \"hello\"\n"
@@ -74,9 +74,9 @@ TEST(RowBuilding, PlacesTypedValuesAndPadsKeys) {
 }
 
 TEST(RowBuilding, AKeyTextMayRunAcrossItsColumns) {
-  EXPECT_EQ(row_of("0 \"A1 W\"\n").substr(0, 8), "A1 W    ");
-  EXPECT_EQ(row_of("0 \"A\"\n").substr(0, 8), "A       ");
-  EXPECT_EQ(row_of("code \"\"\n").substr(0, 3), "   ");
+  EXPECT_EQ(row_building_row_of("0 \"A1 W\"\n").substr(0, 8), "A1 W    ");
+  EXPECT_EQ(row_building_row_of("0 \"A\"\n").substr(0, 8), "A       ");
+  EXPECT_EQ(row_building_row_of("code \"\"\n").substr(0, 3), "   ");
 }
 
 TEST(RowBuilding, FieldsThatDoNotFitNameTheirLine) {
@@ -99,7 +99,7 @@ TEST(RowBuilding, FieldsThatDoNotFitNameTheirLine) {
   };
   for (const auto& c : cases) {
     try {
-      row_of(std::string("code \"A\"\n") + c.fields);
+      row_building_row_of(std::string("code \"A\"\n") + c.fields);
       ADD_FAILURE() << "accepted: " << c.fields;
     } catch (const fixture::Error& e) {
       EXPECT_EQ(e.line(), 4) << c.fields;

@@ -26,7 +26,7 @@ std::string join_key(const char* master, const char* joined) {
   return key;
 }
 
-std::string join_row(const char* master, const char* joined, bool one_to_many, const char* sequence = "001",
+std::string entity_join_row(const char* master, const char* joined, bool one_to_many, const char* sequence = "001",
                      int key_number = 1) {
   return std::string("row\nmaster_table \"") + master + "\"\njoined_table \"" + joined + "\"\nsequence \"" +
          sequence + "\"\nkey_number " + std::to_string(key_number) + "\njoin_number 7\none_to_many \"" +
@@ -52,13 +52,13 @@ std::string column_rows(const char* master, const char* joined, const char* link
 // only; the other masters each hold one faulty join.
 std::string joins_fixture() {
   const char* line = "sop_order_detail";
-  return "table cgejhead.m\n" + join_row(line, "", false, "001", 3) + join_row(line, "sop_order_header", false) +
-         join_row(line, "sop_line_project", false) + join_row(line, "sop_line_history", true) +
-         join_row(line, "cg_schemes", false) + join_row(line, "cg_repository", true) +
-         join_row("sop_order_header", "", false, "001", 2) + join_row("cg_scheme_groups", "cg_schemes", false, "002") +
-         join_row("cg_option_groups", "cg_option_groups", false) +
-         join_row("cg_criteria", "no_such_table", false) + join_row("cg_tokens", "cg_schemes", false) +
-         join_row("sop_line_project", "cg_schemes", false) + "table cgejdet.m\n" +
+  return "table cgejhead.m\n" + entity_join_row(line, "", false, "001", 3) + entity_join_row(line, "sop_order_header", false) +
+         entity_join_row(line, "sop_line_project", false) + entity_join_row(line, "sop_line_history", true) +
+         entity_join_row(line, "cg_schemes", false) + entity_join_row(line, "cg_repository", true) +
+         entity_join_row("sop_order_header", "", false, "001", 2) + entity_join_row("cg_scheme_groups", "cg_schemes", false, "002") +
+         entity_join_row("cg_option_groups", "cg_option_groups", false) +
+         entity_join_row("cg_criteria", "no_such_table", false) + entity_join_row("cg_tokens", "cg_schemes", false) +
+         entity_join_row("sop_line_project", "cg_schemes", false) + "table cgejdet.m\n" +
          column_rows(line, "sop_order_header", line, 8) + column_rows(line, "sop_line_project", line, 1) +
          column_rows(line, "sop_line_history", line, 2) +
          column_rows(line, "cg_schemes", "sop_line_history", 1) + column_rows(line, "cg_repository", line, 1) +

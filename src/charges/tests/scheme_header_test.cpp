@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const header_company = R"(
+const char* const scheme_header_company = R"(
 system NLCODESTR "4"
 table nlmast.m
 row
@@ -58,7 +58,7 @@ std::pair<std::string, int> check(const HeaderValues& v) {
 }  // namespace
 
 TEST(SchemeHeader, Checks) {
-  fixture::RunCompany company(std::string(header_company) + charge_detail_tables + "table cgchgsch.m\n",
+  fixture::RunCompany company(std::string(scheme_header_company) + charge_detail_tables + "table cgchgsch.m\n",
                               "scheme_header_checks");
   const struct {
     HeaderValues values;
@@ -93,7 +93,7 @@ TEST(SchemeHeader, Checks) {
 // A manual scheme goes straight to its simple charge: rule 0001 of type S
 // without criteria, and the header registered.
 TEST(SchemeHeader, ManualSchemeEndToEnd) {
-  fixture::RunCompany company(std::string(ledger_currency) + header_company + charge_detail_tables + "table cgchgsch.m\n",
+  fixture::RunCompany company(std::string(ledger_currency) + scheme_header_company + charge_detail_tables + "table cgchgsch.m\n",
                               "scheme_header_manual",
                               {"DA0514"});
   const fixture::ProgramRun run = fixture::run_suite(
@@ -118,7 +118,7 @@ TEST(SchemeHeader, ManualSchemeEndToEnd) {
 
 // The scheme look-up with filter 1 shows only manual order-level schemes.
 TEST(SchemeHeader, SchemeBrowseFilters) {
-  fixture::RunCompany company(std::string(header_company) + charge_detail_tables +
+  fixture::RunCompany company(std::string(scheme_header_company) + charge_detail_tables +
                                   "table cgchgsch.m\nrow\nscheme_code \"A1  \"\npriority \"05\"\nlevel \"O\"\n"
                                   "row\nscheme_code \"B1  \"\npriority \"M\"\nlevel \"L\"\n"
                                   "row\nscheme_code \"C1  \"\npriority \"M\"\nlevel \"O\"\n",

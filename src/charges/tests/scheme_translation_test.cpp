@@ -31,7 +31,7 @@ struct LineValues {
   const char* customer_hierarchy = "";
 };
 
-rule_line_rec rule_line(const LineValues& v) {
+rule_line_rec scheme_translation_rule_line(const LineValues& v) {
   rule_line_rec line{};
   std::snprintf(line.rule_number, sizeof line.rule_number, "0001");
   std::snprintf(line.criteria_id, sizeof line.criteria_id, "0001");
@@ -82,7 +82,7 @@ TEST(RuleCriteriaText, ConditionsOfEachField) {
   };
   for (const auto& c : cases) {
     std::vector<rule_line_rec> lines;
-    for (const LineValues& values : c.lines) lines.push_back(rule_line(values));
+    for (const LineValues& values : c.lines) lines.push_back(scheme_translation_rule_line(values));
     EXPECT_EQ(joined(rule_criteria_lines(lines)), c.text);
   }
 }
@@ -92,7 +92,7 @@ TEST(RuleCriteriaText, ConditionsOfEachField) {
 TEST(RuleCriteriaText, LongRuleIsCutBetweenConditions) {
   std::vector<rule_line_rec> lines;
   for (int i = 0; i < 6; ++i)
-    lines.push_back(rule_line({.warehouse = "01", .product = "PRODUCT-CODE-LONG", .start = "01/01/15",
+    lines.push_back(scheme_translation_rule_line({.warehouse = "01", .product = "PRODUCT-CODE-LONG", .start = "01/01/15",
                                .quantity = 12.5, .unit = "BOX", .link = i < 5 ? "O" : "S"}));
   const std::vector<std::string> rows = rule_criteria_lines(lines);
   ASSERT_GT(rows.size(), 3u);
@@ -109,11 +109,11 @@ TEST(RuleCriteriaText, LongRuleIsCutBetweenConditions) {
 
 // Values that would end a quoted value or change a token are refused.
 TEST(RuleCriteriaText, ValuesUnsafeInRuleTextsAreNamed) {
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.warehouse = "01", .unit = "BOX"})), "");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.warehouse = "0\""})), "warehouse");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.product = "A\"||1"})), "product");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.unit = "B_X"})), "unit_type");
-  EXPECT_EQ(rule_line_unsafe_field(rule_line({.customer_hierarchy = "H\""})), "cust_hier");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.warehouse = "01", .unit = "BOX"})), "");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.warehouse = "0\""})), "warehouse");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.product = "A\"||1"})), "product");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.unit = "B_X"})), "unit_type");
+  EXPECT_EQ(rule_line_unsafe_field(scheme_translation_rule_line({.customer_hierarchy = "H\""})), "cust_hier");
 }
 
 TEST(SchemeTexts, BaseOfEachCalculationCode) {
@@ -150,9 +150,9 @@ table stunitc.m
 )";
 
 // The tables of a charge, with the units EA, BOX and KG.
-class ChargeCompany : public fixture::RunCompany {
+class TranslationChargeCompany : public fixture::RunCompany {
  public:
-  explicit ChargeCompany(const char* tag) : fixture::RunCompany(std::string(charge_tables) + charge_detail_tables, tag) {
+  explicit TranslationChargeCompany(const char* tag) : fixture::RunCompany(std::string(charge_tables) + charge_detail_tables, tag) {
     unit_rows::write(path(), 0);
   }
 };
@@ -219,7 +219,7 @@ struct LineList {
 // A simple percentage on a line-level scheme, then an order-level one, which
 // needs the global criteria of the line sums.
 TEST(ChargeTranslation, SimpleChargeRows) {
-  ChargeCompany company("scheme_translation_simple");
+  TranslationChargeCompany company("scheme_translation_simple");
   ASSERT_EQ(simple_charge_write(block("PERCENTAGE", "10"), "T1  0001", header("L", "L")), -1);
   EXPECT_STREQ(stored<cgratdet_rec>(cgratdet_file, "T1  000100010001").rate_value, "10");
   EXPECT_STREQ(stored<cgratcod_rec>(cgratcod_file, "T1  00010001").rate_qualifier, "PERCENTAGE");
@@ -251,7 +251,7 @@ TEST(ChargeTranslation, SimpleChargeRows) {
 // Part/full amounts count full units and part units rounded up; saved again
 // after a percentage, no formula line of the percentage is left behind.
 TEST(ChargeTranslation, PartFullChargeRows) {
-  ChargeCompany company("scheme_translation_part_full");
+  TranslationChargeCompany company("scheme_translation_part_full");
   charge_block_rec percentage = block("PERCENTAGE", "", "BOX");
   percentage.full = 10;
   percentage.part = 5;
@@ -273,7 +273,7 @@ TEST(ChargeTranslation, PartFullChargeRows) {
 }
 
 TEST(ChargeTranslation, ThresholdChargeRows) {
-  ChargeCompany company("scheme_translation_threshold");
+  TranslationChargeCompany company("scheme_translation_threshold");
   {
     LineList bands;
     bands.add("5", 0, 100, "T", "PERCENTAGE", "EA");
@@ -314,7 +314,7 @@ TEST(ChargeTranslation, ThresholdChargeRows) {
 }
 
 TEST(ChargeTranslation, FreeOfChargeRows) {
-  ChargeCompany company("scheme_translation_foc");
+  TranslationChargeCompany company("scheme_translation_foc");
   foc_terms terms;
   terms.multiple = 'Q';
   terms.break_unit = "BOX";

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* company = R"(
+constexpr const char* letter_printing_company = R"(
 system CMFILESDD "cm/"
 system COMPADDR1 "Cyclor Trading"
 system CMLCSRCLOC "Leeds"
@@ -66,7 +66,7 @@ std::string spool_text(int number) {
 }  // namespace
 
 TEST(LetterPrinting, OneSpoolJobAClassInLetterOrderAndTheFileDropped) {
-  fixture::RunCompany run(std::string(company) + std::string(ledger_currency), "letter_printing");
+  fixture::RunCompany run(std::string(letter_printing_company) + std::string(ledger_currency), "letter_printing");
   for (const char* number : {"000001", "000002", "000003"}) write_letter_row(number, 250.5);
   remit_create(remit_dir::op, "pap9.t");
   queue("pap9.t", "03", "000002");
@@ -89,14 +89,14 @@ TEST(LetterPrinting, OneSpoolJobAClassInLetterOrderAndTheFileDropped) {
 }
 
 TEST(LetterPrinting, EmptyFileNameDoesNothing) {
-  fixture::RunCompany run(company, "letter_printing");
+  fixture::RunCompany run(letter_printing_company, "letter_printing");
   EXPECT_EQ(bill_letter_spool_jobs("", 'I', 0), 0);
   EXPECT_EQ(bill_letter_spool_jobs("pap404.t", 'I', 0), 0);
   EXPECT_TRUE(spool_path(1).empty());
 }
 
 TEST(LetterPrinting, CashTablesPrintIntoTheCallersSpoolWhenLettersAreNotSeparate) {
-  fixture::RunCompany run(company, "letter_printing", {"DA0417"});
+  fixture::RunCompany run(letter_printing_company, "letter_printing", {"DA0417"});
   for (const char* number : {"000001", "000002"}) write_letter_row(number, 10.0);
   remit_create(remit_dir::op, "pap8.t");
   queue("pap8.t", "01", "000001");
@@ -113,7 +113,7 @@ TEST(LetterPrinting, CashTablesPrintIntoTheCallersSpoolWhenLettersAreNotSeparate
 }
 
 TEST(LetterPrinting, LegalPaperLettersCarryTheOrdersOperation) {
-  fixture::RunCompany run(std::string(company) + R"(
+  fixture::RunCompany run(std::string(letter_printing_company) + R"(
 system LEGALPAPER "INVOICE"
 table opheadl.m
 row

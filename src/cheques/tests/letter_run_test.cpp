@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* company = R"(
+constexpr const char* letter_run_company = R"(
 system CMFILESDD "cm/"
 system WORKDD "work/"
 system SLBANK "0049"
@@ -72,7 +72,7 @@ name "Smith Ltd"
 }  // namespace
 
 TEST(InvoiceRunLetters, TheLoopsLetterStepWritesTheOrdersLettersAndTheRunsEndPrintsThem) {
-  fixture::RunCompany run_company(std::string(company) + std::string(ledger_currency), "letter_run", {"DA0417"});
+  fixture::RunCompany run_company(std::string(letter_run_company) + std::string(ledger_currency), "letter_run", {"DA0417"});
   std::filesystem::create_directory(run_company.file("work"));
   // The order's terms name payment type LETR (extension rows of the terms).
   {

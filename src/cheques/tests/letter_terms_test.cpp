@@ -22,7 +22,7 @@ namespace {
 // Documents D1 (three terms) and D2 (one), methods LC (letters, two
 // instalments) and CA (no letters), and the terms set LC/MONTH/01 of two
 // instalments.
-constexpr const char* company = R"(
+constexpr const char* letter_terms_company = R"(
 table oplttrm.m
 row
 key1 "D1        001"
@@ -84,14 +84,14 @@ std::vector<std::string> terms_of(const char* document) {
 }  // namespace
 
 TEST(LetterTerms, NextTermWalksOneDocumentOnly) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   EXPECT_EQ(terms_of("D1"), (std::vector<std::string>{"001:30:50", "002:60:25", "003:90:25"}));
   EXPECT_EQ(terms_of("D2"), (std::vector<std::string>{"001:0:100"}));
   EXPECT_TRUE(terms_of("D0").empty());
 }
 
 TEST(LetterTerms, NextAfterTheLastRowRepositionsAndKeepsEndOfFile) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   letter_terms_session table;
   letter_term_rec row{};
   letter_term_ext extension{};
@@ -101,7 +101,7 @@ TEST(LetterTerms, NextAfterTheLastRowRepositionsAndKeepsEndOfFile) {
 }
 
 TEST(LetterTerms, CopyWritesEveryTermUnderTheNewNumber) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   EXPECT_EQ(letter_terms_copy("D1", "B1"), -1);
   EXPECT_EQ(terms_of("B1"), terms_of("D1"));
   // A document without terms copies nothing and still succeeds.
@@ -110,7 +110,7 @@ TEST(LetterTerms, CopyWritesEveryTermUnderTheNewNumber) {
 }
 
 TEST(LetterTerms, DeleteRemovesOnlyTheDocumentsTerms) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   EXPECT_EQ(delete_letter_terms("D1"), 0);
   EXPECT_TRUE(terms_of("D1").empty());
   EXPECT_EQ(terms_of("D2").size(), 1u);
@@ -118,7 +118,7 @@ TEST(LetterTerms, DeleteRemovesOnlyTheDocumentsTerms) {
 }
 
 TEST(LetterTerms, RewriteOfAnEqualRowWritesNothingAndAChangedRowIsStored) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   letter_terms_session table;
   letter_term_rec row{};
   letter_term_ext extension{};
@@ -130,7 +130,7 @@ TEST(LetterTerms, RewriteOfAnEqualRowWritesNothingAndAChangedRowIsStored) {
 }
 
 TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   paydet_block block{};
   std::strcpy(block.method, "LC");
   std::strcpy(block.terms_class, "MONTH");
@@ -172,7 +172,7 @@ TEST(LetterTerms, CategoryDefaultsBringAmountsBalanceAndPaymentTypes) {
 }
 
 TEST(LetterTerms, DefaultOrderTermsComeFromTheHeadersPaymentFields) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   ophead_rec header{};
   ophead_xstruct extension{};
   char* row = reinterpret_cast<char*>(&header);
@@ -184,7 +184,7 @@ TEST(LetterTerms, DefaultOrderTermsComeFromTheHeadersPaymentFields) {
 }
 
 TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
-  fixture::RunCompany run(company, "letter_terms");
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
   struct Case {
     const char* code;
     int letters;

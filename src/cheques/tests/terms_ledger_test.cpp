@@ -18,7 +18,7 @@ namespace {
 // Types LETR of the receivables ledger, SUPP of payables, OPEN of none.
 // Set BILL/MONTH/01: LETR, LETR, SUPP; set BILL/MIXED/01: SUPP first.
 // Category BILL makes letters in three instalments, TWO in two.
-constexpr const char* company = R"(
+constexpr const char* terms_ledger_company = R"(
 system CMFILESDD "cm/"
 table cmpaycat.m
 row
@@ -88,7 +88,7 @@ void set_type_ledgers() {
 }  // namespace
 
 TEST(TermsLedger, PaymentTypeInLedger) {
-  fixture::RunCompany run(company, "terms_ledger", {"DA0417"});
+  fixture::RunCompany run(terms_ledger_company, "terms_ledger", {"DA0417"});
   set_type_ledgers();
   EXPECT_EQ(paytype_in_ledger("LETR", 'R'), -1);
   EXPECT_EQ(paytype_in_ledger("SUPP", 'R'), 0);
@@ -97,7 +97,7 @@ TEST(TermsLedger, PaymentTypeInLedger) {
 }
 
 TEST(TermsLedger, OnlyTheFirstCountInstalmentsAreChecked) {
-  fixture::RunCompany run(company, "terms_ledger", {"DA0417"}, "<ENTER>\n<ENTER>\n");
+  fixture::RunCompany run(terms_ledger_company, "terms_ledger", {"DA0417"}, "<ENTER>\n<ENTER>\n");
   ScopedApp app("op", "order_terms");
   set_type_ledgers();
   EXPECT_EQ(terms_ledger_valid('R', "BILL", "MONTH", "01", 2), -1);
@@ -109,7 +109,7 @@ TEST(TermsLedger, OnlyTheFirstCountInstalmentsAreChecked) {
 }
 
 TEST(TermsLedger, PaymentDetailsCheckAsManyInstalmentsAsTheCategoryNeeds) {
-  fixture::RunCompany run(company, "terms_ledger", {"DA0417"}, "<ENTER>\n");
+  fixture::RunCompany run(terms_ledger_company, "terms_ledger", {"DA0417"}, "<ENTER>\n");
   ScopedApp app("op", "order_terms");
   set_type_ledgers();
   paycat_handle(1, 0);

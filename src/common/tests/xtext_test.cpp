@@ -29,7 +29,7 @@ std::ostream& operator<<(std::ostream& out, const StoredLine& line) {
 
 // The rows of a text table, in key order, as key, print code and text.
 template <class Row>
-std::vector<StoredLine> stored(int file) {
+std::vector<StoredLine> xtext_stored(int file) {
   std::vector<StoredLine> lines;
   char key[121] = "";
   Row row{};
@@ -38,7 +38,7 @@ std::vector<StoredLine> stored(int file) {
                      row.text});
   return lines;
 }
-std::vector<StoredLine> order_texts(int file) { return stored<order_text_rec>(file); }
+std::vector<StoredLine> order_texts(int file) { return xtext_stored<order_text_rec>(file); }
 
 std::string order_key(const char* order, int line) {
   char key[16];
@@ -153,14 +153,14 @@ row
 
   // The line texts of the order: the numbers run on across its lines.
   xtext_line_copy(5, "O9", "O1");
-  const std::vector<StoredLine> lines = stored<opxtxt_rec>(opxtxt_file);
+  const std::vector<StoredLine> lines = xtext_stored<opxtxt_rec>(opxtxt_file);
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[3].key, "        O9   1  1");
   EXPECT_EQ(lines[4].key, "        O9   1  2");
   EXPECT_EQ(lines[5], (StoredLine{"        O9   2  3", "", "Line two"}));
 
   order_xtext_delete_all("O1");
-  EXPECT_EQ(stored<opxtxt_rec>(opxtxt_file).size(), 3u);
+  EXPECT_EQ(xtext_stored<opxtxt_rec>(opxtxt_file).size(), 3u);
   EXPECT_EQ(order_texts(ophtxt_file).size(), 4u);  // O2, O7 and O8 stay
 }
 

@@ -106,7 +106,7 @@ table rbprban.m
 table rbcontc.m
 )";
 
-contract_maint_ctx group_context(const char* charge) {
+contract_maint_ctx contract_charges_group_context(const char* charge) {
   contract_maint_ctx context;
   ContractContextClear(&context);
   std::snprintf(context.contract, sizeof context.contract, "%s", "C1");
@@ -125,7 +125,7 @@ std::vector<std::string> keys_of(int file, int length) {
   return keys;
 }
 
-std::string system_log() {
+std::string contract_charges_system_log() {
   std::stringstream text;
   text << std::ifstream(system_log_path()).rdbuf();
   return text.str();
@@ -160,7 +160,7 @@ TEST(ContractCharges, NewChargeIsWrittenOnlyWhenThePricePeriodFitsTheChargePerio
     fixture::RunCompany company(empty_group_company, "charges_new_ok");
     company.script("01/01/25\n1\nMonths\n3\nMonths\nPC1<F9>\n<F8>\n0\n10.00\n1<F9>\n<F1>\n");
     ScopedApp app("rb", "coverage_group_entry");
-    contract_maint_ctx context = group_context("CH1");
+    contract_maint_ctx context = contract_charges_group_context("CH1");
     charge_entry("", &context);
     const auto charges = keys_of(rbcharg_file, 35);
     ASSERT_EQ(charges.size(), 1u) << company.capture();
@@ -182,7 +182,7 @@ TEST(ContractCharges, NewChargeIsWrittenOnlyWhenThePricePeriodFitsTheChargePerio
   fixture::RunCompany company(empty_group_company, "charges_new_refused");
   company.script("01/01/25\n2\nMonths\n3\nMonths\nPC1<F9>\n<ENTER>\n<F1>\n");
   ScopedApp app("rb", "coverage_group_entry");
-  contract_maint_ctx context = group_context("CH1");
+  contract_maint_ctx context = contract_charges_group_context("CH1");
   charge_entry("", &context);
   EXPECT_NE(company.capture().find("whole multiple of the charge period"), std::string::npos) << company.capture();
   EXPECT_TRUE(keys_of(rbcharg_file, 35).empty());
@@ -268,14 +268,14 @@ TEST(ContractCharges, DeletionIsRefusedWhileCreditedElseTheChargeGoesWithItsCate
   // CH1 is credited by CR1: refused; CH2 goes with its price category.
   company.script("<F9>\n<ENTER>\n<F9>\n");
   ScopedApp app("rb", "coverage_group_entry");
-  contract_maint_ctx context = group_context("CH1");
+  contract_maint_ctx context = contract_charges_group_context("CH1");
   EXPECT_EQ(charge_delete("delete_charge", &context), 0);
   EXPECT_NE(company.capture().find("charge CR1 credits this charge"), std::string::npos) << company.capture();
-  context = group_context("CH2");
+  context = contract_charges_group_context("CH2");
   EXPECT_EQ(charge_delete("", &context), 1);
   EXPECT_EQ(keys_of(rbcharg_file, 35).size(), 2u);
   EXPECT_TRUE(keys_of(rbprcat_file, 51).empty());
-  const std::string log = system_log();
+  const std::string log = contract_charges_system_log();
   EXPECT_NE(log.find("Charge deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("CH2"), std::string::npos) << log;
 }

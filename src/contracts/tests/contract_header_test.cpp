@@ -94,7 +94,7 @@ std::vector<rbcontu_rec> users() {
   return rows;
 }
 
-std::string system_log() {
+std::string contract_header_system_log() {
   std::stringstream text;
   text << std::ifstream(system_log_path()).rdbuf();
   return text.str();
@@ -153,7 +153,7 @@ row
   run_contract_entry("C1", "");
   EXPECT_TRUE(headers().empty()) << company.capture();
   EXPECT_TRUE(users().empty());
-  const std::string log = system_log();
+  const std::string log = contract_header_system_log();
   EXPECT_NE(log.find("Contract deleted C1"), std::string::npos) << log;
 }
 

@@ -147,7 +147,7 @@ table rbutype.m
 )";
 
 // The keys (their first length bytes) of a table's rows in key order.
-std::vector<std::string> keys_of(int file, int length) {
+std::vector<std::string> coverage_groups_keys_of(int file, int length) {
   std::vector<std::string> keys;
   char row[400];
   char key[121] = "";
@@ -158,7 +158,7 @@ std::vector<std::string> keys_of(int file, int length) {
 
 int rows_of(int file, const std::string& prefix) {
   int count = 0;
-  for (const std::string& key : keys_of(file, static_cast<int>(prefix.size())))
+  for (const std::string& key : coverage_groups_keys_of(file, static_cast<int>(prefix.size())))
     if (key == prefix) ++count;
   return count;
 }
@@ -229,11 +229,11 @@ TEST(CoverageGroups, RemovingAPrivateGroupTakesItsSectionsAndRowsWithIt) {
   contract_maint_ctx context = contract_context("G1");
   ASSERT_EQ(contract_group_remove(&context), 1) << company.capture();
   EXPECT_EQ(rows_of(rbcontc_file, private_g1), 0);
-  EXPECT_EQ(keys_of(rbconts_file, 33).size(), 0u);
+  EXPECT_EQ(coverage_groups_keys_of(rbconts_file, 33).size(), 0u);
   for (int file : {rbcovgp_file, rbcharg_file, rbprcat_file, rbprban_file, rbact_file, rballpc_file})
     EXPECT_EQ(rows_of(file, private_g1), 0) << file;
   // The shared group and its link stay.
-  EXPECT_EQ(keys_of(rbcontc_file, 25).size(), 1u);
+  EXPECT_EQ(coverage_groups_keys_of(rbcontc_file, 25).size(), 1u);
   EXPECT_EQ(rows_of(rbcharg_file, std::string(15, ' ') + "SH        "), 1);
   EXPECT_NE(system_log().find("Coverage group removed"), std::string::npos) << system_log();
 }
@@ -249,7 +249,7 @@ TEST(CoverageGroups, DeletingAContractDeletesItsPrivateGroupsOnly) {
   char key[121] = "C1             ";
   ASSERT_TRUE(FileRead(rbconth_file, 2, "D", 1, key, 1, &locked, 0));
   ASSERT_EQ(contract_delete_confirm(&context), 1) << company.capture();
-  EXPECT_TRUE(keys_of(rbcontc_file, 25).empty());
+  EXPECT_TRUE(coverage_groups_keys_of(rbcontc_file, 25).empty());
   for (int file : {rbcovgp_file, rbcharg_file, rbprcat_file, rbprban_file, rbact_file, rballpc_file})
     EXPECT_EQ(rows_of(file, private_g1), 0) << file;
   EXPECT_EQ(rows_of(rbcovgp_file, std::string(15, ' ') + "SH        "), 1);

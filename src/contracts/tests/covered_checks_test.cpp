@@ -142,7 +142,7 @@ contract_maint_ctx context_of(const char* group, const char* system, const char*
   return context;
 }
 
-std::string system_log() {
+std::string covered_checks_system_log() {
   std::stringstream text;
   text << std::ifstream(system_log_path()).rdbuf();
   return text.str();
@@ -213,7 +213,7 @@ TEST(CoveredChecks, DeletionIsRefusedOrDoneAndLogged) {
   contract_maint_ctx clean = context_of("G3", "S3", "");
   EXPECT_EQ(CoveredEquipmentDeleteCheck(&clean), 1);
   EXPECT_FALSE(FileGetRow(rbcoveq_file, 1, CoveredEquipmentKey("C1", "U1", "G3", "S3", ""), &row, nullptr, 0, 0));
-  const std::string log = system_log();
+  const std::string log = covered_checks_system_log();
   EXPECT_NE(log.find("Covered equipment deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("S3"), std::string::npos) << log;
 }
@@ -245,7 +245,7 @@ TEST(CoveredChecks, DeletionTakesTheItemsOwnRowOrNothing) {
                                     [&] { EXPECT_EQ(CoveredEquipmentDeleteCheck(&clean), 0); });
   EXPECT_TRUE(FileGetRow(rbcoveq_file, 1, g3.c_str(), &row, nullptr, 0, 0));
   EXPECT_NE(company.capture().find("in use by another user"), std::string::npos) << company.capture();
-  EXPECT_EQ(system_log().find("Covered equipment deleted"), std::string::npos) << system_log();
+  EXPECT_EQ(covered_checks_system_log().find("Covered equipment deleted"), std::string::npos) << covered_checks_system_log();
 }
 
 TEST(CoveredChecks, PriceCategoryOfASharedGroupStaysWhileAContractTakesIt) {

@@ -95,7 +95,7 @@ table famastc.m
 )" + covered_rows;
 }
 
-void run_contract_entry() {
+void covered_tree_run_contract_entry() {
   ScopedApp app("rb", "contract_entry");
   contract_maint_ctx context;
   ContractContextClear(&context);
@@ -113,7 +113,7 @@ TEST(CoveredTree, F4OnASectionAttachesAndCoversASystemWithItsFirstReading) {
   // F8 on the system line: cover from 01/03/20, reading 100; F1 leaves the
   // system, F1 the next attach, then both trees.
   company.script("<F2>\n<DOWN><DOWN><F4>\nS1<F9>\n<F8>\n01/03/20<F9>\n100\n<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
-  run_contract_entry();
+  covered_tree_run_contract_entry();
   const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
   ASSERT_EQ(covered.size(), 1u) << company.capture();
   EXPECT_EQ(std::string(covered[0].key, 53), std::string(CoveredEquipmentKey("C1", "CUST01", "G1", "S1", "")));
@@ -132,7 +132,7 @@ TEST(CoveredTree, F9OnAComponentMaintainsItWithHistory) {
   // 00001; its serial becomes SN2 from 01/03/20.
   company.script("<F2>\n<DOWN><DOWN><DOWN><DOWN><F9>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<CLEAR>SN2<F9>\n"
                  "<CLEAR>01/03/20<F9>\n<F1>\n<F1>\n");
-  run_contract_entry();
+  covered_tree_run_contract_entry();
   const auto history = rows_of<rbcomph_rec>(rbcomph_file);
   ASSERT_EQ(history.size(), 2u) << company.capture();
   EXPECT_EQ(history[0].effective_to, datchk("01/03/20"));

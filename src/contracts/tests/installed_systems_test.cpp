@@ -45,7 +45,7 @@ table rbacchg.m
 table famastc.m
 )";
 
-contract_maint_ctx system_context(const char* system) {
+contract_maint_ctx installed_systems_system_context(const char* system) {
   contract_maint_ctx context;
   ContractContextClear(&context);
   std::snprintf(context.system, sizeof context.system, "%s", system);
@@ -55,13 +55,13 @@ contract_maint_ctx system_context(const char* system) {
 }
 
 void enter_system(const char* system) {
-  contract_maint_ctx context = system_context(system);
+  contract_maint_ctx context = installed_systems_system_context(system);
   *Getgotkey() = -1;
   installed_system_entry(&context);
   RBContractMaintLock('U', &context, -1);
 }
 
-std::string system_log() {
+std::string installed_systems_system_log() {
   std::stringstream text;
   text << std::ifstream(system_log_path()).rdbuf();
   return text.str();
@@ -115,7 +115,7 @@ TEST(InstalledSystems, TerminatedStatusNeedsTheFeature) {
   ScopedApp app("rb", "system_entry");
   // F8 from the caller: the full form; the status T is refused; F1 leaves.
   company.script("<ENTER>\nT<F9>\n<ENTER>\n<F1>\n");
-  contract_maint_ctx context = system_context("S1");
+  contract_maint_ctx context = installed_systems_system_context("S1");
   *Getgotkey() = 8;
   installed_system_entry(&context);
   RBContractMaintLock('U', &context, -1);
@@ -131,7 +131,7 @@ TEST(InstalledSystems, DeletionOutsideAContractUnlessCovered) {
     fixture::RunCompany company(rows, "system_covered");
     ScopedApp app("rb", "system_entry");
     company.script("<F5>\n<F9>\n<ENTER>\n<F1>\n");
-    contract_maint_ctx context = system_context("S1");
+    contract_maint_ctx context = installed_systems_system_context("S1");
     *Getgotkey() = 8;
     installed_system_entry(&context);
     RBContractMaintLock('U', &context, -1);
@@ -141,13 +141,13 @@ TEST(InstalledSystems, DeletionOutsideAContractUnlessCovered) {
   fixture::RunCompany company(std::string(systems_company) + existing_system + "table rbcoveq.m\n", "system_delete");
   ScopedApp app("rb", "system_entry");
   company.script("<F5>\n<F9>\n");
-  contract_maint_ctx context = system_context("S1");
+  contract_maint_ctx context = installed_systems_system_context("S1");
   *Getgotkey() = 8;
   installed_system_entry(&context);
   RBContractMaintLock('U', &context, -1);
   EXPECT_TRUE(rows_of<rbinsys_rec>(rbinsys_file).empty()) << company.capture();
   EXPECT_TRUE(rows_of<rbincom_rec>(rbincom_file).empty());
-  EXPECT_NE(system_log().find("System deleted"), std::string::npos) << system_log();
+  EXPECT_NE(installed_systems_system_log().find("System deleted"), std::string::npos) << installed_systems_system_log();
 }
 
 // A system whose component another user holds is not deleted at all.
@@ -156,7 +156,7 @@ TEST(InstalledSystems, DeletionMeetingAHeldComponentDeletesNothing) {
                               "system_delete_held");
   ScopedApp app("rb", "system_entry");
   company.script("<F5>\n<F9>\n<ENTER>\n<ENTER>\n<F1>\n");
-  contract_maint_ctx context = system_context("S1");
+  contract_maint_ctx context = installed_systems_system_context("S1");
   *Getgotkey() = 8;
   fixture::while_row_held_elsewhere(company.file("rb/rbincom.m"), pad("S1", 10) + pad("00001", 10),
                                     [&] { installed_system_entry(&context); });
@@ -164,7 +164,7 @@ TEST(InstalledSystems, DeletionMeetingAHeldComponentDeletesNothing) {
   EXPECT_EQ(rows_of<rbinsys_rec>(rbinsys_file).size(), 1u);
   EXPECT_EQ(rows_of<rbincom_rec>(rbincom_file).size(), 1u);
   EXPECT_NE(company.capture().find("System S1"), std::string::npos) << company.capture();
-  EXPECT_EQ(system_log().find("System deleted"), std::string::npos) << system_log();
+  EXPECT_EQ(installed_systems_system_log().find("System deleted"), std::string::npos) << installed_systems_system_log();
 }
 
 TEST(InstalledSystems, AnotherNumberRefusesATakenOneAndProposesTheNext) {
@@ -172,7 +172,7 @@ TEST(InstalledSystems, AnotherNumberRefusesATakenOneAndProposesTheNext) {
                               "system_another_number");
   ScopedApp app("rb", "system_entry");
   company.script("S1<F9>\n<ENTER>\n<F6>\n");
-  contract_maint_ctx context = system_context("");
+  contract_maint_ctx context = installed_systems_system_context("");
   ASSERT_EQ(another_system_number(&context), 1);
   EXPECT_STREQ(context.system, "S0042     ");
   EXPECT_NE(company.capture().find("System S1"), std::string::npos) << company.capture();

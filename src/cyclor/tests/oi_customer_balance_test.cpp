@@ -28,7 +28,7 @@ double balance_of(const char* account) {
   return row.order_balance;
 }
 
-ophead_rec order_of(const char* customer, const char* statement) {
+ophead_rec oi_customer_balance_order_of(const char* customer, const char* statement) {
   ophead_rec header{};
   std::snprintf(header.customer, sizeof header.customer, "%-8.8s", customer);
   std::snprintf(header.customer_stat, sizeof header.customer_stat, "%-8.8s", statement);
@@ -40,7 +40,7 @@ ophead_rec order_of(const char* customer, const char* statement) {
 TEST(CustomerBalance, FirstStoreAddsTheValueThenOnlyTheChange) {
   fixture::RunCompany company(kCustomers, "balance-order");
   const int handle = FileHandle(slcust_file_no, 2);
-  ophead_rec header = order_of("CUST01", "");
+  ophead_rec header = oi_customer_balance_order_of("CUST01", "");
   slcust_rec customer{};
   int first_time = -1;
   oi_customer_balance(handle, &customer, &header, &first_time, 100, 0, 0);
@@ -54,7 +54,7 @@ TEST(CustomerBalance, FirstStoreAddsTheValueThenOnlyTheChange) {
 TEST(CustomerBalance, CreditNotesLowerTheBalance) {
   fixture::RunCompany company(kCustomers, "balance-credit");
   const int handle = FileHandle(slcust_file_no, 2);
-  ophead_rec header = order_of("CUST01", "");
+  ophead_rec header = oi_customer_balance_order_of("CUST01", "");
   slcust_rec customer{};
   int first_time = -1;
   oi_customer_balance_credit(&header, &customer, handle, 1, &first_time, 50, 0, 0);
@@ -66,7 +66,7 @@ TEST(CustomerBalance, CreditNotesLowerTheBalance) {
 TEST(CustomerBalance, StatementAccountWhenAsked) {
   fixture::RunCompany company(kCustomers, "balance-statement");
   const int handle = FileHandle(slcust_file_no, 2);
-  ophead_rec header = order_of("CUST01", "STAT01");
+  ophead_rec header = oi_customer_balance_order_of("CUST01", "STAT01");
   slcust_rec customer{};
   int first_time = -1;
   oi_customer_balance(handle, &customer, &header, &first_time, 25, 0, 1);
@@ -77,7 +77,7 @@ TEST(CustomerBalance, StatementAccountWhenAsked) {
   oi_customer_balance(handle, &customer, &header, &first_time, 25, 0, 0);
   EXPECT_DOUBLE_EQ(balance_of("CUST01"), 35);
   // A missing account changes nothing.
-  ophead_rec nobody = order_of("NOBODY", "");
+  ophead_rec nobody = oi_customer_balance_order_of("NOBODY", "");
   first_time = -1;
   oi_customer_balance(handle, &customer, &nobody, &first_time, 25, 0, 0);
   EXPECT_EQ(first_time, -1);

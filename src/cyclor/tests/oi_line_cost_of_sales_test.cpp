@@ -24,8 +24,8 @@ namespace {
 using order_stock::Company;
 using order_stock::Order;
 
-constexpr std::uint32_t kInvoice = order_mode::load_invoices;
-constexpr std::uint32_t kCredit = order_mode::direct_invoice | order_mode::credit_note;
+constexpr std::uint32_t kCostOfSalesInvoice = order_mode::load_invoices;
+constexpr std::uint32_t kCostOfSalesCredit = order_mode::direct_invoice | order_mode::credit_note;
 
 const std::string kNoTransferCost = "system OPTRCOST \"NO\"\n";
 
@@ -92,7 +92,7 @@ class CostingCompany : public Company {
 
 // Issues the quantity for a new invoice line; the unit cost handed back.
 double issue(CostingCompany& company, double quantity) {
-  Order o(company.stock_handle, kInvoice, "FIFO");
+  Order o(company.stock_handle, kCostOfSalesInvoice, "FIFO");
   o.order.stock_movement = -1;
   double cost = 0;
   oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, o.stock.key);
@@ -115,7 +115,7 @@ TEST(LineCostOfSales, IssueWritesTheHistoryCostOfSalesAtTheIssuedCost) {
 
 TEST(LineCostOfSales, CreditNoteReversalRecordsTheLineCostAsCostOfSales) {
   CostingCompany company(kNoTransferCost, "cos-credit-reverse");
-  Order o(company.stock_handle, kCredit, "FIFO");
+  Order o(company.stock_handle, kCostOfSalesCredit, "FIFO");
   o.order.stock_movement = -1;
   o.line.line.cost = 7.5;  // the credit note's own cost, not the queue's 6
   double quantity = 3, cost = 7.5;
@@ -135,7 +135,7 @@ TEST(LineCostOfSales, TransferCostOfZeroRaisesTheIssuedCostByThePercentage) {
 
 TEST(LineCostOfSales, AmendedCostKeepsTheLineCost) {
   CostingCompany company(kNoTransferCost + "system OPAMENDCST \"YES\"\n", "cos-amended");
-  Order o(company.stock_handle, kInvoice, "FIFO");
+  Order o(company.stock_handle, kCostOfSalesInvoice, "FIFO");
   o.order.stock_movement = -1;
   double quantity = 5, cost = 7.25;
   oi_issue_line_stock(&o.order, &o.line, &o.stock, &quantity, &cost, o.stock.key);
@@ -144,7 +144,7 @@ TEST(LineCostOfSales, AmendedCostKeepsTheLineCost) {
 
 TEST(LineCostOfSales, CreditNoteReturnIsValuedAtTheStockUnitCost) {
   CostingCompany company(kNoTransferCost, "cos-return");
-  Order o(company.stock_handle, kCredit, "FIFO");
+  Order o(company.stock_handle, kCostOfSalesCredit, "FIFO");
   o.order.stock_movement = -1;
   o.line.line.cost = 9;  // the line's own cost is not the value received
   double quantity = 4, cost = 9;

@@ -59,6 +59,7 @@ table opdet.m
   text += line(3, "C", 0, 0, 0);
   text += line(4, "b", 2, 100, 500);
   return text;
+#undef AT
 }
 
 ophead_rec stored_header(const fixture::RunCompany& company, const char* order_no) {

@@ -63,7 +63,7 @@ bool order_block_says(const std::string& report, const char* order_no, const cha
   return false;
 }
 
-ProgramRun load(const fixture::TestCompany& company) {
+ProgramRun order_load_totals_load(const fixture::TestCompany& company) {
   return run_cyclor(company.path(), "op:opogen O", kGenerateKeys, kRunDate);
 }
 
@@ -71,7 +71,7 @@ ProgramRun load(const fixture::TestCompany& company) {
 
 TEST(OrderLoadTotals, LoadedOrdersAreRecountedIntoTheirHeaders) {
   fixture::TestCompany company(demo_with({}), "load-totals");
-  const ProgramRun run = load(company);
+  const ProgramRun run = order_load_totals_load(company);
   ASSERT_EQ(run.status, 0) << run.output;
   const struct {
     const char* order_no;
@@ -95,7 +95,7 @@ TEST(OrderLoadTotals, AnOrderOverTheCreditLimitIsStopped) {
       demo_with({{"system OLCREDCHK \"NO\"", "system OLCREDCHK \"YES\""},
                  {"credit_limit -2.0       # no credit check", "credit_limit 50.0"}}),
       "load-credit-stop");
-  const ProgramRun run = load(company);
+  const ProgramRun run = order_load_totals_load(company);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(header_of(company, "000101").status[0], '2');
   EXPECT_EQ(header_of(company, "000102").status[0], '5');  // CUST02 is not checked
@@ -109,7 +109,7 @@ TEST(OrderLoadTotals, AStoppedOrderWithABackOrderedLine) {
                  {"credit_limit -2.0       # no credit check", "credit_limit 50.0"},
                  {"qty_in_stock 100.0", "qty_in_stock 5.0"}}),
       "load-credit-back-order");
-  const ProgramRun run = load(company);
+  const ProgramRun run = order_load_totals_load(company);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(header_of(company, "000101").status[0], '3');
   const std::string report = load_report(company);
@@ -120,7 +120,7 @@ TEST(OrderLoadTotals, WithoutTheCheckSwitchNoOrderIsStopped) {
   fixture::TestCompany company(
       demo_with({{"credit_limit -2.0       # no credit check", "credit_limit 50.0"}}),
       "load-credit-off");
-  const ProgramRun run = load(company);
+  const ProgramRun run = order_load_totals_load(company);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(header_of(company, "000101").status[0], '5');
 }

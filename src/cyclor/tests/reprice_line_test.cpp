@@ -14,7 +14,7 @@ struct Case {
   double new_price, expected_net;
 };
 
-opdet_rec line_of(const Case& c) {
+opdet_rec reprice_line_line_of(const Case& c) {
   opdet_rec line = opdet_new();
   line.list_price = c.list;
   line.net_price = c.net;
@@ -38,12 +38,12 @@ TEST(RepriceLine, NetPriceKeepsTheDiscount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_DOUBLE_EQ(reprice_net_price(line_of(c), c.new_price), c.expected_net);
+    EXPECT_DOUBLE_EQ(reprice_net_price(reprice_line_line_of(c), c.new_price), c.expected_net);
   }
 }
 
 TEST(RepriceLine, TriplesFollowTheNewPrices) {
-  opdet_rec line = line_of({"", 100, 90, -10, "", 0, 0});
+  opdet_rec line = reprice_line_line_of({"", 100, 90, -10, "", 0, 0});
   reprice_line_prices(line, 120);
   EXPECT_DOUBLE_EQ(line.list_price, 120);
   EXPECT_DOUBLE_EQ(line.net_price, 108);

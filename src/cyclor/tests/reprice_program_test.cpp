@@ -53,7 +53,7 @@ opdet_rec comment_line(const char* order_no, int lineno) {
   return line;
 }
 
-void add_list_price(Company& company, const char* band, const char* product, const char* customer, double price) {
+void reprice_program_add_list_price(Company& company, const char* band, const char* product, const char* customer, double price) {
   char row[120] = {};
   std::snprintf(row, 34, "%-3.3s%-20.20s  %-8.8s", band, product, customer);
   std::memcpy(row + 62, &price, sizeof price);
@@ -72,7 +72,7 @@ void build_company(Company& company) {
   company.add_line(comment_line("SO1", 2));
   add_template(company, "SO2", "");
   company.add_line(product_line("SO2", 1));
-  add_list_price(company, "A", "P1", "", 60);
+  reprice_program_add_list_price(company, "A", "P1", "", 60);
 }
 
 // Runs "op:recreprice" in the company directory with F9 on the range form.

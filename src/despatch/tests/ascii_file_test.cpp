@@ -24,7 +24,7 @@ namespace {
 
 using despatch_fixture::DespatchCompany;
 
-std::string line_row(const char* line_no, const char* type, const char* product, const char* status,
+std::string ascii_file_line_row(const char* line_no, const char* type, const char* product, const char* status,
                      const char* serial) {
   return std::string("row\n  0 \"0000000100") + line_no + "\"\n  16 \"" + type + "\"\n  18 \"01\"\n  22 \"" +
          product + "\"\n  78 \"" + status + "\"\n  150 \"" + serial + "\"\n";
@@ -37,10 +37,10 @@ std::string stock_row(const char* product, const char* traced) {
 // Order 100: line 1 an untraced product, 2 a comment, 3 a bundle header, 4
 // despatched, 5 a product without stock row, 6 serial-numbered, 7 batch-traced.
 const std::string order_lines =
-    "system WORKDD \"work/\"\ntable opdet.m\n" + line_row("   1", "P", "P1", " ", " ") +
-    line_row("   2", "C", "", " ", " ") + line_row("   3", "B", "", " ", " ") + line_row("   4", "P", "P1", "D", " ") +
-    line_row("   5", "P", "NOSTOCK", " ", " ") + line_row("   6", "P", "PS", " ", "S") +
-    line_row("   7", "P", "PB", " ", " ") + "table stock.m\n" + stock_row("P1", "N") + stock_row("PS", "N") +
+    "system WORKDD \"work/\"\ntable opdet.m\n" + ascii_file_line_row("   1", "P", "P1", " ", " ") +
+    ascii_file_line_row("   2", "C", "", " ", " ") + ascii_file_line_row("   3", "B", "", " ", " ") + ascii_file_line_row("   4", "P", "P1", "D", " ") +
+    ascii_file_line_row("   5", "P", "NOSTOCK", " ", " ") + ascii_file_line_row("   6", "P", "PS", " ", "S") +
+    ascii_file_line_row("   7", "P", "PB", " ", " ") + "table stock.m\n" + stock_row("P1", "N") + stock_row("PS", "N") +
     stock_row("PB", "B");
 
 std::string field(const char* name, const std::string& value) {

@@ -22,9 +22,9 @@ namespace {
 
 using despatch_fixture::DespatchCompany;
 
-constexpr const char* line_key = "0000000100   1";
+constexpr const char* despatch_fa_templates_line_key = "0000000100   1";
 
-std::string company_text(const char* rule) {
+std::string fa_templates_company_text(const char* rule) {
   return std::string(R"(
 system OPDSPLUPD "NO"
 system OPFATAUTOD "YES"
@@ -43,7 +43,7 @@ row
   0 "Q2"
   48 "0000000100   1"
   108 "SN2"
-)") + fa_template_rows({{line_key, "T00001"}, {line_key, "T00002"}, {line_key, "T00003"}},
+)") + fa_template_rows({{despatch_fa_templates_line_key, "T00001"}, {despatch_fa_templates_line_key, "T00002"}, {despatch_fa_templates_line_key, "T00003"}},
                         std::string("fat_serial_no \"OLD\"\nfat_template_type \"") + rule + "\"\n");
 }
 
@@ -57,15 +57,15 @@ bool read_template(const char* number, fatemp_rec* row, fatempa_xstruct* ext) {
 
 opdet_rec despatched_line() {
   opdet_rec line{};
-  std::memcpy(line.order_no, line_key, opdet_key_length);
+  std::memcpy(line.order_no, despatch_fa_templates_line_key, opdet_key_length);
   line.cost = 10.0;
   line.net_price = 20.0;
   return line;
 }
 
 TEST(DespatchFaTemplates, SerialsGoToTheTemplatesInOrder) {
-  DespatchCompany company(company_text("N"), "desp_fa_serials", {"DA0476"});
-  set_line_templates(line_key, "Y", 3);
+  DespatchCompany company(fa_templates_company_text("N"), "desp_fa_serials", {"DA0476"});
+  set_line_templates(despatch_fa_templates_line_key, "Y", 3);
   stock_rec stock{};
   std::memcpy(stock.warehouse, "01", 2);
   std::snprintf(stock.product, sizeof stock.product, "%-20.20s", "P1");
@@ -93,7 +93,7 @@ TEST(DespatchFaTemplates, ValuesFromCostOrPrice) {
       {"D", "YES", 0, 16.0},
   };
   for (const auto& c : cases) {
-    DespatchCompany company(std::string("system OPDSPLUPD \"") + c.price_update + "\"\n" + company_text(c.rule),
+    DespatchCompany company(std::string("system OPDSPLUPD \"") + c.price_update + "\"\n" + fa_templates_company_text(c.rule),
                             "desp_fa_values", {"DA0476"});
     ophead_rec header{};
     std::strcpy(header.date_despatched, "05/06/25");
@@ -158,14 +158,14 @@ TEST(DespatchFaTemplates, AHeldTemplateFailsTheDocument) {
   const struct {
     const char* table;
     std::string key;
-  } cases[] = {{"fa/fatemp.m", "T00001    "}, {"op/opdettp.m", std::string(line_key) + "T00003  "}};
+  } cases[] = {{"fa/fatemp.m", "T00001    "}, {"op/opdettp.m", std::string(despatch_fa_templates_line_key) + "T00003  "}};
   for (const auto& c : cases) {
-    DespatchCompany company(company_text("N"), "desp_fa_held", {"DA0476"});
+    DespatchCompany company(fa_templates_company_text("N"), "desp_fa_held", {"DA0476"});
     setenv("CYCLOR_LOCKWAIT", "0.2", 1);
     fixture::while_row_held_elsewhere(company.file(c.table), c.key, [&] {
       ASSERT_GE(dbi_beginx(), 0);
       update_template_values(despatched_line(), "", 0, '*', ophead_rec{});
-      trim_line_templates(line_key, 2);
+      trim_line_templates(despatch_fa_templates_line_key, 2);
       EXPECT_NE(dbi_failedx(), nullptr) << c.table;
       EXPECT_LT(dbi_commitx(), 0) << c.table;
     });
@@ -182,15 +182,15 @@ TEST(DespatchFaTemplates, AHeldTemplateFailsTheDocument) {
 
 TEST(DespatchFaTemplates, SurplusTemplatesDeleted) {
   for (int keep : {0, 2}) {
-    DespatchCompany company(company_text("N"), "desp_fa_trim", {"DA0476"});
-    trim_line_templates(line_key, keep);
+    DespatchCompany company(fa_templates_company_text("N"), "desp_fa_trim", {"DA0476"});
+    trim_line_templates(despatch_fa_templates_line_key, keep);
     const char* numbers[] = {"T00001", "T00002", "T00003"};
     for (int i = 0; i < 3; ++i) {
       fatemp_rec row{};
       fatempa_xstruct ext{};
       EXPECT_EQ(read_template(numbers[i], &row, &ext), i < keep) << keep << numbers[i];
       char key[121];
-      std::snprintf(key, sizeof key, "%-14.14s%-8.8s", line_key, numbers[i]);
+      std::snprintf(key, sizeof key, "%-14.14s%-8.8s", despatch_fa_templates_line_key, numbers[i]);
       EXPECT_EQ(FileFindKey(opdettp_file, 2, "D", 1, key) != 0, i < keep) << keep << numbers[i];
     }
   }

@@ -96,7 +96,7 @@ class CompanyCopy {
   std::string path_;
 };
 
-fixture::ProgramRun run_despatch(const std::string& company, const std::string& argument, const std::string& keys,
+fixture::ProgramRun despatch_kill_run_despatch(const std::string& company, const std::string& argument, const std::string& keys,
                                  const std::string& environment) {
   return fixture::run_suite(company, "op:despatch_confirm '" + argument + "'", keys,
                             environment + " " + run_date + " CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
@@ -204,11 +204,11 @@ void kill_everywhere(const std::string& rows, const std::string& argument, const
                      const std::function<std::string(const CompanyCopy&)>& keys_again) {
   fixture::TestCompany prepared(std::string(library_directories) + despatch_fixture::despatch_company_text(rows),
                                 "desp_kill_prepared");
-  ASSERT_EQ(run_despatch(prepared.path(), "N,0000000999,", "<ENTER>\n", "").status, 0);
+  ASSERT_EQ(despatch_kill_run_despatch(prepared.path(), "N,0000000999,", "<ENTER>\n", "").status, 0);
   const CompanyCopy whole(prepared.path(), "desp_kill_whole");
   const std::string counts = whole.file("steps.txt");
   const fixture::ProgramRun undisturbed =
-      run_despatch(whole.path(), argument, keys, fixture::count_steps_into(counts));
+      despatch_kill_run_despatch(whole.path(), argument, keys, fixture::count_steps_into(counts));
   ASSERT_EQ(undisturbed.status, 0) << undisturbed.output << undisturbed.capture;
   const long steps = fixture::steps_counted(counts);
   ASSERT_GT(steps, 10);
@@ -217,9 +217,9 @@ void kill_everywhere(const std::string& rows, const std::string& argument, const
   for (long step = 1; step <= steps; ++step) {
     SCOPED_TRACE("killed before step " + std::to_string(step) + " of " + std::to_string(steps));
     const CompanyCopy company(prepared.path(), "desp_kill");
-    const fixture::ProgramRun killed = run_despatch(company.path(), argument, keys, fixture::kill_at_step(step));
+    const fixture::ProgramRun killed = despatch_kill_run_despatch(company.path(), argument, keys, fixture::kill_at_step(step));
     ASSERT_EQ(killed.status, 137) << killed.output;
-    const fixture::ProgramRun again = run_despatch(company.path(), argument, keys_again(company), "");
+    const fixture::ProgramRun again = despatch_kill_run_despatch(company.path(), argument, keys_again(company), "");
     ASSERT_EQ(again.status, 0) << again.output << again.capture;
     EXPECT_EQ(despatched_state(company), expected);
     expect_stock_in_step(company);

@@ -134,7 +134,7 @@ std::string ship_note(const fixture::RunCompany& company) {
   return note_fixture::spool_text(number);
 }
 
-std::string company_text(const char* status = "5", const char* split = "N") {
+std::string note_charges_company_text(const char* status = "5", const char* split = "N") {
   std::string text(ledger_currency);
   text.append(note_fixture::note_keys);
   text.append(charges_company);
@@ -153,7 +153,7 @@ std::vector<std::string> stored_rows() {
 }
 
 TEST(DespatchNoteCharges, AShipNotePrintsTheOrdersDiscountsAfterItsLines) {
-  fixture::RunCompany company(company_text(), "note_charges", {"DA0514", "DA0864"});
+  fixture::RunCompany company(note_charges_company_text(), "note_charges", {"DA0514", "DA0864"});
   store_order_discount();
   const std::string note = ship_note(company);
   const std::size_t line = note.find("Fitting service");
@@ -168,11 +168,11 @@ TEST(DespatchNoteCharges, AShipNotePrintsTheOrdersDiscountsAfterItsLines) {
 
 TEST(DespatchNoteCharges, NoChargeLinesForAnInvoicedOrderOrWithoutTheSchemes) {
   {
-    fixture::RunCompany company(company_text("8"), "note_charges_invoiced", {"DA0514", "DA0864"});
+    fixture::RunCompany company(note_charges_company_text("8"), "note_charges_invoiced", {"DA0514", "DA0864"});
     store_order_discount();
     EXPECT_EQ(ship_note(company).find("Loyalty discount"), std::string::npos);
   }
-  fixture::RunCompany company(company_text(), "note_charges_off", {"DA0514"});
+  fixture::RunCompany company(note_charges_company_text(), "note_charges_off", {"DA0514"});
   store_order_discount();
   const std::string note = ship_note(company);
   EXPECT_NE(note.find("Fitting service"), std::string::npos) << note;
@@ -183,7 +183,7 @@ TEST(DespatchNoteCharges, NoChargeLinesForAnInvoicedOrderOrWithoutTheSchemes) {
 // for the order; afterwards the repository holds the order's rows as
 // before and none of the lines' (the split is the note's own).
 TEST(DespatchNoteCharges, ASplitDiscountPrintsWithItsLineAndIsStoredAgainAsItWas) {
-  fixture::RunCompany company(company_text("5", "Y"), "note_charges_split", {"DA0514", "DA0864"});
+  fixture::RunCompany company(note_charges_company_text("5", "Y"), "note_charges_split", {"DA0514", "DA0864"});
   store_order_discount();
   const std::vector<std::string> before = stored_rows();
   const std::string note = ship_note(company);
@@ -202,7 +202,7 @@ TEST(DespatchNoteCharges, ASplitDiscountPrintsWithItsLineAndIsStoredAgainAsItWas
 // is kept, and the stored rows stay as they were.
 TEST(DespatchNoteCharges, AHeldSplitDiscountEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "fast");  // the child runs on this company
-  fixture::RunCompany company(company_text("5", "Y"), "note_charges_held", {"DA0514", "DA0864"}, "<ENTER>\n");
+  fixture::RunCompany company(note_charges_company_text("5", "Y"), "note_charges_held", {"DA0514", "DA0864"}, "<ENTER>\n");
   store_order_discount();
   const std::vector<std::string> before = stored_rows();
   // The child finds its tables afresh only when this process holds none.
@@ -224,7 +224,7 @@ TEST(DespatchNoteCharges, AHeldSplitDiscountEndsTheRun) {
 // After the tail the charge printer runs once more for the subtotal
 // sections of the detail form: the order's discounts summed.
 TEST(DespatchNoteCharges, TheTailIsFollowedByTheOrdersChargeSubtotals) {
-  std::string text = company_text();
+  std::string text = note_charges_company_text();
   text.insert(text.find("table cgsrule.m"), "row\n  charge_class \"DISC\"\n  print_name \"L1\"\n  level 1\n");
   fixture::RunCompany company(text, "note_charges_subtotal", {"DA0514", "DA0864"});
   store_order_discount();

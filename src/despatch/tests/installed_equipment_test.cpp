@@ -46,7 +46,7 @@ std::string order_line(int number, const char* product, double quantity, const c
          (serial ? "  150 \"" + std::string(serial) + "\"\n  78 \"D\"\n  218 " + q + "\n  523 " + q + "\n" : "");
 }
 
-std::string company_text(const char* whole_units, const std::string& installed_systems, bool despatched = false) {
+std::string installed_equipment_company_text(const char* whole_units, const std::string& installed_systems, bool despatched = false) {
   return std::string("system RB_INSTAL \"YES\"\nsystem RBSYSBUILD \"") + whole_units +
          "\"\nsystem RBLASTSYS \"0000000009\"\nsystem RBFORMSYS \"##########\"\nsystem RBFILESDD \"rb/\"\n" +
          "table ophead.m\nrow\n  0 \"0000000100\"\n  22 \"C1\"\n  338 \"6\"\n  747 \"N\"\n" +
@@ -104,7 +104,7 @@ std::vector<std::string> components_of(const DespatchCompany& company) {
 }
 
 TEST(InstalledEquipment, OneSystemHoldsEveryUnitOfTheGroup) {
-  DespatchCompany company(company_text("YES", ""), "desp_equip_one");
+  DespatchCompany company(installed_equipment_company_text("YES", ""), "desp_equip_one");
   mark_lines(company, "S", "Y");
   const fixture::ProgramRun run = despatch_named(company, "<ENTER>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -133,7 +133,7 @@ TEST(InstalledEquipment, OneSystemHoldsEveryUnitOfTheGroup) {
 }
 
 TEST(InstalledEquipment, OneSystemForEachUnitOfTheMainLine) {
-  DespatchCompany company(company_text("NO", ""), "desp_equip_each");
+  DespatchCompany company(installed_equipment_company_text("NO", ""), "desp_equip_each");
   mark_lines(company, "S", "Y");
   const fixture::ProgramRun run = despatch_named(company, "<ENTER>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -146,7 +146,7 @@ TEST(InstalledEquipment, OneSystemForEachUnitOfTheMainLine) {
 }
 
 TEST(InstalledEquipment, InstalledTemporarySystemTakesTheComponents) {
-  DespatchCompany company(company_text("YES", "row\n  0 \"T1\"\n  system_status \"S\"\n"), "desp_equip_temp");
+  DespatchCompany company(installed_equipment_company_text("YES", "row\n  0 \"T1\"\n  system_status \"S\"\n"), "desp_equip_temp");
   mark_lines(company, "S", "Y");
   const fixture::ProgramRun run = despatch_named(company, "<ENTER>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -157,7 +157,7 @@ TEST(InstalledEquipment, InstalledTemporarySystemTakesTheComponents) {
 }
 
 TEST(InstalledEquipment, ContractGroupWithoutItsMainLineBuildsNothing) {
-  DespatchCompany company(company_text("YES", ""), "desp_equip_nomain");
+  DespatchCompany company(installed_equipment_company_text("YES", ""), "desp_equip_nomain");
   mark_lines(company, "E", "N");
   const fixture::ProgramRun run = despatch_named(company, "<ENTER>\n<ENTER>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -220,7 +220,7 @@ std::string build_in_file_run(const DespatchCompany& company,
 // A line another user holds when the build writes its systems back: the
 // systems stand, and the line that did not get them is told.
 TEST(InstalledEquipment, ALineHeldWhenItsSystemsAreWrittenIsTold) {
-  DespatchCompany company(company_text("YES", "", true), "desp_equip_held");
+  DespatchCompany company(installed_equipment_company_text("YES", "", true), "desp_equip_held");
   mark_lines(company, "S", "Y");
   std::string log;
   fixture::while_row_held_elsewhere(company.file("op/opdet.m"), "0000000100   2",
@@ -234,7 +234,7 @@ TEST(InstalledEquipment, ALineHeldWhenItsSystemsAreWrittenIsTold) {
 }
 
 TEST(InstalledEquipment, FileRunRefusesAnInstalledSerialAndTakesTheFileNumbers) {
-  DespatchCompany company(std::string(serial_rows) + company_text("YES", "", true), "desp_equip_file");
+  DespatchCompany company(std::string(serial_rows) + installed_equipment_company_text("YES", "", true), "desp_equip_file");
   mark_lines(company, "S", "Y");
   rbincom_rec installed{};
   std::memcpy(installed.key, "000000000100001               ", 20);

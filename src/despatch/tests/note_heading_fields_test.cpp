@@ -59,7 +59,7 @@ row
 )";
 
 // Both orders on picking list 000007.
-constexpr const char* pick_rows = R"(table oppick.m
+constexpr const char* heading_pick_rows = R"(table oppick.m
 row
   0 "000007"
   44 "0000100   1"
@@ -69,8 +69,8 @@ row
   44 "0000110   1"
 )";
 
-std::string company_text() {
-  return std::string(ledger_currency) + note_fixture::note_keys + heading_company + pick_rows;
+std::string note_heading_company_text() {
+  return std::string(ledger_currency) + note_fixture::note_keys + heading_company + heading_pick_rows;
 }
 
 // Prints order 0000100's despatch note, or with a mode other than 1 the
@@ -119,7 +119,7 @@ TEST(NoteHeadingFields, TheHeadingShowsTheStatementAccountsVatExemptionNumber) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string text = company_text();
+    std::string text = note_heading_company_text();
     text.insert(text.find("  338 \"5\""), c.accounts);
     fixture::RunCompany company(text, std::string("note_vat_exempt_") + c.name);
     const std::string note = printed(company);
@@ -131,7 +131,7 @@ TEST(NoteHeadingFields, TheHeadingShowsTheStatementAccountsVatExemptionNumber) {
 // A statement account that is not on file takes the order customer's own
 // row, not the statement row of the note printed before it.
 TEST(NoteHeadingFields, AMissingStatementAccountTakesTheCustomersOwnRow) {
-  std::string text = company_text();
+  std::string text = note_heading_company_text();
   text.insert(text.find("  338 \"5\""), "  202 \"BETA\"\n  212 \"BETA\"\n");
   text.insert(text.find("  338 \"6\""), "  202 \"ACME\"\n  212 \"NOSUCH\"\n");
   fixture::RunCompany company(text, "note_statement_missing");
@@ -145,7 +145,7 @@ TEST(NoteHeadingFields, AMissingStatementAccountTakesTheCustomersOwnRow) {
 }
 
 TEST(NoteHeadingFields, EachAddressLabelCarriesTheDeliveryPostcodeWithTransportAddresses) {
-  fixture::RunCompany company(company_text(), "note_label_postcode", {"DA0820"});
+  fixture::RunCompany company(note_heading_company_text(), "note_label_postcode", {"DA0820"});
   fixture::change_header_extension("0000100", [](ophead_xstruct& extension) {
     std::snprintf(extension.postcode, sizeof extension.postcode, "FT1 2AB");
   });
@@ -158,7 +158,7 @@ TEST(NoteHeadingFields, EachAddressLabelCarriesTheDeliveryPostcodeWithTransportA
 // A reprinted list says so on every heading; the page within the order
 // starts at 1 for each order while the run's page count goes on.
 TEST(NoteHeadingFields, AReprintSaysSoAndPagesCountPerOrderAndPerRun) {
-  fixture::RunCompany company(company_text(), "note_reprint_pages");
+  fixture::RunCompany company(note_heading_company_text(), "note_reprint_pages");
   const std::string reprint = printed(company, nullptr, 5);
   EXPECT_EQ(note_fixture::occurrences(reprint, "REPRINT"), 2) << reprint;
   // The order's page, then the run's.

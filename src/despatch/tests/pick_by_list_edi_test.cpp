@@ -33,7 +33,7 @@ std::string order_file(const char* order, const char* quantity) {
          field("despatched_qty", quantity);
 }
 
-opdet_rec line_of(const PickByListCompany& company) {
+opdet_rec pick_by_list_edi_line_of(const PickByListCompany& company) {
   opdet_rec line{};
   EXPECT_TRUE(fixture::read_row(company.file("op/opdet.m"), "0000000200   1", &line, sizeof line));
   return line;
@@ -58,7 +58,7 @@ TEST(PickByListEdi, ReportOnlyAllocatesNothingAndShowsTheLog) {
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("ASCII despatch started"), std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("Orders processed: 1 "), std::string::npos) << run.capture;
-  EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
+  EXPECT_DOUBLE_EQ(pick_by_list_edi_line_of(company).qty_allocated, 6);
   EXPECT_EQ(order_status(company, "0000000200"), '6');
 }
 
@@ -69,7 +69,7 @@ TEST(PickByListEdi, FileQuantitiesAllocatedAndTheOrderDespatched) {
   std::ofstream(company.file("op/pick1")) << order_file("0000000200", "4");
   const fixture::ProgramRun run = company.run(edi_keys("pick1", "N", "N"));
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const opdet_rec line = line_of(company);
+  const opdet_rec line = pick_by_list_edi_line_of(company);
   EXPECT_DOUBLE_EQ(line.qty_allocated, 4);
   EXPECT_DOUBLE_EQ(line.qty_despatched, 4);
   EXPECT_EQ(order_status(company, "0000000200"), '7');
@@ -98,7 +98,7 @@ TEST(PickByListEdi, QuantityAndOrderRefusals) {
     }
     EXPECT_NE(log.find("The order is on no pick list"), std::string::npos) << log;
     EXPECT_NE(log.find("The order is rejected"), std::string::npos) << log;
-    EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, c.allocated) << c.despatch_less;
+    EXPECT_DOUBLE_EQ(pick_by_list_edi_line_of(company).qty_allocated, c.allocated) << c.despatch_less;
   }
 }
 
@@ -145,7 +145,7 @@ TEST(PickByListEdi, FileThatCannotBeOpenedIsLogged) {
   for (const auto& entry : std::filesystem::directory_iterator(company.file("work")))
     if (entry.path().filename().string().rfind("op_pick_by_list.", 0) == 0) logs += read_file(entry.path().string());
   EXPECT_NE(logs.find("The EDI pick file nofile cannot be opened"), std::string::npos) << logs;
-  EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6);
+  EXPECT_DOUBLE_EQ(pick_by_list_edi_line_of(company).qty_allocated, 6);
 }
 
 // Files that once made a run of nothing, or of the wrong thing, with status
@@ -170,7 +170,7 @@ TEST(PickByListEdi, FilesNotUnderstoodAreRefused) {
     EXPECT_EQ(run.status, 4) << c.what << run.output << run.capture;
     const std::string log = company.run_log();
     EXPECT_NE(log.find(c.logged), std::string::npos) << c.what << "\n" << log;
-    EXPECT_DOUBLE_EQ(line_of(company).qty_allocated, 6) << c.what;
+    EXPECT_DOUBLE_EQ(pick_by_list_edi_line_of(company).qty_allocated, 6) << c.what;
     EXPECT_EQ(order_status(company, "0000000200"), '6') << c.what;
   }
 }

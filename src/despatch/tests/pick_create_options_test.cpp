@@ -18,7 +18,7 @@ namespace {
 using namespace picking_fixture;
 
 // 0000130 is on list 000007, whose row the test writes.
-std::string orders() {
+std::string pick_create_options_orders() {
   return "table ophead.m\n" + header_text("0000100", "5") + header_text("0000120", "5") +
          header_text("0000130", "5", "", "000007") + header_text("0000250", "5") + header_text("0000300", "5") +
          "table opdet.m\n" + line_text("0000100", 1, "P", "W1", "P1", "B1", 6) +
@@ -65,7 +65,7 @@ Create create(PickingRunCompany& company, const std::string& keys) {
 }
 
 TEST(PickCreateOptions, RefusedOptionsAreAskedAgainAndF1Leaves) {
-  PickingRunCompany company(orders(), "pick_create_refused");
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_refused");
   const struct {
     const char* keys;
     const char* message;
@@ -83,7 +83,7 @@ TEST(PickCreateOptions, RefusedOptionsAreAskedAgainAndF1Leaves) {
 }
 
 TEST(PickCreateOptions, RangesAreCheckedAndAcceptedWithTheirDayNumbers) {
-  PickingRunCompany company(orders(), "pick_create_ranges");
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_ranges");
   const std::string options = "r\nY\ny\nY<F9>\n";  // upper-case Y accepted for warehouses and batches
   const struct {
     std::string keys;
@@ -118,7 +118,7 @@ TEST(PickCreateOptions, RangesAreCheckedAndAcceptedWithTheirDayNumbers) {
 }
 
 TEST(PickCreateOptions, WithoutAQueueMethodBatchesAreNotAsked) {
-  PickingRunCompany company(orders(), "pick_create_no_queue");
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_no_queue");
   const Create result =
       create(company, "r\nn\ny<F9>\n<F9>\n" + list_and_print, [](pick_run& run) { run.queue_method.clear(); });
   EXPECT_EQ(result.key, fkey::accept);
@@ -128,7 +128,7 @@ TEST(PickCreateOptions, WithoutAQueueMethodBatchesAreNotAsked) {
 }
 
 TEST(PickCreateOptions, TheDeliveryMethodRangeResumesAtItsStart) {
-  PickingRunCompany company(orders(), "pick_create_delivery", {"DA0277", "DA0282"});
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_delivery", {"DA0277", "DA0282"});
   const Create result =
       create(company, "r\nn\ny\nn<F9>\n<F9>\n<ENTER>\nA<F9>\n" + list_and_print, [](pick_run&) {
         picking_statics().delivery_method_st = "B";
@@ -140,7 +140,7 @@ TEST(PickCreateOptions, TheDeliveryMethodRangeResumesAtItsStart) {
 }
 
 TEST(PickCreateOptions, ProductGroupsWantAnEndUnderRequestTypes) {
-  PickingRunCompany company(orders(), "pick_create_groups", {"DA0432"});
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_groups", {"DA0432"});
   Create result = create(company, "r\nn\ny\nn\nI<F9>\n" + fields_on(26) + "G1<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_NE(result.capture.find("The first product group is after the last"), std::string::npos)
       << result.capture;
@@ -150,7 +150,7 @@ TEST(PickCreateOptions, ProductGroupsWantAnEndUnderRequestTypes) {
 }
 
 TEST(PickCreateOptions, ABatchGivesItsLowestAndHighestOrder) {
-  PickingRunCompany company(orders(), "pick_create_batch");
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_batch");
   const std::string batch = "b\nn\ny\nn<F9>\n0000300\n0000120\n0000250<F9>\n";
   Create result = create(company, batch + list_and_print);
   EXPECT_EQ(result.key, fkey::accept);
@@ -169,7 +169,7 @@ TEST(PickCreateOptions, ABatchGivesItsLowestAndHighestOrder) {
 }
 
 TEST(PickCreateOptions, OneOrderIsChosenAndTakesItsOwnListOrANewOne) {
-  PickingRunCompany company(orders(), "pick_create_individual");
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_individual");
   const auto list_of_0000130 = [](pick_run& run) {
     oppick_rec row = print_row("  ", "B1", "P1", 0, "0000130", 1, 2);
     std::memcpy(row.list_no, "000007", 6);
@@ -196,7 +196,7 @@ TEST(PickCreateOptions, OneOrderIsChosenAndTakesItsOwnListOrANewOne) {
 
 // The mode is taken in either case, as the action menu's letters are.
 TEST(PickCreateOptions, TheModeIsTakenInUpperCase) {
-  PickingRunCompany company(orders(), "pick_create_upper");
+  PickingRunCompany company(pick_create_options_orders(), "pick_create_upper");
   const struct {
     const char* keys;
     char mode;

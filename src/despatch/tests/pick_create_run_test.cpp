@@ -24,7 +24,7 @@ namespace {
 
 using namespace picking_fixture;
 
-size_t spool_files(const PickingRunCompany& company) {
+size_t pick_create_run_spool_files(const PickingRunCompany& company) {
   const std::string dir = company.path() + "/spool";
   if (!std::filesystem::exists(dir)) return 0;
   size_t count = 0;
@@ -33,7 +33,7 @@ size_t spool_files(const PickingRunCompany& company) {
 }
 
 // An individual create of one order, run as the action menu runs it.
-void create(pick_run& run, const char* order, char print_list, char print_despatch) {
+void pick_create_run_create(pick_run& run, const char* order, char print_list, char print_despatch) {
   run.all_or_selected = 'i';
   run.action = 'c';
   run.print_list = print_list;
@@ -49,10 +49,10 @@ TEST(PickCreateRun, AnOrderPickedAndItsListPrinted) {
   const PickingRunCompany company(orders_f(), "pick_create_print");
   pick_run run;
   start_list(run);
-  create(run, "0000100", 'd', 'n');
+  pick_create_run_create(run, "0000100", 'd', 'n');
   EXPECT_EQ(run.row_count, 2);
   EXPECT_EQ(pick_rows(company).size(), 2u);
-  EXPECT_EQ(spool_files(company), 1u);
+  EXPECT_EQ(pick_create_run_spool_files(company), 1u);
   const std::string text = spool_text(run.print.spool_no);
   EXPECT_EQ(block_tags(text), (std::vector<std::string>{"Picking", "Customer", "Line", "Total", "Line", "Total"}))
       << text;
@@ -70,7 +70,7 @@ TEST(PickCreateRun, ASummaryPrintsTotalsOnly) {
   const PickingRunCompany company(orders_f(), "pick_create_summary");
   pick_run run;
   start_list(run);
-  create(run, "0000100", 's', 'n');
+  pick_create_run_create(run, "0000100", 's', 'n');
   EXPECT_EQ(block_tags(spool_text(run.print.spool_no)), (std::vector<std::string>{"Picking", "Sum", "Sum"}));
 }
 
@@ -79,9 +79,9 @@ TEST(PickCreateRun, AnOrderThatGivesNoRowPrintsNothing) {
   company.script("<ENTER>\n<ENTER>\n<ENTER>\n");
   pick_run run;
   start_list(run);
-  create(run, "0000140", 'd', 'n');
+  pick_create_run_create(run, "0000140", 'd', 'n');
   EXPECT_EQ(run.row_count, 0);
-  EXPECT_EQ(spool_files(company), 0u);
+  EXPECT_EQ(pick_create_run_spool_files(company), 0u);
   EXPECT_NE(company.capture().find(fmsg("nothing_to_print", nullptr)), std::string::npos) << company.capture();
   const std::string log = system_log();
   EXPECT_NE(log.find("Rows: 0"), std::string::npos) << log;
@@ -129,7 +129,7 @@ TEST(PickCreateRun, TheNotesOfTheListAreHandedToTheDespatchNotePrinter) {
       for (const std::string& line : vscreen().compose()) screen += line + "\n";
       return 0;
     };
-    create(run, "0000100", 'n', 'y');
+    pick_create_run_create(run, "0000100", 'n', 'y');
     ASSERT_EQ(requests.size(), 1u) << c.caller;
     const despatch_note_request& r = requests[0];
     EXPECT_EQ(r.list_no, "000042");
@@ -141,7 +141,7 @@ TEST(PickCreateRun, TheNotesOfTheListAreHandedToTheDespatchNotePrinter) {
     EXPECT_EQ(r.note_type, c.note_type);
     EXPECT_EQ(r.oppick_handle, run.oppick_handle);
     EXPECT_EQ(std::string(r.ship_options + ship_options_series), c.note_type == 3 ? "K7" : "");
-    EXPECT_EQ(spool_files(company), 0u) << "no picking list asked for";
+    EXPECT_EQ(pick_create_run_spool_files(company), 0u) << "no picking list asked for";
     EXPECT_NE(screen.find(fmsg(c.window, nullptr)), std::string::npos) << screen;
     EXPECT_EQ(run.close_stock, 0);
   }
@@ -172,7 +172,7 @@ TEST(PickCreateRun, ASecondShipNoteTakesTheSecondLegalPaperCodes) {
       if (gone_meanwhile && codes.size() == 2) EXPECT_EQ(lp_delete(2, key, lp_record::order_header), -1);
       return 0;
     };
-    create(run, "0000100", 'n', 'y');
+    pick_create_run_create(run, "0000100", 'n', 'y');
     EXPECT_EQ(codes, (std::vector<std::string>{"5", "6"})) << gone_meanwhile;
     const std::string screen = company.capture();
     if (gone_meanwhile) {

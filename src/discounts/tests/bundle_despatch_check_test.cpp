@@ -23,7 +23,7 @@
 namespace {
 
 // Line 1 the bundle KIT, then components despatching the quantities given.
-opdet_rec order_line(int number, char type, const char* product, double despatched) {
+opdet_rec bundle_despatch_check_order_line(int number, char type, const char* product, double despatched) {
   opdet_rec line = bundle_order_line(number, type, product, 0);
   if (type == 'S') std::memcpy(line.warehouse, "  ", 2);
   line.qty_despatched = despatched;
@@ -63,23 +63,23 @@ TEST(BundleDespatchCheck, ComponentsOfOneProductAreCheckedTogether) {
     const char* shown;
   } cases[] = {
       {"2 and 2 of A against a free 3",
-       {order_line(1, 'B', "KIT", 2), order_line(2, 'P', "A", 2), order_line(3, 'P', "A", 2)},
+       {bundle_despatch_check_order_line(1, 'B', "KIT", 2), bundle_despatch_check_order_line(2, 'P', "A", 2), bundle_despatch_check_order_line(3, 'P', "A", 2)},
        1,
        1,
        "there is not enough free stock of component 01A"},
       {"free stock not asked for",
-       {order_line(1, 'B', "KIT", 2), order_line(2, 'P', "A", 2), order_line(3, 'P', "A", 2)},
+       {bundle_despatch_check_order_line(1, 'B', "KIT", 2), bundle_despatch_check_order_line(2, 'P', "A", 2), bundle_despatch_check_order_line(3, 'P', "A", 2)},
        0,
        0,
        nullptr},
-      {"3 of A against a free 3", {order_line(1, 'B', "KIT", 3), order_line(2, 'P', "A", 3)}, 1, 0, nullptr},
+      {"3 of A against a free 3", {bundle_despatch_check_order_line(1, 'B', "KIT", 3), bundle_despatch_check_order_line(2, 'P', "A", 3)}, 1, 0, nullptr},
       {"services and comments only",
-       {order_line(1, 'B', "KIT", 2), order_line(2, 'S', "FITTING", 9), order_line(3, 'C', "", 0)},
+       {bundle_despatch_check_order_line(1, 'B', "KIT", 2), bundle_despatch_check_order_line(2, 'S', "FITTING", 9), bundle_despatch_check_order_line(3, 'C', "", 0)},
        1,
        0,
        nullptr},
       {"a component without stock row",
-       {order_line(1, 'B', "KIT", 1), order_line(2, 'P', "B", 1)},
+       {bundle_despatch_check_order_line(1, 'B', "KIT", 1), bundle_despatch_check_order_line(2, 'P', "B", 1)},
        1,
        1,
        "component 01B has no stock record"},
@@ -98,7 +98,7 @@ TEST(BundleDespatchCheck, ComponentsOfOneProductAreCheckedTogether) {
 }
 
 TEST(BundleDespatchCheck, AHeldStockRowIsShownUntilTheOperatorGivesUp) {
-  const Check check({order_line(1, 'B', "KIT", 1), order_line(2, 'P', "A", 1)}, "bundle_despatch_held", 1,
+  const Check check({bundle_despatch_check_order_line(1, 'B', "KIT", 1), bundle_despatch_check_order_line(2, 'P', "A", 1)}, "bundle_despatch_held", 1,
                     "<F9>\n<F1>\n<F9>\n");
   // Another user holds A's stock row: the pop-up comes back after F9 and
   // the check gives up on F1.

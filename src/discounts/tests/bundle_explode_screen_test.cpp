@@ -34,7 +34,7 @@
 
 namespace {
 
-std::string stock_row(const char* product, double in_stock, const char* type = "") {
+std::string explode_stock_row(const char* product, double in_stock, const char* type = "") {
   char text[256];
   std::snprintf(text, sizeof text,
                 "row\n warehouse \"01\"\n product \"%s\"\n unit \"EACH\"\n qty_in_stock %.1f\n average_cost 2.0\n"
@@ -139,7 +139,7 @@ struct Explosion {
 }  // namespace
 
 TEST(BundleExplodeScreen, F9AtTheBrowseWritesOneLinePerComponent) {
-  const Explosion e(company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10),
+  const Explosion e(company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) + explode_stock_row("C", 10),
                                  kit()),
                     "bundle_screen_f9", "<F9>\n");
   EXPECT_EQ(e.result, -1);
@@ -168,9 +168,9 @@ TEST(BundleExplodeScreen, F1AtTheBrowseOrASelfContainedBundleWritesNothing) {
     const char* what;
     std::string stock, assemblies, keys, shown;
   } cases[] = {
-      {"left with F1", stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit(),
+      {"left with F1", explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) + explode_stock_row("C", 10), kit(),
        "<F1>\n", "F4 alternatives"},
-      {"contains itself", stock_row("KIT", 0, "B") + stock_row("KIT2", 0, "B"),
+      {"contains itself", explode_stock_row("KIT", 0, "B") + explode_stock_row("KIT2", 0, "B"),
        assembly("KIT", "001", '0', "KIT2", 1) + assembly("KIT2", "001", '0', "KIT", 1), "<ENTER>\n",
        "Component 01KIT contains its own bundle"},
   };
@@ -185,7 +185,7 @@ TEST(BundleExplodeScreen, F1AtTheBrowseOrASelfContainedBundleWritesNothing) {
 
 TEST(BundleExplodeScreen, F4ChoosesAnAlternative) {
   const std::string text =
-      company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit());
+      company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) + explode_stock_row("C", 10), kit());
   {
     const Explosion e(text, "bundle_screen_f4", "<F4>\n<F9>\n<F9>\n");
     EXPECT_EQ(e.result, -1);
@@ -204,7 +204,7 @@ TEST(BundleExplodeScreen, F4ChoosesAnAlternative) {
 }
 
 TEST(BundleExplodeScreen, ACreditNotesComponentCostIsTypedWithF8) {
-  const Explosion e(company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10),
+  const Explosion e(company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) + explode_stock_row("C", 10),
                                  kit()),
                     "bundle_screen_f8", "<F8>\n12.50<F9>\n<F9>\n", order_mode::load_invoices, "CN1");
   EXPECT_EQ(e.result, -1);
@@ -218,7 +218,7 @@ TEST(BundleExplodeScreen, ACreditNotesComponentCostIsTypedWithF8) {
 TEST(BundleExplodeScreen, TheShortFallIsOfferedToTheOperator) {
   // 5 of A make 2 whole kits of the 3 wanted.
   const std::string text =
-      company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) + stock_row("C", 10), kit());
+      company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 5) + explode_stock_row("B", 10) + explode_stock_row("C", 10), kit());
   {
     const Explosion e(text, "bundle_screen_short_f9", "<F9>\n<F9>\n");
     EXPECT_EQ(e.result, -1);
@@ -239,8 +239,8 @@ TEST(BundleExplodeScreen, TheShortFallIsOfferedToTheOperator) {
 
 TEST(BundleExplodeScreen, ANestedBundleWithAlternativesAsksForItsPath) {
   // Slot 001 of KIT is the bundle KIT2 (one X each), with A as alternative.
-  const std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("KIT2", 0, "B") + stock_row("A", 10) +
-                                            stock_row("X", 10),
+  const std::string text = company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("KIT2", 0, "B") + explode_stock_row("A", 10) +
+                                            explode_stock_row("X", 10),
                                         assembly("KIT", "001", '0', "KIT2", 2) + assembly("KIT", "001", '1', "A", 1) +
                                             assembly("KIT2", "001", '0', "X", 1));
   const struct {
@@ -265,8 +265,8 @@ TEST(BundleExplodeScreen, ANestedBundleWithAlternativesAsksForItsPath) {
 
 TEST(BundleExplodeScreen, ShortBundlesArePickedByLines) {
   // 5 of A make 2 whole kits of the 3 wanted; back orders are picked by lines.
-  const std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) +
-                                            stock_row("C", 10),
+  const std::string text = company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 5) + explode_stock_row("B", 10) +
+                                            explode_stock_row("C", 10),
                                         kit()) +
                            "system OPBACKPICK \"LINES\"\ntable opdetpg.m\n";
   const struct {
@@ -292,7 +292,7 @@ TEST(BundleExplodeScreen, DeferredStockUpdatesAreAppliedTogetherOrNotAtAll) {
   // pending updates are applied; without them all 6 would be, beyond the
   // free stock, and the explosion is rolled back.
   const std::string text =
-      company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) + stock_row("C", 10), kit());
+      company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 5) + explode_stock_row("B", 10) + explode_stock_row("C", 10), kit());
   const struct {
     int back_orders;
     const char* keys;
@@ -329,8 +329,8 @@ TEST(BundleExplodeScreen, FreeGoodsOfAComponentFollowItWhenTheBundleLineIsMarked
   // itself carries a "b" marker makes them.
   // (A "B" bundle: its components take no scheme discounts of their own,
   // which would replace the stored one.)
-  std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) +
-                                      stock_row("F", 10),
+  std::string text = company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) +
+                                      explode_stock_row("F", 10),
                                   assembly("KIT", "001", '0', "A", 2) + assembly("KIT", "002", '0', "B", 1));
   text += "table opdeth.m\ntable cgrepos.m\nrow\nrepos_key1 \"";
   text += CGRepKey('Y', "DISC", "OPORD", "ORD1         8", "0001");
@@ -391,7 +391,7 @@ void tax_addresses(const char* store_geocode) {
 }  // namespace
 
 TEST(BundleExplodeScreen, ComponentsTakeTheirWarehousesSalesTaxLocation) {
-  std::string text = company_text(stock_row("KIT", 0, "B") + stock_row("A", 10),
+  std::string text = company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10),
                                   assembly("KIT", "001", '0', "A", 2) +
                                       assembly("KIT", "002", '0', "", 0, "C", "Note"));
   text += "table stkwh.m\ntable stkwhus.m\ntable ceaddr.m\ntable ceaddru.m\ntable opdetus.m\n";
@@ -458,7 +458,7 @@ std::string display_rows(bool bundle_row) {
 }  // namespace
 
 TEST(BundleExplodeScreen, ComponentsOfABundleStoredInPlaceOfAnInsertFollowItInDisplayOrder) {
-  const std::string stock = stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10);
+  const std::string stock = explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) + explode_stock_row("C", 10);
   const struct {
     const char* what;
     int insert_pending;
@@ -483,7 +483,7 @@ TEST(BundleExplodeScreen, AnInsertedComponentThatFailsLeavesNoDisplayRow) {
   // Line 9 is taken already: the second component cannot be written, and the
   // first, inserted after the bundle line, goes with its display row.
   const std::string text =
-      company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit()) +
+      company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) + explode_stock_row("C", 10), kit()) +
       "row\norder_no \"ORD1\"\nlineno \"   9\"\n16 \"C\"\n" + display_rows(true);
   const Explosion e(text, "bundle_screen_display_fail", "<F9>\n<ENTER>\n<ENTER>\n", order_mode::load_orders, "ORD1",
                     {"DA0619"}, -1);
@@ -499,7 +499,7 @@ TEST(BundleExplodeScreen, AFailedComponentLeavesNoStockHeldForTheOthers) {
   // for the third; line 10, where the comment would go, is taken, so the
   // comment cannot be written and A and B must be given back in full.
   const std::string text =
-      company_text(stock_row("KIT", 0, "B") + stock_row("A", 5) + stock_row("B", 10) + stock_row("C", 10), kit()) +
+      company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 5) + explode_stock_row("B", 10) + explode_stock_row("C", 10), kit()) +
       "row\norder_no \"ORD1\"\nlineno \"  10\"\n16 \"C\"\n";
   const Explosion e(text, "bundle_screen_third_fails", "<F9>\n<F9>\n<ENTER>\n<ENTER>\n");
   EXPECT_EQ(e.result, 0);
@@ -520,8 +520,8 @@ TEST(BundleExplodeScreen, ANestedChoiceOfPathSharesTheAlternativesWindow) {
   // the alternative Z: taking KIT2 asks for KIT3's path in the same window,
   // one level down, and Z replaces A.
   const std::string text = company_text(
-      stock_row("KIT", 0, "B") + stock_row("KIT2", 0, "B") + stock_row("KIT3", 0, "B") + stock_row("A", 10) +
-          stock_row("X", 10) + stock_row("Z", 10),
+      explode_stock_row("KIT", 0, "B") + explode_stock_row("KIT2", 0, "B") + explode_stock_row("KIT3", 0, "B") + explode_stock_row("A", 10) +
+          explode_stock_row("X", 10) + explode_stock_row("Z", 10),
       assembly("KIT", "001", '0', "A", 1) + assembly("KIT", "001", '1', "KIT2", 1) +
           assembly("KIT2", "001", '0', "KIT3", 1) + assembly("KIT2", "001", '1', "Z", 1) +
           assembly("KIT3", "001", '0', "X", 1));
@@ -546,7 +546,7 @@ TEST(BundleExplodeScreen, ComponentLinesTakeTheirAccountsAndTheBundlesPartReleas
   // No category: a product component takes the order's goods account; with
   // part release the components are released as their bundle line is.
   std::string text =
-      company_text(stock_row("KIT", 0, "B") + stock_row("A", 10) + stock_row("B", 10) + stock_row("C", 10), kit());
+      company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10) + explode_stock_row("B", 10) + explode_stock_row("C", 10), kit());
   text += "system OP_INSTAL \"YES\"\nsystem OPPARTREL \"YES\"\ntable opdetp.m\n";
   fixture::RunCompany company(text, "bundle_screen_accounts", std::vector<std::string>{}, "<F9>\n");
   OrderContexts contexts(order_mode::load_orders, 2);
@@ -585,7 +585,7 @@ TEST(BundleExplodeScreen, TheAlternativesWindowShowsTenRowsAtMost) {
       row.replace(row.find("000000\""), 6, "00000" + std::to_string(version));
       assemblies += row;
     }
-  const Explosion e(company_text(stock_row("KIT", 0, "B") + stock_row("A", 10), assemblies), "bundle_screen_ten",
+  const Explosion e(company_text(explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10), assemblies), "bundle_screen_ten",
                     "<F4>\n<F1>\n<F1>\n");
   EXPECT_EQ(e.result, 0);
   const std::string screens = e.company.capture();
@@ -596,7 +596,7 @@ TEST(BundleExplodeScreen, TheAlternativesWindowShowsTenRowsAtMost) {
 TEST(BundleExplodeScreen, AnInternalCustomersComponentsCostAtCurrentCost) {
   // A's average cost is 2.00 and its current cost 5.00: an internal customer
   // (DA0432) takes the current cost, on the component and in the bundle's.
-  std::string stock = stock_row("KIT", 0, "B") + stock_row("A", 10);
+  std::string stock = explode_stock_row("KIT", 0, "B") + explode_stock_row("A", 10);
   stock.insert(stock.rfind(" stock_type"), " current_cost 5.0\n");
   fixture::RunCompany company(company_text(stock, assembly("KIT", "001", '0', "A", 2)), "bundle_screen_internal",
                               std::vector<std::string>{"DA0432"}, "<F9>\n");

@@ -23,7 +23,7 @@ namespace {
 
 // KIT holds one LATHE, a fixed-asset product, per bundle; ORD1 has line 1,
 // the bundle line.
-std::string company_text() {
+std::string bundle_fa_templates_company_text() {
   return std::string(ledger_currency) + R"(
 system BMFILESDD "bm/"
 system STINSPECT "NONE"
@@ -108,7 +108,7 @@ int explode_kit() {
 TEST(BundleFaTemplates, AComponentGetsItsTemplateAndTheBundleItsLine) {
   // F9 at the browse; additions; the template page; F9 confirms the first
   // period and F9 stores.
-  fixture::RunCompany company(company_text(), "bundle_fa_store", {"DA0476"},
+  fixture::RunCompany company(bundle_fa_templates_company_text(), "bundle_fa_store", {"DA0476"},
                               "<F9>\n<F9>\n<ENTER>\n<ENTER>\nLathe\nLATHE1\n15/01/26<F9>\n<F9>\n<F9>\n");
   mark_lathe_fixed_asset();
   ASSERT_EQ(explode_kit(), -1) << company.capture();
@@ -128,7 +128,7 @@ TEST(BundleFaTemplates, AComponentGetsItsTemplateAndTheBundleItsLine) {
 }
 
 TEST(BundleFaTemplates, AnAbandonedTemplateLeavesTheOrderAsItWas) {
-  fixture::RunCompany company(company_text(), "bundle_fa_abandon", {"DA0476"}, "<F9>\n<F9>\n<F1>\n<ENTER>\n");
+  fixture::RunCompany company(bundle_fa_templates_company_text(), "bundle_fa_abandon", {"DA0476"}, "<F9>\n<F9>\n<F1>\n<ENTER>\n");
   mark_lathe_fixed_asset();
   EXPECT_EQ(explode_kit(), 0) << company.capture();
   EXPECT_NE(company.capture().find("LATHE"), std::string::npos);

@@ -18,7 +18,7 @@
 
 namespace {
 
-opdet_rec order_line(int number, char type, const char* product, double ordered) {
+opdet_rec bundle_lines_copy_order_line(int number, char type, const char* product, double ordered) {
   opdet_rec line = bundle_order_line(number, type, product, ordered, 'b');
   line.value = ordered * 2;
   return line;
@@ -36,8 +36,8 @@ struct Copy {
                 "row\n warehouse \"01\"\n product \"A\"\n unit \"EACH\"\n qty_in_stock 6.0\n"
                 "row\n warehouse \"01\"\n product \"B\"\n unit \"EACH\"\n qty_in_stock 50.0\ntable opdet.m\n",
                 tag) {
-    const std::vector<opdet_rec> lines = {order_line(1, 'b', "KIT", 5), order_line(2, 'P', "A", 10),
-                                          order_line(3, 'P', "B", 5), order_line(4, 'C', "", 0)};
+    const std::vector<opdet_rec> lines = {bundle_lines_copy_order_line(1, 'b', "KIT", 5), bundle_lines_copy_order_line(2, 'P', "A", 10),
+                                          bundle_lines_copy_order_line(3, 'P', "B", 5), bundle_lines_copy_order_line(4, 'C', "", 0)};
     for (const opdet_rec& line : lines)
       EXPECT_TRUE(fixture::write_row(company.file("op/opdet.m"), &line, sizeof line));
     ophead_rec header = ophead_new();

@@ -53,7 +53,7 @@ class ShortFallCompany {
   std::filesystem::path old_;
 };
 
-bundle_list components(double bundles) {
+bundle_list bundle_short_fall_components(double bundles) {
   bundle_list list(2);
   list[0].component = "01A                   ";
   list[0].qty_per_bundle = 2;
@@ -82,7 +82,7 @@ TEST(BundleShortFall, WholeBundlesAreCountedAndExcessTakenBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ShortFallCompany company(c.a_free, c.b_free, "bundle-short");
-    bundle_list list = components(10);
+    bundle_list list = bundle_short_fall_components(10);
     double short_count = -1;
     bundle_short_count(short_count, 10, 0, list, c.back_orders, false, 0);
     EXPECT_DOUBLE_EQ(short_count, c.short_count);
@@ -100,7 +100,7 @@ TEST(BundleShortFall, WholeBundlesAreCountedAndExcessTakenBack) {
 
 TEST(BundleShortFall, TheBundleLineGetsTheBundlesThatCanBeSupplied) {
   const ShortFallCompany company("15.0", "100.0", "bundle-short-line");
-  bundle_list list = components(10);
+  bundle_list list = bundle_short_fall_components(10);
   opdet_rec line{};
   line.unit_qty_ordered = line.qty_ordered = 10;
   line.conv_operator[0] = '*';
@@ -131,7 +131,7 @@ TEST(BundleShortFall, ReservedStockIsNotFree) {
     FXSelect(stock_file, -1);
     ASSERT_EQ(FileWritex(stock_file, 2, -1, &row, &reservations, 0, 0, sizeof reservations), 1);
   }
-  bundle_list list = components(10);
+  bundle_list list = bundle_short_fall_components(10);
   double short_count = -1;
   bundle_short_count(short_count, 10, 0, list, -1, false, 0);
   EXPECT_DOUBLE_EQ(short_count, 5);
@@ -144,7 +144,7 @@ TEST(BundleShortFall, AnExplodedLineWithNothingOrderedDividesByNothing) {
   // already hold the whole line's quantities and are allocated as they
   // stand (no share of 3 / 0 reaches the stock rows).
   const ShortFallCompany company("50.0", "50.0", "bundle-short-none-ordered");
-  bundle_list list = components(3);
+  bundle_list list = bundle_short_fall_components(3);
   for (bundle_node& node : list) node.qty_per_bundle = 0;
   double short_count = -1;
   bundle_short_count(short_count, 3, 0, list, -1, true, 0);

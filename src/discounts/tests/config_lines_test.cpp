@@ -16,7 +16,7 @@ using namespace configuration_rows;
 namespace {
 
 // Key, kind, product and quantity of each line, in key order.
-std::vector<std::string> line_summary(const fixture::RunCompany& company) {
+std::vector<std::string> config_line_summary(const fixture::RunCompany& company) {
   std::vector<std::string> summary;
   for (const opdtcon_rec& row : lines(company)) {
     std::string product(row.product);
@@ -59,7 +59,7 @@ TEST(ConfigurationLines, AnUnchangedLineAcceptedAgainAndIdleKeys) {
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:configuration_maint", keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(run.capture.find("in the configuration already"), std::string::npos) << run.capture;
-  const std::vector<std::string> summary = line_summary(company);
+  const std::vector<std::string> summary = config_line_summary(company);
   ASSERT_EQ(summary.size(), 10u) << run.capture;
   EXPECT_EQ(summary.front(), "0001PA 6");
   EXPECT_EQ(summary.back(), "0010PB 1");
@@ -144,7 +144,7 @@ row
                            "Alternative         01 B", "has no further alternatives",
                            "Enter a product, a service or a comment"})
     EXPECT_NE(run.capture.find(text), std::string::npos) << text << run.capture;
-  EXPECT_EQ(line_summary(company), (std::vector<std::string>{"0001PM1 1"})) << run.capture;
+  EXPECT_EQ(config_line_summary(company), (std::vector<std::string>{"0001PM1 1"})) << run.capture;
 }
 
 // The look-ups of a row: a service (blank warehouse), a standard comment
@@ -160,7 +160,7 @@ TEST(ConfigurationLines, LookUpsFillTheRow) {
                                                      "d\n<F2>\n<UP>\n<F9>\n<F9>\n<F9>\n"
                                                      "<F2>\n<F9>\n<F9>\n<F9>\n<F9>\n2<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_EQ(line_summary(company), (std::vector<std::string>{"0001SSVC1 1", "0002C 0", "0003C 0", "0004C 0",
+  EXPECT_EQ(config_line_summary(company), (std::vector<std::string>{"0001SSVC1 1", "0002C 0", "0003C 0", "0004C 0",
                                                              "0005PA 2"}))
       << run.capture;
   const std::vector<opdtcon_rec> made = lines(company);
@@ -187,5 +187,5 @@ TEST(ConfigurationLines, AHeldLineIsNeitherRewrittenNorDeleted) {
   ASSERT_NE(first, std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("cannot be written", run.capture.find("--- wait", first)), std::string::npos)
       << run.capture;
-  EXPECT_EQ(line_summary(company), (std::vector<std::string>{"0001PA 4", "0003C 0"})) << run.capture;
+  EXPECT_EQ(config_line_summary(company), (std::vector<std::string>{"0001PA 4", "0003C 0"})) << run.capture;
 }

@@ -8,7 +8,12 @@
 
 #include "src/orderentry/tests/order_entry_company.h"
 
-using namespace order_entry_company;
+using order_entry_company::company_text;
+using order_entry_company::header_keys;
+using order_entry_company::no_orders;
+using order_entry_company::order_entry;
+using order_entry_company::stored_lines;
+using order_entry_company::stored_stock;
 
 namespace {
 

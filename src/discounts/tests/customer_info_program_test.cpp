@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const company_rows = R"(
+const char* const customer_info_rows = R"(
 system OPLASTPR "YES"
 system OPDEFPRICE "3"
 table stock.m
@@ -61,7 +61,7 @@ std::vector<opcustin_rec> information(const fixture::RunCompany& company) {
 
 TEST(CustomerInfoProgram, ANewRowHoldsTheDefaultNumberOfPrices) {
   // Another customer's row of the product follows the new row's key.
-  const fixture::RunCompany company(std::string(company_rows) +
+  const fixture::RunCompany company(std::string(customer_info_rows) +
                                         "table opcustin.m\nrow\n product \"WIDGET\"\n customer \"C2\"\n"
                                         " blank \" \"\ntable oplastpr.m\n",
                                     "custinfo_new");
@@ -79,7 +79,7 @@ TEST(CustomerInfoProgram, ANewRowHoldsTheDefaultNumberOfPrices) {
 }
 
 TEST(CustomerInfoProgram, AChangedCustomerCodeReplacesTheRow) {
-  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "custinfo_change");
+  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_change");
   const fixture::ProgramRun run =
       fixture::run_suite(company.path(), "op:customer_info", "C1<F9>\nWIDGET<F9>\n<CLEAR>XW-2<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -96,7 +96,7 @@ TEST(CustomerInfoProgram, ACodeAlreadyTakenKeepsTheRow) {
   std::string text = existing_rows;
   text.insert(text.find("table oplastpr.m"),
               "row\n product \"WIDGET\"\n customer \"C1\"\n blank \" \"\n customer_product \"XW-5                \"\n");
-  const fixture::RunCompany company(company_rows + text, "custinfo_code_taken");
+  const fixture::RunCompany company(customer_info_rows + text, "custinfo_code_taken");
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
                                                      "C1<F9>\nWIDGET<F9>\n<CLEAR>XW-5<F9>\n<ENTER>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -111,7 +111,7 @@ TEST(CustomerInfoProgram, ACodeAlreadyTakenKeepsTheRow) {
 // A row another user holds is not edited: the edit ends at once with its
 // message, which says so whole, and the row stays as it was.
 TEST(CustomerInfoProgram, ARowHeldElsewhereIsNotEdited) {
-  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "custinfo_held");
+  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_held");
   fixture::ProgramRun run;
   fixture::while_row_held_elsewhere(company.file("op/opcustin.m"),
                                     "WIDGET              C1       XW-1                ", [&] {
@@ -128,7 +128,7 @@ TEST(CustomerInfoProgram, ARowHeldElsewhereIsNotEdited) {
 }
 
 TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
-  const fixture::RunCompany company(std::string(company_rows) + existing_rows, "custinfo_delete");
+  const fixture::RunCompany company(std::string(customer_info_rows) + existing_rows, "custinfo_delete");
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:customer_info",
                                                      "C1<F9>\nWIDGET<F9>\n<F2>\n<F1>\n<F5>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -142,7 +142,7 @@ TEST(CustomerInfoProgram, F2ShowsTheLastPricesAndDeletingARowDeletesThem) {
 // F2 on the product opens the product window of the order look-ups (one line
 // per product with its free stock); the product chosen there is entered.
 TEST(CustomerInfoProgram, F2OnTheProductChoosesFromTheProductWindow) {
-  std::string text = std::string(company_rows) + "system ST_INSTAL \"YES\"\ntable opcustin.m\ntable oplastpr.m\n";
+  std::string text = std::string(customer_info_rows) + "system ST_INSTAL \"YES\"\ntable opcustin.m\ntable oplastpr.m\n";
   const std::string customers = "table slcust.m\n";
   text.replace(text.find(customers), customers.size(),
                "row\n warehouse \"01\"\n product \"GADGET\"\n description \"Red gadget\"\n unit \"BOX\"\n" + customers);

@@ -24,7 +24,7 @@
 
 namespace {
 
-std::string company_text(const char* keep, const char* default_count) {
+std::string last_prices_company_text(const char* keep, const char* default_count) {
   return std::string("system OPLASTPR \"") + keep + "\"\nsystem OPDEFPRICE \"" + default_count +
          "\"\n"
          "table stock.m\nrow\n warehouse \"01\"\n product \"WIDGET\"\n unit \"EACH\"\n"
@@ -66,16 +66,16 @@ std::vector<oplastpr_rec> last_prices(const fixture::RunCompany& company) {
   return fixture::rows_of<oplastpr_rec>(company.file("op/oplastpr.m"));
 }
 
-std::vector<opcustin_rec> information(const fixture::RunCompany& company) {
+std::vector<opcustin_rec> last_prices_information(const fixture::RunCompany& company) {
   return fixture::rows_of<opcustin_rec>(company.file("op/opcustin.m"));
 }
 
 }  // namespace
 
 TEST(LastPrices, TheFourthLineOfAPairDropsTheOldest) {
-  const fixture::RunCompany company(company_text("YES", "3"), "last_prices_limit");
+  const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_limit");
   EXPECT_EQ(customer_info("A", "C1", "WIDGET"), 1);
-  std::vector<opcustin_rec> info = information(company);
+  std::vector<opcustin_rec> info = last_prices_information(company);
   ASSERT_EQ(info.size(), 1u);
   EXPECT_DOUBLE_EQ(info[0].prices_to_hold, 3);
   EXPECT_DOUBLE_EQ(info[0].prices_held, 0);
@@ -94,7 +94,7 @@ TEST(LastPrices, TheFourthLineOfAPairDropsTheOldest) {
     EXPECT_EQ(std::string(prices[i].customer, 8), "C1      ");
   }
   EXPECT_EQ(std::string(prices[0].stamp, 12).substr(6), "000602");
-  info = information(company);
+  info = last_prices_information(company);
   ASSERT_EQ(info.size(), 1u);
   EXPECT_DOUBLE_EQ(info[0].prices_held, 3);
 }
@@ -114,7 +114,7 @@ TEST(LastPrices, DiscountKindsOfTheLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fixture::RunCompany company(company_text("YES", "3"), "last_prices_kinds");
+    const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_kinds");
     const Clock clock(0);
     opdet_rec line = widget_line(1);
     line.abs_discount[0] = c.mark;
@@ -146,24 +146,24 @@ TEST(LastPrices, NothingIsKeptWithoutTheSettingOrForOtherLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const fixture::RunCompany company(company_text(c.keep, c.count), "last_prices_none");
+    const fixture::RunCompany company(last_prices_company_text(c.keep, c.count), "last_prices_none");
     const Clock clock(0);
     EXPECT_EQ(last_price_update(order_header(), widget_line(1, c.type)), 1);
     EXPECT_EQ(last_prices(company).size(), c.rows);
-    EXPECT_EQ(information(company).size(), c.info_rows);
+    EXPECT_EQ(last_prices_information(company).size(), c.info_rows);
   }
 }
 
 TEST(LastPrices, SilentCreationNeedsAKnownProductAndCustomer) {
-  const fixture::RunCompany company(company_text("YES", "3"), "last_prices_unknown");
+  const fixture::RunCompany company(last_prices_company_text("YES", "3"), "last_prices_unknown");
   EXPECT_EQ(customer_info("A", "C9", "WIDGET"), 0);
   EXPECT_EQ(customer_info("A", "C1", "GADGET"), 0);
   EXPECT_EQ(customer_info("A", "", "WIDGET"), 0);
-  EXPECT_TRUE(information(company).empty());
+  EXPECT_TRUE(last_prices_information(company).empty());
 }
 
 TEST(LastPrices, TheCountStopsAtTheNumberToHold) {
-  const fixture::RunCompany company(company_text("YES", "2"), "last_prices_count");
+  const fixture::RunCompany company(last_prices_company_text("YES", "2"), "last_prices_count");
   ASSERT_EQ(customer_info("A", "C1", "WIDGET"), 1);
   opcustin_rec row{};
   auto count = [&] {
@@ -173,20 +173,20 @@ TEST(LastPrices, TheCountStopsAtTheNumberToHold) {
   EXPECT_EQ(count(), 0);
   EXPECT_EQ(count(), 0);
   EXPECT_EQ(count(), 1);
-  EXPECT_DOUBLE_EQ(information(company)[0].prices_held, 2);
+  EXPECT_DOUBLE_EQ(last_prices_information(company)[0].prices_held, 2);
 }
 
 TEST(LastPrices, AFailedCountIsShownAndNotKept) {
-  const fixture::RunCompany company(company_text("YES", "2"), "last_prices_count_fails", std::vector<std::string>{},
+  const fixture::RunCompany company(last_prices_company_text("YES", "2"), "last_prices_count_fails", std::vector<std::string>{},
                                     "<ENTER>\n");
   ASSERT_EQ(customer_info("A", "C1", "WIDGET"), 1);
-  opcustin_rec row = information(company)[0];
+  opcustin_rec row = last_prices_information(company)[0];
   // The handle stands on no row: the rewrite fails.
   EXPECT_EQ(dbi_read(FileHandle(opcustin_file, 2), readmode::exact, "", 1, lockflag::none, nullptr, 0),
             dbstatus::missing);
   EXPECT_EQ(custinf_count_use(&row), -1);
   EXPECT_DOUBLE_EQ(row.prices_held, 0);
-  EXPECT_DOUBLE_EQ(information(company)[0].prices_held, 0);
+  EXPECT_DOUBLE_EQ(last_prices_information(company)[0].prices_held, 0);
   EXPECT_NE(company.capture().find("Customer product information WIDGET/C1 not written"), std::string::npos)
       << company.capture();
 }

@@ -41,7 +41,7 @@ std::string line_row(int number, const char* type, double value, double despatch
 }
 
 // An active "DISC" row of the entity of charge S1 0001 worth the value.
-std::string discount_row(const char* entity, int sequence, double value, const char* level = "O") {
+std::string order_discounts_discount_row(const char* entity, int sequence, double value, const char* level = "O") {
   char text[400];
   std::snprintf(text, sizeof text,
                 "row\nrepos_key1 \"%s\"\nrepos_key2 \"202506S1  0001S1  0001\"\nrepos_key3 \"%s\"\nline_order \"%s\"\n"
@@ -74,7 +74,7 @@ TEST(OrderDiscounts, AnApportionedOrderDiscountIsSharedOverTheLines) {
   // them; the component and the comment take no share.
   const std::string lines = line_row(1, "P", 30, 3) + line_row(2, "C", 0, 0) + line_row(3, "S", 30, 3) +
                             line_row(4, "P", 5, 1, "B   1") + line_row(5, "P", 30, 0);
-  fixture::RunCompany company(company_text(lines, discount_row("ORD1", 1, 10)), "order_disc_apportion");
+  fixture::RunCompany company(company_text(lines, order_discounts_discount_row("ORD1", 1, 10)), "order_disc_apportion");
   ophead_rec header = ophead_new();
   set_row_text(header.order_no, "ORD1");
   header.order_discount = -10;
@@ -101,7 +101,7 @@ TEST(OrderDiscounts, AnApportionedOrderDiscountIsSharedOverTheLines) {
 }
 
 TEST(OrderDiscounts, OnlyChargesMarkedForApportionmentAreShared) {
-  fixture::RunCompany company(company_text(line_row(1, "P", 30, 3), discount_row("ORD1", 1, 10), "n"),
+  fixture::RunCompany company(company_text(line_row(1, "P", 30, 3), order_discounts_discount_row("ORD1", 1, 10), "n"),
                               "order_disc_not_split");
   ophead_rec header = ophead_new();
   set_row_text(header.order_no, "ORD1");
@@ -112,8 +112,8 @@ TEST(OrderDiscounts, OnlyChargesMarkedForApportionmentAreShared) {
 }
 
 TEST(OrderDiscounts, CopiedToANewOrderNumber) {
-  const std::string rows = discount_row("ORD1", 1, 10) + discount_row("ORD1         1", 1, 2, "L") +
-                           discount_row("ORD2", 1, 7);
+  const std::string rows = order_discounts_discount_row("ORD1", 1, 10) + order_discounts_discount_row("ORD1         1", 1, 2, "L") +
+                           order_discounts_discount_row("ORD2", 1, 7);
   for (int delete_old : {0, 1}) {
     fixture::RunCompany company(company_text("", rows), "order_disc_copy");
     EXPECT_EQ(order_discounts_copy("ORD1", "ORD2", delete_old), 2);
@@ -134,7 +134,7 @@ TEST(OrderDiscounts, CopiedToANewOrderNumber) {
 }
 
 TEST(OrderDiscounts, AnAmountAddedToOneStoredRow) {
-  fixture::RunCompany company(company_text("", discount_row("ORD1", 1, 10)), "order_disc_add");
+  fixture::RunCompany company(company_text("", order_discounts_discount_row("ORD1", 1, 10)), "order_disc_add");
   EXPECT_EQ(cgrepos_add_amount(CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001"), 2.5), 0);
   EXPECT_EQ(cgrepos_add_amount(CGRepKey('Y', "DISC", "OPORD", "ORD9", "0001"), 2.5), 0);  // none: left alone
   ASSERT_EQ(stored(company).size(), 1u);
@@ -144,7 +144,7 @@ TEST(OrderDiscounts, AnAmountAddedToOneStoredRow) {
 // A row another user holds past the bounded wait is not changed: the call
 // says so, and the transaction it is part of cannot commit.
 TEST(OrderDiscounts, AnAmountThatCannotBeAddedFailsTheTransaction) {
-  fixture::RunCompany company(company_text("", discount_row("ORD1", 1, 10)), "order_disc_add_held");
+  fixture::RunCompany company(company_text("", order_discounts_discount_row("ORD1", 1, 10)), "order_disc_add_held");
   const std::string key = CGRepKey('Y', "DISC", "OPORD", "ORD1", "0001");
   fixture::while_row_held_elsewhere(company.path() + "/ce/cgrepos.m", key, [&] {
     setenv("CYCLOR_LOCKWAIT", "0.2", 1);
@@ -210,7 +210,7 @@ TEST(OrderDiscounts, SchemeRowsCopiedToANewOrderNumber) {
 TEST(OrderDiscounts, TheSalesAnalysisOfALinesMoneyDiscounts) {
   for (const char* order : {"ORD1", "CN1"}) {
     const std::string line_key = opdet_key(order, 1);
-    std::string rows = discount_row(line_key.c_str(), 1, 4, "L") + discount_row(line_key.c_str(), 2, 6, "L");
+    std::string rows = order_discounts_discount_row(line_key.c_str(), 1, 4, "L") + order_discounts_discount_row(line_key.c_str(), 2, 6, "L");
     rows += "row\nrepos_key1 \"" + std::string(CGRepKey('Y', "DISC", "OPORD", line_key.c_str(), "0003")) +
             "\"\ncharge_type \"FOC\"\nbase_curr_value 9.0\n";
     fixture::RunCompany company(company_text("", rows) + "table opsadisc.m\n",

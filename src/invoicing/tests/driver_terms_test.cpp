@@ -16,7 +16,7 @@ namespace {
 
 // Order SO1 with three letter terms (the first without days), order SO2
 // without terms; method LC makes letters in three instalments, CA none.
-constexpr const char* company = R"(
+constexpr const char* driver_terms_company = R"(
 system CM_INSTAL "YES"
 table oplttrm.m
 row
@@ -72,7 +72,7 @@ std::string terms_date(const char* kind, int days) { return terms_due_date(kind,
 }  // namespace
 
 TEST(DriverTerms, FirstLetterTermWithoutDaysTakesTheCreditCategory) {
-  fixture::RunCompany co(company, "inv_terms");
+  fixture::RunCompany co(driver_terms_company, "inv_terms");
   auto run = document(co, "SO1", "LC");
   document_due_date_and_terms(*run);
   EXPECT_TRUE(run->letters_due);
@@ -81,14 +81,14 @@ TEST(DriverTerms, FirstLetterTermWithoutDaysTakesTheCreditCategory) {
 }
 
 TEST(DriverTerms, WithoutLetterTermsThePaymentTermsGiveTheDays) {
-  fixture::RunCompany co(company, "inv_terms_set");
+  fixture::RunCompany co(driver_terms_company, "inv_terms_set");
   auto run = document(co, "SO2", "LC");
   document_due_date_and_terms(*run);
   EXPECT_EQ(std::string(run->due_date), terms_date("E", 20));
 }
 
 TEST(DriverTerms, NoInstalmentsNoPaymentDaysKeepTheStartsDueDate) {
-  fixture::RunCompany co(company, "inv_terms_cash");
+  fixture::RunCompany co(driver_terms_company, "inv_terms_cash");
   auto run = document(co, "SO1", "CA");
   document_due_date_and_terms(*run);
   EXPECT_FALSE(run->letters_due);

@@ -20,7 +20,7 @@ namespace {
 
 // Order 000001 of EDI customer CUST01 with one service line, linked to
 // schedule SCHED1 through a delivery-schedule link row.
-std::string company_text() {
+std::string edi_run_company_text() {
   return std::string(ledger_currency) + R"(
 system OPIBATCH "SIINST"
 system WORKDD "wk/"
@@ -91,7 +91,7 @@ row
 }
 
 TEST(InvoiceRunUpdates, AnEdiInvoiceWritesItsFilesAndUpdatesItsSchedule) {
-  fixture::RunCompany company(company_text(), "edi-run", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(edi_run_company_text(), "edi-run", {}, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   std::filesystem::create_directories(company.file("wk"));
   std::filesystem::create_directories(company.file("eo"));
   const std::string partners = company.file("eo/eostatic.m");

@@ -19,7 +19,7 @@ namespace {
 
 // Order 000001 (status as given) with one comment line; 000002 without
 // lines; the customer CUST01 in the home currency.
-std::string company_text(const char* status, const char* invoice_no = "") {
+std::string loop_order_company_text(const char* status, const char* invoice_no = "") {
   return std::string(ledger_currency) + R"(
 system OPIBATCH "SIINST"
 system WORKDD "wk/"
@@ -107,7 +107,7 @@ ophead_rec header_of(const fixture::RunCompany& company, const char* order) {
 }
 
 TEST(InvoiceOrderLoop, InstantInvoiceTakesTheNextNumber) {
-  fixture::RunCompany company(company_text("7"), "loop-instant", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-instant", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EQ(run_instant(company, "000001"), invoice_run_result::completed) << company.capture();
   const ophead_rec head = header_of(company, "000001");
   EXPECT_STREQ(head.status, "8");
@@ -117,7 +117,7 @@ TEST(InvoiceOrderLoop, InstantInvoiceTakesTheNextNumber) {
 }
 
 TEST(InvoiceOrderLoop, InstantReprintChangesNothing) {
-  fixture::RunCompany company(company_text("8", "OP/0000007"), "loop-reprint", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(loop_order_company_text("8", "OP/0000007"), "loop-reprint", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   const ophead_rec before = header_of(company, "000001");
   EXPECT_EQ(run_instant(company, "000001"), invoice_run_result::completed) << company.capture();
   const ophead_rec after = header_of(company, "000001");
@@ -126,7 +126,7 @@ TEST(InvoiceOrderLoop, InstantReprintChangesNothing) {
 }
 
 TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsNotInvoiced) {
-  fixture::RunCompany company(company_text("7"), "loop-no-lines", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-no-lines", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EQ(run_instant(company, "000002"), invoice_run_result::completed) << company.capture();
   EXPECT_NE(company.capture().find("Order 000002"), std::string::npos) << company.capture();
   EXPECT_STREQ(header_of(company, "000002").status, "7");
@@ -134,7 +134,7 @@ TEST(InvoiceOrderLoop, AnOrderWithoutLinesIsNotInvoiced) {
 }
 
 TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
-  fixture::RunCompany company(company_text("7"), "loop-held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-held", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EXIT(run_instant(company, "000003"), testing::ExitedWithCode(0), "");
   EXPECT_NE(company.capture().find("Order 000003 cannot be read or is on hold"), std::string::npos)
       << company.capture();
@@ -147,7 +147,7 @@ TEST(InvoiceOrderLoop, AHeldOrderEndsTheInstantRunLeavingNothingBehind) {
 // A batch over every order: only the despatched order that is not on hold
 // and has lines is invoiced; the others keep their state and the number.
 TEST(InvoiceOrderLoop, ABatchSkipsWhatItMayNotInvoice) {
-  fixture::RunCompany company(company_text("7"), "loop-batch", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(loop_order_company_text("7"), "loop-batch", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   std::filesystem::create_directories(company.file("wk"));
   invoice_run_params params{};
   for (char* to : {params.customer_to, params.territory_to, params.class_to, params.region_to, params.anal_to[0],

@@ -15,7 +15,7 @@ namespace {
 
 // CUST01 deals in USD (rate 3 from GBP, operator "*"), CUST02 in the home
 // currency; STAT01 is a statement account.
-std::string company_text(const char* extra_keys = "") {
+std::string loop_start_company_text(const char* extra_keys = "") {
   return std::string(ledger_currency) + R"(
 row
   to_currency "USD"
@@ -76,7 +76,7 @@ std::unique_ptr<invoice_run> document(const char* order_no, const char* customer
 }
 
 TEST(InvoiceStart, DatesOfAnInvoiceAndACreditNote) {
-  fixture::RunCompany company(company_text(), "inv-start-dates");
+  fixture::RunCompany company(loop_start_company_text(), "inv-start-dates");
   auto invoice = document("SO000001", "CUST02");
   std::snprintf(invoice->head.due_date, sizeof invoice->head.due_date, "15/04/25");
   invoice->smt_disc = -1;
@@ -96,7 +96,7 @@ TEST(InvoiceStart, DatesOfAnInvoiceAndACreditNote) {
 }
 
 TEST(InvoiceStart, ForeignCurrencyRateAndCreditRate) {
-  fixture::RunCompany company(company_text(), "inv-start-rate");
+  fixture::RunCompany company(loop_start_company_text(), "inv-start-rate");
   auto invoice = document("SO000001", "CUST01");
   start_invoice(*invoice, 1.25);  // an invoice ignores the credit rate
   EXPECT_STREQ(invoice->doc_curr, "USD");
@@ -116,7 +116,7 @@ TEST(InvoiceStart, ForeignCurrencyRateAndCreditRate) {
 }
 
 TEST(InvoiceStart, UnroundedRateWhenExchroundIsNo) {
-  fixture::RunCompany company(company_text(), "inv-start-noround");
+  fixture::RunCompany company(loop_start_company_text(), "inv-start-noround");
   auto invoice = document("SO000001", "CUST01");
   invoice->exch_no_round = -1;
   start_invoice(*invoice, 0);
@@ -124,7 +124,7 @@ TEST(InvoiceStart, UnroundedRateWhenExchroundIsNo) {
 }
 
 TEST(InvoiceStart, StatementAddressAndTotalsStartEmpty) {
-  fixture::RunCompany company(company_text(), "inv-start-stmt");
+  fixture::RunCompany company(loop_start_company_text(), "inv-start-stmt");
   auto run = document("SO000001", "CUST02");
   std::snprintf(run->head.customer_stat, sizeof run->head.customer_stat, "STAT01");
   std::snprintf(run->head.customer_inv, sizeof run->head.customer_inv, "CUST01");

@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string posting_detail_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 opsahist_rec history_row(const char* product, const char* date) {
   opsahist_rec row{};
@@ -48,19 +48,19 @@ TEST(AnalysisDetail, SequenceNumbersCountPerProductAndDay) {
   const auto rows = fixture::rows_of<opsadet_rec>(company.file("op/opsadet.m"));
   ASSERT_EQ(rows.size(), 4u);
   std::vector<std::string> numbered;
-  for (const auto& row : rows) numbered.push_back(text(row.product, 6) + text(row.sequence, 7));
+  for (const auto& row : rows) numbered.push_back(posting_detail_text(row.product, 6) + posting_detail_text(row.sequence, 7));
   EXPECT_EQ(numbered, (std::vector<std::string>{"PROD1      1", "PROD1      2", "PROD1      1", "PROD2      1"}));
   EXPECT_DOUBLE_EQ(rows[0].value, 40);
 
   // Back to the history layout: the date again, or blank for day 0.
   opsahist_rec back{};
   opsadet_unpack(rows[2], back);
-  EXPECT_EQ(text(back.invoice_date, 10), "13/01/25");
+  EXPECT_EQ(posting_detail_text(back.invoice_date, 10), "13/01/25");
   opsadet_rec undated = rows[0];
   undated.day = 0;
   opsadet_unpack(undated, back);
-  EXPECT_EQ(text(back.invoice_date, 10), "");
-  EXPECT_EQ(text(back.invoice_no, 12), "INV1");
+  EXPECT_EQ(posting_detail_text(back.invoice_date, 10), "");
+  EXPECT_EQ(posting_detail_text(back.invoice_no, 12), "INV1");
 }
 
 constexpr const char* register_tables = R"(
@@ -107,7 +107,7 @@ TEST(RegisterRows, AnUnpostedCreditNoteIsKeyedByCustomerAndOrder) {
     lp_header_row_write(*registers.run, 115);
     const auto rows = fixture::rows_of<RegisterHeader>(company.file("ce/cerephl.m"));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(text(rows[0].bytes, 20), c.key) << c.is_credit << c.flag;
+    EXPECT_EQ(posting_detail_text(rows[0].bytes, 20), c.key) << c.is_credit << c.flag;
     double total;
     std::memcpy(&total, rows[0].bytes + 127, sizeof total);
     EXPECT_DOUBLE_EQ(total, 115);
@@ -128,7 +128,7 @@ TEST(RegisterRows, TheLineDateFollowsTheFormOfTheRegister) {
     EXPECT_EQ(std::string(rows[0].bytes + 19, 2), "05");
     char day[16];
     std::snprintf(day, sizeof day, "%08ld", datchk("05/03/25"));
-    EXPECT_EQ(text(rows[0].bytes + 91, 9), rep_flag ? day : "25/03/05");
+    EXPECT_EQ(posting_detail_text(rows[0].bytes + 91, 9), rep_flag ? day : "25/03/05");
     EXPECT_EQ(rows[0].bytes[144], 'S');
   }
 }

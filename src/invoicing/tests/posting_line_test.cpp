@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string text(const char* field, std::size_t width) {
+std::string posting_line_text(const char* field, std::size_t width) {
   std::string value(field, strnlen(field, width));
   while (!value.empty() && value.back() == ' ') value.pop_back();
   return value;
@@ -68,9 +68,9 @@ struct LineRun {
     std::vector<Entry> out;
     const slinv_rec& row = run->sl_inv_row;
     for (int i = 0; i < invoice_slots; ++i) {
-      if (text(row.nominal_code[i], 18).empty()) continue;
-      out.push_back({text(row.nominal_code[i], 18), row.goods_vat[i][0], row.foreign_value[i],
-                     text(row.expense_code[i], 12)});
+      if (posting_line_text(row.nominal_code[i], 18).empty()) continue;
+      out.push_back({posting_line_text(row.nominal_code[i], 18), row.goods_vat[i][0], row.foreign_value[i],
+                     posting_line_text(row.expense_code[i], 12)});
     }
     return out;
   }
@@ -168,11 +168,11 @@ TEST(LinePostings, WithProjectsTheGoodsEntryCarriesTheLinesProjectAndTheVatDoesN
   post_line(run);
   const slinv_rec& row = run.sl_inv_row;
   ASSERT_EQ(line.entries().size(), 2u);
-  EXPECT_EQ(text(run.sl_proj_row.project[0], 21), "PROJ1");
-  EXPECT_EQ(text(run.sl_proj_row.cost_code[0], 21), "COST1");
-  EXPECT_EQ(text(row.nominal_description[0], 32), "ORD1         1");
-  EXPECT_EQ(text(run.sl_proj_row.project[1], 21), "");
-  EXPECT_EQ(text(row.nominal_description[1], 32), "");
+  EXPECT_EQ(posting_line_text(run.sl_proj_row.project[0], 21), "PROJ1");
+  EXPECT_EQ(posting_line_text(run.sl_proj_row.cost_code[0], 21), "COST1");
+  EXPECT_EQ(posting_line_text(row.nominal_description[0], 32), "ORD1         1");
+  EXPECT_EQ(posting_line_text(run.sl_proj_row.project[1], 21), "");
+  EXPECT_EQ(posting_line_text(row.nominal_description[1], 32), "");
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ struct PostingRun {
   std::unique_ptr<invoice_run> run;
 };
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string posting_rows_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 slcust_rec customer(fixture::RunCompany& company, const char* account) {
   slcust_rec row{};
@@ -136,14 +136,14 @@ TEST(PostingRows, PostingsMergeByKeyAndTheEleventhStartsTheNextRow) {
   const auto rows = posting.work_rows();
   ASSERT_EQ(rows.size(), 2u);
   // A short number stands at the left of its field, as the ledger keys it.
-  EXPECT_EQ(text(rows[0].batch, 28), "BATCH1STAT1   INV0001   /001");
-  EXPECT_EQ(text(rows[1].batch, 28), "BATCH1STAT1   INV0001   /002");
-  EXPECT_EQ(text(rows[0].nominal_code[3], 18), "4000-3          ");
+  EXPECT_EQ(posting_rows_text(rows[0].batch, 28), "BATCH1STAT1   INV0001   /001");
+  EXPECT_EQ(posting_rows_text(rows[1].batch, 28), "BATCH1STAT1   INV0001   /002");
+  EXPECT_EQ(posting_rows_text(rows[0].nominal_code[3], 18), "4000-3          ");
   EXPECT_DOUBLE_EQ(rows[0].foreign_value[3], 113);
-  EXPECT_EQ(text(rows[0].nominal_code[9], 18), "4000-9          ");
-  EXPECT_EQ(text(rows[1].nominal_code[0], 18), "4000-X          ");
+  EXPECT_EQ(posting_rows_text(rows[0].nominal_code[9], 18), "4000-9          ");
+  EXPECT_EQ(posting_rows_text(rows[1].nominal_code[0], 18), "4000-X          ");
   EXPECT_DOUBLE_EQ(rows[1].foreign_value[0], 7);
-  EXPECT_EQ(text(rows[1].nominal_code[1], 18), std::string(16, ' '));
+  EXPECT_EQ(posting_rows_text(rows[1].nominal_code[1], 18), std::string(16, ' '));
 }
 
 TEST(PostingRows, AnalysedPostingsAreNeverMergedAndTypesKeepEntriesApart) {
@@ -181,12 +181,12 @@ TEST(PostingRows, ACreditNotePostsNegativeEntriesAndUpdatesCustomersAndHistory) 
   EXPECT_DOUBLE_EQ(rows[0].foreign_value[0], -110);
   EXPECT_DOUBLE_EQ(rows[0].value[0], -110);
   EXPECT_DOUBLE_EQ(rows[0].foreign_value[1], -22);
-  EXPECT_EQ(text(rows[0].nominal_code[2], 18), std::string(16, ' '));
+  EXPECT_EQ(posting_rows_text(rows[0].nominal_code[2], 18), std::string(16, ' '));
   EXPECT_EQ(rows[0].goods_vat[2][0], ' ');
   EXPECT_DOUBLE_EQ(rows[0].amount, -132);
   EXPECT_DOUBLE_EQ(rows[0].vat_amount, -22);
-  EXPECT_EQ(text(rows[0].reference, 12), "ORD1      ");
-  EXPECT_EQ(text(rows[0].customer_name, 18), "Statement Customer");
+  EXPECT_EQ(posting_rows_text(rows[0].reference, 12), "ORD1      ");
+  EXPECT_EQ(posting_rows_text(rows[0].customer_name, 18), "Statement Customer");
 
   // The statement account's cost of sales falls; the order's customer gets
   // its last invoice date; the order balance rises by the credited goods.
@@ -202,7 +202,7 @@ TEST(PostingRows, ACreditNotePostsNegativeEntriesAndUpdatesCustomersAndHistory) 
   EXPECT_DOUBLE_EQ(history[0].quantity, -2);
   EXPECT_DOUBLE_EQ(history[0].value, -60);
   EXPECT_DOUBLE_EQ(history[0].cost, -40);
-  EXPECT_EQ(text(history[2].product, 22), "DISCOUNT            ");
+  EXPECT_EQ(posting_rows_text(history[2].product, 22), "DISCOUNT            ");
   EXPECT_DOUBLE_EQ(history[2].value, 10);
   const auto summary = fixture::rows_of<opsasumm_rec>(company.file("op/opsasumm.m"));
   EXPECT_EQ(summary.size(), 3u);
@@ -270,8 +270,8 @@ TEST(SalesHistory, TheMoneyDiscountsOfALineAreAnalysedUnderItsDetailRow) {
   for (int i = 0; i < 2; ++i) {
     std::snprintf(key, sizeof key, "%-8.8s%-2.2s%-20.20s%06ld%6s%06d", "CUST1", "W1", "PROD1", datchk("12/01/25"),
                   "1", i + 1);
-    EXPECT_EQ(text(discounts[i].analysis_key, 49), key);
-    EXPECT_EQ(text(discounts[i].scheme_code, 5), "S1  ");
+    EXPECT_EQ(posting_rows_text(discounts[i].analysis_key, 49), key);
+    EXPECT_EQ(posting_rows_text(discounts[i].scheme_code, 5), "S1  ");
   }
   EXPECT_DOUBLE_EQ(discounts[0].amount, 6);
   EXPECT_DOUBLE_EQ(discounts[1].amount, 1.5);

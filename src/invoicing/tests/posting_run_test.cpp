@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string company_text() {
+std::string posting_run_company_text() {
   return std::string(ledger_currency) + R"(
 system OPIBATCH "SIINST"
 system WORKDD "wk/"
@@ -70,10 +70,10 @@ table opserv.m
 )";
 }
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string posting_run_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 TEST(InvoicePostingsRun, AnInstantInvoicePostsItsLineToTheSalesLedgerAndHistory) {
-  fixture::RunCompany company(company_text(), "posting_run", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(posting_run_company_text(), "posting_run", {}, "<ENTER>\n<ENTER>\n<ENTER>\n");
   std::filesystem::create_directories(company.file("wk"));
   setapp("op", "spool_invoices", 10);
   const int head = dbi_open(company.file("op/ophead.m").c_str(), 2, 0, 0);
@@ -84,10 +84,10 @@ TEST(InvoicePostingsRun, AnInstantInvoicePostsItsLineToTheSalesLedgerAndHistory)
 
   const auto rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));
   ASSERT_EQ(rows.size(), 1u) << company.capture();
-  EXPECT_EQ(text(rows[0].batch, 28), "SIINSTCUST01  OP/0000042/001");
-  EXPECT_EQ(text(rows[0].nominal_code[0], 18), "400-0001        ");
+  EXPECT_EQ(posting_run_text(rows[0].batch, 28), "SIINSTCUST01  OP/0000042/001");
+  EXPECT_EQ(posting_run_text(rows[0].nominal_code[0], 18), "400-0001        ");
   EXPECT_DOUBLE_EQ(rows[0].foreign_value[0], 20);
-  EXPECT_EQ(text(rows[0].nominal_code[1], 18), "220-0001        ");
+  EXPECT_EQ(posting_run_text(rows[0].nominal_code[1], 18), "220-0001        ");
   EXPECT_DOUBLE_EQ(rows[0].foreign_value[1], 4);
   EXPECT_DOUBLE_EQ(rows[0].amount, 24);
 

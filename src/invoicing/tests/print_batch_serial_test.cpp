@@ -46,7 +46,7 @@ std::string memo_row(const char* product, int sequence) {
   return "row\n  0 \"" + std::string(key) + "\"\n  48 \"0000100      1\"\n  134 1.0\n";
 }
 
-std::string company_text(int serials) {
+std::string print_batch_serial_company_text(int serials) {
   std::string queue = "table stque.m\n", memos = "table opmem.m\n";
   for (int n = 1; n <= serials; ++n) {
     queue += queue_row("SER", n, number_text(n, "S%03d"), "LOT1");
@@ -70,7 +70,7 @@ void serial_line(invoice_run& run, const char* order, const char* product, doubl
 }
 
 TEST(PrintBatchSerial, SerialNumbersFillArrayLinesOfTen) {
-  fixture::RunCompany company(company_text(23), "print_serial_lines");
+  fixture::RunCompany company(print_batch_serial_company_text(23), "print_serial_lines");
   print_fixture::DocumentSpool spool;
   auto run = print_fixture::new_run();
   serial_line(*run, "0000100", "SER", 23);
@@ -84,7 +84,7 @@ TEST(PrintBatchSerial, SerialNumbersFillArrayLinesOfTen) {
 }
 
 TEST(PrintBatchSerial, CreditNoteLinesContinueAfterTheReturnedItemsUsed) {
-  fixture::RunCompany company(company_text(0), "print_credit_serials");
+  fixture::RunCompany company(print_batch_serial_company_text(0), "print_credit_serials");
   print_fixture::DocumentSpool spool;
   auto run = print_fixture::new_run();
   run->is_credit = -1;

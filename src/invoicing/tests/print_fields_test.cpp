@@ -19,7 +19,7 @@ namespace {
 using print_fixture::bound_names;
 using print_fixture::put;
 
-constexpr const char* plain_company = R"(
+constexpr const char* print_fields_plain_company = R"(
 system LOCALDEC "2"
 )";
 
@@ -33,7 +33,7 @@ stque_rec queue_row() {
 }
 
 TEST(PrintFields, TheBatchLineCarriesItsExpiryOnlyWithoutExpiryDates) {
-  fixture::RunCompany company(plain_company, "print_batch_fields");
+  fixture::RunCompany company(print_fields_plain_company, "print_batch_fields");
   print_fixture::DocumentSpool spool;
   auto run = print_fixture::new_run();
   put(run->line.warehouse, "01");
@@ -60,7 +60,7 @@ TEST(PrintFields, TheBatchLineCarriesItsExpiryOnlyWithoutExpiryDates) {
 }
 
 TEST(PrintFields, SerialLinesPutTheirNumbersInTheArrayElements) {
-  fixture::RunCompany company(plain_company, "print_serial_fields");
+  fixture::RunCompany company(print_fields_plain_company, "print_serial_fields");
   print_fixture::DocumentSpool spool;
   auto run = print_fixture::new_run();
   char serials[3][22] = {"S1", "S2", "S3"};
@@ -97,7 +97,7 @@ TEST(PrintFields, BatchQuantitiesInTheSellingUnitRoundUp) {
 }
 
 TEST(PrintFields, TheDateInWordsTakesTheMonthsMessage) {
-  fixture::RunCompany company(plain_company, "print_header_date");
+  fixture::RunCompany company(print_fields_plain_company, "print_header_date");
   print_fixture::DocumentSpool spool;
   auto run = print_fixture::new_run();
   for (const char* date : {"05/10/25", "05/09/25", ""}) {
@@ -129,7 +129,7 @@ TEST(PrintFields, PlacedTextsTakeTheFirstOrTheLastCharacters) {
 }
 
 TEST(PrintFields, ACustomerWithoutBankDetailsIsLogged) {
-  fixture::RunCompany company(plain_company, "print_bank_log");
+  fixture::RunCompany company(print_fields_plain_company, "print_bank_log");
   setapp("op", "spool_invoices", 0);
   slcust_rec customer{};
   put(customer.customer, "ACME");

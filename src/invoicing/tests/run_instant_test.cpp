@@ -63,7 +63,7 @@ std::string run_company() { return price_list_company(run_rows); }
 const std::string print_new_invoice =
     "<F6>\n<ENTER>\n<ENTER>\n<ENTER>\nC1<F9>\n<F9>\n<F9>\n01\nP1<F9>\n2<F9>\n<F9>\n<F9>\n<F1>\n<F10>\n<F9>\n<F1>\n<F1>\n";
 
-std::string spool_texts(const fixture::RunCompany& company) {
+std::string run_instant_spool_texts(const fixture::RunCompany& company) {
   std::string texts;
   const std::filesystem::path spool = company.file("spool");
   if (!std::filesystem::exists(spool)) return texts;
@@ -119,9 +119,9 @@ TEST(InvoiceRunInstant, InvoiceEntryPrintsANewInvoiceThroughTheRun) {
   EXPECT_EQ(std::string(ledger_rows[0].batch, 6), "SIINST");
   EXPECT_EQ(std::string(ledger_rows[0].customer, 2), "C1");
   EXPECT_EQ(std::string(ledger_rows[0].invoice, 6), std::string(header.invoice_no, 6));
-  EXPECT_NE(spool_texts(company).find("Product one"), std::string::npos) << spool_texts(company);
+  EXPECT_NE(run_instant_spool_texts(company).find("Product one"), std::string::npos) << run_instant_spool_texts(company);
   // The line's quantity, price and value print in their fields.
-  EXPECT_NE(spool_texts(company).find("2.00 EACH        12.50        25.00"), std::string::npos) << spool_texts(company);
+  EXPECT_NE(run_instant_spool_texts(company).find("2.00 EACH        12.50        25.00"), std::string::npos) << run_instant_spool_texts(company);
   EXPECT_NE(fixture::system_log_text().find(header.invoice_no), std::string::npos) << fixture::system_log_text();
 
   // Order enquiry of the invoiced order, called with its number: F10, then
@@ -158,7 +158,7 @@ TEST(InvoiceRunBatch, ABatchRunInvoicesTheDespatchedOrderInItsRange) {
       << company.capture();
   ASSERT_TRUE(read_header("000021", &header, &extension));
   EXPECT_STREQ(header.status, "8") << company.capture();
-  const std::string spools = spool_texts(company);
+  const std::string spools = run_instant_spool_texts(company);
   EXPECT_NE(spools.find("Product one"), std::string::npos) << spools;
   EXPECT_NE(spools.find("Run totals"), std::string::npos) << spools;
   const std::vector<slinv_rec> ledger_rows = fixture::rows_of<slinv_rec>(company.file("sl/slinv.m"));

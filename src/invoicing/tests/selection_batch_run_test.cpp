@@ -19,7 +19,7 @@ namespace {
 // Orders of CUST01, each with one comment line: 000001 and 000004
 // despatched and flagged for consolidation, 000002 held, 000003 not yet
 // despatched.
-std::string company_text(const char* consolidate) {
+std::string selection_batch_run_company_text(const char* consolidate) {
   return std::string(ledger_currency) + R"(
 system WORKDD "wk/"
 system LEGALPAPER ""
@@ -134,7 +134,7 @@ ophead_rec header_of(const fixture::RunCompany& company, const char* order) {
 }
 
 TEST(InvoiceBatchSelection, TheBatchInvoicesTheDespatchedOrdersOfItsRange) {
-  fixture::RunCompany company(company_text("NO"), "batch-selection", {}, keys("<ENTER>", 10));
+  fixture::RunCompany company(selection_batch_run_company_text("NO"), "batch-selection", {}, keys("<ENTER>", 10));
   const std::string params = write_params(company, false);
   ASSERT_EQ(run_batch(params), invoice_run_result::completed) << company.capture();
   EXPECT_STREQ(header_of(company, "000001").status, "8");
@@ -144,7 +144,7 @@ TEST(InvoiceBatchSelection, TheBatchInvoicesTheDespatchedOrdersOfItsRange) {
 }
 
 TEST(InvoiceBatchSelection, ConsolidationJoinsTheFlaggedOrdersIntoOneInvoice) {
-  fixture::RunCompany company(company_text("YES"), "batch-consolidation", {}, "<F9>\n" + keys("<ENTER>", 10));
+  fixture::RunCompany company(selection_batch_run_company_text("YES"), "batch-consolidation", {}, "<F9>\n" + keys("<ENTER>", 10));
   const std::string params = write_params(company, true);
   ASSERT_EQ(run_batch(params), invoice_run_result::completed) << company.capture();
   const ophead_rec first = header_of(company, "000001");

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* company_text = R"(
+constexpr const char* selection_consolidation_company_text = R"(
 system OPLASTORD "000100"
 system OPLASTINO "000200"
 table slcust.m
@@ -130,7 +130,7 @@ struct Consolidated {
 
 Consolidated consolidate(const std::string& keys, const std::string& extra = "",
                          const std::vector<std::string>& features = {}, bool legal_paper = false) {
-  fixture::RunCompany company(company_text + extra, "consolidation", features, keys);
+  fixture::RunCompany company(selection_consolidation_company_text + extra, "consolidation", features, keys);
   setapp("op", "spool_invoices", 10);
   invoice_run run;
   run.op_dir = "op/";
@@ -245,7 +245,7 @@ row
 row
   0 "SCH2A100         100001"
 )";
-  fixture::RunCompany company(company_text + history, "consolidation_history", {"DA0514"}, "<F9>\n");
+  fixture::RunCompany company(selection_consolidation_company_text + history, "consolidation_history", {"DA0514"}, "<F9>\n");
   setapp("op", "spool_invoices", 10);
   invoice_run run;
   run.op_dir = "op/";
@@ -323,7 +323,7 @@ row
 }
 
 TEST(Consolidation, TheCriteriaRefuseAnythingButYOrN) {
-  fixture::RunCompany company(company_text, "consolidation_form", {}, "X<F9>\n<ENTER>\n<CLEAR>N<F9>\n");
+  fixture::RunCompany company(selection_consolidation_company_text, "consolidation_form", {}, "X<F9>\n<ENTER>\n<CLEAR>N<F9>\n");
   setapp("op", "spool_invoices", 10);
   openform("consolidate");
   consolidation_criteria criteria{};

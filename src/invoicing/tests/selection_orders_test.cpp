@@ -23,7 +23,7 @@ void put(char (&field)[N], const char* text) {
 }
 
 // Every range open: from "" to "~~~~".
-invoice_run_params open_params() {
+invoice_run_params selection_orders_open_params() {
   invoice_run_params p{};
   for (char* to : {p.customer_to, p.territory_to, p.class_to, p.region_to, p.anal_to[0], p.anal_to[1], p.anal_to[2]})
     std::strcpy(to, "~~~~~~~");
@@ -101,7 +101,7 @@ TEST(InvoiceSelectable, EachTestLeavesTheOrderOut) {
     invoice_run run;
     ophead_rec head = despatched("A100");
     put(head.customer_stat, "C1");
-    invoice_run_params params = open_params();
+    invoice_run_params params = selection_orders_open_params();
     char letter = ' ';
     long limit = 0;
     c.change(head, params, run, letter, limit);
@@ -155,7 +155,7 @@ std::vector<std::string> listed_orders() {
 }
 
 std::vector<std::string> built(invoice_run& run, const char* from, const char* to) {
-  invoice_run_params params = open_params();
+  invoice_run_params params = selection_orders_open_params();
   put(params.order_from, from);
   put(params.order_to, to);
   const int handle = dbi_open("op/ophead.m", 0, 0, 0);

@@ -109,13 +109,13 @@ row
 )";
 
 template <std::size_t N>
-void put(char (&field)[N], const char* text) {
+void selection_schedule_update_put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
   std::strncpy(field, text, N - 1);
 }
 
 template <std::size_t N>
-std::string shown(const char (&field)[N]) {
+std::string selection_schedule_update_shown(const char (&field)[N]) {
   std::string text(field, strnlen(field, N));
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -128,7 +128,7 @@ class ScheduleUpdate : public ::testing::Test {
 
   void SetUp() override {
     setapp("op", "spool_invoices", 10);
-    put(run.qty_fmt, "%20.2f");
+    selection_schedule_update_put(run.qty_fmt, "%20.2f");
     run.h_opdet = dbi_open("op/opdet.m", 0, 0, 0);
     run.h_sohead = dbi_open("so/sohead.m", 2, 0, 0);
     run.h_sodet = dbi_open("so/sodet.m", 2, 0, 0);
@@ -137,10 +137,10 @@ class ScheduleUpdate : public ::testing::Test {
 
   ophead_rec invoiced(const char* order) const {
     ophead_rec head = ophead_new();
-    put(head.order_no, order);
-    put(head.invoice_no, "INV0009");
-    put(head.invoice_date, "20/01/25");
-    put(head.date_despatched, "18/01/25");
+    selection_schedule_update_put(head.order_no, order);
+    selection_schedule_update_put(head.invoice_no, "INV0009");
+    selection_schedule_update_put(head.invoice_date, "20/01/25");
+    selection_schedule_update_put(head.date_despatched, "18/01/25");
     return head;
   }
 
@@ -160,19 +160,19 @@ TEST_F(ScheduleUpdate, ByOrderTheBaseOrdersLinksTakeEveryLineOfTheProduct) {
 
   const std::vector<sosdet_rec> rows = links();
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(shown(rows[0].status), "I");
-  EXPECT_EQ(shown(rows[0].order_no), "A123");  // kept when invoicing by order
-  EXPECT_EQ(shown(rows[0].invoice_date), "20/01/25");
+  EXPECT_EQ(selection_schedule_update_shown(rows[0].status), "I");
+  EXPECT_EQ(selection_schedule_update_shown(rows[0].order_no), "A123");  // kept when invoicing by order
+  EXPECT_EQ(selection_schedule_update_shown(rows[0].invoice_date), "20/01/25");
   EXPECT_DOUBLE_EQ(rows[0].invoiced_tu_total, 10);
-  EXPECT_EQ(shown(rows[1].status), "O");  // another order's link
+  EXPECT_EQ(selection_schedule_update_shown(rows[1].status), "O");  // another order's link
   const sodet_rec d = detail();
   EXPECT_DOUBLE_EQ(d.despatched_total, 6);  // 1 before, 3 + 2 now
   EXPECT_DOUBLE_EQ(d.invoiced_value_total, 50);
   EXPECT_DOUBLE_EQ(d.tu_despatched_total, 20);
   EXPECT_DOUBLE_EQ(d.last_invoice_qty, 5);
   EXPECT_DOUBLE_EQ(d.last_invoice_tu_qty, 10);
-  EXPECT_EQ(shown(d.last_despatch_date), "18/01/25");
-  EXPECT_EQ(shown(schedule().last_despatch_date), "18/01/25");
+  EXPECT_EQ(selection_schedule_update_shown(d.last_despatch_date), "18/01/25");
+  EXPECT_EQ(selection_schedule_update_shown(schedule().last_despatch_date), "18/01/25");
   // One report line per order line of the product.
   const std::string log = fixture::system_log_text();
   EXPECT_EQ(report_lines(log), 2) << log;
@@ -188,8 +188,8 @@ TEST_F(ScheduleUpdate, ByOrderTheBaseOrdersLinksTakeEveryLineOfTheProduct) {
 TEST_F(ScheduleUpdate, NotByOrderTheLinkTakesTheInvoiceNumber) {
   EXPECT_EQ(schedule_update_for_order(run, invoiced("B500")), -1);
   const std::vector<sosdet_rec> rows = links();
-  EXPECT_EQ(shown(rows[1].order_no), "INV0009");
-  EXPECT_EQ(shown(rows[1].status), "I");
+  EXPECT_EQ(selection_schedule_update_shown(rows[1].order_no), "INV0009");
+  EXPECT_EQ(selection_schedule_update_shown(rows[1].status), "I");
   EXPECT_DOUBLE_EQ(detail().despatched_total, 2);
   // An order without links changes nothing.
   EXPECT_EQ(schedule_update_for_order(run, invoiced("Z999")), -1);
@@ -199,7 +199,7 @@ TEST_F(ScheduleUpdate, ALinkAlreadyInvoicedStopsTheOrderWithAnError) {
   ASSERT_EQ(schedule_update_for_order(run, invoiced("B500")), -1);
   // Not by order, a link of status "I" under the order's number is wrong.
   sosdet_rec link = links()[1];
-  put(link.order_no, "B600       ");
+  selection_schedule_update_put(link.order_no, "B600       ");
   char key[121] = "SCHED1         001L2";
   std::memset(key + 20, ' ', 28);
   key[48] = '\0';
@@ -220,7 +220,7 @@ TEST_F(ScheduleUpdate, AMissingDetailIsReportedAndTheNextLinkTaken) {
   dbi_close(details, 0);
   run.so_inv_by_order = 1;
   EXPECT_EQ(schedule_update_for_order(run, invoiced("A123/2")), -1);
-  EXPECT_EQ(shown(links()[0].status), "O");
+  EXPECT_EQ(selection_schedule_update_shown(links()[0].status), "O");
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Schedule update: SCHED1         001 missing in schedule details (sodet.m)"),
             std::string::npos)
@@ -232,13 +232,13 @@ TEST_F(ScheduleUpdate, AConsolidatedOrderUpdatesEachOriginalOrderOnce) {
   run.so_inv_by_order = 1;
   run.op_dir = "op/";
   ophead_rec consolidated = invoiced("000201");
-  put(consolidated.invoice_no, "INV0077");
+  selection_schedule_update_put(consolidated.invoice_no, "INV0077");
   EXPECT_EQ(update_delivery_schedules(run, consolidated), -1);
   // A123/2 stands behind two lines but adds its quantities once.
   EXPECT_DOUBLE_EQ(detail().despatched_total, 7);  // 1 before, 5 of A123/2, 1 of B500
   const std::vector<sosdet_rec> rows = links();
-  EXPECT_EQ(shown(rows[0].status), "I");
-  EXPECT_EQ(shown(rows[1].status), "I");
+  EXPECT_EQ(selection_schedule_update_shown(rows[0].status), "I");
+  EXPECT_EQ(selection_schedule_update_shown(rows[1].status), "I");
   EXPECT_EQ(fixture::system_log_text().find("INV0077") != std::string::npos, true);
 }
 

@@ -140,7 +140,7 @@ std::string write_posting_file(const std::string& header, const std::vector<line
   return name;
 }
 
-double at(const char* row, int offset) {
+double posting_routine_at(const char* row, int offset) {
   double value;
   std::memcpy(&value, row + offset, sizeof value);
   return value;
@@ -159,11 +159,11 @@ Row read_row(const char* table, const char* code) {
 
 double master_at(const char* code, int offset) {
   const nlmast_rec row = read_row<nlmast_rec>("nl/nlmast.m", code);
-  return at(reinterpret_cast<const char*>(&row), offset);
+  return posting_routine_at(reinterpret_cast<const char*>(&row), offset);
 }
 double account_at(const char* code, int offset) {
   const nlacc_rec row = read_row<nlacc_rec>("nl/nlacc.m", code);
-  return at(reinterpret_cast<const char*>(&row), offset);
+  return posting_routine_at(reinterpret_cast<const char*>(&row), offset);
 }
 
 struct transaction {
@@ -178,7 +178,7 @@ std::vector<transaction> transactions() {
   char row[nltran_row_size];
   for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, row, sizeof row) >= 0; mode = readmode::next)
     rows.push_back({std::string(row, 20), std::string(row + 381, 10), std::string(row + 109, 10),
-                    std::string(row + 131, 20), at(row, 189)});
+                    std::string(row + 131, 20), posting_routine_at(row, 189)});
   dbi_close(handle, 0);
   return rows;
 }
@@ -430,8 +430,8 @@ TEST(NominalPosting, AnUnbalancedFileBecomesAHeldJournal) {
   EXPECT_STREQ(first.hold_indicator, "H");
   EXPECT_EQ(std::string(page + 88, 3), " 30");
   EXPECT_STREQ(first.header_92, " 31");  // the lines of the whole journal
-  EXPECT_EQ(at(page, 72), 300.0);        // debit and credit of the whole journal
-  EXPECT_EQ(at(page, 80), 250.0);
+  EXPECT_EQ(posting_routine_at(page, 72), 300.0);        // debit and credit of the whole journal
+  EXPECT_EQ(posting_routine_at(page, 80), 250.0);
   EXPECT_STREQ(first.line_account[1], "10-4000-20      ");
   EXPECT_EQ(first.line_base_amount[30], 10.0);
   EXPECT_STREQ(first.line_code1[1], "B");

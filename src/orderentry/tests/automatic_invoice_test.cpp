@@ -24,7 +24,7 @@ namespace {
 
 // Credit note CN000030 (its links stored by the test) has two lines; customer
 // C1 pays by LC/MONTH/01, a terms set of two instalments.
-const char* const company_rows = R"(
+const char* const automatic_invoice_company_rows = R"(
 system OP_INSTAL "YES"
 system RB_INSTAL "NO"
 system CM_INSTAL "YES"
@@ -71,9 +71,9 @@ row
   percentage 60.0
 )";
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string automatic_invoice_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
-bool read_header(const char* number, ophead_rec* header, ophead_xstruct* extension) {
+bool automatic_invoice_read_header(const char* number, ophead_rec* header, ophead_xstruct* extension) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", number);
   FXSelect(ophead_file, -1);
@@ -124,48 +124,48 @@ std::string without(std::string rows, const std::string& line) {
 }  // namespace
 
 TEST(AutomaticInvoice, TheCreditedLinesAreBilledAgainUnderANewNumber) {
-  fixture::RunCompany company(company_rows, "auto-invoice", {"DA0611"});
+  fixture::RunCompany company(automatic_invoice_company_rows, "auto-invoice", {"DA0611"});
   store_credit_note_links();
   ophead_rec credit{};
   ophead_xstruct credit_extension{};
-  ASSERT_TRUE(read_header("CN000030", &credit, &credit_extension));
-  ASSERT_EQ(text(credit_extension.acn_from_order, 12), "000017    ");
+  ASSERT_TRUE(automatic_invoice_read_header("CN000030", &credit, &credit_extension));
+  ASSERT_EQ(automatic_invoice_text(credit_extension.acn_from_order, 12), "000017    ");
   ASSERT_EQ(dbi_beginx(), 0);
   ASSERT_EQ(auto_invoice_from_credit(&credit, &credit_extension), -1);
   ASSERT_EQ(dbi_commitx(), 0);
-  EXPECT_EQ(text(credit_extension.auto_inv_created, 12), "000041    ");
+  EXPECT_EQ(automatic_invoice_text(credit_extension.auto_inv_created, 12), "000041    ");
   EXPECT_EQ(invoice_series(), "000041");
 
   ophead_rec invoice{};
   ophead_xstruct invoice_extension{};
-  ASSERT_TRUE(read_header("000041", &invoice, &invoice_extension));
-  EXPECT_EQ(text(invoice.status, 2), "7");
-  EXPECT_EQ(text(invoice.hold_indicator, 2), "H");
-  EXPECT_EQ(text(invoice.customer, 10), "C1      ");
-  EXPECT_EQ(text(invoice.invoice_date, 10), "");
-  EXPECT_EQ(text(invoice.date_entered, 10), Getsysdate());
-  EXPECT_EQ(text(invoice_extension.from_acn, 12), "CN000030  ");
-  for (const std::string& cleared : {text(invoice_extension.acn_from_order, 12), text(invoice_extension.acn_created, 12),
-                                     text(invoice_extension.auto_inv_created, 12),
-                                     text(invoice_extension.return_reason, 11), text(invoice_extension.match_items, 2)})
+  ASSERT_TRUE(automatic_invoice_read_header("000041", &invoice, &invoice_extension));
+  EXPECT_EQ(automatic_invoice_text(invoice.status, 2), "7");
+  EXPECT_EQ(automatic_invoice_text(invoice.hold_indicator, 2), "H");
+  EXPECT_EQ(automatic_invoice_text(invoice.customer, 10), "C1      ");
+  EXPECT_EQ(automatic_invoice_text(invoice.invoice_date, 10), "");
+  EXPECT_EQ(automatic_invoice_text(invoice.date_entered, 10), Getsysdate());
+  EXPECT_EQ(automatic_invoice_text(invoice_extension.from_acn, 12), "CN000030  ");
+  for (const std::string& cleared : {automatic_invoice_text(invoice_extension.acn_from_order, 12), automatic_invoice_text(invoice_extension.acn_created, 12),
+                                     automatic_invoice_text(invoice_extension.auto_inv_created, 12),
+                                     automatic_invoice_text(invoice_extension.return_reason, 11), automatic_invoice_text(invoice_extension.match_items, 2)})
     EXPECT_EQ(cleared, "");
   // The customer's payment terms, and the letter terms of their set.
-  EXPECT_EQ(text(reinterpret_cast<const char*>(&invoice) + 591, 3), "LC");
+  EXPECT_EQ(automatic_invoice_text(reinterpret_cast<const char*>(&invoice) + 591, 3), "LC");
   EXPECT_EQ(terms_of("000041"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
 
   for (const char* key : {"000041       1", "000041       2"}) {
     opdet_rec line{};
     opdet_xstruct line_extension{};
     ASSERT_TRUE(read_line(key, &line, &line_extension)) << key;
-    EXPECT_EQ(text(line_extension.update_stk, 2), "n");
-    EXPECT_EQ(text(line_extension.return_reason, 11), "");
+    EXPECT_EQ(automatic_invoice_text(line_extension.update_stk, 2), "n");
+    EXPECT_EQ(automatic_invoice_text(line_extension.return_reason, 11), "");
   }
   // The stored credit note names its automatic invoice.
   ophead_rec stored{};
   ophead_xstruct stored_extension{};
-  ASSERT_TRUE(read_header("CN000030", &stored, &stored_extension));
-  EXPECT_EQ(text(stored_extension.auto_inv_created, 12), "000041    ");
-  EXPECT_EQ(text(stored_extension.acn_from_order, 12), "000017    ");
+  ASSERT_TRUE(automatic_invoice_read_header("CN000030", &stored, &stored_extension));
+  EXPECT_EQ(automatic_invoice_text(stored_extension.auto_inv_created, 12), "000041    ");
+  EXPECT_EQ(automatic_invoice_text(stored_extension.acn_from_order, 12), "000017    ");
 }
 
 TEST(AutomaticInvoice, AFailureLeavesNothingOfTheInvoice) {
@@ -183,20 +183,20 @@ TEST(AutomaticInvoice, AFailureLeavesNothingOfTheInvoice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fixture::RunCompany company(without(company_rows, c.dropped_row), "auto-invoice-failed", {"DA0611"},
+    fixture::RunCompany company(without(automatic_invoice_company_rows, c.dropped_row), "auto-invoice-failed", {"DA0611"},
                                 "<ENTER>\n<ENTER>\n");
     store_credit_note_links();
     ophead_rec credit{};
     ophead_xstruct credit_extension{};
-    ASSERT_TRUE(read_header("CN000030", &credit, &credit_extension));
+    ASSERT_TRUE(automatic_invoice_read_header("CN000030", &credit, &credit_extension));
     std::snprintf(credit.order_no, sizeof credit.order_no, "%-10.10s", c.credit_number);
     ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(auto_invoice_from_credit(&credit, &credit_extension), 0);
     EXPECT_LT(dbi_commitx(), 0) << "the refused invoice rolls back";
-    EXPECT_EQ(text(credit_extension.auto_inv_created, 12), "");
+    EXPECT_EQ(automatic_invoice_text(credit_extension.auto_inv_created, 12), "");
     ophead_rec invoice{};
     ophead_xstruct invoice_extension{};
-    EXPECT_FALSE(read_header("000041", &invoice, &invoice_extension));
+    EXPECT_FALSE(automatic_invoice_read_header("000041", &invoice, &invoice_extension));
     opdet_rec line{};
     opdet_xstruct line_extension{};
     EXPECT_FALSE(read_line("000041       1", &line, &line_extension));

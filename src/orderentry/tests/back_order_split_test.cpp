@@ -39,7 +39,7 @@ std::string line_row(const char* order, int n, const char* type, const char* sta
   return text;
 }
 
-ophead_rec read_header(const char* order) {
+ophead_rec back_order_split_read_header(const char* order) {
   ophead_rec header{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order);
@@ -47,7 +47,7 @@ ophead_rec read_header(const char* order) {
   return header;
 }
 
-opdet_rec read_line(const char* order, int n) {
+opdet_rec back_order_split_read_line(const char* order, int n) {
   opdet_rec line{};
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%4d", order, n);
@@ -59,7 +59,7 @@ order_status_texts texts = {"1", "2", "3", "4", "Awaiting despatch", "6", "7", "
 
 // The split of the order's header as it stands, with the limit and cutting switch.
 back_order_split_result split(const char* order, int limit, int cut = 0) {
-  ophead_rec header = read_header(order);
+  ophead_rec header = back_order_split_read_header(order);
   EXPECT_NE(header.order_no[0], '\0') << order;
   opdet_rec line{};
   char flag[2] = "";
@@ -113,7 +113,7 @@ TEST(BackOrderSplit, TheBackOrderNumber) {
     const back_order_split_result out = split(c.order, c.limit, c.cut);
     EXPECT_EQ(out.result, c.result) << c.order;
     if (c.result == 0) {
-      EXPECT_NE(read_header(c.back_order).order_no[0], '\0') << c.order << " " << c.back_order;
+      EXPECT_NE(back_order_split_read_header(c.back_order).order_no[0], '\0') << c.order << " " << c.back_order;
     }
   }
   EXPECT_EQ(last_order(), "000502");
@@ -125,7 +125,7 @@ TEST(BackOrderSplit, NoPlainNumberLeftRefusesTheSplit) {
                               "back-order-no-series", {}, "<ENTER>\n<ENTER>\n");
   EXPECT_EQ(split("000100", 0).result, -1);
   EXPECT_NE(company.capture().find("The number series OPLASTORD has no further number"), std::string::npos);
-  EXPECT_EQ(read_line("000100", 1).order_line_status[0], 'B') << "the line stays where it was";
+  EXPECT_EQ(back_order_split_read_line("000100", 1).order_line_status[0], 'B') << "the line stays where it was";
 }
 
 TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
@@ -135,7 +135,7 @@ TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
                      line_row("000100", 3, "P", " ", 4, 4, 5) +   // stays
                      line_row("000100", 4, "C", " ", 0, 0, 0);    // a comment stays
   fixture::RunCompany company(text, "back-order-lines", {}, "<ENTER>\n");
-  ophead_rec header = read_header("000100");
+  ophead_rec header = back_order_split_read_header("000100");
   header.order_discount = -12;
   opdet_rec line{};
   char flag[2] = "";
@@ -152,25 +152,25 @@ TEST(BackOrderSplit, TheBackOrderedLinesMoveAndTheDiscountIsShared) {
   EXPECT_DOUBLE_EQ(header.order_discount, -4) << "the order keeps the rest, in the buffer for the caller";
   EXPECT_EQ(out.status_number, 5);
 
-  EXPECT_EQ(read_line("000100", 1).line_type[0], '-') << "nothing allocated: the line left the order";
-  EXPECT_DOUBLE_EQ(read_line("000100", 2).qty_ordered, 2) << "the order keeps only the allocated part";
-  EXPECT_DOUBLE_EQ(read_line("000100", 2).value, 20);
-  EXPECT_EQ(read_line("000100", 2).order_line_status[0], ' ');
-  EXPECT_DOUBLE_EQ(read_line("000100", 3).value, 20);
-  EXPECT_EQ(read_line("000100", 4).line_type[0], 'C');
-  const opdet_rec comment = read_line("000100", 5);
+  EXPECT_EQ(back_order_split_read_line("000100", 1).line_type[0], '-') << "nothing allocated: the line left the order";
+  EXPECT_DOUBLE_EQ(back_order_split_read_line("000100", 2).qty_ordered, 2) << "the order keeps only the allocated part";
+  EXPECT_DOUBLE_EQ(back_order_split_read_line("000100", 2).value, 20);
+  EXPECT_EQ(back_order_split_read_line("000100", 2).order_line_status[0], ' ');
+  EXPECT_DOUBLE_EQ(back_order_split_read_line("000100", 3).value, 20);
+  EXPECT_EQ(back_order_split_read_line("000100", 4).line_type[0], 'C');
+  const opdet_rec comment = back_order_split_read_line("000100", 5);
   EXPECT_EQ(comment.line_type[0], 'C');
   EXPECT_EQ(std::string(comment.warehouse, 2), "di");
   EXPECT_EQ(trimmed_right(comment.description2), "Back order 000100/1 to follow");
 
-  EXPECT_DOUBLE_EQ(read_line("000100/1", 1).qty_ordered, 5);
-  EXPECT_DOUBLE_EQ(read_line("000100/1", 1).value, 50);
-  EXPECT_DOUBLE_EQ(read_line("000100/1", 2).qty_ordered, 3);
-  EXPECT_DOUBLE_EQ(read_line("000100/1", 2).qty_allocated, 0);
-  EXPECT_EQ(read_line("000100/1", 2).order_line_status[0], 'B');
-  EXPECT_EQ(read_line("000100/1", 3).line_type[0], '-');
-  EXPECT_EQ(read_line("000100/1", 4).line_type[0], '-') << "comments move only when asked";
-  EXPECT_DOUBLE_EQ(read_header("000100/1").order_discount, -8);
+  EXPECT_DOUBLE_EQ(back_order_split_read_line("000100/1", 1).qty_ordered, 5);
+  EXPECT_DOUBLE_EQ(back_order_split_read_line("000100/1", 1).value, 50);
+  EXPECT_DOUBLE_EQ(back_order_split_read_line("000100/1", 2).qty_ordered, 3);
+  EXPECT_DOUBLE_EQ(back_order_split_read_line("000100/1", 2).qty_allocated, 0);
+  EXPECT_EQ(back_order_split_read_line("000100/1", 2).order_line_status[0], 'B');
+  EXPECT_EQ(back_order_split_read_line("000100/1", 3).line_type[0], '-');
+  EXPECT_EQ(back_order_split_read_line("000100/1", 4).line_type[0], '-') << "comments move only when asked";
+  EXPECT_DOUBLE_EQ(back_order_split_read_header("000100/1").order_discount, -8);
   EXPECT_NE(company.capture().find("Back order 000100/1 created"), std::string::npos);
 }
 
@@ -209,7 +209,7 @@ TEST(BackOrderSplit, MovedLinesKeepTheirExtensionRows) {
       return std::string("-");
     return trimmed_right(extension.customer_order_no);
   };
-  ophead_rec header = read_header("000100");
+  ophead_rec header = back_order_split_read_header("000100");
   opdet_rec line{};
   char flag[2] = "";
   back_order_split_result out;

@@ -35,7 +35,7 @@ double in_stock() {
   return FileRead(stock_file, 3, "D", 1, key, 0, &stock, 0) ? stock.qty_in_stock : -1;
 }
 
-double order_balance() {
+double invoice_entry_lines_order_balance() {
   slcust_rec customer{};
   return FileGetRow(slcust_file_no, 1, "C1      ", &customer, nullptr, 0, 0) == 1 ? customer.order_balance : -1;
 }
@@ -58,7 +58,7 @@ TEST(InvoiceEntryLines, ANewInvoiceSellsItsLineAndCountsInTheOrderBalance) {
   EXPECT_DOUBLE_EQ(line.qty_despatched, 2);
   EXPECT_DOUBLE_EQ(in_stock(), 8);
   EXPECT_GT(header.net_value, 0);
-  EXPECT_DOUBLE_EQ(order_balance(), 100 + header.net_value) << header.net_value << " " << header.gross_value;
+  EXPECT_DOUBLE_EQ(invoice_entry_lines_order_balance(), 100 + header.net_value) << header.net_value << " " << header.gross_value;
 }
 
 TEST(InvoiceEntryLines, TheSameInvoiceDeletedGivesItsStockAndBalanceBack) {
@@ -74,7 +74,7 @@ TEST(InvoiceEntryLines, TheSameInvoiceDeletedGivesItsStockAndBalanceBack) {
   opdet_rec line{};
   EXPECT_FALSE(FileRead(opdet_file, 3, "D", 1, key, 0, &line, 0));
   EXPECT_DOUBLE_EQ(in_stock(), 10);
-  EXPECT_DOUBLE_EQ(order_balance(), 100);
+  EXPECT_DOUBLE_EQ(invoice_entry_lines_order_balance(), 100);
   const std::string log = fixture::read_file(company.file("system.log"));
   EXPECT_NE(log.find("Document deleted"), std::string::npos) << log;
   EXPECT_NE(log.find("000021"), std::string::npos) << log;

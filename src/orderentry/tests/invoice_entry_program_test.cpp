@@ -55,7 +55,7 @@ table stalloc.m
 table sthsts.m
 )";
 
-std::string lock_state() {
+std::string invoice_entry_program_lock_state() {
   sysdir_rec row{};
   int status = 0;
   syskey(invoice_lock_key, syskey_quiet, reinterpret_cast<char*>(&row), &status);
@@ -71,7 +71,7 @@ TEST(InvoiceEntryProgram, OnlyTheModesIcAndRAreAccepted) {
     const fixture::ProgramRun run = invoice_entry(company, argument, "<ENTER>\n");
     EXPECT_EQ(run.status, 2) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "The mode of invoice entry must be I, C or R")) << run.capture;
-    EXPECT_EQ(lock_state(), "<missing>");
+    EXPECT_EQ(invoice_entry_program_lock_state(), "<missing>");
   }
   for (const auto& [argument, prompt] : {std::pair{"I", "Invoice number"}, std::pair{"C", "Credit note number"},
                                          std::pair{"R NO_VPN", "Credit reclaim number"}}) {
@@ -97,7 +97,7 @@ TEST(InvoiceEntryProgram, InvoiceBatchMustBeginSiAndFitSixCharacters) {
     const std::string refusal = std::string("Invoice batch ") + c.batch + " must begin SI";
     EXPECT_EQ(shows(run, refusal.c_str()), c.refused) << run.capture;
     // The place the run took is given back however it ended.
-    EXPECT_EQ(lock_state(), "");
+    EXPECT_EQ(invoice_entry_program_lock_state(), "");
   }
 }
 
@@ -107,7 +107,7 @@ TEST(InvoiceEntryProgram, TheRunSharesTheInvoicingLockAndGivesItsPlaceBack) {
     const fixture::RunCompany company(company_text("system OPINVLOCK \"LOCK             1\"\n"), "ie-lock-shared");
     const fixture::ProgramRun run = invoice_entry(company, "I", "<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_EQ(lock_state(), "LOCK             1");
+    EXPECT_EQ(invoice_entry_program_lock_state(), "LOCK             1");
   }
   // An exclusive holder refuses the run before its number prompt.
   {
@@ -117,7 +117,7 @@ TEST(InvoiceEntryProgram, TheRunSharesTheInvoicingLockAndGivesItsPlaceBack) {
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "is in use by paul")) << run.capture;
     EXPECT_FALSE(shows(run, "Invoice number")) << run.capture;
-    EXPECT_EQ(lock_state(), "EXCLUSIVE paul    tty7        ");
+    EXPECT_EQ(invoice_entry_program_lock_state(), "EXCLUSIVE paul    tty7        ");
   }
 }
 
@@ -173,13 +173,13 @@ TEST(InvoiceEntryProgram, TwoRunsAtTheNumberPromptShareTheLock) {
     ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane(name).find("Invoice number") != std::string::npos; }))
         << runs.pane(name);
   }
-  EXPECT_EQ(lock_state(), "LOCK             2");
+  EXPECT_EQ(invoice_entry_program_lock_state(), "LOCK             2");
   for (const char* name : {"first", "second"}) {
     runs.tmux(std::string("send-keys -t ") + name + " F1");
     const std::string rc = company.path() + "/" + name + ".rc";
     ASSERT_TRUE(TerminalRuns::eventually([&] { return std::filesystem::exists(rc); })) << runs.pane(name);
   }
-  EXPECT_EQ(lock_state(), "");
+  EXPECT_EQ(invoice_entry_program_lock_state(), "");
 }
 
 TEST(InvoiceEntryProgram, ANumberStoredMeanwhileIsNotStoredAgain) {
@@ -213,7 +213,7 @@ TEST(InvoiceEntryProgram, ANumberStoredMeanwhileIsNotStoredAgain) {
   ASSERT_TRUE(TerminalRuns::eventually([&] { return runs.pane("first").find("Invoice number") != std::string::npos; }));
   runs.tmux("send-keys -t first F1");
   ASSERT_TRUE(TerminalRuns::eventually([&] { return std::filesystem::exists(company.path() + "/first.rc"); }));
-  EXPECT_EQ(lock_state(), "");
+  EXPECT_EQ(invoice_entry_program_lock_state(), "");
 }
 
 TEST(InvoiceEntryProgram, NumberPromptAdmitsDocumentsByStatusAndKind) {

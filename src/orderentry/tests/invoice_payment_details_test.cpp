@@ -118,7 +118,7 @@ table sthsts.m
 table opdet.m
 )";
 
-std::string company_text() {
+std::string payment_details_company_text() {
   std::string currency(ledger_currency);
   for (const char* line : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
     currency.erase(currency.find(line), std::strlen(line));
@@ -148,7 +148,7 @@ constexpr const char* to_the_end = "<F1>\n<F9>\n<F1>\n";
 }  // namespace
 
 TEST(InvoicePaymentDetails, TheCustomersTermsAreStoredWithTheInvoice) {
-  const fixture::RunCompany company(company_text(), "ie-paydets");
+  const fixture::RunCompany company(payment_details_company_text(), "ie-paydets");
   // F9 on the details (the customer's), F9 on the instalments.
   const std::string keys = std::string(to_payment_details) + "<F9>\n<F9>\n" + to_the_end;
   const fixture::ProgramRun run =
@@ -165,7 +165,7 @@ TEST(InvoicePaymentDetails, TheCustomersTermsAreStoredWithTheInvoice) {
 }
 
 TEST(InvoicePaymentDetails, InstalmentsMustTotalAHundredAndF1GoesBackToTheHeaderDetails) {
-  const fixture::RunCompany company(company_text(), "ie-paydets");
+  const fixture::RunCompany company(payment_details_company_text(), "ie-paydets");
   // The first instalment made 50 %: refused with the total; then F1 out of
   // the instalments and out of the window, back through the header
   // details, and the customer's terms accepted.
@@ -179,7 +179,7 @@ TEST(InvoicePaymentDetails, InstalmentsMustTotalAHundredAndF1GoesBackToTheHeader
 }
 
 TEST(InvoicePaymentDetails, AnotherTermsSetChosenWithF4BringsItsInstalments) {
-  const fixture::RunCompany company(company_text(), "ie-paydets");
+  const fixture::RunCompany company(payment_details_company_text(), "ie-paydets");
   const std::string keys = std::string(to_payment_details) + "<F4>\n<DOWN>\n<F9>\n<F9>\n<F9>\n" + to_the_end;
   const fixture::ProgramRun run =
       fixture::run_suite(company.path(), "op:invoice_entry I", keys, "CYCLOR_NOW='2025-03-10 10:00:00'");
@@ -192,7 +192,7 @@ TEST(InvoicePaymentDetails, AnotherTermsSetChosenWithF4BringsItsInstalments) {
 }
 
 TEST(InvoicePaymentDetails, F1AfterAChangedSetBringsBackTheStoredInstalments) {
-  const fixture::RunCompany company(company_text(), "ie-paydets");
+  const fixture::RunCompany company(payment_details_company_text(), "ie-paydets");
   // Invoice 000011 through its header details to the window, class WEEK
   // typed and F9, F1 out of the instalments, F1 out of the window and back
   // out of the header details and the program.
@@ -208,7 +208,7 @@ TEST(InvoicePaymentDetails, F1AfterAChangedSetBringsBackTheStoredInstalments) {
 }
 
 TEST(InvoicePaymentDetails, DeletingAnInvoiceDeletesItsInstalments) {
-  const fixture::RunCompany company(company_text(), "ie-paydets");
+  const fixture::RunCompany company(payment_details_company_text(), "ie-paydets");
   const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:invoice_entry I", "000011<F9>\n<F5>\n<F9>\n<F1>\n",
                                                      "CYCLOR_NOW='2025-03-10 10:00:00'");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
@@ -272,7 +272,7 @@ void cash_invoice(const char* category) {
 }  // namespace
 
 TEST(InvoicePaymentDetails, CategoryInstalmentsNeedAPaymentTypeOfTheReceivablesLedger) {
-  const fixture::RunCompany company(company_text() + cash_rows, "ie-paydets", {"DA0417"});
+  const fixture::RunCompany company(payment_details_company_text() + cash_rows, "ie-paydets", {"DA0417"});
   cash_invoice("BILL");
   // To the window, F9 on the details, F9 on the instalments: the type is
   // asked for; LETR and status A typed, F9; out of the header details and
@@ -292,7 +292,7 @@ TEST(InvoicePaymentDetails, CategoryInstalmentsNeedAPaymentTypeOfTheReceivablesL
 }
 
 TEST(InvoicePaymentDetails, F2OnAnInstalmentsPaymentTypeChoosesIt) {
-  const fixture::RunCompany company(company_text() + cash_rows, "ie-paydets", {"DA0417"});
+  const fixture::RunCompany company(payment_details_company_text() + cash_rows, "ie-paydets", {"DA0417"});
   cash_invoice("BILL");
   // As above, but the type is chosen in the look-up: F2 on it, F9 on the
   // first type, on to the status.

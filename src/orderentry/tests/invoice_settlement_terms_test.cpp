@@ -60,7 +60,7 @@ table sthsts.m
 table opdet.m
 )";
 
-std::string company_text() {
+std::string settlement_terms_company_text() {
   std::string currency(ledger_currency);
   for (const char* line : {"system STQTYDEC \"2\"\n", "system STVALDEC \"2\"\n"})
     currency.erase(currency.find(line), std::strlen(line));
@@ -70,7 +70,7 @@ std::string company_text() {
 }  // namespace
 
 TEST(InvoiceSettlementTerms, AnUnknownCategoryIsRefusedAndAKnownOneTakesItsTerms) {
-  const fixture::RunCompany company(company_text(), "ie-settlement");
+  const fixture::RunCompany company(settlement_terms_company_text(), "ie-settlement");
   // F6, the customer, F9 on the header and the address block; F9 on the
   // details refuses ZZ with the cursor on the category, S1 and F9 again;
   // out of the lines with F1, confirmed with F9, and out of the program.

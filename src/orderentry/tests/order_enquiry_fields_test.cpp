@@ -18,7 +18,7 @@ namespace {
 using enquiry_company::Header;
 using enquiry_company::Line;
 
-bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool order_enquiry_fields_shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The last screen of a capture that waits for a key on the order.
 std::string last_order_screen(const std::string& capture) {
@@ -70,9 +70,9 @@ TEST(OrderEnquiryFields, HeaderVatCodeIsShownBesideTheLinesCodes) {
                            "CYCLOR_NOW='2025-03-01 10:00:00'");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     const std::string screen = last_order_screen(run.capture);
-    EXPECT_TRUE(shows(screen, "   1 01 P1")) << screen;
-    EXPECT_EQ(shows(screen, "VAT code  E"), c.shown) << screen;
-    EXPECT_FALSE(shows(screen, "VAT code  V")) << screen;
+    EXPECT_TRUE(order_enquiry_fields_shows(screen, "   1 01 P1")) << screen;
+    EXPECT_EQ(order_enquiry_fields_shows(screen, "VAT code  E"), c.shown) << screen;
+    EXPECT_FALSE(order_enquiry_fields_shows(screen, "VAT code  V")) << screen;
   }
 }
 

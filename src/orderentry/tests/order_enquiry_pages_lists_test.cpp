@@ -18,11 +18,11 @@ namespace {
 using enquiry_company::Header;
 using enquiry_company::Line;
 
-fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::string& argument, const std::string& keys) {
+fixture::ProgramRun order_enquiry_pages_lists_enquiry(const fixture::RunCompany& company, const std::string& argument, const std::string& keys) {
   return fixture::run_suite(company.path(), "op:order_enquiry " + argument, keys, "CYCLOR_NOW='2025-03-01 10:00:00'");
 }
 
-bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool order_enquiry_pages_lists_shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The screens of a capture waited on with the kind (GETKEY, GETFIELD ...).
 std::vector<std::string> screens_of(const std::string& capture, const std::string& kind) {
@@ -73,16 +73,16 @@ TEST(OrderEnquiryPages, AShortLastPageKeepsNoMarkOfThePageBefore) {
   std::string text = enquiry_company::company_text({{"000050", "C1", "ALPHA1", "5"}}, lines);
   insert_after(&text, "table oppaud.m\n", "row\n0 \"" + opdet_key("000050", 2) + "\"\n");
   const fixture::RunCompany company(text, "enq-short-page");
-  const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F3>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_pages_lists_enquiry(company, "000050", "<F6>\n<F3>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<std::string> pages = screens_of(run.capture, "GETKEY");
   ASSERT_EQ(pages.size(), 3u) << run.capture;
   // The line rows start on screen line 11; the marker is in column 67.
   EXPECT_EQ(cell(pages[0], 12, 67), 'C') << pages[0];
   EXPECT_EQ(cell(pages[0], 13, 67), ' ') << pages[0];
-  EXPECT_TRUE(shows(pages[1], "   9 01 P1")) << pages[1];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(pages[1], "   9 01 P1")) << pages[1];
   EXPECT_EQ(cell(pages[1], 12, 67), ' ') << pages[1];
-  EXPECT_TRUE(shows(pages[2], "Page 1 of 2") && shows(pages[2], "   1 01 P1")) << pages[2];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(pages[2], "Page 1 of 2") && order_enquiry_pages_lists_shows(pages[2], "   1 01 P1")) << pages[2];
   EXPECT_EQ(cell(pages[2], 12, 67), 'C') << pages[2];
 }
 
@@ -92,7 +92,7 @@ TEST(OrderEnquiryPages, AShortLastPageKeepsNoMarkOfThePageBefore) {
 TEST(OrderEnquiryPages, LeftArrowStepsTheAnalysisViewsBack) {
   const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-views",
                                     std::vector<std::string>{"DA0431"});
-  const fixture::ProgramRun run = enquiry(company, "000043", "<LEFT>\n<F12>\n<F12>\n<LEFT>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_pages_lists_enquiry(company, "000043", "<LEFT>\n<F12>\n<F12>\n<LEFT>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<std::string> views = screens_of(run.capture, "GETKEY");
   ASSERT_EQ(views.size(), 5u) << run.capture;
@@ -100,13 +100,13 @@ TEST(OrderEnquiryPages, LeftArrowStepsTheAnalysisViewsBack) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     const bool lines = headings[i][0] == '\0';
-    EXPECT_EQ(shows(views[i], "50.00"), lines) << views[i];
+    EXPECT_EQ(order_enquiry_pages_lists_shows(views[i], "50.00"), lines) << views[i];
     if (!lines) {
-      EXPECT_TRUE(shows(views[i], headings[i])) << views[i];
+      EXPECT_TRUE(order_enquiry_pages_lists_shows(views[i], headings[i])) << views[i];
     }
-    EXPECT_TRUE(shows(views[i], "Leave at the door")) << views[i];
+    EXPECT_TRUE(order_enquiry_pages_lists_shows(views[i], "Leave at the door")) << views[i];
   }
-  EXPECT_FALSE(shows(views[4], "Analysis code 2")) << views[4];
+  EXPECT_FALSE(order_enquiry_pages_lists_shows(views[4], "Analysis code 2")) << views[4];
 }
 
 // Called with an order, F10 asks what to print: F1 prints nothing, F10 the
@@ -122,9 +122,9 @@ TEST(OrderEnquiryPages, CalledEnquiryAsksWhatToPrint) {
     SCOPED_TRACE(c.answer);
     const std::size_t before = audit_test::spool_texts(company.path()).size();
     const fixture::ProgramRun run =
-        enquiry(company, "000043,000043", std::string("<F10>\n") + c.answer + "\n<F1>\n<F1>\n");
+        order_enquiry_pages_lists_enquiry(company, "000043,000043", std::string("<F10>\n") + c.answer + "\n<F1>\n<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_TRUE(shows(run.capture, "F10 Print the order   F11 Reprint the invoice")) << run.capture;
+    EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, "F10 Print the order   F11 Reprint the invoice")) << run.capture;
     EXPECT_EQ(audit_test::spool_texts(company.path()).size(), before + c.spools) << run.capture;
   }
 }
@@ -141,15 +141,15 @@ TEST(OrderEnquiryLists, ProductListMarksExtraTextsAndPassesOverCommentCodes) {
   insert_after(&text, "\"" + opdet_key("000042", 2) + "\"\n16 \"C\"\n", "22 \"STD\"\n");
   const fixture::RunCompany company(text, "enq-prod-list", std::vector<std::string>{"DA0730"});
   const fixture::ProgramRun run =
-      enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP3<F7>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+      order_enquiry_pages_lists_enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP3<F7>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   std::vector<std::string> lists;
   for (const std::string& screen : screens_of(run.capture, "GETFIELD"))
-    if (shows(screen, "Page 1 of 1")) lists.push_back(screen);
+    if (order_enquiry_pages_lists_shows(screen, "Page 1 of 1")) lists.push_back(screen);
   ASSERT_EQ(lists.size(), 1u) << run.capture;
-  EXPECT_TRUE(shows(lists[0], "000042")) << lists[0];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(lists[0], "000042")) << lists[0];
   EXPECT_EQ(cell(lists[0], 12, 80), 'T') << lists[0];
-  EXPECT_TRUE(shows(run.capture, "End of list")) << run.capture;
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, "End of list")) << run.capture;
 }
 
 // Exactly ten orders of customer C2 fill one page: F6 shows page 1 again and
@@ -165,12 +165,12 @@ TEST(OrderEnquiryLists, AGroupOfExactlyOnePageHasOnePage) {
   }
   const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-one-page");
   const fixture::ProgramRun run =
-      enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC2<F7>\n<F6>\n<F7>\n2<F9>\n<ENTER>\n1<F9>\n<F1>\n<F1>\n<F1>\n");
+      order_enquiry_pages_lists_enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC2<F7>\n<F6>\n<F7>\n2<F9>\n<ENTER>\n1<F9>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   for (const std::string& screen : screens_of(run.capture, "GETFIELD"))
-    EXPECT_FALSE(shows(screen, "Page 2") || shows(screen, "of 2")) << screen;
-  EXPECT_TRUE(shows(run.capture, "Page 1 of 1")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "The page must be between 1 and the page count")) << run.capture;
+    EXPECT_FALSE(order_enquiry_pages_lists_shows(screen, "Page 2") || order_enquiry_pages_lists_shows(screen, "of 2")) << screen;
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, "Page 1 of 1")) << run.capture;
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, "The page must be between 1 and the page count")) << run.capture;
 }
 
 // The print of a consolidated order (status "C") follows each line with the
@@ -186,12 +186,12 @@ TEST(OrderEnquiryPrint, AConsolidatedOrderPrintsEachLinesOriginalHeader) {
   insert_after(&text, "\"" + opdet_key("000045", 1) + "\"\n16 \"P\"\n", "483 \"000041\"\n");
   insert_after(&text, "\"" + opdet_key("000045", 2) + "\"\n16 \"P\"\n", "483 \"000099\"\n");
   const fixture::RunCompany company(text, "enq-consolidated");
-  const fixture::ProgramRun run = enquiry(company, "000045", "<F10>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_pages_lists_enquiry(company, "000045", "<F10>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<std::string> spools = audit_test::spool_texts(company.path());
   ASSERT_EQ(spools.size(), 1u) << run.output;
   const std::string& spool = spools[0];
-  EXPECT_TRUE(shows(spool, "Name of C2")) << spool;  // the order's own header
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(spool, "Name of C2")) << spool;  // the order's own header
   const std::size_t original = spool.find("Name of C1");
   ASSERT_NE(original, std::string::npos) << spool;
   EXPECT_EQ(spool.find("Name of C1", original + 1), std::string::npos) << spool;
@@ -213,21 +213,21 @@ TEST(OrderEnquiryLists, ProductListJumpsOnlyToTheNextOrFirstPage) {
   }
   const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-prod-pages");
   const fixture::ProgramRun run =
-      enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP1<F7>\n<F7>\n3<F9>\n<F7>\n1<F9>\n<F1>\n<F1>\n<F1>\n");
+      order_enquiry_pages_lists_enquiry(company, "\"\"", "<DOWN><DOWN><DOWN><F9>\nP1<F7>\n<F7>\n3<F9>\n<F7>\n1<F9>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   // The list's own waits (the page question waits at another place).
   std::vector<std::string> pages;
   std::string list_wait;
   for (const std::string& screen : screens_of(run.capture, "GETFIELD")) {
     const std::string heading = screen.substr(screen.find("GETFIELD"), screen.find('\n') - screen.find("GETFIELD"));
-    if (list_wait.empty() && shows(screen, " of 3")) list_wait = heading;
+    if (list_wait.empty() && order_enquiry_pages_lists_shows(screen, " of 3")) list_wait = heading;
     if (!list_wait.empty() && heading == list_wait) pages.push_back(screen);
   }
   ASSERT_EQ(pages.size(), 3u) << run.capture;
-  EXPECT_TRUE(shows(pages[0], "Page 1 of 3") && shows(pages[0], "000300")) << pages[0];
-  EXPECT_TRUE(shows(pages[1], "Page 2 of 3") && shows(pages[1], "000310")) << pages[1];
-  EXPECT_FALSE(shows(pages[1], "000320")) << pages[1];
-  EXPECT_TRUE(shows(pages[2], "Page 1 of 3") && shows(pages[2], "000300")) << pages[2];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(pages[0], "Page 1 of 3") && order_enquiry_pages_lists_shows(pages[0], "000300")) << pages[0];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(pages[1], "Page 2 of 3") && order_enquiry_pages_lists_shows(pages[1], "000310")) << pages[1];
+  EXPECT_FALSE(order_enquiry_pages_lists_shows(pages[1], "000320")) << pages[1];
+  EXPECT_TRUE(order_enquiry_pages_lists_shows(pages[2], "Page 1 of 3") && order_enquiry_pages_lists_shows(pages[2], "000300")) << pages[2];
 }
 
 // A table that cannot be read is named with its status and ends the run
@@ -246,9 +246,9 @@ TEST(OrderEnquiryLists, AnUnreadableTableEndsTheListFailed) {
     const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-list-damaged");
     std::ofstream(company.file(std::string("op/") + c.table), std::ios::binary | std::ios::trunc)
         << std::string(8192, 'x');
-    const fixture::ProgramRun run = enquiry(company, "\"\"", c.keys);
+    const fixture::ProgramRun run = order_enquiry_pages_lists_enquiry(company, "\"\"", c.keys);
     EXPECT_EQ(run.status, 1) << run.output << run.capture;
-    EXPECT_TRUE(shows(run.capture, std::string("Table ") + c.table + " cannot be read")) << run.capture;
-    EXPECT_FALSE(shows(run.capture, "No record for")) << run.capture;
+    EXPECT_TRUE(order_enquiry_pages_lists_shows(run.capture, std::string("Table ") + c.table + " cannot be read")) << run.capture;
+    EXPECT_FALSE(order_enquiry_pages_lists_shows(run.capture, "No record for")) << run.capture;
   }
 }

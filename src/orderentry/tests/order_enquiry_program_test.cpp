@@ -21,13 +21,13 @@ namespace {
 using enquiry_company::Header;
 using enquiry_company::Line;
 
-fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::string& argument, const std::string& keys) {
+fixture::ProgramRun order_enquiry_program_enquiry(const fixture::RunCompany& company, const std::string& argument, const std::string& keys) {
   return fixture::run_suite(company.path(), "op:order_enquiry " + argument, keys, "CYCLOR_NOW='2025-03-01 10:00:00'");
 }
 
-bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool order_enquiry_program_shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::size_t count_of(const std::string& text, const std::string& part) {
+std::size_t order_enquiry_program_count_of(const std::string& text, const std::string& part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
@@ -45,9 +45,9 @@ std::vector<std::string> screens(const std::string& capture) {
   return parts;
 }
 
-const std::vector<Header> two_customers = {
+const std::vector<Header> order_enquiry_program_two_customers = {
     {"000041", "C1", "ALPHA1", "1"}, {"000042", "C2", "ALPHA2", "5"}, {"000043", "C1", "ALPHA1", "5"}};
-const std::vector<Line> their_lines = {{"000041", 1, "P", "P2", 2, 20},
+const std::vector<Line> order_enquiry_program_their_lines = {{"000041", 1, "P", "P2", 2, 20},
                                        {"000042", 1, "P", "P3", 1, 7},
                                        {"000043", 1, "P", "P1", 5, 50},
                                        {"000043", 2, "C", "Leave at the door", 0, 0},
@@ -56,49 +56,49 @@ const std::vector<Line> their_lines = {{"000041", 1, "P", "P2", 2, 20},
 }  // namespace
 
 TEST(OrderEnquiryProgram, DirectOrderIsShownAndPrinted) {
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-direct");
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F10>\n<F1>\n");
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines), "enq-direct");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000043", "<F10>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Awaiting despatch")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "   1 01 P1")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Leave at the door")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "Awaiting despatch")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "   1 01 P1")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "Leave at the door")) << run.capture;
   const std::vector<std::string> spools = audit_test::spool_texts(company.path());
   ASSERT_EQ(spools.size(), 1u) << run.output;
-  EXPECT_TRUE(shows(spools[0], "Order: 000043")) << spools[0];
-  EXPECT_EQ(count_of(spools[0], "01 P1"), 2u) << spools[0];
-  EXPECT_TRUE(shows(spools[0], "5.00")) << spools[0];
+  EXPECT_TRUE(order_enquiry_program_shows(spools[0], "Order: 000043")) << spools[0];
+  EXPECT_EQ(order_enquiry_program_count_of(spools[0], "01 P1"), 2u) << spools[0];
+  EXPECT_TRUE(order_enquiry_program_shows(spools[0], "5.00")) << spools[0];
 }
 
 TEST(OrderEnquiryProgram, DirectOrderNotOnFileIsReportedWithoutLegend) {
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-missing");
-  const fixture::ProgramRun run = enquiry(company, "000099", "<ENTER>\n");
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines), "enq-missing");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000099", "<ENTER>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "No record for Order number 000099")) << run.capture;
-  EXPECT_FALSE(shows(run.capture, "Awaiting despatch")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "No record for Order number 000099")) << run.capture;
+  EXPECT_FALSE(order_enquiry_program_shows(run.capture, "Awaiting despatch")) << run.capture;
 }
 
 TEST(OrderEnquiryProgram, CustomerListTotalsOpenOrdersAndPrints) {
-  std::vector<Header> headers = two_customers;
+  std::vector<Header> headers = order_enquiry_program_two_customers;
   headers.push_back({"000044", "C1", "ALPHA1", "9"});
   headers.push_back({"000045", "C1", "ALPHA1", "C"});
-  std::vector<Line> lines = their_lines;
+  std::vector<Line> lines = order_enquiry_program_their_lines;
   lines.push_back({"000044", 1, "P", "P1", 1, 100});
   lines.push_back({"000045", 1, "P", "P1", 1, 1000});
   const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-cust-list");
-  const fixture::ProgramRun run = enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC1<F7>\n<F10>\n<F1>\n<F1>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC1<F7>\n<F10>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Value  80.00")) << run.capture;  // 20 + 60: the deleted and consolidated not
-  EXPECT_TRUE(shows(run.capture, "000044")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "000045")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Deleted")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "Value  80.00")) << run.capture;  // 20 + 60: the deleted and consolidated not
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "000044")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "000045")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "Deleted")) << run.capture;
   const std::vector<std::string> spools = audit_test::spool_texts(company.path());
   ASSERT_EQ(spools.size(), 1u) << run.output;
-  EXPECT_TRUE(shows(spools[0], "Orders of customer C1")) << spools[0];
-  EXPECT_EQ(count_of(spools[0], "\n0000"), 4u) << spools[0];
+  EXPECT_TRUE(order_enquiry_program_shows(spools[0], "Orders of customer C1")) << spools[0];
+  EXPECT_EQ(order_enquiry_program_count_of(spools[0], "\n0000"), 4u) << spools[0];
 }
 
 TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines), "enq-runs");
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines), "enq-runs");
   struct Case {
     const char* name;
     const char* keys;
@@ -119,14 +119,14 @@ TEST(OrderEnquiryProgram, OrderRunsByModeAndTheirKeyChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fixture::ProgramRun run = enquiry(company, "\"\"", c.keys);
+    const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "\"\"", c.keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     std::string shown;
     for (const std::string& screen : screens(run.capture))
-      if (shows(screen, "GETKEY")) shown += screen.substr(screen.find(" Order  ") + 8, 6);
+      if (order_enquiry_program_shows(screen, "GETKEY")) shown += screen.substr(screen.find(" Order  ") + 8, 6);
     EXPECT_EQ(shown, c.orders) << run.capture;
-    EXPECT_EQ(count_of(run.capture, " changes to "), static_cast<std::size_t>(c.key_changes)) << run.capture;
-    EXPECT_EQ(shows(run.capture, "No record for"), c.key_not_found) << run.capture;
+    EXPECT_EQ(order_enquiry_program_count_of(run.capture, " changes to "), static_cast<std::size_t>(c.key_changes)) << run.capture;
+    EXPECT_EQ(order_enquiry_program_shows(run.capture, "No record for"), c.key_not_found) << run.capture;
   }
 }
 
@@ -156,24 +156,24 @@ TEST(OrderEnquiryProgram, PagesKeepTheOrderDiscountFigureAndLineShares) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.discount);
     const fixture::RunCompany company(enquiry_company::company_text(headers, lines, charges), "enq-pages", c.features);
-    const fixture::ProgramRun run = enquiry(company, "000050", "<F6>\n<F6>\n<F1>\n");
+    const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000050", "<F6>\n<F6>\n<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     std::vector<std::string> order_screens;
     for (const std::string& screen : screens(run.capture))
-      if (shows(screen, "GETKEY")) order_screens.push_back(screen);
+      if (order_enquiry_program_shows(screen, "GETKEY")) order_screens.push_back(screen);
     ASSERT_EQ(order_screens.size(), 3u) << run.capture;
     const char* pages[] = {"Page 1 of 2", "Page 2 of 2", "Page 1 of 2"};
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_TRUE(shows(order_screens[i], pages[i])) << order_screens[i];
-      EXPECT_TRUE(shows(order_screens[i], c.discount)) << order_screens[i];
-      EXPECT_TRUE(shows(order_screens[i], "9.75")) << order_screens[i];  // each line less its share
+      EXPECT_TRUE(order_enquiry_program_shows(order_screens[i], pages[i])) << order_screens[i];
+      EXPECT_TRUE(order_enquiry_program_shows(order_screens[i], c.discount)) << order_screens[i];
+      EXPECT_TRUE(order_enquiry_program_shows(order_screens[i], "9.75")) << order_screens[i];  // each line less its share
     }
-    EXPECT_FALSE(shows(order_screens[0], "   4 01 P1")) << order_screens[0];
-    EXPECT_TRUE(shows(order_screens[0], "   9 01 P1")) << order_screens[0];
-    EXPECT_TRUE(shows(order_screens[1], "  10 01 P1") && shows(order_screens[1], "  11 01 P1")) << order_screens[1];
-    EXPECT_FALSE(shows(order_screens[1], "   1 01 P1")) << order_screens[1];
-    EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
+    EXPECT_FALSE(order_enquiry_program_shows(order_screens[0], "   4 01 P1")) << order_screens[0];
+    EXPECT_TRUE(order_enquiry_program_shows(order_screens[0], "   9 01 P1")) << order_screens[0];
+    EXPECT_TRUE(order_enquiry_program_shows(order_screens[1], "  10 01 P1") && order_enquiry_program_shows(order_screens[1], "  11 01 P1")) << order_screens[1];
+    EXPECT_FALSE(order_enquiry_program_shows(order_screens[1], "   1 01 P1")) << order_screens[1];
+    EXPECT_TRUE(order_enquiry_program_shows(order_screens[2], "   1 01 P1")) << order_screens[2];
   }
 }
 
@@ -190,22 +190,22 @@ TEST(OrderEnquiryProgram, ListPagesByIndexAndCreditNotesNegative) {
   lines.push_back({"CN0001", 1, "P", "P1", 1, 30});
   const fixture::RunCompany company(enquiry_company::company_text(headers, lines), "enq-list-pages");
   const fixture::ProgramRun run =
-      enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC2<F7>\n<F7>\n2<F9>\n<F6>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
+      order_enquiry_program_enquiry(company, "\"\"", "<DOWN><DOWN><F9>\nC2<F7>\n<F7>\n2<F9>\n<F6>\n<F9>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   std::vector<std::string> list_screens;
   for (const std::string& screen : screens(run.capture))
-    if (shows(screen, "GETFIELD") && shows(screen, "Page ")) list_screens.push_back(screen);
+    if (order_enquiry_program_shows(screen, "GETFIELD") && order_enquiry_program_shows(screen, "Page ")) list_screens.push_back(screen);
   ASSERT_GE(list_screens.size(), 3u) << run.capture;
-  EXPECT_TRUE(shows(list_screens[0], "Page 1 of 2") && shows(list_screens[0], "000109")) << list_screens[0];
-  EXPECT_TRUE(shows(list_screens[0], "Value  70.00")) << list_screens[0];  // 10 x 10 less the credit note
+  EXPECT_TRUE(order_enquiry_program_shows(list_screens[0], "Page 1 of 2") && order_enquiry_program_shows(list_screens[0], "000109")) << list_screens[0];
+  EXPECT_TRUE(order_enquiry_program_shows(list_screens[0], "Value  70.00")) << list_screens[0];  // 10 x 10 less the credit note
   // Page 2 by the page index: the credit note alone, negative.
   const std::string& page_2 = list_screens[list_screens.size() - 2];
-  EXPECT_TRUE(shows(page_2, "Page 2 of 2") && shows(page_2, "CN0001")) << page_2;
-  EXPECT_TRUE(shows(page_2, "-30.00") && shows(page_2, "Credit note")) << page_2;
-  EXPECT_FALSE(shows(page_2, "000109")) << page_2;
+  EXPECT_TRUE(order_enquiry_program_shows(page_2, "Page 2 of 2") && order_enquiry_program_shows(page_2, "CN0001")) << page_2;
+  EXPECT_TRUE(order_enquiry_program_shows(page_2, "-30.00") && order_enquiry_program_shows(page_2, "Credit note")) << page_2;
+  EXPECT_FALSE(order_enquiry_program_shows(page_2, "000109")) << page_2;
   // F6 on the last page shows the first; F9 after the last group ends at once.
-  EXPECT_TRUE(shows(list_screens.back(), "Page 1 of 2")) << list_screens.back();
-  EXPECT_EQ(count_of(run.capture, "End of list"), 1u) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(list_screens.back(), "Page 1 of 2")) << list_screens.back();
+  EXPECT_EQ(order_enquiry_program_count_of(run.capture, "End of list"), 1u) << run.capture;
 }
 
 TEST(OrderEnquiryProgram, PrintOfAForwardOrderWithItsTexts) {
@@ -217,19 +217,19 @@ TEST(OrderEnquiryProgram, PrintOfAForwardOrderWithItsTexts) {
              "\"\ntext \"" + row[2] + "\"\n";
   texts += "table opihtxt.m\ntable opxtxt.m\nrow\nowner_key \"" + opdet_key("000041", 1) +
            "\"\nline_number \"  1\"\ntext \"Keep dry\"\n";
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, texts), "enq-print",
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, texts), "enq-print",
                                     std::vector<std::string>{"DA0720"});
-  const fixture::ProgramRun run = enquiry(company, "000041", "<F10>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000041", "<F10>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<std::string> spools = audit_test::spool_texts(company.path());
   ASSERT_EQ(spools.size(), 1u) << run.output;
   const std::string& spool = spools[0];
-  EXPECT_TRUE(shows(spool, "Deliver before noon")) << spool;
-  EXPECT_TRUE(shows(spool, "Fragile")) << spool;
-  EXPECT_FALSE(shows(spool, "Internal remark")) << spool;
-  EXPECT_TRUE(shows(spool, "Keep dry")) << spool;
+  EXPECT_TRUE(order_enquiry_program_shows(spool, "Deliver before noon")) << spool;
+  EXPECT_TRUE(order_enquiry_program_shows(spool, "Fragile")) << spool;
+  EXPECT_FALSE(order_enquiry_program_shows(spool, "Internal remark")) << spool;
+  EXPECT_TRUE(order_enquiry_program_shows(spool, "Keep dry")) << spool;
   // A forward order: ordered 2, nothing allocated or despatched printed.
-  EXPECT_TRUE(shows(spool, "01 P2                           2.00         0.00 EACH")) << spool;
+  EXPECT_TRUE(order_enquiry_program_shows(spool, "01 P2                           2.00         0.00 EACH")) << spool;
 }
 
 namespace {
@@ -258,7 +258,7 @@ TEST(OrderEnquiryProgram, ArchiveSetIsReadInsteadOfTheLiveTables) {
     SCOPED_TRACE(c.set);
     const std::string keys =
         std::string("system OPARCHIVE \"YES\"\nsystem OPARCHDD \"arch\"\nsystem OPARCHSET \"") + c.set + "\"\n";
-    const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, keys), "enq-archive");
+    const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, keys), "enq-archive");
     // The set holds the tables as they are now; the live order then goes.
     std::filesystem::create_directories(company.file("arch"));
     copy_to_archive(ophead_file, "sop_order_header", sizeof(ophead_rec),
@@ -272,11 +272,11 @@ TEST(OrderEnquiryProgram, ArchiveSetIsReadInsteadOfTheLiveTables) {
     ASSERT_EQ(FileDelete(ophead_file, 2), 1);
     FileCloseAll();
     const fixture::ProgramRun run =
-        enquiry(company, "ARCHIVE", c.shown ? "<F9>\n000043<F9>\n<F1>\n<F1>\n<F1>\n" : "<ENTER>\n");
+        order_enquiry_program_enquiry(company, "ARCHIVE", c.shown ? "<F9>\n000043<F9>\n<F1>\n<F1>\n<F1>\n" : "<ENTER>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_EQ(shows(run.capture, "Archive set      "), c.shown) << run.capture;  // the heading
-    EXPECT_EQ(shows(run.capture, " Order  000043      Awaiting despatch"), c.shown) << run.capture;
-    EXPECT_EQ(shows(run.capture, "cannot be shown"), !c.shown) << run.capture;
+    EXPECT_EQ(order_enquiry_program_shows(run.capture, "Archive set      "), c.shown) << run.capture;  // the heading
+    EXPECT_EQ(order_enquiry_program_shows(run.capture, " Order  000043      Awaiting despatch"), c.shown) << run.capture;
+    EXPECT_EQ(order_enquiry_program_shows(run.capture, "cannot be shown"), !c.shown) << run.capture;
   }
 }
 
@@ -284,7 +284,7 @@ TEST(OrderEnquiryProgram, ArchiveSetIsReadInsteadOfTheLiveTables) {
 // order but not on its archived copy.
 TEST(OrderEnquiryProgram, PurchaseOrdersOfALiveBackToBackOrderOnly) {
   const std::string keys = "system OPARCHIVE \"YES\"\nsystem OPARCHDD \"arch\"\nsystem OPARCHSET \"JAN25\"\n";
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, keys), "enq-b2b");
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, keys), "enq-b2b");
   char key[121] = "000041    ";
   ophead_rec header{};
   ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &header, 0), 1);
@@ -295,17 +295,17 @@ TEST(OrderEnquiryProgram, PurchaseOrdersOfALiveBackToBackOrderOnly) {
   copy_to_archive(opdet_file, "sop_order_detail", sizeof(opdet_rec), company.file("arch/JAN25al"));
   std::ofstream(company.file("arch/JAN25at")) << "";
   FileCloseAll();
-  const fixture::ProgramRun live = enquiry(company, "000041", "<F1>\n");
+  const fixture::ProgramRun live = order_enquiry_program_enquiry(company, "000041", "<F1>\n");
   EXPECT_EQ(live.status, 0) << live.output << live.capture;
-  EXPECT_TRUE(shows(live.capture, "F2 Purchase orders")) << live.capture;
-  const fixture::ProgramRun archived = enquiry(company, "ARCHIVE", "<F9>\n000041<F9>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_TRUE(order_enquiry_program_shows(live.capture, "F2 Purchase orders")) << live.capture;
+  const fixture::ProgramRun archived = order_enquiry_program_enquiry(company, "ARCHIVE", "<F9>\n000041<F9>\n<F1>\n<F1>\n<F1>\n");
   EXPECT_EQ(archived.status, 0) << archived.output << archived.capture;
-  EXPECT_TRUE(shows(archived.capture, " Order  000041")) << archived.capture;
-  EXPECT_FALSE(shows(archived.capture, "F2 Purchase orders")) << archived.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(archived.capture, " Order  000041")) << archived.capture;
+  EXPECT_FALSE(order_enquiry_program_shows(archived.capture, "F2 Purchase orders")) << archived.capture;
 }
 
 TEST(OrderEnquiryProgram, F12AlternatesTheLinesAndTheirAnalysisCode) {
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, "table opxtxt.m\n"),
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, "table opxtxt.m\n"),
                                     "enq-toggle", std::vector<std::string>{"DA0730"});
   {
     // Analysis code 1 of the first line of 000043.
@@ -317,43 +317,43 @@ TEST(OrderEnquiryProgram, F12AlternatesTheLinesAndTheirAnalysisCode) {
     ASSERT_EQ(FileRewrite(opdet_file, 2, &line), 1);
     FileCloseAll();
   }
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F12>\n<F12>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000043", "<F12>\n<F12>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   std::vector<std::string> order_screens;
   for (const std::string& screen : screens(run.capture))
-    if (shows(screen, "GETKEY")) order_screens.push_back(screen);
+    if (order_enquiry_program_shows(screen, "GETKEY")) order_screens.push_back(screen);
   ASSERT_EQ(order_screens.size(), 3u) << run.capture;
-  EXPECT_TRUE(shows(order_screens[0], "F12 Analysis code")) << order_screens[0];
-  EXPECT_TRUE(shows(order_screens[1], "Analysis code 1")) << order_screens[1];
-  EXPECT_TRUE(shows(order_screens[1], "01 P1               AC1")) << order_screens[1];
-  EXPECT_FALSE(shows(order_screens[1], "50.00")) << order_screens[1];
-  EXPECT_TRUE(shows(order_screens[2], "   1 01 P1")) << order_screens[2];
-  EXPECT_TRUE(shows(order_screens[2], "50.00")) << order_screens[2];
+  EXPECT_TRUE(order_enquiry_program_shows(order_screens[0], "F12 Analysis code")) << order_screens[0];
+  EXPECT_TRUE(order_enquiry_program_shows(order_screens[1], "Analysis code 1")) << order_screens[1];
+  EXPECT_TRUE(order_enquiry_program_shows(order_screens[1], "01 P1               AC1")) << order_screens[1];
+  EXPECT_FALSE(order_enquiry_program_shows(order_screens[1], "50.00")) << order_screens[1];
+  EXPECT_TRUE(order_enquiry_program_shows(order_screens[2], "   1 01 P1")) << order_screens[2];
+  EXPECT_TRUE(order_enquiry_program_shows(order_screens[2], "50.00")) << order_screens[2];
 }
 
 TEST(OrderEnquiryProgram, F11WithoutExtraTaxCodesSaysSo) {
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, "table slcusta.m\n"),
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, "table slcusta.m\n"),
                                     "enq-taxes", std::vector<std::string>{"DA0460"});
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F11>\n<ENTER>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000043", "<F11>\n<ENTER>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "F11 Taxes")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "The customer has no extra tax codes")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "F11 Taxes")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "The customer has no extra tax codes")) << run.capture;
 }
 
 // With transport planning F13 shows the order's planning: an order that is
 // not planned says so.
 TEST(OrderEnquiryProgram, F13ShowsTheTransportPlanning) {
-  const fixture::RunCompany company(enquiry_company::company_text(two_customers, their_lines, ""), "enq-transport",
+  const fixture::RunCompany company(enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, ""), "enq-transport",
                                     std::vector<std::string>{"DA0746", "DA0820"});
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F13>\n<ENTER>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "000043", "<F13>\n<ENTER>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "F13 Transport")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "The order is not transport planned")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "F13 Transport")) << run.capture;
+  EXPECT_TRUE(order_enquiry_program_shows(run.capture, "The order is not transport planned")) << run.capture;
 }
 
 TEST(OrderEnquiryProgram, LookUpsFillTheKey) {
   const fixture::RunCompany company(
-      enquiry_company::company_text(two_customers, their_lines, "",
+      enquiry_company::company_text(order_enquiry_program_two_customers, order_enquiry_program_their_lines, "",
                                     "row\nwarehouse \"01\"\nproduct \"P3\"\n36 \"Bolt\"\n"),
       "enq-lookups");
   struct Case {
@@ -368,8 +368,8 @@ TEST(OrderEnquiryProgram, LookUpsFillTheKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fixture::ProgramRun run = enquiry(company, "\"\"", c.keys);
+    const fixture::ProgramRun run = order_enquiry_program_enquiry(company, "\"\"", c.keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_TRUE(shows(run.capture, c.shown)) << run.capture;
+    EXPECT_TRUE(order_enquiry_program_shows(run.capture, c.shown)) << run.capture;
   }
 }

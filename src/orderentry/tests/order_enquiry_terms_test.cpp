@@ -21,7 +21,7 @@ namespace {
 using enquiry_company::Header;
 using enquiry_company::Line;
 
-bool shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool order_enquiry_terms_shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Order 000043 paid by method "LC" (terms set MONTH, sales type 01) in
 // twelve instalments, so that a second page follows; order 000041 has no
@@ -93,7 +93,7 @@ void cash_order(const char* category) {
   write_cash_terms();
 }
 
-fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::string& order, const std::string& keys) {
+fixture::ProgramRun order_enquiry_terms_enquiry(const fixture::RunCompany& company, const std::string& order, const std::string& keys) {
   return fixture::run_suite(company.path(), "op:order_enquiry " + order, keys, "CYCLOR_NOW='2025-03-01 10:00:00'");
 }
 
@@ -101,54 +101,54 @@ fixture::ProgramRun enquiry(const fixture::RunCompany& company, const std::strin
 
 TEST(OrderEnquiryTerms, F4ShowsTheInstalmentsPageByPage) {
   const fixture::RunCompany company(terms_company("LC"), "enq-terms");
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F4>\n<F6>\n<F3>\n<F1>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_terms_enquiry(company, "000043", "<F4>\n<F6>\n<F3>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "F4 Payment terms")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Monthly letters")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "010  100     8.00")) << run.capture;  // last row of page 1
-  EXPECT_TRUE(shows(run.capture, "F6 Next page")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "012  120    12.00")) << run.capture;  // page 2
-  EXPECT_FALSE(shows(run.capture, "not on file")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "F4 Payment terms")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "Monthly letters")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "010  100     8.00")) << run.capture;  // last row of page 1
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "F6 Next page")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "012  120    12.00")) << run.capture;  // page 2
+  EXPECT_FALSE(order_enquiry_terms_shows(run.capture, "not on file")) << run.capture;
 }
 
 TEST(OrderEnquiryTerms, MethodNotOnFileIsReportedAndTheTermsStillShown) {
   const fixture::RunCompany company(terms_company("ZZ"), "enq-terms");
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F4>\n<ENTER>\n<F1>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_terms_enquiry(company, "000043", "<F4>\n<ENTER>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Payment method ZZ is not on file")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "001  10      8.00")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "Payment method ZZ is not on file")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "001  10      8.00")) << run.capture;
 }
 
 TEST(OrderEnquiryTerms, NoKeyWithoutAPaymentMethod) {
   const fixture::RunCompany company(terms_company("LC"), "enq-terms");
-  const fixture::ProgramRun run = enquiry(company, "000041", "<F4>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_terms_enquiry(company, "000041", "<F4>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_FALSE(shows(run.capture, "F4 Payment terms")) << run.capture;
-  EXPECT_FALSE(shows(run.capture, "Payment details")) << run.capture;
+  EXPECT_FALSE(order_enquiry_terms_shows(run.capture, "F4 Payment terms")) << run.capture;
+  EXPECT_FALSE(order_enquiry_terms_shows(run.capture, "Payment details")) << run.capture;
 }
 
 TEST(OrderEnquiryTerms, CashManagementPagesShowFiveInstalmentsWithAmountsAndBalance) {
   const fixture::RunCompany company(cash_terms_company(), "enq-terms", {"DA0417"});
   cash_order("BILL");
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F4>\n<F6>\n<F1>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_terms_enquiry(company, "000043", "<F4>\n<F6>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Bills of exchange")) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Monthly bills")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "005  165")) << run.capture;  // last row of page 1
-  EXPECT_TRUE(shows(run.capture, "005  165             0.00   500.00")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "F6 Next page")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "007  229")) << run.capture;  // page 2, the balance
-  EXPECT_TRUE(shows(run.capture, "007  229             0.00   0.00            B")) << run.capture;
-  EXPECT_FALSE(shows(run.capture, "not on file")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "Bills of exchange")) << run.output << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "Monthly bills")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "005  165")) << run.capture;  // last row of page 1
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "005  165             0.00   500.00")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "F6 Next page")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "007  229")) << run.capture;  // page 2, the balance
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "007  229             0.00   0.00            B")) << run.capture;
+  EXPECT_FALSE(order_enquiry_terms_shows(run.capture, "not on file")) << run.capture;
 }
 
 TEST(OrderEnquiryTerms, CashManagementCategoryOfKindDShowsMonthAndDay) {
   const fixture::RunCompany company(cash_terms_company(), "enq-terms", {"DA0417"});
   cash_order("DAYS");
-  const fixture::ProgramRun run = enquiry(company, "000043", "<F4>\n<F1>\n<F1>\n");
+  const fixture::ProgramRun run = order_enquiry_terms_enquiry(company, "000043", "<F4>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run.capture, "Dated bills")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "001        1   5")) << run.capture;
-  EXPECT_TRUE(shows(run.capture, "005        5   5")) << run.capture;
-  EXPECT_FALSE(shows(run.capture, "005  165")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "Dated bills")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "001        1   5")) << run.capture;
+  EXPECT_TRUE(order_enquiry_terms_shows(run.capture, "005        5   5")) << run.capture;
+  EXPECT_FALSE(order_enquiry_terms_shows(run.capture, "005  165")) << run.capture;
 }

@@ -49,7 +49,7 @@ row
 )";
 
 // F4 on a new order's main form, quotation Q1, then out through the lines.
-const char* const convert_keys = "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n";
+const char* const conversion_links_keys = "<F6>\nN<F9>\n<F4>\nQ1<F9>\n<F1>\n<F9>\n<F1>\n";
 
 template <typename Row>
 std::vector<Row> rows_of(const fixture::RunCompany& company, const char* table) {
@@ -80,7 +80,7 @@ row
   22 "Kitchen units"
 )";
   const fixture::RunCompany company(company_text(rows), "oe-convert-sections", {"DA0277", "DA0282"});
-  const fixture::ProgramRun run = order_entry(company, convert_keys);
+  const fixture::ProgramRun run = order_entry(company, conversion_links_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   ASSERT_EQ(stored_lines("000043").size(), 2u) << run.capture;
   const std::vector<opsect_rec> sections = rows_of<opsect_rec>(company, "opsect.m");
@@ -124,7 +124,7 @@ row
   12 "ABN 51 824 753"
 )";
   const fixture::RunCompany company(company_text(rows), "oe-convert-ec", {"DA0418"});
-  const fixture::ProgramRun run = order_entry(company, convert_keys);
+  const fixture::ProgramRun run = order_entry(company, conversion_links_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   ASSERT_EQ(stored_lines("000043").size(), 2u) << run.capture;
   const std::vector<opdete_rec> details = rows_of<opdete_rec>(company, "opdete.m");
@@ -154,7 +154,7 @@ TEST(OrderEntryConversionLinks, SupersededProductIsReplaced) {
                "row\n  warehouse \"01\"\n  product \"P2\"\n  description \"Product two\"\n  unit \"EACH\"\n"
                "  qty_in_stock 100.0\n  selling_price 10.0\ntable stkwh.m\n");
   const fixture::RunCompany company(rows, "oe-convert-supersede", {"DA0650"});
-  const fixture::ProgramRun run = order_entry(company, convert_keys);
+  const fixture::ProgramRun run = order_entry(company, conversion_links_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<opdet_rec> lines = stored_lines("000043");
   ASSERT_EQ(lines.size(), 2u) << run.capture;

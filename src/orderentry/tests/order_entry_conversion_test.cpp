@@ -22,7 +22,7 @@ constexpr int opdetp_table = 180;
 
 // Quotation Q1 of C1, required on 20/01/26: line 1 (3 of P1) ships on
 // 16/01/26 and releases in part, line 2 (2 of P1) ships on 25/01/26.
-const char* const quotation = R"(
+const char* const order_entry_conversion_quotation = R"(
 table slcustp.m
 table opheadp.m
 table opdetp.m
@@ -64,7 +64,7 @@ row
 
 std::string company(const char* ship_dates, const char* demand) {
   std::string text = company_text(std::string("system OPSHIPDATE \"") + ship_dates + "\"\nsystem OPINDEMAND \"" +
-                                  demand + "\"\n" + quotation);
+                                  demand + "\"\n" + order_entry_conversion_quotation);
   const std::string off = "system OPPARTREL \"NO\"\n";
   text.replace(text.find(off), off.size(), "system OPPARTREL \"YES\"\n");
   return text;

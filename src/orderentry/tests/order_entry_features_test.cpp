@@ -21,7 +21,7 @@ namespace {
 
 constexpr int slcustp_table = 181;
 constexpr int opheadp_table = 179;
-constexpr int opdetp_table = 180;
+constexpr int order_entry_features_opdetp_table = 180;
 
 // The VAT matrix's default code, which a new line takes.
 const char* const vat_matrix = R"(
@@ -66,13 +66,13 @@ std::string header_partial_release(const char* number) {
   return extension.partial_release;
 }
 
-std::string line_partial_release(const char* number, int lineno) {
+std::string order_entry_features_line_partial_release(const char* number, int lineno) {
   opdet_rec row{};
   opdet_xstruct extension{};
   std::string key_text = opdet_key(number, lineno);
   char key[121];
   std::snprintf(key, sizeof key, "%s", key_text.c_str());
-  FXSelect(opdet_file, opdetp_table);
+  FXSelect(opdet_file, order_entry_features_opdetp_table);
   if (!FileReadx(opdet_file, 2, -1, "D", 1, key, 0, &row, &extension, 0, 0, sizeof extension)) return "missing";
   return extension.partial_release;
 }
@@ -115,7 +115,7 @@ void write_partial_release_rows() {
   char line_row[18] = {};
   std::memcpy(line_row, "000060       1", 14);
   line_row[16] = 'Y';
-  ASSERT_EQ(FileWrite(opdetp_table, 2, line_row, 0), 1);
+  ASSERT_EQ(FileWrite(order_entry_features_opdetp_table, 2, line_row, 0), 1);
   FileCloseAll();
 }
 
@@ -140,7 +140,7 @@ TEST(OrderEntryFeatures, PartialReleaseFromCustomerAndBackOnTheLines) {
   EXPECT_NE(amended.capture.find("The partial release flag must be Y or N"), std::string::npos) << amended.capture;
   EXPECT_NE(amended.capture.find("no longer be released in part"), std::string::npos) << amended.capture;
   EXPECT_EQ(header_partial_release("000060"), "N");
-  EXPECT_EQ(line_partial_release("000060", 1), "N");
+  EXPECT_EQ(order_entry_features_line_partial_release("000060", 1), "N");
 }
 
 // With the charge engine's discounts the order discount window follows the

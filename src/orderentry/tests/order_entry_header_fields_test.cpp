@@ -23,7 +23,7 @@ namespace {
 
 bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
 
-std::string downs(int count) {
+std::string order_entry_header_fields_downs(int count) {
   std::string keys;
   for (int n = 0; n < count; ++n) keys += "<DOWN>";
   return keys;
@@ -124,7 +124,7 @@ TEST(OrderEntryHeaderFields, MainFormRefusesAWorksOrderFlagOtherThanYOrN) {
     SCOPED_TRACE(c.name);
     const fixture::RunCompany company(company_text(), "oe-header-works-flag");
     const std::string keys =
-        "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(3) + c.flag_keys + "<F9>\n<F9>\n<F9>\n" + released;
+        "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1" + order_entry_header_fields_downs(3) + c.flag_keys + "<F9>\n<F9>\n<F9>\n" + released;
     const fixture::ProgramRun run = order_entry(company, keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(shows(run, "The works-order flag must be Y or N"), c.refused) << run.capture;
@@ -145,14 +145,14 @@ TEST(OrderEntryHeaderFields, PostcodeOnTheAddresses) {
     const char* stored;
   } cases[] = {
       {"customer's", "<F9>\n", "ZZ9 9ZZ"},
-      {"typed", downs(6) + "<CLEAR>AB1 2CD<F9>\n", "AB1 2CD"},
+      {"typed", order_entry_header_fields_downs(6) + "<CLEAR>AB1 2CD<F9>\n", "AB1 2CD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string text =
         with_c1_rows(company_text("table ophdrpc.m\n" + std::string(no_orders)), "  postcode \"ZZ9 9ZZ\"\n");
     const fixture::RunCompany company(text, "oe-header-postcode", {"DA0820"});
-    const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n" + c.address_keys + "<F9>\n<F9>\n" + released;
+    const std::string keys = "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1<F9>\n" + c.address_keys + "<F9>\n<F9>\n" + released;
     const fixture::ProgramRun run = order_entry(company, keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run, "ZZ9 9ZZ")) << run.capture;
@@ -171,7 +171,7 @@ TEST(OrderEntryHeaderFields, SettlementCategoryOnTheCodes) {
                                                      std::string(no_orders)),
                                         "  sett_code \"ZZ\"\n");
   const fixture::RunCompany company(text, "oe-header-settlement");
-  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\nS1<F9>\n" + released;
+  const std::string keys = "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1<F9>\n<F9>\n<F9>\n<F9>\n<ENTER>\nS1<F9>\n" + released;
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Settlement cat")) << run.capture;
@@ -205,7 +205,7 @@ row
   545 "Y"
 table opdet.m
 )";
-  const std::string amend_to_c3 = "000060<F9>\n" + downs(4) + "C3<F9>\n<F9>\n<F9>\n" + released;
+  const std::string amend_to_c3 = "000060<F9>\n" + order_entry_header_fields_downs(4) + "C3<F9>\n<F9>\n<F9>\n" + released;
   const struct {
     const char* name;
     const char* amend_customer;
@@ -245,7 +245,7 @@ TEST(OrderEntryHeaderFields, MainFormChecksTheTransactionShortName) {
   const fixture::RunCompany company(company_text(), "oe-header-short-name");
   std::filesystem::create_directories(company.file("ce"));
   std::ofstream(company.file("ce/trans.ini")) << "[SL1]\nLEDGER=\"SL\"\n";
-  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(4) + "ZZZ<F9>\n<ENTER>\n<CLEAR>SL1<F9>\n" +
+  const std::string keys = "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1" + order_entry_header_fields_downs(4) + "ZZZ<F9>\n<ENTER>\n<CLEAR>SL1<F9>\n" +
                            "<F9>\n<F9>\n<F9>\n" + released;
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -267,7 +267,7 @@ TEST(OrderEntryHeaderFields, CustomersWarehouseOnTheCodes) {
     const char* stored;
   } cases[] = {
       {"customer's", "<F9>\n", false, "01"},
-      {"typed", downs(9) + "09<F9>\n<ENTER>\n<CLEAR>02<F9>\n", true, "02"},
+      {"typed", order_entry_header_fields_downs(9) + "09<F9>\n<ENTER>\n<CLEAR>02<F9>\n", true, "02"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,7 +277,7 @@ TEST(OrderEntryHeaderFields, CustomersWarehouseOnTheCodes) {
     const std::string warehouses = "table stkwh.m\n";
     text.replace(text.find(warehouses), warehouses.size(), "table stkwh.m\nrow\n  0 \"01\"\nrow\n  0 \"02\"\n");
     const fixture::RunCompany company(text, "oe-header-customer-warehouse");
-    const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n" + c.codes_keys + released;
+    const std::string keys = "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1<F9>\n<F9>\n<F9>\n" + c.codes_keys + released;
     const fixture::ProgramRun run = order_entry(company, keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(shows(run, "Warehouse 09 is not on file"), c.refused) << run.capture;
@@ -295,7 +295,7 @@ TEST(OrderEntryHeaderFields, VatRegisterOnTheCodes) {
       "table opheadg.m\ntable slcustg.m\ntable ceregs.m\nrow\n  register \"R01\"\n  type \"N\"\n";
   const fixture::RunCompany company(company_text(registers + std::string(no_orders)), "oe-header-vat-register",
                                     {"DA0370"});
-  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n" + downs(4) +
+  const std::string keys = "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1<F9>\n<F9>\n<F9>\n" + order_entry_header_fields_downs(4) +
                            "ZZZ<F9>\n<ENTER>\n<CLEAR>R01<F9>\n" + released;
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -342,7 +342,7 @@ TEST(OrderEntryHeaderFields, ChannelOnTheCodes) {
   const fixture::RunCompany company(
       company_text("table opheadf.m\ntable slcusth.m\ntable stockr.m\ntable stockf.m\n" + std::string(no_orders)),
       "oe-header-channel", {"DA0476"});
-  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<F9>\n<F9>\n<F9>\n<UP>CH2<F9>\n" + released;
+  const std::string keys = "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1<F9>\n<F9>\n<F9>\n<UP>CH2<F9>\n" + released;
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Channel")) << run.capture;
@@ -354,7 +354,7 @@ TEST(OrderEntryHeaderFields, ChannelOnTheCodes) {
 // The main form takes the ship site after the customer, in capitals.
 TEST(OrderEntryHeaderFields, ShipSiteOnTheMainForm) {
   const fixture::RunCompany company(company_text(), "oe-header-ship-site");
-  const std::string keys = "<F6>\nN<F9>\n" + downs(4) + "C1<DOWN>s1<F9>\n<F9>\n<F9>\n<F9>\n" + released;
+  const std::string keys = "<F6>\nN<F9>\n" + order_entry_header_fields_downs(4) + "C1<DOWN>s1<F9>\n<F9>\n<F9>\n<F9>\n" + released;
   const fixture::ProgramRun run = order_entry(company, keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_TRUE(shows(run, "Ship site")) << run.capture;

@@ -11,7 +11,7 @@ using namespace order_entry_company;
 
 namespace {
 
-bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
+bool order_entry_header_views_shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
 
 // The main form of a new order for C1, the cursor left on the warehouse.
 const std::string main_to_warehouse = "<F6>\nN<F9>\n<DOWN><DOWN><DOWN><DOWN>C1<DOWN><DOWN><DOWN><DOWN>";
@@ -41,7 +41,7 @@ TEST(OrderEntryHeaderViews, MainFormWarehouseChecks) {
     const fixture::ProgramRun run =
         order_entry(company, main_to_warehouse + "<CLEAR>" + c.warehouse + "<F9>\n<ENTER>\n<F1>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_TRUE(shows(run, c.refusal)) << run.capture;
+    EXPECT_TRUE(order_entry_header_views_shows(run, c.refusal)) << run.capture;
     bool found = true;
     stored_header("000043", &found);
     EXPECT_FALSE(found);
@@ -56,8 +56,8 @@ TEST(OrderEntryHeaderViews, F9ViewsTheTaxDetails) {
   set_customer_tax_code("C1", "T1");
   const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F9>\n<ENTER>\n<F9>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run, "F9 View tax")) << run.capture;
-  EXPECT_TRUE(shows(run, "City sales tax")) << run.capture;
+  EXPECT_TRUE(order_entry_header_views_shows(run, "F9 View tax")) << run.capture;
+  EXPECT_TRUE(order_entry_header_views_shows(run, "City sales tax")) << run.capture;
   bool found = false;
   const ophead_rec header = stored_header("000043", &found);
   ASSERT_TRUE(found) << run.capture;
@@ -93,7 +93,7 @@ row
     const fixture::RunCompany company(text, std::string("oe-views-currency-") + c.name, {"DA0659"});
     const fixture::ProgramRun run = order_entry(company, header_keys + "<F1>\n<F1>\n<F9>\n<F1>\n");
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_TRUE(shows(run, c.shown)) << run.capture;
+    EXPECT_TRUE(order_entry_header_views_shows(run, c.shown)) << run.capture;
     bool found = false;
     stored_header("000043", &found);
     EXPECT_TRUE(found) << run.capture;

@@ -11,7 +11,7 @@ using namespace order_entry_company;
 
 namespace {
 
-std::string downs(int count) {
+std::string order_entry_main_form_downs(int count) {
   std::string keys;
   for (int n = 0; n < count; ++n) keys += "<DOWN>";
   return keys;
@@ -26,7 +26,7 @@ std::string back_order_company(const std::string& more) {
   return text;
 }
 
-bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
+bool order_entry_main_form_shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
 
 const char* const too_long = "The order number is too long for a back-order number";
 
@@ -53,8 +53,8 @@ TEST(OrderEntryMainForm, NumberPromptRefusesNumbersWithoutRoomForASuffix) {
     const std::string keys = std::string(c.number) + "<F9>\n" + (c.refused ? "<ENTER>\n" : "N<F9>\n<F1>\n") + "<F1>\n";
     const fixture::ProgramRun run = order_entry(company, keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_EQ(shows(run, too_long), c.refused) << run.capture;
-    EXPECT_EQ(shows(run, "Works order"), !c.refused) << run.capture;
+    EXPECT_EQ(order_entry_main_form_shows(run, too_long), c.refused) << run.capture;
+    EXPECT_EQ(order_entry_main_form_shows(run, "Works order"), !c.refused) << run.capture;
   }
 }
 
@@ -83,10 +83,10 @@ TEST(OrderEntryMainForm, BackToBackFlagNeedsRoomForABackOrderSuffix) {
                                                    c.override_key + "\"\ntable optopo.m\ntable opxref.m\n" + no_orders),
                                       "oe-main-b2b-number");
     const std::string keys =
-        std::string(c.number) + "<F9>\nN<F9>\n" + downs(4) + "C1" + downs(4) + "y<F9>\n" + c.after_flag;
+        std::string(c.number) + "<F9>\nN<F9>\n" + order_entry_main_form_downs(4) + "C1" + order_entry_main_form_downs(4) + "y<F9>\n" + c.after_flag;
     const fixture::ProgramRun run = order_entry(company, keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_EQ(shows(run, too_long), c.refused) << run.capture;
+    EXPECT_EQ(order_entry_main_form_shows(run, too_long), c.refused) << run.capture;
     bool found = false;
     const ophead_rec header = stored_header(c.number, &found);
     EXPECT_EQ(found, c.stored != nullptr) << run.capture;
@@ -104,7 +104,7 @@ std::string back_to_back_company(const std::string& more = "") {
 }
 
 // F6 and the works-order flag, then the back-to-back flag "y" with F2.
-const std::string b2b_lookup = "<F6>\nN<F9>\n" + downs(8) + "y<F2>\n";
+const std::string b2b_lookup = "<F6>\nN<F9>\n" + order_entry_main_form_downs(8) + "y<F2>\n";
 
 }  // namespace
 
@@ -120,14 +120,14 @@ TEST(OrderEntryMainForm, F2ChoosesBetweenCustomersAndBackToBackOrders) {
   } cases[] = {
       {"customers", b2b_lookup + "<ENTER>\n<F9>\n<F9>\n" + stored_after_main, true, "C1      "},
       {"back-to-back orders", b2b_lookup + "<DOWN><ENTER>\n<F1>\n<F1>\n<F1>\n", true, nullptr},
-      {"plain order", "<F6>\nN<F9>\n" + downs(4) + "<F2>\n<F9>\n<F9>\n" + stored_after_main, false, "C1      "},
+      {"plain order", "<F6>\nN<F9>\n" + order_entry_main_form_downs(4) + "<F2>\n<F9>\n<F9>\n" + stored_after_main, false, "C1      "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fixture::RunCompany company(back_to_back_company(), "oe-main-f2");
     const fixture::ProgramRun run = order_entry(company, c.keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_EQ(shows(run, "Back-to-back purchase orders"), c.choice_shown) << run.capture;
+    EXPECT_EQ(order_entry_main_form_shows(run, "Back-to-back purchase orders"), c.choice_shown) << run.capture;
     bool found = false;
     const ophead_rec header = stored_header("000043", &found);
     EXPECT_EQ(found, c.customer != nullptr) << run.capture;
@@ -155,10 +155,10 @@ row
     std::string keys;
     bool choice_shown;
   } cases[] = {
-      {"plain order", "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(4) + "<F2>\n<DOWN><F9>\n<F9>\n" + stored_after_main,
+      {"plain order", "<F6>\nN<F9>\n" + order_entry_main_form_downs(4) + "C1" + order_entry_main_form_downs(4) + "<F2>\n<DOWN><F9>\n<F9>\n" + stored_after_main,
        false},
       {"back-to-back order",
-       "<F6>\nN<F9>\n" + downs(4) + "C1" + downs(5) + "y" + "<UP><F2>\n<ENTER>\n<DOWN><F9>\n<F9>\n" +
+       "<F6>\nN<F9>\n" + order_entry_main_form_downs(4) + "C1" + order_entry_main_form_downs(5) + "y" + "<UP><F2>\n<ENTER>\n<DOWN><F9>\n<F9>\n" +
            stored_after_main,
        true},
   };
@@ -170,8 +170,8 @@ row
     const fixture::RunCompany company(text, "oe-main-warehouse");
     const fixture::ProgramRun run = order_entry(company, c.keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_EQ(shows(run, "Back-to-back purchase orders"), c.choice_shown) << run.capture;
-    EXPECT_TRUE(shows(run, "Second warehouse")) << run.capture;
+    EXPECT_EQ(order_entry_main_form_shows(run, "Back-to-back purchase orders"), c.choice_shown) << run.capture;
+    EXPECT_TRUE(order_entry_main_form_shows(run, "Second warehouse")) << run.capture;
     bool found = false;
     const ophead_rec header = stored_header("000043", &found);
     ASSERT_TRUE(found) << run.capture;

@@ -49,41 +49,41 @@ row
   status "6"
 )";
 
-const std::string company_text = std::string(library_stock_settings) + company_rows;
+const std::string entry_program_rows = std::string(library_stock_settings) + company_rows;
 
 fixture::ProgramRun order_entry(const fixture::RunCompany& company, const std::string& argument,
                                 const std::string& keys, const std::string& environment = "") {
   return fixture::run_suite(company.path(), "op:order_entry " + argument, keys, environment);
 }
 
-bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
+bool order_entry_program_shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
 
 }  // namespace
 
 TEST(OrderEntryProgram, OnlyTheExactParametersAreAccepted) {
-  const fixture::RunCompany company(company_text, "oe-parameter");
+  const fixture::RunCompany company(entry_program_rows, "oe-parameter");
   for (const char* argument : {"s", "SQ", "X"}) {
     SCOPED_TRACE(argument);
     const fixture::ProgramRun run = order_entry(company, argument, "<ENTER>\n");
     EXPECT_EQ(run.status, 2) << run.output << run.capture;
-    EXPECT_TRUE(shows(run, "The parameter of order entry must be empty, S, Q or P")) << run.capture;
+    EXPECT_TRUE(order_entry_program_shows(run, "The parameter of order entry must be empty, S, Q or P")) << run.capture;
   }
   const fixture::ProgramRun run = order_entry(company, "Q", "<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run, "Quotation number")) << run.capture;
+  EXPECT_TRUE(order_entry_program_shows(run, "Quotation number")) << run.capture;
 }
 
 TEST(OrderEntryProgram, CreditNotePrefixesAreRefusedBeforeAnyRead) {
-  const fixture::RunCompany company(company_text, "oe-credit-prefix");
+  const fixture::RunCompany company(entry_program_rows, "oe-credit-prefix");
   const fixture::ProgramRun run =
       order_entry(company, "\"\"", "CN123<F9>\n<ENTER>\nCR9<F9>\n<ENTER>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(shows(run, "Order numbers beginning CN belong to credit notes")) << run.capture;
-  EXPECT_TRUE(shows(run, "Order numbers beginning CR belong to credit notes")) << run.capture;
+  EXPECT_TRUE(order_entry_program_shows(run, "Order numbers beginning CN belong to credit notes")) << run.capture;
+  EXPECT_TRUE(order_entry_program_shows(run, "Order numbers beginning CR belong to credit notes")) << run.capture;
 }
 
 TEST(OrderEntryProgram, F6TakesTheNextNumberOfTheSeries) {
-  const fixture::RunCompany company(company_text, "oe-new-number");
+  const fixture::RunCompany company(entry_program_rows, "oe-new-number");
   // The new order's works-order flag, then F1 on its main form.
   const fixture::ProgramRun run = order_entry(company, "\"\"", "<F6>\nN<F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
@@ -112,7 +112,7 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.argument) + " " + c.number + " " + c.features);
-    const fixture::RunCompany company(company_text + c.settings, "oe-admission",
+    const fixture::RunCompany company(entry_program_rows + c.settings, "oe-admission",
                                       std::vector<std::string>{c.features});
     // An admitted order without a works-order flag is asked for it, then
     // its main form is left with F1.
@@ -121,9 +121,9 @@ TEST(OrderEntryProgram, ExistingOrdersAdmittedByStatusAndMode) {
     const fixture::ProgramRun run = order_entry(company, c.argument, keys);
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
     if (c.refusal) {
-      EXPECT_TRUE(shows(run, c.refusal)) << run.capture;
+      EXPECT_TRUE(order_entry_program_shows(run, c.refusal)) << run.capture;
     } else {
-      EXPECT_TRUE(shows(run, "GET order_header_main")) << run.capture;  // the main form was reached
+      EXPECT_TRUE(order_entry_program_shows(run, "GET order_header_main")) << run.capture;  // the main form was reached
     }
   }
 }
@@ -145,30 +145,30 @@ row
 )");
   for (const bool lock_off : {false, true}) {
     SCOPED_TRACE(lock_off ? "OPTPLNLOCK YES" : "no OPTPLNLOCK");
-    const fixture::RunCompany company(company_text + planned + (lock_off ? "system OPTPLNLOCK \"YES\"\n" : ""),
+    const fixture::RunCompany company(entry_program_rows + planned + (lock_off ? "system OPTPLNLOCK \"YES\"\n" : ""),
                                       "oe-transport-plan", std::vector<std::string>{"DA0746", "DA0820"});
     fixture::set_planning_level("000007", '0', '1');
     const fixture::ProgramRun run =
         order_entry(company, "\"\"", lock_off ? "000007<F9>\nN<F9>\n<F1>\n<F1>\n" : "000007<F9>\n<ENTER>\n<F1>\n");
     EXPECT_EQ(run.status, 0) << run.output << run.capture;
-    EXPECT_EQ(shows(run, "Order 000007 is being planned for transport"), !lock_off) << run.capture;
-    EXPECT_EQ(shows(run, "GET order_header_main"), lock_off) << run.capture;
+    EXPECT_EQ(order_entry_program_shows(run, "Order 000007 is being planned for transport"), !lock_off) << run.capture;
+    EXPECT_EQ(order_entry_program_shows(run, "GET order_header_main"), lock_off) << run.capture;
   }
 }
 
 TEST(OrderEntryProgram, StartUpRefusals) {
   // Product conversions need multiple units of sale.
   {
-    const fixture::RunCompany company(company_text + "system OPMULTUNIT \"SELL\"\n"
+    const fixture::RunCompany company(entry_program_rows + "system OPMULTUNIT \"SELL\"\n"
                                                                   "system STPRODCONV \"YES\"\n",
                                       "oe-prodconv");
     const fixture::ProgramRun run = order_entry(company, "\"\"", "<ENTER>\n");
     EXPECT_EQ(run.status, 1) << run.output << run.capture;
-    EXPECT_TRUE(shows(run, "need multiple units of sale (\"OPMULTUNIT\")")) << run.capture;
+    EXPECT_TRUE(order_entry_program_shows(run, "need multiple units of sale (\"OPMULTUNIT\")")) << run.capture;
   }
   // The price-list table held by another process.
   {
-    const fixture::RunCompany company(company_text, "oe-held");
+    const fixture::RunCompany company(entry_program_rows, "oe-held");
     const int lock = storage::locks::open_lock_file(company.file("op/oplist.m"), false);
     ASSERT_GE(lock, 0);
     ASSERT_TRUE(storage::locks::hold_exclusive(lock));

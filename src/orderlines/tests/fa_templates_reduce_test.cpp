@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string company_text =
+const std::string fa_reduce_company_text =
     "table opdet.m\nrow\norder_no \"ORD1\"\nlineno \"   1\"\n16 \"P\"\ntable opdetfa.m\n" +
     fa_template_rows({{"ORD1         1", "T00001"}, {"ORD1         1", "T00002"}, {"ORD1         1", "T00003"}},
                      "fat_module \"op\"\n");
@@ -37,7 +37,7 @@ line_ctx line_of_three() {
 
 TEST(FaTemplatesReduce, TaggedTemplatesAreDeletedUntilTheCountFits) {
   // The pop-up, then F5 tags the first and, one down, the second; F9.
-  fixture::RunCompany company(company_text, "fa_reduce_tagged", {"DA0476"}, "<ENTER>\n<F5>\n<DOWN>\n<F5>\n<F9>\n");
+  fixture::RunCompany company(fa_reduce_company_text, "fa_reduce_tagged", {"DA0476"}, "<ENTER>\n<F5>\n<DOWN>\n<F5>\n<F9>\n");
   line_ctx line = line_of_three();
   EXPECT_EQ(fa_templates_reduce(1, &line), 1) << company.capture();
   EXPECT_EQ(line.line_ext.no_templates, 1);
@@ -48,7 +48,7 @@ TEST(FaTemplatesReduce, TaggedTemplatesAreDeletedUntilTheCountFits) {
 }
 
 TEST(FaTemplatesReduce, LeavingTheBrowseKeepsEveryTemplate) {
-  fixture::RunCompany company(company_text, "fa_reduce_left", {"DA0476"}, "<ENTER>\n<F1>\n");
+  fixture::RunCompany company(fa_reduce_company_text, "fa_reduce_left", {"DA0476"}, "<ENTER>\n<F1>\n");
   line_ctx line = line_of_three();
   EXPECT_EQ(fa_templates_reduce(2, &line), 0);
   EXPECT_EQ(line.line_ext.no_templates, 3);

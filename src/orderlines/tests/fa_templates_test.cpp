@@ -57,7 +57,7 @@ bool has_template(const char* template_no) {
   return has_row(fatemp_file, key);
 }
 
-bool has_link(const char* line_key, const char* template_no) {
+bool fa_templates_has_link(const char* line_key, const char* template_no) {
   char key[32];
   std::snprintf(key, sizeof key, "%-14.14s%-8.8s", line_key, template_no);
   return has_row(opdettp_file, key);
@@ -89,11 +89,11 @@ struct TemplateCompany {
 TEST(LineFaTemplates, DroppingALineErasesItsLinksTemplatesAndExtensionsOnly) {
   TemplateCompany company("fa_drop");
   EXPECT_EQ(line_fa_templates_drop("ORD1         1"), -1);
-  EXPECT_FALSE(has_link("ORD1         1", "T00001"));
-  EXPECT_FALSE(has_link("ORD1         1", "T00002"));  // its template was already gone
+  EXPECT_FALSE(fa_templates_has_link("ORD1         1", "T00001"));
+  EXPECT_FALSE(fa_templates_has_link("ORD1         1", "T00002"));  // its template was already gone
   EXPECT_FALSE(has_template("T00001"));
   EXPECT_FALSE(has_row(fatempa_file, "T00001    "));
-  EXPECT_TRUE(has_link("ORD2         1", "T00003"));
+  EXPECT_TRUE(fa_templates_has_link("ORD2         1", "T00003"));
   EXPECT_TRUE(has_template("T00003"));
   EXPECT_TRUE(has_row(fatempa_file, "T00003    "));
   // A line without templates: nothing to do.
@@ -114,7 +114,7 @@ TEST(LineFaTemplates, DeletingOneTemplateCountsDownToNone) {
   std::memcpy(link.line_key, "ORD1         1", sizeof link.line_key);
   std::memcpy(link.template_no, "T00002  ", sizeof link.template_no);
   EXPECT_EQ(fa_template_delete(link, &line), -1);
-  EXPECT_FALSE(has_link("ORD1         1", "T00002"));
+  EXPECT_FALSE(fa_templates_has_link("ORD1         1", "T00002"));
   EXPECT_STREQ(line.line_ext.templates_attached, "Y");
   EXPECT_EQ(int{line.line_ext.no_templates}, 1);
   std::memcpy(link.template_no, "T00001  ", sizeof link.template_no);
@@ -149,12 +149,12 @@ TEST(LineFaTemplates, ResettingAnOrderClearsItsLinesAndLeavesOtherOrders) {
   EXPECT_STREQ(first.template_type, "C");
   EXPECT_STREQ(first.cn_contract_number, "CN0001");
   EXPECT_STREQ(first.order_type, "LEASE");
-  EXPECT_FALSE(has_link("ORD1         1", "T00001"));
+  EXPECT_FALSE(fa_templates_has_link("ORD1         1", "T00001"));
   EXPECT_FALSE(has_template("T00001"));
   const opdet_xstruct other = line_extension("ORD2         1");
   EXPECT_STREQ(other.templates_attached, "Y");
   EXPECT_EQ(int{other.no_templates}, 1);
-  EXPECT_TRUE(has_link("ORD2         1", "T00003"));
+  EXPECT_TRUE(fa_templates_has_link("ORD2         1", "T00003"));
 }
 
 TEST(LineFaTemplates, MoreTemplatesThanTheQuantity) {

@@ -89,14 +89,14 @@ table rbmod.m
 table opdet.m
 )";
 
-void set(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
+void line_contract_check_set(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
 // A consumable line of the product under contract C1.
 void consumable(OrderContexts& c, const char* product) {
-  set(c.header.customer, sizeof c.header.customer, "CUST01");
-  set(c.line.line.product, sizeof c.line.line.product, product);
-  set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "C");
-  set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
+  line_contract_check_set(c.header.customer, sizeof c.header.customer, "CUST01");
+  line_contract_check_set(c.line.line.product, sizeof c.line.line.product, product);
+  line_contract_check_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "C");
+  line_contract_check_set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ TEST(LineContractCheck, TheContractSectionIsChosenOrTaken) {
     std::filesystem::create_directories(company.file("work"));
     OrderContexts c;
     consumable(c, "TONER");
-    set(c.line.line_ext.usage_type, sizeof c.line.line_ext.usage_type, "T1");
+    line_contract_check_set(c.line.line_ext.usage_type, sizeof c.line.line_ext.usage_type, "T1");
     ASSERT_EQ(coverage_choice("details", &c.line, "CUST01"), 1);
     EXPECT_STREQ(c.line.line_ext.coverage_group, "G1        ");
     EXPECT_STREQ(c.line.line_ext.model_number, "          ");
@@ -166,7 +166,7 @@ TEST(LineContractCheck, TheFieldsAreCheckedTogether) {
     OrderContexts c(order_mode::sales_order | order_mode::allocates);
     consumable(c, "TONER");
     c.line.contract_open = 1;
-    set(c.line.last_contracted, sizeof c.line.last_contracted, "N");
+    line_contract_check_set(c.line.last_contracted, sizeof c.line.last_contracted, "N");
     int resume = 7;
     EXPECT_EQ(line_contract_check(&c.order, &c.line, fields, "details", &resume), 0);
     EXPECT_EQ(resume, 2);
@@ -174,8 +174,8 @@ TEST(LineContractCheck, TheFieldsAreCheckedTogether) {
   {
     OrderContexts c(order_mode::sales_order | order_mode::allocates);
     consumable(c, "TONER");
-    set(c.line.line_ext.usage_type, sizeof c.line.line_ext.usage_type, "T1");
-    set(c.line.line_ext.model_number, sizeof c.line.line_ext.model_number, "M1");
+    line_contract_check_set(c.line.line_ext.usage_type, sizeof c.line.line_ext.usage_type, "T1");
+    line_contract_check_set(c.line.line_ext.model_number, sizeof c.line.line_ext.model_number, "M1");
     int resume = 7;
     EXPECT_EQ(line_contract_check(&c.order, &c.line, fields, "details", &resume), 1);
     EXPECT_EQ(resume, 7);
@@ -184,7 +184,7 @@ TEST(LineContractCheck, TheFieldsAreCheckedTogether) {
   }
   {
     OrderContexts c(order_mode::direct_invoice | order_mode::invoice);
-    set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "X");
+    line_contract_check_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "X");
     int resume = 7;
     EXPECT_EQ(line_contract_check(&c.order, &c.line, fields, "details", &resume), 1);
   }

@@ -69,7 +69,7 @@ lineno "   2"
 202 8.0
 )";
 
-void set(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
+void line_contract_fields_set(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text); }
 
 }  // namespace
 
@@ -89,8 +89,8 @@ TEST(LineContractFields, TheFlagFollowsTheOneLastAccepted) {
     SCOPED_TRACE(std::string(t.last) + " to " + t.flag);
     OrderContexts c;
     c.line.contract_open = t.open;
-    set(c.line.last_contracted, sizeof c.line.last_contracted, t.last);
-    set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, t.flag);
+    line_contract_fields_set(c.line.last_contracted, sizeof c.line.last_contracted, t.last);
+    line_contract_fields_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, t.flag);
     EXPECT_EQ(contracted_flag_check(&c.line), t.result);
     EXPECT_STREQ(c.line.line_ext.contracted, t.after);
   }
@@ -111,7 +111,7 @@ TEST(LineContractFields, DefaultsComeFromTheProductsContractModel) {
   for (const Case& t : cases) {
     SCOPED_TRACE(t.product);
     OrderContexts c;
-    set(c.line.line_ext.temp_system_number, sizeof c.line.line_ext.temp_system_number, "SYS1");
+    line_contract_fields_set(c.line.line_ext.temp_system_number, sizeof c.line.line_ext.temp_system_number, "SYS1");
     contracted_default(&c.line, t.product, t.mode);
     EXPECT_EQ(std::string(c.line.line_ext.contracted, 1), t.flag);
     EXPECT_EQ(c.line.contract_open, t.open);
@@ -128,18 +128,18 @@ TEST(LineContractFields, ContractsOfTheCustomerAndTheContractNumber) {
   EXPECT_STREQ(only, "               ");
 
   OrderContexts c;
-  set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "E");
-  set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C3");
+  line_contract_fields_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "E");
+  line_contract_fields_set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C3");
   EXPECT_EQ(contract_number_check(&c.line, "CUST01"), 0);
   EXPECT_NE(company.capture().find("Customer CUST01 is not an authorised user of contract C3"), std::string::npos);
 
-  set(c.line.contract_shown, sizeof c.line.contract_shown, "C3");
-  set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
-  set(c.line.line_ext.coverage_group, sizeof c.line.line_ext.coverage_group, "G1");
+  line_contract_fields_set(c.line.contract_shown, sizeof c.line.contract_shown, "C3");
+  line_contract_fields_set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
+  line_contract_fields_set(c.line.line_ext.coverage_group, sizeof c.line.line_ext.coverage_group, "G1");
   EXPECT_EQ(contract_number_check(&c.line, "CUST01"), -1);
   EXPECT_STREQ(c.line.line_ext.coverage_group, "");  // a changed contract loses its group
 
-  set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "N");
+  line_contract_fields_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "N");
   EXPECT_EQ(contract_number_check(&c.line, "CUST01"), -1);
   EXPECT_STREQ(c.line.line_ext.contract_number, "");
 }
@@ -155,8 +155,8 @@ TEST(LineContractFields, MainComponentFlagBelongsToEquipmentAndServiceLines) {
   for (const Case& t : cases) {
     SCOPED_TRACE(std::string(t.flag) + t.main);
     OrderContexts c;
-    set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, t.flag);
-    set(c.line.line_ext.main_component, sizeof c.line.line_ext.main_component, t.main);
+    line_contract_fields_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, t.flag);
+    line_contract_fields_set(c.line.line_ext.main_component, sizeof c.line.line_ext.main_component, t.main);
     EXPECT_EQ(main_component_check(&c.line), t.result);
     EXPECT_STREQ(c.line.line_ext.main_component, t.after);
   }
@@ -170,11 +170,11 @@ TEST(EquipmentList, OneMainComponentPerSystem) {
   equipment_list list;
   auto equipment = [](const char* main, const char* system) {
     opdet_xstruct ext{};
-    set(ext.contracted, sizeof ext.contracted, "E");
-    set(ext.contract_number, sizeof ext.contract_number, "C1");
-    set(ext.coverage_group, sizeof ext.coverage_group, "G1");
-    set(ext.temp_system_number, sizeof ext.temp_system_number, system);
-    set(ext.main_component, sizeof ext.main_component, main);
+    line_contract_fields_set(ext.contracted, sizeof ext.contracted, "E");
+    line_contract_fields_set(ext.contract_number, sizeof ext.contract_number, "C1");
+    line_contract_fields_set(ext.coverage_group, sizeof ext.coverage_group, "G1");
+    line_contract_fields_set(ext.temp_system_number, sizeof ext.temp_system_number, system);
+    line_contract_fields_set(ext.main_component, sizeof ext.main_component, main);
     return ext;
   };
   OrderContexts c;
@@ -203,7 +203,7 @@ TEST(EquipmentList, OneMainComponentPerSystem) {
   opdet_rec first = opdet_new();
   opdet_set_key(first, "ORD1", 1);
   opdet_xstruct none{};
-  set(none.contracted, sizeof none.contracted, "N");
+  line_contract_fields_set(none.contracted, sizeof none.contracted, "N");
   line_contract_store(&list, first, none);
   EXPECT_EQ(list.lines.size(), 1u);
   equipment_list_check(&list);
@@ -236,8 +236,8 @@ TEST(LineContractDetails, FieldsFollowTheFlagAndTheSingleContractIsTaken) {
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
     OrderContexts c(t.mode);
-    set(c.header.customer, sizeof c.header.customer, t.customer);
-    set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, t.flag);
+    line_contract_fields_set(c.header.customer, sizeof c.header.customer, t.customer);
+    line_contract_fields_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, t.flag);
     std::vector<line_entry_field> fields;
     EXPECT_EQ(line_contract_details("line_details", &c.order, &c.line, &fields), 0);  // not on this form
     std::string names;
@@ -262,8 +262,8 @@ TEST(LineContractFields, AnUnreadableContractIsNoNewContract) {
                                 "<ENTER>\n<F1>\n<F1>\n");
     std::ofstream(buildpath("RBFILESDD", t.table), std::ios::trunc) << "no table\n";
     OrderContexts c;
-    set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "E");
-    set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
+    line_contract_fields_set(c.line.line_ext.contracted, sizeof c.line.line_ext.contracted, "E");
+    line_contract_fields_set(c.line.line_ext.contract_number, sizeof c.line.line_ext.contract_number, "C1");
     EXPECT_EQ(contract_number_check(&c.line, "CUST01"), 0);
     const std::string capture = company.capture();
     EXPECT_NE(capture.find(std::string("Table ") + t.table + " cannot be read"), std::string::npos) << capture;

@@ -16,7 +16,7 @@
 
 namespace {
 
-opdet_rec priced_line(const char* vat_code) {
+opdet_rec line_value_tax_priced_line(const char* vat_code) {
   opdet_rec line{};
   opdet_set_key(line, "SO1", 1);
   line.line_type[0] = 'P';
@@ -32,11 +32,11 @@ TEST(LineValueTax, VatRoute) {
   company.add_vat_code("S", 20);
   company.add_customer("C1", "");
   company.add_order("SO1", "C1");
-  opdet_rec line = priced_line("S");
+  opdet_rec line = line_value_tax_priced_line("S");
   EXPECT_EQ(line_value_tax(&line.value, 2, 60.013, &line, 2, nullptr, nullptr, nullptr), 1);
   EXPECT_DOUBLE_EQ(line.vat_amount, 20.00);  // on the rounded 120.05
   EXPECT_DOUBLE_EQ(line.value, 100.05);
-  line = priced_line("S");
+  line = line_value_tax_priced_line("S");
   EXPECT_EQ(line_value_tax(&line.value, 0, 60, &line, 2, nullptr, nullptr, nullptr), 1);
   EXPECT_DOUBLE_EQ(line.value, 0);
   EXPECT_DOUBLE_EQ(line.vat_amount, 0);
@@ -49,12 +49,12 @@ TEST(LineValueTax, SalesTaxLibraryRouteReportsFailure) {
   company.add_vat_code("S", 20);
   salestax::clear_rates();
   salestax::set_rate("T", 10);
-  opdet_rec line = priced_line("T");
+  opdet_rec line = line_value_tax_priced_line("T");
   EXPECT_EQ(line_value_tax(&line.value, 2, 50, &line, 2, nullptr, nullptr, nullptr), 1);
   EXPECT_DOUBLE_EQ(line.value, 100);
   EXPECT_DOUBLE_EQ(line.vat_amount, 10);  // the library's tax, not VAT's
 
-  line = priced_line("S");  // no rate in the library: it fails
+  line = line_value_tax_priced_line("S");  // no rate in the library: it fails
   const std::string script = company.path_of("cevat") + ".keys";
   const std::string capture = company.path_of("cevat") + ".capture";
   std::ofstream(script) << "<ENTER>\n";

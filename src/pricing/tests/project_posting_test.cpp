@@ -27,7 +27,7 @@ struct Outcome {
   std::string message;  // the last message kept
 };
 
-Outcome check(const char* project_code, const char* code, const char* period) {
+Outcome checked_posting(const char* project_code, const char* code, const char* period) {
   set_project_message_mode(0, 0);
   dispatch_project_message(0, "");  // forget the last message
   char nominal[17] = {};
@@ -69,7 +69,7 @@ TEST(ProjectPosting, ChecksInOrderAndMapsTheNominalCode) {
       {"PC", "E1-01", "2503", 1, "500-10-0001", ""},
   };
   for (const auto& c : cases) {
-    const Outcome got = check(c.project, c.code, c.period);
+    const Outcome got = checked_posting(c.project, c.code, c.period);
     EXPECT_EQ(got.result, c.result) << c.project << " " << c.code << " " << c.period;
     EXPECT_EQ(got.nominal, c.nominal) << c.project;
     EXPECT_EQ(got.message, c.message) << c.project;
@@ -91,12 +91,12 @@ TEST(ProjectPosting, AMissingMappedAccountFollowsPrpostmiss) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(SysKeyPut("PRPOSTMISS", c.setting), -1);
-    const Outcome got = check("P3", "E1-01", "2503");
+    const Outcome got = checked_posting("P3", "E1-01", "2503");
     EXPECT_EQ(got.result, c.result) << c.setting;
     EXPECT_EQ(got.message, c.message) << c.setting;
   }
   ASSERT_EQ(SysKeyPut("PRPERIOD", ""), -1);
-  EXPECT_EQ(check("P1", "E1-01", "2503").result, -10);
+  EXPECT_EQ(checked_posting("P1", "E1-01", "2503").result, -10);
 }
 
 TEST(ProjectPosting, WithoutItsAccountTheSecondCodeMapsNothing) {
@@ -106,7 +106,7 @@ TEST(ProjectPosting, WithoutItsAccountTheSecondCodeMapsNothing) {
   ASSERT_NE(at, std::string::npos);
   without.erase(at, std::strlen("row\ncode \"500-10-0001\"\naccount_ind \"A\"\n"));
   fixture::RunCompany company(without, "project_posting_unmapped");
-  const Outcome got = check("P1", "E1-01", "2503");
+  const Outcome got = checked_posting("P1", "E1-01", "2503");
   EXPECT_EQ(got.result, 0);
   EXPECT_EQ(got.nominal, "");
   EXPECT_EQ(got.message, "none_map_up!");
@@ -123,12 +123,12 @@ TEST(ProjectPosting, AnAccountMarkedAgainstMappedPostingsIsRefused) {
   ASSERT_EQ(AWrite(FileHandle(nlprx_file, 2), &refused, sizeof refused, 1), 0);
   for (const auto& [setting, next] : {std::pair{"ERROR", -14}, {"SKIP", -14}}) {
     ASSERT_EQ(SysKeyPut("PRPOSTMISS", setting), -1);
-    const Outcome got = check("P2", "E1-01", "2503");
+    const Outcome got = checked_posting("P2", "E1-01", "2503");
     EXPECT_EQ(got.result, next) << setting;
     EXPECT_EQ(got.message, "map_gl_inv") << setting;
   }
   ASSERT_EQ(SysKeyPut("PRPOSTMISS", "WARNSKIP"), -1);
-  EXPECT_EQ(check("P2", "E1-01", "2503").message, "map_gl_inv_skip");
+  EXPECT_EQ(checked_posting("P2", "E1-01", "2503").message, "map_gl_inv_skip");
 }
 
 TEST(ProjectPosting, MaskMergeAndStructureMasks) {

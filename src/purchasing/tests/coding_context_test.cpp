@@ -24,7 +24,7 @@
 namespace {
 
 // Codes of a 4- and a 3-character segment; a split line PO1 2.
-constexpr const char* ledger = R"(
+constexpr const char* coding_context_ledger = R"(
 system POFILESDD "po/"
 system PR_INSTAL "YES"
 system NL_INSTAL "YES"
@@ -90,7 +90,7 @@ ponlext_rec read_link(const std::string& key) {
 TEST(CodingContext, DefaultingAndWritingTheCodeOfALine) {
   std::string answers;
   for (int i = 0; i < 8; ++i) answers += "<ENTER>\n";
-  fixture::RunCompany company(ledger, "po_coding_write", std::vector<std::string>{}, answers);
+  fixture::RunCompany company(coding_context_ledger, "po_coding_write", std::vector<std::string>{}, answers);
   po_nl_codes_open("", 2);
   ASSERT_TRUE(po_nl_context_of_run().nominal);
 
@@ -259,7 +259,7 @@ TEST(CodingContext, EachCodingCopiedKeepsItsLegalPaperRecord) {
 TEST(CodingContext, ACodingWhoseLegalPaperRecordIsRefusedIsNotWritten) {
   std::string answers;
   for (int i = 0; i < 4; ++i) answers += "<ENTER>\n";
-  fixture::RunCompany company(std::string(ledger) + "system LEGALPAPER \"INVOICE\"\ntable ponlcol.m\n",
+  fixture::RunCompany company(std::string(coding_context_ledger) + "system LEGALPAPER \"INVOICE\"\ntable ponlcol.m\n",
                               "po_coding_legal_refused", std::vector<std::string>{}, answers);
   ponlcol_rec stale{};
   std::snprintf(stale.key, sizeof stale.key, "%s", "OPO1          1        000000");

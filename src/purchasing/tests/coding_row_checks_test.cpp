@@ -19,7 +19,7 @@
 namespace {
 
 // Accounts 4000 to 7000 and posting code PC1 of three accounts at 33.33 %.
-constexpr const char* ledger = R"(
+constexpr const char* coding_row_checks_ledger = R"(
 system POFILESDD "po/"
 system NL_INSTAL "YES"
 system PR_INSTAL "NO"
@@ -97,7 +97,7 @@ struct row_list {
   }
 };
 
-const char analysis[33] = "";
+const char coding_row_checks_analysis[33] = "";
 
 class CodingRowChecks : public testing::Test {
  protected:
@@ -130,12 +130,12 @@ TEST_F(CodingRowChecks, APageIsRefusedAtTheFieldOfItsFault) {
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.name);
-    fixture::RunCompany company(ledger, "po_coding_page_check", std::vector<std::string>{},
+    fixture::RunCompany company(coding_row_checks_ledger, "po_coding_page_check", std::vector<std::string>{},
                                 "<ENTER>\n<ENTER>\n<ENTER>\n");
     ScopedApp app("po", "line_nl_code");
     open(item.fields_per_row);
     row_list rows(item.rows);
-    EXPECT_EQ(po_nl_page_check(rows.head, rows.head, analysis, "", "01/03/26", ' ', 100), item.field);
+    EXPECT_EQ(po_nl_page_check(rows.head, rows.head, coding_row_checks_analysis, "", "01/03/26", ' ', 100), item.field);
     EXPECT_NE(company.capture().find(item.message), std::string::npos);
     // An enquiry checks nothing.
     EXPECT_EQ(po_nl_page_check(rows.head, rows.head, nullptr, nullptr, "01/03/26", ' ', 100), 0);
@@ -144,11 +144,11 @@ TEST_F(CodingRowChecks, APageIsRefusedAtTheFieldOfItsFault) {
 }
 
 TEST_F(CodingRowChecks, PostingCodesSpreadOverTheirAccounts) {
-  fixture::RunCompany company(ledger, "po_coding_posting_codes", std::vector<std::string>{}, "<ENTER>\n");
+  fixture::RunCompany company(coding_row_checks_ledger, "po_coding_posting_codes", std::vector<std::string>{}, "<ENTER>\n");
   open(2);
   // On the page check: the last account takes what the rounded parts leave.
   row_list page({{"PC1", 100}});
-  EXPECT_EQ(po_nl_page_check(page.head, page.head, analysis, "", "01/03/26", ' ', 100), 0);
+  EXPECT_EQ(po_nl_page_check(page.head, page.head, coding_row_checks_analysis, "", "01/03/26", ' ', 100), 0);
   EXPECT_EQ(page.codes(), (std::vector<std::string>{"4000", "5000", "6000"}));
   EXPECT_EQ(page.values(), (std::vector<double>{33.33, 33.33, 33.34}));
   EXPECT_EQ(po_nl_screen_of_run().redisplay, 1);
@@ -161,11 +161,11 @@ TEST_F(CodingRowChecks, PostingCodesSpreadOverTheirAccounts) {
   EXPECT_EQ(mixed.values(), (std::vector<double>{3.33, 3.33, 3.34, 5}));
   // A zero amount on a posting code is refused while the line has a value.
   row_list zero({{"PC1", 0}});
-  EXPECT_EQ(po_nl_page_check(zero.head, zero.head, analysis, "", "01/03/26", ' ', 100), 2);
+  EXPECT_EQ(po_nl_page_check(zero.head, zero.head, coding_row_checks_analysis, "", "01/03/26", ' ', 100), 2);
 }
 
 TEST_F(CodingRowChecks, ValuesAndPercentages) {
-  fixture::RunCompany company(ledger, "po_coding_convert");
+  fixture::RunCompany company(coding_row_checks_ledger, "po_coding_convert");
   open(2);
   row_list rows({{"4000", 33.33}, {"5000", 33.33}, {"6000", 0}});
   po_nl_rows_convert(rows.head, po_nl_by_percent, 100);
@@ -182,7 +182,7 @@ TEST_F(CodingRowChecks, ValuesAndPercentages) {
 }
 
 TEST_F(CodingRowChecks, TheTotalMustMatchTheLine) {
-  fixture::RunCompany company(ledger, "po_coding_totals", std::vector<std::string>{},
+  fixture::RunCompany company(coding_row_checks_ledger, "po_coding_totals", std::vector<std::string>{},
                               "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   ScopedApp app("po", "line_nl_code");
   open(2);
@@ -213,7 +213,7 @@ TEST_F(CodingRowChecks, JobAndExpense) {
     int field;
   } cases[] = {{"J1", "E1", 0}, {"J1", "", 4}, {"", "E1", 3}, {"JX", "E1", 3},
                {"J2", "E1", 3}, {"J1", "EX", 4}, {"J1", "R1", 4}};
-  fixture::RunCompany company(ledger, "po_coding_jobs", std::vector<std::string>{},
+  fixture::RunCompany company(coding_row_checks_ledger, "po_coding_jobs", std::vector<std::string>{},
                               "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   open(4);
   ASSERT_TRUE(po_nl_context_of_run().job_costing);

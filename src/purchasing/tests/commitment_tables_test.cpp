@@ -141,3 +141,5 @@ TEST(CommitmentTables, LockedReadsOfCommitmentRows) {
 }
 
 }  // namespace
+
+#undef NOMINAL_TABLES

@@ -32,7 +32,7 @@
 namespace {
 
 // Order line PO00000001 1 coded 60.00 to 4000-100 and 40.00 to 5000.
-std::string company_text(const std::string& more = "") {
+std::string document_commitments_company_text(const std::string& more = "") {
   return std::string(purchase_currencies) + R"(
 system POFILESDD "po/"
 system LOCALDEC "2"
@@ -89,7 +89,7 @@ std::vector<std::string> keys_of(const fixture::RunCompany& company, const char*
 }
 
 TEST(DocumentCommitments, AnOrderLineRaisedAgainAndRemoved) {
-  fixture::RunCompany company(company_text(), "po_commit_order", {"DA0269"}, "<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(document_commitments_company_text(), "po_commit_order", {"DA0269"}, "<ENTER>\n<ENTER>\n");
   const pohead_rec header = order_header();
   const podet_rec line = order_line(1);
   EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
@@ -143,7 +143,7 @@ TEST(DocumentCommitments, ARemovalMeetingAHeldRowRemovesNothing) {
   setenv("CYCLOR_LOCKWAIT", "0.2", 1);
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.name);
-    fixture::RunCompany company(company_text(), "po_uncommit_held", {"DA0269"});
+    fixture::RunCompany company(document_commitments_company_text(), "po_uncommit_held", {"DA0269"});
     const podet_rec line = order_line(1);
     ASSERT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));
     const std::vector<std::string> raised = keys_of(company, "nlcohis.m");
@@ -192,7 +192,7 @@ std::vector<double> amounts_of(const fixture::RunCompany& company, const char* t
 std::string padded(const char* text, std::size_t width) { return text + std::string(width - std::strlen(text), ' '); }
 
 TEST(DocumentCommitments, ProjectCommitmentsAndTheirSummaries) {
-  fixture::RunCompany company(company_text(projects), "po_commit_projects", {"DA0269"});
+  fixture::RunCompany company(document_commitments_company_text(projects), "po_commit_projects", {"DA0269"});
   ponlext_rec link{};
   std::snprintf(link.type, 30, "%s", "OPO00000001   1        000000");
   std::snprintf(link.project, sizeof link.project, "P3");
@@ -232,7 +232,7 @@ TEST(DocumentCommitments, ProjectCommitmentsAndTheirSummaries) {
 }
 
 TEST(DocumentCommitments, ConversionModeWithReceiptsAndInvoices) {
-  fixture::RunCompany company(company_text(R"(row
+  fixture::RunCompany company(document_commitments_company_text(R"(row
   type "O"
   reference "PO00000001   3"
   sequence "000000"
@@ -351,7 +351,7 @@ std::string requisition_header(const char* number) {
 }
 
 TEST(DocumentCommitments, RequisitionsRaisedAsOrdersAndRemoved) {
-  fixture::RunCompany company(company_text(requisitions), "po_commit_requisition", {"DA0269"});
+  fixture::RunCompany company(document_commitments_company_text(requisitions), "po_commit_requisition", {"DA0269"});
   std::string header = requisition_header("RQ00000001");
   EXPECT_EQ(commit_requisition('O', header.data(), 10, "STAMP", 0), 1);
   // P is line 10, the "dr" comment takes no number, the other comment 11, S 12.
@@ -378,7 +378,7 @@ TEST(DocumentCommitments, RequisitionsRaisedAsOrdersAndRemoved) {
 }
 
 TEST(DocumentCommitments, TheVoteLedgersCopies) {
-  fixture::RunCompany company(company_text(R"(system VL_INSTAL "YES"
+  fixture::RunCompany company(document_commitments_company_text(R"(system VL_INSTAL "YES"
 system VLFILESDD "vl/"
 system GCFILESDD "gc/"
 system VLMAPPLAN "PL1"
@@ -414,7 +414,7 @@ row
 }
 
 TEST(DocumentCommitments, AKeyTakenMeanwhileTakesTheNextHistory) {
-  fixture::RunCompany company(company_text(), "po_commit_taken", {"DA0269"});
+  fixture::RunCompany company(document_commitments_company_text(), "po_commit_taken", {"DA0269"});
   const pohead_rec header = order_header();
   const podet_rec line = order_line(2);
   EXPECT_TRUE(commit_order_line(&header, &line, nullptr, 0, ""));  // history 1 of 6000
@@ -454,7 +454,7 @@ TEST(DocumentCommitments, ALineWhoseKeptTableDidNotOpenIsNotRaised) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    fixture::RunCompany company(company_text(c.settings), "po_commit_unopened", c.switches);
+    fixture::RunCompany company(document_commitments_company_text(c.settings), "po_commit_unopened", c.switches);
     const pohead_rec header = order_header();
     const podet_rec line = order_line(1);
     const auto opened = [&](bool open, const char* table) {

@@ -35,7 +35,7 @@ namespace {
 
 // Order PO00000001 line 1 of 10 at 10.00, coded 100.00 to 4000-100; gross
 // commitments only, invoices posted directly.
-std::string company_text() {
+std::string gross_postings_company_text() {
   return std::string(purchase_currencies) + R"(
 system POFILESDD "po/"
 system LOCALDEC "2"
@@ -104,7 +104,7 @@ std::vector<nlcohis_rec> gross_rows(const fixture::RunCompany& company, char typ
 }
 
 TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
-  fixture::RunCompany company(company_text(), "po_gross_receipt", {"DA0269", "DA0585"});
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_receipt", {"DA0269", "DA0585"});
   Order order;
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0));
@@ -149,7 +149,7 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
 }
 
 TEST(GrossPostings, AnInvoiceMeetingAHeldReceivedRowPostsNothing) {
-  fixture::RunCompany company(company_text(), "po_gross_received_held", {"DA0269", "DA0585"});
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_received_held", {"DA0269", "DA0585"});
   Order order;
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0));
@@ -228,7 +228,7 @@ TEST(GrossPostings, AnInvoiceConsumesTheFirstReceivedProjectRowOfItsCommitment) 
 }
 
 TEST(GrossPostings, AnInvoiceMissingOneCodingLinesCommitmentPostsNothing) {
-  fixture::RunCompany company(company_text(), "po_gross_invoice_missing", {"DA0269", "DA0585"}, "<ENTER>\n");
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_invoice_missing", {"DA0269", "DA0585"}, "<ENTER>\n");
   Order order;
   podet_rec second = order.line;
   std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
@@ -256,7 +256,7 @@ TEST(GrossPostings, AnInvoiceMissingOneCodingLinesCommitmentPostsNothing) {
 }
 
 TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
-  fixture::RunCompany company(company_text(), "po_gross_receipt_cases", {"DA0269", "DA0585"}, "<ENTER>\n");
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_receipt_cases", {"DA0269", "DA0585"}, "<ENTER>\n");
   Order order;
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
@@ -272,7 +272,7 @@ TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
 }
 
 TEST(GrossPostings, WithoutTheGrossTableNothingPassesForPosted) {
-  std::string text = company_text();
+  std::string text = gross_postings_company_text();
   text.replace(text.find("table nlcohisg.m\n"), std::strlen("table nlcohisg.m\n"), "");
   fixture::RunCompany company(text, "po_gross_no_table", {"DA0269", "DA0585"});
   Order order;
@@ -285,7 +285,7 @@ TEST(GrossPostings, WithoutTheGrossTableNothingPassesForPosted) {
 }
 
 TEST(GrossPostings, AVoidLinePostsNothing) {
-  fixture::RunCompany company(company_text(), "po_gross_receipt_void", {"DA0269", "DA0585"});
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_receipt_void", {"DA0269", "DA0585"});
   Order order('V');
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
@@ -294,7 +294,7 @@ TEST(GrossPostings, AVoidLinePostsNothing) {
 }
 
 TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
-  fixture::RunCompany company(company_text(), "po_gross_reverse", {"DA0269", "DA0585"});
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_reverse", {"DA0269", "DA0585"});
   Order order;
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
@@ -344,7 +344,7 @@ void refuse_new_rows(const std::string& table_path) {
 // the commitment keeps its outstanding value and the receipt is not posted
 // (it once stood without its row, the refusal only logged).
 TEST(GrossPostings, AReceiptWhoseReceivedRowIsRefusedPostsNothing) {
-  fixture::RunCompany company(company_text(), "po_gross_receipt_refused", {"DA0269", "DA0585"});
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_receipt_refused", {"DA0269", "DA0585"});
   Order order;
   order.file();
   refuse_new_rows(company.file("nl/nlcohisg.m"));
@@ -360,7 +360,7 @@ TEST(GrossPostings, AReceiptWhoseReceivedRowIsRefusedPostsNothing) {
 // (as a full disk would refuse it), the commitments keep their outstanding
 // values, nothing of the closing stands and the system log says why.
 TEST(GrossPostings, AClosingWhoseHistoryRowIsRefusedLeavesTheCommitmentsAsTheyWere) {
-  fixture::RunCompany company(company_text(), "po_gross_close_refused", {"DA0269", "DA0585"});
+  fixture::RunCompany company(gross_postings_company_text(), "po_gross_close_refused", {"DA0269", "DA0585"});
   Order order;
   order.file();
   podet_rec second = order.line;

@@ -19,7 +19,7 @@ namespace {
 
 // Accounts 4000 to 7000 with the nominal ledger, the default account 4000;
 // stored: the codings of the order line given.
-std::string company_text(const std::string& codings) {
+std::string line_nl_coding_company_text(const std::string& codings) {
   return R"(
 system POFILESDD "po/"
 system NL_INSTAL "YES"
@@ -85,7 +85,7 @@ std::vector<Coding> stored_codings() {
 bool shows(const fixture::ProgramRun& run, const char* text) { return run.capture.find(text) != std::string::npos; }
 
 TEST(LineNlCoding, RowsRefusedThenAcceptedAreStoredAndAnEnquiryChangesNothing) {
-  const fixture::RunCompany company(company_text(""), "po_line_nl_coding");
+  const fixture::RunCompany company(line_nl_coding_company_text(""), "po_line_nl_coding");
   // 4000 60.00, a blank row, 5000 40.00: refused on row 3's account; the
   // blank row deleted (F5) and 5000 at 30.00: refused on the total; 40.00.
   const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"),
@@ -130,7 +130,7 @@ TEST(LineNlCoding, ARefusedRowTakesTheCursorToItsField) {
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.name);
-    const fixture::RunCompany company(company_text(""), "po_line_nl_coding_refused");
+    const fixture::RunCompany company(line_nl_coding_company_text(""), "po_line_nl_coding_refused");
     const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"), item.keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_TRUE(shows(run, item.message)) << run.capture;
@@ -139,7 +139,7 @@ TEST(LineNlCoding, ARefusedRowTakesTheCursorToItsField) {
 }
 
 TEST(LineNlCoding, ANewLineOpensWithTheDefaultCodeAndTheWholeValue) {
-  const fixture::RunCompany company(company_text(""), "po_line_nl_coding_default");
+  const fixture::RunCompany company(line_nl_coding_company_text(""), "po_line_nl_coding_default");
   // The page's last row is blank: F6 stays; F9 stores the one row.
   const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit"), "<F6>\n<ENTER>\n<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -171,7 +171,7 @@ TEST(LineNlCoding, StoredCodingsEditedByPercentageAndShortened) {
   for (const auto& item : cases) {
     SCOPED_TRACE(item.name);
     const fixture::RunCompany company(
-        company_text(stored_coding(0, "4000", 100) + stored_coding(1, "5000", 60) + stored_coding(2, "6000", 40)),
+        line_nl_coding_company_text(stored_coding(0, "4000", 100) + stored_coding(1, "5000", 60) + stored_coding(2, "6000", 40)),
         "po_line_nl_coding_stored");
     const fixture::ProgramRun run = fixture::run_suite(company.path(), command("edit", "200.00"), item.keys);
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
@@ -186,7 +186,7 @@ TEST(LineNlCoding, ACodingHeldByAnotherUserRefusesTheWholeLine) {
   for (const char* held : {"000001", "000002"}) {
     SCOPED_TRACE(held);
     const fixture::RunCompany company(
-        company_text(stored_coding(0, "4000", 100) + stored_coding(1, "5000", 60) + stored_coding(2, "6000", 40)),
+        line_nl_coding_company_text(stored_coding(0, "4000", 100) + stored_coding(1, "5000", 60) + stored_coding(2, "6000", 40)),
         "po_line_nl_coding_held");
     const std::string key = po_coding::line_prefix("PO00000001   1", 'O') + held;
     fixture::while_row_held_elsewhere(company.path() + "/po/ponlcode.m", key, [&] {
@@ -203,7 +203,7 @@ TEST(LineNlCoding, ACodingHeldByAnotherUserRefusesTheWholeLine) {
 }
 
 TEST(LineNlCoding, APostingCodeIsSpreadAndShownBeforeItIsAccepted) {
-  const fixture::RunCompany company(company_text(""), "po_line_nl_coding_posting_code");
+  const fixture::RunCompany company(line_nl_coding_company_text(""), "po_line_nl_coding_posting_code");
   write_posting_code();
   // The first F9 spreads PC1 over its accounts and shows them; the second
   // accepts them.
@@ -219,7 +219,7 @@ TEST(LineNlCoding, APostingCodeIsSpreadAndShownBeforeItIsAccepted) {
 TEST(LineNlCoding, NonRecoverableVatStoredWithTheRowsTheLastTakingTheRemainder) {
   const std::string vat_tables =
       "table ponlcodg.m\ntable ponlcodrx.m\ntable cevat.m\ntable cevatg.m\ntable cevatrx.m\n";
-  fixture::RunCompany company(company_text("") + vat_tables, "po_line_nl_coding_vat", {"DA0370", "DA0361"});
+  fixture::RunCompany company(line_nl_coding_company_text("") + vat_tables, "po_line_nl_coding_vat", {"DA0370", "DA0361"});
   write_purchase_vat_code("V1", 20, 25);
   // VAT 20 %, a quarter not recoverable: 33.34 -> 1.667 and 5.001, 33.32
   // -> 1.666 and 4.998; the line's 5.00 and 15.00 leave the last row 1.66.

@@ -19,7 +19,7 @@ system POFMTCHAR "@#"
 table poreq.m
 )";
 
-std::string requisitions(const std::vector<const char*>& numbers) {
+std::string masked_numbers_requisitions(const std::vector<const char*>& numbers) {
   std::string rows;
   for (const char* number : numbers) rows += std::string("row\nrequisition_number \"") + number + "\"\n";
   return std::string(requisition_series) + rows;
@@ -62,7 +62,7 @@ TEST(MaskedNumbers, FixedCharactersStayWhenTheSeriesStartsAgain) {
 }
 
 TEST(MaskedNumbers, NumbersOfTheCheckTableArePassedOver) {
-  fixture::RunCompany company(requisitions({"BA00", "BA01"}), "po_masked_check");
+  fixture::RunCompany company(masked_numbers_requisitions({"BA00", "BA01"}), "po_masked_check");
   const int poreq = dbi_open(company.file("po/poreq.m").c_str(), 0, 0, 0);
   ASSERT_GE(poreq, 0);
   char number[31] = "";
@@ -74,7 +74,7 @@ TEST(MaskedNumbers, NumbersOfTheCheckTableArePassedOver) {
 // A check table that cannot be read (a handle of no open table) gives no
 // number and leaves the counter: a number it may hold was once handed out.
 TEST(MaskedNumbers, AnUnreadableCheckTableGivesNoNumber) {
-  fixture::RunCompany company(requisitions({"BA00"}), "po_masked_unreadable");
+  fixture::RunCompany company(masked_numbers_requisitions({"BA00"}), "po_masked_unreadable");
   constexpr int no_table = 4000;
   char number[31] = "KEPT";
   EXPECT_EQ(next_masked_number("POLASTREQ", "POREQFMT", "POFMTCHAR", number, no_table), 0);

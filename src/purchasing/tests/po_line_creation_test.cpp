@@ -31,7 +31,7 @@
 namespace {
 
 // Order PO00000001 with lines 1, 2 and 4; supplier SUPP1's price of 01 P1.
-std::string company_text(const std::string& more = "") {
+std::string po_line_creation_company_text(const std::string& more = "") {
   return std::string(purchase_currencies) + R"(
 system POFILESDD "po/"
 system POCOPYSI "YES"
@@ -72,7 +72,7 @@ stock_rec stock_item() {
   return stock;
 }
 
-pohead_rec order_header() {
+pohead_rec po_line_creation_order_header() {
   pohead_rec header{};
   std::memcpy(header.order_no, "PO00000001", 10);
   std::memcpy(header.supplier, "SUPP1   ", 8);
@@ -105,7 +105,7 @@ struct Call {
 podet_rec create(const Call& call) {
   stock_rec stock = stock_item();
   plsupp_rec supplier = supplier_row();
-  pohead_rec header = order_header();
+  pohead_rec header = po_line_creation_order_header();
   const char analysis[80] = {};
   opdet_rec sales_line{};
   const podet_rec* row =
@@ -123,23 +123,23 @@ bool coding_of(int line, ponlcode_rec* row) {
   return FileRead(ponlcode_file, 1, "D", 1, key, 0, row, 0) != 0;
 }
 
-std::string text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
+std::string po_line_creation_text(const char* field, std::size_t width) { return std::string(field, strnlen(field, width)); }
 
 TEST(PoLineCreation, TheFirstFreeLinePricedCodedAndRecorded) {
-  fixture::RunCompany company(company_text(), "po_line_create", {"DA0269"});
+  fixture::RunCompany company(po_line_creation_company_text(), "po_line_create", {"DA0269"});
   const podet_rec row = create(Call{});
   EXPECT_EQ(std::string(row.order_no, 14), "PO00000001   3");  // the first free number, not 5
-  EXPECT_EQ(text(row.purchase_unit, 12), "BOX   ");
+  EXPECT_EQ(po_line_creation_text(row.purchase_unit, 12), "BOX   ");
   for (double price : {row.base_price, row.currency_price, row.base_unit_price, row.unit_price, row.list_price,
                        row.search_price_545, row.search_price_553, row.search_price_561})
     EXPECT_DOUBLE_EQ(price, 12.5);
-  EXPECT_EQ(text(row.price_unit, 7), "BOX   ");
-  EXPECT_EQ(text(row.raised_by_mrp, 2), "N");
-  EXPECT_EQ(text(row.grn_required, 2), "Y");
-  EXPECT_EQ(text(row.invoice_by_qty, 2), "Y");
-  EXPECT_EQ(text(row.code_498, 2), "G");
-  EXPECT_EQ(text(row.nl_category, 4), "RAW");
-  EXPECT_EQ(text(row.reference, 6), "REF01");
+  EXPECT_EQ(po_line_creation_text(row.price_unit, 7), "BOX   ");
+  EXPECT_EQ(po_line_creation_text(row.raised_by_mrp, 2), "N");
+  EXPECT_EQ(po_line_creation_text(row.grn_required, 2), "Y");
+  EXPECT_EQ(po_line_creation_text(row.invoice_by_qty, 2), "Y");
+  EXPECT_EQ(po_line_creation_text(row.code_498, 2), "G");
+  EXPECT_EQ(po_line_creation_text(row.nl_category, 4), "RAW");
+  EXPECT_EQ(po_line_creation_text(row.reference, 6), "REF01");
   EXPECT_DOUBLE_EQ(row.weight, 1.5);
   // On file, coded for its goods value to the category's default code.
   podet_rec stored{};
@@ -185,11 +185,11 @@ TEST(PoLineCreation, UnitsAndLineTypes) {
       {"b line", b_line, 1, 3, 0, 0, 0, "*", "EACH"},
   };
   for (const Case& c : cases) {
-    fixture::RunCompany company(company_text(), "po_line_cases");
+    fixture::RunCompany company(po_line_creation_company_text(), "po_line_cases");
     const podet_rec row = create(c.call);
     EXPECT_EQ(std::string(row.order_no, 14), "PO00000001   3") << c.name;
     EXPECT_DOUBLE_EQ(row.conv_factor, c.factor) << c.name;
-    EXPECT_EQ(text(row.conv_operator, 2), c.op) << c.name;
+    EXPECT_EQ(po_line_creation_text(row.conv_operator, 2), c.op) << c.name;
     EXPECT_DOUBLE_EQ(row.stock_qty, c.stock_qty) << c.name;
     EXPECT_DOUBLE_EQ(row.unit_price, c.price) << c.name;
     EXPECT_DOUBLE_EQ(row.currency_price, c.price) << c.name;
@@ -197,14 +197,14 @@ TEST(PoLineCreation, UnitsAndLineTypes) {
     EXPECT_DOUBLE_EQ(row.price_discount, c.discount) << c.name;
     EXPECT_DOUBLE_EQ(row.price_discount2, c.discount) << c.name;
     EXPECT_DOUBLE_EQ(row.weight, c.weight) << c.name;
-    EXPECT_EQ(text(row.purchase_unit, 6).substr(0, std::strlen(c.unit)), c.unit) << c.name;
+    EXPECT_EQ(po_line_creation_text(row.purchase_unit, 6).substr(0, std::strlen(c.unit)), c.unit) << c.name;
     ponlcode_rec coding{};
     EXPECT_TRUE(coding_of(3, &coding)) << c.name;  // every line is coded
   }
 }
 
 TEST(PoLineCreation, ASourceGivesItsDiscountTolerancesAndCodings) {
-  fixture::RunCompany company(company_text("table podetpg.m\n"), "po_line_source", {"DA0534", "DA0533"});
+  fixture::RunCompany company(po_line_creation_company_text("table podetpg.m\n"), "po_line_source", {"DA0534", "DA0533"});
   // The schedule line the order line comes from is split over two codes.
   for (const char* entry : {"SSCHED1          1     000000" "7000", "SSCHED1          1     000001" "7100"}) {
     ponlcode_rec coding{};
@@ -227,7 +227,7 @@ TEST(PoLineCreation, ASourceGivesItsDiscountTolerancesAndCodings) {
   for (double discount : {row.discount_pct, row.price_discount, row.price_discount2}) EXPECT_DOUBLE_EQ(discount, -5);
   for (double price : {row.base_price, row.currency_price, row.base_unit_price, row.unit_price})
     EXPECT_DOUBLE_EQ(price, 12.5 * 0.95);
-  EXPECT_EQ(text(row.price_band, 10), " ");
+  EXPECT_EQ(po_line_creation_text(row.price_band, 10), " ");
   podet_rec stored{};
   podet_xstruct extension{};
   char key[121] = "PO00000001   3";
@@ -243,7 +243,7 @@ TEST(PoLineCreation, ASourceGivesItsDiscountTolerancesAndCodings) {
 }
 
 TEST(PoLineCreation, ANumberTakenMeanwhileMovesTheLineOn) {
-  fixture::RunCompany company(company_text(), "po_line_taken");
+  fixture::RunCompany company(po_line_creation_company_text(), "po_line_taken");
   // The caller's handle sees only lines from 4 on: the numbers below look
   // free, as when another program takes them between the probe and the write.
   const int handle = dbi_open(company.file("po/podet.m").c_str(), 1, 0, 0);
@@ -260,7 +260,7 @@ TEST(PoLineCreation, ANumberTakenMeanwhileMovesTheLineOn) {
 }
 
 TEST(PoLineCreation, AFailedWriteRecordsNothing) {
-  fixture::RunCompany company(company_text(), "po_line_refused", {"DA0269"});
+  fixture::RunCompany company(po_line_creation_company_text(), "po_line_refused", {"DA0269"});
   const int handle = dbi_open(company.file("po/podet.m").c_str(), 0, 0, 0);  // read only
   ASSERT_GE(handle, 0);
   Call call;
@@ -279,7 +279,7 @@ TEST(PoLineCreation, AFailedWriteRecordsNothing) {
 // The line's ordered price belongs with it: a row "podetc.m" refuses (as a
 // full disk would) fails the caller's transaction, which rolls the line back.
 TEST(PoLineCreation, AnOrderedPriceNotWrittenFailsTheLine) {
-  fixture::RunCompany company(company_text(), "po_line_price_refused", {"DA0269"});
+  fixture::RunCompany company(po_line_creation_company_text(), "po_line_price_refused", {"DA0269"});
   FileCloseAll();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(company.file("po/podetc.m").c_str(), &db), SQLITE_OK);
@@ -317,7 +317,7 @@ TEST(PoLineCreation, GoodsReceivedDefaultFromTheEntryForm) {
 
 TEST(PoLineCreation, VatAnalysisOfALineOnFile) {
   fixture::RunCompany company(
-      company_text("system POVATCODE \"V1\"\ntable cevat.m\ntable cevatg.m\ntable cevatrx.m\ntable podetx1.m\n"),
+      po_line_creation_company_text("system POVATCODE \"V1\"\ntable cevat.m\ntable cevatg.m\ntable cevatrx.m\ntable podetx1.m\n"),
       "po_line_vat", {"DA0370", "DA0361"});
   write_purchase_vat_code("V1", 20, 25, "2200", "5100", "2210");
   podet_rec line{};

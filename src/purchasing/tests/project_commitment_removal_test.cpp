@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* company_text = R"(
+constexpr const char* project_commitment_removal_company_text = R"(
 system PBFILESDD "pb/"
 table prer.m
 row
@@ -81,7 +81,7 @@ double project_amount(const fixture::RunCompany& company) {
 }
 
 TEST(ProjectCommitmentRemoval, ALineAndThenTheOrder) {
-  fixture::RunCompany company(company_text, "po_project_removal", std::vector<std::string>{"DA0552"});
+  fixture::RunCompany company(project_commitment_removal_company_text, "po_project_removal", std::vector<std::string>{"DA0552"});
   write_row("PO1", "   1", 1, "C", 60);
   write_row("PO1", "   1", 2, "G", -20);
   write_row("PO1", "   2", 1, "C", 40);
@@ -114,7 +114,7 @@ void delete_order_po1() {
 }
 
 TEST(ProjectCommitmentRemoval, EachKeptTableLosesAllTheDocumentsRows) {
-  fixture::RunCompany company(std::string(company_text) + "system NLCOMMCURR \"YES\"\nsystem NLCOMMGRS \"YES\"\n",
+  fixture::RunCompany company(std::string(project_commitment_removal_company_text) + "system NLCOMMCURR \"YES\"\nsystem NLCOMMGRS \"YES\"\n",
                               "po_project_removal_both", std::vector<std::string>{"DA0585"});
   write_row("PO1", "   1", 1, "C", 60, true);
   write_row("PO1", "   1", 2, "A", -10, true);
@@ -131,7 +131,7 @@ TEST(ProjectCommitmentRemoval, EachKeptTableLosesAllTheDocumentsRows) {
 }
 
 TEST(ProjectCommitmentRemoval, ARowHeldByAnotherUserKeepsThemAll) {
-  fixture::RunCompany company(company_text, "po_project_removal_held");
+  fixture::RunCompany company(project_commitment_removal_company_text, "po_project_removal_held");
   write_row("PO1", "   1", 1, "C", 60);
   write_row("PO1", "   2", 1, "C", 40);
   const std::vector<std::string> written = rows_left(company);

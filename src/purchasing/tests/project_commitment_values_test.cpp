@@ -10,7 +10,7 @@
 
 namespace {
 
-ponlcode_rec coding_of(double value) {
+ponlcode_rec project_commitment_values_coding_of(double value) {
   ponlcode_rec coding{};
   coding.value = value;
   return coding;
@@ -28,7 +28,7 @@ TEST(ProjectCommitmentValues, BaseByRateAndFulfilledShare) {
   };
   for (const Case& c : {Case{50, 1, 0, 0, 50, 50}, Case{50, 1.25, 20, 1, 30, 24}, Case{50, 1, 20, 0, 50, 50},
                         Case{50, 1, 80, 1, 0, 0}, Case{10, 3, 0, 1, 10, 3.33}}) {
-    const ponlcode_rec coding = coding_of(c.value);
+    const ponlcode_rec coding = project_commitment_values_coding_of(c.value);
     prco_rec row{};
     row.rate = c.rate;
     currency_conversion conversion{};
@@ -44,7 +44,7 @@ TEST(ProjectCommitmentValues, BaseByRateAndFulfilledShare) {
 
 TEST(ProjectCommitmentValues, NonRecoverableTaxOnCurrencyRows) {
   fixture::RunCompany company("", "po_project_values_tax", std::vector<std::string>{"DA0370", "DA0361"});
-  const ponlcode_rec coding = coding_of(50);
+  const ponlcode_rec coding = project_commitment_values_coding_of(50);
   ponlcode_xstruct extension{};
   extension.non_recov_vat = 7.5;
   prco_rec row{};

@@ -15,7 +15,7 @@
 namespace {
 
 // The purchase currencies and supplier SUPP1's record for item 01 P1.
-std::string company_text(const char* copy_si) {
+std::string supplier_pricing_company_text(const char* copy_si) {
   return std::string(purchase_currencies) + R"(
 system POFILESDD "po/"
 system POCOPYSI ")" + copy_si + R"("
@@ -29,7 +29,7 @@ row
 )";
 }
 
-stock_rec stock_item() {
+stock_rec supplier_pricing_stock_item() {
   stock_rec stock{};
   set_stock_key(stock, "01", "P1");
   stock.average_cost = 7;
@@ -39,7 +39,7 @@ stock_rec stock_item() {
 }
 
 TEST(SupplierPricing, DocumentCurrencyAndRateFromTheSupplier) {
-  fixture::RunCompany company(company_text("YES"), "po_supplier_rate");
+  fixture::RunCompany company(supplier_pricing_company_text("YES"), "po_supplier_rate");
   const struct {
     const char* currency;
     const char* document_currency;
@@ -61,7 +61,7 @@ TEST(SupplierPricing, DocumentCurrencyAndRateFromTheSupplier) {
 }
 
 TEST(SupplierPricing, CostOfTheStockItemByType) {
-  stock_rec stock = stock_item();
+  stock_rec stock = supplier_pricing_stock_item();
   const struct {
     char stock_type, purchase_type;
     double cost;
@@ -95,8 +95,8 @@ Priced price(const char* supplier, const stock_rec& stock, int found, double rat
 }
 
 TEST(SupplierPricing, TheSuppliersPriceAndTexts) {
-  fixture::RunCompany company(company_text("YES"), "po_supplier_price");
-  stock_rec stock = stock_item();
+  fixture::RunCompany company(supplier_pricing_company_text("YES"), "po_supplier_price");
+  stock_rec stock = supplier_pricing_stock_item();
   Priced local = price("SUPP1   ", stock, 0, 1, "*");
   EXPECT_EQ(local.on_file, -1);
   EXPECT_DOUBLE_EQ(local.base, 12.5);
@@ -120,8 +120,8 @@ TEST(SupplierPricing, TheSuppliersPriceAndTexts) {
 }
 
 TEST(SupplierPricing, WithoutCopyingTextsTheUnitStillComes) {
-  fixture::RunCompany company(company_text("NO"), "po_supplier_no_texts");
-  Priced priced = price("SUPP1   ", stock_item(), 0, 1, "*");
+  fixture::RunCompany company(supplier_pricing_company_text("NO"), "po_supplier_no_texts");
+  Priced priced = price("SUPP1   ", supplier_pricing_stock_item(), 0, 1, "*");
   EXPECT_EQ(priced.unit, "BOX   ");
   EXPECT_EQ(priced.description, "");
   EXPECT_EQ(priced.second_text, "");

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int update = 2;
+constexpr int open_for_update = 2;
 
 // Order 12345 (discount -10): line 1 of 10 at 2.50 (`allocated` of it
 // allocated, `despatched` despatched, status `status`), line 2 a plain
@@ -110,11 +110,11 @@ struct source_order {
 // The order read with lock through the handles the call is given.
 source_order read_order(const char* number) {
   source_order order;
-  order.ophead = FileHandle(ophead_file, update);
-  order.opdet = FileHandle(opdet_file, update);
+  order.ophead = FileHandle(ophead_file, open_for_update);
+  order.opdet = FileHandle(opdet_file, open_for_update);
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", number);
-  EXPECT_EQ(FileRead(ophead_file, update, "D", 1, key, 1, &order.header, 0), 1);
+  EXPECT_EQ(FileRead(ophead_file, open_for_update, "D", 1, key, 1, &order.header, 0), 1);
   return order;
 }
 
@@ -298,10 +298,10 @@ TEST(BackOrderCreate, NumberingNoneCancelsTheShortPart) {
   char key[121];
   std::snprintf(key, sizeof key, "W1%-20.20s", "A");
   stock_rec stock{};
-  ASSERT_EQ(FileRead(stock_file, update, "D", 1, key, 1, &stock, 0), 1);
+  ASSERT_EQ(FileRead(stock_file, open_for_update, "D", 1, key, 1, &stock, 0), 1);
   stock.back_order_qty = 6;
-  ASSERT_EQ(FileRewrite(stock_file, update, &stock), 1);
-  FileUnlock(stock_file, update);
+  ASSERT_EQ(FileRewrite(stock_file, open_for_update, &stock), 1);
+  FileUnlock(stock_file, open_for_update);
 
   source_order order = read_order("12345");
   char number[11] = "x";

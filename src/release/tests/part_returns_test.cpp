@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int update = 2;
+constexpr int open_for_update = 2;
 
 // Part 1234/1 line 1: 10 of A ordered at 2.00, `allocated` allocated,
 // `despatched` despatched; the base order 1234 with (when `base_line`) its
@@ -85,8 +85,8 @@ opdet_rec part_line() {
 
 int call_return(opdet_rec* line) {
   char reference[6] = "";
-  return part_line_return(FileHandle(oporigx_file, update), FileHandle(opdet_file, update),
-                          FileHandle(opsect_file, update), line, 2, "1234                ", 0, 0, reference);
+  return part_line_return(FileHandle(oporigx_file, open_for_update), FileHandle(opdet_file, open_for_update),
+                          FileHandle(opsect_file, open_for_update), line, 2, "1234                ", 0, 0, reference);
 }
 
 }  // namespace
@@ -193,9 +193,9 @@ TEST(PartReturns, BundleReferenceOfAHeaderLine) {
 TEST(PartReturns, AReducedLineSettlesOnTheBaseLineWhenItGoes) {
   fixture::RunCompany company(part_fixture(0, 0, true), "part_settle");
   order_files files{};
-  files.opdet = FileHandle(opdet_file, update);
-  files.oporigx = FileHandle(oporigx_file, update);
-  files.opsect = FileHandle(opsect_file, update);
+  files.opdet = FileHandle(opdet_file, open_for_update);
+  files.oporigx = FileHandle(oporigx_file, open_for_update);
+  files.opsect = FileHandle(opsect_file, open_for_update);
   order_ctx order{};
   order.files = &files;
   line_ctx line{};

@@ -20,7 +20,7 @@
 
 namespace section_removal {
 
-constexpr int update = 2;
+constexpr int open_for_update = 2;
 
 // Order 1234 and its part 1234/1. Section S1 of 1234 holds the base line 1
 // (5 back-ordered) and, in the part, line 1 (10 ordered, 6 allocated, the
@@ -144,12 +144,12 @@ struct PartEntry : OrderContexts {
   std::int32_t back_order_lines = 0;
   std::int32_t open_lines = 0;
   module_switches modules{1, 0, 0};
-  PartEntry() : OrderContexts(order_mode::load_orders, update) {
+  PartEntry() : OrderContexts(order_mode::load_orders, open_for_update) {
     set_row_text(header.order_no, "1234/1");
-    files.ophead = FileHandle(ophead_file, update);
-    files.stock = FileHandle(stock_file, update);
-    files.oporigx = FileHandle(oporigx_file, update);
-    files.opsect = FileHandle(opsect_file, update);
+    files.ophead = FileHandle(ophead_file, open_for_update);
+    files.stock = FileHandle(stock_file, open_for_update);
+    files.oporigx = FileHandle(oporigx_file, open_for_update);
+    files.opsect = FileHandle(opsect_file, open_for_update);
     order.modules = &modules;
     order.back_orders = -1;
     order.back_order_lines = &back_order_lines;

@@ -28,7 +28,7 @@
 
 namespace {
 
-const std::vector<std::string> planning = {"DA0746", "DA0820"};
+const std::vector<std::string> planning_export_planning = {"DA0746", "DA0820"};
 
 // Orders planned as a whole, required 02/03/26, each with one line of 10 of
 // P1 (unit weight 2) of which 6 are allocated: ORD1's line is allocated,
@@ -106,7 +106,7 @@ tplan_selection open_priorities() {
 }  // namespace
 
 TEST(PlanningBatchBuild, QuantitiesFromTheAllocationAndLongNumbersSkipped) {
-  fixture::RunCompany company(build_company(), "batch_build", planning);
+  fixture::RunCompany company(build_company(), "batch_build", planning_export_planning);
   setapp("op", "dps_export", 10);
   for (const char* order : {"ORD1", "ORD2", "SO12345678"}) plan_order_as_whole(order);
   tpexpb_rec batch{};
@@ -145,7 +145,7 @@ TEST(PlanningBatchBuild, QuantitiesFromTheAllocationAndLongNumbersSkipped) {
 }
 
 TEST(PlanningBatchBuild, OrdersOutsideTheWindowOrRangesAreLeft) {
-  fixture::RunCompany company(build_company(), "batch_build_window", planning, "<ENTER>\n");
+  fixture::RunCompany company(build_company(), "batch_build_window", planning_export_planning, "<ENTER>\n");
   setapp("op", "dps_export", 10);
   for (const char* order : {"ORD1", "ORD2"}) plan_order_as_whole(order);
   tpexpb_rec batch{};
@@ -222,7 +222,7 @@ key "CAL27"
 44 "01/01/27"
 134 "31/12/27"
 )",
-                              "closed_days", planning);
+                              "closed_days", planning_export_planning);
   slcust_xstruct customer{};
   std::snprintf(customer.working_days, sizeof customer.working_days, "1111100");
   std::snprintf(customer.calendar, sizeof customer.calendar, "CAL");
@@ -240,7 +240,7 @@ system OPTPLCINF2 "no_such_column"
 system OPTPLCINF3 ""
 system OPTPLCINF4 "order_balance"
 )",
-                              "customer_info", planning);
+                              "customer_info", planning_export_planning);
   // The customer table is described under "sales_customer" as well as under
   // its own name.
   ASSERT_NE(dictionary::registered("sales_customer"), nullptr);
@@ -260,7 +260,7 @@ system OPTPLCINF4 "order_balance"
 // its row with action "C", sends the batch back for re-planning and marks
 // the row as added on the print.
 TEST(PlanningBatchBuild, RemovedOrderComesBackChangedOnAnAmendRun) {
-  fixture::RunCompany company(build_company(), "batch_amend", planning, "<ENTER>\n");
+  fixture::RunCompany company(build_company(), "batch_amend", planning_export_planning, "<ENTER>\n");
   setapp("op", "dps_export", 10);
   plan_order_as_whole("ORD1");
   tpexpb_rec batch{};

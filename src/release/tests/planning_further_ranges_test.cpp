@@ -31,7 +31,7 @@ group "GRPB"
 description "Beta group"
 )";
 
-bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool planning_further_ranges_holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -47,10 +47,10 @@ TEST(PlanningFurtherRanges, LookUpsFillTheFieldsOfTheSecondScreen) {
           "<F2>\n<F9>\n<F1>\n<F1>\n<F1>\n",
       "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(holds(run.capture, "There is no look-up on this field")) << run.capture;
-  EXPECT_TRUE(holds(run.capture, "Product group D")) << run.capture;
-  EXPECT_TRUE(holds(run.capture, "Beta group")) << "the groups listed: " << run.capture;
-  EXPECT_TRUE(holds(run.capture, "Product group A    GRPA")) << run.capture;
+  EXPECT_TRUE(planning_further_ranges_holds(run.capture, "There is no look-up on this field")) << run.capture;
+  EXPECT_TRUE(planning_further_ranges_holds(run.capture, "Product group D")) << run.capture;
+  EXPECT_TRUE(planning_further_ranges_holds(run.capture, "Beta group")) << "the groups listed: " << run.capture;
+  EXPECT_TRUE(planning_further_ranges_holds(run.capture, "Product group A    GRPA")) << run.capture;
 }
 
 TEST(PlanningFurtherRanges, ProductGroupsDToFSelectLines) {

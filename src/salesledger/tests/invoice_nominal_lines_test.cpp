@@ -13,7 +13,7 @@
 
 namespace {
 
-slinv_rec invoice_row(const char* number, double goods, double vat) {
+slinv_rec nominal_invoice_row(const char* number, double goods, double vat) {
   slinv_rec row{};
   std::snprintf(reinterpret_cast<char*>(&row), 31, "%-6.6s%-8.8s%-10.10s%-6.6s", "SI0001", "C1", number, "/001");
   std::snprintf(row.invoice_date, sizeof row.invoice_date, "10/03/25");
@@ -57,8 +57,8 @@ TEST(InvoiceNominalLines, EntriesCreditTheirAccountsAndTheSummaryDebitsControl) 
     run.group_number = "0000000042";
     invoice_nominal_files files;
     ASSERT_TRUE(invoice_nominal_start(run, &files));
-    invoice_row_nominal_lines(run, invoice_row("INV1", 80, 20), &files);
-    invoice_row_nominal_lines(run, invoice_row("INV2", 100, 20), &files);
+    invoice_row_nominal_lines(run, nominal_invoice_row("INV1", 80, 20), &files);
+    invoice_row_nominal_lines(run, nominal_invoice_row("INV2", 100, 20), &files);
     invoice_control_lines(run, &files);
     EXPECT_FALSE(files.failed);
     EXPECT_EQ(files.lines, 4);
@@ -100,10 +100,10 @@ TEST(InvoiceNominalLines, LinesOfAnotherYearGoToTheirOwnFile) {
   run.settings.sl_year = "25";
   invoice_nominal_files files;
   ASSERT_TRUE(invoice_nominal_start(run, &files));
-  slinv_rec next_year = invoice_row("INV3", 10, 0);
+  slinv_rec next_year = nominal_invoice_row("INV3", 10, 0);
   std::snprintf(next_year.year, sizeof next_year.year, "2026");
   invoice_row_nominal_lines(run, next_year, &files);
-  slinv_rec no_period = invoice_row("INV4", 10, 0);
+  slinv_rec no_period = nominal_invoice_row("INV4", 10, 0);
   std::snprintf(no_period.period, sizeof no_period.period, "%s", "");
   invoice_row_nominal_lines(run, no_period, &files);
   invoice_control_lines(run, &files);

@@ -23,14 +23,14 @@
 
 namespace {
 
-struct entry {
+struct posting_entry {
   const char* kind;
   double amount;
 };
 
 // An unposted row "/001" of an invoice of the batch with its entries.
-std::string invoice_row(const char* batch, const char* customer, const char* number, double total,
-                        const std::vector<entry>& entries, const char* posted = "N") {
+std::string posting_invoice_row(const char* batch, const char* customer, const char* number, double total,
+                        const std::vector<posting_entry>& entries, const char* posted = "N") {
   std::string text = std::string("row\n  batch \"") + batch + "\"\n  customer \"" + customer +
                      "\"\n  invoice \"" + number + "\"\n  row_number \"/001\"\n  reference \"ORD1\"\n" +
                      "  invoice_date \"10/03/25\"\n  due_date \"10/04/25\"\n" +
@@ -82,11 +82,11 @@ std::string company_text(const std::string& extra_rows = "", const std::string& 
   const std::string nominal =
       settings.find("NL_INSTAL") == std::string::npos ? "system NL_INSTAL \"NO\"\nsystem SLNLPOST \"NO\"\n" : "";
   return settings + nominal + ledger + customers + items + "table slinv.m\n" +
-         invoice_row("SI0001", "C1", "INV1", 120, {{"G", 100}, {"V", 20}}) +
-         invoice_row("SI0001", "C1", "INV2", 120, {{"G", 100}, {"V", 20}}) +
-         invoice_row("SI0001", "C2", "CRN1", -50, {{"G", -50}}) +
-         invoice_row("SI0001", "C2", "INV0", 80, {{"G", 80}}, "Y") +
-         invoice_row("SI0002", "C1", "INV9", 10, {{"G", 10}}) + extra_rows;
+         posting_invoice_row("SI0001", "C1", "INV1", 120, {{"G", 100}, {"V", 20}}) +
+         posting_invoice_row("SI0001", "C1", "INV2", 120, {{"G", 100}, {"V", 20}}) +
+         posting_invoice_row("SI0001", "C2", "CRN1", -50, {{"G", -50}}) +
+         posting_invoice_row("SI0001", "C2", "INV0", 80, {{"G", 80}}, "Y") +
+         posting_invoice_row("SI0002", "C1", "INV9", 10, {{"G", 10}}) + extra_rows;
 }
 
 std::string posted_flag(const fixture::RunCompany& company, const char* key) {
@@ -230,7 +230,7 @@ TEST(InvoicePosting, ItemAlreadyOnFileRefusesThatInvoiceOnly) {
 }
 
 TEST(InvoicePosting, ZeroInvoiceIsClosedWithSlcloszero) {
-  const std::string zero = invoice_row("SI0001", "C2", "INV5", 0, {{"G", 0}});
+  const std::string zero = posting_invoice_row("SI0001", "C2", "INV5", 0, {{"G", 0}});
   fixture::RunCompany company(company_text(zero, "system SLCLOSZERO \"YES\"\n"), "inv-post-zero");
   sl_invoice_post_run("SI0001", "", 0, "op", 1);
   slitem_rec item{};
@@ -352,7 +352,7 @@ TEST(InvoicePosting, NominalRefusalLeavesTheLedgerPosting) {
 }
 
 TEST(InvoicePosting, MissingCustomerIsReportedAndCounted) {
-  const std::string stranger = invoice_row("SI0001", "C9", "INV7", 10, {{"G", 10}});
+  const std::string stranger = posting_invoice_row("SI0001", "C9", "INV7", 10, {{"G", 10}});
   fixture::RunCompany company(company_text(stranger), "inv-post-missing");
   sl_invoice_post_run("SI0001", "", 0, "op", 1);
   EXPECT_EQ(posted_flag(company, "SI0001C9      INV7"), "Y") << "the invoice itself is posted";
@@ -368,8 +368,8 @@ std::string credit_company(const char* limit, const char* item_date, const char*
          "table slcust.m\nrow\n  customer \"C3\"\n  credit_limit " + limit +
          "\ntable slitem.m\nrow\n  0 \"C3      OLD1\"\n  32 \"" + item_date + "\"\n  42 \"" + item_date +
          "\"\n  52 \"INV\"\n  56 100.0\n  72 100.0\n  96 \"O\"\n" + "table slinv.m\n" +
-         invoice_row("SI0001", "C3", "INV1", 120, {{"G", 100}, {"V", 20}}) +
-         invoice_row("SI0001", "C3", "CRN1", -10, {{"G", -10}});
+         posting_invoice_row("SI0001", "C3", "INV1", 120, {{"G", 100}, {"V", 20}}) +
+         posting_invoice_row("SI0001", "C3", "CRN1", -10, {{"G", -10}});
 }
 
 TEST(InvoicePosting, CreditReportByLimitAndAge) {

@@ -106,7 +106,7 @@ slitem_rec item(const char* number) {
   return row;
 }
 
-std::string posted_flag(const fixture::RunCompany& company, int row_number) {
+std::string journal_batch_post_posted_flag(const fixture::RunCompany& company, int row_number) {
   const int journal = dbi_open(company.file("sl/sljrn.m").c_str(), 0, 0, 0);
   char key[121];
   std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s/%03d", "SJ0042", "C1", "SJ0042/001", row_number);
@@ -171,8 +171,8 @@ TEST_F(JournalBatchPost, AJournalSettlesItsItemsAndMakesItsOwnItem) {
   EXPECT_STREQ(own.item_reference, "JNL REF");
   EXPECT_STREQ(own.control_account, "4000");
   EXPECT_EQ(xref_rows(company), 2);
-  EXPECT_EQ(posted_flag(company, 1), "Y");
-  EXPECT_EQ(posted_flag(company, 2), "Y");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 2), "Y");
   EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "YES");
   EXPECT_EQ(shown_after(company.capture(), "Journals read"), "1");
   const std::string log = fixture::system_log_text();
@@ -200,7 +200,7 @@ TEST_F(JournalBatchPost, ARefusedJournalLeavesEveryItemAsItWas) {
     EXPECT_EQ(item("INV17").original_amount, 100.0);
     EXPECT_STREQ(item("SJ0042/001").item_type, "");
     EXPECT_EQ(xref_rows(company), 0);
-    EXPECT_EQ(posted_flag(company, 1), "N");
+    EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "N");
     EXPECT_NE(fixture::system_log_text().find(c.logged), std::string::npos);
     EXPECT_EQ(shown_after(fixture::system_log_text(), "Errors"), "1");
   }
@@ -233,7 +233,7 @@ TEST_F(JournalBatchPost, AnAbandonedOrUnpostableBatchWritesNothing) {
     batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
     post("SJ0042");
     EXPECT_EQ(item("INV17").original_amount, 100.0);
-    EXPECT_EQ(posted_flag(company, 1), "N");
+    EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "N");
     EXPECT_STREQ(syskey("SLJRNPOST", syskey_quiet, nullptr, nullptr), "NO");
   }
 }
@@ -331,7 +331,7 @@ namespace {
 
 // The nominal ledger of cost centre 10 and the sales ledger's default
 // control record: control account 10-6000-20, journal account 10-4000-20.
-const char* const nominal_ledger = R"(
+const char* const journal_batch_post_nominal_ledger = R"(
 system NL_INSTAL "YES"
 system SLNLPOST "YES"
 system NLCODESTR "2-4-2"
@@ -420,10 +420,10 @@ row
 TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   std::string rows = ledger_rows;
   rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
-  fixture::RunCompany company(std::string(nominal_ledger) + rows, "jrn-nominal", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(std::string(journal_batch_post_nominal_ledger) + rows, "jrn-nominal", {}, "<F9>\n<ENTER>\n<ENTER>\n");
   batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
   post("SJ0042");
-  EXPECT_EQ(posted_flag(company, 1), "Y");
+  EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
   EXPECT_EQ(item("INV17").original_amount, 60.0);
   using transaction_row = std::array<char, 403>;
   const auto transactions = fixture::rows_of<transaction_row>(company.file("nl/nltran.m"));

@@ -103,7 +103,7 @@ void write_deferred_row() {
 
 // Row n of C1's journal SJ0042/001 taking the amount off the item, posted
 // on 15/02/24 in period 02 of 2024.
-slcash_rec journal_row(int row_number, const char* item, double amount) {
+slcash_rec journal_vat_release_journal_row(int row_number, const char* item, double amount) {
   slcash_rec row{};
   sl_journal_common& fields = journal_fields(row);
   std::snprintf(fields.key, sizeof fields.key, "%-6.6s%-8.8s%-10.10s/%03d", "SJ0042", "C1", "SJ0042/001", row_number);
@@ -117,7 +117,7 @@ slcash_rec journal_row(int row_number, const char* item, double amount) {
   return row;
 }
 
-void batch_tables(const fixture::RunCompany& company, const std::vector<slcash_rec>& rows) {
+void journal_vat_release_batch_tables(const fixture::RunCompany& company, const std::vector<slcash_rec>& rows) {
   const std::string journal_path = company.file("sl/sljrn.m");
   ASSERT_GE(dbi_create(journal_path.c_str(), 0, sizeof(slcash_rec), 1, 1, 0, 30), 0);
   ASSERT_GE(dbi_create(company.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
@@ -157,7 +157,7 @@ class JournalVatRelease : public ::testing::Test {
   void TearDown() override { unsetenv("CYCLOR_NOW"); }
 };
 
-void post() {
+void journal_vat_release_post() {
   setapp("sl", "journal_entry", 10);
   sl_journal_batch_post("SJ0042");
 }
@@ -169,8 +169,8 @@ void post() {
 TEST_F(JournalVatRelease, APartPaymentReleasesItsShare) {
   fixture::RunCompany company(vat_company, "jrn-vat-part", {"DA0370"}, "<F9>\n<ENTER>\n");
   write_deferred_row();
-  batch_tables(company, {journal_row(1, "INV17", 25.0)});
-  post();
+  journal_vat_release_batch_tables(company, {journal_vat_release_journal_row(1, "INV17", 25.0)});
+  journal_vat_release_post();
   const register_state state = register_after(company);
   EXPECT_DOUBLE_EQ(state.released, 5);
   EXPECT_DOUBLE_EQ(state.deferred, 15);
@@ -182,8 +182,8 @@ TEST_F(JournalVatRelease, APartPaymentReleasesItsShare) {
 TEST_F(JournalVatRelease, ARefusedJournalReleasesNothing) {
   fixture::RunCompany company(vat_company, "jrn-vat-refused", {"DA0370"}, "<F9>\n<ENTER>\n");
   write_deferred_row();
-  batch_tables(company, {journal_row(1, "INV17", 25.0), journal_row(2, "NOPE", 1.0)});
-  post();
+  journal_vat_release_batch_tables(company, {journal_vat_release_journal_row(1, "INV17", 25.0), journal_vat_release_journal_row(2, "NOPE", 1.0)});
+  journal_vat_release_post();
   const register_state state = register_after(company);
   EXPECT_DOUBLE_EQ(state.released, 0);
   EXPECT_DOUBLE_EQ(state.deferred, 20);
@@ -198,8 +198,8 @@ TEST_F(JournalVatRelease, NoProtocolNumberRefusesTheJournal) {
   company_rows.insert(company_rows.find(last) + last.size(), "  last_day 99999999\n");
   fixture::RunCompany company(company_rows, "jrn-vat-no-number", {"DA0370"}, "<F9>\n<ENTER>\n");
   write_deferred_row();
-  batch_tables(company, {journal_row(1, "INV17", 25.0)});
-  post();
+  journal_vat_release_batch_tables(company, {journal_vat_release_journal_row(1, "INV17", 25.0)});
+  journal_vat_release_post();
   const register_state state = register_after(company);
   EXPECT_DOUBLE_EQ(state.deferred, 20);
   char key[121];

@@ -17,7 +17,7 @@
 
 namespace {
 
-using traced_fixture::Company;
+using TracedCompany = traced_fixture::Company;
 
 constexpr const char* kLineKey = "ORD0000001   1";
 
@@ -62,7 +62,7 @@ class Returns {
     return found;
   }
 
-  Company company_;
+  TracedCompany company_;
 };
 
 TEST(BatchReturns, AReversedSaleGoesBackToItsBatchesInKeyOrderAndTheRestIsNew) {

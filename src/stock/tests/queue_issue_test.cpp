@@ -31,7 +31,7 @@
 namespace {
 
 constexpr const char* kWidget = "01WIDGET              ";
-constexpr const char* kLine = "ORD0000001   1";
+constexpr const char* kQueueIssueLine = "ORD0000001   1";
 
 // FIFO queues at 2 decimals, no batch information, no inspection, period 3;
 // the run mode says whether an operator answers.
@@ -115,7 +115,7 @@ class IssueCompany {
   }
 
   double issue(const char* letter, double quantity, const char* narrative = "First Customer",
-               const char* module = "op", const char* reference = kLine) {
+               const char* module = "op", const char* reference = kQueueIssueLine) {
     char batch[62] = {};
     int abort_flag = 0;
     return QueueIssue(letter, module, handle_, &stock_, quantity, "05/02/24", "CUST01", reference, "sale", narrative,
@@ -172,7 +172,7 @@ TEST(QueueIssue, ASaleTakesTheRecordsInQueueOrder) {
   EXPECT_EQ(key_of(memos[1]), std::string(kWidget) + "000002999999");
   EXPECT_DOUBLE_EQ(memos[1].quantity, 2);
   EXPECT_STREQ(memos[0].account, "CUST01    ");
-  EXPECT_STREQ(memos[0].reference, kLine);
+  EXPECT_STREQ(memos[0].reference, kQueueIssueLine);
   EXPECT_STREQ(memos[0].movement_date, "05/02/24");
   EXPECT_STREQ(memos[0].memo_text, "memo      ");
 
@@ -553,7 +553,7 @@ table stkhstsr.m
 
   char batch[62] = {};
   int abort_flag = 0;
-  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", company.handle(), &company.stock(), 3, "05/02/24", "CUST01", kLine, "sale",
+  EXPECT_DOUBLE_EQ(QueueIssue("V", "op", company.handle(), &company.stock(), 3, "05/02/24", "CUST01", kQueueIssueLine, "sale",
                               "", "", batch, "", &abort_flag, "PRJ1"),
                    3);
   EXPECT_DOUBLE_EQ(stock_settings.move_value, 2 * 3.0 + 1 * 2.0);
@@ -570,7 +570,7 @@ table stkhstsr.m
   EXPECT_DOUBLE_EQ(audit[0].previous_qty, 2);
   EXPECT_DOUBLE_EQ(audit[0].new_qty, 0);
   EXPECT_STREQ(audit[0].reference1, "op");
-  EXPECT_STREQ(audit[0].reference2, kLine);
+  EXPECT_STREQ(audit[0].reference2, kQueueIssueLine);
   EXPECT_STREQ(audit[0].program, "FIFO_OUT");
 }
 
@@ -603,7 +603,7 @@ TEST(QueueIssue, ARecordAnotherUserHoldsIsPassedOverWithoutAnOperator) {
         if (dbi_read(own, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock) < 0) return 3;
         char batch[62] = {};
         int abort_flag = 0;
-        if (QueueIssue("V", "op", own, &stock, 2, "05/02/24", "CUST01", kLine, "sale", "", "memo", batch, "",
+        if (QueueIssue("V", "op", own, &stock, 2, "05/02/24", "CUST01", kQueueIssueLine, "sale", "", "memo", batch, "",
                        &abort_flag, "") != 2)
           return 1;
         return fixture::run_log_text().find("000001 is in use by another user") != std::string::npos ? 0 : 2;

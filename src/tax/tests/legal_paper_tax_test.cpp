@@ -190,7 +190,7 @@ TEST(LegalPaperTax, ServiceSumsGoByProductForLinesWithoutWarehouse) {
 // An order with a taxed line, a line outside the ICMS base, a comment line
 // and a freight service line; the fifth line has no legal-paper row and ends
 // the totals.
-constexpr const char* kOrder = R"(
+constexpr const char* kTaxPaperOrder = R"(
 system LEGALPAPER "INVOICE"
 system LPFREIGHT "FRETE"
 system LPINSURE "SEGURO"
@@ -262,7 +262,7 @@ row
 )";
 
 TEST(LegalPaperTax, OrderTotalsAddTheSelectedFiguresOfTheOrdersLines) {
-  fixture::RunCompany company(kOrder, "lp_order_totals");
+  fixture::RunCompany company(kTaxPaperOrder, "lp_order_totals");
   lp_totals totals{};
   const lp_totals_selector all{1, 1, 1, 1, 1};
   char freight[21] = "", insurance[21] = "";
