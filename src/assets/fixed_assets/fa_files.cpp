@@ -121,8 +121,9 @@ void fa_close_template(int* holder) {
 
 int fa_template_read(int handle, const char* number, fatemp_rec* row, int complain) {
   FaApp app;
+  // The 8-character number, blank-padded to the width of the stored key.
   char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", number);
+  std::snprintf(key, sizeof key, "%-10.8s", number);
   int status = ARead(handle, 1, key, 1, 1, row, sizeof *row);
   while (status == -8) {
     fpopmsg("template_locked", key, nullptr);

@@ -86,7 +86,7 @@ int pb_post_to_link(const std::string& id) {
     details.posting_value += posting.value;
     details.posting_quantity += posting.quantity;
   }
-  const bool written = FileRewrite(pbldet_file, pb_actuals_instance, &details) != 0;
+  const bool written = pb_row_rewrite(pbldet_file, &details, pb_link_key_width) != 0;
   FileUnlock(pbldet_file, pb_actuals_instance);
   if (!written) {
     dbi_failx("the actuals of a project link could not be written");

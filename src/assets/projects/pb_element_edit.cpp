@@ -97,12 +97,12 @@ int pb_component_insert(pb_node* node, const pbattcom_rec* given, char list, con
   std::memcpy(added.flag, given->flag, sizeof added.flag);
   added.prev = prev;
   added.next = next;
-  bool written = FileRewrite(pbattcom_file, pb_element_instance, &added) != 0;
+  bool written = pb_row_rewrite(pbattcom_file, &added, 17) != 0;
   if (prev) prev_row.next = number; else *pb_list_end(details, list, true) = number;
   if (next) next_row.prev = number; else *pb_list_end(details, list, false) = number;
-  written = written && (!prev || FileRewrite(pbattcom_file, pb_element_instance, &prev_row));
-  written = written && (!next || FileRewrite(pbattcom_file, pb_element_instance, &next_row));
-  written = written && FileRewrite(pbldet_file, pb_element_instance, &details);
+  written = written && (!prev || pb_row_rewrite(pbattcom_file, &prev_row, 17));
+  written = written && (!next || pb_row_rewrite(pbattcom_file, &next_row, 17));
+  written = written && pb_row_rewrite(pbldet_file, &details, pb_link_key_width);
   pb_unlock_all();
   if (!written) return edit.failed(pb_error::write_failed);
   node->kind = list;
@@ -168,7 +168,7 @@ int pb_component_update(pb_node* node, const pbattcom_rec* component) {
   std::memcpy(updated.key, row.key, sizeof updated.key);
   std::memcpy(updated.to_version, row.to_version, sizeof updated.to_version);
   std::memcpy(updated.status, row.status, sizeof updated.status);
-  const bool written = FileRewrite(pbattcom_file, pb_element_instance, &updated) != 0;
+  const bool written = pb_row_rewrite(pbattcom_file, &updated, 17) != 0;
   FileUnlock(pbattcom_file, pb_element_instance);
   if (!written) return edit.failed(pb_error::write_failed);
   node->component = updated;
@@ -193,7 +193,7 @@ int pb_details_update(pb_node* node, pbldet_rec* details, pbunatt_rec* unattache
     pbldet_rec closed = stored;
     std::snprintf(closed.to_version, sizeof closed.to_version, "%s", pb_version_before(edit_version).c_str());
     std::strcpy(closed.status, "A");
-    written = FileRewrite(pbldet_file, pb_element_instance, &closed) != 0;
+    written = pb_row_rewrite(pbldet_file, &closed, pb_link_key_width) != 0;
     std::snprintf(current.link_key, sizeof current.link_key, "%.9s%-3.3s", stored.link_key, edit_version);
     std::strcpy(current.to_version, "   ");
     std::strcpy(current.status, "C");
@@ -206,7 +206,7 @@ int pb_details_update(pb_node* node, pbldet_rec* details, pbunatt_rec* unattache
   std::memcpy(details->link_key, current.link_key, sizeof details->link_key);
   std::memcpy(details->to_version, current.to_version, sizeof details->to_version);
   std::memcpy(details->status, current.status, sizeof details->status);
-  written = written && FileRewrite(pbldet_file, pb_element_instance, details);
+  written = written && pb_row_rewrite(pbldet_file, details, pb_link_key_width);
   if (written && details->node_type[0] == '7' && unattached) {
     std::memcpy(unattached->link_key, details->link_key, sizeof unattached->link_key);
     char key[121];
@@ -246,7 +246,7 @@ int pb_element_delete(pb_node* node, const char* version) {
     written = pb_bookmarks_delete(pb_element_id(component.key).c_str(), pb_component_number(&component), node->kind);
     std::snprintf(component.to_version, sizeof component.to_version, "%s", closing.c_str());
     std::strcpy(component.status, "D");
-    written = written && FileRewrite(pbattcom_file, pb_element_instance, &component);
+    written = written && pb_row_rewrite(pbattcom_file, &component, 17);
     pb_unlock_all();
     if (!written) return edit.failed(pb_error::write_failed);
     node->component = component;
@@ -280,7 +280,7 @@ int pb_link_end_at_version(pblink_rec* link, pbldet_rec* details, const char* to
   for (char* field : {link->status, details->status}) std::snprintf(field, 2, "%.1s", status);
   details->ordered_quantity = 0;
   details->further_quantity = 0;
-  if (!FileRewrite(pblink_file, pb_element_instance, link) || !FileRewrite(pbldet_file, pb_element_instance, details)) {
+  if (!pb_row_rewrite(pblink_file, link, pb_link_key_width) || !pb_row_rewrite(pbldet_file, details, pb_link_key_width)) {
     pb_set_error(pb_error::write_failed);
     return 0;
   }
@@ -288,16 +288,18 @@ int pb_link_end_at_version(pblink_rec* link, pbldet_rec* details, const char* to
     pb_reassign_hook(std::string(details->reference, 20).c_str(), "", std::string(details->project_code, 20).c_str(),
                      "proj_reassign_del");
   const std::string id = pb_element_id(link->link_key);
+  char prefix[pb_id_width + 1];
+  std::snprintf(prefix, sizeof prefix, "%-9.9s", id.c_str());
   char key[121];
-  std::snprintf(key, sizeof key, "%-9.9s", id.c_str());
+  std::snprintf(key, sizeof key, "%s", prefix);
   pbattcom_rec component{};
   for (int found = FileReadFrom(pbattcom_file, pb_element_instance, 1, key, &component);
-       found && std::strncmp(component.key, key, pb_id_width) == 0;
+       found && std::strncmp(component.key, prefix, pb_id_width) == 0;
        found = FileRead(pbattcom_file, pb_element_instance, "N", 1, key, 0, &component, 0)) {
     if (component.status[0] != 'C') continue;
     std::snprintf(component.to_version, sizeof component.to_version, "%-3.3s", to_version);
     std::strcpy(component.status, "D");
-    if (!FileRewrite(pbattcom_file, pb_element_instance, &component)) {
+    if (!pb_row_rewrite(pbattcom_file, &component, 17)) {
       pb_set_error(pb_error::write_failed);
       return 0;
     }

@@ -69,6 +69,14 @@ void pb_link_key(char* key, const char* link_id, const char* version) {
   std::snprintf(key, pb_link_key_width + 1, "%-9.9s%-3.3s", link_id ? link_id : "", version ? version : live_version);
 }
 
+int pb_row_rewrite(int file, const void* row, int key_width) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%.*s", key_width, static_cast<const char*>(row));
+  char current[1024];
+  if (!FileRead(file, pb_read_instance, "D", 1, key, 0, current, 0)) return 0;
+  return FileRewrite(file, pb_read_instance, row) ? 1 : 0;
+}
+
 bool pb_id_blank(const char* link_id) { return !link_id || blank(link_id, pb_id_width); }
 
 int pb_link_read(const char* link_id, const char* version, pblink_rec* row) {
@@ -92,10 +100,12 @@ int pb_component_read(const char* link_id, char list, int number, const char* ve
 int pb_project_latest_version(char* version, const char* project, pbvers_rec* row) {
   char key[121];
   std::snprintf(key, sizeof key, "%-20.20s%s", project, live_version);
+  char wanted[21];
+  std::snprintf(wanted, sizeof wanted, "%-20.20s", project);
   pbvers_rec found{};
   const bool read = FileRead(pbvers_file, pb_read_instance, "D", 1, key, 0, &found, 0) ||
                     FileRead(pbvers_file, pb_read_instance, "P", 1, key, 0, &found, 0);
-  if (!read || std::strncmp(found.project, key, 20) != 0) {
+  if (!read || std::strncmp(found.project, wanted, 20) != 0) {
     std::strcpy(version, "   ");
     pb_set_error(pb_error::no_version);
     return 0;

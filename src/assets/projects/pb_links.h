@@ -135,5 +135,9 @@ int stock_value_decimals();
 // Small shared helpers of the library.
 // "%-9.9s%-3.3s" of the link id and version (or "~~~") into key (13 bytes).
 void pb_link_key(char* key, const char* link_id, const char* version);
+// Rewrites the row on instance 2 after reading it again by its key 1 (the
+// first key_width bytes): a rewrite acts on the handle's current row, which
+// the reads between (parents, siblings, ancestors) move. 1 on success.
+int pb_row_rewrite(int file, const void* row, int key_width);
 // True when the 9-character id is empty or blanks.
 bool pb_id_blank(const char* link_id);

@@ -65,13 +65,11 @@ bool pb_expense_of_project(const char* project, const char* exprev_code) {
 
 // The link id (9) of the order link, or "" when there is none.
 std::string pb_order_link_id(const char* type, const char* reference) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%s", reference);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.14s", reference);
   double unused = 0;
-  char key[13] = {};
-  std::snprintf(key, sizeof key, "%s", buffer);
-  if (!pb_order_amount(type, key, &unused, pb_order_op::detail_key)) return "";
-  return std::string(key, strnlen(key, pb_id_width));
+  if (!pb_order_amount(type, text, &unused, pb_order_op::detail_key)) return "";
+  return std::string(text, strnlen(text, pb_id_width));
 }
 
 }  // namespace

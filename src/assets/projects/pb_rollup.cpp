@@ -122,7 +122,7 @@ int pb_rollup_apply(const pbldet_rec* new_values, const pbldet_rec* old_values) 
         pb_values_subtract(&row, &old_row);
         pb_values_recompute(&row);
       }
-      if (!FileRewrite(pbldet_file, 2, &row)) {
+      if (!pb_row_rewrite(pbldet_file, &row, pb_link_key_width)) {
         pb_set_error(pb_error::write_failed);
         result = 0;
       }

@@ -23,7 +23,7 @@ std::string pb_edit_id(const char* field) { return std::string(field, strnlen(fi
 
 void pb_put_id(char (&field)[10], const char* id) { std::snprintf(field, sizeof field, "%-9.9s", id ? id : ""); }
 
-bool pb_link_rewrite(const pblink_rec& row) { return FileRewrite(pblink_file, pb_edit_instance, &row) != 0; }
+bool pb_link_rewrite(const pblink_rec& row) { return pb_row_rewrite(pblink_file, &row, pb_link_key_width) != 0; }
 
 // The link's live row read again by its exact key, under lock.
 bool pb_link_lock(const char* link_key, pblink_rec* row) {
@@ -217,7 +217,7 @@ int pb_version_set_root(const pbvers_rec* version_row, const char* root_id) {
   if (!FileLockRow(pbvers_file, pb_edit_instance, key, &row, nullptr, lockwait::unattended, 0))
     return edit.refuse(*Geterrcode() == dbstatus::locked ? pb_error::lock_refused : pb_error::not_found);
   std::snprintf(row.root_link, sizeof row.root_link, "%-9.9s", root_id);
-  if (!FileRewrite(pbvers_file, pb_edit_instance, &row)) return edit.failed(pb_error::write_failed);
+  if (!pb_row_rewrite(pbvers_file, &row, 23)) return edit.failed(pb_error::write_failed);
   const std::string project(row.project, 20);
   char project_key[121];
   std::snprintf(project_key, sizeof project_key, "%s", project.c_str());
