@@ -60,13 +60,6 @@ int fa_path_read(const std::string& path, const char* code, void* row, int lengt
   return status >= 0 ? 1 : 0;
 }
 
-int fa_handle_read(int handle, const char* key_text, void* row, int length) {
-  if (handle < 0) return 0;
-  char key[121];
-  std::snprintf(key, sizeof key, "%s", key_text);
-  return ARead(handle, 1, key, 1, 0, row, length) >= 0 ? 1 : 0;
-}
-
 }  // namespace
 
 int fa_integration_active(const fa_context& context, const char* ledger) {
@@ -158,20 +151,8 @@ int fa_template_next(int handle, char* number_out, fatemp_rec* row, fatempa_xstr
 
 int fa_template_write(int handle, const fatemp_rec* row) { return AWrite(handle, row, sizeof *row, 0) >= 0 ? 1 : 0; }
 
-int fa_template_asset_read(const fatemp_rec* row, const fa_files& files, famast_rec* asset) {
-  return fa_files_asset_read(row->asset_no, asset, files);
-}
-
-int fa_files_asset_read(const char* asset_no, famast_rec* asset, const fa_files& files) {
-  char key[32];
-  std::snprintf(key, sizeof key, "%-14.14s", asset_no);
-  return fa_handle_read(files.master, key, asset, sizeof *asset);
-}
-
-int fa_files_depcode_read(const char* code, fadep_rec* row, const fa_files& files) {
-  char key[8];
-  std::snprintf(key, sizeof key, "%-3.3s", code);
-  return fa_handle_read(files.depcodes, key, row, sizeof *row);
+int fa_template_asset_read(const fatemp_rec* row, famast_rec* asset) {
+  return fa_asset_read(std::string(row->asset_no, strnlen(row->asset_no, 14)).c_str(), asset) ? 1 : 0;
 }
 
 int fa_supplier_read(const char* code, plsupp_rec* row, const fa_context& context) {
@@ -184,9 +165,9 @@ int fa_customer_read(const char* code, slcust_rec* row, const fa_context& contex
   return fa_path_read(std::string(context.sl_dir) + "slcust.m", code, row, sizeof *row);
 }
 
-int fa_depcode_life_show(const fa_files& files, const fatemp_rec* row, const char* form, char* out) {
+int fa_depcode_life_show(const fatemp_rec* row, const char* form, char* out) {
   fadep_rec code{};
-  if (!fa_files_depcode_read(row->code, &code, files)) return 0;
+  if (!fa_depcode_read(row->code, &code)) return 0;
   FaApp app;
   const bool in_periods = std::strncmp(code.method, "SLL", 3) == 0 || std::strncmp(code.method, "RBL", 3) == 0;
   char life[40];

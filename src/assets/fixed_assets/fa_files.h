@@ -52,10 +52,8 @@ int fa_template_next(int handle, char* number_out, fatemp_rec* row, fatempa_xstr
 // Writes the template as a new row; 1 on success.
 int fa_template_write(int handle, const fatemp_rec* row);
 
-// Reads by key 1 through the integration's handles, no lock; 1 found.
-int fa_template_asset_read(const fatemp_rec* row, const fa_files& files, famast_rec* asset);
-int fa_files_asset_read(const char* asset_no, famast_rec* asset, const fa_files& files);
-int fa_files_depcode_read(const char* code, fadep_rec* row, const fa_files& files);
+// The asset the template names (fa_asset_read), no lock; 1 found.
+int fa_template_asset_read(const fatemp_rec* row, famast_rec* asset);
 
 // The supplier (plsupp.m of the purchase-ledger directory) or customer
 // (slcust.m of the sales-ledger directory), the row cleared first; 1 found.
@@ -65,7 +63,7 @@ int fa_customer_read(const char* code, slcust_rec* row, const fa_context& contex
 // The template's depreciation life as "period_life" or "percent_life" (its
 // first 78 characters into out, 79 bytes) shown in the form's field "life";
 // 0 when the code is not on file.
-int fa_depcode_life_show(const fa_files& files, const fatemp_rec* row, const char* form, char* out);
+int fa_depcode_life_show(const fatemp_rec* row, const char* form, char* out);
 // The posting code of the category in directory's fanlcat.m for an action
 // ('n' additions, 'a' adjustments, 'd' disposals) into code_out (18 bytes);
 // 1 only when that code is not blank.

@@ -120,7 +120,7 @@ TEST(FaFiles, LifeTextsPostingCodesAndLedgerRows) {
     fatemp_rec row{};
     std::snprintf(row.code, sizeof row.code, "%s", c.code);
     char out[79] = {};
-    EXPECT_EQ(fa_depcode_life_show(files, &row, "fa_fat1", out), c.result) << c.code;
+    EXPECT_EQ(fa_depcode_life_show(&row, "fa_fat1", out), c.result) << c.code;
     EXPECT_STREQ(out, c.text) << c.code;
   }
   fa_close_files(&files);
