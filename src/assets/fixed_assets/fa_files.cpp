@@ -38,7 +38,9 @@ int fa_table_open(int* handle, int mode, const char* directory, const char* file
                   const char* message, int complain) {
   FaApp app;
   const std::string path = std::string(directory ? directory : "") + file;
-  const int status = AOpen(path.c_str(), nullptr, mode, handle, complain ? 0 : 1, 0);
+  // Without complain the open is a c-form one: the handle variable is reset
+  // when the table closes, and one already open is only repositioned.
+  const int status = AOpen(path.c_str(), nullptr, mode, handle, 0, complain ? 0 : 1);
   if (status >= 0 && *handle >= 0) return 1;
   if (complain) {
     char text[300];

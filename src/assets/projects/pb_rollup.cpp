@@ -82,7 +82,7 @@ int pb_ancestors_collect(pb_node* node, int first_is_replaced) {
   list = LinkedList{};
   list_create_unique(&list, ancestor_record_size, ancestor_key_size);
   AncestorCollect collect{first_is_replaced != 0};
-  if (pb_walk_up(node, 0, -1, pb_ancestor_add, &collect) != 0 && pb_error_number() == pb_error::not_found) {
+  if (pb_walk_up(node, 0, -1, pb_ancestor_add, &collect) != 0) {
     list_free(&list);
     return 0;
   }

@@ -65,7 +65,7 @@ const dictionary::Registration pbpost_definition({
 
 // An extension table of prtr.m, defined here for its second key.
 const dictionary::Registration prtrpb_definition({
-    prtrpb_file, "prtrpb", "prtrpb.m", "PRFILESDD", "Extension columns of prtr.m", 'S', sizeof(prtrpb_rec),
+    prtrpb_file, "prtrpb", "prtrpb.m", "PRFILESDD", "Project transactions by link", 'S', sizeof(prtrpb_rec),
     {{"base_key", 1, offsetof(prtrpb_rec, base_key), 67}, {"link_id", 1, offsetof(prtrpb_rec, link_id), 10}},
     {{"i_base_key", {"base_key"}, true}, {"prtrpb_link", {"link_id"}, false}},
     {}});
