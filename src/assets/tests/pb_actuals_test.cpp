@@ -20,6 +20,7 @@ system PBFILESDD "pb/"
 system STVALDEC "2"
 system PBLASTLINK "000000041"
 system PBPOST0001 "POSTNODE"
+system PBPOST0003 "OTHERNODE"
 system PREXPSTR "3"
 table pbvers
 row
@@ -84,6 +85,14 @@ TEST(PbActuals, AnEmptyVersionGetsAPostingNodeAsItsRoot) {
   EXPECT_EQ(std::string(pb_last_posted_link()), link);
   EXPECT_DOUBLE_EQ(pb_actuals_details(link + "001").actual_value, 55);
   EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000042");
+  // Another source's posting key makes a second node after the first.
+  ASSERT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0003", "", "", 1.0, 7.0), -1) << fixture::run_log_text();
+  EXPECT_STREQ(pb_last_posted_link(), "000000043");
+  char second_key[121] = "000000043001";
+  pblink_rec second{};
+  ASSERT_TRUE(FileRead(pblink_file, 1, "D", 1, second_key, 0, &second, 0));
+  EXPECT_EQ(std::string(second.prev, 9), link);
+  EXPECT_EQ(std::string(pb_actuals_details("000000043001").reference, 9), "OTHERNODE");
 }
 
 TEST(PbActuals, ALeafOfTheProjectAndCodeTakesThePostingItself) {
