@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/assets/projects/pb_links.h"
+#include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -171,4 +172,97 @@ TEST(PbLinks, RecomputeDerivesUnitAmountsAndVariance) {
   EXPECT_EQ(empty.unit_amount_1, 0);
   EXPECT_EQ(empty.unit_amount_2, 0);
   EXPECT_EQ(empty.variance_percent, 0);
+}
+
+namespace {
+
+// PRJ (start date of its own, the end date from its parent TOP) has the
+// root R over X1 (start date of its own, child Y1), X2 (an unattached-item
+// node) and X3.
+constexpr const char* pb_leaves_tree = R"(
+system PBFILESDD "pb/"
+system STVALDEC "2"
+table prpj
+row
+  code "TOP"
+  187 "01/01/25"
+  196 "31/12/25"
+row
+  code "PRJ"
+  parent "TOP"
+  187 "01/02/25"
+table pbvers
+row
+  project "PRJ"
+  version "001"
+  root_link "R        "
+table pblink
+row
+  link_key "R        001"
+  status "C"
+  child "X2       "
+row
+  link_key "X1       001"
+  status "C"
+  next "X2       "
+  child "Y1       "
+  parent "R        "
+row
+  link_key "X2       001"
+  status "C"
+  prev "X1       "
+  next "X3       "
+  parent "R        "
+row
+  link_key "X3       001"
+  status "C"
+  prev "X2       "
+  parent "R        "
+row
+  link_key "Y1       001"
+  status "C"
+  parent "X1       "
+table pbldet
+row
+  link_key "R        001"
+  status "C"
+  amount_0 70.0
+row
+  link_key "X1       001"
+  status "C"
+  159 "15/03/25"
+row
+  link_key "X2       001"
+  status "C"
+  node_type "7"
+row
+  link_key "X3       001"
+  status "C"
+row
+  link_key "Y1       001"
+  status "C"
+)";
+
+std::string& pb_leaves_seen() {
+  static std::string seen;
+  return seen;
+}
+
+int pb_leaf_collect(pbldet_rec* details) {
+  pb_leaves_seen() += std::string(details->link_key, 2) + " " + std::string(details->inherited[0], 8) + " " +
+                      std::string(details->inherited[1], 8) + "; ";
+  return 0;
+}
+
+}  // namespace
+
+TEST(PbLinks, LeavesInheritTheTextsOfTheLevelsAndProjectsAbove) {
+  fixture::RunCompany company(pb_leaves_tree, "pb_leaves");
+  pb_leaves_seen().clear();
+  EXPECT_EQ(pb_project_leaves("PRJ", pb_leaf_collect), 0);
+  EXPECT_EQ(pb_leaves_seen(), "Y1 15/03/25 31/12/25; X3 01/02/25 31/12/25; ");
+  char key[121] = "PRJ                 001";
+  pbvers_rec version{};
+  ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &version, 0));
+  EXPECT_DOUBLE_EQ(pb_version_total(&version), 70);
 }

@@ -35,6 +35,11 @@ row
   reference "WO1"
   type "W"
   line "    "
+row
+  link_key "L4       001"
+  reference "REQ1"
+  type "R"
+  line "   1"
 table pbldet
 row
   link_key "L1       001"
@@ -47,6 +52,9 @@ row
   ordered_quantity 5.0
 row
   link_key "L3       001"
+  status "C"
+row
+  link_key "L4       001"
   status "C"
 table pbvers
 row
@@ -155,4 +163,15 @@ TEST(PbOrderAmounts, AGroupedReferenceTakesItsGroupPastTheGroupSize) {
     ASSERT_TRUE(FileRead(pbpost_file, 1, "D", 1, read_key, 0, &post, 0));
     EXPECT_STREQ(post.grouped, c.grouped) << c.number;
   }
+}
+
+TEST(PbOrderAmounts, ARequisitionLinkBecomesThePurchaseOrderLines) {
+  fixture::RunCompany company(pb_orders, "pb_requisition_to_po");
+  pb_order_requisition_to_po("REQ1", "PO9          3");
+  char reference[16] = "PO9          3";
+  double unused = 0;
+  ASSERT_EQ(pb_order_amount("P", reference, &unused, pb_order_op::detail_key), -1);
+  EXPECT_STREQ(reference, "L4       001");
+  char requisition[16] = "REQ1         1";
+  EXPECT_EQ(pb_order_amount("R", requisition, &unused, pb_order_op::detail_key), 0);
 }

@@ -201,3 +201,33 @@ TEST(PbTreeEdit, DeletingALinkEndsItsSubTreeAndComponents) {
   EXPECT_STREQ(component.status, "C");  // another link's component is left alone
   pb_node_free(node);
 }
+
+TEST(PbTreeEdit, ComponentsAreAttachedBeforeAndAfterALink) {
+  fixture::RunCompany company(pb_edit_tree, "pb_components");
+  pb_node* node = pb_node_open_full("LF", 0, 'D', "001");
+  ASSERT_NE(node, nullptr);
+  pbattcom_rec given{};
+  std::snprintf(given.description, sizeof given.description, "%s", "first");
+  ASSERT_EQ(pb_component_insert_before(node, &given, 'B', "001"), -1) << pb_error_number();
+  EXPECT_EQ(node->kind, 'B');
+  std::snprintf(given.description, sizeof given.description, "%s", "second");
+  ASSERT_EQ(pb_component_insert_after(node, &given, 'B', "001"), -1) << pb_error_number();
+  EXPECT_EQ(pb_component_number(&node->component), 2);
+  pb_node* link = pb_node_open_full("LF", 0, 'D', "001");
+  std::snprintf(given.description, sizeof given.description, "%s", "after");
+  ASSERT_EQ(pb_component_insert_after(link, &given, 'A', "001"), -1) << pb_error_number();
+  std::snprintf(given.description, sizeof given.description, "%s", "changed");
+  ASSERT_EQ(pb_component_update(link, &given), -1);
+  const pbldet_rec details = pb_edit_details("LF       001");
+  EXPECT_EQ(details.b_first, 1);
+  EXPECT_EQ(details.b_last, 2);
+  EXPECT_EQ(details.a_first, 1);
+  EXPECT_EQ(details.a_last, 1);
+  std::string order;
+  pb_node* walk = pb_node_open("LF", "001");
+  for (int moved = pb_node_first(walk); moved && walk->link.link_key[0] == 'L' && walk->link.link_key[1] == 'F';
+       moved = pb_node_next(walk))
+    order += std::string(1, walk->kind) + (walk->kind == 'D' ? "" : walk->component.description) + " ";
+  EXPECT_EQ(order, "Bfirst Bsecond D Achanged ");
+  for (pb_node* n : {node, link, walk}) pb_node_free(n);
+}
