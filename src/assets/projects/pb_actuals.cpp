@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int pb_actuals_instance = 2;
-constexpr int posting_key_width = 22;
+constexpr int pb_posting_key_width = 22;
 
 // The posting in progress, for its log entry.
 struct PbActualsPosting {
@@ -124,7 +124,7 @@ std::string pb_find_posting_node(pb_node* level, const std::string& posting_key)
   std::string found;
   for (int moved = pb_node_first(level); moved && found.empty(); moved = pb_node_next(level)) {
     const pbldet_rec* details = level->kind == 'D' ? pb_node_details(level) : nullptr;
-    if (!details || details->node_type[0] != '0' || !pb_same(details->reference, posting_key, posting_key_width) ||
+    if (!details || details->node_type[0] != '0' || !pb_same(details->reference, posting_key, pb_posting_key_width) ||
         !pb_same(details->exprev_code, pb_posting().exprev_code, 20))
       continue;
     const std::string id(details->link_key, pb_id_width);
@@ -151,7 +151,7 @@ int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id
   PbActualsPosting& posting = pb_posting();
   char syskey[16];
   std::snprintf(syskey, sizeof syskey, "PBPOST%-4.4s", posting.source.c_str());
-  const std::string posting_key = fit_text(SysKeyValue(syskey, "00"), posting_key_width);
+  const std::string posting_key = fit_text(SysKeyValue(syskey, "00"), pb_posting_key_width);
   if (blank(posting_key.c_str())) return pb_actuals_failed("syskey_missing", syskey);
 
   pb_node* parent = nullptr;

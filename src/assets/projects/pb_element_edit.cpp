@@ -32,7 +32,7 @@ void pb_unlock_all() {
 
 // The three-digit version before the one given.
 std::string pb_version_before(const char* version) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%03d", std::atoi(std::string(version, 3).c_str()) - 1);
   return text;
 }
@@ -138,7 +138,9 @@ int pb_component_new_row(pbattcom_rec* row, char list, const char* link_id, cons
     return 0;
   }
   *row = pbattcom_rec{};
-  std::snprintf(row->key, sizeof row->key, "%s%04d%-3.3s", prefix, number, version);
+  char component_key[40];
+  std::snprintf(component_key, sizeof component_key, "%s%04d%-3.3s", prefix, number, version);
+  std::snprintf(row->key, sizeof row->key, "%.17s", component_key);
   std::strcpy(row->to_version, "   ");
   std::strcpy(row->status, "C");
   std::snprintf(key, sizeof key, "%.17s", row->key);

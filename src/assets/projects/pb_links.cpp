@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int pb_read_instance = 2;
-constexpr const char* live_version = "~~~";
+constexpr const char* pb_live_version = "~~~";
 
 struct PbLibraryState {
   int error = 0;
@@ -38,7 +38,7 @@ PbLibraryState& pb_state() {
 int pb_versioned_read(int file, const char* prefix, const char* version, void* row, const char* to_version) {
   const std::size_t prefix_length = std::strlen(prefix);
   char key[121];
-  std::snprintf(key, sizeof key, "%s%-3.3s", prefix, version ? version : live_version);
+  std::snprintf(key, sizeof key, "%s%-3.3s", prefix, version ? version : pb_live_version);
   const auto same = [&] { return std::strncmp(static_cast<const char*>(row), prefix, prefix_length) == 0; };
   bool read = FileRead(file, pb_read_instance, "D", 1, key, 0, row, 0) != 0;
   if (!read) read = FileRead(file, pb_read_instance, "P", 1, key, 0, row, 0) != 0;
@@ -66,7 +66,7 @@ int pb_error_number() { return pb_state().error; }
 void pb_set_error(int error) { pb_state().error = error; }
 
 void pb_link_key(char* key, const char* link_id, const char* version) {
-  std::snprintf(key, pb_link_key_width + 1, "%-9.9s%-3.3s", link_id ? link_id : "", version ? version : live_version);
+  std::snprintf(key, pb_link_key_width + 1, "%-9.9s%-3.3s", link_id ? link_id : "", version ? version : pb_live_version);
 }
 
 int pb_row_rewrite(int file, const void* row, int key_width) {
@@ -99,7 +99,7 @@ int pb_component_read(const char* link_id, char list, int number, const char* ve
 
 int pb_project_latest_version(char* version, const char* project, pbvers_rec* row) {
   char key[121];
-  std::snprintf(key, sizeof key, "%-20.20s%s", project, live_version);
+  std::snprintf(key, sizeof key, "%-20.20s%s", project, pb_live_version);
   char wanted[21];
   std::snprintf(wanted, sizeof wanted, "%-20.20s", project);
   pbvers_rec found{};

@@ -21,14 +21,14 @@
 
 namespace {
 
-constexpr int order_link_instance = 2;
-constexpr int sql_group_size = 10;
-constexpr int isam_group_size = 30;
+constexpr int pb_order_instance = 2;
+constexpr int pb_sql_group_size = 10;
+constexpr int pb_isam_group_size = 30;
 // The fields of a purchase-invoice line that its posting reference reads.
-constexpr int invoice_line_project = 152;
-constexpr int invoice_line_exprev = 174;
-constexpr int invoice_line_order = 204;  // order number and line, 14
-constexpr int invoice_line_amount = 220;
+constexpr int pb_invoice_line_project = 152;
+constexpr int pb_invoice_line_exprev = 174;
+constexpr int pb_invoice_line_order = 204;  // order number and line, 14
+constexpr int pb_invoice_line_amount = 220;
 
 int pb_order_line_number(const char* text, std::size_t width) { return std::atoi(std::string(text, width).c_str()); }
 
@@ -37,7 +37,7 @@ bool pb_order_apply(pborder_rec& link, pbldet_rec& detail, char* reference, doub
   switch (operation) {
     case pb_order_op::add_ordered: detail.ordered_quantity += *amount; break;
     case pb_order_op::remove_link:
-      if (!FileDelete(pborder_file, order_link_instance)) return false;
+      if (!FileDelete(pborder_file, pb_order_instance)) return false;
       if (link.type[0] == 'W' && !blank(link.line, 4)) return true;
       detail.ordered_quantity -= *amount;
       std::strcpy(detail.order_flag, "n");
@@ -50,7 +50,7 @@ bool pb_order_apply(pborder_rec& link, pbldet_rec& detail, char* reference, doub
     case pb_order_op::add_committed: detail.committed_amount += *amount; break;
     default: return true;
   }
-  return FileRewrite(pbldet_file, order_link_instance, &detail) != 0;
+  return FileRewrite(pbldet_file, pb_order_instance, &detail) != 0;
 }
 
 bool pb_expense_of_project(const char* project, const char* exprev_code) {
@@ -81,14 +81,14 @@ int pb_order_amount(const char* type, char* reference, double* amount, int opera
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   pborder_rec link{};
-  for (int found = FileReadFrom(pborder_file, order_link_instance, 2, key, &link);
+  for (int found = FileReadFrom(pborder_file, pb_order_instance, 2, key, &link);
        found && std::memcmp(link.reference, order, 10) == 0;
-       found = FileRead(pborder_file, order_link_instance, "N", 2, key, 0, &link, 0)) {
+       found = FileRead(pborder_file, pb_order_instance, "N", 2, key, 0, &link, 0)) {
     if (link.type[0] != type[0] || pb_order_line_number(link.line, 4) != line) continue;
     char detail_key[121];
     std::snprintf(detail_key, sizeof detail_key, "%.12s", link.link_key);
     pbldet_rec detail{};
-    if (!FileRead(pbldet_file, order_link_instance, "D", 1, detail_key, 0, &detail, 0)) {
+    if (!FileRead(pbldet_file, pb_order_instance, "D", 1, detail_key, 0, &detail, 0)) {
       // The amounts belong to the order's document: a table that fails must
       // not let the document commit without them.
       if (!dbstatus::no_row(*Geterrcode())) dbi_failx("the detail of a project link could not be read");
@@ -141,39 +141,40 @@ int pb_post_reference(const stprtr_rec* row, const char* works_order_reference) 
     const std::string header_link = pb_order_link_id("W", header);
     if (!header_link.empty()) std::snprintf(post.header_link, sizeof post.header_link, "%-9.9s", header_link.c_str());
   }
-  (void)FileWrite(pbpost_file, order_link_instance, &post, 0);
+  (void)FileWrite(pbpost_file, pb_order_instance, &post, 0);
   return 0;
 }
 
 int pb_post_invoice_reference(const char* code, const char* reference, int number3, int number4,
                               const void* line) {
   const char* bytes = static_cast<const char*>(line);
-  if (!pb_expense_of_project(bytes + invoice_line_project, bytes + invoice_line_exprev)) return 0;
+  if (!pb_expense_of_project(bytes + pb_invoice_line_project, bytes + pb_invoice_line_exprev)) return 0;
   pbpost_rec post{};
-  std::snprintf(post.reference, sizeof post.reference, "PI%-4.4s%-18.18s/%03d%04d", code, reference, number3 % 1000,
-                number4 % 10000);
+  char key[64];
+  std::snprintf(key, sizeof key, "PI%-4.4s%-18.18s/%03d%04d", code, reference, number3, number4);
+  std::snprintf(post.reference, sizeof post.reference, "%.32s", key);
   char order_reference[16];
-  std::snprintf(order_reference, sizeof order_reference, "%.14s", bytes + invoice_line_order);
+  std::snprintf(order_reference, sizeof order_reference, "%.14s", bytes + pb_invoice_line_order);
   const std::string link = pb_order_link_id("P", order_reference);
   if (!link.empty()) std::snprintf(post.line_link, sizeof post.line_link, "%-9.9s", link.c_str());
-  std::memcpy(&post.amount, bytes + invoice_line_amount, sizeof post.amount);
-  return FileWrite(pbpost_file, order_link_instance, &post, 0) ? -1 : 0;
+  std::memcpy(&post.amount, bytes + pb_invoice_line_amount, sizeof post.amount);
+  return FileWrite(pbpost_file, pb_order_instance, &post, 0) ? -1 : 0;
 }
 
 void pb_post_reference_group(const char* key, const char* reference, int* number) {
   char read_key[121];
   std::snprintf(read_key, sizeof read_key, "%s", key);
   pbpost_rec post{};
-  if (!FileRead(pbpost_file, order_link_instance, "D", 1, read_key, 0, &post, 0)) return;
-  const int group = Ansisql() ? sql_group_size : isam_group_size;
+  if (!FileRead(pbpost_file, pb_order_instance, "D", 1, read_key, 0, &post, 0)) return;
+  const int group = Ansisql() ? pb_sql_group_size : pb_isam_group_size;
   const int n = *number;
   char grouped[40];
   if (n > group)
-    std::snprintf(grouped, sizeof grouped, "%-10.10s/%03d%04d", reference, ((n - 1) / group) % 1000, n % 10000);
+    std::snprintf(grouped, sizeof grouped, "%-10.10s/%03d%04d", reference, (n - 1) / group, n);
   else
-    std::snprintf(grouped, sizeof grouped, "%-10.10s%4.4s%04d", reference, "", n % 10000);
-  std::snprintf(post.grouped, sizeof post.grouped, "%s", grouped);
-  (void)FileRewrite(pbpost_file, order_link_instance, &post);
+    std::snprintf(grouped, sizeof grouped, "%-10.10s%4.4s%04d", reference, "", n);
+  std::snprintf(post.grouped, sizeof post.grouped, "%.21s", grouped);
+  (void)FileRewrite(pbpost_file, pb_order_instance, &post);
 }
 
 void pb_order_requisition_to_po(const char* requisition_reference, const char* order_reference) {
@@ -185,7 +186,7 @@ void pb_order_requisition_to_po(const char* requisition_reference, const char* o
   // Each row is read under lock (the links of one reference are few); one
   // held by another user is waited for, the read repeated from where it was.
   const auto read_locked = [&](const char* mode) {
-    while (!FileRead(pborder_file, order_link_instance, mode, 2, key, 1, &link, 0)) {
+    while (!FileRead(pborder_file, pb_order_instance, mode, 2, key, 1, &link, 0)) {
       if (*Geterrcode() != dbstatus::locked) return false;
       ScopedApp app("pb", "pb_actuals_posting");
       fpopmsg("pb_order_locked", nullptr);
@@ -195,7 +196,7 @@ void pb_order_requisition_to_po(const char* requisition_reference, const char* o
   for (bool found = read_locked("D") || read_locked("N"); found && std::memcmp(link.reference, wanted, 10) == 0;
        found = read_locked("N")) {
     if (link.type[0] != 'R') {
-      FileUnlock(pborder_file, order_link_instance);
+      FileUnlock(pborder_file, pb_order_instance);
       continue;
     }
     const std::string order = field_text(order_reference, 14);
@@ -204,12 +205,12 @@ void pb_order_requisition_to_po(const char* requisition_reference, const char* o
     char line[8];
     std::snprintf(line, sizeof line, "%4d", std::atoi(order.c_str() + 10));
     std::memcpy(link.line, line, 4);
-    if (!FileRewrite(pborder_file, order_link_instance, &link))
+    if (!FileRewrite(pborder_file, pb_order_instance, &link))
       dbi_failx("a requisition's project link could not be moved");
-    FileUnlock(pborder_file, order_link_instance);
+    FileUnlock(pborder_file, pb_order_instance);
     return;
   }
-  FileUnlock(pborder_file, order_link_instance);
+  FileUnlock(pborder_file, pb_order_instance);
 }
 
 int pb_order_node_find(const char* project, const char* key3_start, char* link_id) {
@@ -218,9 +219,9 @@ int pb_order_node_find(const char* project, const char* key3_start, char* link_i
   char key[121];
   std::snprintf(key, sizeof key, "%s", start);
   pbldet_rec row{};
-  for (int found = FileReadFrom(pbldet_file, order_link_instance, 3, key, &row);
+  for (int found = FileReadFrom(pbldet_file, pb_order_instance, 3, key, &row);
        found && std::strncmp(row.reference, start, 22) == 0;
-       found = FileRead(pbldet_file, order_link_instance, "N", 3, key, 0, &row, 0)) {
+       found = FileRead(pbldet_file, pb_order_instance, "N", 3, key, 0, &row, 0)) {
     if (std::strncmp(row.project_code, project, std::min<std::size_t>(20, std::strlen(project))) == 0 &&
         row.status[0] == 'C' && row.node_type[0] == '4') {
       std::snprintf(link_id, pb_id_width + 1, "%.9s", row.link_key);

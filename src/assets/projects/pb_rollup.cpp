@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int ancestor_record_size = 14;  // mark and detail key, NUL
-constexpr int ancestor_key_size = 13;
+constexpr int pb_ancestor_record_size = 14;  // mark and detail key, NUL
+constexpr int pb_ancestor_key_size = 13;
 constexpr int pb_parent_limit = 1000;     // a parent chain that loops ends here
 
 struct PbRollupState {
@@ -35,7 +35,7 @@ struct AncestorCollect {
 int pb_ancestor_add(pbldet_rec* details, void* argument, pb_node*) {
   auto* collect = static_cast<AncestorCollect*>(argument);
   if (details->node_type[0] == '7') return 0;
-  char record[ancestor_record_size] = {};
+  char record[pb_ancestor_record_size] = {};
   record[0] = collect->first && collect->first_is_replaced ? 'S' : 'X';
   std::memcpy(record + 1, details->link_key, pb_link_key_width);
   collect->first = false;
@@ -49,18 +49,18 @@ double* pb_rolled_amounts(pbldet_rec* row, int k) {
   return amounts[k];
 }
 double pb_rolled_amount(const pbldet_rec* row, int k) { return *pb_rolled_amounts(const_cast<pbldet_rec*>(row), k); }
-constexpr int rolled_amounts = 6;
+constexpr int pb_rolled_count = 6;
 
 }  // namespace
 
 void pb_values_copy(pbldet_rec* to, const pbldet_rec* from) {
-  for (int k = 0; k < rolled_amounts; ++k) *pb_rolled_amounts(to, k) = pb_rolled_amount(from, k);
+  for (int k = 0; k < pb_rolled_count; ++k) *pb_rolled_amounts(to, k) = pb_rolled_amount(from, k);
 }
 void pb_values_add(pbldet_rec* to, const pbldet_rec* from) {
-  for (int k = 0; k < rolled_amounts; ++k) *pb_rolled_amounts(to, k) += pb_rolled_amount(from, k);
+  for (int k = 0; k < pb_rolled_count; ++k) *pb_rolled_amounts(to, k) += pb_rolled_amount(from, k);
 }
 void pb_values_subtract(pbldet_rec* to, const pbldet_rec* from) {
-  for (int k = 0; k < rolled_amounts; ++k) *pb_rolled_amounts(to, k) -= pb_rolled_amount(from, k);
+  for (int k = 0; k < pb_rolled_count; ++k) *pb_rolled_amounts(to, k) -= pb_rolled_amount(from, k);
 }
 
 void pb_values_recompute(pbldet_rec* row) {
@@ -80,7 +80,7 @@ int pb_ancestors_collect(pb_node* node, int first_is_replaced) {
   LinkedList& list = pb_rollup_state().ancestors;
   if (list_created(&list)) list_free(&list);
   list = LinkedList{};
-  list_create_unique(&list, ancestor_record_size, ancestor_key_size);
+  list_create_unique(&list, pb_ancestor_record_size, pb_ancestor_key_size);
   AncestorCollect collect{first_is_replaced != 0};
   if (pb_walk_up(node, 0, -1, pb_ancestor_add, &collect) != 0) {
     list_free(&list);
@@ -103,7 +103,7 @@ int pb_rollup_apply(const pbldet_rec* new_values, const pbldet_rec* old_values) 
   pbldet_rec old_row = old_values ? *old_values : pbldet_rec{};
   int result = -1;
   if (list_created(&state.ancestors)) {
-    char record[ancestor_record_size];
+    char record[pb_ancestor_record_size];
     for (int found = list_read(&state.ancestors, "F", 0, nullptr, record); found;
          found = list_read(&state.ancestors, "N", 0, nullptr, record)) {
       char key[121];

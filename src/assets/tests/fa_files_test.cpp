@@ -69,8 +69,9 @@ TEST(FaFiles, TheIntegrationServesTheLedgersItsKeysName) {
     load_fa_settings(&context);
     std::strcpy(context.fa_status, c.status);
     EXPECT_EQ(fa_integration_active(context, c.ledger), c.active) << c.ledger << " " << c.status;
-    if (std::strcmp(c.status, "NOMA") == 0)
+    if (std::strcmp(c.status, "NOMA") == 0) {
       EXPECT_NE(company.capture().find("A fixed-asset run is in progress"), std::string::npos) << company.capture();
+    }
   }
 }
 

@@ -110,7 +110,9 @@ TEST(PbLinks, AVersionedReadFindsTheRowValidInTheVersion) {
     pb_set_error(0);
     pblink_rec row{};
     ASSERT_EQ(pb_link_read(c.link, c.version, &row), c.result) << c.link << " " << (c.version ? c.version : "live");
-    if (c.result) EXPECT_EQ(std::string(row.link_key + 9, 3), c.from) << c.link;
+    if (c.result) {
+      EXPECT_EQ(std::string(row.link_key + 9, 3), c.from) << c.link;
+    }
     EXPECT_EQ(pb_error_number(), c.error) << c.link << " " << (c.version ? c.version : "live");
   }
 }

@@ -192,6 +192,8 @@ row
     char code[32];
     std::snprintf(code, sizeof code, "%s", c.code);
     EXPECT_EQ(cost_centre_code_valid(code), c.valid) << c.code;
-    if (c.after) EXPECT_EQ(trimmed_right(code), c.after) << c.code;
+    if (c.after) {
+      EXPECT_EQ(trimmed_right(code), c.after) << c.code;
+    }
   }
 }
