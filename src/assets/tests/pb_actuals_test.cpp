@@ -30,11 +30,44 @@ row
   project "LEAFY"
   version "001"
   root_link "LEAF     "
+row
+  project "ANC"
+  version "001"
+  root_link "R        "
+row
+  project "ANC2"
+  version "001"
+  root_link "R2       "
 table pblink
 row
   link_key "LEAF     001"
   status "C"
+row
+  link_key "R        001"
+  status "C"
+row
+  link_key "R2       001"
+  status "C"
+  child "C2       "
+row
+  link_key "C2       001"
+  status "C"
+  parent "R2       "
 table pbldet
+row
+  link_key "R        001"
+  status "C"
+  project_code "ANC"
+row
+  link_key "R2       001"
+  status "C"
+  project_code "ANC2"
+  exprev_code "EXP-01"
+  actual_value 5.0
+row
+  link_key "C2       001"
+  status "C"
+  project_code "ANC2"
 row
   link_key "LEAF     001"
   status "C"
@@ -103,6 +136,28 @@ TEST(PbActuals, ALeafOfTheProjectAndCodeTakesThePostingItself) {
   EXPECT_DOUBLE_EQ(leaf.actual_value, 30);
   EXPECT_DOUBLE_EQ(leaf.posting_value, 0);
   EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000041");
+}
+
+TEST(PbActuals, TheAnchorHoldsThePostingNodesUnlessItCarriesActuals) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_anchor");
+  ASSERT_EQ(pb_actuals_posting("ANC", "EXP-01", "0001", "", "R", 1.0, 10.0), -1) << fixture::run_log_text();
+  const std::string node = pb_last_posted_link();
+  char key[121];
+  std::snprintf(key, sizeof key, "%s001", node.c_str());
+  pblink_rec link{};
+  ASSERT_TRUE(FileRead(pblink_file, 1, "D", 1, key, 0, &link, 0));
+  EXPECT_EQ(std::string(link.parent, 9), "R        ");
+  ASSERT_EQ(pb_actuals_posting("ANC", "EXP-01", "0001", "", "R", 1.0, 10.0), -1);
+  EXPECT_EQ(std::string(pb_last_posted_link()), node);  // found under the anchor
+  EXPECT_DOUBLE_EQ(pb_actuals_details(node + "001").actual_value, 20);
+  // A link with children takes no posting, and an anchor with actuals holds
+  // no posting nodes: the node goes on the root level, after its last link.
+  ASSERT_EQ(pb_actuals_posting("ANC2", "EXP-01", "0001", "R2", "R2", 1.0, 3.0), -1) << fixture::run_log_text();
+  std::snprintf(key, sizeof key, "%s001", pb_last_posted_link());
+  ASSERT_TRUE(FileRead(pblink_file, 1, "D", 1, key, 0, &link, 0));
+  EXPECT_EQ(std::string(link.prev, 9), "R2       ");
+  EXPECT_TRUE(pb_id_blank(link.parent));
+  EXPECT_DOUBLE_EQ(pb_actuals_details("R2       001").actual_value, 5);
 }
 
 TEST(PbActuals, AFailedPostingIsLoggedAndAProjectWithoutABomIsNot) {
