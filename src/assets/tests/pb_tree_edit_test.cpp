@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/strings.h"
 #include "src/assets/projects/pb_tree_edit.h"
 #include "src/datafile/access/row_access.h"
 #include "tools/run_company.h"
@@ -230,4 +231,85 @@ TEST(PbTreeEdit, ComponentsAreAttachedBeforeAndAfterALink) {
     order += std::string(1, walk->kind) + (walk->kind == 'D' ? "" : walk->component.description) + " ";
   EXPECT_EQ(order, "Bfirst Bsecond D Achanged ");
   for (pb_node* n : {node, link, walk}) pb_node_free(n);
+}
+
+namespace {
+
+// MAIN's tree holds N, the sub-project node of SUB; SUB2 already has a tree
+// whose root is S2R.
+constexpr const char* pb_sub_projects = R"(
+system PBFILESDD "pb/"
+system STVALDEC "2"
+system PBLASTLINK "000000200"
+table prpj
+row
+  code "MAIN"
+row
+  code "SUB"
+  parent "MAIN"
+table pbvers
+row
+  project "SUB"
+  version "001"
+row
+  project "SUB2"
+  version "001"
+  root_link "S2R      "
+table pblink
+row
+  link_key "N        001"
+  status "C"
+row
+  link_key "SR       001"
+  status "C"
+row
+  link_key "S2R      001"
+  status "C"
+table pbldet
+row
+  link_key "N        001"
+  status "C"
+  project_code "MAIN"
+  node_type "5"
+  reference "SUB"
+table pbunatt
+)";
+
+std::string& pb_reassigned() {
+  static std::string text;
+  return text;
+}
+
+void pb_reassign_capture(const char* sub_project, const char* project, const char* other, const char* message) {
+  pb_reassigned() += std::string(message) + " " + trimmed_right(sub_project) + " " + trimmed_right(project) + " " +
+                     trimmed_right(other) + ";";
+}
+
+}  // namespace
+
+TEST(PbTreeEdit, SubProjectTreesHangUnderTheirNodes) {
+  fixture::RunCompany company(pb_sub_projects, "pb_sub_projects");
+  pbvers_rec version{};
+  std::memcpy(version.project, "SUB                 001", 23);
+  ASSERT_EQ(pb_version_set_root(&version, "SR"), -1) << pb_error_number();
+  char key[121] = "SUB                 001";
+  pbvers_rec stored{};
+  ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &stored, 0));
+  EXPECT_EQ(std::string(stored.root_link, 9), "SR       ");
+  EXPECT_EQ(std::string(pb_edit_link("SR       001").parent, 9), "N        ");
+  EXPECT_EQ(std::string(pb_edit_link("N        001").child, 9), "SR       ");
+
+  pb_reassigned().clear();
+  pb_hooks_register(nullptr, pb_reassign_capture);
+  pbldet_rec details{};
+  std::snprintf(details.project_code, sizeof details.project_code, "%-20.20s", "MAIN");
+  details.node_type[0] = '5';
+  std::snprintf(details.reference, sizeof details.reference, "%-22.22s", "SUB2");
+  pb_node* node = pb_link_create(&details, nullptr, "001");
+  pb_hooks_register(nullptr, nullptr);
+  ASSERT_NE(node, nullptr) << pb_error_number();
+  EXPECT_EQ(std::string(node->link.child, 9), "S2R      ");
+  EXPECT_EQ(std::string(pb_edit_link("S2R      001").parent, 9), "000000201");
+  EXPECT_EQ(pb_reassigned(), "proj_reassign_add SUB2 MAIN ;");
+  pb_node_free(node);
 }
