@@ -6,6 +6,7 @@
 #include <cstdint>
 
 inline constexpr int famast_file = 149;
+inline constexpr int famastct_file = 1125;  // extension: entry, transfer and disposal dates
 
 #pragma pack(push, 1)
 // Asset; key 1 asset number (14), key 2 alpha code.
@@ -47,7 +48,29 @@ struct famast_rec {
   double value_totals[3];  // the last: the written-down value adjustments
   char reserved_610[32];
 };
+// The asset's extension record, read and written with the row when DA0476
+// is installed: the installed-base link of famastc.m, then the entry,
+// transfer and disposal dates and periods of famastct.m (file 1125).
+struct famast_xstruct {
+  char model_ser_no[32];  // model (10) followed by serial (20)
+  char customer_loc[10];
+  char system_number[12];
+  char component_number[12];
+  char contract_number[16];
+  char entry_date[12];
+  char entry_period[8];
+  char transfer_date[12];
+  char transfer_period[8];
+  char disposal_date[12];
+  char disposal_period[8];
+  char disp_entry_period[8];
+  char last_adj_period[8];
+};
 #pragma pack(pop)
+static_assert(sizeof(famast_xstruct) == 158);
+static_assert(offsetof(famast_xstruct, contract_number) == 66);
+static_assert(offsetof(famast_xstruct, entry_date) == 82);
+static_assert(offsetof(famast_xstruct, last_adj_period) == 150);
 static_assert(sizeof(famast_rec) == 642);
 static_assert(offsetof(famast_rec, description) == 26);
 static_assert(offsetof(famast_rec, nlcat) == 364);

@@ -5,16 +5,35 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
+#include "platform/screen/popups.h"
 #include "src/assets/projects/project_messages.h"
 #include "src/assets/projects/project_rows.h"
+#include "src/common/exprev_codes.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/nominal/nominal_rows.h"
 #include "src/pricing/nominal/project_posting.h"
+#include "src/tax/code_structure.h"
 
 namespace {
 constexpr int warn_level_code = 37;
 constexpr int project_checks_read_instance = 2;
+constexpr int cost_centre_width = 16;
+
+struct SetupErrorMessage {
+  int code;
+  const char* key;
+};
+constexpr SetupErrorMessage setup_error_messages[] = {
+    {1, "bad_s_e_date"},       {4, "bad_s_e_period"},   {5, "bad_start_period"}, {6, "bad_end_period"},
+    {7, "bad_preg"},           {8, "bad_prie"},         {9, "bad_chrgind"},      {10, "low_entry"},
+    {11, "consecutive"},       {12, "expense_resource"}, {13, "period_year"},     {14, "expres_ordering"},
+    {15, "analyse"},           {16, "level_range"},     {17, "dup_level"},       {18, "valid_validate"},
+    {19, "valid_mandatory"},   {20, "value_fieldlen"},  {21, "analres_blank"},   {22, "enter_uv"},
+    {23, "valid_validate"},    {24, "valid_mandatory"}, {25, "value_fieldlen"}};
 }  // namespace
 
 int prvt_row_exists(const char* project, int kind, const char* exprev_code) {
@@ -67,4 +86,41 @@ void project_warn_level_check(int integration, const char* warn_level) {
   ScopedApp app("pr", "pr_valid_set_up");
   const char digit[2] = {static_cast<char>('0' + integration), '\0'};
   if (digit[0] >= warn_level[0]) dispatch_project_message(warn_level_code, "warn_level", digit, warn_level);
+}
+
+void project_warn_level_report(int integration, const char* warn_level, int log_flag, int popup_flag) {
+  set_project_message_mode(log_flag, popup_flag);
+  project_warn_level_check(integration, warn_level);
+}
+
+int cost_centre_code_valid(char* code) {
+  int lengths[kCodeSegments] = {};
+  code_structure_parse(SysKeyValue("NLCCSTR", "01"), lengths);
+  // Only a code that fills every segment names a cost centre.
+  if (code_structure_check(code, lengths, cost_centre_width) != 0) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-16.16s", code);
+  nlcost_rec row{};
+  return FileRead(nlcost_file, 1, "D", 1, key, 0, &row, 0) ? 1 : 0;
+}
+
+void project_setup_error_show(int code) {
+  ScopedApp app("pr", "pr_valid_set_up");
+  if (code == 0) code = project_last_error(0, 0);
+  if (code == 2 || code == 3) {
+    int lengths[2] = {};
+    exprev_code_format(0, nullptr, &lengths[0], &lengths[1]);
+    const std::string length = std::to_string(lengths[code - 2]);
+    const std::string line = fmsg(code == 2 ? "length_code" : "length_detail", length.c_str(), nullptr);
+    const std::string press = fmsg("press_return", nullptr);
+    poplist(line.c_str(), press.c_str(), nullptr);
+    return;
+  }
+  const char* key = "unknown_err";
+  for (const SetupErrorMessage& entry : setup_error_messages)
+    if (entry.code == code) {
+      key = entry.key;
+      break;
+    }
+  fpopmsg(key, nullptr);
 }

@@ -23,3 +23,15 @@ void integration_indicators(const prig_rec* group, char* text);
 // (code 37) with the integration number as a digit and the warn level, when
 // the digit is not below the warn level's first character.
 void project_warn_level_check(int integration, const char* warn_level);
+// The mode of the two flags (set_project_message_mode), then the check.
+void project_warn_level_report(int integration, const char* warn_level, int log_flag, int popup_flag);
+
+// 1 when the cost-centre code fills every segment of the structure of system
+// key NLCCSTR and is on file in nlcost.m, else 0. The code (room for 17
+// bytes) gets its hyphens back at the segment boundaries.
+int cost_centre_code_valid(char* code);
+
+// Explains a project set-up error code (0: the code kept by the posting
+// check): the part lengths of the expense and revenue code for 2 and 3, else
+// the code's message ("unknown_err" for a code not known).
+void project_setup_error_show(int code);

@@ -15,9 +15,8 @@ namespace {
 
 constexpr int shown_texts = 9;
 
-using Handler = void (*)(const project_message&);
-
-// The last message, with copies of its texts.
+// The last message, with copies of its texts: the caller's texts need not
+// outlive the call.
 struct LastMessage {
   project_message message{};
   std::array<std::string, project_message_texts> texts;
@@ -27,64 +26,99 @@ LastMessage& last() {
   return store;
 }
 
-void remember(const project_message& m) {
-  LastMessage& store = last();
-  store.message = m;
-  for (int i = 0; i < project_message_texts; ++i) {
-    store.texts[i] = m.texts[i] ? m.texts[i] : "";
-    store.message.texts[i] = m.texts[i] ? store.texts[i].c_str() : nullptr;
-  }
+// Up to nine texts of a null-ended list, the list ended again.
+std::vector<const char*> shown_of(const char* const* texts) {
+  std::vector<const char*> shown;
+  for (int i = 0; texts && i < shown_texts && texts[i]; ++i) shown.push_back(texts[i]);
+  return shown;
 }
 
-// The first nine texts.
-std::vector<const char*> shown(const project_message& m) {
-  std::vector<const char*> texts;
-  for (int i = 0; i < shown_texts && m.texts[i]; ++i) texts.push_back(m.texts[i]);
-  return texts;
-}
-
-void log_message(const project_message& m) {
-  std::vector<const char*> texts = shown(m);
-  texts.push_back(nullptr);
-  const std::string text = fmsg_list(m.name, texts.data());
+void log_texts(const char* name, const char* const* texts) {
+  std::vector<const char*> shown = shown_of(texts);
+  shown.push_back(nullptr);
+  const std::string text = fmsg_list(name, shown.data());
   syslog_entry(text.c_str(), nullptr);
 }
 
-void pop_message(const project_message& m) { fpopmsg_list(m.name, shown(m)); }
+void pop_texts(const char* name, const char* const* texts) { fpopmsg_list(name, shown_of(texts)); }
 
-void silent(const project_message& m) { remember(m); }
-void to_log(const project_message& m) {
-  log_message(m);
-  remember(m);
-}
-void to_popup(const project_message& m) {
-  pop_message(m);
-  remember(m);
-}
-void to_both(const project_message& m) {
-  to_log(m);
-  to_popup(m);
-}
-
-Handler& project_messages_chosen() {
-  static Handler handler = to_popup;
-  return handler;
+struct ChosenHandler {
+  bool chosen = false;
+  project_message_handler_fn handler = nullptr;
+};
+ChosenHandler& project_messages_chosen() {
+  static ChosenHandler choice;
+  return choice;
 }
 
 }  // namespace
 
+void project_message_remember(const project_message* message) { project_message_store(1, message); }
+
+void project_message_log(const project_message* message) {
+  log_texts(message->name, message->texts);
+  project_message_remember(message);
+}
+
+void project_message_pop(const project_message* message) {
+  pop_texts(message->name, message->texts);
+  project_message_remember(message);
+}
+
+void project_message_log_and_pop(const project_message* message) {
+  project_message_log(message);
+  project_message_pop(message);
+}
+
+int project_message_handler(int mode, project_message_handler_fn* handler) {
+  ChosenHandler& choice = project_messages_chosen();
+  if (mode == 1) {
+    choice.handler = *handler;
+    choice.chosen = true;
+    return -1;
+  }
+  *handler = choice.chosen ? choice.handler : project_message_pop;
+  return choice.chosen ? -1 : 0;
+}
+
+const project_message* project_message_store(int mode, const project_message* message) {
+  LastMessage& store = last();
+  if (mode == 1 && message) {
+    store.message.code = message->code;
+    std::snprintf(store.message.name, sizeof store.message.name, "%s", message->name);
+    bool ended = false;
+    for (int i = 0; i < project_message_texts; ++i) {
+      ended = ended || !message->texts[i];
+      store.texts[i] = ended ? "" : message->texts[i];
+      store.message.texts[i] = ended ? nullptr : store.texts[i].c_str();
+    }
+  }
+  return &store.message;
+}
+
 void set_project_message_mode(int log_flag, int popup_flag) {
-  project_messages_chosen() = log_flag ? (popup_flag ? to_both : to_log) : (popup_flag ? to_popup : silent);
+  project_message_handler_fn handler = log_flag ? (popup_flag ? project_message_log_and_pop : project_message_log)
+                                                : (popup_flag ? project_message_pop : project_message_remember);
+  project_message_handler(1, &handler);
 }
 
 void dispatch_project_message_list(int code, const char* name, const char* const* texts) {
+  project_message_handler_fn handler = nullptr;
+  project_message_handler(0, &handler);
   project_message m{};
   m.code = code;
+  // The key is cut to 81 characters and at most 20 texts are taken, so the
+  // record is never overrun whatever the caller passes.
   std::snprintf(m.name, sizeof m.name, "%s", name ? name : "");
   for (int i = 0; i < project_message_texts && texts && texts[i]; ++i) m.texts[i] = texts[i];
-  project_messages_chosen()(m);
+  handler(&m);
 }
 
-const project_message* project_last_message() { return &last().message; }
+const project_message* project_last_message() { return project_message_store(0, nullptr); }
 
-int project_last_message_code() { return last().message.code; }
+int project_last_message_code() { return project_last_message()->code; }
+
+void msg_pop_or_text_list(int popup_flag, int log_flag, const char* name, const char* const* texts) {
+  if (popup_flag) pop_texts(name, texts);
+  if (log_flag) log_texts(name, texts);
+}

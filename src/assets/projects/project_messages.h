@@ -31,7 +31,33 @@ void dispatch_project_message(int code, const char* name, Texts... texts) {
   dispatch_project_message_list(code, name, list);
 }
 
+// A handler of the chosen mode: project_message_remember (neither flag),
+// project_message_log, project_message_pop, project_message_log_and_pop.
+using project_message_handler_fn = void (*)(const project_message*);
+void project_message_remember(const project_message* message);
+void project_message_log(const project_message* message);
+void project_message_pop(const project_message* message);
+void project_message_log_and_pop(const project_message* message);
+
+// Mode 1 stores the handler and marks the choice made (-1). Mode 0 fetches
+// it into *handler: the stored one and -1 when a choice was made, else the
+// pop-up handler and 0.
+int project_message_handler(int mode, project_message_handler_fn* handler);
+// Mode 1 copies the message (and its texts) into the last-message store;
+// every mode answers the store.
+const project_message* project_message_store(int mode, const project_message* message);
+
 // The last finding of any mode (its texts are the store's own copies), and
 // its code; zeroed until the first.
 const project_message* project_last_message();
 int project_last_message_code();
+
+// msg_pop_or_text(pop flag, log flag, name, text, ..., nullptr): the message
+// outside the chosen mode, in a pop-up and/or written to the system log
+// (pop-up first); at most nine texts are taken.
+void msg_pop_or_text_list(int popup_flag, int log_flag, const char* name, const char* const* texts);
+template <class... Texts>
+void msg_pop_or_text(int popup_flag, int log_flag, const char* name, Texts... texts) {
+  const char* list[] = {texts..., nullptr};
+  msg_pop_or_text_list(popup_flag, log_flag, name, list);
+}

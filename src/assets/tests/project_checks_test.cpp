@@ -11,7 +11,9 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/sysopen.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "src/common/exprev_codes.h"
 #include "src/assets/projects/project_checks.h"
 #include "src/assets/projects/project_messages.h"
 #include "tools/run_company.h"
@@ -123,4 +125,75 @@ TEST(ProjectChecks, WarningLevelNotice) {
   EXPECT_EQ(project_last_message_code(), 37);
   EXPECT_STREQ(project_last_message()->texts[0], "5");
   EXPECT_STREQ(project_last_message()->texts[1], "5");
+}
+
+TEST(ProjectMessages, TheDirectFormGoesWhereItsFlagsSayAndHandlersAreKept) {
+  fixture::RunCompany company("", "project_msg_direct", std::vector<std::string>{}, "<ENTER>\n");
+  std::snprintf(Get_wdpath(), 4096, "%s", Get_mdpath());
+  ScopedApp app("pr", "pr_valid_set_up");
+  msg_pop_or_text(0, 0, "proj_exp_bad", "NOWHERE", "P0", nullptr);
+  msg_pop_or_text(0, 1, "proj_exp_bad", "LOGGED", "P1", nullptr);
+  msg_pop_or_text(1, 0, "proj_exp_bad", "SHOWN", "P2", nullptr);
+  const std::string log = system_log();
+  EXPECT_EQ(log.find("NOWHERE"), std::string::npos);
+  EXPECT_NE(log.find("Code LOGGED is not valid for project P1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("SHOWN"), std::string::npos);
+  EXPECT_EQ(company.capture().find("LOGGED"), std::string::npos);
+  EXPECT_NE(company.capture().find("Code SHOWN is not valid for project P2"), std::string::npos) << company.capture();
+  project_message_handler_fn chosen = project_message_log;
+  EXPECT_EQ(project_message_handler(1, &chosen), -1);
+  project_message_handler_fn fetched = nullptr;
+  EXPECT_EQ(project_message_handler(0, &fetched), -1);
+  EXPECT_EQ(fetched, project_message_log);
+  project_warn_level_report(5, "5", 0, 0);
+  EXPECT_EQ(project_last_message_code(), 37);
+  EXPECT_EQ(system_log().find("warning level"), std::string::npos);  // silent: kept only
+}
+
+TEST(ProjectChecks, SetUpErrorsAreExplained) {
+  fixture::RunCompany company("", "project_setup_errors", std::vector<std::string>{},
+                              "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  char format[8] = "4-6";
+  ASSERT_EQ(exprev_code_format(1, format, nullptr, nullptr), -1);
+  project_setup_error_show(26);
+  project_setup_error_show(23);
+  project_setup_error_show(3);
+  project_last_error(1, 2);
+  project_setup_error_show(0);
+  const std::string screens = company.capture();
+  const std::size_t unknown = screens.find("Unknown project set-up error");
+  const std::size_t validate = screens.find("The value fails its validation");
+  const std::size_t detail = screens.find("The detail part is 6 characters long");
+  const std::size_t code = screens.find("The code part is 4 characters long");
+  EXPECT_NE(unknown, std::string::npos) << screens;
+  EXPECT_LT(unknown, validate);
+  EXPECT_LT(validate, detail);
+  EXPECT_LT(detail, code);
+  EXPECT_NE(screens.find("Press a key to go on"), std::string::npos);
+  project_last_error(1, 0);
+}
+
+TEST(ProjectChecks, CostCentreCodes) {
+  fixture::RunCompany company(R"(
+system NLCCSTR "2-3"
+table nlcost
+row
+  code "AB-CDE"
+)",
+                              "cost_centre_codes");
+  struct Case {
+    const char* code;
+    int valid;
+    const char* after;  // the code as the check leaves it
+  };
+  const Case cases[] = {{"AB-CDE", 1, "AB-CDE"}, {"ABCDE", 1, "AB-CDE"}, {"AB", 0, "AB"},
+                        {"A$-CDE", 0, "A$-CDE"}, {"XY-ZZZ", 0, "XY-ZZZ"}, {"ABCDEFGHIJKLMNOPQ", 0, nullptr}};
+  for (const Case& c : cases) {
+    char code[32];
+    std::snprintf(code, sizeof code, "%s", c.code);
+    EXPECT_EQ(cost_centre_code_valid(code), c.valid) << c.code;
+    if (c.after) {
+      EXPECT_EQ(trimmed_right(code), c.after) << c.code;
+    }
+  }
 }

@@ -14,8 +14,9 @@
 namespace {
 
 // Registered by their owners: stkhst.m's cost and time rows, the stock queue's
-// attribute, time and customs rows, the currency pair row.
-constexpr int owner_defined[] = {320, 448, 519, 520, 547, 892};
+// attribute, time and customs rows, the currency pair row, and the project
+// transactions' link rows (read by link id too).
+constexpr int owner_defined[] = {320, 448, 519, 520, 547, 892, 1137};
 
 dictionary::ColumnDef dictionary_column(const FxColumnDef& column) {
   dictionary::ColumnDef result{std::string(column.name).substr(0, FX_NAME_LENGTH), 1, column.row_offset,

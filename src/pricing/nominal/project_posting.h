@@ -55,6 +55,10 @@ constexpr int account_refused = -14;   // "map_gl_inv", "map_gl_inv_skip"
 constexpr int warning = -4000;         // the code of a warning that does not change the result
 }  // namespace project_posting_result
 
+// The project set-up error code kept for the run (0 at the start): a
+// non-zero flag stores the value; the code stored.
+int project_last_error(int flag, int value);
+
 // Checks a posting of the period (YYPP) and, when given, the posting date
 // ("dd/mm/yy"), its findings given in the mode of the two flags
 // (set_project_message_mode); nominal_out holds 17 bytes.

@@ -9,11 +9,13 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "src/assets/projects/pb_order_amounts.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/tables/stock_table_families.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/settings/module_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/postings/posting_failures.h"
 #include "src/stock/postings/posting_tables.h"
@@ -218,6 +220,6 @@ void PostProjectList(int sign, char letter, LinkedList* list, const stnlmov_rec*
     const std::string account(entry.account, 16);
     if (!trimmed_right(account).empty())
       put_key(row, account.c_str(), posting->reference, NextProjectRowSequence(account.c_str(), posting->reference));
-    WriteProjectRow(row);
+    if (WriteProjectRow(row) && UsingDA0552()) pb_post_reference(row, posting->long_reference);
   }
 }

@@ -13,6 +13,8 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/printlog.h"
+#include "src/assets/projects/pb_tables.h"
+#include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/cost_elements.h"
@@ -356,6 +358,42 @@ TEST(ProjectLists, AMovementByProjectAndExpenseCode) {
   AddMovementToLists(&layer, &stock_settings);
   EXPECT_EQ(entries(), (Rows{{"MAT", 100}}));
   FreeProjectLists();
+}
+
+// With DA0552 each project row written names its posting reference for the
+// project's bill of materials: the transaction's key, here without works-order
+// links, only for a project with a version and an expense code.
+TEST(ProjectLists, AProjectRowGetsItsBillOfMaterialsReference) {
+  Postings p("project-lists-pbom", {{"PRFILESDD", "st"}, {"PBFILESDD", "st"}, {"STPRMATEXP", "MAT"}}, "DA0552\n");
+  p.company_.create({"prpj", "stprtr", "prer", "pbvers", "pbpost", "pborder", "pbldet"});
+  prer_rec code{};
+  std::snprintf(code.code, sizeof code.code, "%-20.20s", "MAT");
+  code.kind[0] = 'E';
+  p.company_.write(p.company_.stock_path("prer.m"), &code, sizeof code);
+  pbvers_rec version{};
+  std::memcpy(version.project, "PRJ1                001", 23);
+  p.company_.write(p.company_.stock_path("pbvers.m"), &version, sizeof version);
+  prpj_rec project{};
+  std::snprintf(project.code, sizeof project.code, "%-20.20s", "PRJ1");
+  project.status_letters[0] = 'P';
+  p.company_.write(p.company_.stock_path("prpj.m"), &project, sizeof project);
+  stquepr_rec layer{};
+  std::snprintf(layer.project, sizeof layer.project, "PRJ1");
+  StartProjectLists();
+  p.values(100);
+  AddMovementToLists(&layer, &stock_settings);
+  stnlmov_rec posting{};
+  std::snprintf(posting.account, sizeof posting.account, "%-16.16s", "1000-00");
+  std::snprintf(posting.reference, sizeof posting.reference, "%-10.10s", "WO1");
+  std::snprintf(posting.long_reference, sizeof posting.long_reference, "%-14.14s", "WO1");
+  stprtr_rec row{};
+  PostProjectList(0, 'J', MaterialList(), &posting, &row);
+  FreeProjectLists();
+  FileCloseAll();
+  const auto references = p.company_.rows<pbpost_rec>("pbpost.m");
+  ASSERT_EQ(references.size(), 1u);
+  EXPECT_EQ(std::string(references[0].reference, 32), "1000-00         WO1       000000");
+  EXPECT_EQ(references[0].line_link[0], '\0');
 }
 
 // A project table held by another user (a clear-down) is not an unknown

@@ -1,0 +1,265 @@
+// Actuals posting to the project bill of materials, resource unit decimals
+// and project unit totals.
+#include "src/assets/projects/pb_actuals.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/assets/projects/pb_tree_edit.h"
+#include "src/assets/projects/project_rows.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+
+namespace {
+
+constexpr int pb_actuals_instance = 2;
+constexpr int pb_posting_key_width = 22;
+
+// The posting in progress, for its log entry.
+struct PbActualsPosting {
+  std::string project, exprev_code, source;
+  double quantity = 0, value = 0;
+  char version[4] = {};
+  char last_link[pb_id_width + 1] = {};
+  int purpose_length = -1;  // PREXPSTR, read once
+};
+PbActualsPosting& pb_posting() {
+  static PbActualsPosting posting;
+  return posting;
+}
+
+struct RlUnitCache {
+  std::string unit;
+  bool read = false;
+  int decimals = 2;
+};
+
+int pb_actuals_failed(const char* message, const char* text) {
+  const PbActualsPosting& posting = pb_posting();
+  const std::string failed = fmsg("pbom_post_failed", nullptr);
+  const std::string particular = fmsg(message, text, nullptr);
+  const std::string details = fmsg("pbom_post_details", posting.project.c_str(), posting.exprev_code.c_str(), nullptr);
+  char quantity[32], value[32];
+  std::snprintf(quantity, sizeof quantity, "%20.4f", posting.quantity);
+  std::snprintf(value, sizeof value, "%20.4f", posting.value);
+  const std::string amounts = fmsg("pbom_post_quantities", posting.source.c_str(), quantity, value, nullptr);
+  printlog(failed.c_str(), particular.c_str(), details.c_str(), amounts.c_str(), 0);
+  return 0;
+}
+
+bool pb_same(const char* field, const std::string& text, int width) {
+  return fit_text(field, width) == fit_text(text.c_str(), width);
+}
+
+// True when the link has no child level element valid at the version.
+bool pb_actuals_leaf(const char* link_id, const char* version) {
+  pb_node* node = pb_node_open(link_id, version);
+  const bool leaf = !node || !pb_node_has_children(node);
+  pb_node_free(node);
+  return leaf;
+}
+
+int pb_post_to_link(const std::string& id) {
+  PbActualsPosting& posting = pb_posting();
+  std::snprintf(posting.last_link, sizeof posting.last_link, "%-9.9s", id.c_str());
+  pbldet_rec details{};
+  if (!pb_detail_read(id.c_str(), posting.version, &details)) return pb_actuals_failed("pbom_link_read_error", id.c_str());
+  char key[121];
+  std::snprintf(key, sizeof key, "%.12s", details.link_key);
+  if (!FileLockRow(pbldet_file, pb_actuals_instance, key, &details, nullptr, lockwait::give_up, 0))
+    return pb_actuals_failed("pbom_link_locked", id.c_str());
+  details.actual_value += posting.value;
+  details.actual_quantity += posting.quantity;
+  if (details.node_type[0] == '0') {
+    details.posting_value += posting.value;
+    details.posting_quantity += posting.quantity;
+  }
+  const bool written = pb_row_rewrite(pbldet_file, &details, pb_link_key_width) != 0;
+  FileUnlock(pbldet_file, pb_actuals_instance);
+  if (!written) {
+    dbi_failx("the actuals of a project link could not be written");
+    return pb_actuals_failed("pbom_link_read_error", id.c_str());
+  }
+  if (UsingDA0556()) prun_add(posting.project.c_str(), std::string(details.unit_code, 10).c_str(), posting.quantity);
+  return -1;
+}
+
+// The detail row of a new posting node for the posting key.
+pbldet_rec pb_posting_node_details(const std::string& posting_key) {
+  PbActualsPosting& posting = pb_posting();
+  pbldet_rec details{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-20.20s", posting.exprev_code.c_str());
+  prer_rec code{};
+  (void)FileRead(prer_file, 1, "D", 1, key, 0, &code, 0);
+  if (posting.purpose_length < 0) posting.purpose_length = SysKeyInt("PREXPSTR", "00");
+  const int purpose = std::max(0, std::min(posting.purpose_length, 20));
+  details.node_type[0] = '0';
+  std::snprintf(details.reference, sizeof details.reference, "%-22.22s", posting_key.c_str());
+  std::snprintf(details.description, sizeof details.description, "%-40.40s", code.description);
+  std::snprintf(details.project_code, sizeof details.project_code, "%-20.20s", posting.project.c_str());
+  std::snprintf(details.exprev_code, sizeof details.exprev_code, "%-20.20s", posting.exprev_code.c_str());
+  std::snprintf(details.exprev_group, sizeof details.exprev_group, "%-10.10s", code.group);
+  std::snprintf(details.purpose_code, sizeof details.purpose_code, "%-20.*s", purpose, posting.exprev_code.c_str());
+  std::snprintf(details.purpose_text, sizeof details.purpose_text, "%-60.60s", fmsg("purpose_string", nullptr));
+  return details;
+}
+
+// The posting node of the key on the level (kind 'D' elements only).
+std::string pb_find_posting_node(pb_node* level, const std::string& posting_key) {
+  const int saved = pb_links_only();
+  pb_links_only_on();
+  std::string found;
+  for (int moved = pb_node_first(level); moved && found.empty(); moved = pb_node_next(level)) {
+    const pbldet_rec* details = level->kind == 'D' ? pb_node_details(level) : nullptr;
+    if (!details || details->node_type[0] != '0' || !pb_same(details->reference, posting_key, pb_posting_key_width) ||
+        !pb_same(details->exprev_code, pb_posting().exprev_code, 20))
+      continue;
+    const std::string id(details->link_key, pb_id_width);
+    if (pb_actuals_leaf(id.c_str(), pb_posting().version)) found = id;
+  }
+  pb_set_links_only(saved);
+  return found;
+}
+
+// Whether the anchor may hold the posting nodes: a link of the project that
+// is no posting node and carries no actuals or project transactions.
+bool pb_anchor_usable(const char* anchor_id) {
+  if (pb_id_blank(anchor_id)) return false;
+  pbldet_rec details{};
+  if (!pb_detail_read(anchor_id, pb_posting().version, &details)) return false;
+  if (!pb_same(details.project_code, pb_posting().project, 20) || details.node_type[0] == '0') return false;
+  if (vemoround(details.actual_value, 8, 0) != 0 || vemoround(details.actual_quantity, 8, 0) != 0) return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-9.9s", anchor_id);
+  return !FileFindKey(prtrpb_file, 1, "D", 2, key);
+}
+
+int pb_post_to_posting_node(const pbvers_rec& version_row, const char* anchor_id) {
+  PbActualsPosting& posting = pb_posting();
+  char syskey[16];
+  std::snprintf(syskey, sizeof syskey, "PBPOST%-4.4s", posting.source.c_str());
+  const std::string posting_key = fit_text(SysKeyValue(syskey, "00"), pb_posting_key_width);
+  if (blank(posting_key.c_str())) return pb_actuals_failed("syskey_missing", syskey);
+
+  pb_node* parent = nullptr;
+  pb_node* level = nullptr;
+  if (pb_anchor_usable(anchor_id)) {
+    parent = pb_node_open_full(anchor_id, 0, 'D', posting.version);
+    level = parent ? pb_node_child(parent) : nullptr;
+  } else if (!pb_id_blank(version_row.root_link)) {
+    const std::string root(version_row.root_link, pb_id_width);
+    level = pb_node_open(root.c_str(), posting.version);
+    if (!level) return pb_actuals_failed("pbom_id_open_error", root.c_str());
+  }
+  std::string target = level ? pb_find_posting_node(level, posting_key) : "";
+  int result = 0;
+  if (!target.empty()) {
+    result = pb_post_to_link(target);
+  } else {
+    // The new posting node, its place in the tree and the link counter
+    // stand together with the amounts posted to it.
+    TransactionScope scope;
+    pbldet_rec details = pb_posting_node_details(posting_key);
+    bool inserted = false;
+    if (level) {
+      inserted = pb_node_last(level) ? pb_insert_after(level, &details, nullptr, posting.version)
+                                     : pb_append_last(level, &details, nullptr, posting.version);
+    } else if (parent) {
+      inserted = pb_add_first_child(parent, &details, nullptr, posting.version);
+    } else if (pb_node* node = pb_link_create(&details, nullptr, posting.version)) {
+      inserted = true;
+      const std::string id(node->link.link_key, pb_id_width);
+      pb_node_free(node);
+      if (!pb_version_set_root(&version_row, id.c_str())) pb_actuals_failed("pbom_set_list_id_err", id.c_str());
+    }
+    target = std::string(details.link_key, pb_id_width);
+    if (!inserted) {
+      scope.commit();
+      result = pb_actuals_failed("pbom_insert_error", posting_key.c_str());
+    } else {
+      result = pb_post_to_link(target);
+      if (!scope.commit()) result = pb_actuals_failed("pbom_insert_error", posting_key.c_str());
+    }
+  }
+  pb_node_free(level);
+  pb_node_free(parent);
+  return result;
+}
+
+}  // namespace
+
+int pb_actuals_posting(const char* project, const char* exprev_code, const char* source, const char* link_id,
+                       const char* anchor_id, double quantity, double value) {
+  PbActualsPosting& posting = pb_posting();
+  posting.project = trimmed_right(project ? project : "");
+  posting.exprev_code = trimmed_right(exprev_code ? exprev_code : "");
+  posting.source = source ? source : "";
+  posting.quantity = quantity;
+  posting.value = value;
+  pbvers_rec version_row{};
+  if (!pb_project_latest_version(posting.version, posting.project.c_str(), &version_row)) return 0;
+  ScopedApp app("pb", "pb_actuals_posting");
+  if (!pb_id_blank(link_id)) {
+    pbldet_rec details{};
+    pblink_rec link{};
+    if (pb_detail_read(link_id, posting.version, &details) && pb_same(details.project_code, posting.project, 20) &&
+        pb_same(details.exprev_code, posting.exprev_code, 20) && pb_link_read(link_id, posting.version, &link) &&
+        details.node_type[0] != '5' && pb_actuals_leaf(link_id, posting.version))
+      return pb_post_to_link(std::string(link.link_key, pb_id_width));
+  }
+  return pb_post_to_posting_node(version_row, anchor_id);
+}
+
+const char* pb_last_posted_link() { return pb_posting().last_link; }
+
+int rl_unit_type(int force, const char* unit) {
+  static RlUnitCache cache;
+  const std::string code = fit_text(unit, 10);
+  if (force == 1 || !cache.read || code != cache.unit) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", code.c_str());
+    rlun_rec row{};
+    cache.decimals = FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0) ? row.decimals : 2;
+    cache.unit = code;
+    cache.read = true;
+  }
+  return cache.decimals;
+}
+
+int prun_add(const char* project, const char* unit, double quantity) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-*.*s%-*.*s", 20, 20, project, 10, 10, unit);
+  prun_rec row{};
+  while (!FileLockRow(prun_file, pb_actuals_instance, key, &row, nullptr, lockwait::give_up, 0)) {
+    if (*Geterrcode() == dbstatus::locked) {
+      fpopmsg("record_locked", nullptr);
+      continue;
+    }
+    if (!dbstatus::no_row(*Geterrcode())) return 0;
+    row = prun_rec{};
+    std::memcpy(row.project, key, 20);
+    std::memcpy(row.unit, key + 20, 10);
+    row.quantity = quantity;
+    if (FileWrite(prun_file, pb_actuals_instance, &row, 0)) return 1;
+    dbi_failx("a project's unit total could not be written");
+    return 0;
+  }
+  row.quantity += quantity;
+  const bool written = FileRewrite(prun_file, pb_actuals_instance, &row) != 0;
+  FileUnlock(prun_file, pb_actuals_instance);
+  if (!written) dbi_failx("a project's unit total could not be written");
+  return written ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+// Actual quantities and values posted to a project's bill of materials by
+// the sales-ledger cash posting, the resource units' decimals, and the
+// project unit totals.
+#pragma once
+
+// Adds the quantity and value to the link named (when it is a leaf of the
+// project and code), else to the posting node of the source code (system
+// key "PBPOST%-4.4s") under the anchor link or on the root level, made on
+// first use. -1 when posted; 0 otherwise, the reason in the run log (none
+// when the project has no bill of materials). Never stops the caller.
+int pb_actuals_posting(const char* project, const char* exprev_code, const char* source, const char* link_id,
+                       const char* anchor_id, double quantity, double value);
+// The id of the last link a posting reached.
+const char* pb_last_posted_link();
+// The decimals of a resource unit's quantities (rlun.m; 2 when the unit is
+// not on file), read again when forced or for another unit.
+int rl_unit_type(int force, const char* unit);
+// Adds the quantity to the project's total of the unit, waiting with
+// "record_locked" while another user holds the row. 1 done, 0 when the row
+// could not be read or written.
+int prun_add(const char* project, const char* unit, double quantity);

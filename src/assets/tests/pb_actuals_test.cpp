@@ -1,0 +1,184 @@
+// Actuals posted to a project's bill of materials: the posting node made as
+// the root of an empty version, found again by the next posting of the same
+// source, a leaf link taking its own postings, and the log of a failure.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/assets/projects/pb_actuals.h"
+#include "src/assets/projects/pb_links.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* pb_actuals_company = R"(
+system PBFILESDD "pb/"
+system STVALDEC "2"
+system PBLASTLINK "000000041"
+system PBPOST0001 "POSTNODE"
+system PBPOST0003 "OTHERNODE"
+system PREXPSTR "3"
+table pbvers
+row
+  project "PRJ"
+  version "001"
+row
+  project "LEAFY"
+  version "001"
+  root_link "LEAF     "
+row
+  project "ANC"
+  version "001"
+  root_link "R        "
+row
+  project "ANC2"
+  version "001"
+  root_link "R2       "
+table pblink
+row
+  link_key "LEAF     001"
+  status "C"
+row
+  link_key "R        001"
+  status "C"
+row
+  link_key "R2       001"
+  status "C"
+  child "C2       "
+row
+  link_key "C2       001"
+  status "C"
+  parent "R2       "
+table pbldet
+row
+  link_key "R        001"
+  status "C"
+  project_code "ANC"
+row
+  link_key "R2       001"
+  status "C"
+  project_code "ANC2"
+  exprev_code "EXP-01"
+  actual_value 5.0
+row
+  link_key "C2       001"
+  status "C"
+  project_code "ANC2"
+row
+  link_key "LEAF     001"
+  status "C"
+  project_code "LEAFY"
+  exprev_code "EXP-01"
+table pbunatt
+table prer
+row
+  code "EXP-01"
+  group "EXP"
+  exp_rev_ind "E"
+  description "Travel"
+table prpj
+table prtrpb
+)";
+
+pbldet_rec pb_actuals_details(const std::string& key) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%s", key.c_str());
+  pbldet_rec row{};
+  EXPECT_TRUE(FileRead(pbldet_file, 1, "D", 1, buffer, 0, &row, 0)) << key;
+  return row;
+}
+
+}  // namespace
+
+TEST(PbActuals, AnEmptyVersionGetsAPostingNodeAsItsRoot) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_root");
+  ASSERT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0001", "", "", 2.0, 50.0), -1) << fixture::run_log_text();
+  const std::string link = pb_last_posted_link();
+  EXPECT_EQ(link, "000000042");
+  EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000042");
+  char key[121] = "PRJ                 001";
+  pbvers_rec version{};
+  ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &version, 0));
+  EXPECT_EQ(std::string(version.root_link, 9), link);
+  const pbldet_rec node = pb_actuals_details(link + "001");
+  EXPECT_EQ(node.node_type[0], '0');
+  EXPECT_EQ(std::string(node.reference, 22), "POSTNODE              ");
+  EXPECT_EQ(std::string(node.purpose_code, 20), "EXP                 ");
+  EXPECT_EQ(std::string(node.description, 6), "Travel");
+  EXPECT_DOUBLE_EQ(node.actual_value, 50);
+  EXPECT_DOUBLE_EQ(node.actual_quantity, 2);
+  EXPECT_DOUBLE_EQ(node.posting_value, 50);
+  EXPECT_DOUBLE_EQ(node.posting_quantity, 2);
+  // The same source reaches the same node.
+  ASSERT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0001", "", "", 1.0, 5.0), -1);
+  EXPECT_EQ(std::string(pb_last_posted_link()), link);
+  EXPECT_DOUBLE_EQ(pb_actuals_details(link + "001").actual_value, 55);
+  EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000042");
+  // Another source's posting key makes a second node after the first.
+  ASSERT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0003", "", "", 1.0, 7.0), -1) << fixture::run_log_text();
+  EXPECT_STREQ(pb_last_posted_link(), "000000043");
+  char second_key[121] = "000000043001";
+  pblink_rec second{};
+  ASSERT_TRUE(FileRead(pblink_file, 1, "D", 1, second_key, 0, &second, 0));
+  EXPECT_EQ(std::string(second.prev, 9), link);
+  EXPECT_EQ(std::string(pb_actuals_details("000000043001").reference, 9), "OTHERNODE");
+}
+
+TEST(PbActuals, ALeafOfTheProjectAndCodeTakesThePostingItself) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_leaf");
+  ASSERT_EQ(pb_actuals_posting("LEAFY", "EXP-01", "0001", "LEAF", "", 3.0, 30.0), -1);
+  EXPECT_STREQ(pb_last_posted_link(), "LEAF     ");
+  const pbldet_rec leaf = pb_actuals_details("LEAF     001");
+  EXPECT_DOUBLE_EQ(leaf.actual_value, 30);
+  EXPECT_DOUBLE_EQ(leaf.posting_value, 0);
+  EXPECT_STREQ(SysKeyValue("PBLASTLINK", "00"), "000000041");
+}
+
+TEST(PbActuals, TheAnchorHoldsThePostingNodesUnlessItCarriesActuals) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_anchor");
+  ASSERT_EQ(pb_actuals_posting("ANC", "EXP-01", "0001", "", "R", 1.0, 10.0), -1) << fixture::run_log_text();
+  const std::string node = pb_last_posted_link();
+  char key[121];
+  std::snprintf(key, sizeof key, "%s001", node.c_str());
+  pblink_rec link{};
+  ASSERT_TRUE(FileRead(pblink_file, 1, "D", 1, key, 0, &link, 0));
+  EXPECT_EQ(std::string(link.parent, 9), "R        ");
+  ASSERT_EQ(pb_actuals_posting("ANC", "EXP-01", "0001", "", "R", 1.0, 10.0), -1);
+  EXPECT_EQ(std::string(pb_last_posted_link()), node);  // found under the anchor
+  EXPECT_DOUBLE_EQ(pb_actuals_details(node + "001").actual_value, 20);
+  // A link with children takes no posting, and an anchor with actuals holds
+  // no posting nodes: the node goes on the root level, after its last link.
+  ASSERT_EQ(pb_actuals_posting("ANC2", "EXP-01", "0001", "R2", "R2", 1.0, 3.0), -1) << fixture::run_log_text();
+  std::snprintf(key, sizeof key, "%s001", pb_last_posted_link());
+  ASSERT_TRUE(FileRead(pblink_file, 1, "D", 1, key, 0, &link, 0));
+  EXPECT_EQ(std::string(link.prev, 9), "R2       ");
+  EXPECT_TRUE(pb_id_blank(link.parent));
+  EXPECT_DOUBLE_EQ(pb_actuals_details("R2       001").actual_value, 5);
+}
+
+TEST(PbActuals, AFailedPostingIsLoggedAndAProjectWithoutABomIsNot) {
+  fixture::RunCompany company(pb_actuals_company, "pb_actuals_failed");
+  EXPECT_EQ(pb_actuals_posting("NOBOM", "EXP-01", "0001", "", "", 1.0, 1.0), 0);
+  EXPECT_EQ(pb_actuals_posting("PRJ", "EXP-01", "0002", "", "", 1.5, 12.25), 0);
+  const std::string log = fixture::run_log_text();
+  EXPECT_EQ(log.find("NOBOM"), std::string::npos) << log;
+  EXPECT_NE(log.find("PBPOST0002"), std::string::npos) << log;
+  EXPECT_NE(log.find("quantity               1.5000, value              12.2500"), std::string::npos) << log;
+}
+
+TEST(PbActuals, UnitDecimalsAreReadOncePerUnit) {
+  fixture::RunCompany company(R"(
+system RLFILESDD "rl/"
+table rlun
+row
+  code "HOURS"
+  decimals 1
+)", "rl_unit_type");
+  EXPECT_EQ(rl_unit_type(1, "HOURS"), 1);
+  EXPECT_EQ(rl_unit_type(0, "DAYS"), 2);
+  EXPECT_EQ(rl_unit_type(0, "HOURS"), 1);
+}

@@ -1,0 +1,315 @@
+// Changes to a project-BOM tree: a first child carrying its amount up, link
+// insertion beside components, full component lists, details split at a
+// later version and an element ended with its sub-tree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/values/strings.h"
+#include "src/assets/projects/pb_tree_edit.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// T (root) over LF (a leaf of 100) and, beside LF, L1 with an A component
+// and a child C1 with a B component; B9 holds a B list whose last number is
+// 9999.
+constexpr const char* pb_edit_tree = R"(
+system PBFILESDD "pb/"
+system STVALDEC "2"
+system PBLASTLINK "000000100"
+table pblink
+row
+  link_key "T        001"
+  status "C"
+  child "LF       "
+row
+  link_key "LF       001"
+  status "C"
+  next "L1       "
+  parent "T        "
+row
+  link_key "L1       001"
+  status "C"
+  prev "LF       "
+  child "C1       "
+  parent "T        "
+row
+  link_key "C1       001"
+  status "C"
+  parent "L1       "
+row
+  link_key "B9       001"
+  status "C"
+table pbldet
+row
+  link_key "T        001"
+  status "C"
+  project_code "PRJ"
+  amount_0 100.0
+row
+  link_key "LF       001"
+  status "C"
+  project_code "PRJ"
+  planned_quantity 5.0
+  amount_0 100.0
+row
+  link_key "L1       001"
+  status "C"
+  project_code "PRJ"
+  ordered_quantity 3.0
+  446 1
+  450 1
+row
+  link_key "C1       001"
+  status "C"
+  project_code "PRJ"
+  438 1
+  442 1
+row
+  link_key "B9       001"
+  status "C"
+  438 9999
+  442 9999
+table pbattcom
+row
+  key "L1       A0001001"
+  status "C"
+row
+  key "C1       B0001001"
+  status "C"
+row
+  key "B9       B9999001"
+  status "C"
+table pbunatt
+table pbbookmk
+)";
+
+pbldet_rec pb_edit_details(const char* key) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%s", key);
+  pbldet_rec row{};
+  EXPECT_TRUE(FileRead(pbldet_file, 1, "D", 1, buffer, 0, &row, 0)) << key;
+  return row;
+}
+
+pblink_rec pb_edit_link(const char* key) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%s", key);
+  pblink_rec row{};
+  EXPECT_TRUE(FileRead(pblink_file, 1, "D", 1, buffer, 0, &row, 0)) << key;
+  return row;
+}
+
+}  // namespace
+
+TEST(PbTreeEdit, AFirstChildReplacesTheLeafsAmountsUpTheTree) {
+  fixture::RunCompany company(pb_edit_tree, "pb_first_child");
+  pb_node* leaf = pb_node_open_full("LF", 0, 'D', "001");
+  ASSERT_NE(leaf, nullptr);
+  pbldet_rec child{};
+  std::snprintf(child.project_code, sizeof child.project_code, "%-20.20s", "PRJ");
+  child.amount_0 = 40;
+  ASSERT_EQ(pb_add_first_child(leaf, &child, nullptr, "001"), -1) << pb_error_number();
+  EXPECT_EQ(std::string(leaf->link.link_key, 12), "000000101001");
+  EXPECT_EQ(std::string(leaf->link.parent, 9), "LF       ");
+  EXPECT_EQ(std::string(pb_edit_link("LF       001").child, 9), "000000101");
+  EXPECT_DOUBLE_EQ(pb_edit_details("LF       001").amount_0, 40);
+  EXPECT_DOUBLE_EQ(pb_edit_details("T        001").amount_0, 40);
+  EXPECT_DOUBLE_EQ(pb_edit_details("000000101001").amount_0, 40);
+  pb_node_free(leaf);
+}
+
+TEST(PbTreeEdit, ALinkGoesAfterTheLastAComponentNotBetweenLinkAndIt) {
+  fixture::RunCompany company(pb_edit_tree, "pb_insert_after");
+  pb_node* node = pb_node_open_full("L1", 0, 'D', "001");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(pb_insert_after(node, nullptr, nullptr, "001"), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::bad_position);
+  ASSERT_EQ(pb_node_next(node), -1);
+  ASSERT_EQ(node->kind, 'A');
+  ASSERT_EQ(pb_insert_after(node, nullptr, nullptr, "001"), -1) << pb_error_number();
+  EXPECT_EQ(node->kind, 'E');
+  const pblink_rec added = pb_edit_link("000000101001");
+  EXPECT_EQ(std::string(added.prev, 9), "L1       ");
+  EXPECT_EQ(std::string(added.parent, 9), "T        ");
+  EXPECT_EQ(std::string(pb_edit_link("L1       001").next, 9), "000000101");
+  pb_node_free(node);
+}
+
+TEST(PbTreeEdit, AListEndsAtComponent9999) {
+  fixture::RunCompany company(pb_edit_tree, "pb_list_full");
+  pbattcom_rec row{};
+  EXPECT_EQ(pb_component_new_row(&row, 'B', "B9", "001"), 0);
+  EXPECT_EQ(pb_error_number(), pb_error::list_full);
+  ASSERT_EQ(pb_component_new_row(&row, 'A', "B9", "001"), -1);
+  EXPECT_EQ(pb_component_number(&row), 1);
+}
+
+TEST(PbTreeEdit, NewPlannedValuesOfALaterVersionSplitTheDetails) {
+  fixture::RunCompany company(pb_edit_tree, "pb_details_split");
+  pb_node* node = pb_node_open_full("LF", 0, 'D', "003");
+  ASSERT_NE(node, nullptr);
+  pbldet_rec changed = *pb_node_details(node);
+  changed.planned_quantity = 8;
+  ASSERT_EQ(pb_details_update(node, &changed, nullptr, "003"), -1) << pb_error_number();
+  const pbldet_rec closed = pb_edit_details("LF       001");
+  EXPECT_STREQ(closed.to_version, "002");
+  EXPECT_STREQ(closed.status, "A");
+  EXPECT_DOUBLE_EQ(closed.planned_quantity, 5);
+  const pbldet_rec current = pb_edit_details("LF       003");
+  EXPECT_STREQ(current.status, "C");
+  EXPECT_DOUBLE_EQ(current.planned_quantity, 8);
+  pb_node_free(node);
+  // In the row's own version the row is rewritten in place.
+  pb_node* same = pb_node_open_full("L1", 0, 'D', "001");
+  pbldet_rec edited = *pb_node_details(same);
+  edited.planned_quantity = 2;
+  ASSERT_EQ(pb_details_update(same, &edited, nullptr, "001"), -1);
+  EXPECT_DOUBLE_EQ(pb_edit_details("L1       001").planned_quantity, 2);
+  char key[121] = "L1       002";
+  pbldet_rec none{};
+  EXPECT_FALSE(FileRead(pbldet_file, 1, "D", 1, key, 0, &none, 0));
+  pb_node_free(same);
+}
+
+TEST(PbTreeEdit, DeletingALinkEndsItsSubTreeAndComponents) {
+  fixture::RunCompany company(pb_edit_tree, "pb_delete");
+  pb_node* node = pb_node_open_full("L1", 0, 'D', "004");
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(pb_element_delete(node, "004"), -1) << pb_error_number();
+  const pblink_rec link = pb_edit_link("L1       001");
+  EXPECT_STREQ(link.to_version, "003");
+  EXPECT_STREQ(link.status, "D");
+  const pbldet_rec details = pb_edit_details("L1       001");
+  EXPECT_STREQ(details.status, "D");
+  EXPECT_DOUBLE_EQ(details.ordered_quantity, 0);
+  EXPECT_STREQ(pb_edit_link("C1       001").status, "d");
+  EXPECT_STREQ(pb_edit_details("C1       001").to_version, "003");
+  char key[121] = "L1       A0001001";
+  pbattcom_rec component{};
+  ASSERT_TRUE(FileRead(pbattcom_file, 1, "D", 1, key, 0, &component, 0));
+  EXPECT_STREQ(component.status, "D");
+  EXPECT_STREQ(component.to_version, "003");
+  char child_key[121] = "C1       B0001001";
+  ASSERT_TRUE(FileRead(pbattcom_file, 1, "D", 1, child_key, 0, &component, 0));
+  EXPECT_STREQ(component.status, "D");
+  char other_key[121] = "B9       B9999001";
+  ASSERT_TRUE(FileRead(pbattcom_file, 1, "D", 1, other_key, 0, &component, 0));
+  EXPECT_STREQ(component.status, "C");  // another link's component is left alone
+  pb_node_free(node);
+}
+
+TEST(PbTreeEdit, ComponentsAreAttachedBeforeAndAfterALink) {
+  fixture::RunCompany company(pb_edit_tree, "pb_components");
+  pb_node* node = pb_node_open_full("LF", 0, 'D', "001");
+  ASSERT_NE(node, nullptr);
+  pbattcom_rec given{};
+  std::snprintf(given.description, sizeof given.description, "%s", "first");
+  ASSERT_EQ(pb_component_insert_before(node, &given, 'B', "001"), -1) << pb_error_number();
+  EXPECT_EQ(node->kind, 'B');
+  std::snprintf(given.description, sizeof given.description, "%s", "second");
+  ASSERT_EQ(pb_component_insert_after(node, &given, 'B', "001"), -1) << pb_error_number();
+  EXPECT_EQ(pb_component_number(&node->component), 2);
+  pb_node* link = pb_node_open_full("LF", 0, 'D', "001");
+  std::snprintf(given.description, sizeof given.description, "%s", "after");
+  ASSERT_EQ(pb_component_insert_after(link, &given, 'A', "001"), -1) << pb_error_number();
+  std::snprintf(given.description, sizeof given.description, "%s", "changed");
+  ASSERT_EQ(pb_component_update(link, &given), -1);
+  const pbldet_rec details = pb_edit_details("LF       001");
+  EXPECT_EQ(details.b_first, 1);
+  EXPECT_EQ(details.b_last, 2);
+  EXPECT_EQ(details.a_first, 1);
+  EXPECT_EQ(details.a_last, 1);
+  std::string order;
+  pb_node* walk = pb_node_open("LF", "001");
+  for (int moved = pb_node_first(walk); moved && walk->link.link_key[0] == 'L' && walk->link.link_key[1] == 'F';
+       moved = pb_node_next(walk))
+    order += std::string(1, walk->kind) + (walk->kind == 'D' ? "" : walk->component.description) + " ";
+  EXPECT_EQ(order, "Bfirst Bsecond D Achanged ");
+  for (pb_node* n : {node, link, walk}) pb_node_free(n);
+}
+
+namespace {
+
+// MAIN's tree holds N, the sub-project node of SUB; SUB2 already has a tree
+// whose root is S2R.
+constexpr const char* pb_sub_projects = R"(
+system PBFILESDD "pb/"
+system STVALDEC "2"
+system PBLASTLINK "000000200"
+table prpj
+row
+  code "MAIN"
+row
+  code "SUB"
+  parent "MAIN"
+table pbvers
+row
+  project "SUB"
+  version "001"
+row
+  project "SUB2"
+  version "001"
+  root_link "S2R      "
+table pblink
+row
+  link_key "N        001"
+  status "C"
+row
+  link_key "SR       001"
+  status "C"
+row
+  link_key "S2R      001"
+  status "C"
+table pbldet
+row
+  link_key "N        001"
+  status "C"
+  project_code "MAIN"
+  node_type "5"
+  reference "SUB"
+table pbunatt
+)";
+
+std::string& pb_reassigned() {
+  static std::string text;
+  return text;
+}
+
+void pb_reassign_capture(const char* sub_project, const char* project, const char* other, const char* message) {
+  pb_reassigned() += std::string(message) + " " + trimmed_right(sub_project) + " " + trimmed_right(project) + " " +
+                     trimmed_right(other) + ";";
+}
+
+}  // namespace
+
+TEST(PbTreeEdit, SubProjectTreesHangUnderTheirNodes) {
+  fixture::RunCompany company(pb_sub_projects, "pb_sub_projects");
+  pbvers_rec version{};
+  std::memcpy(version.project, "SUB                 001", 23);
+  ASSERT_EQ(pb_version_set_root(&version, "SR"), -1) << pb_error_number();
+  char key[121] = "SUB                 001";
+  pbvers_rec stored{};
+  ASSERT_TRUE(FileRead(pbvers_file, 1, "D", 1, key, 0, &stored, 0));
+  EXPECT_EQ(std::string(stored.root_link, 9), "SR       ");
+  EXPECT_EQ(std::string(pb_edit_link("SR       001").parent, 9), "N        ");
+  EXPECT_EQ(std::string(pb_edit_link("N        001").child, 9), "SR       ");
+
+  pb_reassigned().clear();
+  pb_hooks_register(nullptr, pb_reassign_capture);
+  pbldet_rec details{};
+  std::snprintf(details.project_code, sizeof details.project_code, "%-20.20s", "MAIN");
+  details.node_type[0] = '5';
+  std::snprintf(details.reference, sizeof details.reference, "%-22.22s", "SUB2");
+  pb_node* node = pb_link_create(&details, nullptr, "001");
+  pb_hooks_register(nullptr, nullptr);
+  ASSERT_NE(node, nullptr) << pb_error_number();
+  EXPECT_EQ(std::string(node->link.child, 9), "S2R      ");
+  EXPECT_EQ(std::string(pb_edit_link("S2R      001").parent, 9), "000000201");
+  EXPECT_EQ(pb_reassigned(), "proj_reassign_add SUB2 MAIN ;");
+  pb_node_free(node);
+}
