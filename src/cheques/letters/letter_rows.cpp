@@ -95,6 +95,25 @@ int next_letter_here(int key_no, int lock, letter_rec* row, letter_ext* extensio
   return read_row("N", key_no, key, lock, row, extension);
 }
 
+int next_letter_of_invoice(const char* cust_invoice, int lock, letter_rec* row, letter_ext* extension,
+                           int first) {
+  static int letters_read = 0;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-18.18s", cust_invoice);
+  const auto of_invoice = [&] { return std::strncmp(row->cust_invoice, key, 18) == 0; };
+  if (first) {
+    letters_read = 1;
+    return read_row("D", 2, key, lock, row, extension) && of_invoice();
+  }
+  if (ARead(letters_handle(0, 0), readmode::exact, key, 2, lockflag::none, nullptr, 0) != dbstatus::ok) return 0;
+  for (int i = 0; i < letters_read; ++i) {
+    char next_key[121] = {};
+    if (!read_row("N", 2, next_key, i + 1 == letters_read ? lock : lockflag::none, row, extension)) return 0;
+  }
+  ++letters_read;
+  return of_invoice();
+}
+
 int write_letter(letter_rec* row, letter_ext* extension, char action) {
   const int handle = letters_handle(0, 0);
   if (action == '1') {

@@ -1,0 +1,42 @@
+// The enquiry start date by "SLENQDATE" and the letter currency check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "src/cheques/letters/letter_checks.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "tools/run_company.h"
+
+TEST(EnquiryStartDate, RulesOfTheSetting) {
+  setenv("CYCLOR_NOW", "2024-02-15 10:00:00", 1);
+  struct Case {
+    const char* rule;
+    int result;
+    const char* date;
+  };
+  for (const Case& c : {Case{"TODAY", -1, "15/02/24"}, Case{"BEGINCAL", -1, "01/02/24"},
+                        Case{"ENDCAL", -1, "29/02/24"}, Case{"OTHER", 0, "15/02/24"},
+                        Case{"BEGINFIN", -1, "15/02/24"}}) {  // no calendar: today
+    fixture::RunCompany run(std::string("system SLENQDATE \"") + c.rule + "\"\nsystem SLPERIOD \"02\"\nsystem SLYEAR \"24\"\n",
+                            "enquiry_date");
+    char date[9] = {};
+    EXPECT_EQ(enquiry_start_date(date), c.result) << c.rule;
+    EXPECT_STREQ(date, c.date) << c.rule;
+  }
+  fixture::RunCompany run("", "enquiry_date");
+  char date[9] = {};
+  EXPECT_EQ(enquiry_start_date(date), 0);
+  EXPECT_STREQ(date, "15/02/24");
+  unsetenv("CYCLOR_NOW");
+}
+
+TEST(LetterCurrencyCheck, BlankIsTheBaseCurrencyAtRateOne) {
+  fixture::RunCompany run("system BASECURR \"GBP\"\n", "letter_currency");
+  EXPECT_EQ(letter_currency_check(""), -1);
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1.0);
+  EXPECT_STREQ(current_conversion.source_currency, "GBP");
+  EXPECT_EQ(letter_currency_check("XYZ"), 0);  // no rate on file
+  EXPECT_DOUBLE_EQ(current_conversion.exchange_rate1, 1.0);
+}
