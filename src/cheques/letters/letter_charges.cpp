@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -287,12 +288,20 @@ void add_charge_order_lines(int work_handle, const char* order_no, int line_hand
 void charge_work_create(charge_work_table* table) {
   std::string directory = WorkDir();
   while (!directory.empty() && directory.back() == ' ') directory.pop_back();
-  char name[32];
-  std::snprintf(name, sizeof name, "ch%06d.t", uniqueno());
-  evalpath(table->path, directory.c_str(), name);
-  if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) < 0 ||
-      (table->handle = dbi_open(table->path, 1, 0, 0)) < 0)
-    aborterr(fmsg("temp_access_error", table->path, 0));
+  // The process's number names its table; a table the process still holds
+  // (handed to a caller) moves the next one to the following free number.
+  constexpr int charge_work_names_tried = 100;
+  for (int attempt = 0; attempt < charge_work_names_tried; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ch%06d.t", (uniqueno() + attempt) % 1000000);
+    evalpath(table->path, directory.c_str(), name);
+    if (std::filesystem::exists(table->path)) continue;
+    if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) >= 0 &&
+        (table->handle = dbi_open(table->path, 1, 0, 0)) >= 0)
+      return;
+    break;
+  }
+  aborterr(fmsg("temp_access_error", table->path, 0));
 }
 
 void charge_work_drop(charge_work_table* table) {

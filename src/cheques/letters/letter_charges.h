@@ -80,7 +80,8 @@ void letter_charges_total(double amount, const ophead_rec& header, const slcust_
                           const slcust_xstruct& extension, const char* document, int decimals,
                           int line_handle, double* total);
 
-// A charges work table in the work directory ("ch<process>.t"), open for
+// A charges work table in the work directory ("ch<process>.t", the next free
+// number while the process still holds one), open for
 // update; a table that cannot be made ends the run ("temp_access_error").
 struct charge_work_table {
   char path[256] = "";
