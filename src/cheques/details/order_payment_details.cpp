@@ -56,3 +56,12 @@ bool default_order_terms(const ophead_rec& header, const char* document, const o
   }
   return write_default_terms(document, &block, customer.currency, header.effective_date, false);
 }
+
+int load_order_terms(ophead_rec* header, const slcust_rec& customer, ophead_xstruct* header_ext,
+                     const slcust_xstruct& customer_ext, bool with_method) {
+  paydet_block block{};
+  header_to_paydet(&block, *header, *header_ext, true);
+  paydet_from_customer(&block, customer, customer_ext, with_method);
+  paydet_to_header(header, header_ext, block, true, !UsingDA0417());
+  return -1;
+}
