@@ -15,12 +15,15 @@
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/cheques/terms/order_terms.h"
+#include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "tools/run_company.h"
 
 namespace {
+
+terms_document order_document(const char* key) { return terms_document{order_terms_owner, key}; }
 
 // Documents D1 (three terms) and D2 (one), methods LC (letters, two
 // instalments) and CA (no letters), and the terms set LC/MONTH/01 of two
@@ -138,12 +141,12 @@ TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
   std::strcpy(block.method, "LC");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  write_default_terms("D1", &block, "", "", true);
+  write_default_terms(order_document("D1"), &block, "", "", true);
   EXPECT_EQ(terms_of("D1"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
   EXPECT_STREQ(block.description, "Two months");
   // A set that does not exist leaves the document without terms.
   std::strcpy(block.terms_class, "YEAR");
-  write_default_terms("D1", &block, "", "", false);
+  write_default_terms(order_document("D1"), &block, "", "", false);
   EXPECT_TRUE(terms_of("D1").empty());
 }
 
@@ -159,7 +162,7 @@ TEST(LetterTerms, CategoryDefaultsBringAmountsBalanceAndPaymentTypes) {
   std::strcpy(block.method, "BILL");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  write_default_terms("D1", &block, "", "", true);
+  write_default_terms(order_document("D1"), &block, "", "", true);
   EXPECT_STREQ(block.description, "Monthly bills");
   letter_terms_session table;
   term_item first{}, second{}, none{};
@@ -352,7 +355,7 @@ TEST(LetterTerms, DefaultAmountsComeBackToTheBaseCurrencyAtTheDocumentsRate) {
   std::strcpy(block.method, "BILL");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  ASSERT_TRUE(write_default_terms("D2", &block, "", "10/01/25", false));
+  ASSERT_TRUE(write_default_terms(order_document("D2"), &block, "", "10/01/25", false));
   EXPECT_EQ(first_term_of("D2").amount, 250.0);
 }
 
