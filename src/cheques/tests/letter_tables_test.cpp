@@ -12,6 +12,7 @@
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cheques/terms/due_dates.h"
+#include "platform/globals/globals.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -111,6 +112,29 @@ TEST(LetterTables, LettersOfAnInvoiceOneByOneWhileTheCallerRewritesThem) {
     EXPECT_EQ(invoice_letters_walked("INV2"), (std::vector<std::string>{"000002"})) << feature;
     EXPECT_TRUE(invoice_letters_walked("NONE").empty()) << feature;
   }
+}
+
+TEST(LetterRows, NextLetterEndsAtTheInvoiceOrTheTableAndAMissingTypesSummary) {
+  fixture::RunCompany run(letter_tables_company, "letter_tables");
+  letters_session letters;
+  write_invoice_letter("000001", "INV1");
+  write_invoice_letter("000002", "INV1");
+  letter_rec row{};
+  letter_ext extension{};
+  ASSERT_EQ(read_letter("C1      INV1      ", 2, 0, &row, &extension), 1);
+  EXPECT_EQ(next_letter("C1      INV1      ", 2, 0, &row, &extension), 1);
+  EXPECT_EQ(std::string(row.letter_no, 6), "000002");
+  // Past the invoice's last letter (the table's last): 0, -4, back at the start.
+  EXPECT_EQ(next_letter("C1      INV1      ", 2, 0, &row, &extension), 0);
+  EXPECT_EQ(*Geterrcode(), -4);
+  EXPECT_EQ(next_letter_here(1, 0, &row, &extension), 1);
+  EXPECT_EQ(std::string(row.letter_no, 6), "000001");
+  EXPECT_EQ(next_letter("000001    ", 1, 0, &row, &extension), 1);
+  EXPECT_EQ(std::string(row.letter_no, 6), "000002");
+  paytype_summary_rec summary{};
+  EXPECT_EQ(paytype_summary("NONE", &summary), 0);
+  EXPECT_STREQ(summary.sign, "D");
+  EXPECT_DOUBLE_EQ(summary.maximum, 0);
 }
 
 TEST(LetterTables, SupplierDefaultPaymentTypeOfItsGroup) {
