@@ -137,6 +137,28 @@ TEST(LetterRows, NextLetterEndsAtTheInvoiceOrTheTableAndAMissingTypesSummary) {
   EXPECT_DOUBLE_EQ(summary.maximum, 0);
 }
 
+TEST(LetterTables, LookUpsOfLettersChargesAndForbiddenCodesChooseWithF9) {
+  fixture::RunCompany run(std::string(letter_tables_company) + "table cmcharge.m\nrow\ncharge_code \"C1\"\n"
+                                                               "description \"Bank charge\"\n",
+                          "letter_tables", {"DA0417"}, "<F9>\n<F9>\n<DOWN>\n<F9>\n");
+  {
+    letters_session letters;
+    write_invoice_letter("000001", "INV1");
+  }
+  letter_rec chosen{};
+  EXPECT_EQ(letter_browse("", &chosen), 1);
+  EXPECT_EQ(std::string(chosen.letter_no, 6), "000001");
+  char charge[3] = "";
+  EXPECT_EQ(charge_browse(charge), 1);
+  EXPECT_STREQ(charge, "C1");
+  char forbid[3] = "";
+  EXPECT_EQ(forbid_code_browse(forbid), 1);
+  EXPECT_STREQ(forbid, "FB");
+  const std::string screens = run.capture();
+  EXPECT_NE(screens.find("Not yet posted"), std::string::npos) << screens;  // the status column
+  EXPECT_NE(screens.find("Bank charge"), std::string::npos) << screens;
+}
+
 TEST(LetterTables, SupplierDefaultPaymentTypeOfItsGroup) {
   fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417", "DA0995"});
   EXPECT_EQ(supplier_default_paytype("S1"), "PT3");  // PT1 of the group is no default
