@@ -26,6 +26,7 @@
 #include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/terms/terms_page_display.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -147,12 +148,29 @@ int instalments_input(const terms_document& document, const paydet_block& block,
   return GetPaymentTerms(document, block, ' ', consolidation_warning, method.instalments);
 }
 
-// The one instalment of a contract document whose category takes no terms.
+// The instalments stored before a changed set, put back all or nothing.
+void restore_terms(const terms_document& document, const std::vector<term_item>& kept, const paydet_block& block) {
+  TransactionScope transaction;
+  bool restored = delete_all_terms(document);
+  for (const term_item& item : kept)
+    if (restored) restored = owner_term_write(document, item, block);
+  if (restored)
+    transaction.commit();
+  else
+    transaction.fail("the instalments of a document could not be put back");
+}
+
+// A category that takes no terms: no instalments, or for a contract
+// document the one instalment "001" of terms "1", all or nothing.
 void write_single_term(const terms_document& document, const paydet_block& block) {
+  TransactionScope transaction;
   term_item item{};
   std::snprintf(item.term_no, sizeof item.term_no, "001");
   std::snprintf(item.terms, sizeof item.terms, "1");
-  owner_term_write(document, item, block);
+  if (delete_all_terms(document) && (owner_is_order(document.owner) || owner_term_write(document, item, block)))
+    transaction.commit();
+  else
+    transaction.fail("the instalment of a document could not be written");
 }
 
 // A category that takes no letters and no instalments needs no terms.
@@ -222,8 +240,7 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
       break;
     }
     if (category_without_terms(*block)) {
-      delete_all_terms(document);
-      if (!order_owner) write_single_term(document, *block);
+      write_single_term(document, *block);
       last_key = fkey::accept;
       break;
     }
@@ -237,10 +254,7 @@ bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, payde
     }
     last_key = instalments_input(document, *block, consolidation_warning);
     if (last_key == fkey::accept) break;
-    if (replace) {
-      delete_all_terms(document);
-      for (const term_item& item : kept) owner_term_write(document, item, start);
-    }
+    if (replace) restore_terms(document, kept, start);
     *block = start;
     putfield(form, "description", "", 0);
   }

@@ -9,6 +9,7 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/terms/terms_owner.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/cheques/terms/payment_terms_sets.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
@@ -101,14 +102,9 @@ bool write_category_terms(const terms_document& document, paydet_block* block, b
   return written;
 }
 
-}  // namespace
-
-bool write_default_terms(const terms_document& document, paydet_block* block, const char* currency,
-                         const char* document_date, bool take_description) {
-  const set_amounts amounts = prepare_set_amounts(currency, document_date);
-  if (amounts == set_amounts::no_rate) return false;
-  terms_owner_session owner_table(document.owner);
-  if (!delete_all_terms(document)) return false;
+// The instalments of the block's set, written for the document.
+bool write_set_terms(const terms_document& document, paydet_block* block, bool take_description,
+                     set_amounts amounts) {
   held_table<payterms_handle, 0> terms_sets;
   if (UsingDA0417()) return write_category_terms(document, block, take_description, amounts);
   char set_key[16];
@@ -126,5 +122,22 @@ bool write_default_terms(const terms_document& document, paydet_block* block, co
     item.percentage = row.percentage;
     written = owner_term_write(document, item, *block) && written;
   }
+  return written;
+}
+
+}  // namespace
+
+bool write_default_terms(const terms_document& document, paydet_block* block, const char* currency,
+                         const char* document_date, bool take_description) {
+  const set_amounts amounts = prepare_set_amounts(currency, document_date);
+  if (amounts == set_amounts::no_rate) return false;
+  terms_owner_session owner_table(document.owner);
+  // The set's instalments replace the document's all or not at all.
+  TransactionScope transaction;
+  const bool written = delete_all_terms(document) && write_set_terms(document, block, take_description, amounts);
+  if (written)
+    transaction.commit();
+  else
+    transaction.fail("the default instalments of a document could not be written");
   return written;
 }

@@ -21,6 +21,7 @@
 #include "src/cheques/terms/terms_page_check.h"
 #include "src/cheques/terms/terms_page_layout.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -98,12 +99,17 @@ int payment_terms_entry_input_page(std::vector<term_item>* list, int* page_offse
   return key;
 }
 
-// The list stored in place of the document's instalments: every
-// instalment with terms.
+// The list stored in place of the document's instalments, all or nothing:
+// every instalment with terms.
 void save_terms_list(const terms_document& document, const paydet_block& block, const std::vector<term_item>& list) {
-  delete_all_terms(document);
+  TransactionScope transaction;
+  bool stored = delete_all_terms(document);
   for (const term_item& item : list)
-    if (!blank(item.terms, 3)) owner_term_write(document, item, block);
+    if (stored && !blank(item.terms, 3)) stored = owner_term_write(document, item, block);
+  if (stored)
+    transaction.commit();
+  else
+    transaction.fail("the instalments of a document could not be stored");
 }
 
 }  // namespace

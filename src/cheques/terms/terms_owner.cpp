@@ -6,6 +6,7 @@
 
 #include "platform/globals/status.h"
 #include "src/contracts/payments/payment_details.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -120,7 +121,12 @@ bool owner_term_write(const terms_document& document, const term_item& item, con
 }
 
 bool delete_all_terms(const terms_document& document) {
-  if (owner_is_order(document.owner)) return delete_letter_terms(document.key) == 0;
+  if (owner_is_order(document.owner)) {
+    TransactionScope transaction;
+    if (delete_letter_terms(document.key) == 0) return transaction.commit();
+    transaction.fail("the instalments of a document could not be removed");
+    return false;
+  }
   // The removal opens and closes the table itself: a handle held here is
   // let go first and taken again after it.
   const contract_owner_routines table = routines_of(document.owner);
