@@ -7,6 +7,7 @@
 #include "platform/globals/status.h"
 #include "src/cheques/terms/order_terms.h"
 #include "src/cheques/details/payment_details_window.h"
+#include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/terms/terms_page_display.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
@@ -32,7 +33,7 @@ bool order_payment_details(const char* order_number, ophead_rec* header, const s
   const bool exists = header_on_file(order_number);
   paydet_block block{};
   if (exists) header_to_paydet(&block, *header, *header_ext, true);
-  if (!PaymentDetailsEntry(order_number, exists, &block, customer, customer_ext, header->effective_date,
+  if (!PaymentDetailsEntry(order_terms_owner, order_number, exists, &block, customer, customer_ext, header->effective_date,
                            header->consol_flag[0] == consolidated_mark))
     return false;
   paydet_to_header(header, header_ext, block, true, true);
@@ -42,7 +43,7 @@ bool order_payment_details(const char* order_number, ophead_rec* header, const s
 int show_order_terms(const char* document, const ophead_rec& header, int page, const ophead_xstruct& header_ext) {
   paydet_block block{};
   header_to_paydet(&block, header, header_ext, true);
-  return show_terms_page(terms_page_layout(), document, block, page);
+  return show_terms_page(terms_page_layout(), terms_document{order_terms_owner, document}, block, page);
 }
 
 bool default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext) {
@@ -54,5 +55,15 @@ bool default_order_terms(const ophead_rec& header, const char* document, const o
     std::snprintf(key, sizeof key, "%-8.8s", header.customer);
     if (!FileRead(slcust_file_no, 1, "D", 1, key, lockflag::none, &customer, 0)) customer = slcust_rec{};
   }
-  return write_default_terms(document, &block, customer.currency, header.effective_date, false);
+  return write_default_terms(terms_document{order_terms_owner, document}, &block, customer.currency,
+                             header.effective_date, false);
+}
+
+int load_order_terms(ophead_rec* header, const slcust_rec& customer, ophead_xstruct* header_ext,
+                     const slcust_xstruct& customer_ext, bool with_method) {
+  paydet_block block{};
+  header_to_paydet(&block, *header, *header_ext, true);
+  paydet_from_customer(&block, customer, customer_ext, with_method);
+  paydet_to_header(header, header_ext, block, true, !UsingDA0417());
+  return -1;
 }

@@ -21,3 +21,10 @@ int show_order_terms(const char* document, const ophead_rec& header, int page, c
 // header's method, class and sales type. False when an instalment could not
 // be written.
 bool default_order_terms(const ophead_rec& header, const char* document, const ophead_xstruct& header_ext);
+
+// The header's payment details completed from the customer's defaults:
+// minimum amount, payment days, charge indicator (kept in the header only
+// without the cash-management tables) and the terms' description, and with
+// with_method also the method, class and sales type. -1.
+int load_order_terms(ophead_rec* header, const slcust_rec& customer, ophead_xstruct* header_ext,
+                     const slcust_xstruct& customer_ext, bool with_method);

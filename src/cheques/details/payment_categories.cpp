@@ -14,12 +14,12 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/purchasing/supplier_table.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tables/table_keeper.h"
 
 namespace {
 
-constexpr int plsupp_file = 19;
 constexpr int plsupp_paycat_offset = 234;
 
 const dictionary::Registration slpaym_definition({

@@ -17,15 +17,16 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/terms/cash_terms_entry.h"
 #include "src/cheques/terms/order_terms.h"
 #include "src/cheques/details/payment_lookups.h"
 #include "src/cheques/terms/payment_terms_entry.h"
 #include "src/cheques/terms/payment_terms_sets.h"
 #include "src/cheques/terms/terms_ledger.h"
 #include "src/cheques/terms/terms_page_check.h"
+#include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/terms/terms_page_display.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -40,15 +41,6 @@ bool same_set(const paydet_block& a, const paydet_block& b) {
   return std::strcmp(a.method, b.method) == 0 && std::strcmp(a.terms_class, b.terms_class) == 0 &&
          std::strcmp(a.sales_type, b.sales_type) == 0;
 }
-
-std::vector<term_item> stored_terms(const char* document) {
-  std::vector<term_item> items;
-  term_item item{};
-  while (order_term_read('N', document, item.term_no, lockflag::none, &item)) items.push_back(item);
-  return items;
-}
-
-void delete_all_terms(const char* document) { delete_letter_terms(document); }
 
 void show_header_fields(const paydet_block& block) { show_paydet_header(window_layout(), block); }
 
@@ -143,17 +135,42 @@ bool terms_set_in_ledger(const paydet_block& block) {
   return terms_ledger_valid('R', block.method, block.terms_class, block.sales_type, category.instalments) != 0;
 }
 
-// The instalments page by page: five a page with the category's number and
-// due-date kind under the cash-management tables, else the method's number.
-int instalments_input(const char* document, const paydet_block& block, bool consolidation_warning) {
+// The instalments page by page: the category's number and due-date kind
+// under the cash-management tables, else the method's number.
+int instalments_input(const terms_document& document, const paydet_block& block, bool consolidation_warning) {
   if (window_layout().cash_management) {
     paycat_rec category{};
     read_paycat_short(block.method, lockflag::none, &category);
-    return GetCashPaymentTerms(document, consolidation_warning, category.instalments, category.due_date_kind[0]);
+    return GetPaymentTerms(document, block, category.due_date_kind[0], consolidation_warning, category.instalments);
   }
   paymeth_rec method{};
   read_paycat(block.method, lockflag::none, &method);
-  return GetPaymentTerms(document, consolidation_warning, method.instalments);
+  return GetPaymentTerms(document, block, ' ', consolidation_warning, method.instalments);
+}
+
+// The instalments stored before a changed set, put back all or nothing.
+void restore_terms(const terms_document& document, const std::vector<term_item>& kept, const paydet_block& block) {
+  TransactionScope transaction;
+  bool restored = delete_all_terms(document);
+  for (const term_item& item : kept)
+    if (restored) restored = owner_term_write(document, item, block);
+  if (restored)
+    transaction.commit();
+  else
+    transaction.fail("the instalments of a document could not be put back");
+}
+
+// A category that takes no terms: no instalments, or for a contract
+// document the one instalment "001" of terms "1", all or nothing.
+void write_single_term(const terms_document& document, const paydet_block& block) {
+  TransactionScope transaction;
+  term_item item{};
+  std::snprintf(item.term_no, sizeof item.term_no, "001");
+  std::snprintf(item.terms, sizeof item.terms, "1");
+  if (delete_all_terms(document) && (owner_is_order(document.owner) || owner_term_write(document, item, block)))
+    transaction.commit();
+  else
+    transaction.fail("the instalment of a document could not be written");
 }
 
 // A category that takes no letters and no instalments needs no terms.
@@ -186,14 +203,18 @@ int validate_paydet(const paydet_block& block, int* field, paymeth_rec* method) 
   return -1;
 }
 
-bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
-                         const slcust_xstruct& customer_ext, const char* document_date, bool consolidation_warning) {
+bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
+                         const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
+                         bool consolidation_warning) {
+  const bool order_owner = owner_is_order(owner);
+  // One form and one set of texts serve every owner.
   ScopedApp app("op", "order_terms");
-  letter_terms_session letter_terms;
+  const terms_document document{owner, document_key};
+  terms_owner_session owner_table(owner);
   held_table<paycat_handle, 0> methods;
   held_table<payterms_handle, 0> terms_sets;
   const paydet_block entry = *block;
-  const bool from_defaults = !exists;
+  const bool from_defaults = order_owner ? !exists : !first_term(document, block);
   if (from_defaults) paydet_from_customer(block, customer, customer_ext, true);
   const paydet_block start = *block;
   const terms_layout layout = window_layout();
@@ -219,7 +240,7 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
       break;
     }
     if (category_without_terms(*block)) {
-      delete_all_terms(document);
+      write_single_term(document, *block);
       last_key = fkey::accept;
       break;
     }
@@ -227,16 +248,13 @@ bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block,
     const bool replace = changed || from_defaults;
     std::vector<term_item> kept;
     if (replace) {
-      if (!from_defaults) kept = stored_terms(document);
+      if (!from_defaults) kept = owner_terms(document);
       write_default_terms(document, block, customer.currency, document_date, changed);
       show_terms_page(layout, document, *block, 1);
     }
     last_key = instalments_input(document, *block, consolidation_warning);
     if (last_key == fkey::accept) break;
-    if (replace) {
-      delete_all_terms(document);
-      for (const term_item& item : kept) order_term_write(document, item);
-    }
+    if (replace) restore_terms(document, kept, start);
     *block = start;
     putfield(form, "description", "", 0);
   }

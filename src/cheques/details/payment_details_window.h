@@ -8,14 +8,19 @@
 struct slcust_rec;
 struct slcust_xstruct;
 
-// The window for the document's block; true when it ended with F9 (the
-// block then holds the chosen details and the instalments are stored). A
-// document not yet on file starts from the customer's defaults. With the
+// The window for the block of the owner's document (owner: the file
+// number of the table that keeps its instalments, oplttrm.m for orders,
+// rbconp.m or sbcservp.m for contract documents); true when it ended with
+// F9 (the block then holds the chosen details and the instalments are
+// stored). An order not yet on file, or a contract document without
+// instalments, starts from the customer's defaults; a contract document's
+// stored details come from its first instalment. With the
 // consolidation warning set, changed instalments are warned about. The
 // default instalments' fixed amounts are taken at the rate of the customer's
 // currency on the document date.
-bool PaymentDetailsEntry(const char* document, bool exists, paydet_block* block, const slcust_rec& customer,
-                         const slcust_xstruct& customer_ext, const char* document_date, bool consolidation_warning);
+bool PaymentDetailsEntry(int owner, const char* document_key, bool exists, paydet_block* block,
+                         const slcust_rec& customer, const slcust_xstruct& customer_ext, const char* document_date,
+                         bool consolidation_warning);
 
 // -1 when the block's details may be stored, else 0 with the field to
 // resume at (after the message) and the method row as read.

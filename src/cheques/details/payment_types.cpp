@@ -2,11 +2,15 @@
 #include "src/cheques/details/payment_types.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/purchasing/supplier_table.h"
 #include "src/tables/table_keeper.h"
 
 namespace {
@@ -24,6 +28,19 @@ const dictionary::Registration cmpaytyp_definition({
      {"sign", 1, offsetof(paytype_rec, sign), 2}},
     {{"cmpaytyp_key", {"pay_type"}, true}},
     {}});
+
+constexpr int paytype_group_file = 1208;
+
+#pragma pack(push, 1)
+// A row of cmptypex2.m as read by its payment-type key.
+struct paytype_group_row {
+  char code[5];
+  char payment_group[2];
+  char group_default[2];
+};
+#pragma pack(pop)
+static_assert(offsetof(paytype_group_row, payment_group) == 5);
+static_assert(offsetof(paytype_group_row, group_default) == 7);
 
 bool read_with(int extension_file, const char* code, paytype_rec* row, paytype_xstruct* extension) {
   char key[121] = {};
@@ -48,4 +65,23 @@ bool read_paytype(const char* code, paytype_rec* row, paytype_xstruct* extension
 
 bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* extension) {
   return read_with(-1, code, row, extension);
+}
+
+std::string supplier_default_paytype(const char* supplier) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-8.8s", supplier);
+  plsupp_rec row{};
+  if (!FileRead(plsupp_file, 1, "D", 1, key, lockflag::none, &row, 0)) return "";
+  const char group = row.pay_type[0];
+  // The group's rows in payment-type order: the extension table is kept by
+  // the type's key alone.
+  char type_key[121] = {};
+  char buffer[1024] = {};  // the extension row as stored, its columns at their places
+  const auto& type = *reinterpret_cast<const paytype_group_row*>(buffer);
+  for (const char* mode = "F"; FileRead(paytype_group_file, 1, mode, 1, type_key, lockflag::none, buffer, 0);
+       mode = "N") {
+    if (type.payment_group[0] == group && type.group_default[0] == 'y')
+      return trimmed_right(std::string(type.code, strnlen(type.code, 4)));
+  }
+  return "";
 }

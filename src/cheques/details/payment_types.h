@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 inline constexpr int paytype_file = 275;
 inline constexpr int paytype_ext_file = 1018;
@@ -46,3 +47,8 @@ int paytype_handle(int action, int mode);
 bool read_paytype(const char* code, paytype_rec* row, paytype_xstruct* extension);
 // The same with every active extension (the payment group as well).
 bool read_paytype_groups(const char* code, paytype_rec* row, paytype_xstruct* extension);
+
+// The default payment type of the supplier's payment group: the first type
+// of cmptypex2.m in the supplier's group (plsupp.m) whose default flag is
+// "y"; blank when there is none.
+std::string supplier_default_paytype(const char* supplier);

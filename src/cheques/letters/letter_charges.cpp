@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -193,46 +194,69 @@ double letter_charge_lines(double amount, int decimals, const charge_rec& charge
   return running;
 }
 
-void apply_letter_charges(double amount, const paytype_rec& pay_type, int work_handle, int decimals,
-                          double* charges, LinkedList* tax_list, const char* currency) {
+namespace {
+
+// The charges of the charge code on an amount, added into the work table's
+// row of the key; the charges and their tax, or nothing (with its message)
+// when the charge, the charge table or the tax table is missing.
+double charge_into_work_row(double amount, const char* charge_code, const char* work_key, int work_handle,
+                            int decimals, LinkedList* tax_list, const char* currency) {
   TableHandle charge_table(open_dir_table("CMFILESDD", "cmcharge.m", 0));
   if (charge_table.handle() < 0) {
     fpopmsg("charge_file_not_open", 0);
-    return;
+    return 0;
   }
   TableHandle tax_table(open_dir_table("CEFILESDD", "cevat.m", 0));
   if (tax_table.handle() < 0) {
     fpopmsg("vat_file_not_open", 0);
-    return;
+    return 0;
   }
   TableHandle nominal_table(open_dir_table("NLFILESDD", "nlmast.m", 0));
   char key[121];
-  std::snprintf(key, sizeof key, "%-2.2s", pay_type.charge_code);
+  std::snprintf(key, sizeof key, "%-2.2s", charge_code);
   charge_rec charge{};
   if (ARead(charge_table.handle(), readmode::exact, key, 1, lockflag::none, &charge, sizeof charge) !=
       dbstatus::ok) {
     fpopmsg("charge_not_found", key, 0);
-    return;
+    return 0;
   }
   charge_work_rec work{};
-  if (!read_work_row(work_handle, pay_type.code, lockflag::none, &work)) {
+  if (!read_work_row(work_handle, work_key, lockflag::none, &work)) {
     work = charge_work_rec{};
     char key_text[8];
-    std::snprintf(key_text, sizeof key_text, "%-4.4s", pay_type.code);
+    std::snprintf(key_text, sizeof key_text, "%-4.4s", work_key);
     std::memcpy(work.key, key_text, sizeof work.key);
     if (AWrite(work_handle, &work, sizeof work, 0) < 0) {
       dbi_failx("the charges of a payment letter could not be kept");
-      return;
+      return 0;
     }
   }
-  if (!read_work_row(work_handle, pay_type.code, lockflag::lock, &work)) {
+  if (!read_work_row(work_handle, work_key, lockflag::lock, &work)) {
     dbi_failx("the charges of a payment letter could not be kept");
-    return;
+    return 0;
   }
-  *charges += letter_charge_lines(amount, decimals, charge, tax_table.handle(), &work, nominal_table.handle(),
-                                  tax_list, currency);
+  const double charges = letter_charge_lines(amount, decimals, charge, tax_table.handle(), &work,
+                                             nominal_table.handle(), tax_list, currency);
   if (ARewrite(work_handle, &work, sizeof work, 0) < 0) dbi_failx("the charges of a payment letter could not be kept");
   dbi_unlock(work_handle, 0);
+  return charges;
+}
+
+}  // namespace
+
+void apply_letter_charges(double amount, const paytype_rec& pay_type, int work_handle, int decimals,
+                          double* charges, LinkedList* tax_list, const char* currency) {
+  char type_code[5];
+  std::snprintf(type_code, sizeof type_code, "%.4s", pay_type.code);
+  *charges += charge_into_work_row(amount, pay_type.charge_code, type_code, work_handle, decimals, tax_list, currency);
+}
+
+double charge_to_work_file(double amount, int decimals, const char* charge_code, charge_work_table* work,
+                           const char* currency) {
+  if (work->handle < 0) charge_work_create(work);
+  char work_key[3];
+  std::snprintf(work_key, sizeof work_key, "%-2.2s", charge_code);
+  return charge_into_work_row(amount, charge_code, work_key, work->handle, decimals, nullptr, currency);
 }
 
 void add_charge_order_lines(int work_handle, const char* order_no, int line_handle, int decimals) {
@@ -264,12 +288,20 @@ void add_charge_order_lines(int work_handle, const char* order_no, int line_hand
 void charge_work_create(charge_work_table* table) {
   std::string directory = WorkDir();
   while (!directory.empty() && directory.back() == ' ') directory.pop_back();
-  char name[32];
-  std::snprintf(name, sizeof name, "ch%06d.t", uniqueno());
-  evalpath(table->path, directory.c_str(), name);
-  if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) < 0 ||
-      (table->handle = dbi_open(table->path, 1, 0, 0)) < 0)
-    aborterr(fmsg("temp_access_error", table->path, 0));
+  // The process's number names its table; a table the process still holds
+  // (handed to a caller) moves the next one to the following free number.
+  constexpr int charge_work_names_tried = 100;
+  for (int attempt = 0; attempt < charge_work_names_tried; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ch%06d.t", (uniqueno() + attempt) % 1000000);
+    evalpath(table->path, directory.c_str(), name);
+    if (std::filesystem::exists(table->path)) continue;
+    if (dbi_create(table->path, 0, sizeof(charge_work_rec), -1, 1, 0, 4, 0, 0) >= 0 &&
+        (table->handle = dbi_open(table->path, 1, 0, 0)) >= 0)
+      return;
+    break;
+  }
+  aborterr(fmsg("temp_access_error", table->path, 0));
 }
 
 void charge_work_drop(charge_work_table* table) {

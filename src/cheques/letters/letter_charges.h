@@ -55,6 +55,14 @@ double letter_charge_lines(double amount, int decimals, const charge_rec& charge
 void apply_letter_charges(double amount, const paytype_rec& pay_type, int work_handle, int decimals,
                           double* charges, LinkedList* tax_list, const char* currency);
 
+struct charge_work_table;
+// The charges of one charge code on an amount into the work row of the code
+// ("%2.2s"), in the caller's work table (made, with a name of its own, when
+// it is not open yet; the caller drops it); the charges and their tax, 0
+// when the charge or a table is missing (with its message).
+double charge_to_work_file(double amount, int decimals, const char* charge_code, charge_work_table* work,
+                           const char* currency);
+
 // The work table's charges written as service lines after the order's last
 // line (an order without lines gets none).
 void add_charge_order_lines(int work_handle, const char* order_no, int line_handle, int decimals);
@@ -72,7 +80,8 @@ void letter_charges_total(double amount, const ophead_rec& header, const slcust_
                           const slcust_xstruct& extension, const char* document, int decimals,
                           int line_handle, double* total);
 
-// A charges work table in the work directory ("ch<process>.t"), open for
+// A charges work table in the work directory ("ch<process>.t", the next free
+// number while the process still holds one), open for
 // update; a table that cannot be made ends the run ("temp_access_error").
 struct charge_work_table {
   char path[256] = "";

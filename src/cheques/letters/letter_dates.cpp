@@ -14,6 +14,9 @@
 #include "src/cheques/terms/due_dates.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/details/payment_categories.h"
+#include "src/cheques/terms/payment_terms_sets.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 
@@ -41,22 +44,77 @@ const char* terms_due_date(const char* terms_type, const char* payment_days, con
   return due_date_result(day, output_form);
 }
 
+namespace {
+
+// The terms text of a payment category: its kind and the days.
+std::string category_terms(const char* category_code, int days) {
+  held_table<paycat_handle, 0> categories;
+  paycat_rec category{};
+  read_paycat_short(category_code, 0, &category);
+  char text[8];
+  std::snprintf(text, sizeof text, "%-1.1s%-3.3d", category.due_date_kind, days);
+  return text;
+}
+
+// The due date by a terms text: its first character the type, the rest the
+// days (the days given when it holds none).
+const char* terms_text_due_date(const std::string& terms, const char* date, int days, int output_form) {
+  const char* digits = terms.c_str() + (terms.empty() ? 0 : 1);
+  const int terms_days = blank(digits) ? days : std::atoi(digits);
+  return terms_due_date(terms.substr(0, 1).c_str(), "", date, terms_days, output_form);
+}
+
+}  // namespace
+
+const char* method_due_date(const char* method, const char* default_method, const char* date, int days,
+                            int output_form) {
+  if (UsingDA0417())
+    return terms_text_due_date(category_terms(blank(method) ? default_method : method, days), date, days,
+                               output_form);
+  return terms_text_due_date(method, date, days, output_form);
+}
+
 const char* customer_due_date(const char* method, const char* date, int days, int output_form) {
   std::string terms;
   if (UsingDA0417()) {
-    held_table<paycat_handle, 0> categories;
-    paycat_rec category{};
-    read_paycat_short(method, 0, &category);
-    char text[8];
-    std::snprintf(text, sizeof text, "%-1.1s%-3.3d", category.due_date_kind, days);
-    terms = text;
+    terms = category_terms(method, days);
   } else {
     const std::string name = std::string("SLCREDCAT") + method;
     terms = SysKeyExists(name.c_str()) ? SysKeyValue(name.c_str(), "10") : method;
   }
-  const char* digits = terms.c_str() + (terms.empty() ? 0 : 1);
-  const int terms_days = blank(digits) ? days : std::atoi(digits);
-  return terms_due_date(terms.substr(0, 1).c_str(), "", date, terms_days, output_form);
+  return terms_text_due_date(terms, date, days, output_form);
+}
+
+const char* category_due_date(const char* date, char* out, const char* method, const char* default_method) {
+  if (!UsingDA0417()) return out;
+  const char* code = blank(method) ? default_method : method;
+  paycat_rec category{};
+  int days = 0;
+  {
+    held_table<paycat_handle, 0> categories;
+    read_paycat_short(code, 0, &category);
+  }
+  if (category.letters_flag == 'Y') {
+    held_table<payterms_handle, 0> terms;
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%-4.4s", code);
+    cm_payterms_rec term{};
+    int status = ARead(terms.handle(), readmode::exact, key, 1, lockflag::none, &term, sizeof term);
+    if (status == dbstatus::missing)
+      status = ARead(terms.handle(), readmode::next, key, 1, lockflag::none, &term, sizeof term);
+    if (status == dbstatus::ok && std::strncmp(term.set_key, key, 4) == 0) days = std::atoi(term.terms);
+  }
+  long day = datchk(date);
+  if (day > 0) {
+    switch (category.due_date_kind[0]) {
+      case 'A': case 'B': day = month_end(day + days); break;
+      case 'C': case 'E': day = month_end(day) + days; break;
+      case 'D': day = datchk(add_month_day(date, days).c_str()); break;
+      default: day += days; break;
+    }
+  }
+  std::snprintf(out, 9, "%-8.8s", day > 0 ? date_text(day).c_str() : "");
+  return out;
 }
 
 std::string add_month_day(const char* date, int value) {
@@ -78,4 +136,18 @@ std::string add_month_day(const char* date, int value) {
     if (datchk(text) > 0) break;
   }
   return text;
+}
+
+void pack_codes(char* out, const char (&codes)[8][2]) {
+  for (int i = 0; i < 8; ++i) out[i] = codes[i][0] ? codes[i][0] : ' ';
+  out[8] = '\0';
+}
+
+void spread_codes(char (&codes)[8][2], const char* text) {
+  char padded[9];
+  std::snprintf(padded, sizeof padded, "%-8.8s", text);
+  for (int i = 0; i < 8; ++i) {
+    codes[i][0] = padded[i];
+    codes[i][1] = '\0';
+  }
 }

@@ -19,7 +19,28 @@ const char* terms_due_date(const char* terms_type, const char* payment_days, con
 // text without days takes the days given.
 const char* customer_due_date(const char* method, const char* date, int days, int output_form);
 
+// The due date by a payment method: with the cash-management tables the
+// category of the method (of the default method when it is blank) gives the
+// terms type, with the days given; else the method text is the terms text
+// ("E30": type and days; the days given serve a text without days).
+const char* method_due_date(const char* method, const char* default_method, const char* date, int days,
+                            int output_form);
+
+// The due date by a payment category (the method's, else the default
+// method's) and its first payment term, with the cash-management tables
+// only: the days are the first term's ("%d" of its terms) when the category
+// asks for terms, else none; the category's kind moves the date ("A", "B"
+// days then month end; "C", "E" month end then days; "D" months and day;
+// else days). "dd/mm/yy" into out (9 bytes; blank for no date), also the
+// result; without the cash-management tables out is left as it is.
+const char* category_due_date(const char* date, char* out, const char* method, const char* default_method);
+
 // The date moved by value: its low five bits a day of the month, value / 32
 // a number of months; the day stepped back while the date is invalid. An
 // invalid date comes back unchanged.
 std::string add_month_day(const char* date, int value);
+
+// Between a text of up to 8 one-character codes and an array of 8 codes of
+// 2 bytes each (a code and its terminator; blank codes are blanks).
+void pack_codes(char* out, const char (&codes)[8][2]);
+void spread_codes(char (&codes)[8][2], const char* text);

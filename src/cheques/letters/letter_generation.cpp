@@ -34,6 +34,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/periods/periods.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/tax/intphase.h"
@@ -41,6 +42,7 @@
 namespace {
 
 constexpr int payment_days_offset = 614;  // three four-byte texts in the order header
+constexpr int customer_payment_days_offset = 725;  // three three-byte texts in the customer row
 constexpr long last_letter_number = 999999;
 
 template <std::size_t N>
@@ -120,7 +122,8 @@ class generation {
 
 void generation::prepare() {
   today_ = datchk(Getsysdate());
-  const std::string header_date(call_.header->effective_date, strnlen(call_.header->effective_date, 8));
+  const std::string header_date =
+      call_.header ? std::string(call_.header->effective_date, strnlen(call_.header->effective_date, 8)) : "";
   date_ = is_blank(header_date.c_str()) ? call_.invoice_date : header_date;
   if (UsingDA0370() && UsingDA0417() && call_.vat_list) list_create_unique(&tax_list_, sizeof(charge_tax_item), 14);
   if (UsingDA0417()) charge_work_create(&work_);
@@ -130,10 +133,10 @@ void generation::prepare() {
   std::snprintf(name, sizeof name, "pap%d.t", uniqueno());
   remit_name_ = name;
   if (call_.remit_name) std::snprintf(call_.remit_name, 16, "%s", name);
-  if (remit_file(remit_dir::op, name, 1, 0) >= 0)
-    remit_file(remit_dir::op, name, 2, 0);
+  if (remit_file(call_.remit_directory, name, 1, 0) >= 0)
+    remit_file(call_.remit_directory, name, 2, 0);
   else
-    remit_create(remit_dir::op, name);
+    remit_create(call_.remit_directory, name);
   if (UsingDA0417() && second_currency() && !is_blank(call_.currency)) {
     char period[8] = "", year[8] = "";
     period_of_date(letter_date(), period, year);
@@ -141,13 +144,24 @@ void generation::prepare() {
   }
 }
 
+// The payment days of the letters: the order header's, else the customer's.
+void payment_days_of(const letter_generation_call& call, char (&days)[3][4]) {
+  for (int i = 0; i < 3; ++i) {
+    if (call.header)
+      std::snprintf(days[i], sizeof days[i], "%.3s",
+                    reinterpret_cast<const char*>(call.header) + payment_days_offset + 4 * i);
+    else
+      std::snprintf(days[i], sizeof days[i], "%.2s",
+                    reinterpret_cast<const char*>(call.customer) + customer_payment_days_offset + 3 * i);
+  }
+}
+
 void generation::fill_letter(const split_letter& letter, letter_rec* row, letter_ext* extension) {
-  const ophead_rec& header = *call_.header;
   const slcust_rec& customer = *call_.customer;
   char sequence[16];
   std::snprintf(sequence, sizeof sequence, "%02d", ++sequence_);
-  const char(&days)[3][4] =
-      *reinterpret_cast<const char(*)[3][4]>(reinterpret_cast<const char*>(&header) + payment_days_offset);
+  char days[3][4];
+  payment_days_of(call_, days);
   const int term_days = std::atoi(letter.term.terms);
   const char* forbid = call_.customer_ext ? call_.customer_ext->forbid_dates : "";
   const std::string due =
@@ -155,8 +169,8 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
 
   letter_generation_put(row->letter_no, next_letter_number().c_str());
   flag_letters_to_post();
-  std::snprintf(row->cust_invoice, sizeof row->cust_invoice, "%-8.8s%-10.10s", header.customer_stat,
-                call_.invoice_no);
+  std::snprintf(row->cust_invoice, sizeof row->cust_invoice, "%-8.8s%-10.10s",
+                call_.header ? call_.header->customer_stat : call_.letter_customer, call_.invoice_no);
   std::snprintf(row->document, sizeof row->document, "%.10s", call_.document);
   letter_generation_put(row->sequence, sequence);
   letter_generation_put(row->invoice_date, letter_date());
@@ -187,7 +201,7 @@ void generation::fill_letter(const split_letter& letter, letter_rec* row, letter
   row->rate = 1.0;
   std::snprintf(row->currency, sizeof row->currency, "%.3s", call_.currency);
   if (intphase_check()) {
-    std::snprintf(row->header_code, sizeof row->header_code, "%.3s", header.short_name);
+    if (call_.header) std::snprintf(row->header_code, sizeof row->header_code, "%.3s", call_.header->short_name);
     letter_generation_put(row->posting_date, letter_date());
     char period[8] = "", year[8] = "";
     if (!is_blank(letter_date()) && period_of_date(letter_date(), period, year)) {
@@ -220,7 +234,8 @@ void generation::queue_letter(const split_letter& letter, const letter_rec& row)
   }
   if (no_remittance == 'Y' || kind == 'X' || (acceptance == 'A' && remit_code == 'R')) return;
   std::string print_class;
-  if (datchk(row.due_date) == today_)
+  const bool due_class = call_.class_13_without_days ? is_blank(letter.term.terms) : datchk(row.due_date) == today_;
+  if (due_class)
     print_class = "13";
   else if (spool_held_)
     print_class = "14";
@@ -229,15 +244,15 @@ void generation::queue_letter(const split_letter& letter, const letter_rec& row)
   else
     print_class = amount_break_class(row.amount);
   if (print_class.empty()) return;
-  if (remit_file(remit_dir::op, remit_name_.c_str(), 1, 2) < 0)
+  if (remit_file(call_.remit_directory, remit_name_.c_str(), 1, 2) < 0)
     aborterr(fmsg("temp_access_error", remit_name_.c_str(), 0));
   remit_rec remit{};
   char text[16];
   std::snprintf(text, sizeof text, "%2s%-10.10s", print_class.c_str(), row.letter_no);
   std::memcpy(&remit, text, 12);
   remit.remit_code[0] = remit_code;
-  if (remit_write(remit_dir::op, remit, '1')) queued_.push_back(remit);
-  remit_file(remit_dir::op, remit_name_.c_str(), 2, 0);
+  if (remit_write(call_.remit_directory, remit, '1')) queued_.push_back(remit);
+  remit_file(call_.remit_directory, remit_name_.c_str(), 2, 0);
 }
 
 void generation::rename_tax_items(const letter_rec& row) {
@@ -261,6 +276,10 @@ void generation::write_letter_of(const split_letter& letter) {
   letter_rec row{};
   letter_ext extension{};
   fill_letter(letter, &row, &extension);
+  if (call_.convert_letter_amount && UsingDA0417() && second_currency() && !is_blank(call_.currency)) {
+    row.amount = vemoround(currency_convert(row.amount, &current_conversion, 0), call_.decimals, 0);
+    row.curr_amount = row.amount;
+  }
   if (!write_letter(&row, &extension, '1')) {
     // A letter that cannot be stored must not be printed, nor its order
     // committed as if it had its letters.
@@ -302,9 +321,9 @@ void generation::add_difference(const split_result& split) {
 // A call stopped on "cant_continue": its queued letters leave the file;
 // those of earlier calls of the run stay for printing.
 void generation::stop() {
-  if (queued_.empty() || remit_file(remit_dir::op, remit_name_.c_str(), 1, 2) < 0) return;
-  for (const remit_rec& row : queued_) remit_write(remit_dir::op, row, '3');
-  remit_file(remit_dir::op, remit_name_.c_str(), 2, 0);
+  if (queued_.empty() || remit_file(call_.remit_directory, remit_name_.c_str(), 1, 2) < 0) return;
+  for (const remit_rec& row : queued_) remit_write(call_.remit_directory, row, '3');
+  remit_file(call_.remit_directory, remit_name_.c_str(), 2, 0);
 }
 
 int generation::run() {
@@ -319,6 +338,7 @@ int generation::run() {
   input.work_handle = work_.handle;
   input.tax_list = list_created(&tax_list_) ? &tax_list_ : nullptr;
   input.currency = call_.currency;
+  input.terms = call_.terms;
   const split_result split = split_letters(input, [this](const split_letter& letter) { write_letter_of(letter); });
   int written = split.letters;
   if (split.stopped) {
@@ -326,14 +346,20 @@ int generation::run() {
     written = 0;
   } else {
     add_difference(split);
+    // The service modules' letters leave the tax shares to their "FUNC"
+    // modes' own invoices.
+    const char* no_shares_mode = call_.terms ? "FUNC" : "FUNC2";
     if (UsingDA0370() && written > 0 && call_.vat_list &&
-        !(UsingDA0417() && std::strcmp(call_.mode, "FUNC2") == 0))
+        !(UsingDA0417() && std::strncmp(call_.mode, no_shares_mode, std::strlen(no_shares_mode)) == 0))
       share_letter_tax(call_, split.letters, list_created(&tax_list_) ? &tax_list_ : nullptr);
-    if (UsingDA0417() && split.charges > 0 && std::strcmp(call_.mode, "FUNC1") == 0)
+    if (UsingDA0417() && split.charges > 0 && call_.header && std::strcmp(call_.mode, "FUNC1") == 0)
       add_charge_order_lines(work_.handle, call_.header->order_no, call_.line_handle, call_.decimals);
   }
   if (list_created(&tax_list_)) list_free(&tax_list_);
-  charge_work_drop(&work_);
+  if (call_.kept_charges && work_.handle >= 0)
+    *call_.kept_charges = work_;
+  else
+    charge_work_drop(&work_);
   return written;
 }
 

@@ -4,7 +4,13 @@
 // invoice's tax shared out over the letters.
 #pragma once
 
+#include <vector>
+
+#include "src/cheques/letters/letter_split.h"
+#include "src/cheques/letters/remittance_files.h"
+
 struct LinkedList;
+struct charge_work_table;
 struct ophead_rec;
 struct slcust_rec;
 struct slcust_xstruct;
@@ -43,6 +49,19 @@ struct letter_generation_call {
   const char* cm_paycat = "";        // payment category (cash-management tables)
   LinkedList* vat_list = nullptr;    // letter_vat_item records, or none
   const char* raised_date = "";
+  // The charge letters of the service modules: their terms (instead of the
+  // document's letter terms), the directory of their remittance file, the
+  // customer of the letters (without an order header the payment days are
+  // the customer's), print class "13" for a term without days instead of
+  // for a letter due today, the letter amount converted to the currency
+  // before it is queued, and the charges work table handed to the caller
+  // (who drops it) instead of dropped.
+  const std::vector<split_term>* terms = nullptr;
+  remit_dir remit_directory = remit_dir::op;
+  const char* letter_customer = nullptr;
+  bool class_13_without_days = false;
+  bool convert_letter_amount = false;
+  charge_work_table* kept_charges = nullptr;
 };
 
 // Writes the letters of one invoice; the number written (0 when none, or

@@ -95,6 +95,50 @@ int next_letter_here(int key_no, int lock, letter_rec* row, letter_ext* extensio
   return read_row("N", key_no, key, lock, row, extension);
 }
 
+int next_letter(const char* key, int key_no, int lock, letter_rec* row, letter_ext* extension) {
+  char position[121] = {};
+  if (key_no == 1) {
+    std::snprintf(position, sizeof position, "%s", key);
+    // Placed on the given key (or where it would be), the walk goes on after it.
+    letter_rec here{};
+    const int placed = ARead(letters_handle(0, 0), readmode::exact, position, 1, lockflag::none, &here, sizeof here);
+    if (placed != dbstatus::ok && !dbstatus::no_row(placed)) return 0;
+  }
+  if (!read_row("N", key_no, position, lock, row, extension)) {
+    if (*Geterrcode() == dbstatus::end_of_file) {
+      // An exact read of an empty key places the table before its first row.
+      char start[121] = {};
+      letter_rec first{};
+      const int rewound = ARead(letters_handle(0, 0), readmode::exact, start, 1, lockflag::none, &first, sizeof first);
+      if (rewound >= 0 || dbstatus::no_row(rewound)) *Geterrcode() = dbstatus::end_of_file;
+    }
+    return 0;
+  }
+  if (key_no != 2) return 1;
+  char wanted[20];
+  std::snprintf(wanted, sizeof wanted, "%-18.18s", key);
+  return std::strncmp(row->cust_invoice, wanted, 18) == 0;
+}
+
+int next_letter_of_invoice(const char* cust_invoice, int lock, letter_rec* row, letter_ext* extension,
+                           int first) {
+  static int letters_read = 0;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-18.18s", cust_invoice);
+  const auto of_invoice = [&] { return std::strncmp(row->cust_invoice, key, 18) == 0; };
+  if (first) {
+    letters_read = 1;
+    return read_row("D", 2, key, lock, row, extension) && of_invoice();
+  }
+  if (ARead(letters_handle(0, 0), readmode::exact, key, 2, lockflag::none, nullptr, 0) != dbstatus::ok) return 0;
+  for (int i = 0; i < letters_read; ++i) {
+    char next_key[121] = {};
+    if (!read_row("N", 2, next_key, i + 1 == letters_read ? lock : lockflag::none, row, extension)) return 0;
+  }
+  ++letters_read;
+  return of_invoice();
+}
+
 int write_letter(letter_rec* row, letter_ext* extension, char action) {
   const int handle = letters_handle(0, 0);
   if (action == '1') {

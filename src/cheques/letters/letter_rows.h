@@ -129,6 +129,17 @@ int read_letter(const char* key, int key_no, int lock, letter_rec* row, letter_e
 // The letter after the table's current position in key order (the walk
 // of an invoice's letters after an exact read by key 2); 1 read.
 int next_letter_here(int key_no, int lock, letter_rec* row, letter_ext* extension);
+// The next letter after the key in key 1 order (key_no 1), or, for key 2,
+// after the table's position while the row's customer and invoice equal
+// the key; 1 read. At the end of the table the status stays -4 and the
+// table is positioned at its start again.
+int next_letter(const char* key, int key_no, int lock, letter_rec* row, letter_ext* extension);
+// The letters of one invoice (customer and invoice, key 2) one by one, so
+// that the caller may rewrite each between calls: first set reads the
+// invoice's first letter; each later call positions on the key again and
+// reads as many rows on as it has read before. 1 while the row read
+// belongs to the invoice. One walk at a time (the count is shared).
+int next_letter_of_invoice(const char* cust_invoice, int lock, letter_rec* row, letter_ext* extension, int first);
 // '1' writes new; '2' reads the stored row with lock (waiting on
 // "letter_locked") and rewrites it when row or extension differ; '3'
 // erases the stored row. 1 done, 0 failed.

@@ -21,10 +21,7 @@ namespace {
 constexpr int customer_minimum_offset = 761;
 constexpr double no_maximum = 1e14;
 
-struct term_row {
-  letter_term_rec row{};
-  letter_term_ext ext{};
-};
+using term_row = split_term;
 
 std::vector<term_row> terms_of(const char* document) {
   letter_terms_session table;
@@ -67,7 +64,7 @@ split_result split_letters(const letter_split_input& input, const std::function<
   const double amount = input.amount;
   const bool cash_tables = UsingDA0417() != 0;
   const double minimum = customer_minimum(*input.customer);
-  const std::vector<term_row> terms = terms_of(input.document);
+  const std::vector<term_row> terms = input.terms ? *input.terms : terms_of(input.document);
 
   auto emit = [&](split_letter letter) {
     letter.amount = vemoround(letter.amount, d, 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/details/payment_types.h"
@@ -13,6 +14,12 @@
 struct LinkedList;
 struct slcust_rec;
 struct slcust_xstruct;
+
+// A term to split by: a letter term row with its extension.
+struct split_term {
+  letter_term_rec row{};
+  letter_term_ext ext{};
+};
 
 struct letter_split_input {
   double amount = 0;
@@ -23,6 +30,9 @@ struct letter_split_input {
   int work_handle = -1;           // charges work table (cash-management tables)
   LinkedList* tax_list = nullptr;  // charge tax list, or none
   const char* currency = "";
+  // The terms, when they come from elsewhere than the document's letter
+  // terms (the charges of the service modules).
+  const std::vector<split_term>* terms = nullptr;
 };
 
 // One letter of the split.

@@ -89,7 +89,8 @@ void share_letter_tax(const letter_generation_call& call, int letters_written, L
   if (handle < 0) return;
   const int d = call.decimals;
   char invoice_key[20];
-  std::snprintf(invoice_key, sizeof invoice_key, "%-8.8s%-10.10s", call.header->customer_stat, call.invoice_no);
+  std::snprintf(invoice_key, sizeof invoice_key, "%-8.8s%-10.10s",
+                call.header ? call.header->customer_stat : call.letter_customer, call.invoice_no);
   letter_rec letter{};
   letter_ext extension{};
   int count = 0;

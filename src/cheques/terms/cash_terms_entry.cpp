@@ -143,19 +143,8 @@ int input_page(std::vector<term_item>* list, int* page_offset, bool consolidatio
 
 }  // namespace
 
-int GetCashPaymentTerms(const char* document, bool consolidation_warning, int required, char category_kind) {
-  std::vector<term_item> list;
-  term_item item{};
-  while (order_term_read('N', document, item.term_no, lockflag::none, &item)) list.push_back(item);
-  const cash_terms_rules rules{category_kind, required, false, paytype_ledger};
-  int page_offset = 0, key = fkey::abandon;
-  do {
-    key = input_page(&list, &page_offset, consolidation_warning, rules);
-  } while (key != fkey::abandon && key != fkey::accept);
-  if (key == fkey::accept) {
-    delete_letter_terms(document);
-    for (const term_item& stored : list)
-      if (!blank(stored.terms, 3)) order_term_write(document, stored);
-  }
-  return key;
+int cash_terms_page_input(std::vector<term_item>* list, int* page_offset, char category_kind,
+                          bool consolidation_warning, int required) {
+  return input_page(list, page_offset, consolidation_warning,
+                    cash_terms_rules{category_kind, required, false, paytype_ledger});
 }

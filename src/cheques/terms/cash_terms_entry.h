@@ -1,8 +1,15 @@
-// The instalments of a document entered page by page in the open form
-// "pay_dets_417" (cash-management tables).
+// One page of a document's instalments entered in the open form
+// "pay_dets_417" (cash-management tables): days (or month and day),
+// percentage, amount, balance indicator, payment type and status.
 #pragma once
 
-// Loads the document's instalments, takes them five a page until F1 or an
-// accepted F9, stores them on F9. The key that ended it. The required
-// number and the due-date kind are those of the payment category.
-int GetCashPaymentTerms(const char* document, bool consolidation_warning, int required, char category_kind);
+#include <vector>
+
+struct term_item;
+
+// The page of five from the offset until F1 or an accepted F3, F6 or F9
+// (the list grows to cover the page; F6 moves the offset a page on, F3
+// back to the start). The key. The required number and the due-date kind
+// are those of the payment category.
+int cash_terms_page_input(std::vector<term_item>* list, int* page_offset, char category_kind,
+                          bool consolidation_warning, int required);

@@ -26,20 +26,6 @@
 
 namespace {
 
-#pragma pack(push, 1)
-struct forbid_rec {
-  char code[2];
-  char year[2];
-  char key_end;
-  char description[30];
-  char from[10][9];
-  char to[10][9];
-};
-#pragma pack(pop)
-static_assert(sizeof(forbid_rec) == 215);
-static_assert(offsetof(forbid_rec, from) == 35);
-static_assert(offsetof(forbid_rec, to) == 125);
-
 const dictionary::Registration cmforbid_definition(
     {forbid_file, "cm_forbidden_dates", "cmforbid.m", "CMFILESDD", "Forbidden Dates", 'S', sizeof(forbid_rec),
      {{"code", 1, offsetof(forbid_rec, code), 2},
@@ -114,7 +100,11 @@ int forbidden_date_skip(char* date, const char* code_1, const char* code_2) {
     char key[121];
     std::snprintf(key, sizeof key, "%-2.2s%-2.2s", code, std::strlen(date) >= 8 ? date + 6 : "");
     forbid_rec row{};
-    if (ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row) != dbstatus::ok) break;
+    // A code without a row for the year moves nothing; the other code
+    // still counts.
+    const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+    if (status == dbstatus::missing) continue;
+    if (status != dbstatus::ok) break;
     for (int i = 0; i < 10; ++i) {
       const long from = datchk(row.from[i]);
       const long to = datchk(row.to[i]);

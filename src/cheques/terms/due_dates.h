@@ -4,7 +4,24 @@
 // statuses.
 #pragma once
 
+#include <cstddef>
+
 inline constexpr int forbid_file = 277;
+
+#pragma pack(push, 1)
+// The forbidden dates of a code in a year: up to ten ranges.
+struct forbid_rec {
+  char code[2];  // key "%-2.2s%-2.2s" of code and two-digit year
+  char year[2];
+  char key_end;
+  char description[30];
+  char from[10][9];
+  char to[10][9];
+};
+#pragma pack(pop)
+static_assert(sizeof(forbid_rec) == 215);
+static_assert(offsetof(forbid_rec, from) == 35);
+static_assert(offsetof(forbid_rec, to) == 125);
 
 // The due date of a letter or instalment: days added to the base date
 // ("dd/mm/yy") by the kind of the payment category, then the first of the
@@ -24,3 +41,12 @@ int forbidden_date_skip(char* date, const char* code_1, const char* code_2);
 
 // The text of a letter status (first 20 characters of its message).
 const char* letter_status_text(char status);
+
+// The look-up window over the forbidden-date codes ("code and year"); 1
+// after F9 with the code (two characters) copied into code, else 0.
+int forbid_code_browse(char* code);
+// Whether the forbidden-date code is on file: with a ledger ("SL" or the
+// purchase ledger) and a current-year flag, for the ledger's current year
+// ("SLYEAR" / "PLYEAR"), else for any year. 1 valid, 0 not (with
+// "forbid_code_missing").
+int forbid_code_check(const char* code, const char* ledger, const char* current_year);

@@ -8,6 +8,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/held_table.h"
+#include "src/cheques/terms/terms_owner.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/cheques/terms/payment_terms_sets.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
@@ -77,7 +79,8 @@ double set_amount(double amount, set_amounts amounts) {
 
 // The instalments of a set of the cash-management tables: fixed amounts
 // (0 when not positive), a balance indicator "B", payment type and status.
-bool write_category_terms(const char* document, paydet_block* block, bool take_description, set_amounts amounts) {
+bool write_category_terms(const terms_document& document, paydet_block* block, bool take_description,
+                          set_amounts amounts) {
   char set_key[32];
   std::snprintf(set_key, sizeof set_key, "%-4.4s%-8.8s%-2.2s", block->method, block->terms_class, block->sales_type);
   cm_payterms_rec row{};
@@ -94,19 +97,14 @@ bool write_category_terms(const char* document, paydet_block* block, bool take_d
     std::snprintf(item.balance_ind, sizeof item.balance_ind, "%s", row.balance_ind[0] == 'B' ? "B" : "");
     std::snprintf(item.payment_type, sizeof item.payment_type, "%.4s", row.payment_type);
     std::snprintf(item.status, sizeof item.status, "%.1s", row.status);
-    written = order_term_write(document, item) && written;
+    written = owner_term_write(document, item, *block) && written;
   }
   return written;
 }
 
-}  // namespace
-
-bool write_default_terms(const char* document, paydet_block* block, const char* currency, const char* document_date,
-                         bool take_description) {
-  const set_amounts amounts = prepare_set_amounts(currency, document_date);
-  if (amounts == set_amounts::no_rate) return false;
-  letter_terms_session letter_terms;
-  delete_letter_terms(document);
+// The instalments of the block's set, written for the document.
+bool write_set_terms(const terms_document& document, paydet_block* block, bool take_description,
+                     set_amounts amounts) {
   held_table<payterms_handle, 0> terms_sets;
   if (UsingDA0417()) return write_category_terms(document, block, take_description, amounts);
   char set_key[16];
@@ -122,7 +120,24 @@ bool write_default_terms(const char* document, paydet_block* block, const char* 
     std::snprintf(item.term_no, sizeof item.term_no, "%.3s", row.term_no);
     std::snprintf(item.terms, sizeof item.terms, "%.3s", row.terms);
     item.percentage = row.percentage;
-    written = order_term_write(document, item) && written;
+    written = owner_term_write(document, item, *block) && written;
   }
+  return written;
+}
+
+}  // namespace
+
+bool write_default_terms(const terms_document& document, paydet_block* block, const char* currency,
+                         const char* document_date, bool take_description) {
+  const set_amounts amounts = prepare_set_amounts(currency, document_date);
+  if (amounts == set_amounts::no_rate) return false;
+  terms_owner_session owner_table(document.owner);
+  // The set's instalments replace the document's all or not at all.
+  TransactionScope transaction;
+  const bool written = delete_all_terms(document) && write_set_terms(document, block, take_description, amounts);
+  if (written)
+    transaction.commit();
+  else
+    transaction.fail("the default instalments of a document could not be written");
   return written;
 }

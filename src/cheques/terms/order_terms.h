@@ -8,6 +8,7 @@
 
 struct ophead_rec;
 struct ophead_xstruct;
+struct terms_document;
 
 struct term_item {
   char term_no[4];
@@ -29,12 +30,13 @@ bool order_term_read(char mode, const char* document, const char* term_no, int l
 // Writes the item new.
 bool order_term_write(const char* document, const term_item& item);
 
-// Replaces the document's instalments by those of the block's terms set;
+// Replaces the document's instalments (in its owner's table) by those of
+// the block's terms set;
 // with take_description the set's description goes into the block. With the
 // cash-management tables and features 659 and 766 the set's fixed amounts
 // of a document in a currency (blank: the base currency) are brought back to
 // the base currency at the rate of the document date; without that rate
 // "rate_missing" is shown and nothing is changed. False when nothing was
 // changed for want of a rate or an instalment could not be written.
-bool write_default_terms(const char* document, paydet_block* block, const char* currency, const char* document_date,
-                         bool take_description);
+bool write_default_terms(const terms_document& document, paydet_block* block, const char* currency,
+                         const char* document_date, bool take_description);

@@ -15,11 +15,13 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/terms/cash_terms_entry.h"
 #include "src/cheques/terms/order_terms.h"
 #include "src/cheques/details/payment_details_window.h"
 #include "src/cheques/terms/terms_page_check.h"
 #include "src/cheques/terms/terms_page_layout.h"
 #include "src/common/general_text.h"
+#include "src/datafile/access/transaction_scope.h"
 
 namespace {
 
@@ -97,22 +99,35 @@ int payment_terms_entry_input_page(std::vector<term_item>* list, int* page_offse
   return key;
 }
 
-void save_terms_list(const char* document, const std::vector<term_item>& list) {
-  delete_letter_terms(document);
+// The list stored in place of the document's instalments, all or nothing:
+// every instalment with terms.
+void save_terms_list(const terms_document& document, const paydet_block& block, const std::vector<term_item>& list) {
+  TransactionScope transaction;
+  bool stored = delete_all_terms(document);
   for (const term_item& item : list)
-    if (!blank(item.terms, 3)) order_term_write(document, item);
+    if (stored && !blank(item.terms, 3)) stored = owner_term_write(document, item, block);
+  if (stored)
+    transaction.commit();
+  else
+    transaction.fail("the instalments of a document could not be stored");
 }
 
 }  // namespace
 
-int GetPaymentTerms(const char* document, bool consolidation_warning, int required) {
-  std::vector<term_item> list;
-  term_item item{};
-  while (order_term_read('N', document, item.term_no, lockflag::none, &item)) list.push_back(item);
+int InputPaymentTerms(std::vector<term_item>* list, int* page_offset, char category_kind, bool consolidation_warning,
+                      int required) {
+  if (terms_page_layout().cash_management)
+    return cash_terms_page_input(list, page_offset, category_kind, consolidation_warning, required);
+  return payment_terms_entry_input_page(list, page_offset, consolidation_warning, required);
+}
+
+int GetPaymentTerms(const terms_document& document, const paydet_block& block, char category_kind,
+                    bool consolidation_warning, int required) {
+  std::vector<term_item> list = owner_terms(document);
   int page_offset = 0, key = fkey::abandon;
   do {
-    key = payment_terms_entry_input_page(&list, &page_offset, consolidation_warning, required);
+    key = InputPaymentTerms(&list, &page_offset, category_kind, consolidation_warning, required);
   } while (key != fkey::abandon && key != fkey::accept);
-  if (key == fkey::accept) save_terms_list(document, list);
+  if (key == fkey::accept) save_terms_list(document, block, list);
   return key;
 }

@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "platform/core/values/fixed_field.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/screen.h"
 #include "src/cheques/terms/order_terms.h"
+#include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/details/payment_categories.h"
 
 namespace {
@@ -61,7 +63,7 @@ void show_paydet_header(const terms_layout& layout, const paydet_block& block) {
   scrflush(0);
 }
 
-int show_terms_page(const terms_layout& layout, const char* document, const paydet_block& block, int page) {
+int show_terms_page(const terms_layout& layout, const terms_document& document, const paydet_block& block, int page) {
   const bool month_and_day = layout.cash_management && block_category(block).due_date_kind[0] == 'D';
   show_paydet_header(layout, block);
   bool last_row_held = false;
@@ -69,7 +71,8 @@ int show_terms_page(const terms_layout& layout, const char* document, const payd
     char term_no[8];
     fill_fixed_field(term_no, sizeof term_no, "%03d", (page - 1) * layout.rows + row);
     term_item item{};
-    const bool held = order_term_read('D', document, term_no, lockflag::none, &item);
+    const bool held = owner_term_read(document, term_no, &item) &&
+                      !(layout.cash_management && !owner_is_order(document.owner) && blank(item.terms, 3));
     if (layout.cash_management)
       show_cash_row(layout, row, term_no, held ? &item : nullptr, month_and_day);
     else

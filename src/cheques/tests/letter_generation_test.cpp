@@ -61,7 +61,7 @@ letters_flag "Y"
 )";
 
 // The cash-management form: payment types LETR (no maximum), BIG (maximum
-// 800) and LOW, category BILL with days-only due dates.
+// 800), LOW and TINY (maximum 0.50), category BILL with days-only due dates.
 constexpr const char* cash_tables = R"(
 table oplttrc.m
 table cmletts.m
@@ -79,6 +79,9 @@ pay_type "BIG"
 maximum_amount 800.0
 row
 pay_type "LOW"
+row
+pay_type "TINY"
+maximum_amount 0.5
 table cmptypex.m
 table cecpvat.m
 )";
@@ -285,6 +288,25 @@ TEST_F(LetterGeneration, MaximumSplitsAndASmallRemainderJoinsTheLastLetter) {
   EXPECT_DOUBLE_EQ(seen[1].amount, 1200.00);
   EXPECT_DOUBLE_EQ(seen[1].net, 1200.00);
   EXPECT_EQ(seen[0].status, std::string("CPA"));
+}
+
+TEST_F(LetterGeneration, AMaximumBelowOneUnitAndATermOfNoKindSplitNothing) {
+  start({"DA0417"});
+  add_term("001", "30", 100.0, 0, "TINY");
+  call.amount = 40.00;
+  EXPECT_EQ(create_payment_letters(call), 1);  // not split into letters of nothing
+  EXPECT_DOUBLE_EQ(letters()[0].amount, 40.00);
+}
+
+TEST_F(LetterGeneration, ATermOfNoKindAfterTheBalanceMakesNoSecondBalanceLetter) {
+  start({"DA0417"});
+  add_term("001", "30", 0, 0, "LETR", "B");
+  add_term("002", "60", 0, 0, "LETR", "");
+  call.amount = 100.00;
+  EXPECT_EQ(create_payment_letters(call), 1);
+  const std::vector<letter_seen> seen = letters();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_DOUBLE_EQ(seen[0].amount, 100.00);
 }
 
 TEST_F(LetterGeneration, FixedTermsAreCutToWhatIsLeftAndTheBalanceTakesTheRest) {

@@ -11,13 +11,19 @@
 #include "platform/globals/status.h"
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/details/order_payment_details.h"
+#include "src/cheques/details/paydet_block.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/cheques/terms/order_terms.h"
+#include "src/cheques/terms/terms_owner.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "tools/run_company.h"
 
 namespace {
+
+terms_document order_document(const char* key) { return terms_document{order_terms_owner, key}; }
 
 // Documents D1 (three terms) and D2 (one), methods LC (letters, two
 // instalments) and CA (no letters), and the terms set LC/MONTH/01 of two
@@ -135,12 +141,12 @@ TEST(LetterTerms, DefaultTermsReplaceTheDocumentsTermsByTheSet) {
   std::strcpy(block.method, "LC");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  write_default_terms("D1", &block, "", "", true);
+  write_default_terms(order_document("D1"), &block, "", "", true);
   EXPECT_EQ(terms_of("D1"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
   EXPECT_STREQ(block.description, "Two months");
   // A set that does not exist leaves the document without terms.
   std::strcpy(block.terms_class, "YEAR");
-  write_default_terms("D1", &block, "", "", false);
+  write_default_terms(order_document("D1"), &block, "", "", false);
   EXPECT_TRUE(terms_of("D1").empty());
 }
 
@@ -156,7 +162,7 @@ TEST(LetterTerms, CategoryDefaultsBringAmountsBalanceAndPaymentTypes) {
   std::strcpy(block.method, "BILL");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  write_default_terms("D1", &block, "", "", true);
+  write_default_terms(order_document("D1"), &block, "", "", true);
   EXPECT_STREQ(block.description, "Monthly bills");
   letter_terms_session table;
   term_item first{}, second{}, none{};
@@ -181,6 +187,36 @@ TEST(LetterTerms, DefaultOrderTermsComeFromTheHeadersPaymentFields) {
   std::memcpy(row + 603, "01", 2);
   default_order_terms(header, "D2", extension);
   EXPECT_EQ(terms_of("D2"), (std::vector<std::string>{"001:30:40", "002:60:60"}));
+}
+
+TEST(LetterTerms, LoadOrderTermsTakesTheCustomersDefaults) {
+  fixture::RunCompany run(letter_terms_company, "letter_terms");
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  char* row = reinterpret_cast<char*>(&header);
+  std::strcpy(row + 591, "CA");
+  std::strcpy(row + 594, "WEEK");
+  std::memcpy(row + 603, "02", 2);
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  char* from = reinterpret_cast<char*>(&customer);
+  std::strcpy(from + 746, "LC");
+  std::strcpy(from + 749, "MONTH");
+  std::memcpy(from + 758, "01", 2);
+  const double minimum = 75.0;
+  std::memcpy(from + 761, &minimum, sizeof minimum);
+  std::strcpy(from + 725, "10");
+  EXPECT_EQ(load_order_terms(&header, customer, &extension, customer_ext, false), -1);
+  paydet_block block{};
+  header_to_paydet(&block, header, extension, true);
+  EXPECT_STREQ(block.method, "CA");  // kept without the method flag
+  EXPECT_STREQ(block.terms_class, "WEEK    ");
+  EXPECT_DOUBLE_EQ(block.minimum_amount, 75.0);
+  EXPECT_STREQ(block.payment_days[0], "10 ");
+  EXPECT_EQ(load_order_terms(&header, customer, &extension, customer_ext, true), -1);
+  header_to_paydet(&block, header, extension, true);
+  EXPECT_STREQ(block.method, "LC");
+  EXPECT_STREQ(block.terms_class, "MONTH   ");
 }
 
 TEST(PaymentCategories, LettersFollowTheMethodsFlag) {
@@ -319,7 +355,7 @@ TEST(LetterTerms, DefaultAmountsComeBackToTheBaseCurrencyAtTheDocumentsRate) {
   std::strcpy(block.method, "BILL");
   std::strcpy(block.terms_class, "MONTH");
   std::strcpy(block.sales_type, "01");
-  ASSERT_TRUE(write_default_terms("D2", &block, "", "10/01/25", false));
+  ASSERT_TRUE(write_default_terms(order_document("D2"), &block, "", "10/01/25", false));
   EXPECT_EQ(first_term_of("D2").amount, 250.0);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
-#include "src/cheques/terms/cash_terms_entry.h"
+#include "src/cheques/terms/payment_terms_entry.h"
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/terms/order_terms.h"
 #include "src/cheques/tests/payment_type_rows.h"
@@ -53,7 +53,8 @@ int enter_terms() {
   ScopedApp app("op", "order_terms");
   letter_terms_session table;
   openform("pay_dets_417");
-  const int key = GetCashPaymentTerms("D1", false, 1, 'E');
+  paydet_block block{};
+  const int key = GetPaymentTerms(terms_document{order_terms_owner, "D1"}, block, 'E', false, 1);
   closform("pay_dets_417");
   return key;
 }

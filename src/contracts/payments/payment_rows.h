@@ -7,6 +7,7 @@
 inline constexpr int rbconp_file = 538;
 inline constexpr int rbacchp_file = 539;
 inline constexpr int sbcservp_file = 1214;
+inline constexpr int sbacchgp_file = 1217;
 
 #pragma pack(push, 1)
 
@@ -51,6 +52,15 @@ struct rbacchp_rec {
   payment_detail_fields detail;
 };
 static_assert(sizeof(rbacchp_rec) == 151);
+static_assert(offsetof(rbacchp_rec, detail) + offsetof(payment_detail_fields, terms) == 122);
+
+// Payment term of a service agreement's charge; key the charge (104) + term (3).
+struct sbacchgp_rec {
+  char key[108];
+  payment_detail_fields detail;
+};
+static_assert(sizeof(sbacchgp_rec) == 177);
+static_assert(offsetof(sbacchgp_rec, detail) + offsetof(payment_detail_fields, terms) == 148);
 
 // The payment-details header of a document (60 bytes): the tables keep all
 // but the charge value and the 12 bytes after it.

@@ -47,4 +47,11 @@ const dictionary::Registration rbacchp_definition({
       true}},
     {}});
 
+const dictionary::Registration sbacchgp_definition({
+    sbacchgp_file, "sbacchgp", "sbacchgp.m", "SBFILESDD", "Payment details of agreement charges", 'S',
+    sizeof(sbacchgp_rec),
+    payment_columns({text("charge_key", 0, 104), text("term_number", 104, 3)}, offsetof(sbacchgp_rec, detail)),
+    {{"sbacchgp_key", {"charge_key", "term_number"}, true}},
+    {}});
+
 }  // namespace

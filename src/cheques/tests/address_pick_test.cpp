@@ -1,0 +1,18 @@
+// The address choice offers the lists of the installed ledgers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/cheques/details/address_pick.h"
+#include "tools/run_company.h"
+
+TEST(AddressPick, OnlyTheInstalledLedgersListsAreOffered) {
+  fixture::RunCompany run("system PL_INSTAL \"YES\"\n", "address_pick", {}, "<F1>\n");
+  char code[11] = "";
+  char lines[6][33] = {};
+  EXPECT_EQ(pick_address(code, lines), 0);
+  const std::string screen = run.capture();
+  EXPECT_NE(screen.find("Suppliers by code"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("General addresses"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("Customers by code"), std::string::npos) << screen;
+}

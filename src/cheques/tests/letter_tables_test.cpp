@@ -1,0 +1,226 @@
+// The letters library's further tables and look-ups: the walk over the
+// letters of an invoice, the supplier's default payment type, the check of
+// forbidden-date codes, and due dates by payment method and category.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/cheques/details/payment_types.h"
+#include "src/cheques/letters/letter_dates.h"
+#include "src/cheques/letters/letter_rows.h"
+#include "src/cheques/letters/letter_tables.h"
+#include "src/cheques/terms/due_dates.h"
+#include "platform/globals/globals.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* letter_tables_company = R"(
+system CMFILESDD "cm/"
+system PLFILESDD "pl/"
+system SLYEAR "21"
+table sllett.m
+table cmletts.m
+table cmlettc.m
+table cmlette.m
+table cmforbid.m
+row
+code "FA"
+year "21"
+row
+code "FB"
+year "20"
+table cmpaycat.m
+row
+category "KE"
+due_date_kind "E"
+row
+category "KT"
+letters_flag "Y"
+due_date_kind "I"
+table cmpayt.m
+row
+set_key "KT  CLASS1  S1"
+term_no "001"
+terms "45"
+table plsupp.m
+row
+supplier "S1"
+pay_type "G"
+row
+supplier "S2"
+pay_type "H"
+table cmpaytyp.m
+row
+pay_type "PT1"
+row
+pay_type "PT2"
+row
+pay_type "PT3"
+table cmptypex2.m
+row
+base_key "PT1"
+payment_group "G"
+group_default "n"
+row
+base_key "PT2"
+payment_group "H"
+group_default "y"
+row
+base_key "PT3"
+payment_group "G"
+group_default "y"
+)";
+
+void write_invoice_letter(const char* number, const char* invoice) {
+  letter_rec row{};
+  letter_ext extension{};
+  std::snprintf(row.letter_no, sizeof row.letter_no, "%-10.10s", number);
+  std::snprintf(row.cust_invoice, sizeof row.cust_invoice, "%-8.8s%-10.10s", "C1", invoice);
+  ASSERT_EQ(write_letter(&row, &extension, '1'), 1);
+}
+
+std::vector<std::string> invoice_letters_walked(const char* invoice) {
+  char key[19];
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", invoice);
+  std::vector<std::string> found;
+  letter_rec row{};
+  letter_ext extension{};
+  for (int first = 1; next_letter_of_invoice(key, 0, &row, &extension, first); first = 0) {
+    found.push_back(std::string(row.letter_no, 6));
+    // The walk goes on after the caller rewrote the letter.
+    row.amount += 1;
+    EXPECT_EQ(write_letter(&row, &extension, '2'), 1);
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(LetterTables, LettersOfAnInvoiceOneByOneWhileTheCallerRewritesThem) {
+  for (const char* feature : {"", "DA0417"}) {
+    fixture::RunCompany run(letter_tables_company, "letter_tables",
+                            feature[0] ? std::vector<std::string>{feature} : std::vector<std::string>{});
+    letters_session letters;
+    write_invoice_letter("000001", "INV1");
+    write_invoice_letter("000002", "INV2");
+    write_invoice_letter("000003", "INV1");
+    write_invoice_letter("000004", "INV1");
+    EXPECT_EQ(invoice_letters_walked("INV1"), (std::vector<std::string>{"000001", "000003", "000004"})) << feature;
+    EXPECT_EQ(invoice_letters_walked("INV2"), (std::vector<std::string>{"000002"})) << feature;
+    EXPECT_TRUE(invoice_letters_walked("NONE").empty()) << feature;
+  }
+}
+
+TEST(LetterRows, NextLetterEndsAtTheInvoiceOrTheTableAndAMissingTypesSummary) {
+  fixture::RunCompany run(letter_tables_company, "letter_tables");
+  letters_session letters;
+  write_invoice_letter("000001", "INV1");
+  write_invoice_letter("000002", "INV1");
+  letter_rec row{};
+  letter_ext extension{};
+  ASSERT_EQ(read_letter("C1      INV1      ", 2, 0, &row, &extension), 1);
+  EXPECT_EQ(next_letter("C1      INV1      ", 2, 0, &row, &extension), 1);
+  EXPECT_EQ(std::string(row.letter_no, 6), "000002");
+  // Past the invoice's last letter (the table's last): 0, -4, back at the start.
+  EXPECT_EQ(next_letter("C1      INV1      ", 2, 0, &row, &extension), 0);
+  EXPECT_EQ(*Geterrcode(), -4);
+  EXPECT_EQ(next_letter_here(1, 0, &row, &extension), 1);
+  EXPECT_EQ(std::string(row.letter_no, 6), "000001");
+  EXPECT_EQ(next_letter("000001    ", 1, 0, &row, &extension), 1);
+  EXPECT_EQ(std::string(row.letter_no, 6), "000002");
+  paytype_summary_rec summary{};
+  EXPECT_EQ(paytype_summary("NONE", &summary), 0);
+  EXPECT_STREQ(summary.sign, "D");
+  EXPECT_DOUBLE_EQ(summary.maximum, 0);
+}
+
+TEST(LetterTables, LookUpsOfLettersChargesAndForbiddenCodesChooseWithF9) {
+  fixture::RunCompany run(std::string(letter_tables_company) + "table cmcharge.m\nrow\ncharge_code \"C1\"\n"
+                                                               "description \"Bank charge\"\n",
+                          "letter_tables", {"DA0417"}, "<F9>\n<F9>\n<DOWN>\n<F9>\n");
+  {
+    letters_session letters;
+    write_invoice_letter("000001", "INV1");
+  }
+  letter_rec chosen{};
+  EXPECT_EQ(letter_browse("", &chosen), 1);
+  EXPECT_EQ(std::string(chosen.letter_no, 6), "000001");
+  char charge[3] = "";
+  EXPECT_EQ(charge_browse(charge), 1);
+  EXPECT_STREQ(charge, "C1");
+  char forbid[3] = "";
+  EXPECT_EQ(forbid_code_browse(forbid), 1);
+  EXPECT_STREQ(forbid, "FB");
+  const std::string screens = run.capture();
+  EXPECT_NE(screens.find("Not yet posted"), std::string::npos) << screens;  // the status column
+  EXPECT_NE(screens.find("Bank charge"), std::string::npos) << screens;
+}
+
+TEST(LetterTables, SupplierDefaultPaymentTypeOfItsGroup) {
+  fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417", "DA0995"});
+  EXPECT_EQ(supplier_default_paytype("S1"), "PT3");  // PT1 of the group is no default
+  EXPECT_EQ(supplier_default_paytype("S2"), "PT2");
+  EXPECT_EQ(supplier_default_paytype("S9"), "");
+}
+
+TEST(ForbiddenCodes, CodeOnFileForAnyYearOrTheLedgersCurrentYear) {
+  fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(forbid_code_check("FA", "", ""), 1);
+  EXPECT_EQ(forbid_code_check("FB", "", ""), 1);
+  EXPECT_EQ(forbid_code_check("FA", "SL", "Y"), 1);
+  EXPECT_EQ(forbid_code_check("FB", "SL", "Y"), 0);  // only for 2020
+  EXPECT_EQ(forbid_code_check("FC", "", ""), 0);
+  EXPECT_NE(run.capture().find("Forbidden dates code FB21 is not on file"), std::string::npos);
+}
+
+TEST(ForbiddenCodes, ACodeWithoutRowsForTheYearLeavesTheOtherCodeInForce) {
+  fixture::RunCompany run(R"(
+system CMFILESDD "cm/"
+table cmforbid.m
+row
+code "FB"
+year "21"
+35 "01/09/21"
+125 "02/09/21"
+)",
+                          "letter_tables", {"DA0417"});
+  char date[9] = "01/09/21";
+  EXPECT_EQ(forbidden_date_skip(date, "FA", "FB"), -1);
+  EXPECT_STREQ(date, "03/09/21");
+}
+
+TEST(LetterDates, DueDateByMethodAndByCategory) {
+  fixture::RunCompany run(letter_tables_company, "letter_tables", {"DA0417"});
+  EXPECT_STREQ(method_due_date("KE", "", "15/03/21", 30, 0), "30/04/21");
+  EXPECT_STREQ(method_due_date("", "KE", "15/03/21", 30, 0), "30/04/21");  // the default method's
+  char out[9] = {};
+  // The category asks for terms: the days of its first term.
+  EXPECT_STREQ(category_due_date("15/03/21", out, "KT", ""), "29/04/21");
+  EXPECT_STREQ(category_due_date("15/03/21", out, "", "KE"), "31/03/21");  // no days, the month's end
+  EXPECT_STREQ(category_due_date("", out, "KE", ""), "        ");
+}
+
+TEST(LetterDates, DueDateByMethodWithoutCashTablesReadsTheMethodAsTermsText) {
+  fixture::RunCompany run("", "letter_tables");
+  EXPECT_STREQ(method_due_date("E30", "", "15/03/21", 0, 0), "30/04/21");
+  char out[9] = "kept";
+  EXPECT_STREQ(category_due_date("15/03/21", out, "KE", ""), "kept");
+}
+
+TEST(LetterCodes, PackAndSpread) {
+  char codes[8][2] = {};
+  spread_codes(codes, "AB C");
+  EXPECT_STREQ(codes[0], "A");
+  EXPECT_STREQ(codes[2], " ");
+  EXPECT_STREQ(codes[3], "C");
+  EXPECT_STREQ(codes[7], " ");
+  char text[9];
+  pack_codes(text, codes);
+  EXPECT_STREQ(text, "AB C    ");
+  char empty[8][2] = {};
+  pack_codes(text, empty);
+  EXPECT_STREQ(text, "        ");
+}

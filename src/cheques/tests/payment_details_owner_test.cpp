@@ -1,0 +1,123 @@
+// The payment-details window over a contract document's instalments: its
+// stored details and first instalment taken from rbconp.m, the page
+// accepted with F9 and the instalments kept with the details.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/cheques/details/payment_details_window.h"
+#include "src/cheques/terms/terms_owner.h"
+#include "src/cheques/tests/payment_type_rows.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Contract document K1 pays by category BILL, set MONTH/01, in two
+// instalments of type LETR kept in rbconp.m.
+constexpr const char* owner_company = R"(
+system CMFILESDD "cm/"
+system RBFILESDD "rb/"
+table cmpaycat.m
+row
+category "BILL"
+description "Bills of exchange"
+letters_flag "Y"
+due_date_kind "I"
+table cmpayt.m
+row
+set_key "BILLMONTH   01"
+term_no "001"
+terms "30"
+percentage 100.0
+description "Monthly bills"
+payment_type "LETR"
+status "A"
+table cmpaytyp.m
+row
+pay_type "LETR"
+description "Letter"
+table cmptypex.m
+table rbconp.m
+row
+document_key "K1"
+term_number "001"
+method "BILL"
+class "MONTH"
+sales_type "01"
+description "Monthly bills"
+terms "30"
+apport 50.0
+payment_type "LETR"
+status_ind "A"
+row
+document_key "K1"
+term_number "002"
+method "BILL"
+class "MONTH"
+sales_type "01"
+description "Monthly bills"
+terms "60"
+apport 50.0
+payment_type "LETR"
+status_ind "A"
+)";
+
+std::vector<std::string> contract_terms(const char* key) {
+  terms_owner_session table(contract_terms_owner);
+  std::vector<std::string> seen;
+  for (const term_item& item : owner_terms(terms_document{contract_terms_owner, key}))
+    seen.push_back(std::string(item.term_no) + ":" + item.terms + ":" + std::to_string(int(item.percentage)));
+  return seen;
+}
+
+}  // namespace
+
+TEST(PaymentDetailsOwner, ContractDocumentStartsFromItsStoredDetailsAndKeepsThemOnF9) {
+  // F9 at the header, F9 on the page of instalments.
+  fixture::RunCompany run(owner_company, "paydet_owner", {"DA0417"}, "<F9>\n<F9>\n");
+  set_type_extension("LETR", "R", "");
+  {
+    terms_owner_session table(contract_terms_owner);
+    paydet_block found{};
+    ASSERT_TRUE(first_term(terms_document{contract_terms_owner, "K1"}, &found));
+    EXPECT_STREQ(found.method, "BILL");
+    EXPECT_STREQ(found.terms_class, "MONTH");
+  }
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  paydet_block block{};
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K1", true, &block, customer, customer_ext, "15/03/21", false))
+      << run.capture();
+  EXPECT_STREQ(block.method, "BILL");
+  EXPECT_STREQ(block.sales_type, "01");
+  EXPECT_EQ(contract_terms("K1"), (std::vector<std::string>{"001:30:50", "002:60:50"}));
+  EXPECT_NE(run.capture().find("Monthly bills"), std::string::npos) << run.capture();
+}
+
+TEST(PaymentDetailsOwner, ContractDocumentWithoutInstalmentsTakesTheSetsDefaults) {
+  fixture::RunCompany run(owner_company, "paydet_owner", {"DA0417"}, "BILL<ENTER>\nMONTH<ENTER>\n01<F9>\n<F9>\n");
+  set_type_extension("LETR", "R", "");
+  {
+    terms_owner_session table(contract_terms_owner);
+    paydet_block none{};
+    EXPECT_FALSE(first_term(terms_document{contract_terms_owner, "K2"}, &none));
+  }
+  slcust_rec customer{};
+  slcust_xstruct customer_ext{};
+  paydet_block block{};
+  EXPECT_TRUE(PaymentDetailsEntry(contract_terms_owner, "K2", false, &block, customer, customer_ext, "15/03/21", false))
+      << run.capture();
+  EXPECT_EQ(contract_terms("K2"), (std::vector<std::string>{"001:30:100"})) << run.capture();
+  EXPECT_EQ(contract_terms("K1").size(), 2u);
+  // The chosen details are kept with the instalment.
+  terms_owner_session table(contract_terms_owner);
+  paydet_block stored{};
+  ASSERT_TRUE(first_term(terms_document{contract_terms_owner, "K2"}, &stored));
+  EXPECT_STREQ(stored.method, "BILL");
+  EXPECT_STREQ(stored.description, "Monthly bills");
+}
