@@ -1,0 +1,38 @@
+// The dictionary tables behind money and unit values, read by name, and the
+// helpers that build their keys and read their columns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct DbTable;
+
+namespace qel {
+
+inline constexpr const char* kCurrencyCodeTable = "currency_code";
+inline constexpr const char* kCurrencyTypeTable = "currency_type";
+inline constexpr const char* kDefaultTypeTable = "currency_def_type";
+inline constexpr const char* kCurrencyRateTable = "currency_rate";
+inline constexpr const char* kUnitDescriptionTable = "st_unit_desc";
+inline constexpr const char* kUnitConversionTable = "st_unit_conv";
+
+// The table described, once a run; a table the dictionary does not know
+// ends the run with "Missing dictionary table: <shown>".
+DbTable* reference_table(DbTable*& held, const char* name, const char* shown);
+// Opens a reference table for reading; a table that cannot be opened ends
+// the run with "Cannot read dictionary table: <name>".
+void reference_open(DbTable* table);
+// A read's status: true for a row, false for none; a storage failure (any
+// other negative status) ends the run as reference_open does.
+bool reference_found(const DbTable* table, int status);
+// The first key of a table from the values of its first columns, each
+// padded with blanks to its column's width, into key (120 bytes and more);
+// the key's length.
+int reference_key(const DbTable* table, const std::vector<std::string>& values, char* key);
+// A column of a row: as text with its blanks stripped; as a double; as a
+// whole number (a text column read as its digits). A missing column is "".
+std::string reference_text(const DbTable* table, const void* row, const char* column);
+double reference_real(const DbTable* table, const void* row, const char* column);
+long reference_whole(const DbTable* table, const void* row, const char* column);
+
+}  // namespace qel
