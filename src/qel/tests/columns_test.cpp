@@ -162,6 +162,47 @@ TEST(QelColumnsDeathTest, AnIllegalOverrideEndsTheRun) {
       testing::ExitedWithCode(1), "^fatal error: unitcol_read: illegal override dp x\n$");
 }
 
+TEST(QelColumns, CompanionsInALinkedRow) {
+  qel_test::QelCompany company(mtest_rows("2") + R"(
+table mline
+row
+  name "W1"
+  amt 5.0
+  qty 2.0
+row
+  name "W9"
+  amt 6.0
+  qty 1.0
+)", "qel_linked_columns");
+  DbTable* mline = db_describe("mline", nullptr);
+  qel_test::mline_row rows[2] = {};
+  db_open(mline, 0);
+  char key[121] = "W1";
+  ASSERT_GE(db_read(mline, 1, 0, 0, key, &rows[0], -1), 0);
+  std::snprintf(key, sizeof key, "W9");
+  ASSERT_GE(db_read(mline, 1, 0, 0, key, &rows[1], -1), 0);
+  db_close(mline);
+  qel::money_rec money;
+  qel::unit_rec unit;
+  qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
+  EXPECT_STREQ(money.currency, "USD");
+  EXPECT_EQ(money.amount, 5.0);
+  EXPECT_EQ(qel::unitcol_read(db_findcol(mline, "qty"), &rows[0], &unit), 1);
+  EXPECT_STREQ(unit.unit, "BOX");
+  EXPECT_EQ(unit.decimals, 2);
+  qel::moneycol_read(db_findcol(mline, "amt"), &rows[1], &money);  // no W9 in mtest: the defaults
+  EXPECT_STREQ(money.currency, "GBP");
+  EXPECT_STREQ(money.currency_type, "SPOT");
+  EXPECT_EQ(qel::unitcol_read(db_findcol(mline, "qty"), &rows[1], &unit), 0);
+  EXPECT_EQ(unit.unit, nullptr);
+  EXPECT_EQ(unit.decimals, -1);
+  qel::rval slot{};
+  slot.money = &money;
+  EXPECT_EXIT(qel::col_write(db_findcol(mline, "amt"), &rows[0], &slot), testing::ExitedWithCode(1),
+              "^fatal error: col_write: cannot update foreign money code info\n$");
+  db_undescribe(mline);
+}
+
 TEST(QelColumns, PlainColumnsByType) {
   qel_test::QelCompany company("", "qel_plain_columns");
   DbTable* stk = db_describe("stk", nullptr);

@@ -66,6 +66,11 @@ struct mtest_row {
   char qty_n[7];
   char qty_d[2];
 };
+struct mline_row {
+  char name[10];
+  double amt;
+  double qty;
+};
 struct stk_row {
   char code[10];
   char grp[5];
@@ -92,6 +97,17 @@ inline dictionary::TableDefinition qel_test_table(const char* name, const char* 
 inline const dictionary::CompanionDef mtest_money{.code_column = "amt_c", .type_column = "amt_t"};
 inline const dictionary::CompanionDef mtest_unit{.code_column = "qty_n", .decimals_column = "qty_d",
                                                  .default_decimals = 3};
+
+// mline: amounts and quantities whose codes lie in the mtest row of the
+// same name.
+inline const dictionary::CompanionDef mline_money{
+    .code_table = "mtest", .own_key = 1, .code_key = 1, .code_column = "amt_c"};
+inline const dictionary::CompanionDef mline_unit{.code_table = "mtest",
+                                                 .own_key = 1,
+                                                 .code_key = 1,
+                                                 .code_column = "qty_n",
+                                                 .decimals_column = "qty_d",
+                                                 .default_decimals = 1};
 
 inline void register_qel_tables() {
   static const bool done = [] {
@@ -143,6 +159,13 @@ inline void register_qel_tables() {
     mtest.columns[1].companions = &mtest_money;
     mtest.columns[4].companions = &mtest_unit;
     dictionary::register_table(mtest);
+    using L = mline_row;
+    dictionary::TableDefinition mline = qel_test_table(
+        "mline", "qelmline.m", sizeof(L),
+        {QEL_TEST_COLUMN(L, name, 1), QEL_TEST_COLUMN(L, amt, 6), QEL_TEST_COLUMN(L, qty, 12)}, {"name"});
+    mline.columns[1].companions = &mline_money;
+    mline.columns[2].companions = &mline_unit;
+    dictionary::register_table(mline);
     using S = stk_row;
     dictionary::register_table(qel_test_table(
         "stk", "qelstk.m", sizeof(S),
