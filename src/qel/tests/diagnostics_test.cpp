@@ -7,6 +7,7 @@
 
 #include "src/qel/diagnostics.h"
 #include "src/qel/state.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -91,6 +92,24 @@ TEST(QelDiagnosticsDeathTest, PositionsStackUpToFifty) {
       },
       testing::ExitedWithCode(1), "errors too severe; compilation abandoned\n$");
   EXPECT_EXIT(qel::pospop(), testing::ExitedWithCode(1), "pospop\n$");
+}
+
+TEST(QelDiagnostics, WithScreenHandlingMessagesArePopUps) {
+  DiagnosticsReset reset;
+  fixture::RunCompany company("", "qel_popups", {}, "<ENTER>\n<ENTER>\n");
+  qel::state().errors_in_popups = 1;
+  testing::internal::CaptureStderr();
+  qel::qel_message(-1, "fatal error", nullptr, "%s", std::string(150, 'm').c_str());
+  qel::state().source_names = {"r.qel"};
+  qel::state().reader_position = {3, 1, 0};
+  qel::comp_error("undeclared");
+  qel::state().errors_in_popups = 0;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("ZEZ fatal error"), std::string::npos) << capture;
+  EXPECT_NE(capture.find(std::string(60, 'm')), std::string::npos);  // a long text is cut, never overflows
+  EXPECT_NE(capture.find("ZEZ error"), std::string::npos);
+  EXPECT_NE(capture.find("\"r.qel\", line 3"), std::string::npos);
 }
 
 TEST(QelDiagnostics, LongPositionsAndBlanks) {
