@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +42,25 @@ int reference_key(const DbTable* table, const std::vector<std::string>& values, 
   }
   key[used] = '\0';
   return used;
+}
+
+int reference_code_key(const char* code, int width, char* key) {
+  std::snprintf(key, static_cast<std::size_t>(width) + 1, "%-*.*s", width, width, code);
+  return width;
+}
+
+std::string reference_text_part(const DbTable* table, const void* row, const char* column, int at, int width) {
+  const DbColumn* found = db_findcol(table, column);
+  if (!found || (found->type != 1 && found->type != 61)) return "";
+  std::string text(static_cast<std::size_t>(found->length) + 1, '\0');
+  db_col_read(found, row, text.data());
+  text.resize(std::strlen(text.c_str()));
+  std::string part = at < static_cast<int>(text.size()) ? text.substr(static_cast<std::size_t>(at),
+                                                                      static_cast<std::size_t>(width))
+                                                        : std::string();
+  strip(part.data());
+  part.resize(std::strlen(part.c_str()));
+  return part;
 }
 
 std::string reference_text(const DbTable* table, const void* row, const char* column) {

@@ -38,18 +38,20 @@ void unit_load_conversions(unit_entry* entry) {
   DbTable* table = units().conversions;
   unit_buffers b(table);
   char wanted[256];
-  const int length = reference_key(table, {entry->code}, wanted);
+  const int length = reference_code_key(entry->code, kUnitCodeWidth, wanted);
   std::strcpy(b.key, wanted);
   reference_open(table);
   for (int status = db_scan(table, 1, 0, b.key, length, b.row); reference_found(table, status);
        status = db_next(table, 0, b.key, b.row)) {
     if (std::strncmp(b.key, wanted, static_cast<std::size_t>(length)) != 0) break;
     auto* conversion = static_cast<unit_conversion*>(dy_calloc(1, sizeof(unit_conversion)));
-    conversion->target = code_intern(reference_text(table, b.row, "converted_unit").c_str());
-    const std::string kind = reference_text(table, b.row, "alt_unit");
+    const unit_columns& c = kUnitColumns;
+    conversion->target =
+        code_intern(reference_text_part(table, b.row, c.conversion_key, c.converted_at, kUnitCodeWidth).c_str());
+    const std::string kind = reference_text_part(table, b.row, c.conversion_key, c.class_at, 1);
     conversion->conversion_class = kind.empty() ? ' ' : kind[0];
-    conversion->factor = reference_real(table, b.row, "conv_factor");
-    const std::string method = reference_text(table, b.row, "conv_method");
+    conversion->factor = reference_real(table, b.row, c.factor);
+    const std::string method = reference_text(table, b.row, c.method);
     conversion->op = method.empty() ? ' ' : method[0];
     conversion->next = entry->conversions;
     entry->conversions = conversion;
@@ -64,14 +66,15 @@ void unit_load_conversions(unit_entry* entry) {
 void unit_load(unit_entry* entry) {
   DbTable* table = units().descriptions;
   unit_buffers b(table);
-  const int length = reference_key(table, {entry->code}, b.key);
+  const int length = reference_code_key(entry->code, kUnitCodeWidth, b.key);
   reference_open(table);
   const bool found = reference_found(table, db_read(table, 1, 0, 0, b.key, b.row, length));
   db_close(table);
   if (!found) return;
-  entry->description = dy_strsave(reference_text(table, b.row, "description").c_str());
-  entry->long_description = dy_strsave(reference_text(table, b.row, "long_desc").c_str());
-  const char decimals = reference_text(table, b.row, "dec_places").c_str()[0];
+  const unit_columns& c = kUnitColumns;
+  entry->description = dy_strsave(reference_text(table, b.row, c.description).c_str());
+  entry->long_description = dy_strsave(reference_text(table, b.row, c.long_description).c_str());
+  const char decimals = reference_text(table, b.row, c.decimals).c_str()[0];
   if (decimals < '0' || decimals > '9')
     qel_fatal(1, "unit error: bad precision `%c' for unit `%s'", decimals, entry->code);
   entry->decimals = static_cast<std::int16_t>(decimals - '0');

@@ -260,15 +260,7 @@ TEST(QelUnits, ConversionsAndTheCommonUnit) {
 TEST(QelUnitsDeathTest, AZeroDivisorEndsTheRun) {
   EXPECT_EXIT(
       {
-        qel_test::QelCompany company("", "qel_zero_factor", "05", R"(
-table st_unit_conv
-row
-  unit "BOX"
-  converted_unit "EACH"
-  alt_unit "Z"
-  conv_factor 0.0
-  conv_method "/"
-)");
+        qel_test::QelCompany company("", "qel_zero_factor", "05", {{"BOX", "EACH", "Z", 0.0, "/"}});
         qel::qel_unit_lookup(code_intern("BOX"));
       },
       testing::ExitedWithCode(1), "^fatal error: unit error: zero conversion factor from `BOX' to `EACH'\n$");

@@ -1,15 +1,20 @@
-// For the report language's tests: the dictionary tables of money and unit
-// reference data, the table "mtest" with money and unit columns and their
+// For the report language's tests: the dictionary tables of money reference
+// data, units in the stock unit tables, the table "mtest" with money and unit columns and their
 // companions, and the stock and group tables "stk" and "grp", registered
 // here and filled from fixture text in a company made the run's own. The
 // report language's run state is forgotten with each company.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "src/common/units/unit_tables.h"
 #include "src/qel/state.h"
 #include "tools/run_company.h"
 
@@ -43,19 +48,6 @@ struct currency_rate_row {
   char from_date[8];
   char period[2];
   double rate;
-};
-struct unit_desc_row {
-  char unit[6];
-  char description[21];
-  char long_desc[41];
-  char dec_places[2];
-};
-struct unit_conv_row {
-  char unit[6];
-  char converted_unit[6];
-  char alt_unit[1];
-  double conv_factor;
-  char conv_method[2];
 };
 struct mtest_row {
   char name[10];
@@ -137,18 +129,6 @@ inline void register_qel_tables() {
          QEL_TEST_COLUMN(X, base_currency, 1), QEL_TEST_COLUMN(X, from_date, 1), QEL_TEST_COLUMN(X, period, 1),
          QEL_TEST_COLUMN(X, rate, 5)},
         {"year", "currency_code", "currency_type", "base_currency", "from_date", "period"}));
-    using U = unit_desc_row;
-    dictionary::register_table(qel_test_table(
-        "st_unit_desc", "qelunitd.m", sizeof(U),
-        {QEL_TEST_COLUMN(U, unit, 1), QEL_TEST_COLUMN(U, description, 1), QEL_TEST_COLUMN(U, long_desc, 1),
-         QEL_TEST_COLUMN(U, dec_places, 1)},
-        {"unit"}));
-    using C = unit_conv_row;
-    dictionary::register_table(qel_test_table(
-        "st_unit_conv", "qelunitc.m", sizeof(C),
-        {QEL_TEST_COLUMN(C, unit, 1), QEL_TEST_COLUMN(C, converted_unit, 1), QEL_TEST_COLUMN(C, alt_unit, 1),
-         QEL_TEST_COLUMN(C, conv_factor, 5), QEL_TEST_COLUMN(C, conv_method, 1)},
-        {"unit", "converted_unit", "alt_unit"}));
     using M = mtest_row;
     dictionary::TableDefinition mtest = qel_test_table(
         "mtest", "qelmtest.m", sizeof(M),
@@ -225,18 +205,8 @@ row
 row
   module "sy"
   currency_type "SPOT"
-table st_unit_desc
-row
-  unit "BOX"
-  description "Box"
-  dec_places "3"
-row
-  unit "EACH"
-  description "Each"
-  dec_places "0"
-row
-  unit "PACK"
-  dec_places "1"
+table stunitd
+table stunitc
 table stk
 row
   code "A1"
@@ -262,37 +232,57 @@ row
   descr "Nuts"
 )";
 
-// The unit conversions: a box holds 12 each, a pack is 100 divided by the
-// quantity of each.
-inline constexpr std::string_view unit_conversions = R"(
-table st_unit_conv
-row
-  unit "BOX"
-  converted_unit "EACH"
-  conv_factor 12.0
-  conv_method "*"
-row
-  unit "EACH"
-  converted_unit "BOX"
-  conv_factor 12.0
-  conv_method "/"
-row
-  unit "PACK"
-  converted_unit "EACH"
-  conv_factor 100.0
-  conv_method "R"
-)";
+// Units as the stock unit tables hold them, written as the unit routines
+// write them ("%-6.6s" codes).
+struct unit_row_def {
+  const char* code;
+  const char* decimals;
+};
+struct unit_conversion_def {
+  const char* from;
+  const char* to;
+  const char* kind;
+  double factor;
+  const char* method;
+};
+inline const std::vector<unit_row_def> reference_units = {{"BOX", "3"}, {"EACH", "0"}, {"PACK", "1"}};
+// A box holds 12 each; a pack is 100 divided by the quantity of each.
+inline const std::vector<unit_conversion_def> unit_conversions = {
+    {"BOX", "EACH", " ", 12.0, "*"}, {"EACH", "BOX", " ", 12.0, "/"}, {"PACK", "EACH", " ", 100.0, "R"}};
+
+inline void write_units(const fixture::RunCompany& company, const std::vector<unit_conversion_def>& conversions) {
+  const int units = dbi_open(company.file("st/stunitd.m").c_str(), 2, 0, 0);
+  for (const unit_row_def& u : reference_units) {
+    ::unit_rec row{};  // the stock unit row, not the report value
+    std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", u.code);
+    std::snprintf(row.description, sizeof row.description, "%s", u.code);
+    std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "%s", u.decimals);
+    if (dbi_write(units, &row, sizeof row, 0) < 0) throw std::runtime_error("stunitd.m not written");
+  }
+  dbi_close(units, 0);
+  const int table = dbi_open(company.file("st/stunitc.m").c_str(), 2, 0, 0);
+  for (const unit_conversion_def& c : conversions) {
+    unit_conv_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%-6.6s%-6.6s%-1.1s", c.from, c.to, c.kind);
+    row.factor = c.factor;
+    std::snprintf(row.method, sizeof row.method, "%s", c.method);
+    if (dbi_write(table, &row, sizeof row, 0) < 0) throw std::runtime_error("stunitc.m not written");
+  }
+  dbi_close(table, 0);
+}
 
 // A company of the reference data, the current period and more fixture
 // text, on a fixed day (15 May 2026 unless given).
 class QelCompany {
  public:
   explicit QelCompany(std::string_view more, const std::string& tag, const char* period = "05",
-                      std::string_view conversions = unit_conversions, const char* now = "2026-05-15 12:00:00")
+                      const std::vector<unit_conversion_def>& conversions = unit_conversions,
+                      const char* now = "2026-05-15 12:00:00")
       : now_(now),
-        company_((register_qel_tables(), std::string(reference_data) + "system NLPERIOD \"" + period + "\"\n" +
-                                             std::string(conversions) + std::string(more)),
+        company_((register_qel_tables(),
+                  std::string(reference_data) + "system NLPERIOD \"" + period + "\"\n" + std::string(more)),
                  tag) {
+    write_units(company_, conversions);
     qel::run_state_reset();
   }
   ~QelCompany() { qel::run_state_reset(); }
