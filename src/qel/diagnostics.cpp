@@ -29,7 +29,7 @@ void diagnostics_report(const char* label, const char* position, const char* for
   va_end(args);
 }
 
-void diagnostics_abandon(const char* format, std::va_list args) {
+[[noreturn]] void diagnostics_abandon(const char* format, std::va_list args) {
   char where[32];
   position_text(where, sizeof where);
   if (state().error_count != 0) {

@@ -86,7 +86,7 @@ int db_scan(DbTable* table, int mode, int key_index, char* key, int key_length, 
   // hit is the first row of the scan, a miss goes on to the next row.
   const std::string wanted = described_search(table, key_index, key, key_length);
   const int status = dbi_read(table->handle, 1, wanted.c_str(), key_index + 1, 0, row, table->record_length);
-  if (status >= 0 || status != -2) return status;
+  if (status != -2) return status;
   return dbi_read(table->handle, 2, key, key_index + 1, 0, row, table->record_length);
 }
 

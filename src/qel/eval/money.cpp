@@ -100,7 +100,7 @@ void money_dates() {
   const std::time_t now = eff_time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  std::snprintf(m.year, sizeof m.year, "%02d", (local.tm_year + 1900) % 100);
+  std::snprintf(m.year, sizeof m.year, "%02u", static_cast<unsigned>(local.tm_year + 1900) % 100);
   const long today = day_from_dmy(local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
   m.today_db = qeltodbdate(today, 57);
   const char* period = getsyskey("NLPERIOD", 1);
@@ -127,8 +127,10 @@ const char* code_intern(const char* text) {
 
 const char* qel_base_currency() {
   const char* value = getsyskey("BASECURR", 1);
+  char formatted[8];
+  std::snprintf(formatted, sizeof formatted, "%-3.3s", value ? value : "");
   char* field = state().base_currency_text;
-  std::snprintf(field, sizeof state().base_currency_text, "%-3.3s", value ? value : "");
+  std::memcpy(field, formatted, sizeof state().base_currency_text);
   return field;
 }
 

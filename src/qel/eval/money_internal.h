@@ -19,7 +19,7 @@ struct money_cache {
   DbTable* type_table = nullptr;
   DbTable* default_table = nullptr;
   DbTable* rate_table = nullptr;
-  char year[3] = "";      // the last two digits of the local year
+  char year[8] = "";      // the last two digits of the local year
   long today_db = 0;      // today as yyyymmdd
   char* period = nullptr; // the system key NLPERIOD
   bool dates_known = false;

@@ -86,20 +86,25 @@ inline dictionary::TableDefinition qel_test_table(const char* name, const char* 
   return d;
 }
 
-inline const dictionary::CompanionDef mtest_money{.code_column = "amt_c", .type_column = "amt_t"};
-inline const dictionary::CompanionDef mtest_unit{.code_column = "qty_n", .decimals_column = "qty_d",
-                                                 .default_decimals = 3};
+inline dictionary::CompanionDef companions_of(const char* code_table, const char* code_column,
+                                              const char* type_column, const char* decimals_column,
+                                              int default_decimals) {
+  dictionary::CompanionDef d;
+  d.code_table = code_table;
+  if (*code_table) d.own_key = d.code_key = 1;
+  d.code_column = code_column;
+  d.type_column = type_column;
+  d.decimals_column = decimals_column;
+  d.default_decimals = default_decimals;
+  return d;
+}
 
+inline const dictionary::CompanionDef mtest_money = companions_of("", "amt_c", "amt_t", "", -1);
+inline const dictionary::CompanionDef mtest_unit = companions_of("", "qty_n", "", "qty_d", 3);
 // mline: amounts and quantities whose codes lie in the mtest row of the
 // same name.
-inline const dictionary::CompanionDef mline_money{
-    .code_table = "mtest", .own_key = 1, .code_key = 1, .code_column = "amt_c"};
-inline const dictionary::CompanionDef mline_unit{.code_table = "mtest",
-                                                 .own_key = 1,
-                                                 .code_key = 1,
-                                                 .code_column = "qty_n",
-                                                 .decimals_column = "qty_d",
-                                                 .default_decimals = 1};
+inline const dictionary::CompanionDef mline_money = companions_of("mtest", "amt_c", "", "", -1);
+inline const dictionary::CompanionDef mline_unit = companions_of("mtest", "qty_n", "", "qty_d", 1);
 
 inline void register_qel_tables() {
   static const bool done = [] {
