@@ -42,7 +42,7 @@ char* money_copy(const std::string& text) { return dy_strsave(text.c_str()); }
 // Reads one row of a reference table by the whole of the given key values;
 // false when there is none.
 bool money_read_row(DbTable* table, const std::vector<std::string>& values, void* row) {
-  char key[256];
+  char key[kReferenceKeySize];
   const int length = reference_key(table, values, key);
   reference_open(table);
   const int status = db_read(table, 1, 0, 0, key, row, length);

@@ -91,7 +91,7 @@ int rates_prefix_order(const char* key, const char* prefix, int prefix_length) {
 struct rates_buffers {
   void* row;
   char* key;
-  rates_buffers(const DbTable* table) : row(db_recfor(table)), key(static_cast<char*>(dy_calloc(1, 256))) {}
+  rates_buffers(const DbTable* table) : row(db_recfor(table)), key(static_cast<char*>(dy_calloc(1, kReferenceKeySize))) {}
   ~rates_buffers() {
     std::free(row);
     dy_free(key);
@@ -133,10 +133,10 @@ void load_rate(currency_entry* c, rate_entry* e) {
     values.push_back(value);
   }
   rates_buffers buffers(table);
-  char whole[256];
+  char whole[kReferenceKeySize];
   reference_key(table, values, whole);
   std::vector<std::string> first_four(values.begin(), values.begin() + std::min<std::size_t>(4, values.size()));
-  char prefix[256];
+  char prefix[kReferenceKeySize];
   const int prefix_length = reference_key(table, first_four, prefix);
 
   reference_open(table);

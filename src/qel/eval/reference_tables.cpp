@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,21 +30,20 @@ bool reference_found(const DbTable* table, int status) {
 }
 
 int reference_key(const DbTable* table, const std::vector<std::string>& values, char* key) {
+  std::vector<KeyPart> parts;
   int used = 0;
   const DbKey& first = table->keys.front();
   for (std::size_t i = 0; i < values.size() && i < first.parts.size(); ++i) {
-    const int width = first.parts[i]->length;
-    std::string part = values[i].substr(0, static_cast<std::size_t>(width));
-    part.resize(static_cast<std::size_t>(width), ' ');
-    std::memcpy(key + used, part.data(), part.size());
-    used += width;
+    parts.push_back({values[i].c_str(), first.parts[i]->length});
+    used += first.parts[i]->length;
   }
-  key[used] = '\0';
+  comppad(key, kReferenceKeySize, parts);
   return used;
 }
 
 int reference_code_key(const char* code, int width, char* key) {
-  std::snprintf(key, static_cast<std::size_t>(width) + 1, "%-*.*s", width, width, code);
+  const KeyPart part{code, width};
+  comppad(key, kReferenceKeySize, std::span<const KeyPart>(&part, 1));
   return width;
 }
 

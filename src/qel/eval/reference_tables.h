@@ -42,11 +42,14 @@ void reference_open(DbTable* table);
 // A read's status: true for a row, false for none; a storage failure (any
 // other negative status) ends the run as reference_open does.
 bool reference_found(const DbTable* table, int status);
+// Key buffers of the reference tables hold this many bytes.
+inline constexpr int kReferenceKeySize = 256;
 // The first key of a table from the values of its first columns, each
-// padded with blanks to its column's width, into key (120 bytes and more);
-// the key's length.
+// padded with blanks to its column's width, into key (kReferenceKeySize
+// bytes); the key's length.
 int reference_key(const DbTable* table, const std::vector<std::string>& values, char* key);
-// A code padded with blanks to a width, into key; the width.
+// A code padded with blanks to a width, into key (kReferenceKeySize bytes);
+// the width.
 int reference_code_key(const char* code, int width, char* key);
 // A column of a row: as text with its blanks stripped; as a double; as a
 // whole number (a text column read as its digits). A missing column is "".

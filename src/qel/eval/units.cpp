@@ -27,7 +27,7 @@ unit_cache& units() {
 
 struct unit_buffers {
   void* row;
-  char key[256] = {};
+  char key[kReferenceKeySize] = {};
   explicit unit_buffers(const DbTable* table) : row(db_recfor(table)) {}
   ~unit_buffers() { std::free(row); }
   unit_buffers(const unit_buffers&) = delete;
@@ -37,7 +37,7 @@ struct unit_buffers {
 void unit_load_conversions(unit_entry* entry) {
   DbTable* table = units().conversions;
   unit_buffers b(table);
-  char wanted[256];
+  char wanted[kReferenceKeySize];
   const int length = reference_code_key(entry->code, kUnitCodeWidth, wanted);
   std::strcpy(b.key, wanted);
   reference_open(table);
