@@ -76,6 +76,25 @@ TEST(QelMoney, DailyRatesTakeTheLatestNotInTheFuture) {
   EXPECT_EQ(qel::currency_lookup(code_intern("JPY")), nullptr);
 }
 
+TEST(QelMoney, CrossRatesGoThroughTheBaseCurrency) {
+  qel_test::QelCompany company(std::string(kDailyRates) + R"(
+row
+  year "26"
+  currency_code "EUR"
+  currency_type "SPOT"
+  base_currency "GBP"
+  from_date "20260101"
+  rate 1.10
+)", "qel_cross_rates");
+  EXPECT_DOUBLE_EQ(rate_of("USD", "SPOT", "EUR"), 1.25 / 1.10);  // both "/": divided
+  qel::money_rec usd{101, code_intern("USD"), code_intern("SPOT")};
+  qel::money_ipconvert(&usd, code_intern("EUR"), code_intern("SPOT"));
+  EXPECT_DOUBLE_EQ(usd.amount, 101 / (1.25 / 1.10));
+  qel::money_round(&usd);  // EUR: up to the next 0.05
+  EXPECT_NEAR(usd.amount, 88.90, 1e-9);
+  EXPECT_EQ(rate_of("USD", "SPOT", "JPY"), -1);  // no such currency
+}
+
 TEST(QelMoney, EarlierYearsAreSearchedBackward) {
   qel_test::QelCompany company(R"(
 table currency_rate

@@ -165,7 +165,7 @@ inline void register_qel_tables() {
   (void)done;
 }
 
-// The reference data: GBP the base currency and USD (type SPOT the default
+// The reference data: GBP the base currency, EUR and USD (type SPOT the default
 // of module "sy", BUY that of module "op" for "INV", PER by period), units
 // BOX, EACH and PACK; rates are the test's own.
 inline constexpr std::string_view reference_data = R"(
@@ -183,6 +183,14 @@ row
   display_precision "2"
   smallest_unit 0.01
   rounding_method "2"
+row
+  currency_code "EUR"
+  base_currency "GBP"
+  description "Euro"
+  conversion_method "/"
+  display_precision "2"
+  smallest_unit 0.05
+  rounding_method "0"
 row
   currency_code "USD"
   base_currency "GBP"
