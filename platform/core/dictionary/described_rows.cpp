@@ -2,9 +2,7 @@
 #include "platform/core/dictionary/described_rows.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +36,6 @@ std::string described_text(const char* place, int length) {
 
 // A number text read into 32 bits: beyond them it is clamped.
 std::int32_t described_integer_text(const std::string& text) {
-  errno = 0;
   const long long n = std::strtoll(text.c_str(), nullptr, 10);
   return static_cast<std::int32_t>(std::clamp<long long>(n, INT32_MIN, INT32_MAX));
 }
