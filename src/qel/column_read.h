@@ -1,35 +1,28 @@
-// Report-language values read from the columns of a row: the value slot a
-// column is read into, and the amount records of money and unit columns.
+// Columns of table rows read into report values: every column type of the
+// data dictionary, and money and unit columns with their companion columns
+// (currency code and type; unit code and decimals override), of the same
+// row or of a row of another table reached by a key.
 #pragma once
 
-#include <cstdint>
+#include "src/qel/eval/values.h"
 
 struct DbColumn;
 
-// The report language's 8-byte value holder: a number held in itself, or
-// the address of the storage of a text, money or unit value.
-union rval {
-  std::int32_t integer;  // integers, flags, day numbers, times, durations
-  double real;
-  char* text;            // a buffer of the column's length + 1
-  struct money_rec* money;
-  struct unit_rec* unit;
-};
-static_assert(sizeof(rval) == 8);
+namespace qel {
 
-// The value of a money column (type 6) and of a unit column (type 12).
-struct money_rec {
-  double amount;
-};
-struct unit_rec {
-  double amount;
-};
-
-// Reads the column of the row into the slot by the column's type code:
-// texts (1, 61) into the buffer the slot points to; flags (2, 50), integers
-// (3, 51, 52, number texts 4), day numbers (7, 54-57, day-number texts 8,
-// date texts 53), times and durations (9, 11, 58, 59, time texts 10) as an
-// integer; doubles (5, 60) as a double; money and unit columns into the
-// amount of the record the slot points to. Any other type is an internal
-// error ("col_read") and leaves the slot alone.
+// Reads the column of the row into the slot by its type: texts (1, 61) into
+// the buffer the slot points to (the column's width + 1); integers, dates,
+// times and durations as 32-bit values and doubles in the slot; money (6)
+// and unit (12) columns into the record the slot points to. Any other type
+// is an internal error ("col_read"); nothing is read.
 void col_read(const DbColumn* column, const void* row, rval* slot);
+// A money column: amount, currency (the base currency unless a companion
+// names one) and currency type (the default of the link's module and
+// transaction type unless a companion names one).
+void moneycol_read(const DbColumn* column, const void* row, money_rec* money);
+// A unit column: amount, unit code and decimals (override, else the unit's
+// own, else the column's default). 1 when read, 0 when the linked row is
+// missing (no unit, decimals -1). An override that is no digit ends the run.
+int unitcol_read(const DbColumn* column, const void* row, unit_rec* unit);
+
+}  // namespace qel

@@ -1,63 +1,61 @@
-// Writing report-language values into row columns.
+// Writing report values into row columns.
 #include "src/qel/column_write.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <string>
 
-#include "platform/core/values/dates.h"
+#include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
-#include "platform/core/values/qel_values.h"
+#include "platform/core/output/log_internal.h"
+#include "src/qel/diagnostics.h"
+
+namespace qel {
 
 namespace {
 
-void put_text(char* place, int length, const std::string& text) {
-  if (length <= 0) return;
-  std::memset(place, 0, static_cast<std::size_t>(length));
-  std::memcpy(place, text.data(), std::min(text.size(), static_cast<std::size_t>(length - 1)));
-}
-
-template <class Int>
-void put_integer(char* place, double number) {
-  const Int value = static_cast<Int>(std::llround(number));
-  std::memcpy(place, &value, sizeof value);
+// A companion column of the own row written from a text.
+void column_write_text(const DbColumn* column, void* row, const std::string& name, const char* text) {
+  if (name.empty()) return;
+  const DbColumn* companion = db_findcol(column->table, name.c_str());
+  if (!companion) return;
+  _db_col_write(companion, static_cast<char*>(row) + companion->offset, text ? text : "");
 }
 
 }  // namespace
 
-int col_write(const DbColumn* column, void* row, const qelval* value) {
-  char* place = static_cast<char*>(row) + column->offset;
+int _col_write(const DbColumn* column, void* place, const rval* slot) {
+  int status = -1;
   switch (column->type) {
-    case 1: case 4: case 10:
-      put_text(place, column->length, value->is_text ? value->text : std::to_string(value->number));
-      return 1;
-    case 2:
-      *place = value->is_text && !value->text.empty() ? value->text[0] : '\0';
-      return 1;
-    case 3: case 7: case 8: case 9: case 11: case 52: case 54: case 55: case 56: case 57: case 58: case 59:
-      put_integer<std::int32_t>(place, value->number);
-      return 1;
-    case 53: {  // a date kept as its dd/mm/yy text
-      char text[11];
-      put_text(place, column->length, datconv(text, static_cast<long>(std::llround(value->number))));
-      return 1;
-    }
-    case 51:
-      put_integer<std::int16_t>(place, value->number);
-      return 1;
-    case 5: case 60: {
-      std::memcpy(place, &value->number, sizeof value->number);
-      return 1;
-    }
-    default:
-      return 0;
+    case 1: case 61: status = _db_col_write(column, place, slot->text); break;
+    case 6: status = _db_col_write(column, place, &slot->money->amount); break;
+    case 12: status = _db_col_write(column, place, &slot->unit->amount); break;
+    default: status = _db_col_write(column, place, slot);
   }
+  if (status < 0) {
+    badcase("_col_write");
+    return 0;
+  }
+  return 1;
 }
 
-char* date_to_report_form(char* date_text) {
-  const long day = valdat(date_text);
-  numdat(date_text, day > 0 ? day : 0, "/224E   ");
-  return date_text;
+int col_write(const DbColumn* column, void* row, const rval* slot) {
+  const dictionary::CompanionDef* link = column->companions;
+  if (column->type == 6 && link) {
+    if (!link->code_table.empty()) qel_fatal(1, "col_write: cannot update foreign money code info");
+    _col_write(column, static_cast<char*>(row) + column->offset, slot);
+    column_write_text(column, row, link->code_column, slot->money->currency);
+    column_write_text(column, row, link->type_column, slot->money->currency_type);
+    return 1;
+  }
+  if (column->type == 12 && link) {
+    if (!link->code_table.empty()) qel_fatal(1, "col_write: cannot update foreign unit info");
+    _col_write(column, static_cast<char*>(row) + column->offset, slot);
+    column_write_text(column, row, link->code_column, slot->unit->unit);
+    const int decimals = slot->unit->decimals;
+    const char override_dp[2] = {decimals < 0 ? ' ' : static_cast<char>('0' + decimals % 10), '\0'};
+    column_write_text(column, row, link->decimals_column, override_dp);
+    return 1;
+  }
+  return _col_write(column, static_cast<char*>(row) + column->offset, slot);
 }
+
+}  // namespace qel

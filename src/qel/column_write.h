@@ -1,16 +1,21 @@
-// Report-language values written into the columns of a row, and date texts
-// put into the report language's date form.
+// Report values written into the columns of table rows: every column type
+// of the data dictionary, and money and unit columns with their companion
+// columns.
 #pragma once
 
+#include "src/qel/eval/values.h"
+
 struct DbColumn;
-struct qelval;
 
-// Writes the value into the column of the row by the column's type code:
-// texts cut to the column, one character, 16- and 32-bit integers (day
-// numbers among them), date texts (dd/mm/yy) and doubles. 1 when written, 0 for a type that takes
-// no value here.
-int col_write(const DbColumn* column, void* row, const qelval* value);
+namespace qel {
 
-// Rewrites a date text in place as dd/mm/yyyy, empty when it is no date; the
-// text holds at least 11 bytes.
-char* date_to_report_form(char* date_text);
+// Writes the slot into the column of the row by its type; money and unit
+// columns also write their companion columns of the same row (a companion
+// in another table ends the run). 1 when written, 0 for a column type it
+// does not know (an internal error, "_col_write").
+int col_write(const DbColumn* column, void* row, const rval* slot);
+// Writes the slot at a place (in a row or a key buffer) without companion
+// columns: money and unit columns take the amount only.
+int _col_write(const DbColumn* column, void* place, const rval* slot);
+
+}  // namespace qel

@@ -11,6 +11,26 @@
 
 namespace dictionary {
 
+// The companion columns of a money column (type 6: currency code and
+// currency type) or a unit column (type 12: unit code and a one-character
+// decimals override), by column name. The code may lie in another table,
+// reached by reading it by one of its keys built from a key of this table.
+struct CompanionDef {
+  std::string code_table;  // "" the column's own table
+  int own_key = 0;         // with code_table: the key (1 first) of this table holding the join values
+  int code_key = 0;        // ... and the key of code_table read by them
+  std::string code_column;      // currency or unit code ("" none)
+  std::string type_column;      // money: currency type, in this table ("" none)
+  std::string module;           // money: module whose default currency type applies
+  std::string transaction_type; // money: a fixed transaction type
+  std::string tran_table;       // money: the table holding the transaction type ("" this one)
+  int tran_own_key = 0;
+  int tran_key = 0;
+  std::string tran_column;      // money: transaction type ("" none)
+  std::string decimals_column;  // unit: the override, in the table of the code ("" none)
+  int default_decimals = -1;    // unit: decimals when neither override nor unit give them
+};
+
 struct ColumnDef {
   std::string name;     // at most 20 characters
   int type = 1;         // dictionary type code (1 text, 3 32-bit int, 5 double ...)
@@ -18,6 +38,9 @@ struct ColumnDef {
   int length = 0;       // bytes in the record (a text of n characters takes n + 1)
   int decimals = 0;
   bool free_length = false;
+  // Money and unit columns only; the definition it points to lives as long
+  // as the program (a static beside the registration).
+  const CompanionDef* companions = nullptr;
 };
 
 struct KeyDef {
@@ -108,6 +131,7 @@ bool column_place(const std::string& name, const std::string& path, const std::s
 }  // namespace dictionary
 
 // Table descriptors.
+struct DbTable;
 struct DbColumn {
   std::string name;
   int type = 1;
@@ -115,6 +139,11 @@ struct DbColumn {
   int length = 0;
   int decimals = 0;
   bool free_length = false;
+  // Money and unit columns: their companion columns, as the registered
+  // definition of the table gives them (the dictionary rows do not hold
+  // them), else null.
+  const dictionary::CompanionDef* companions = nullptr;
+  const DbTable* table = nullptr;  // the description it belongs to
 };
 
 struct DbKey {
@@ -138,6 +167,7 @@ struct DbTable {
   int record_length = 0;
   std::vector<DbColumn> columns;
   std::vector<DbKey> keys;
+  int handle = -1;  // the table opened by db_open, else -1
 };
 
 // Describes a dictionary table (with its path, or the one its directory key

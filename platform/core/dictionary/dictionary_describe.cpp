@@ -111,6 +111,14 @@ DbTable* describe(const char* name, const char* path, int& status) {
   }
   std::sort(d->keys.begin(), d->keys.end(),
             [](const DbKey& a, const DbKey& b) { return a.number < b.number; });
+  const dictionary::TableDefinition* definition = dictionary::registered(d->name);
+  for (DbColumn& column : d->columns) {
+    column.table = d;
+    if (!definition) continue;
+    for (const dictionary::ColumnDef& defined : definition->columns) {
+      if (defined.name == column.name) column.companions = defined.companions;
+    }
+  }
   return d;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/values/dates.h"
+#include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "src/charges/dictionary/dictionary_access.h"
 #include "src/charges/engine_memory.h"
@@ -43,47 +44,39 @@ void CGColumnValue(TokenValue* value, const DbTable* description, const char* co
   name.erase(name.find_last_not_of(' ') + 1);
   const DbColumn* column = db_findcol(description, name.c_str());
   if (!column) return;
-  rval slot{};
+  qel::rval slot{};
   switch (column->type) {
     case 1: {
       char* text = static_cast<char*>(CGAlloc(static_cast<std::size_t>(column->length) + 1, 1));
       slot.text = text;
-      col_read(column, row, &slot);
+      qel::col_read(column, row, &slot);
       tv_set_text(*value, text);
       return;
     }
     case 2: case 50:
-      col_read(column, row, &slot);
+      qel::col_read(column, row, &slot);
       tv_set_integer(*value, tvtype::boolean, slot.integer ? -1 : 0);
       return;
     case 3: case 4: case 9: case 10: case 11: case 51: case 52: case 58: case 59:
-      col_read(column, row, &slot);
+      qel::col_read(column, row, &slot);
       tv_set_number(*value, slot.integer);
       return;
     case 5: case 60:
-      col_read(column, row, &slot);
+      qel::col_read(column, row, &slot);
       tv_set_number(*value, slot.real);
       return;
-    case 6: {
-      money_rec money{};
-      slot.money = &money;
-      col_read(column, row, &slot);
-      tv_set_number(*value, money.amount);
-      return;
-    }
-    case 12: {
-      unit_rec unit{};
-      slot.unit = &unit;
-      col_read(column, row, &slot);
-      tv_set_number(*value, unit.amount);
+    case 6: case 12: {  // the amount alone: a charge value carries no currency or unit
+      double amount = 0;
+      db_col_read(column, row, &amount);
+      tv_set_number(*value, amount);
       return;
     }
     case 7: case 8: case 54: case 55: case 56: case 57:
-      col_read(column, row, &slot);
+      qel::col_read(column, row, &slot);
       tv_set_integer(*value, tvtype::date, slot.integer);
       return;
     case 53:
-      col_read(column, row, &slot);
+      qel::col_read(column, row, &slot);
       tv_set_integer(*value, tvtype::date, two_digit_year_day(slot.integer));
       return;
     default:

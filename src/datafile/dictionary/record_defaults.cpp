@@ -10,12 +10,12 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
-#include "platform/core/values/qel_values.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "src/datafile/outside_calls.h"
-#include "src/qel/column_write.h"
+#include "src/qel/column_texts.h"
+#include "src/qel/date_texts.h"
 
 namespace {
 
@@ -41,11 +41,7 @@ int taken(Kind kind, const DbColumn& column) {
   }
 }
 
-void write(const DbColumn& column, void* row, const char* text) {
-  qelval value;
-  strtoqelval(text, column.type, &value);
-  col_write(&column, row, &value);
-}
+void write(const DbColumn& column, void* row, const char* text) { column_text_put(&column, row, text); }
 
 }  // namespace
 
@@ -81,7 +77,7 @@ int DdInitRecord(const char* table_name, const char* form, void* row, int first_
       if (work[0] == '\0') continue;
       if (day > 0) {
         datconv(work.data(), day);
-        date_to_report_form(work.data());
+        qel::date_text_normalise(work.data());
       }
       write(column, row, work.data());
     } else if (work[0] != '\0' || all) {

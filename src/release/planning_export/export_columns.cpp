@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/values/dates.h"
+#include "platform/core/dictionary/described_rows.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/numbers.h"
@@ -45,31 +46,30 @@ void closed_periods(const std::string& calendar, int year, std::vector<std::pair
 }
 
 std::string column_text(const DbColumn& column, const slcust_rec& customer) {
-  rval slot{};
-  money_rec amount{};
+  qel::rval slot{};
   std::vector<char> text(static_cast<std::size_t>(column.length) + 1, '\0');
-  if (column.type == 6) slot.money = &amount;
-  if (column.type == 12) slot.unit = reinterpret_cast<unit_rec*>(&amount);
   if (column.type == 1) slot.text = text.data();
   char value[64] = "";
   switch (column.type) {
     case 1:
-      col_read(&column, &customer, &slot);
+      qel::col_read(&column, &customer, &slot);
       return std::string(text.data());
     case 3: case 4: case 9: case 10: case 11: case 51: case 52: case 58: case 59:
-      col_read(&column, &customer, &slot);
+      qel::col_read(&column, &customer, &slot);
       std::snprintf(value, sizeof value, "%-10.10ld", static_cast<long>(slot.integer));
       return value;
     case 5: case 60:
-      col_read(&column, &customer, &slot);
+      qel::col_read(&column, &customer, &slot);
       std::snprintf(value, sizeof value, "%-20.*f", 0, vemoround(slot.real, 0, 0));
       return value;
-    case 6: case 12:
-      col_read(&column, &customer, &slot);
-      std::snprintf(value, sizeof value, "%-20.*f", 0, vemoround(amount.amount, 0, 0));
+    case 6: case 12: {  // the amount alone: the export shows no currency or unit
+      double amount = 0;
+      db_col_read(&column, &customer, &amount);
+      std::snprintf(value, sizeof value, "%-20.*f", 0, vemoround(amount, 0, 0));
       return value;
+    }
     case 7: case 8: case 53: case 54: case 55: case 56: case 57:
-      col_read(&column, &customer, &slot);
+      qel::col_read(&column, &customer, &slot);
       return datetoddmmyy(value, slot.integer);
     default:
       fpopmsg("unknown_column_type", column.name.c_str(), 0);

@@ -1,0 +1,38 @@
+// The per-thread interpreter state.
+#include "src/qel/state.h"
+
+#include "platform/core/dictionary/dictionary.h"
+#include "src/qel/eval/money_internal.h"
+#include "src/qel/eval/units_internal.h"
+
+namespace qel {
+
+interpreter_state& state() {
+  thread_local interpreter_state held;
+  return held;
+}
+
+void run_state_reset() {
+  interpreter_state& s = state();
+  if (s.money) {
+    for (DbTable* table : {s.money->code_table, s.money->type_table, s.money->default_table, s.money->rate_table})
+      db_undescribe(table);
+    delete s.money;
+  }
+  if (s.units) {
+    db_undescribe(s.units->descriptions);
+    db_undescribe(s.units->conversions);
+    delete s.units;
+  }
+  for (auto& [name, table] : s.linked_tables) db_undescribe(table);
+  s.linked_tables.clear();
+  s.money = nullptr;
+  s.units = nullptr;
+  s.codes = nullptr;
+  s.names = nullptr;
+  s.error_count = 0;
+  s.position_depth = 0;
+  s.base_currency_text[0] = '\0';
+}
+
+}  // namespace qel

@@ -1,0 +1,282 @@
+// Money and unit columns read with their companions and written back, over
+// the table "mtest"; units and their conversions; date texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dictionary/described_rows.h"
+#include "platform/core/dictionary/dictionary.h"
+#include "src/qel/column_read.h"
+#include "src/qel/column_write.h"
+#include "src/qel/date_texts.h"
+#include "src/qel/eval/conversions.h"
+#include "src/qel/eval/money.h"
+#include "src/qel/eval/type_nodes.h"
+#include "src/qel/eval/units.h"
+#include "src/qel/eval/value.h"
+#include "src/qel/tests/qel_company.h"
+
+namespace {
+
+using qel::code_intern;
+
+std::string mtest_rows(const char* w1_override) {
+  return std::string(R"(
+table currency_rate
+row
+  year "26"
+  currency_code "USD"
+  currency_type "SPOT"
+  base_currency "GBP"
+  from_date "20260301"
+  rate 1.25
+table mtest
+row
+  name "W1"
+  amt 12.5
+  amt_c "USD"
+  amt_t ""
+  qty 3.0
+  qty_n "BOX"
+  qty_d ")") + w1_override + R"("
+row
+  name "W2"
+  amt 7.0
+  amt_c ""
+  qty 4.0
+  qty_n "EACH"
+  qty_d " "
+row
+  name "W3"
+  amt 1.0
+  qty 1.0
+  qty_n "NONE"
+  qty_d " "
+)";
+}
+
+// The rows of mtest in key order, described.
+struct Mtest {
+  DbTable* table = db_describe("mtest", nullptr);
+  qel_test::mtest_row rows[3] = {};
+  Mtest() {
+    db_open(table, 0);
+    char key[121] = "";
+    int n = 0;
+    for (int s = db_read(table, 4, 0, 0, key, &rows[0], -1); s >= 0 && n < 3;) {
+      if (++n < 3) s = db_next(table, 0, key, &rows[n]);
+    }
+    db_close(table);
+  }
+  ~Mtest() { db_undescribe(table); }
+  const DbColumn* column(const char* name) const { return db_findcol(table, name); }
+};
+
+std::string text_of(const qel::val& v) {
+  const qel::val s = qel::val_cast(v, qel::new_string_type(20));
+  return qel::val_isnull(s) ? "<null>" : s.payload.text;
+}
+
+qel::val money_of(const Mtest& m, int row) {
+  qel::val v;
+  v.type = qel::basic().money;
+  v.payload = *qel::rval_new(v.type);
+  qel::col_read(m.column("amt"), &m.rows[row], &v.payload);
+  return v;
+}
+
+qel::val unit_of(const Mtest& m, int row) {
+  qel::val v;
+  v.type = qel::basic().unit;
+  v.payload = *qel::rval_new(v.type);
+  qel::col_read(m.column("qty"), &m.rows[row], &v.payload);
+  return v;
+}
+
+TEST(QelColumns, MoneyAndUnitColumnsWithTheirCompanions) {
+  qel_test::QelCompany company(mtest_rows("2"), "qel_mtest");
+  Mtest m;
+  ASSERT_NE(m.table, nullptr);
+  const qel::val w1 = money_of(m, 0);
+  EXPECT_EQ(w1.payload.money->amount, 12.5);
+  EXPECT_STREQ(w1.payload.money->currency, "USD");
+  EXPECT_STREQ(w1.payload.money->currency_type, "SPOT");
+  EXPECT_EQ(text_of(w1), "12.50");
+  const qel::val w1_base = qel::to_base_currency(w1);
+  EXPECT_EQ(text_of(w1_base), "10.00");
+  EXPECT_STREQ(w1_base.payload.money->currency, "GBP");
+
+  const qel::val box = unit_of(m, 0);
+  EXPECT_EQ(box.payload.unit->amount, 3.0);
+  EXPECT_EQ(box.payload.unit->decimals, 2);
+  EXPECT_STREQ(box.payload.unit->unit, "BOX");
+  EXPECT_EQ(text_of(box), "3.00");
+  const qel::val each = qel::to_unit(box, code_intern("EACH"), ' ');
+  EXPECT_EQ(each.payload.unit->amount, 36.0);
+  EXPECT_EQ(each.payload.unit->decimals, 0);
+  EXPECT_EQ(text_of(each), "36");
+
+  const qel::val w2 = money_of(m, 1);
+  EXPECT_EQ(w2.payload.money->amount, 7.0);
+  EXPECT_STREQ(w2.payload.money->currency, "GBP");
+  EXPECT_STREQ(w2.payload.money->currency_type, "SPOT");
+  EXPECT_EQ(unit_of(m, 1).payload.unit->decimals, 0);
+  EXPECT_EQ(text_of(unit_of(m, 1)), "4");
+
+  const qel::val none = unit_of(m, 2);
+  EXPECT_EQ(none.payload.unit->decimals, 3);  // NONE is no unit: the column's default
+  EXPECT_EQ(text_of(none), "1.000");
+
+  // Written back: decimals -1 write a blank override, 4 writes "4".
+  qel_test::mtest_row row = m.rows[2];
+  std::memset(row.qty_d, 'z', sizeof row.qty_d);
+  none.payload.unit->decimals = -1;
+  EXPECT_EQ(qel::col_write(m.column("qty"), &row, &none.payload), 1);
+  EXPECT_STREQ(row.qty_d, " ");
+  EXPECT_STREQ(row.qty_n, "NONE");
+  none.payload.unit->decimals = 4;
+  none.payload.unit->unit = nullptr;
+  none.payload.unit->amount = 2.5;
+  qel::col_write(m.column("qty"), &row, &none.payload);
+  EXPECT_STREQ(row.qty_d, "4");
+  EXPECT_STREQ(row.qty_n, "");
+  EXPECT_EQ(row.qty, 2.5);
+  qel::money_rec written{9.5, code_intern("USD"), nullptr};
+  qel::rval slot{};
+  slot.money = &written;
+  qel::col_write(m.column("amt"), &row, &slot);
+  EXPECT_EQ(row.amt, 9.5);
+  EXPECT_STREQ(row.amt_c, "USD");
+  EXPECT_STREQ(row.amt_t, "");  // no currency type: the empty text
+}
+
+TEST(QelColumnsDeathTest, AnIllegalOverrideEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        qel_test::QelCompany company(mtest_rows("x"), "qel_mtest_x");
+        Mtest m;
+        unit_of(m, 0);
+      },
+      testing::ExitedWithCode(1), "^fatal error: unitcol_read: illegal override dp x\n$");
+}
+
+TEST(QelColumns, CompanionsInALinkedRow) {
+  qel_test::QelCompany company(mtest_rows("2") + R"(
+table mline
+row
+  name "W1"
+  amt 5.0
+  qty 2.0
+row
+  name "W9"
+  amt 6.0
+  qty 1.0
+)", "qel_linked_columns");
+  DbTable* mline = db_describe("mline", nullptr);
+  qel_test::mline_row rows[2] = {};
+  db_open(mline, 0);
+  char key[121] = "W1";
+  ASSERT_GE(db_read(mline, 1, 0, 0, key, &rows[0], -1), 0);
+  std::snprintf(key, sizeof key, "W9");
+  ASSERT_GE(db_read(mline, 1, 0, 0, key, &rows[1], -1), 0);
+  db_close(mline);
+  qel::money_rec money;
+  qel::unit_rec unit;
+  qel::moneycol_read(db_findcol(mline, "amt"), &rows[0], &money);
+  EXPECT_STREQ(money.currency, "USD");
+  EXPECT_EQ(money.amount, 5.0);
+  EXPECT_EQ(qel::unitcol_read(db_findcol(mline, "qty"), &rows[0], &unit), 1);
+  EXPECT_STREQ(unit.unit, "BOX");
+  EXPECT_EQ(unit.decimals, 2);
+  qel::moneycol_read(db_findcol(mline, "amt"), &rows[1], &money);  // no W9 in mtest: the defaults
+  EXPECT_STREQ(money.currency, "GBP");
+  EXPECT_STREQ(money.currency_type, "SPOT");
+  EXPECT_EQ(qel::unitcol_read(db_findcol(mline, "qty"), &rows[1], &unit), 0);
+  EXPECT_EQ(unit.unit, nullptr);
+  EXPECT_EQ(unit.decimals, -1);
+  qel::rval slot{};
+  slot.money = &money;
+  EXPECT_EXIT(qel::col_write(db_findcol(mline, "amt"), &rows[0], &slot), testing::ExitedWithCode(1),
+              "^fatal error: col_write: cannot update foreign money code info\n$");
+  db_undescribe(mline);
+}
+
+TEST(QelColumns, PlainColumnsByType) {
+  qel_test::QelCompany company("", "qel_plain_columns");
+  DbTable* stk = db_describe("stk", nullptr);
+  qel_test::stk_row row{};
+  db_open(stk, 0);
+  char key[121] = "C3";
+  ASSERT_GE(db_read(stk, 1, 0, 0, key, &row, -1), 0);
+  db_close(stk);
+  char code[11];
+  qel::rval slot{};
+  slot.text = code;
+  qel::col_read(db_findcol(stk, "code"), &row, &slot);
+  EXPECT_STREQ(code, "C3        ");  // the text as stored
+  qel::col_read(db_findcol(stk, "qty"), &row, &slot);
+  EXPECT_EQ(slot.integer, 12);
+  qel::col_read(db_findcol(stk, "price"), &row, &slot);
+  EXPECT_EQ(slot.real, 0.75);
+  slot.real = 1.5;
+  EXPECT_EQ(qel::col_write(db_findcol(stk, "price"), &row, &slot), 1);
+  EXPECT_EQ(row.price, 1.5);
+  DbColumn odd = *db_findcol(stk, "qty");
+  odd.type = 13;
+  testing::internal::CaptureStderr();
+  slot.integer = 77;
+  qel::col_read(&odd, &row, &slot);
+  EXPECT_EQ(qel::col_write(&odd, &row, &slot), 0);
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_NE(reported.find("col_read"), std::string::npos);
+  EXPECT_NE(reported.find("_col_write"), std::string::npos);
+  EXPECT_EQ(row.qty, 12);  // nothing written
+  db_undescribe(stk);
+}
+
+TEST(QelUnits, ConversionsAndTheCommonUnit) {
+  qel_test::QelCompany company("", "qel_units");
+  const qel::unit_entry* box = qel::qel_unit_lookup(code_intern("BOX"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->decimals, 3);
+  EXPECT_EQ(qel::qel_unit_lookup(code_intern("CARTONS")), nullptr);  // seven characters
+  EXPECT_EQ(qel::common_unit(code_intern("BOX"), code_intern("EACH")), code_intern("EACH"));
+  EXPECT_EQ(qel::common_unit(nullptr, code_intern("BOX")), code_intern("BOX"));
+  EXPECT_EQ(qel::common_unit(code_intern("PACK"), code_intern("BOX")), nullptr);
+  qel::unit_rec packs{4, -1, code_intern("PACK")};
+  qel::un_convert(&packs, code_intern("EACH"), ' ');
+  EXPECT_EQ(packs.amount, 25);  // "R" 100: 100 / 4
+  qel::unit_rec loose{2, -1, nullptr};
+  qel::un_convert(&loose, code_intern("BOX"), ' ');  // no unit: it takes the target
+  EXPECT_EQ(loose.amount, 2);
+  EXPECT_EQ(loose.decimals, 3);
+  qel::un_convert(&loose, code_intern("PACK"), ' ');  // no conversion: null
+  EXPECT_EQ(loose.amount, 1e37);
+  EXPECT_EQ(loose.unit, nullptr);
+}
+
+TEST(QelUnitsDeathTest, AZeroDivisorEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        qel_test::QelCompany company("", "qel_zero_factor", "05", {{"BOX", "EACH", "Z", 0.0, "/"}});
+        qel::qel_unit_lookup(code_intern("BOX"));
+      },
+      testing::ExitedWithCode(1), "^fatal error: unit error: zero conversion factor from `BOX' to `EACH'\n$");
+}
+
+TEST(QelDateTexts, NormalisedToFourDigitYears) {
+  struct Case {
+    const char* given;
+    const char* expected;
+  } cases[] = {{"15/03/07", "15/03/2007"}, {"1/2/2020", "01/02/2020"}, {"31/02/07", ""}, {"", ""}};
+  for (const Case& c : cases) {
+    char text[11];
+    std::snprintf(text, sizeof text, "%s", c.given);
+    qel::date_text_normalise(text);
+    EXPECT_STREQ(text, c.expected) << c.given;
+  }
+}
+
+}  // namespace
