@@ -39,7 +39,7 @@ TEST(ProjectPostingLine, AnEmptyRecordWritesBlanksAndZeroAmounts) {
 
 TEST(ProjectPostingLine, FieldsKeepTheirColumnsAndReadBack) {
   project_posting_rec posting{};
-  std::snprintf(posting.project, sizeof posting.project, "%s", "PROJECT-CODE-OF-MORE-THAN-20");
+  std::memcpy(posting.project, "PROJECT-CODE-OF-MORE-THAN", sizeof posting.project);  // no terminator
   std::snprintf(posting.expense_code, sizeof posting.expense_code, "%s", "LAB-01");
   std::snprintf(posting.period, sizeof posting.period, "%s", "2505");
   std::snprintf(posting.source_ledger, sizeof posting.source_ledger, "%s", "NL");
