@@ -15,11 +15,13 @@
 #include "src/nominal/account_currency.h"
 #include "src/nominal/code_segments.h"
 #include "src/nominal/code_structure_length.h"
+#include "src/nominal/currency_rate_row.h"
 #include "src/nominal/group_sequence.h"
 #include "src/nominal/master_audit.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting_code_browse.h"
 #include "src/nominal/short_code_access.h"
+#include "src/pricing/currency/currency_tables.h"
 #include "src/pricing/nominal/nominal_coding.h"
 #include "tools/fixture.h"
 #include "tools/test_rows.h"
@@ -223,6 +225,50 @@ posting_type "G"
   dbi_close(master, 0);
   EXPECT_EQ(std::string(row + 371, 20), "0000000008G000000010");
   EXPECT_STREQ(SysKeyValue("NLGROUPNO", "10"), "0000000042");
+}
+
+// GBP is the nominal base currency; a rate row leads from it to USD only.
+TEST(CurrencyRateRow, TheBaseCurrencyOrARateRowFromIt) {
+  fixture::RunCompany company(R"(
+system NLBASECURR "GBP"
+table cencur.m
+row
+to_currency "GBP"
+decimals 2
+row
+to_currency "USD"
+decimals 2
+row
+to_currency "EUR"
+decimals 2
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+operator "/"
+)",
+                              "nl_currency_rate_row");
+  const int handle = FileHandle(66, 1);
+  ASSERT_GE(handle, 0);
+  cencur_rec row{};
+  char base[4] = "";
+  ASSERT_EQ(nl_currency_rate_row(handle, base, &row), 1);
+  EXPECT_STREQ(base, "GBP");
+  EXPECT_STREQ(row.currency_operator, "*");
+  char usd[4] = "USD";
+  ASSERT_EQ(nl_currency_rate_row(handle, usd, &row), 1);
+  EXPECT_EQ(std::string(row.key, 3), "GBP");
+  EXPECT_STREQ(row.currency_operator, "/");
+  char eur[4] = "EUR";
+  EXPECT_EQ(nl_currency_rate_row(handle, eur, &row), 0);
+  EXPECT_EQ(row.key[0], '\0');
+
+  nl_currency_display display{};
+  EXPECT_EQ(nl_currency_descriptor(handle, usd, "01", 12.5, &display), 1);
+  EXPECT_STREQ(display.picture, "N20.2");
+  EXPECT_STREQ(display.print_format, "%20.2f");
+  EXPECT_STREQ(display.operator_text, "/");
 }
 
 }  // namespace
