@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/core/values/strings.h"
@@ -69,6 +70,38 @@ TEST(SalesLedgerLookups, SupplierTextsAndItemClearing) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&item);
   EXPECT_EQ(bytes[19], 'x');
   for (std::size_t i = 20; i < sizeof item; ++i) ASSERT_EQ(bytes[i], 0) << i;
+}
+
+// A table of interest categories as a caller keeps one.
+const dictionary::Registration lookups_interest_definition({
+    -1, "slintcat", "slintcat.m", "SLFILESDD", "Interest categories of the look-up test", 'S',
+    sizeof(interest_category_rec),
+    {{"category", 1, offsetof(interest_category_rec, category), 3},
+     {"description", 1, offsetof(interest_category_rec, description), 21},
+     {"latitude_days", 3, offsetof(interest_category_rec, latitude_days), 4}},
+    {{"slintcat_key", {"category"}, true}},
+    {}});
+
+TEST(SalesLedgerLookups, InterestCategoryChosenWithF9) {
+  fixture::RunCompany company(R"(
+table slintcat.m
+row
+category "A"
+description "Thirty days"
+latitude_days 30
+row
+category "B"
+description "Sixty days"
+latitude_days 60
+)",
+                              "sl_lookups_interest", {}, "<DOWN><F9>\n");
+  const int handle = dbi_open("sl/slintcat.m", 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  char category[4] = "";
+  EXPECT_EQ(interest_category_browse(category, handle), 9);
+  dbi_close(handle, 0);
+  EXPECT_STREQ(category, "B  ");
+  EXPECT_NE(company.capture().find("      60"), std::string::npos) << company.capture();
 }
 
 }  // namespace
