@@ -198,8 +198,9 @@ void cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
   // gives way to the one after it.
   bool written = false;
   for (int tries = 0; tries <= cash_book_last_number && !written; ++tries) {
-    bank.last_transaction = bank.last_transaction >= cash_book_last_number ? 1 : bank.last_transaction + 1;
-    std::snprintf(row.key, sizeof row.key, "%16.16s/%5d", l.bank.c_str(), bank.last_transaction);
+    bank.last_transaction =
+        bank.last_transaction >= cash_book_last_number || bank.last_transaction < 0 ? 1 : bank.last_transaction + 1;
+    std::snprintf(row.key, sizeof row.key, "%16.16s/%5d", l.bank.c_str(), bank.last_transaction % 100000);
     FXSelect(cbtran_file, -1);
     written = FileWritex(cbtran_file, cash_book_instance, -1, &row, &extension, 1, sizeof row, sizeof extension);
     if (!written && *Geterrcode() != dbstatus::duplicate) break;

@@ -277,7 +277,7 @@ void jc_batch_posting(const char* file_name, const char* mode) {
     std::error_code error;
     if (keep) {
       char kept[600];
-      std::snprintf(kept, sizeof kept, "%sjc%05.5d.db", trimmed_right(SysKeyValue("WORKDD", "10")).c_str(),
+      std::snprintf(kept, sizeof kept, "%sjc%05d.db", trimmed_right(SysKeyValue("WORKDD", "10")).c_str(),
                     uniqueno());
       std::filesystem::rename(path, kept, error);
     } else if (jc_tables_open(run)) {

@@ -1,6 +1,7 @@
 // The project postings run.
 #include "src/salesledger/project_postings/project_postings_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -207,8 +208,15 @@ bool project_post_line(const project_run& run, const project_posting_rec& p) {
   if (!project_transaction_write(run, p, group, number)) return false;
   if (!project_summaries_update(run, p, p.project, group, type, true)) return false;
   // Every project above it gets the value as a sub-project amount.
+  std::vector<std::string> seen{trimmed_right(p.project)};
   for (std::string parent = trimmed_right(field_text(project.parent, 20)); !parent.empty();
        parent = trimmed_right(field_text(project.parent, 20))) {
+    // A hierarchy that leads back to a project already passed has no top.
+    if (std::find(seen.begin(), seen.end(), parent) != seen.end()) {
+      project_error_line(run, fmsg("projsum_err2", parent.c_str(), 0));
+      return false;
+    }
+    seen.push_back(parent);
     if (!project_read(run, parent, &project)) return false;
     if (!project_summaries_update(run, p, parent, group, type, false)) return false;
   }
