@@ -210,12 +210,12 @@ void jc_line_post(jc_run& run, const std::string& text) {
     status = jc_read(run.expenses, l.expense, &expense, sizeof expense);
   }
   if (status < 0) {
-    jc_error(run, jc_texts("ex_code", l.expense, status == dbstatus::missing ? "not_found" : "not_read"));
+    jc_error(run, jc_texts("ex_code", trimmed_right(l.expense), status == dbstatus::missing ? "not_found" : "not_read"));
     return;
   }
   if (!blank(job.completed)) {
     jc_error(run, jc_texts("job_code", trimmed_right(l.job), "marked_completed"));
-    jc_error(run, jc_texts("ex_code", l.expense, nullptr));
+    jc_error(run, jc_texts("ex_code", trimmed_right(l.expense), nullptr));
     jc_error(run, jc_texts("emp_code", l.employee, nullptr));
     return;
   }

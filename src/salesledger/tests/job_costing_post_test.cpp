@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/dbi.h"
 #include "src/salesledger/job_costing/job_costing_post.h"
 #include "src/salesledger/job_costing/job_costing_tables.h"
 #include "tools/fixture.h"
@@ -79,6 +83,48 @@ TEST(JobCostingPost, AMissingFileIsLogged) {
   fixture::RunCompany company(jobs, "jc_batch_missing", {}, "<ENTER>\n");
   jc_batch_posting_plain(company.file("none.dat").c_str());
   EXPECT_NE(fixture::system_log_text().find("Job-costing batch file"), std::string::npos);
+}
+
+// The vote ledger's own system keys, in the directory "VLFILESDD" names.
+void jc_vote_keys(const std::vector<std::pair<const char*, const char*>>& keys) {
+  std::filesystem::create_directories("vl");
+  ASSERT_GE(dictionary::create_table("sysdir", "vl/sysdir.m"), 0);
+  const int handle = dbi_open("vl/sysdir.m", 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  for (const auto& [name, value] : keys) {
+    sysdir_rec row{};
+    std::snprintf(row.key_name, sizeof row.key_name, "%s", name);
+    std::snprintf(row.value, sizeof row.value, "%s", value);
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 1), 0);
+  }
+  dbi_close(handle, 0);
+}
+
+TEST(JobCostingPost, VoteBatchesTakeTheVoteLedgersKeysAndTheDefaults) {
+  fixture::RunCompany company(std::string(jobs) + R"(
+system VLFILESDD "vl/"
+system JCVDEFJOB "J1"
+system JCVDEFEXP "E1"
+)",
+                              "jc_batch_vote", {}, "<ENTER>\n");
+  jc_vote_keys({{"JCFILESDD", "jc/"}, {"JCUNIT", "yes"}, {"SLJCEXP", "NO"}, {"JCP", "DAY Y S"}});
+  const std::string file = company.file("jc_vote.dat");
+  std::ofstream(file) << jc_batch_line("NOJOB", "NOCODE", 3, 30);
+  jc_batch_posting(file.c_str(), "VP");
+  const auto period = fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m"));
+  ASSERT_EQ(period.size(), 1u);
+  EXPECT_STREQ(period[0].code, "J1        E1        ");
+  EXPECT_EQ(std::string(period[0].quantity, 20), "             3.00000");  // quantities recorded
+  jcsumm_rec summary{};
+  ASSERT_TRUE(fixture::read_row(company.file("jc/jcsumm.m"), "J1        E1        ", &summary, sizeof summary));
+  EXPECT_STREQ(summary.summary_code, "S");
+  EXPECT_DOUBLE_EQ(summary.quantity, 3);
+
+  // A sales batch has no default revenue code here: the line is rejected.
+  std::ofstream(file) << jc_batch_line("J1", "NOCODE", 1, 1);
+  jc_batch_posting(file.c_str(), "VS");
+  EXPECT_NE(fixture::system_log_text().find("Expense code NOCODE not found"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 }  // namespace
