@@ -78,7 +78,8 @@ int nl_amount_for_currency(double* amount, double line_amount, double base_amoun
   if (blank(year) || blank(currency_type) || blank(period) || blank(date)) return -2;
   const std::string base = NLBaseCurr();
   if (reporting) {
-    const std::string account = blank(account_currency) ? base : std::string(account_currency, strnlen(account_currency, 3));
+    const std::string account =
+        blank(account_currency) ? base : std::string(account_currency, strnlen(account_currency, 3));
     if (currency_convert_dated(base.c_str(), account.c_str(), currency_type, year, period, date, "", 0, 0) != 0)
       return -1;
     *amount = std::strncmp(account.c_str(), line_currency, 3) != 0

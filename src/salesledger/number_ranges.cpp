@@ -144,7 +144,8 @@ cerefa_rec audit_row(const ceirand_rec& detail, const ceirang_rec& header, const
   std::snprintf(audit.effective_to, sizeof audit.effective_to, "%.9s", detail.effective_to);
   std::snprintf(audit.document_date, sizeof audit.document_date, "%.9s", date);
   std::snprintf(audit.application, sizeof audit.application, "%.2s", application ? application : "");
-  std::snprintf(audit.second_reference, sizeof audit.second_reference, "%.11s", second_reference ? second_reference : "");
+  std::snprintf(audit.second_reference, sizeof audit.second_reference, "%.11s",
+                second_reference ? second_reference : "");
   std::snprintf(audit.first_reference, sizeof audit.first_reference, "%.9s", first_reference ? first_reference : "");
   std::snprintf(audit.user, sizeof audit.user, "%.11s", ch_getuser());
   std::snprintf(audit.system_date, sizeof audit.system_date, "%.11s", Getsysdate());

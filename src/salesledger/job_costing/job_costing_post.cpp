@@ -210,7 +210,8 @@ void jc_line_post(jc_run& run, const std::string& text) {
     status = jc_read(run.expenses, l.expense, &expense, sizeof expense);
   }
   if (status < 0) {
-    jc_error(run, jc_texts("ex_code", trimmed_right(l.expense), status == dbstatus::missing ? "not_found" : "not_read"));
+    const char* why = status == dbstatus::missing ? "not_found" : "not_read";
+    jc_error(run, jc_texts("ex_code", trimmed_right(l.expense), why));
     return;
   }
   if (!blank(job.completed)) {
