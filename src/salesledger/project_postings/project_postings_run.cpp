@@ -34,6 +34,7 @@
 #include "src/purchasing/commitments/projects/project_summary_tables.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/tables/project_transaction_table.h"
+#include "src/tables/projects/project_tables.h"
 
 namespace {
 
@@ -167,7 +168,9 @@ bool project_transaction_write(const project_run& run, const project_posting_rec
   std::snprintf(row.document_text2, sizeof row.document_text2, "%s", p.document_text2);
   std::snprintf(row.text_key, sizeof row.text_key, "%s", p.text_key);
   std::snprintf(row.extra_code, sizeof row.extra_code, "%s", p.extra_code);
-  if (FileWrite(prtr_file, project_instance, &row, 1)) return true;
+  // Through the table's family, so that the extension tables in use take
+  // their columns.
+  if (prtr_write(&row, project_instance, 1)) return true;
   project_error_line(run, std::string(fmsg("trans_err", 0)) + " " + trimmed_right(row.key1));
   return false;
 }
