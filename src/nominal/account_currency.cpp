@@ -7,13 +7,19 @@
 
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "src/common/ledger/suspense_mapping.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/datafile/utilities.h"
 #include "src/nominal/auto_create.h"
-#include "src/nominal/code_suffixes.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/nominal/nominal_coding.h"
+#include "src/tables/nominal/nominal_master_generation.h"
 
 namespace {
 
@@ -23,21 +29,10 @@ bool read_master(const char* code, nlmast_rec* master) {
   return FileRead(nlmast_file, 1, "D", 1, key, 0, master, 0) != 0;
 }
 
-// The master row of a code made from its cost centre and account.
-nlmast_rec created_master(const char* code, const nlcost_rec& centre, const nlacc_rec& account) {
-  nlmast_rec master{};
-  nl_master_from_account(&account, &master);
-  nominal_code_key(master.code, code);
-  nl_code_suffixes(code, master.element1, master.element2, master.element3, master.element4, master.element5);
-  std::snprintf(master.description, sizeof master.description, "%.15s %.15s", centre.description, account.description);
-  std::snprintf(master.currency, sizeof master.currency, "%s", centre.currency);
-  return master;
-}
-
 }  // namespace
 
-int nl_code_currency(const char* code, int cost_centre_length, int account_length, const char* directory,
-                     char* currency) {
+int nl_code_currency(const char* code, int cost_centre_length, int account_length, const int segment_lengths[5],
+                     const char* directory, char* currency) {
   nlmast_rec master{};
   if (read_master(code, &master)) {
     std::snprintf(currency, 4, "%s", master.currency);
@@ -46,10 +41,57 @@ int nl_code_currency(const char* code, int cost_centre_length, int account_lengt
   if (cost_centre_length == 0) return -1;
   nlcost_rec centre{};
   nlacc_rec account{};
-  if (nl_auto_create_check(code, cost_centre_length, account_length, &centre, &account, directory) != 0) return -1;
-  master = created_master(code, centre, account);
-  if (!FileWrite(nlmast_file, 0, &master, 0)) return -1;  // instance 0 is open for update
-  std::snprintf(currency, 4, "%s", master.currency);
+  const int check = nl_auto_create_check(code, cost_centre_length, account_length, &centre, &account, directory);
+  if (check != 0) {
+    *Geterrcode() = check;
+    return -1;
+  }
+  // A code whose vote-ledger mapping fails is created suspended.
+  char message[20] = "";
+  if (UsingDA0304() && suspense_mapping_check(code, message) == 2) std::snprintf(account.suspended, 2, "Y");
+  nl_generate_master(code, directory, &centre, &account, cost_centre_length, account_length, segment_lengths);
+  // Only a row that now stands answers for the code.
+  if (!read_master(code, &master)) return -1;
+  std::snprintf(currency, 4, "%s", centre.currency);
+  return 0;
+}
+
+int nominal_code_currency(const char* code, char* currency) {
+  nl_coding* context = NLCodingContext(0);
+  if (!context) return -1;
+  return nl_code_currency(code, context->cost_centre_length, context->account_length, context->code_structure,
+                          context->directory, currency);
+}
+
+int nl_amount_for_currency(double* amount, double line_amount, double base_amount, const char* line_currency,
+                           const char* account_currency, const char* year, const char* currency_type,
+                           const char* period, const char* date) {
+  const bool reporting = UsingDA0659() != 0;
+  if (!reporting && !blank(account_currency) && std::strncmp(account_currency, line_currency, 3) == 0) {
+    *amount = line_amount;
+    return 0;
+  }
+  if (!reporting && blank(account_currency)) {
+    *amount = base_amount;
+    return 0;
+  }
+  if (blank(year) || blank(currency_type) || blank(period) || blank(date)) return -2;
+  const std::string base = NLBaseCurr();
+  if (reporting) {
+    const std::string account =
+        blank(account_currency) ? base : std::string(account_currency, strnlen(account_currency, 3));
+    if (currency_convert_dated(base.c_str(), account.c_str(), currency_type, year, period, date, "", 0, 0) != 0)
+      return -1;
+    *amount = std::strncmp(account.c_str(), line_currency, 3) != 0
+                  ? currency_unconvert(base_amount, &current_conversion, -1)
+                  : line_amount;
+    return 0;
+  }
+  const int status = exchange_rate_read(base.c_str(), year, account_currency, currency_type, period, date, "");
+  if (status < 0 && status != -2) return status - 1;
+  const double rate = current_rate.rate == 0 ? 1.0 : current_rate.rate;
+  const double converted = current_rate.currency_operator[0] == '/' ? base_amount * rate : base_amount / rate;
+  *amount = vemoround(converted, current_rate.decimals, 0);
   return 0;
 }
 
@@ -59,20 +101,6 @@ int nl_amount_in_account_currency(double* amount, double line_amount, double bas
   nlmast_rec master{};
   if (!read_master(code, &master)) return -1;
   std::snprintf(account_currency, 4, "%s", master.currency);
-  if (std::strncmp(master.currency, line_currency, 3) == 0 && !blank(master.currency)) {
-    *amount = line_amount;
-    return 0;
-  }
-  if (blank(master.currency)) {
-    *amount = base_amount;
-    return 0;
-  }
-  if (blank(year) || blank(currency_type) || blank(period) || blank(date)) return -2;
-  const std::string base = SysKeyValue("NLBASECURR", "10");
-  const int status = exchange_rate_read(base.c_str(), year, master.currency, currency_type, period, date, "");
-  if (status == -1 || status == -3) return -3;
-  const double rate = current_rate.rate == 0 ? 1.0 : current_rate.rate;
-  const double converted = current_rate.currency_operator[0] == '/' ? base_amount * rate : base_amount / rate;
-  *amount = vemoround(converted, current_rate.decimals, 0);
-  return 0;
+  return nl_amount_for_currency(amount, line_amount, base_amount, line_currency, account_currency, year,
+                                currency_type, period, date);
 }

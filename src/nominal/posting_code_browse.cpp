@@ -72,6 +72,8 @@ void type_text(char* text, char* row) {
 
 }  // namespace
 
+const int* posting_code_current_structure() { return structure(); }
+
 void posting_code_structure(const int lengths[5]) {
   Selection& s = selection();
   for (int i = 0; i < kCodeSegments; ++i) s.lengths[i] = lengths[i];

@@ -6,6 +6,8 @@
 // lengths given, kept until the next setting; until the first setting, the
 // structure of "NLCODESTR".
 void posting_code_structure(const int lengths[5]);
+// The five segment lengths of that structure.
+const int* posting_code_current_structure();
 
 // From the code in the 1192-byte master row (laid out with hyphens by the
 // structure first). Only the first character of each filter counts: a

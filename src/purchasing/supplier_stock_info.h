@@ -9,7 +9,8 @@ inline constexpr int posinf_file = 28;
 #pragma pack(push, 1)
 struct posinf_rec {
   char key[31];                 // "%-8.8s%-22.22s": supplier, warehouse and product
-  char unused_31[25];
+  char unused_31[3];
+  char text_34[22];             // the first of the supplier's three texts
   char description[22];         // the supplier's own texts
   char second_text[22];
   char unused_100[20];
@@ -21,6 +22,7 @@ struct posinf_rec {
 };
 #pragma pack(pop)
 static_assert(sizeof(posinf_rec) == 153);
+static_assert(offsetof(posinf_rec, text_34) == 34);
 static_assert(offsetof(posinf_rec, description) == 56);
 static_assert(offsetof(posinf_rec, second_text) == 78);
 static_assert(offsetof(posinf_rec, price) == 120);

@@ -8,23 +8,29 @@ int increment_masked_number(const char* mask, const char* markers, char* number)
   const char digit_mark = markers && markers[0] && markers[1] ? markers[1] : '#';
   int m = static_cast<int>(std::strlen(mask)) - 1;
   int n = static_cast<int>(std::strlen(number)) - 1;
+  bool carried = false;  // the step reaches this position as a carry
   for (; m >= 0 && n >= 0; --m, --n) {
     char& c = number[n];
     if (mask[m] == letter_mark) {
-      if (c == ' ' || c == '\0') { c = 'A'; return -1; }
-      if (c == 'Z') { c = 'A'; continue; }
-      if (c == 'z') { c = 'a'; continue; }
-      if ((c >= 'A' && c < 'Z') || (c >= 'a' && c < 'z')) { ++c; return -1; }
-      c = 'A';
+      if (c == ' ') c = '@';
+      if (c >= 'A' && c <= 'Z') {
+        if (c == 'Z') { c = 'A'; carried = true; continue; }
+        ++c;
+        return -1;
+      }
+      // Any other character runs on by its code, lower-case letters wrapping.
+      if (c == 'z') { c = 'a'; carried = true; continue; }
+      ++c;
       return -1;
     }
     if (mask[m] == digit_mark) {
-      if (c == ' ' || c == '\0') { c = '0'; return -1; }
-      if (c == '9') { c = '0'; continue; }
-      if (c >= '0' && c < '9') { ++c; return -1; }
-      c = '0';
+      // A blank counts from below "0"; one reached by a carry stands for "0".
+      if (c == ' ') c = carried ? '0' : '/';
+      ++c;
+      if (c > '9') { c = '0'; carried = true; continue; }
       return -1;
     }
+    carried = true;  // a fixed position passes the step on
   }
   return -1;
 }

@@ -1,4 +1,4 @@
-// The next number of a document number range.
+// The numbers of document number ranges.
 #include "src/salesledger/number_ranges.h"
 
 #include <cstdio>
@@ -6,16 +6,27 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
 #include "platform/core/run/appstate.h"
-#include "platform/core/values/dates.h"
-#include "platform/core/storage/dbi.h"
 #include "platform/core/run/paths.h"
-#include "platform/core/values/strings.h"
-#include "platform/core/storage/table_handle.h"
 #include "platform/core/run/user.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/masked_number.h"
 #include "src/salesledger/tables/number_range_tables.h"
 
 namespace {
@@ -26,6 +37,7 @@ bool placed_before(int status) { return status >= 0 || status == dbstatus::missi
 constexpr int pass_on_status = 3;
 constexpr int stop_status = 4;
 constexpr int stop_counting_status = 5;
+constexpr std::size_t audit_detail_part = 33;
 
 TableHandle open_range_table(const char* name, int mode) {
   return TableHandle(dbi_open(buildpath("CEFILESDD", name), mode, 0, 0));
@@ -36,6 +48,8 @@ bool alphanumeric(const ceirang_rec& header) {
   return mask.substr(0, static_cast<std::size_t>(header.number_length) + 1).find('@') != std::string::npos;
 }
 
+bool audited() { return !UsingDA0838() && !UsingDA0789(); }
+
 // The counting part of a whole number: the number-length characters after
 // the prefix, without trailing blanks.
 std::string counting_part(const std::string& number, const ceirang_rec& header) {
@@ -44,64 +58,213 @@ std::string counting_part(const std::string& number, const ceirang_rec& header) 
                                      static_cast<std::size_t>(header.number_length)));
 }
 
+long day_of(const char* field, std::size_t width) { return std::atol(field_text(field, width).c_str()); }
+
 // True when the sub-range is in force on the day.
 bool effective(const ceirand_rec& detail, long day) {
-  if (std::atol(field_text(detail.effective_from, sizeof detail.effective_from).c_str()) > day) return false;
+  if (day_of(detail.effective_from, sizeof detail.effective_from) > day) return false;
   const std::string until = field_text(detail.effective_to, sizeof detail.effective_to);
   return until.empty() || std::atol(until.c_str()) >= day;
 }
 
-// The number after the given one: its counting part plus one, in digits
-// with leading zeros up to the number length, after the sub-range's prefix.
+bool used_up(const ceirand_rec& detail, const ceirang_rec& header) {
+  const std::string counted = counting_part(field_text(detail.last_number, sizeof detail.last_number), header);
+  return !counted.empty() && counted == field_text(detail.end_number, sizeof detail.end_number);
+}
+
+// The number after the given one: for a numeric range its counting part plus
+// one, in digits with leading zeros up to the number length, after the
+// sub-range's prefix; for an alphanumeric range the masked step.
 std::string following_number(const std::string& number, const ceirand_rec& detail, const ceirang_rec& header) {
+  if (alphanumeric(header)) {
+    char work[sizeof detail.next_number];
+    std::snprintf(work, sizeof work, "%s", number.c_str());
+    increment_range_number(work, header, detail);
+    return work;
+  }
   const long long next = std::atoll(counting_part(number, header).c_str()) + 1;
   char digits[32];
   std::snprintf(digits, sizeof digits, "%0*lld", header.number_length, next);
   return field_text(detail.prefix, sizeof detail.prefix) + digits;
 }
 
+// Whether the number lies beyond the sub-range's end number.
+bool past_end(const std::string& number, const ceirand_rec& detail, const ceirang_rec& header) {
+  const std::string end = field_text(detail.end_number, sizeof detail.end_number);
+  if (end.empty()) return false;
+  if (alphanumeric(header)) return number > trimmed_right(field_text(detail.prefix, sizeof detail.prefix)) + end;
+  char padded[32];
+  std::snprintf(padded, sizeof padded, "%0*lld", header.number_length,
+                std::atoll(counting_part(number, header).c_str()));
+  return std::string(padded) > end;
+}
+
+// The date-sequence question: true when the operator goes on with F9.
+bool date_confirmed(const ceirand_rec& detail, const char* date) {
+  const std::string last = field_text(detail.last_date, sizeof detail.last_date);
+  const std::string question = fmsg("date_out_sequence", 0);
+  const std::string last_line = fmsg("end_date", last.c_str(), 0);
+  const std::string date_line = fmsg("date", date, 0);
+  const std::string keys = join_msgs("1", "9", nullptr);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  const int key = poplist(question.c_str(), last_line.c_str(), date_line.c_str(), keys.c_str(), nullptr);
+  allowkey(0);
+  return key == fkey::accept;
+}
+
+// A refusal on the system log.
+void range_refusal_log(const char* last_date, const char* date_field, const char* date, const std::string& reason) {
+  FILE* log = sysopen();
+  if (!log) return;
+  useprint("sys_form", log);
+  printfld("header", "date_s", Getsysdate(), "time_s", Getsystime(), "last_date_s", last_date, date_field, date,
+           "username", ch_getuser(), "warning_msg", reason.c_str(), 0);
+  endprint("sys_form");
+  sysclose(log);
+}
+
+bool range_header_read(const char* key, ceirang_rec* header) {
+  const TableHandle headers = open_range_table("ceirang.m", 0);
+  if (headers.handle() < 0) return false;
+  char position[121];
+  std::snprintf(position, sizeof position, "%s", key);
+  return dbi_read(headers.handle(), readmode::exact, position, 1, lockflag::none, header, sizeof *header) >= 0;
+}
+
+cerefa_rec audit_row(const ceirand_rec& detail, const ceirang_rec& header, const std::string& given, long day,
+                     const char* date, const char* application, const char* first_reference,
+                     const char* second_reference) {
+  cerefa_rec audit{};
+  std::snprintf(audit.key, sizeof audit.key, "%-33.33s%s",
+                std::string(reinterpret_cast<const char*>(&detail), audit_detail_part).c_str(), given.c_str());
+  std::snprintf(audit.document_day, sizeof audit.document_day, "%08ld", day);
+  std::snprintf(audit.description, sizeof audit.description, "%s", header.description);
+  audit.status = detail.status;
+  std::snprintf(audit.date_warning, sizeof audit.date_warning, "%.1s", header.date_warning);
+  std::snprintf(audit.effective_to, sizeof audit.effective_to, "%.9s", detail.effective_to);
+  std::snprintf(audit.document_date, sizeof audit.document_date, "%.9s", date);
+  std::snprintf(audit.application, sizeof audit.application, "%.2s", application ? application : "");
+  std::snprintf(audit.second_reference, sizeof audit.second_reference, "%.11s",
+                second_reference ? second_reference : "");
+  std::snprintf(audit.first_reference, sizeof audit.first_reference, "%.9s", first_reference ? first_reference : "");
+  std::snprintf(audit.user, sizeof audit.user, "%.11s", ch_getuser());
+  std::snprintf(audit.system_date, sizeof audit.system_date, "%.11s", Getsysdate());
+  std::snprintf(audit.system_time, sizeof audit.system_time, "%.11s", Getsystime());
+  return audit;
+}
+
 }  // namespace
 
+void increment_range_number(char* work_number, const ceirang_rec& header, const ceirand_rec& detail) {
+  static const std::string markers = field_text(SysKeyValue("STSNCHAR", "10"), 2);  // held for the run
+  char counting[sizeof detail.next_number];
+  std::snprintf(counting, sizeof counting, "%s", counting_part(work_number, header).c_str());
+  const std::string mask = trimmed_right(field_text(header.mask, sizeof header.mask));
+  increment_masked_number(mask.c_str(), markers.c_str(), counting);
+  const std::string prefix = trimmed_right(field_text(detail.prefix, sizeof detail.prefix));
+  std::snprintf(work_number, sizeof detail.next_number, "%s%s", prefix.c_str(), counting);
+}
+
 int next_range_number(const char* series, const char* sub_code, char* detail_text, const char* application,
-                      char* number, const char* date, const char*, const char*) {
+                      char* number, const char* date, const char* first_reference, const char* second_reference) {
   ScopedApp app("sy", "system");
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%-10.10s", series ? series : "", sub_code ? sub_code : "");
-  const TableHandle headers = open_range_table("ceirang.m", 0);
+  const std::string document_date = date ? date : "";
   ceirang_rec header{};
-  if (headers.handle() < 0 || dbi_read(headers.handle(), readmode::exact, key, 1, lockflag::none, &header,
-                                       sizeof header) < 0)
-    return 0;
-  if (alphanumeric(header)) return 0;
+  if (!range_header_read(key, &header)) return 0;
   const TableHandle details = open_range_table("ceirand.m", 1);
   if (details.handle() < 0) return 0;
-  const long day = datchk(date ? date : "");
+  const long day = datchk(document_date.c_str());
   char position[121];
   std::snprintf(position, sizeof position, "%s", key);
+  ceirand_rec detail{};
+  std::string reason;
   // Places the walk before the range's first detail (the range key alone
   // is no detail's key, so "no row" is the usual answer).
-  if (!placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0))) return 0;
-  ceirand_rec detail{};
-  for (;;) {
-    if (dbi_read(details.handle(), readmode::next, position, 1, lockflag::lock, &detail, sizeof detail) < 0) return 0;
-    if (std::memcmp(detail.range_key, key, sizeof detail.range_key) != 0) return 0;
-    const std::string counted = counting_part(field_text(detail.last_number, sizeof detail.last_number), header);
-    const bool used_up = !counted.empty() && counted == field_text(detail.end_number, sizeof detail.end_number);
-    if (!effective(detail, day) || (used_up && detail.status == pass_on_status)) {
+  if (!placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0)))
+    reason = "Error reading ceirand.m";
+  while (reason.empty()) {
+    LockWait wait(std::string("number range ") + key);
+    int status;
+    char from[121];
+    std::snprintf(from, sizeof from, "%s", position);
+    while ((status = dbi_read(details.handle(), readmode::next, position, 1, lockflag::lock, &detail,
+                              sizeof detail)) == dbstatus::locked &&
+           wait.again())
+      std::snprintf(position, sizeof position, "%s", from);
+    if (status < 0) {
+      reason = "Error reading ceirand.m";
+      break;
+    }
+    if (std::memcmp(detail.range_key, key, sizeof detail.range_key) != 0) {
+      reason = fmsg("end_of_range_reached", 0);
+      break;
+    }
+    const bool spent = used_up(detail, header);
+    if (!effective(detail, day) || (spent && detail.status == pass_on_status)) {
       dbi_unlock(details.handle(), 0);
       continue;
     }
-    if (used_up && (detail.status == stop_status || detail.status == stop_counting_status)) return 0;
+    if (spent && (detail.status == stop_status || detail.status == stop_counting_status)) {
+      fpopmsg("end_of_range_reached", 0);
+      reason = fmsg("end_of_range_reached", 0);
+      break;
+    }
+    const std::string last_date = field_text(detail.last_date, sizeof detail.last_date);
+    if (!last_date.empty() && day < datchk(last_date.c_str())) {
+      if (!audited()) {
+        dbi_unlock(details.handle(), 0);
+        fpopmsg("eff_out_of_order", document_date.c_str(), last_date.c_str(), 0);
+        return -1;
+      }
+      if (std::toupper(static_cast<unsigned char>(header.date_warning[0])) == 'Y') {
+        // No row is held while the operator answers.
+        dbi_unlock(details.handle(), 0);
+        if (!date_confirmed(detail, document_date.c_str())) {
+          reason = fmsg("date_warning", 0);
+          break;
+        }
+        char again[121];
+        std::snprintf(again, sizeof again, "%-20.20s%-10.10s", detail.range_key, detail.effective_from);
+        if (dbi_read(details.handle(), readmode::exact, again, 1, lockflag::lock, &detail, sizeof detail) < 0) {
+          reason = "Error reading ceirand.m";
+          break;
+        }
+      }
+    }
     break;
   }
+  if (!reason.empty()) {
+    dbi_unlock(details.handle(), 0);
+    range_refusal_log(detail.last_date, "new_date_s", document_date.c_str(), reason);
+    return 0;
+  }
   const std::string given = field_text(detail.next_number, sizeof detail.next_number);
-  std::snprintf(detail.last_number, sizeof detail.last_number, "%s", given.c_str());
   std::snprintf(detail.next_number, sizeof detail.next_number, "%s", following_number(given, detail, header).c_str());
-  std::snprintf(detail.last_date, sizeof detail.last_date, "%s", date ? date : "");
+  std::snprintf(detail.last_number, sizeof detail.last_number, "%s", given.c_str());
+  std::snprintf(detail.last_date, sizeof detail.last_date, "%s", document_date.c_str());
   std::snprintf(detail.application, sizeof detail.application, "%.2s", application ? application : "");
   std::snprintf(detail.user, sizeof detail.user, "%s", ch_getuser());
   std::snprintf(detail.time, sizeof detail.time, "%s", Getsystime());
-  if (dbi_rewrt(details.handle(), &detail, sizeof detail, 1) < 0) return 0;
+  // The sub-range and the audit of its number stand together.
+  TransactionScope taken;
+  bool stored = dbi_rewrt(details.handle(), &detail, sizeof detail, 1) >= 0;
+  if (stored && audited()) {
+    const TableHandle audits = open_range_table("cerefa.m", 1);
+    const cerefa_rec audit =
+        audit_row(detail, header, given, day, document_date.c_str(), application, first_reference, second_reference);
+    stored = audits.handle() >= 0 && dbi_write(audits.handle(), &audit, sizeof audit, 1) >= 0;
+  }
+  if (stored)
+    stored = taken.commit();
+  else
+    taken.fail("a number range's sub-range and its audit row");
+  dbi_unlock(details.handle(), 0);
+  if (!stored) {
+    range_refusal_log(detail.last_date, "new_date_s", document_date.c_str(), "Error writing ceirand.m");
+    return 0;
+  }
   std::snprintf(number, 22, "%s", given.c_str());
   if (detail_text)
     std::snprintf(detail_text, 22, "%s", field_text(detail.detail_text, sizeof detail.detail_text).c_str());
@@ -112,46 +275,51 @@ int check_range_numbers(const char* series, const char* sub_code, const char* da
   ScopedApp app("sy", "system");
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s%-10.10s", series ? series : "", sub_code ? sub_code : "");
-  const TableHandle headers = open_range_table("ceirang.m", 0);
+  const std::string document_date = date ? date : "";
   ceirang_rec header{};
+  if (!range_header_read(key, &header)) return 0;
   int found = 0;
-  if (headers.handle() >= 0 &&
-      dbi_read(headers.handle(), readmode::exact, key, 1, lockflag::none, &header, sizeof header) >= 0 &&
-      !alphanumeric(header)) {
-    const TableHandle details = open_range_table("ceirand.m", 0);
-    const long day = datchk(date ? date : "");
-    char position[121];
-    std::snprintf(position, sizeof position, "%s", key);
-    const bool walk = details.handle() >= 0 &&
-                      placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0));
-    ceirand_rec detail{};
-    while (found < count && walk &&
-           dbi_read(details.handle(), readmode::next, position, 1, lockflag::none, &detail, sizeof detail) >= 0 &&
-           std::memcmp(detail.range_key, key, sizeof detail.range_key) == 0) {
-      if (!effective(detail, day)) continue;
-      const std::string end = field_text(detail.end_number, sizeof detail.end_number);
-      const std::string counted = counting_part(field_text(detail.last_number, sizeof detail.last_number), header);
-      const bool used_up = !counted.empty() && counted == end;
-      if (used_up && detail.status == stop_status) break;
-      if (used_up) continue;
-      // Every number from the next one up to the end number.
-      std::string number = field_text(detail.next_number, sizeof detail.next_number);
-      while (found < count) {
-        char padded[32];
-        std::snprintf(padded, sizeof padded, "%0*lld", header.number_length,
-                      std::atoll(counting_part(number, header).c_str()));
-        if (!end.empty() && std::string(padded) > end) break;
-        ++found;
-        if (end.empty()) found = count;
-        number = following_number(number, detail, header);
-      }
-      if (found < count && detail.status == stop_status) break;
+  std::string reason;
+  ceirand_rec detail{};
+  const TableHandle details = open_range_table("ceirand.m", 0);
+  const long day = datchk(document_date.c_str());
+  char position[121];
+  std::snprintf(position, sizeof position, "%s", key);
+  bool walk = details.handle() >= 0 &&
+              placed_before(dbi_read(details.handle(), readmode::exact, position, 1, lockflag::none, nullptr, 0));
+  while (found < count && walk) {
+    if (dbi_read(details.handle(), readmode::next, position, 1, lockflag::none, &detail, sizeof detail) < 0 ||
+        std::memcmp(detail.range_key, key, sizeof detail.range_key) != 0)
+      break;
+    if (!effective(detail, day)) continue;
+    const bool spent = used_up(detail, header);
+    if (spent && detail.status == stop_status) break;
+    if (spent) continue;
+    const std::string last_date = field_text(detail.last_date, sizeof detail.last_date);
+    if (!last_date.empty() && day < datchk(last_date.c_str()) &&
+        std::toupper(static_cast<unsigned char>(header.date_warning[0])) == 'Y' &&
+        !date_confirmed(detail, document_date.c_str())) {
+      reason = fmsg("date_warning", 0);
+      walk = false;
+      break;
     }
+    // Every number from the next one up to the end number.
+    std::string number = field_text(detail.next_number, sizeof detail.next_number);
+    while (found < count) {
+      if (past_end(number, detail, header)) break;
+      ++found;
+      if (field_text(detail.end_number, sizeof detail.end_number).empty()) found = count;
+      number = following_number(number, detail, header);
+    }
+    if (found < count && detail.status == stop_status) break;
   }
   if (found >= count) return 1;
   char have[16], need[16];
   std::snprintf(have, sizeof have, "%d", found);
   std::snprintf(need, sizeof need, "%d", count);
   fpopmsg("not_enough_refnos", have, need, 0);
+  if (reason.empty())
+    reason = found > 0 ? std::string(have) + " numbers available instead of " + need : fmsg("end_of_range_reached", 0);
+  range_refusal_log(detail.last_date, "new_date", document_date.c_str(), reason.substr(0, 69));
   return 0;
 }

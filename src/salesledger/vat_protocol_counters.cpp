@@ -1,4 +1,4 @@
-// The VAT protocol counters of the ledgers, advanced under lock.
+// The VAT protocol counters of the ledgers.
 #include "src/salesledger/vat_protocol_counters.h"
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 
 namespace {
@@ -27,36 +28,60 @@ std::string counter_letters(const char* ledger, const char* letters) {
   return sales_or_purchase ? "IC" : "PR";
 }
 
-// Advances one counter; false when it is missing or cannot be rewritten.
-bool advance_counter(char* out, const std::string& name, int missing_mode) {
-  sysdir_rec row{};
-  int missing = 0;
-  SysKeyRowLock(name.c_str(), reinterpret_cast<char*>(&row), &missing);
-  if (missing || *Geterrcode() < 0) {
-    if (missing_mode == 1) aborterr(fmsg("system_key_missing", name.c_str(), 0));
-    if (missing_mode == -1) fpopmsg("system_key_missing", name.c_str(), 0);
-    return false;
-  }
-  int number = std::atoi(std::string(row.value, strnlen(row.value, sizeof row.value)).c_str()) + 1;
-  if (number > last_protocol_number || number < 1) number = 1;
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%06d", number);
-  std::memcpy(out, digits, protocol_width + 1);
-  std::memset(row.value, 0, sizeof row.value);
-  std::memcpy(row.value, out, protocol_width);
-  const int handle = FileHandle(SYSDIR_FILE_NUMBER, 2);
-  const int rewritten = dbi_rewrt(handle, &row, static_cast<int>(sizeof row), 1);
-  *Geterrcode() = dbi_unlock(handle, 0);
-  return rewritten >= 0;
+int counter_missing(const char* key, int missing_mode) {
+  if (missing_mode == 1) aborterr(fmsg("system_key_missing", key, 0));
+  if (missing_mode == -1) fpopmsg("system_key_missing", key, 0);
+  return 0;
 }
 
 }  // namespace
 
-int vat_protocol_next(char* out, const char* ledger, const char* letters, int missing_mode) {
+int vat_protocol_counter(char* out, int operation, const char* key, int missing_mode) {
+  sysdir_rec row{};
+  if (operation == vat_protocol_read) {
+    char name[121];
+    std::snprintf(name, sizeof name, "%s", key);
+    if (!FileRead(SYSDIR_FILE_NUMBER, 2, "D", 1, name, 0, &row, 0)) return counter_missing(key, missing_mode);
+  } else {
+    int missing = 0;
+    SysKeyRowLock(key, reinterpret_cast<char*>(&row), &missing);
+    if (missing || *Geterrcode() < 0) return counter_missing(key, missing_mode);
+  }
+  const int stored = std::atoi(std::string(row.value, strnlen(row.value, sizeof row.value)).c_str());
+  int number = stored;
+  if (operation == vat_protocol_set_zero) number = 0;
+  if (operation == vat_protocol_take_next) number = stored >= last_protocol_number || stored < 0 ? 1 : stored + 1;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%0*d", protocol_width, number);
+  std::memcpy(out, digits, protocol_width + 1);
+  if (operation == vat_protocol_read) return -1;
+  std::memset(row.value, 0, sizeof row.value);
+  std::memcpy(row.value, digits, protocol_width);
+  const int handle = FileHandle(SYSDIR_FILE_NUMBER, 2);
+  const int rewritten = dbi_rewrt(handle, &row, static_cast<int>(sizeof row), 1);
+  *Geterrcode() = dbi_unlock(handle, 0);
+  return rewritten >= 0 ? -1 : counter_missing(key, missing_mode);
+}
+
+int vat_protocol_counters(char* out, int operation, const char* ledger, const char* letters, int missing_mode) {
   bool all_found = true;
   for (char letter : counter_letters(ledger, letters)) {
-    const std::string name = std::string(ledger, strnlen(ledger, 2)) + "LASTVP" + letter;
-    if (!advance_counter(out, name, missing_mode)) all_found = false;
+    const std::string key = std::string(ledger, strnlen(ledger, 2)) + "LASTVP" + letter;
+    if (vat_protocol_counter(out, operation, key.c_str(), missing_mode) != -1) all_found = false;
   }
   return all_found ? -1 : 0;
+}
+
+int vat_protocol_next(char* out, const char* ledger, const char* letters, int missing_mode) {
+  return vat_protocol_counters(out, vat_protocol_take_next, ledger, letters, missing_mode);
+}
+
+int vat_protocol_reset(const char* ledger, int missing_mode) {
+  char out[protocol_width + 1];
+  return vat_protocol_counters(out, vat_protocol_set_zero, ledger, "", missing_mode);
+}
+
+int vat_protocol_check(const char* ledger) {
+  char out[protocol_width + 1];
+  return vat_protocol_counters(out, vat_protocol_read, ledger, "", 1);
 }

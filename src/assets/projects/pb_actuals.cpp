@@ -40,12 +40,6 @@ PbActualsPosting& pb_posting() {
   return posting;
 }
 
-struct RlUnitCache {
-  std::string unit;
-  bool read = false;
-  int decimals = 2;
-};
-
 int pb_actuals_failed(const char* message, const char* text) {
   const PbActualsPosting& posting = pb_posting();
   const std::string failed = fmsg("pbom_post_failed", nullptr);
@@ -224,20 +218,6 @@ int pb_actuals_posting(const char* project, const char* exprev_code, const char*
 }
 
 const char* pb_last_posted_link() { return pb_posting().last_link; }
-
-int rl_unit_type(int force, const char* unit) {
-  static RlUnitCache cache;
-  const std::string code = fit_text(unit, 10);
-  if (force == 1 || !cache.read || code != cache.unit) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%s", code.c_str());
-    rlun_rec row{};
-    cache.decimals = FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0) ? row.decimals : 2;
-    cache.unit = code;
-    cache.read = true;
-  }
-  return cache.decimals;
-}
 
 int prun_add(const char* project, const char* unit, double quantity) {
   char key[121];

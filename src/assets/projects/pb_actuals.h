@@ -12,9 +12,6 @@ int pb_actuals_posting(const char* project, const char* exprev_code, const char*
                        const char* anchor_id, double quantity, double value);
 // The id of the last link a posting reached.
 const char* pb_last_posted_link();
-// The decimals of a resource unit's quantities (rlun.m; 2 when the unit is
-// not on file), read again when forced or for another unit.
-int rl_unit_type(int force, const char* unit);
 // Adds the quantity to the project's total of the unit, waiting with
 // "record_locked" while another user holds the row. 1 done, 0 when the row
 // could not be read or written.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src/assets/projects/pb_actuals.h"
+#include "src/assets/projects/resource_units.h"
 #include "src/assets/projects/pb_links.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

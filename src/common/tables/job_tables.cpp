@@ -10,7 +10,8 @@ const dictionary::Registration jcmast_definition({
     {{"code", 1, offsetof(jcmast_rec, code), 10},
      {"alpha", 1, offsetof(jcmast_rec, alpha), 8},
      {"description", 1, offsetof(jcmast_rec, description), 31},
-     {"completed", 1, offsetof(jcmast_rec, completed), 11}},
+     {"completed", 1, offsetof(jcmast_rec, completed), 11},
+     {"year_transactions", 1, offsetof(jcmast_rec, year_transactions), 2}},
     {{"jcmast_key", {"code"}, true}, {"jcmast_alpha", {"alpha"}, false}},
     {}});
 
@@ -19,7 +20,8 @@ const dictionary::Registration jcexps_definition({
     sizeof(jcexps_rec),
     {{"code", 1, offsetof(jcexps_rec, code), 10},
      {"description", 1, offsetof(jcexps_rec, description), 21},
-     {"type", 1, offsetof(jcexps_rec, type), 2}},
+     {"type", 1, offsetof(jcexps_rec, type), 2},
+     {"percentage", 5, offsetof(jcexps_rec, percentage), 8}},
     {{"jcexps_key", {"code"}, true}},
     {}});
 

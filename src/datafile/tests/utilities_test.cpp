@@ -139,7 +139,9 @@ TEST(Utilities, CodeLengthCountsSeparatorsOfTheFirstFourSegments) {
     int expected;
   } cases[] = {{{3, 2, 0, 0, 0}, 6}, {{4, 0, 2, 0, 0}, 7}, {{0, 0, 0, 0, 0}, 0},
                {{1, 1, 1, 1, 9}, 7}};
-  for (const auto& c : cases) EXPECT_EQ(code_segments_length(c.lengths), c.expected);
+  for (const auto& c : cases) EXPECT_EQ(code_segments_length(c.lengths, 4), c.expected);
+  const std::int32_t spread[5] = {4, 0, 3, 0, 0};
+  EXPECT_EQ(code_segments_length(spread, 5), 8);
 }
 
 // The switch changes only on a change of state: -1 switches it on, any other

@@ -108,6 +108,7 @@ table cestype.m
 row
   range_type "OPINV"
   range_code "SOP"
+table cerefa.m
 table ceirang.m
 row
   range_key "OPINV     SOP"

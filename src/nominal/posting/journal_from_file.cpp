@@ -179,7 +179,7 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number, Li
       std::snprintf(page.key, sizeof page.key, "%10.10s/%03d", journal.number.c_str(), page_number % 1000);
     int on_page = 0;
     for (; have_line && on_page < per_page; have_line = posting_line_read(source, line) != 0) {
-      if (std::strncmp(line, " EMU", 4) == 0 || std::strncmp(line, "0838", 4) == 0) continue;
+      if (is_emu_line(line) || std::strncmp(line, "0838", 4) == 0) continue;
       const nl_posting_line d = parse_detail_line(line);
       if (on_page == 0) journal.page_header(page, d);
       const std::string period = d.period == "19" ? "" : d.period;

@@ -95,7 +95,7 @@ void print_distribution(nl_posting_run& run) {
   char line[posting_line_buffer];
   const char future[2] = {run.header.year_indicator, '\0'};
   while (posting_line_read(source, line)) {
-    if (is_header_line(line) || std::strncmp(line, " EMU", 4) == 0 || std::strncmp(line, "0838", 4) == 0) continue;
+    if (is_header_line(line) || is_emu_line(line) || std::strncmp(line, "0838", 4) == 0) continue;
     const nl_posting_line d = parse_detail_line(line);
     const std::string text = line;
     auto at = [&](int first, int width) {

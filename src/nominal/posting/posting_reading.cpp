@@ -208,7 +208,7 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
       const std::string target = trimmed_right(std::string(row.codes[slot], strnlen(row.codes[slot], 18)));
       if (target.empty()) continue;
       char account_currency[4] = "";
-      nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length,
+      nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
                        run.s.nl_directory.c_str(), account_currency);
       if (first_target && whole_account == 0 && d.amount_code != 'X')
         whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency);
@@ -277,8 +277,8 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
   if (is_short_code(run, d.code, &short_code)) return post_short_code(run, c, d.code, short_code);
   char account_currency[4] = "";
   const std::string code = trimmed_right(d.code);
-  nl_code_currency(code.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.s.nl_directory.c_str(),
-                   account_currency);
+  nl_code_currency(code.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
+                   run.s.nl_directory.c_str(), account_currency);
   posting_amounts a{d.base_amount, d.currency_amount, d.account_amount};
   if (d.amount_code == 'X') {
     d.amount_code = 'O';

@@ -59,17 +59,17 @@ int open_codes(const char* company, int sysdir_handle, nl_coding* context, int m
   if (by_cost_centre) {
     parse(cost_centres, context->cost_centre_structure);
     parse(accounts, context->account_structure);
-    context->cost_centre_length = code_segments_length(context->cost_centre_structure);
-    context->account_length = code_segments_length(context->account_structure);
+    context->cost_centre_length = code_segments_length(context->cost_centre_structure, 4);
+    context->account_length = code_segments_length(context->account_structure, 4);
   }
   return failed ? -2 : 0;
 }
 
 }  // namespace
 
-int code_segments_length(const std::int32_t lengths[5]) {
+int code_segments_length(const std::int32_t* lengths, int entries) {
   int total = 0;
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < entries; ++i)
     if (lengths[i] != 0) total += lengths[i] + 1;
   return total > 0 ? total - 1 : 0;
 }

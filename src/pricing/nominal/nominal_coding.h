@@ -63,6 +63,7 @@ int nl_check_centre_account(const char* code, nl_coding* context, void* master, 
 // The master row of a code to be created, from its account row: cleared,
 // then the account's indicators, texts, suspended flag and access code.
 void nl_master_from_account(const void* account, void* master);
-// The length of a code made of the first four segments with a separator
-// between each: the non-zero lengths plus one each, less one, never below 0.
-int code_segments_length(const std::int32_t lengths[5]);
+// The length of a code made of the first entries segments of the list with
+// a separator between each: the non-zero lengths plus one each, less one,
+// never below 0.
+int code_segments_length(const std::int32_t* lengths, int entries);

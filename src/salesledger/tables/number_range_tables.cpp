@@ -1,5 +1,5 @@
-// Dictionary definitions of the number range tables ceirang.m, ceirand.m and
-// cestype.m.
+// Dictionary definitions of the number range tables ceirang.m, ceirand.m,
+// cerefa.m and cestype.m.
 #include "src/salesledger/tables/number_range_tables.h"
 
 #include "platform/core/dictionary/dictionary.h"
@@ -33,6 +33,18 @@ const dictionary::Registration ceirand_definition({
      {"user", 1, 195, 12},
      {"time", 1, 207, 12}},
     {{"ceirand_key", {"range_key", "effective_from"}, true}},
+    {}});
+
+const dictionary::Registration cerefa_definition({
+    cerefa_file, "cerefa", "cerefa.m", "CEFILESDD", "Numbers given from number ranges", 'S', sizeof(cerefa_rec),
+    {{"number_key", 1, 0, 54},
+     {"document_day", 1, 55, 10},
+     {"description", 1, 65, 42},
+     {"status", 3, 107, 4},
+     {"document_date", 1, 123, 10},
+     {"application", 1, 133, 3},
+     {"user", 1, 158, 12}},
+    {{"cerefa_key", {"number_key"}, true}},
     {}});
 
 const dictionary::Registration cestype_definition({

@@ -1,6 +1,6 @@
 // The rows of document number ranges: range headers (ceirang.m), their
-// dated sub-ranges (ceirand.m) and the document types that name the range
-// of a series (cestype.m).
+// dated sub-ranges (ceirand.m), the audit of the numbers given (cerefa.m)
+// and the document types that name the range of a series (cestype.m).
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 inline constexpr int ceirang_file = 943;
 inline constexpr int ceirand_file = 944;
 inline constexpr int cestype_file = 946;
+inline constexpr int cerefa_file = 945;
 
 #pragma pack(push, 1)
 // A range: its key (series and sub-code, 10 characters each) and the shape
@@ -47,7 +48,29 @@ struct cestype_rec {
   char range_code[10];
   char reserved_20[16];
 };
+// The audit of one number given out.
+struct cerefa_rec {
+  char key[55];               // the first 33 characters of the sub-range, then the number
+  char document_day[10];      // "%08d" day number of the document date
+  char description[42];       // of the range
+  std::int32_t status;        // of the sub-range
+  char date_warning[2];
+  char effective_to[10];
+  char document_date[10];     // as passed
+  char application[3];
+  char second_reference[12];
+  char first_reference[10];
+  char user[12];
+  char system_date[12];
+  char system_time[12];
+};
 #pragma pack(pop)
+static_assert(sizeof(cerefa_rec) == 194);
+static_assert(offsetof(cerefa_rec, status) == 107);
+static_assert(offsetof(cerefa_rec, effective_to) == 113);
+static_assert(offsetof(cerefa_rec, application) == 133);
+static_assert(offsetof(cerefa_rec, first_reference) == 148);
+static_assert(offsetof(cerefa_rec, system_time) == 182);
 static_assert(sizeof(cestype_rec) == 36);
 static_assert(sizeof(ceirang_rec) == 153);
 static_assert(offsetof(ceirang_rec, prefix_length) == 65);

@@ -2,6 +2,7 @@
 // sub-ranges by their status, and ranges that give no number.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/values/dates.h"
@@ -18,6 +19,8 @@ namespace {
 std::string ranges() {
   const std::string mid = std::to_string(datchk("15/01/25")), late = std::to_string(datchk("01/06/25"));
   return R"(
+system STSNCHAR "@#"
+table cerefa.m
 table ceirang.m
 row
   range_key "SLLASTINV"
@@ -68,7 +71,7 @@ row
 }
 
 TEST(NumberRanges, NextNumbersByDateAndStatus) {
-  fixture::RunCompany company(ranges(), "number-ranges");
+  fixture::RunCompany company(ranges(), "number-ranges", {}, "<ENTER>\n");
   char number[32] = {}, detail[32] = {};
   ASSERT_EQ(next_range_number("SLLASTINV", "", detail, "sl", number, "20/01/25", "", ""), 1);
   EXPECT_STREQ(number, "SI0009");
@@ -88,9 +91,128 @@ TEST(NumberRanges, NextNumbersByDateAndStatus) {
     const char* series;
     const char* date;
     int result;
-  } none[] = {{"STOPPED", "20/01/25", 0}, {"ALPHA", "20/01/25", 0}, {"MISSING", "20/01/25", 0}};
+  } none[] = {{"STOPPED", "20/01/25", 0}, {"MISSING", "20/01/25", 0}};
   for (const Case& c : none)
     EXPECT_EQ(next_range_number(c.series, "", detail, "sl", number, c.date, "", ""), c.result) << c.series;
+}
+
+// Range INV: numeric, prefix "INV" and five digits; range ALNUM: letter
+// and digit; range WARN asks before an earlier date; range SHORT has two
+// numbers left and stops.
+std::string numbered_ranges() {
+  return R"(
+system STSNCHAR "@#"
+table cerefa.m
+table ceirang.m
+row
+  range_key "INV"
+  description "Invoices"
+  prefix_length 3
+  number_length 5
+  mask "#####"
+row
+  range_key "ALNUM"
+  prefix_length 1
+  number_length 2
+  mask "@#"
+row
+  range_key "WARN"
+  date_warning "Y"
+  number_length 2
+  mask "##"
+row
+  range_key "SHORT"
+  number_length 1
+  mask "#"
+table ceirand.m
+row
+  range_key "INV"
+  effective_from "1"
+  prefix "INV"
+  end_number "99999"
+  next_number "INV00099"
+row
+  range_key "ALNUM"
+  effective_from "1"
+  prefix "X"
+  end_number "Z9"
+  next_number "XA9"
+row
+  range_key "WARN"
+  effective_from "1"
+  end_number "99"
+  last_number "05"
+  next_number "06"
+  last_date ")" + std::string("20/01/25") + R"("
+row
+  range_key "SHORT"
+  effective_from "1"
+  status 4
+  end_number "7"
+  next_number "6"
+)";
+}
+
+int audit_rows(const fixture::RunCompany& company) {
+  return static_cast<int>(fixture::rows_of<cerefa_rec>(company.file("ce/cerefa.m")).size());
+}
+
+ceirand_rec detail_of(const fixture::RunCompany& company, const std::string& range) {
+  ceirand_rec row{};
+  char key[64];
+  std::snprintf(key, sizeof key, "%-20.20s%-10.10s", range.c_str(), "1");
+  EXPECT_TRUE(fixture::read_row(company.file("ce/ceirand.m"), key, &row, sizeof row)) << range;
+  return row;
+}
+
+TEST(next_range_number, NumericAndAlphanumericStepsWithTheirAuditRow) {
+  fixture::RunCompany company(numbered_ranges(), "range_number_steps");
+  char number[32] = "", detail[32] = "";
+  ASSERT_EQ(next_range_number("INV", "", detail, "op", number, "20/01/25", "REF1", "REF2"), 1);
+  EXPECT_STREQ(number, "INV00099");
+  const ceirand_rec inv = detail_of(company, "INV");
+  EXPECT_STREQ(inv.next_number, "INV00100");
+  EXPECT_STREQ(inv.last_number, "INV00099");
+  ASSERT_EQ(audit_rows(company), 1);
+  const cerefa_rec audit = fixture::rows_of<cerefa_rec>(company.file("ce/cerefa.m")).front();
+  EXPECT_EQ(std::string(audit.key).substr(33), "INV00099");
+  EXPECT_STREQ(audit.application, "op");
+  EXPECT_STREQ(audit.first_reference, "REF1");
+
+  ASSERT_EQ(next_range_number("ALNUM", "", detail, "op", number, "20/01/25", "", ""), 1);
+  EXPECT_STREQ(number, "XA9");
+  EXPECT_STREQ(detail_of(company, "ALNUM").next_number, "XB0");
+  EXPECT_EQ(audit_rows(company), 2);
+
+  EXPECT_EQ(check_range_numbers("INV", "", "20/01/25", 5), 1);
+}
+
+TEST(next_range_number, WithoutAuditAnEarlierDateIsRefused) {
+  fixture::RunCompany company(numbered_ranges(), "range_number_da0838", {"DA0838"}, "<ENTER>\n");
+  char number[32] = "", detail[32] = "";
+  ASSERT_EQ(next_range_number("INV", "", detail, "op", number, "20/01/25", "", ""), 1);
+  EXPECT_EQ(audit_rows(company), 0);
+  EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), -1);
+  EXPECT_STREQ(detail_of(company, "WARN").next_number, "06");
+}
+
+TEST(next_range_number, TheOperatorConfirmsAnEarlierDate) {
+  fixture::RunCompany company(numbered_ranges(), "range_number_warning", {}, "<F1>\n<F9>\n");
+  char number[32] = "", detail[32] = "";
+  EXPECT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 0);
+  EXPECT_STREQ(detail_of(company, "WARN").next_number, "06");
+  EXPECT_NE(fixture::system_log_text().find("before the last date"), std::string::npos);
+  ASSERT_EQ(next_range_number("WARN", "", detail, "op", number, "10/01/25", "", ""), 1);
+  EXPECT_STREQ(number, "06");
+}
+
+TEST(check_range_number, CountsWhatTheSubRangeHasLeft) {
+  fixture::RunCompany company(numbered_ranges(), "range_number_check", {}, "<ENTER>\n");
+  EXPECT_EQ(check_range_numbers("SHORT", "", "20/01/25", 2), 1);
+  EXPECT_EQ(check_range_numbers("SHORT", "", "20/01/25", 3), 0);
+  EXPECT_NE(fixture::system_log_text().find("2 numbers available instead of 3"), std::string::npos)
+      << fixture::system_log_text();
+  EXPECT_STREQ(detail_of(company, "SHORT").next_number, "6");
 }
 
 }  // namespace

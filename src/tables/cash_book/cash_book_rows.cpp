@@ -18,6 +18,18 @@ const dictionary::Registration cbtranh_definition({
     {{"cbtranh_key", {"history_key"}, true}},
     {}});
 
+const dictionary::Registration cbtran_definition({
+    cbtran_file, "cbtran", "cbtran.m", "CBFILESDD", "Cash-book transactions", 'S', sizeof(cbtran_rec),
+    {{"tran_key", 1, offsetof(cbtran_rec, key), 22},
+     {"period_key", 1, offsetof(cbtran_rec, period_key), 5},
+     {"reference", 1, offsetof(cbtran_rec, reference), 10},
+     {"tran_date", 1, offsetof(cbtran_rec, date), 8},
+     {"tran_type", 1, offsetof(cbtran_rec, type), 3},
+     {"account", 1, offsetof(cbtran_rec, account), 8},
+     {"amount", 5, offsetof(cbtran_rec, amount), 8}},
+    {{"cbtran_key", {"tran_key"}, true}},
+    {}});
+
 const dictionary::Registration cbdisth_definition({
     cbdisth_file, "cbdisth", "cbdisth.m", "CBFILESDD", "Cash-book distribution history", 'S',
     sizeof(cbdisth_rec),
@@ -33,7 +45,15 @@ const dictionary::Registration cbchq_definition({
 
 const dictionary::Registration cbbank_definition({
     cbbank_file, "cbbank", "cbbank.m", "CBFILESDD", "Bank accounts", 'S', sizeof(cbbank_rec),
-    {{"account_no", 1, offsetof(cbbank_rec, account), 17}, {"account_name", 1, offsetof(cbbank_rec, name), 31}},
+    {{"account_no", 1, offsetof(cbbank_rec, account), 17},
+     {"account_name", 1, offsetof(cbbank_rec, name), 31},
+     {"currency", 1, offsetof(cbbank_rec, currency), 4},
+     {"prev_year_bal", 5, offsetof(cbbank_rec, previous_year_balance), 8},
+     {"current_bal", 5, offsetof(cbbank_rec, current_balance), 8},
+     {"current_periods", 5, offsetof(cbbank_rec, current_periods), 144},
+     {"previous_periods", 5, offsetof(cbbank_rec, previous_periods), 144},
+     {"last_tran_no", 3, offsetof(cbbank_rec, last_transaction), 4},
+     {"next_periods", 5, offsetof(cbbank_rec, next_periods), 144}},
     {{"cbbank_key", {"account_no"}, true}},
     {}});
 

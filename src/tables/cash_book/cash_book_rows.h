@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 inline constexpr int cbbatch_file = 200;
 inline constexpr int cbbank_file = 233;
+inline constexpr int cbtran_file = 229;
 inline constexpr int cbtranh_file = 406;
 inline constexpr int cbdisth_file = 407;
 inline constexpr int cbchq_file = 408;
@@ -43,7 +45,46 @@ struct cbchq_rec {
 struct cbbank_rec {
   char account[18];             // the bank account number (17); key 1
   char name[32];
-  char rest[792];
+  char rest_50[232];
+  char currency[4];             // blank: the base currency
+  double previous_year_balance;
+  char rest_294[8];
+  double current_balance;
+  double current_periods[18];   // this year's amount of period 1 to 18
+  double previous_periods[18];  // last year's
+  std::int32_t last_transaction;
+  char rest_602[96];
+  double next_periods[18];      // next year's
+};
+// A cash-book transaction.
+struct cbtran_rec {
+  char key[24];                 // "%16.16s/%5d": the bank right-justified, the number; key 1
+  char period_key[6];           // year, month and the kind: "C" current, "P" previous, "F" future
+  char reference[12];
+  char date[10];
+  char type[4];
+  char account[10];
+  double amount;
+  char history_number[12];      // "%5d" of the transaction history with "CBTRHIST" "YES"
+  char blank_86[10];
+  char blank_96[6];
+  double zero_102;
+  char user[11];
+  char posting_date[9];
+  char posting_time[9];
+  char analysis[3][11];
+  char further_code[11];
+  char blank_183[11];
+};
+// The extension record of cbtran.m: its description (cbtrnac.m), extra code
+// (cbtrpt.m, DA0235) and transaction currency (cbtranmc.m).
+struct cbtran_xstruct {
+  char description[33];
+  char extra_code[11];
+  char emu[2];                  // "Y": the transaction currency's columns are kept
+  char currency[4];
+  double currency_amount;       // the bank-currency amount
+  char statement[14];
 };
 #pragma pack(pop)
 static_assert(sizeof(cbbatch_rec) == 1107);
@@ -56,3 +97,20 @@ static_assert(sizeof(cbdisth_rec) == 135);
 static_assert(sizeof(cbchq_rec) == 256);
 static_assert(sizeof(cbbank_rec) == 842);
 static_assert(offsetof(cbbank_rec, name) == 18);
+static_assert(offsetof(cbbank_rec, currency) == 282);
+static_assert(offsetof(cbbank_rec, previous_year_balance) == 286);
+static_assert(offsetof(cbbank_rec, current_balance) == 302);
+static_assert(offsetof(cbbank_rec, previous_periods) == 454);
+static_assert(offsetof(cbbank_rec, last_transaction) == 598);
+static_assert(offsetof(cbbank_rec, next_periods) == 698);
+static_assert(sizeof(cbtran_rec) == 194);
+static_assert(offsetof(cbtran_rec, period_key) == 24);
+static_assert(offsetof(cbtran_rec, amount) == 66);
+static_assert(offsetof(cbtran_rec, history_number) == 74);
+static_assert(offsetof(cbtran_rec, zero_102) == 102);
+static_assert(offsetof(cbtran_rec, user) == 110);
+static_assert(offsetof(cbtran_rec, analysis) == 139);
+static_assert(offsetof(cbtran_rec, further_code) == 172);
+static_assert(sizeof(cbtran_xstruct) == 72);
+static_assert(offsetof(cbtran_xstruct, emu) == 44);
+static_assert(offsetof(cbtran_xstruct, currency_amount) == 50);

@@ -182,6 +182,7 @@ row
 // missing key writes nothing.
 TEST(EcStatistics, NumbersFromTheRangeAndRefusedNumbers) {
   EcCompany company("system ISUK2001 \"YES\"\nsystem ISUNIQUENO \"ISUNIQUENO\"\n" + invoiced + R"(
+table cerefa.m
 table ceirang.m
 row
   range_key "ISUNIQUENOISUNIQUENO"

@@ -1,0 +1,144 @@
+// The project postings run over interface files written by the test.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/project_postings/project_posting_line.h"
+#include "src/salesledger/project_postings/project_postings_run.h"
+#include "src/purchasing/commitments/projects/project_summary_tables.h"
+#include "src/salesledger/tables/project_transaction_table.h"
+#include "tools/fixture.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// P2 lies below P1, the top project; expense type LAB is of group LABOUR.
+const char* const projects = R"(
+system PRPERIOD "2505"
+system PRSEQNUM "0000000010"
+system PRTRANPOST "NO"
+system PRGLRECON "YES"
+system RLRATEDEC "2"
+system PR_INSTAL "NO"
+system IE_INSTAL "NO"
+system RLFILESDD "rl/"
+table prtr.m
+table prsj.m
+table prsg.m
+table prst.m
+table prse.m
+table prpj.m
+row
+code "P1"
+row
+code "P2"
+parent "P1"
+table prer.m
+row
+code "LAB"
+group "LABOUR"
+)";
+
+struct project_line {
+  const char* project;
+  const char* expense_code;
+  const char* period;
+  double value;
+};
+
+void write_project_file(const std::string& path, const std::vector<project_line>& lines) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  for (const project_line& l : lines) {
+    project_posting_rec posting{};
+    std::snprintf(posting.project, sizeof posting.project, "%s", l.project);
+    std::snprintf(posting.expense_code, sizeof posting.expense_code, "%s", l.expense_code);
+    std::snprintf(posting.period, sizeof posting.period, "%s", l.period);
+    std::snprintf(posting.source_ledger, sizeof posting.source_ledger, "NL");
+    std::snprintf(posting.date, sizeof posting.date, "15/05/25");
+    posting.value = l.value;
+    ASSERT_GT(write_cbe_line(file, &posting), 0);
+  }
+  std::fclose(file);
+}
+
+int count_transactions(const std::string& table) {
+  const int handle = dbi_open(table.c_str(), 0, 0, 0);
+  EXPECT_GE(handle, 0) << table;
+  char key[121] = "";
+  prtr_rec row{};
+  int rows = 0;
+  for (int mode = 4; dbi_read(handle, mode, key, 1, 0, &row, sizeof row) >= 0; mode = 2) ++rows;
+  dbi_close(handle, 0);
+  return rows;
+}
+
+TEST(ProjectPostings, ASubProjectPostsOnItselfAndEveryProjectAbove) {
+  fixture::RunCompany company(projects, "pr_postings_levels");
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P2", "LAB-01", "2505", 100.25}, {"P2", "LAB", "2505", 50}});
+  ASSERT_EQ(project_postings(file.c_str()), -1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 2);
+  EXPECT_STREQ(SysKeyValue("PRTRANPOST", "10"), "YES");
+  EXPECT_STREQ(SysKeyValue("PRGLRECON", "10"), "NO");
+  EXPECT_STREQ(SysKeyValue("PRSEQNUM", "10"), "0000000012");
+
+  prsj_rec own{}, above{};
+  ASSERT_TRUE(fixture::read_row(company.file("pr/prsj.m"), "P2                  202505", &own, sizeof own));
+  EXPECT_DOUBLE_EQ(own.amounts[0], 150.25);
+  EXPECT_DOUBLE_EQ(own.amounts[1], 0);
+  ASSERT_TRUE(fixture::read_row(company.file("pr/prsj.m"), "P1                  202505", &above, sizeof above));
+  EXPECT_DOUBLE_EQ(above.amounts[0], 0);
+  EXPECT_DOUBLE_EQ(above.amounts[1], 150.25);
+  // The expense type is the code before its hyphen, or the whole code.
+  prse_rec type{};
+  ASSERT_TRUE(fixture::read_row(company.file("pr/prst.m"), "P2                  LAB                 202505", &type,
+                                sizeof type));
+  EXPECT_DOUBLE_EQ(type.amounts[0], 150.25);
+  prse_rec code{};
+  ASSERT_TRUE(fixture::read_row(company.file("pr/prse.m"), "P1                  LAB-01              202505", &code,
+                                sizeof code));
+  EXPECT_DOUBLE_EQ(code.amounts[1], 100.25);
+  prsg_rec group{};
+  ASSERT_TRUE(fixture::read_row(company.file("pr/prsg.m"), "P2                  LABOUR    202505", &group,
+                                sizeof group));
+  EXPECT_DOUBLE_EQ(group.amounts[0], 150.25);
+}
+
+TEST(ProjectPostings, EmptyFilesAndLastLinesOutsideThePeriodLeaveTheSwitches) {
+  fixture::RunCompany company(projects, "pr_postings_switches");
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {});
+  EXPECT_EQ(project_postings(file.c_str()), -1);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  write_project_file(file, {{"P1", "LAB", "2505", 1}, {"P1", "LAB", "2506", 2}});
+  EXPECT_EQ(project_postings(file.c_str()), -1);
+  EXPECT_STREQ(SysKeyValue("PRTRANPOST", "10"), "NO");
+  EXPECT_STREQ(SysKeyValue("PRGLRECON", "10"), "YES");
+}
+
+TEST(ProjectPostings, AFailingLineKeepsItselfAndTheLinesAfterIt) {
+  fixture::RunCompany company(projects, "pr_postings_failure");
+  const std::string file = company.file("project.dat");
+  write_project_file(file, {{"P2", "LAB", "2505", 10}, {"NOPROJ", "LAB", "2505", 20}, {"P1", "LAB", "2505", 30}});
+  EXPECT_EQ(project_postings(file.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::string kept = fixture::read_file(file);
+  EXPECT_EQ(kept.size(), 2u * (project_posting_line_length + 1));
+  EXPECT_EQ(kept.substr(0, 6), "NOPROJ");
+  EXPECT_EQ(count_transactions("pr/prtr.m"), 1);
+  EXPECT_STREQ(SysKeyValue("PRSEQNUM", "10"), "0000000011");  // the failed line took none
+  EXPECT_STREQ(SysKeyValue("PRTRANPOST", "10"), "NO");
+  EXPECT_NE(fixture::system_log_text().find("Project NOPROJ is not on file"), std::string::npos)
+      << fixture::system_log_text();
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The sales ledger's look-ups by composite key and the item row clearing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/core/values/strings.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/discounts/customer_product_info.h"
+#include "src/salesledger/lookups/sales_ledger_lookups.h"
+#include "src/salesledger/tables/slitem_table.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const lookup_rows = R"(
+system POFILESDD "po/"
+table opcustin.m
+row
+product "WIDGET"
+customer "CUST0001"
+customer_product "THEIR-W1"
+short_description "Widget"
+long_description "The customer's widget"
+row
+product "WIDGET"
+customer "CUST0002"
+customer_product "OTHER"
+table posinf.m
+row
+supplier_item "SUPP1   01BOLT"
+text_34 "SB-1"
+description "Bolt"
+second_text "Zinc"
+)";
+
+TEST(SalesLedgerLookups, CustomerProductTextsByTheirCutKey) {
+  fixture::RunCompany company(lookup_rows, "sl_lookups_custin");
+  char text1[21], text2[21], text3[41];
+  // A customer of ten characters is cut to the key's eight.
+  ASSERT_EQ(customer_product_codes("WIDGET", "CUST0001XX", text1, text2, text3), 1);
+  EXPECT_EQ(trimmed_right(text1), "THEIR-W1");
+  EXPECT_EQ(trimmed_right(text2), "Widget");
+  EXPECT_EQ(trimmed_right(text3), "The customer's widget");
+  dbi_unlock(FileHandle(opcustin_file, 2), 0);
+  // Absent but followed by another customer's row: nothing.
+  EXPECT_EQ(customer_product_codes("WIDGET", "CUST0000", text1, text2, text3), 0);
+  EXPECT_STREQ(text1, "");
+}
+
+TEST(SalesLedgerLookups, SupplierTextsAndItemClearing) {
+  fixture::RunCompany company(lookup_rows, "sl_lookups_posinf");
+  char text1[22] = "x", text2[22] = "x", text3[22] = "x";
+  ASSERT_EQ(posinf_read("01", "BOLT", "SUPP1", text1, text2, text3), -1);
+  EXPECT_STREQ(text1, "SB-1");
+  EXPECT_STREQ(text2, "Bolt");
+  EXPECT_STREQ(text3, "Zinc");
+  char none[22] = "kept";
+  EXPECT_EQ(posinf_read("02", "BOLT", "SUPP1", none, text2, text3), 0);
+  EXPECT_STREQ(none, "kept");
+
+  slitem_rec item;
+  std::memset(&item, 'x', sizeof item);
+  item_row_clear(&item);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&item);
+  EXPECT_EQ(bytes[19], 'x');
+  for (std::size_t i = 20; i < sizeof item; ++i) ASSERT_EQ(bytes[i], 0) << i;
+}
+
+// A table of interest categories as a caller keeps one.
+const dictionary::Registration lookups_interest_definition({
+    -1, "slintcat", "slintcat.m", "SLFILESDD", "Interest categories of the look-up test", 'S',
+    sizeof(interest_category_rec),
+    {{"category", 1, offsetof(interest_category_rec, category), 3},
+     {"description", 1, offsetof(interest_category_rec, description), 21},
+     {"latitude_days", 3, offsetof(interest_category_rec, latitude_days), 4}},
+    {{"slintcat_key", {"category"}, true}},
+    {}});
+
+TEST(SalesLedgerLookups, InterestCategoryChosenWithF9) {
+  fixture::RunCompany company(R"(
+table slintcat.m
+row
+category "A"
+description "Thirty days"
+latitude_days 30
+row
+category "B"
+description "Sixty days"
+latitude_days 60
+)",
+                              "sl_lookups_interest", {}, "<DOWN><F9>\n");
+  const int handle = dbi_open("sl/slintcat.m", 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  char category[4] = "";
+  EXPECT_EQ(interest_category_browse(category, handle), 9);
+  dbi_close(handle, 0);
+  EXPECT_STREQ(category, "B  ");
+  EXPECT_NE(company.capture().find("      60"), std::string::npos) << company.capture();
+}
+
+}  // namespace
