@@ -1,0 +1,167 @@
+// The shared frame of the order document runs.
+#include "src/invoicing/order_docs/doc_frame.h"
+
+#include <cstring>
+
+#include "platform/core/output/language.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/popups.h"
+#include "src/charges/lists/charge_lists.h"
+#include "src/common/general_text.h"
+#include "src/common/units/unit_table_handles.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/invoicing/order_docs/print_form_flags.h"
+#include "src/invoicing/run/run_log.h"
+
+namespace {
+
+std::string doc_frame_key(const char* name) {
+  const char* value = SysKeyValue(name, "10");
+  return value ? trimmed_right(value) : std::string();
+}
+
+bool doc_frame_key_is(const char* name, const char* wanted) { return doc_frame_key(name) == wanted; }
+
+}  // namespace
+
+std::string doc_number_format(int decimals) {
+  char format[16];
+  std::snprintf(format, sizeof format, "%%20.%df", decimals);
+  return format;
+}
+
+std::string doc_number(const std::string& format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format.c_str(), value);
+  return text;
+}
+
+void doc_frame_settings(doc_frame& frame) {
+  frame.qty_decimals = SysKeyInt("STQTYDEC", "10");
+  frame.price_decimals = SysKeyInt("STVALDEC", "10");
+  frame.local_decimals = SysKeyInt("LOCALDEC", "10");
+  frame.qty_format = doc_number_format(frame.qty_decimals);
+  frame.price_format = doc_number_format(frame.price_decimals);
+  frame.local_format = doc_number_format(frame.local_decimals);
+  frame.value_format = frame.local_format;
+  frame.company_print = doc_frame_key_is("OPPRINT", "YES");
+  for (int n = 0; n < 6; ++n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "COMPADDR%1d", n + 1);
+    frame.company[n] = frame.company_print ? doc_frame_key(key).substr(0, 32) : std::string(30, ' ');
+  }
+  frame.multi_company = doc_frame_key_is("SLMULTCOMP", "YES");
+  frame.stock_installed = doc_frame_key("ST_INSTAL").substr(0, 1) == "Y";
+  frame.multi_unit = 0;
+  if (frame.stock_installed && SysKeyExists("OPMULTUNIT")) {
+    const std::string mode = doc_frame_key("OPMULTUNIT");
+    frame.multi_unit = mode == "SELL" ? -1 : (mode == "MULTIPLE" || mode == "YES") ? 1 : 0;
+  }
+  std::snprintf(frame.page_list, sizeof frame.page_list, "%-30.30s", doc_frame_key("OPTECHPAGE").c_str());
+  frame.customer_language = doc_frame_key_is("OPCUSTLANG", "YES");
+  frame.company_language = doc_frame_key("COMPLANG").substr(0, 5);
+  frame.no_unit_conversion = SysKeyYes("OPNOUNCONV", "10") != 0;
+  frame.charges = UsingDA0514() || UsingDA0263();
+  frame.header_texts = UsingDA0720() != 0;
+  if (frame.charges) {
+    frame.classes = CGCreateClassList();
+    if (UsingDA0514()) CGAddClass(frame.classes, "DISC");
+    if (UsingDA0263()) CGAddClass(frame.classes, "SAUT");
+  }
+}
+
+void doc_company_lines_of_prefix(doc_frame& frame) {
+  if (!frame.multi_company) return;
+  for (int n = 0; n < 6; ++n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%1sCOMPADDR%1d", frame.prefix, n + 1);
+    if (SysKeyExists(key)) frame.company[n] = doc_frame_key(key).substr(0, 31);
+  }
+}
+
+bool doc_range_invalid(const char* from, const char* to, int width) {
+  if (blank_text(to, width)) return false;
+  return fit_text(from, width) > fit_text(to, width);
+}
+
+std::string doc_range_to(const char* to, int width) {
+  return blank_text(to, width) ? std::string(HighChar(width)) : fit_text(to, width);
+}
+
+bool doc_in_range(const char* value, int width, const char* from, const std::string& to) {
+  const std::string text = fit_text(std::string(value, strnlen(value, width)).c_str(), width);
+  return text >= fit_text(from, width) && text <= to;
+}
+
+void doc_language_set(doc_frame& frame) {
+  const std::string order_language = trimmed_right(std::string(row_text(frame.head.language_code)));
+  if (!frame.company_language.empty() && !blank(frame.company_language)) {
+    chgelang(frame.company_language.c_str());
+  } else if (frame.customer_language && !order_language.empty()) {
+    chgelang(order_language.c_str());
+  }
+}
+
+void doc_forms_select(doc_frame& frame) {
+  for (int slot = 1; slot <= 3; ++slot) {
+    useprint(frame.forms[slot - 1], frame.spool);
+    print_form_flag_set(slot);
+  }
+}
+
+void doc_page_foot(doc_frame& frame) {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  char page[16];
+  std::snprintf(page, sizeof page, "%d", frame.page);
+  printfld("total_line", "page_count", page, "spool_date", Getsysdate(), "spool_time", Getsystime(), 0);
+}
+
+void doc_new_page(doc_frame& frame) { frame.calls.call("L800", frame.page_header); }
+
+void doc_pending_overflow(doc_frame& frame) {
+  if (!frame.pending_overflow) return;
+  frame.pending_overflow = false;
+  doc_page_foot(frame);
+  doc_new_page(frame);
+}
+
+void doc_print_fitted(doc_frame& frame, const std::function<void()>& print) {
+  print();
+  while (*Getprinterr() == -1) {
+    doc_page_foot(frame);
+    doc_new_page(frame);
+    print();
+  }
+}
+
+void doc_log_header() {
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  run_log_block("sys_form", "sys_header", {{"date", 0, Getsysdate()}, {"time", 0, Getsystime()}});
+}
+
+void doc_fatal(doc_frame& frame, int status) {
+  char code[16];
+  std::snprintf(code, sizeof code, "%d", status);
+  fpopmsg("system_error", code, 0);
+  ustuff_exit_hook1();
+  ustuff_exit_hook2();
+  dbi_abortx();
+  if (frame.classes) CGFreeClassList(frame.classes);
+  frame.classes = nullptr;
+  finish(exit_status::failed);
+}
+
+void doc_leave(doc_frame& frame, int status) {
+  ustuff_exit_hook1();
+  ustuff_exit_hook2();
+  if (frame.classes) CGFreeClassList(frame.classes);
+  frame.classes = nullptr;
+  finish(status);
+}

@@ -1,0 +1,115 @@
+// The frame the order document runs (acknowledgements and quotations)
+// share: the settings both read, the value formats, the company lines, the
+// current order and its rows, the spool and counters, the local
+// subroutines' call stack, and the routines both runs use in the same way
+// (ranges, language, page overflow, the fatal table error, the end).
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "src/cyclor/load/gosub.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/cyclor/rows/order_line.h"
+#include "src/datafile/extensions/xstruct_orders.h"
+#include "src/invoicing/print/print_fields.h"
+#include "src/orderentry/invoice/print_fields/doc_print_fields.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/stock/rows/stock_table.h"
+
+struct LinkedList;
+
+struct doc_frame {
+  // Settings read once at the start.
+  int qty_decimals = 0;               // "STQTYDEC"
+  int price_decimals = 0;             // "STVALDEC"
+  int local_decimals = 0;             // "LOCALDEC"
+  std::string qty_format;             // "%20.<d>f" of each
+  std::string price_format;
+  std::string local_format;
+  bool company_print = false;         // "OPPRINT" "YES": the company lines are printed
+  std::string company[6];             // 30 blanks each without "OPPRINT"
+  bool multi_company = false;         // "SLMULTCOMP" "YES"
+  bool stock_installed = false;       // "ST_INSTAL" first character "Y"
+  int multi_unit = 0;                 // "OPMULTUNIT": -1 "SELL", 1 multiple units, else 0
+  bool pricing_unit_prices = false;   // "OPPLPRICE" in force
+  char page_list[31] = "";            // technical-text pages ("OPTECHPAGE", then the prompt)
+  bool customer_language = false;     // "OPCUSTLANG" "YES"
+  std::string company_language;       // "COMPLANG"
+  bool no_unit_conversion = false;    // "OPNOUNCONV" "YES"
+  bool charges = false;               // charges ("DA0514") or the sales-tax library ("DA0263")
+  bool header_texts = false;          // "DA0720": order and line texts
+
+  // The run.
+  gosub_stack calls;                  // the local subroutines' pending calls
+  LinkedList* classes = nullptr;      // charge classes printed
+  FILE* spool = nullptr;              // the spool the current document prints on
+  int spool_number = 0;
+  int spooled = 0;
+  int page = 0;                       // pages of the run
+  bool first_page = true;             // the current document is on its first page
+  bool pending_overflow = false;      // technical texts filled the page: a new one before the next block
+  bool language_saved = false;
+  char prefix[2] = "";                // the company prefix in multi-company mode
+  std::string value_format;           // the current document's currency
+  std::string currency_code;          // printed as "currcode"
+  const char* forms[3] = {"print_form", "print_form_2", "print_form_3"};
+  std::function<void()> page_header;  // the run's page header subroutine
+
+  // The current document.
+  ophead_rec head{};
+  ophead_xstruct head_ext{};
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  slcust_rec customer{};
+  stock_rec stock{};
+  doc_print_rec addresses{};
+  print_fields fields;                // the bound fields of the block being printed
+};
+
+// "%20.<decimals>f".
+std::string doc_number_format(int decimals);
+// The number in a format of doc_number_format.
+std::string doc_number(const std::string& format, double value);
+// The settings both runs read, the formats and the company lines; the
+// charge-class list created when charges or the sales-tax library are on.
+void doc_frame_settings(doc_frame& frame);
+// In multi-company mode the company lines the prefix has ("%1sCOMPADDR%1d").
+void doc_company_lines_of_prefix(doc_frame& frame);
+
+// The range check of the selection forms: a "to" that is not blank and
+// lower than "from" (both fitted to the width).
+bool doc_range_invalid(const char* from, const char* to, int width);
+// The "to" of a range ready for the row tests: the highest text when blank.
+std::string doc_range_to(const char* to, int width);
+// The row's value (its first width characters) within from and the prepared to.
+bool doc_in_range(const char* value, int width, const char* from, const std::string& to);
+
+// The document's language: "COMPLANG" when set, else with "OPCUSTLANG" the
+// order's own; the message language is saved first when either is used.
+void doc_language_set(doc_frame& frame);
+
+// Selects the three forms on the spool and sets their flags.
+void doc_forms_select(doc_frame& frame);
+
+// Prints with print (which binds its fields and prints its block) and,
+// while the block does not fit, prints the page foot, runs the page header
+// and prints it again.
+void doc_print_fitted(doc_frame& frame, const std::function<void()>& print);
+// A page left full by technical texts: the foot and a new page header.
+void doc_pending_overflow(doc_frame& frame);
+// The page foot: block "total_line" with the page count, date and time.
+void doc_page_foot(doc_frame& frame);
+// Runs the page header subroutine through the call stack.
+void doc_new_page(doc_frame& frame);
+
+// The system log's header entry ("sys_header" with date and time).
+void doc_log_header();
+
+// A fatal table error: the pop-up "system_error" with the status, the exit
+// hooks, everything of the run rolled back, the run ended as failed.
+[[noreturn]] void doc_fatal(doc_frame& frame, int status);
+// The normal end after the commit, or the operator leaving: the exit
+// hooks, the class list freed, finish with the status.
+[[noreturn]] void doc_leave(doc_frame& frame, int status);

@@ -1,0 +1,141 @@
+// The acknowledgement run end to end: the real suite program with a
+// keystroke script on a company made for the test, its spool and the
+// orders it marks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// 0000100 is due; 0000101 needs no acknowledgement, 0000102 is held and
+// 0000103 despatched: none of them is ever printed.
+constexpr const char* ack_orders = R"(
+system OPACKTOTAL "YES"
+system TESTCOMPANY "YES"
+system OP_INSTAL "YES"
+system LEGALPAPER "NONE"
+system RB_INSTAL "NO"
+system OPPARTREL "NO"
+table ophead.m
+row
+order_no "0000100"
+customer "C1"
+customer_inv "C1"
+status "5"
+customer_order "PO-77"
+row
+order_no "0000101"
+customer "C1"
+status "5"
+342 "N"
+row
+order_no "0000102"
+customer "C1"
+status "5"
+340 "H"
+row
+order_no "0000103"
+customer "C1"
+status "7"
+table opdet.m
+row
+order_no "0000100"
+lineno "  10"
+16 "P"
+warehouse "W1"
+product "WIDGET"
+description2 "Blue widget"
+unit "EA"
+qty_ordered 4.0
+qty_allocated 4.0
+list_price 10.0
+net_price 8.75
+discount -12.5
+value 35.0
+row
+order_no "0000100"
+lineno "  20"
+16 "S"
+product "FITTING"
+description2 "Fitting"
+unit "EA"
+qty_ordered 1.0
+list_price 5.0
+net_price 0.0
+value 0.0
+table slcust.m
+row
+customer "C1"
+name "First Customer"
+table opserv.m
+table ophtxt.m
+table opxtxt.m
+table opcustin.m
+table stfdesc.m
+table ceean.m
+)";
+
+// Blank ranges (ten fields), "skip locked orders" N, F9.
+constexpr const char* ack_all_keys = "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n";
+
+fixture::ProgramRun ack_run_program(const fixture::RunCompany& company, const std::string& keys,
+                                    const std::string& tag = "") {
+  return fixture::run_suite(company.path(), "op:spool_acknows", keys,
+                            "CYCLOR_NOW='2021-03-15 10:00:00' CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
+                                "/resources'",
+                            tag);
+}
+
+std::string ack_spools(const std::string& directory) {
+  std::string text;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(directory + "/spool", ignored))
+    text += fixture::read_file(entry.path().string()) + "\n=====\n";
+  return text;
+}
+
+bool ack_shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+char ack_indicator(const char* order) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order);
+  ophead_rec row{};
+  EXPECT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &row, 0), 1) << order;
+  return row.ack_sent_indicator[0];
+}
+
+}  // namespace
+
+TEST(AckProgram, OnlyTheDueOrderIsPrintedAndMarked) {
+  const fixture::RunCompany company(std::string(ledger_currency) + ack_orders, "ack_due");
+  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(ack_indicator("0000100"), 'A');
+  EXPECT_EQ(ack_indicator("0000101"), 'N');
+  EXPECT_NE(ack_indicator("0000102"), 'A');
+  EXPECT_NE(ack_indicator("0000103"), 'A');
+
+  const std::string spool = ack_spools(company.path());
+  EXPECT_TRUE(ack_shows(spool, "ORDER ACKNOWLEDGEMENT")) << spool;
+  EXPECT_TRUE(ack_shows(spool, "0000100")) << spool;
+  for (const char* other : {"0000101", "0000102", "0000103"}) EXPECT_FALSE(ack_shows(spool, other)) << spool;
+  EXPECT_TRUE(ack_shows(spool, "WIDGET")) << "a detail block per line\n" << spool;
+  EXPECT_TRUE(ack_shows(spool, "FITTING")) << spool;
+  EXPECT_TRUE(ack_shows(spool, " 12.5")) << "a discount of -12.5 prints 12.5\n" << spool;
+  EXPECT_TRUE(ack_shows(spool, "Free of charge")) << "a zero price prints free of charge\n" << spool;
+  EXPECT_TRUE(ack_shows(spool, "Acknowledgements printed:          1")) << spool;
+  EXPECT_TRUE(ack_shows(spool, "Run total:")) << spool;
+  EXPECT_TRUE(ack_shows(run.capture, "Total orders spooled  1")) << run.capture;
+
+  // A second run finds nothing to do, prints a zero tail and commits.
+  const fixture::ProgramRun again = ack_run_program(company, ack_all_keys, "2");
+  ASSERT_EQ(again.status, 0) << again.output << again.capture;
+  EXPECT_TRUE(ack_shows(ack_spools(company.path()), "Acknowledgements printed:          0"));
+}
