@@ -102,7 +102,10 @@ void ack_edi_open(ack_edi_files& edi, const char* run_date) {
 int ack_edi_write_head(const ack_edi_files& edi, const ophead_rec& header) {
   ack_edi_head_row row{};
   ack_edi_put(row.order_no, header.order_no, 11);
-  ack_edi_put(row.partner, ack_edi_partner_account(header, edi.invoice_ref).c_str(), 9);
+  // A key column: blank-padded as the partner table's key is.
+  char partner[16];
+  std::snprintf(partner, sizeof partner, "%-9.9s", ack_edi_partner_account(header, edi.invoice_ref).c_str());
+  ack_edi_put(row.partner, partner, 9);
   ack_edi_put(row.customer, header.customer, 9);
   if (edi.address_kind == 'C') {
     char key[121];

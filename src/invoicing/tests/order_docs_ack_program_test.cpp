@@ -6,10 +6,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "src/cyclor/rows/order_header.h"
+#include "platform/core/storage/dbi.h"
 #include "src/datafile/access/row_access.h"
+#include "src/invoicing/edi/edi_rows.h"
+#include "src/invoicing/order_docs/ack_edi.h"
 #include "tools/program_run.h"
+#include "tools/test_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -138,4 +143,92 @@ TEST(AckProgram, OnlyTheDueOrderIsPrintedAndMarked) {
   const fixture::ProgramRun again = ack_run_program(company, ack_all_keys, "2");
   ASSERT_EQ(again.status, 0) << again.output << again.capture;
   EXPECT_TRUE(ack_shows(ack_spools(company.path()), "Acknowledgements printed:          0"));
+}
+
+// A customer range from B to A is refused and input goes back to the first
+// field; a range value that reads as a query is only a text: the run
+// raises no error and selects nothing outside the literal range.
+TEST(AckProgram, SelectionRangesAreCheckedAndTakenLiterally) {
+  const fixture::RunCompany company(std::string(ledger_currency) + ack_orders, "ack_ranges");
+  const fixture::ProgramRun refused =
+      ack_run_program(company, "B\nA\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n"
+                               "<ENTER>\n<F1>\n");
+  ASSERT_EQ(refused.status, 0) << refused.output << refused.capture;
+  EXPECT_TRUE(ack_shows(refused.capture, "The first customer is after the last")) << refused.capture;
+  EXPECT_NE(ack_indicator("0000100"), 'A') << "nothing printed after F1";
+
+  // Customers up to "A' OR 'x" (the field's 8 characters): C1 lies above.
+  const fixture::ProgramRun literal = ack_run_program(
+      company, "<ENTER>\nA' OR 'x\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n", "2");
+  ASSERT_EQ(literal.status, 0) << literal.output << literal.capture;
+  EXPECT_NE(ack_indicator("0000100"), 'A');
+  EXPECT_TRUE(ack_shows(ack_spools(company.path()), "Acknowledgements printed:          0"));
+}
+
+// An order held by another user is skipped with a log line when the
+// operator asks for it, and stays unacknowledged.
+TEST(AckProgram, ALockedOrderIsSkippedWhenAsked) {
+  const fixture::RunCompany company(std::string(ledger_currency) + ack_orders, "ack_locked");
+  ASSERT_EQ(dbi_beginx(), 0);
+  char key[121] = "0000100   ";
+  ophead_rec held{};
+  ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &held, 0), 1);
+  const fixture::ProgramRun run = ack_run_program(
+      company, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nY<F9>\n");
+  dbi_abortx();
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(ack_indicator("0000100"), 'A');
+  std::string log;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(company.path(), ignored))
+    if (entry.path().extension() == ".log") log += fixture::read_file(entry.path().string());
+  EXPECT_TRUE(ack_shows(log, "spool_acknows :")) << log;
+  EXPECT_TRUE(ack_shows(log, "Order 0000100    is in use by another user")) << log;
+}
+
+// EDI partners' orders go to the day's tables, appended by a later run of
+// the same day, and print on a spool of their own.
+TEST(AckProgram, EdiOrdersWriteTheDaysTables) {
+  const std::string edi_keys = std::string(ack_orders) +
+                               "system EO_INSTAL \"YES\"\nsystem EOFILESDD \"eo/\"\nsystem EOOPINVREF \"STATEMENT\"\n";
+  fixture::RunCompany company(std::string(ledger_currency) + edi_keys, "ack_edi");
+  std::filesystem::create_directories(company.file("eo"));
+  const std::string partners = company.file("eo/eostatic.m");
+  ASSERT_GE(dbi_create(partners.c_str(), 1, eo_static_size, 0, 0, 0, 9, 0, 0), 0);
+  char partner[eo_static_size] = {};
+  std::memcpy(partner, "STAT1    ", 9);
+  std::memcpy(partner + 896, "EDI", 3);
+  ASSERT_TRUE(fixture::write_row(partners, partner, sizeof partner));
+  // The order's statement account names the partner.
+  char key[121] = "0000100   ";
+  ophead_rec order{};
+  ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &order, 0), 1);
+  set_row_text(order.customer_stat, "STAT1");
+  ASSERT_EQ(FileRewrite(ophead_file, 2, &order), 1);
+  FileUnlock(ophead_file, 2);
+
+  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<ack_edi_head_row> heads = fixture::rows_of<ack_edi_head_row>(company.file("eo/ah150321."));
+  ASSERT_EQ(heads.size(), 1u);
+  EXPECT_STREQ(heads[0].order_no, "0000100   ");
+  EXPECT_STREQ(heads[0].partner, "STAT1    ");
+  EXPECT_STREQ(heads[0].customer, "C1      ");
+  const std::vector<ack_edi_detail_row> lines = fixture::rows_of<ack_edi_detail_row>(company.file("eo/ad150321."));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_STREQ(lines[0].line_key, "0000100     10    ");
+  EXPECT_DOUBLE_EQ(lines[0].list_price, 10.0);
+  EXPECT_DOUBLE_EQ(lines[0].net_price, 8.75);
+  int spools = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("spool"))) spools += entry.is_regular_file();
+  EXPECT_EQ(spools, 2) << "the main spool and the EDI spool";
+
+  // A second order for the partner, acknowledged later the same day, is added.
+  ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &order, 0), 1);
+  set_row_text(order.order_no, "0000104");
+  order.ack_sent_indicator[0] = ' ';
+  ASSERT_EQ(FileWrite(ophead_file, 2, &order, 0), 1);
+  FileUnlock(ophead_file, 2);
+  ASSERT_EQ(ack_run_program(company, ack_all_keys, "2").status, 0);
+  EXPECT_EQ(fixture::rows_of<ack_edi_head_row>(company.file("eo/ah150321.")).size(), 2u);
 }
