@@ -232,3 +232,43 @@ TEST(AckProgram, EdiOrdersWriteTheDaysTables) {
   ASSERT_EQ(ack_run_program(company, ack_all_keys, "2").status, 0);
   EXPECT_EQ(fixture::rows_of<ack_edi_head_row>(company.file("eo/ah150321.")).size(), 2u);
 }
+
+// Lines that do not fit on the page: the page ends with the totals line's
+// foot and its page number, the next page starts with a continuation
+// header, and the line that did not fit comes first on it.
+TEST(AckProgram, AnOverflowingLineGoesOnAContinuationPage) {
+  std::string lines = "table opdet.m\n";
+  for (int n = 1; n <= 45; ++n) {
+    char row[256];
+    std::snprintf(row, sizeof row,
+                  "row\norder_no \"0000100\"\nlineno \"%4d\"\n16 \"S\"\nproduct \"ITEM%02d\"\nunit \"EA\"\n"
+                  "qty_ordered 1.0\nlist_price 1.0\nnet_price 1.0\nvalue 1.0\n",
+                  n * 10, n);
+    lines += row;
+  }
+  std::string text = std::string(ack_orders);
+  const std::size_t from = text.find("table opdet.m\n"), to = text.find("table slcust.m\n");
+  text.replace(from, to - from, lines);
+  const fixture::RunCompany company(std::string(ledger_currency) + text, "ack_overflow");
+  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string spool = ack_spools(company.path());
+  const std::size_t foot = spool.find("Page: 1");
+  const std::size_t continued = spool.find("Continued");
+  ASSERT_NE(foot, std::string::npos) << spool;
+  ASSERT_NE(continued, std::string::npos) << spool;
+  EXPECT_LT(foot, continued);
+  EXPECT_NE(spool.find('\f'), std::string::npos) << "a new page";
+  // Every line once, the first line after the break after the continuation header.
+  for (int n = 1; n <= 45; ++n) {
+    char product[16];
+    std::snprintf(product, sizeof product, "ITEM%02d ", n);
+    const std::size_t at = spool.find(product);
+    ASSERT_NE(at, std::string::npos) << product;
+    EXPECT_EQ(spool.find(product, at + 1), std::string::npos) << product << " printed twice";
+  }
+  const std::size_t after = spool.find("ITEM", continued);
+  const std::size_t last_before = spool.rfind("ITEM", foot);
+  EXPECT_EQ(std::stoi(spool.substr(after + 4, 2)), std::stoi(spool.substr(last_before + 4, 2)) + 1) << spool;
+  EXPECT_NE(spool.find("Page: 2"), std::string::npos) << spool;
+}
