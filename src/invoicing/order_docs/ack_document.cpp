@@ -47,6 +47,31 @@ void ack_doc_invoice_customer(ack_run& run) {
   for (int i = 0; i < 4; ++i) std::memcpy(run.customer.address[i], run.head.address[i + 1], 34);
 }
 
+// The printed invoice reference: with original orders by the first
+// character of the carrier field ("D" the order's customer, "I" the invoice
+// account, "S" the statement account, with that customer's name and address
+// in the customer record; anything else the order's customer with the
+// delivery address), else the invoice account.
+void ack_doc_invoice_ref(ack_run& run) {
+  ophead_rec& h = run.head;
+  run.invoice_ref = column(h.customer_inv);
+  if (!run.original_orders) return;
+  const char kind = h.carrier_code[0];
+  if (kind == 'I') return;
+  slcust_rec other{};
+  if ((kind == 'D' || kind == 'S') && ack_doc_customer(run, kind == 'D' ? h.customer : h.customer_stat, other)) {
+    postcode_address(&other, "OP");
+    run.invoice_ref = column(other.customer).substr(0, 9);
+    std::memcpy(run.customer.name, other.name, sizeof other.name);
+    std::memcpy(run.customer.address, other.address, sizeof other.address);
+    return;
+  }
+  if (kind == 'D' || kind == 'S') return;
+  run.invoice_ref = column(h.customer).substr(0, 9);
+  std::memcpy(run.customer.name, h.address[0], sizeof run.customer.name);
+  for (int i = 0; i < 4; ++i) std::memcpy(run.customer.address[i], h.address[i + 1], 34);
+}
+
 void ack_doc_add_dates(ack_run& run, print_fields& f) {
   const ophead_rec& h = run.head;
   f.add("date_received", column(h.date_received));
@@ -113,6 +138,7 @@ void ack_print_order(ack_run& run) {
   run.order_value = run.total_qty = run.total_weight = 0;
   run.pending_overflow = false;
   ack_doc_invoice_customer(run);
+  ack_doc_invoice_ref(run);
   doc_new_page(run);
   if (run.edi_order) {
     const int written = ack_edi_write_head(run.edi, run.head);
@@ -139,7 +165,7 @@ void ack_page_header(ack_run& run) {
     f.add("hr_tran_code_2", column(h.tran_code2));
     f.add("hr_tran_code_3", column(h.tran_code3));
   }
-  f.add("invoice_ref", column(h.customer_inv));
+  f.add("invoice_ref", run.invoice_ref);
   f.add("customer_number", column(h.customer));
   f.add("customer_name", column(run.customer.name));
   f.add("address_1", column(h.address[0]));

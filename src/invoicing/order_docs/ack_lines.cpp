@@ -22,6 +22,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/order_docs/ack_run.h"
@@ -30,6 +31,7 @@
 #include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
 #include "src/pricing/nominal/narratives.h"
+#include "src/release/order_links.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
@@ -241,10 +243,24 @@ void ack_line_fields(ack_run& run, const ack_line_texts& t, ean_set& eans, ean_r
     if (!own[2].empty()) f.add("cu_ldescription", own[2]);
   }
   f.add("crsd", run.ship_dates ? column(l.crsd) : std::string());
+  if (run.po_back) {
+    optopo_rec link{};
+    const std::string line_key(l.order_no, 14);
+    const bool linked = read_b2b_link(line_key.c_str(), 1, &link) != 0;
+    f.add("ssd", linked && run.po_ship_dates ? column(link.ship_date) : std::string());
+  }
   for (int n = 0; n < 3; ++n) {
     char name[16];
     std::snprintf(name, sizeof name, "tranco%d", n + 1);
     f.add(name, codes[n]);
+  }
+  if (RBInstalled()) {
+    const opdet_xstruct& x = run.line_ext;
+    f.add("contract_number", column(x.contract_number), 1);
+    f.add("coverage_group", column(x.coverage_group), 1);
+    f.add("system_number", column(x.system_number), 1);
+    f.add("main_component", column(x.main_component), 1);
+    f.add("model_number", column(x.model_number), 1);
   }
 }
 

@@ -23,6 +23,9 @@ struct ack_run : doc_frame {
   bool print_totals = true;           // "OPACKTOTAL" not "NO"
   bool currency_prices = false;       // "OPCURECDEC" "YES"
   bool ship_dates = false;            // "OPSHIPDATE" "YES"
+  bool po_back = false;               // "OPPOBACK" "YES": lines show their purchase order's ship date
+  bool po_ship_dates = false;         // "POSHIPDATE" "YES"
+  bool original_orders = false;       // "DA0282"
   bool alt_currency = false;          // "DA0659"
   char ledger_year[8] = "", currency_type[8] = "", base_currency[8] = "";
   ack_selection selection;
@@ -38,6 +41,7 @@ struct ack_run : doc_frame {
   double run_total = 0;
   bool edi_order = false;             // the current order goes to the EDI partner
   bool foreign_currency = false;      // the current order's customer has a currency
+  std::string invoice_ref;            // printed as "invoice_ref"
 
   // The current order's totals.
   double order_value = 0;

@@ -29,6 +29,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/order_docs/ack_alt_currency.h"
@@ -37,6 +38,8 @@
 #include "src/invoicing/run/page_definition_prompt.h"
 #include "src/invoicing/run/run_log.h"
 #include "src/orderentry/invoice/print/alt_curr_print_list.h"
+#include "src/orderlines/original_orders/original_order_links.h"
+#include "src/orderlines/original_orders/original_order_numbers.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/currency_handles.h"
 
@@ -60,6 +63,9 @@ void ack_read_settings(ack_run& run) {
   run.pricing_unit_prices = ack_key("OPPLPRICE") == "YES" && run.multi_unit == 1;
   run.currency_prices = ack_key("OPCURECDEC") == "YES";
   run.ship_dates = ack_key("OPSHIPDATE") == "YES";
+  run.po_back = ack_key("OPPOBACK") == "YES";
+  run.po_ship_dates = ack_key("POSHIPDATE") == "YES";
+  run.original_orders = UsingDA0282() != 0;
   run.alt_currency = UsingDA0659() != 0;
   sl_currency_settings(FileHandle(0, 1), run.ledger_year, run.currency_type, run.base_currency);
   if (ack_key("EO_INSTAL") == "YES") {
@@ -316,6 +322,10 @@ void ack_one_order(ack_run& run) {
 void ack_order_loop(ack_run& run) {
   print_form_flags_reset();
   for (bool first = true; ack_next_header(run, first); first = false) {
+    // The suffixed parts of a split order are acknowledged with the order.
+    if (run.original_orders &&
+        is_split_order_part(FileHandle(oporigx_file, 1), std::string(row_text(run.head.order_no)).c_str()))
+      continue;
     if (!ack_selected(run)) continue;
     ++run.read;
     ack_one_order(run);
