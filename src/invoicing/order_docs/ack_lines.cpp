@@ -341,20 +341,7 @@ std::string ack_discount_text(opdet_rec& l) {
 }
 
 void ack_lines_print(ack_run& run) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", run.head.order_no);
-  const std::string order(key, 10);
-  if (ARead(FileHandle(opdet_file, 1), readmode::exact, key, 1, lockflag::none, nullptr, 0) < 0 &&
-      !dbstatus::no_row(*Geterrcode()))
-    doc_fatal(run, *Geterrcode());
-  for (;;) {
-    FXSelect(opdet_file, ack_opdetr_file);
-    if (!FileReadx(opdet_file, 1, -1, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
-                   sizeof run.line_ext)) {
-      if (!dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
-      break;
-    }
-    if (order.compare(0, 10, run.line.order_no, 10) != 0) break;
+  doc_for_each_line(run, ack_opdetr_file, [&] {
     if (run.edi_order && run.line.line_type[0] != 'C') {
       const int written = ack_edi_write_detail(run.edi, run.head, run.line);
       if (written < 0) doc_fatal(run, written);
@@ -365,5 +352,5 @@ void ack_lines_print(ack_run& run) {
       ack_comment_print(run);
     else
       ack_line_print(run);
-  }
+  });
 }

@@ -1,6 +1,7 @@
 // The shared frame of the order document runs.
 #include "src/invoicing/order_docs/doc_frame.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/output/language.h"
@@ -13,6 +14,11 @@
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
+#include "src/cyclor/rows/order_line_history.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_table_handles.h"
 #include "src/datafile/settings/syskeys.h"
@@ -138,6 +144,46 @@ void doc_print_fitted(doc_frame& frame, const std::function<void()>& print) {
     doc_page_foot(frame);
     doc_new_page(frame);
     print();
+  }
+}
+
+namespace {
+
+bool doc_line_read(doc_frame& frame, int extension_file, const char* mode, char* key) {
+  if (extension_file) FXSelect(opdet_file, extension_file);
+  if (FileReadx(opdet_file, 1, -1, mode, 1, key, 0, &frame.line, &frame.line_ext, 0, sizeof frame.line,
+                sizeof frame.line_ext))
+    return true;
+  if (!dbstatus::no_row(*Geterrcode())) doc_fatal(frame, *Geterrcode());
+  return false;
+}
+
+}  // namespace
+
+void doc_for_each_line(doc_frame& frame, int extension_file, const std::function<void()>& each) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", frame.head.order_no);
+  const std::string order(key, 10);
+  const bool by_history = UsingDA0514() || UsingDA0619();
+  const int table = by_history ? FileHandle(opdeth_file, 1) : FileHandle(opdet_file, 1);
+  const int placed = ARead(table, readmode::exact, key, by_history ? 2 : 1, lockflag::none, nullptr, 0);
+  if (placed < 0 && !dbstatus::no_row(placed)) doc_fatal(frame, placed);
+  if (!by_history) {
+    while (doc_line_read(frame, extension_file, "N", key) && order.compare(0, 10, frame.line.order_no, 10) == 0)
+      each();
+    return;
+  }
+  for (;;) {
+    opdeth_rec row{};
+    const int status = ARead(table, readmode::next, key, 2, lockflag::none, &row, sizeof row);
+    if (status < 0) {
+      if (!dbstatus::no_row(status)) doc_fatal(frame, status);
+      return;
+    }
+    if (order.compare(0, 10, row.line_key, 10) != 0) return;
+    char line_key[121];
+    std::snprintf(line_key, sizeof line_key, "%s", row.line_key);
+    if (doc_line_read(frame, extension_file, "D", line_key)) each();
   }
 }
 

@@ -104,6 +104,13 @@ void doc_page_foot(doc_frame& frame);
 // Runs the page header subroutine through the call stack.
 void doc_new_page(doc_frame& frame);
 
+// Reads each line of the current order into the frame's line (with the
+// line extension of the file given, 0 none) and runs each: with charges
+// ("DA0514" or "DA0619") in the order of the line history's display key (a
+// history row whose line is gone is passed over), else by line key. A table
+// error is fatal.
+void doc_for_each_line(doc_frame& frame, int extension_file, const std::function<void()>& each);
+
 // The system log's header entry ("sys_header" with date and time).
 void doc_log_header();
 

@@ -265,20 +265,7 @@ void quote_comment_print(quote_run& run) {
 }
 
 void quote_lines_print(quote_run& run) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s", run.head.order_no);
-  const std::string order(key, 10);
-  if (ARead(FileHandle(opdet_file, 1), readmode::exact, key, 1, lockflag::none, nullptr, 0) < 0 &&
-      !dbstatus::no_row(*Geterrcode()))
-    doc_fatal(run, *Geterrcode());
-  for (;;) {
-    if (LegalPaperIndia()) FXSelect(opdet_file, quote_opdett_file);
-    if (!FileReadx(opdet_file, 1, -1, "N", 1, key, 0, &run.line, &run.line_ext, 0, sizeof run.line,
-                   sizeof run.line_ext)) {
-      if (!dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
-      break;
-    }
-    if (order.compare(0, 10, run.line.order_no, 10) != 0) break;
+  doc_for_each_line(run, LegalPaperIndia() ? quote_opdett_file : 0, [&] {
     run.line_lp = opdetl_rec{};
     std::string line_key(run.line.order_no, 14);
     lp_read(1, 0, line_key.data(), 0, &run.line_lp, lp_record::order_line);
@@ -287,7 +274,7 @@ void quote_lines_print(quote_run& run) {
       quote_comment_print(run);
     else
       quote_line_print(run);
-  }
+  });
 }
 
 void quote_value_discount(quote_run& run) {

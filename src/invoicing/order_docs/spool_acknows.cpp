@@ -230,6 +230,10 @@ bool ack_lock_order(ack_run& run) {
     const char skip = run.selection.skip_locked[0];
     if (skip == 'y' || skip == 'Y') {
       printlog("spool_acknows :", fmsg("skipped_locked_ord", key_text.c_str(), 0), 0);
+      // The walk goes on after the order passed over.
+      std::snprintf(key, sizeof key, "%s", key_text.c_str());
+      const int placed = ARead(run.h_ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+      if (placed < 0 && placed != dbstatus::locked) doc_fatal(run, placed);
       return false;
     }
     fpopmsg("order_locked", key_text.c_str(), 0);
@@ -341,7 +345,7 @@ void ack_run_tail(ack_run& run) {
   if (run.print_totals) {
     printblk(run.main_spool, 24, 0);
     printfld("print_tail", "number_spooled", spooled, "run_total", total.c_str(), "run_total_alt",
-             alt_curr_print_list(&run.run_total, 'T', -3), 0);
+             alt_curr_print_list(total.c_str(), 'T', -3), 0);
   }
   endprint("print_form_2");
   putfield(ack_main_form, "msg_4", fmsg("run_completed", 0), "read_msg", fmsg("total_read", 0), "number_read", read,
