@@ -127,6 +127,7 @@ void ack_doc_totals(ack_run& run) {
   f.add("spool_date", Getsysdate());
   f.add("spool_time", Getsystime());
   ack_doc_add_currency(run, f);
+  doc_distribution_fields(run, f);
   printout("total_line", f.count());
 }
 
@@ -137,7 +138,9 @@ void ack_print_order(ack_run& run) {
   run.first_page = true;
   run.order_value = run.total_qty = run.total_weight = 0;
   run.pending_overflow = false;
+  for (double& total : run.unit_totals) total = 0;
   ack_doc_invoice_customer(run);
+  doc_statement_block(run);
   ack_doc_invoice_ref(run);
   doc_new_page(run);
   if (run.edi_order) {
@@ -205,6 +208,7 @@ void ack_page_header(ack_run& run) {
     f.add("spool_time", Getsystime());
     f.add("date_promised", column(h.date_promised));
     if (UsingDA0399()) f.add("vatregno", column(run.customer.registration));
+    doc_statement_fields(run, f);
     run.first_page = false;
   } else {
     const char* continued = fmsg("continued", 0);

@@ -229,6 +229,10 @@ void ack_line_fields(ack_run& run, const ack_line_texts& t, ean_set& eans, ean_r
   f.add("st_price", t.st_price);
   f.add("st_price_alt", alt_curr_print_list(t.st_price.c_str(), 'D', -3));
   f.add("st_units", t.st_units);
+  if (run.distribution) {
+    f.add("despatch_unit", column(run.stock.despatch_unit));
+    f.add("sell_unit", column(run.stock.selling_unit));
+  }
   const char type = l.line_type[0];
   if (type == 'S')
     ean_print_one(f.counter(), ack_service_unit_type, l.warehouse, l.product, &ean);
@@ -284,6 +288,7 @@ void ack_line_print(ack_run& run) {
   if (l.unit[0] != '*') {
     ack_line_valuation(run, t);
     t.discount = ack_discount_text(l);
+    doc_distribution_line(run);
   }
   run.total_qty += std::atof(t.quantity.c_str());
   const bool component = l.line_type[0] == 'b' || ack_upper(l.bundle_link) == 'B';

@@ -46,7 +46,6 @@ struct ack_run : doc_frame {
   // The current order's totals.
   double order_value = 0;
   double total_qty = 0;
-  double total_weight = 0;
 };
 
 // The acknowledgement's local subroutines: one order (L700) and its page

@@ -9,6 +9,7 @@
 #include "platform/core/output/print.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
@@ -76,11 +77,83 @@ void doc_frame_settings(doc_frame& frame) {
   frame.no_unit_conversion = SysKeyYes("OPNOUNCONV", "10") != 0;
   frame.charges = UsingDA0514() || UsingDA0263();
   frame.header_texts = UsingDA0720() != 0;
+  doc_distribution_settings(frame);
   if (frame.charges) {
     frame.classes = CGCreateClassList();
     if (UsingDA0514()) CGAddClass(frame.classes, "DISC");
     if (UsingDA0263()) CGAddClass(frame.classes, "SAUT");
   }
+}
+
+void doc_distribution_settings(doc_frame& frame) {
+  frame.distribution = UsingDA0743() != 0;
+  if (!frame.distribution) return;
+  for (int n = 0; n < 5; ++n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "OPCOMUNIT%d", n + 1);
+    std::snprintf(frame.units.units[n], sizeof frame.units.units[n], "%-6.6s", doc_frame_key(key).c_str());
+  }
+  check_distribution_units(&frame.units, "");
+}
+
+void doc_statement_block(doc_frame& frame) {
+  for (std::string& text : frame.statement) text.clear();
+  if (!frame.distribution) return;
+  slcust_rec statement{};
+  const slcust_rec* from = nullptr;
+  if (!blank_text(frame.head.customer_stat, 8)) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(frame.head.customer_stat)).c_str());
+    if (FileRead(slcust_file_no, 0, "D", 1, key, 0, &statement, 0))
+      from = &statement;
+    else if (!dbstatus::no_row(*Geterrcode()))
+      doc_fatal(frame, *Geterrcode());
+  }
+  if (!from && !blank_text(frame.customer.customer, 8)) from = &frame.customer;
+  if (!from) return;
+  frame.statement[0] = column(from->customer);
+  frame.statement[1] = column(from->name);
+  for (int i = 0; i < 4; ++i) frame.statement[2 + i] = column(from->address[i]);
+  frame.statement[6] = column(from->postcode);
+}
+
+void doc_statement_fields(doc_frame& frame, print_fields& fields) {
+  if (!frame.distribution) return;
+  fields.add("statement_reference", frame.statement[0]);
+  fields.add("statement_cust_name", frame.statement[1]);
+  for (int i = 0; i < 4; ++i) {
+    char name[24];
+    std::snprintf(name, sizeof name, "statement_address%d", i + 1);
+    fields.add(name, frame.statement[2 + i]);
+  }
+  fields.add("statement_postcode", frame.statement[6]);
+}
+
+void doc_distribution_line(doc_frame& frame) {
+  if (!frame.distribution) return;
+  for (double& quantity : frame.units.quantities) quantity = 0;
+  const opdet_rec& l = frame.line;
+  qty_in_alt_units(column(l.unit).substr(0, 6).c_str(), l.unit_qty_ordered, frame.qty_decimals,
+                   column(l.product).c_str(), &frame.units, column(frame.head.order_no).c_str(), 0);
+  for (int n = 0; n < 5; ++n) frame.unit_totals[n] += frame.units.quantities[n];
+}
+
+void doc_distribution_fields(doc_frame& frame, print_fields& fields) {
+  if (!frame.distribution) return;
+  for (int n = 0; n < 5; ++n) {
+    char name[32], text[48] = "";
+    const bool named = !blank_text(frame.units.units[n], 6);
+    if (named)
+      std::snprintf(text, sizeof text, "%-20.*f", frame.units.decimals[n],
+                    vemoround(frame.unit_totals[n], frame.units.decimals[n], 0));
+    std::snprintf(name, sizeof name, "distribution_unit_%d", n + 1);
+    fields.add(name, named ? column(frame.units.units[n]) : std::string());
+    std::snprintf(name, sizeof name, "distribtn_unit_qty_%d", n + 1);
+    fields.add(name, text);
+  }
+  char weight[48];
+  std::snprintf(weight, sizeof weight, "%-20.5f", frame.total_weight);
+  fields.add("total_weight", weight);
 }
 
 void doc_company_lines_of_prefix(doc_frame& frame) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "src/common/units/alt_units.h"
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
@@ -40,6 +41,8 @@ struct doc_frame {
   bool no_unit_conversion = false;    // "OPNOUNCONV" "YES"
   bool charges = false;               // charges ("DA0514") or the sales-tax library ("DA0263")
   bool header_texts = false;          // "DA0720": order and line texts
+  bool distribution = false;          // "DA0743": distribution units and the statement block
+  distribution_units units{};         // "OPCOMUNIT1" to "5", checked
 
   // The run.
   gosub_stack calls;                  // the local subroutines' pending calls
@@ -66,7 +69,24 @@ struct doc_frame {
   stock_rec stock{};
   doc_print_rec addresses{};
   print_fields fields;                // the bound fields of the block being printed
+  double total_weight = 0;
+  double unit_totals[5] = {};         // the document's quantity in each distribution unit
+  std::string statement[7];           // reference, name, four address lines, postcode
 };
+
+// The distribution units of "OPCOMUNIT1" to "5" ("DA0743"), each not on
+// file blanked.
+void doc_distribution_settings(doc_frame& frame);
+// The statement block of the document: the statement account's customer
+// when it has one, else the invoice customer's (the frame's customer row,
+// read first), blank when neither has a row.
+void doc_statement_block(doc_frame& frame);
+// Binds the statement block's fields.
+void doc_statement_fields(doc_frame& frame, print_fields& fields);
+// Adds the line's quantity in selling units to the distribution-unit totals.
+void doc_distribution_line(doc_frame& frame);
+// Binds the distribution units, their totals and the total weight.
+void doc_distribution_fields(doc_frame& frame, print_fields& fields);
 
 // "%20.<decimals>f".
 std::string doc_number_format(int decimals);

@@ -183,6 +183,11 @@ void quote_line_fields(quote_run& run, const quote_line_texts& t) {
   f.add("supvat_amount", t.supvat_amount);
   f.add("totvat_amount", t.totvat_amount);
   const bool india = LegalPaperIndia() != 0;
+  if (run.distribution) {
+    f.add("stock_unit", column(run.stock.unit));
+    f.add("despatch_unit", column(run.stock.despatch_unit));
+    f.add("sell_unit", column(run.stock.selling_unit));
+  }
   f.add("excise_code", india ? column(run.line_ext.excise_code) : std::string());
   f.add("excise_amount", t.excise_amount);
   f.add("excise_rate", t.excise_rate);
@@ -197,6 +202,17 @@ void quote_block_print(quote_run& run, const char* block) {
   } else {
     printout(block, run.fields.count());
   }
+}
+
+// The stock item of a product line (cleared for any other line).
+void quote_stock_item(quote_run& run) {
+  run.stock = stock_rec{};
+  if (run.line.line_type[0] != 'P') return;
+  char key[121];
+  set_stock_key(key, run.line.warehouse, run.line.product);
+  if (FileRead(stock_file, 1, "D", 1, key, 0, &run.stock, 0)) return;
+  if (!dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
+  run.stock = stock_rec{};
 }
 
 void quote_line_print(quote_run& run) {
@@ -219,6 +235,10 @@ void quote_line_print(quote_run& run) {
     line_tax_texts(&t.prices, run.price_decimals, run.price_format.c_str(), &l, &run.head, &run.line_ext,
                    run.no_unit_conversion);
     if (!UsingDA0514()) t.discount = quote_discount_text(l, run.local_decimals);
+    if (run.distribution && run.stock_installed) {
+      quote_stock_item(run);
+      doc_distribution_line(run);
+    }
   }
   l.value = vemoround(l.net_price * l.qty_ordered, run.vat_decimals, 0);
   t.nett_value = doc_number(run.value_format, l.value);
@@ -270,6 +290,7 @@ void quote_lines_print(quote_run& run) {
     std::string line_key(run.line.order_no, 14);
     lp_read(1, 0, line_key.data(), 0, &run.line_lp, lp_record::order_line);
     doc_pending_overflow(run);
+    run.total_weight += line_value_for_total(&run.line, run.line.weight * run.line.qty_ordered);
     if (run.line.line_type[0] == 'C')
       quote_comment_print(run);
     else
@@ -321,6 +342,7 @@ void quote_totals(quote_run& run) {
     f.add("total_supvat_amount", doc_number(run.value_format, run.supp_vat));
     f.add("total_excise", LegalPaperIndia() ? doc_number(run.value_format, run.excise) : std::string());
   }
+  doc_distribution_fields(run, f);
   if (run.charges) {
     cg_print_continuation state{};
     const std::string order_key = quote_doc_key(run.head.order_no, 10);
@@ -363,10 +385,12 @@ void quote_print(quote_run& run) {
   run.calls.enter("L700");
   run.first_page = true;
   run.pending_overflow = false;
-  run.nett = run.gross = run.vat = run.supp_vat = run.excise = run.further_tax = 0;
+  run.nett = run.gross = run.vat = run.supp_vat = run.excise = run.further_tax = run.total_weight = 0;
+  for (double& total : run.unit_totals) total = 0;
   run.inclusive_text = fmsg("inclusive", 0);
   quote_doc_read_vat_numbers(run);
   quote_doc_invoice_customer(run);
+  doc_statement_block(run);
   if (run.vat_round_decimals != 0 && blank_text(run.customer.currency, 3)) run.vat_decimals = run.vat_round_decimals;
   doc_new_page(run);
   run.lines_total = order_lines_total(run.head.order_no, FileHandle(opdet_file, 1));
@@ -440,6 +464,10 @@ void quote_page_header(quote_run& run) {
     const char* continued = fmsg("continued", 0);
     f.add("continued_msg_1", continued);
     f.add("continued_msg_2", continued);
+  }
+  if (run.distribution) {
+    doc_statement_fields(run, f);
+    f.add("date_promised", column(h.date_promised));
   }
   if (run.charges) {
     cg_print_continuation state{};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/common/units/unit_tables.h"
 #include "src/cyclor/rows/order_header.h"
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/row_access.h"
@@ -271,4 +272,31 @@ TEST(AckProgram, AnOverflowingLineGoesOnAContinuationPage) {
   const std::size_t last_before = spool.rfind("ITEM", foot);
   EXPECT_EQ(std::stoi(spool.substr(after + 4, 2)), std::stoi(spool.substr(last_before + 4, 2)) + 1) << spool;
   EXPECT_NE(spool.find("Page: 2"), std::string::npos) << spool;
+}
+
+// With distribution units (DA0743) the totals show the order's quantity in
+// each unit on file and its weight, and the header the statement account.
+TEST(AckProgram, DistributionUnitsAndTheStatementBlock) {
+  std::string text = std::string(ack_orders) + "system OPCOMUNIT1 \"EA\"\nsystem OPCOMUNIT2 \"CRATE\"\n"
+                     "system STCHECKDEC \"N\"\ntable stunitd.m\ntable stunitc.m\n";
+  auto add_after = [&text](const std::string& at, const std::string& rows) {
+    text.insert(text.find(at) + at.size(), rows);
+  };
+  add_after("customer_inv \"C1\"", "\ncustomer_stat \"C1\"");
+  add_after("value 35.0", "\n507 4.0\n274 1.5");
+  add_after("list_price 5.0", "\n507 1.0");
+  const fixture::RunCompany company(std::string(ledger_currency) + text, "ack_units", {"DA0743"});
+  const int units = dbi_open(company.file("st/stunitd.m").c_str(), 1, 0, 0);
+  unit_rec each{};
+  std::snprintf(each.unit_code, sizeof each.unit_code, "%-6.6s", "EA");
+  each.no_of_decs[0] = '0';
+  ASSERT_GE(dbi_write(units, &each, sizeof each, 0), 0);
+  dbi_close(units, 0);
+  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string spool = ack_spools(company.path());
+  EXPECT_TRUE(ack_shows(spool, "EA     5 ")) << "4 and 1 in EA\n" << spool;
+  EXPECT_FALSE(ack_shows(spool, "CRATE")) << "not on file\n" << spool;
+  EXPECT_TRUE(ack_shows(spool, "6.00000")) << "the weight of 4 at 1.5\n" << spool;
+  EXPECT_TRUE(ack_shows(spool, "C1        First Customer")) << spool;
 }
