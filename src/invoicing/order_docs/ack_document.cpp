@@ -16,6 +16,7 @@
 #include "src/invoicing/order_docs/ack_lines.h"
 #include "src/invoicing/order_docs/ack_run.h"
 #include "src/invoicing/order_docs/doc_texts.h"
+#include "src/invoicing/print/payment_method_fields.h"
 #include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/postcode_address.h"
@@ -168,6 +169,7 @@ void ack_page_header(ack_run& run) {
     f.add("hr_tran_code_2", column(h.tran_code2));
     f.add("hr_tran_code_3", column(h.tran_code3));
   }
+  if (UsingDA0417()) payment_method_fields(h, run.head_ext, f, true);
   f.add("invoice_ref", run.invoice_ref);
   f.add("customer_number", column(h.customer));
   f.add("customer_name", column(run.customer.name));

@@ -28,6 +28,7 @@
 #include "src/invoicing/order_docs/doc_texts.h"
 #include "src/invoicing/order_docs/quote_run.h"
 #include "src/invoicing/print/line_item_texts.h"
+#include "src/invoicing/print/payment_method_fields.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/pricing/postcode_address.h"
@@ -411,6 +412,7 @@ void quote_page_header(quote_run& run) {
   run.addresses = doc_print_rec{};
   doc_addresses_load(&h, &run.addresses);
   doc_header_print_fields(&h, &run.addresses, f.counter(), nullptr, 0);
+  if (UsingDA0417()) payment_method_fields(h, run.head_ext, f, false);
   f.add("order_number", column(h.order_no));
   f.add("invoice_ref", column(h.customer_inv));
   f.add("customer_number", column(h.customer));
