@@ -193,13 +193,7 @@ void ack_page_header(ack_run& run) {
   if (run.first_page) {
     f.add("order_number", column(h.order_no));
     f.add("customer_order", column(h.customer_order));
-    for (int n = 0; n < 4; ++n) {
-      char name[24];
-      std::snprintf(name, sizeof name, "ord_address_%d", n + 1);
-      f.add(name, column(h.address[n + 1]));
-      std::snprintf(name, sizeof name, "cust_address_%d", n + 1);
-      f.add(name, column(run.customer.address[n]));
-    }
+    doc_address_fields(run, f);
     if (UsingDA0820()) {
       f.add("ord_postcode", column(run.head_ext.postcode));
       f.add("cust_postcode", column(run.customer.postcode));

@@ -13,6 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "platform/salestax/salestax.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -83,6 +84,42 @@ void doc_frame_settings(doc_frame& frame) {
     if (UsingDA0514()) CGAddClass(frame.classes, "DISC");
     if (UsingDA0263()) CGAddClass(frame.classes, "SAUT");
   }
+}
+
+namespace {
+
+// The lines of one address (name and four lines, 34 bytes each) as fields
+// prefix1 to prefix4 of the four address lines.
+void doc_address_lines(print_fields& fields, const char* prefix, const char (*lines)[34], int indicator) {
+  char name[32];
+  for (int n = 1; n <= 2; ++n) {
+    std::snprintf(name, sizeof name, "%s%d", prefix, n);
+    fields.add(name, column(lines[n]));
+  }
+  std::snprintf(name, sizeof name, "%s3", prefix);
+  if (indicator != 0) {
+    char formatted[tax_address_size] = "";
+    TaxFormatAddress(formatted, indicator, lines);
+    fields.add(name, formatted);
+    return;
+  }
+  fields.add(name, column(lines[3]));
+  std::snprintf(name, sizeof name, "%s4", prefix);
+  fields.add(name, column(lines[4]));
+}
+
+}  // namespace
+
+void doc_address_fields(doc_frame& frame, print_fields& fields) {
+  const ophead_rec& h = frame.head;
+  const bool tax_form = UsingDA0263() != 0;
+  const int order_indicator = tax_form ? GetCountryInd(column(h.customer).c_str()) : 0;
+  doc_address_lines(fields, "ord_address_", h.address, order_indicator);
+  const int invoice_indicator =
+      tax_form && !blank_text(h.customer_inv, 8) ? GetCountryInd(column(h.customer_inv).c_str()) : order_indicator;
+  // The customer row's name and four address lines stand together.
+  doc_address_lines(fields, "cust_address_", reinterpret_cast<const char(*)[34]>(frame.customer.name),
+                    invoice_indicator);
 }
 
 void doc_distribution_settings(doc_frame& frame) {

@@ -74,6 +74,14 @@ struct doc_frame {
   std::string statement[7];           // reference, name, four address lines, postcode
 };
 
+// The delivery address ("ord_address_1" to "4", from the header) and the
+// invoice address ("cust_address_1" to "4", from the customer row); with
+// the sales-tax library ("DA0263") and a country indicator (of the order's
+// customer, for the invoice address of the invoice account when it is not
+// blank) lines 3 of each are the address in its country's tax form and
+// lines 4 are left out.
+void doc_address_fields(doc_frame& frame, print_fields& fields);
+
 // The distribution units of "OPCOMUNIT1" to "5" ("DA0743"), each not on
 // file blanked.
 void doc_distribution_settings(doc_frame& frame);

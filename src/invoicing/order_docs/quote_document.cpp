@@ -434,14 +434,7 @@ void quote_page_header(quote_run& run) {
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   if (run.first_page) {
     f.add("customer_order", column(h.customer_order));
-    f.add("cust_address_1", column(run.customer.address[0]));
-    f.add("ord_address_1", column(h.address[1]));
-    f.add("cust_address_2", column(run.customer.address[1]));
-    f.add("ord_address_2", column(h.address[2]));
-    f.add("ord_address_3", column(h.address[3]));
-    f.add("ord_address_4", column(h.address[4]));
-    f.add("cust_address_3", column(run.customer.address[2]));
-    f.add("cust_address_4", column(run.customer.address[3]));
+    doc_address_fields(run, f);
     if (UsingDA0820()) {
       f.add("ord_postcode", column(run.head_ext.postcode));
       f.add("cust_postcode", column(run.customer.postcode));
