@@ -247,6 +247,7 @@ void ack_line_fields(ack_run& run, const ack_line_texts& t, ean_set& eans, ean_r
     if (!own[2].empty()) f.add("cu_ldescription", own[2]);
   }
   f.add("crsd", run.ship_dates ? column(l.crsd) : std::string());
+  doc_section_fields(run, f);
   if (run.po_back) {
     optopo_rec link{};
     const std::string line_key(l.order_no, 14);
@@ -353,6 +354,7 @@ void ack_lines_print(ack_run& run) {
     }
     doc_pending_overflow(run);
     run.total_weight += line_value_for_total(&run.line, run.line.weight * run.line.qty_ordered);
+    doc_line_section(run);
     if (run.line.line_type[0] == 'C')
       ack_comment_print(run);
     else

@@ -21,6 +21,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_table_handles.h"
 #include "src/datafile/settings/syskeys.h"
@@ -79,6 +80,7 @@ void doc_frame_settings(doc_frame& frame) {
   frame.charges = UsingDA0514() || UsingDA0263();
   frame.header_texts = UsingDA0720() != 0;
   doc_distribution_settings(frame);
+  frame.sections = UsingDA0277() != 0;
   if (frame.charges) {
     frame.classes = CGCreateClassList();
     if (UsingDA0514()) CGAddClass(frame.classes, "DISC");
@@ -120,6 +122,38 @@ void doc_address_fields(doc_frame& frame, print_fields& fields) {
   // The customer row's name and four address lines stand together.
   doc_address_lines(fields, "cust_address_", reinterpret_cast<const char(*)[34]>(frame.customer.name),
                     invoice_indicator);
+}
+
+void doc_line_section(doc_frame& frame) {
+  if (!frame.sections) return;
+  char link[32] = "";
+  const std::string line_key(frame.line.order_no, 14);
+  if (!orig_link_of_line(FileHandle(oporigx_file, 1), line_key.c_str(), link)) {
+    frame.section_link.clear();
+    frame.section = opsect_rec{};
+    return;
+  }
+  if (frame.section_link == link) return;
+  frame.section_link = link;
+  frame.section = opsect_rec{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", link);
+  if (!opsect_read(1, 1, FileHandle(opsect_file, 1), key, &frame.section)) frame.section = opsect_rec{};
+}
+
+void doc_section_fields(doc_frame& frame, print_fields& fields) {
+  if (!frame.sections) return;
+  const opsect_rec& s = frame.section;
+  fields.add("section", frame.section_link.size() > 10 ? frame.section_link.substr(10) : std::string());
+  for (int n = 0; n < 4; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "sect_desc%d", n + 1);
+    fields.add(name, column(s.description[n]));
+  }
+  fields.add("sect_status", column(s.status));
+  fields.add("sect_prom", column(s.promise_date));
+  fields.add("sect_due", column(s.due_date));
+  fields.add("sect_ship", column(s.shipped_date));
 }
 
 void doc_distribution_settings(doc_frame& frame) {

@@ -15,6 +15,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/invoicing/print/print_fields.h"
+#include "src/orderlines/sections/order_sections.h"
 #include "src/orderentry/invoice/print_fields/doc_print_fields.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
@@ -72,7 +73,16 @@ struct doc_frame {
   double total_weight = 0;
   double unit_totals[5] = {};         // the document's quantity in each distribution unit
   std::string statement[7];           // reference, name, four address lines, postcode
+  bool sections = false;              // "DA0277": lines print their order section
+  std::string section_link;           // the current line's original order and section
+  opsect_rec section{};               // the section row of that link (blank when missing)
 };
+
+// The section of the current line (with sections on): its link, and the
+// section row read again when the link changes.
+void doc_line_section(doc_frame& frame);
+// Binds the section fields of the current line.
+void doc_section_fields(doc_frame& frame, print_fields& fields);
 
 // The delivery address ("ord_address_1" to "4", from the header) and the
 // invoice address ("cust_address_1" to "4", from the customer row); with

@@ -113,6 +113,7 @@ void quote_line_fields(quote_run& run, const quote_line_texts& t) {
   f.add("warehouse", column(l.warehouse));
   f.add("product", column(l.product));
   f.add("description", column(l.description2));
+  doc_section_fields(run, f);
   f.add("quantity", t.quantity);
   f.add("st_quantity", t.st_quantity);
   f.add("discount", t.discount);
@@ -292,6 +293,7 @@ void quote_lines_print(quote_run& run) {
     lp_read(1, 0, line_key.data(), 0, &run.line_lp, lp_record::order_line);
     doc_pending_overflow(run);
     run.total_weight += line_value_for_total(&run.line, run.line.weight * run.line.qty_ordered);
+    doc_line_section(run);
     if (run.line.line_type[0] == 'C')
       quote_comment_print(run);
     else
