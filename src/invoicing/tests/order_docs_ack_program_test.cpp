@@ -10,6 +10,7 @@
 
 #include "src/common/units/unit_tables.h"
 #include "src/cyclor/rows/order_header.h"
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_rows.h"
@@ -168,7 +169,7 @@ TEST(AckProgram, SelectionRangesAreCheckedAndTakenLiterally) {
 
 // An order held by another user is skipped with a log line when the
 // operator asks for it, and stays unacknowledged.
-TEST(AckProgram, ALockedOrderIsSkippedWhenAsked) {
+TEST(AckProgram, ALockedOrderIsSkippedOrWaitedFor) {
   const fixture::RunCompany company(std::string(ledger_currency) + ack_orders, "ack_locked");
   ASSERT_EQ(dbi_beginx(), 0);
   char key[121] = "0000100   ";
@@ -185,6 +186,21 @@ TEST(AckProgram, ALockedOrderIsSkippedWhenAsked) {
     if (entry.path().extension() == ".log") log += fixture::read_file(entry.path().string());
   EXPECT_TRUE(ack_shows(log, "spool_acknows :")) << log;
   EXPECT_TRUE(ack_shows(log, "Order 0000100    is in use by another user")) << log;
+
+  // Without the skip the run waits in the pop-up, reading again after each
+  // key, until the order is free (here: until the script runs out, which
+  // leaves nothing of the run).
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &held, 0), 1);
+  const fixture::ProgramRun waits = ack_run_program(company, std::string(ack_all_keys) + "<ENTER>\n<ENTER>\n", "2");
+  dbi_abortx();
+  EXPECT_EQ(waits.status, exit_status::script_ended) << waits.output << waits.capture;
+  std::size_t shown = 0;
+  for (std::size_t at = waits.capture.find("is in use by another user"); at != std::string::npos;
+       at = waits.capture.find("is in use by another user", at + 1))
+    ++shown;
+  EXPECT_GE(shown, 3u) << waits.capture;
+  EXPECT_NE(ack_indicator("0000100"), 'A');
 }
 
 // EDI partners' orders go to the day's tables, appended by a later run of
