@@ -216,6 +216,11 @@ TEST(AckProgram, EdiOrdersWriteTheDaysTables) {
   std::memcpy(partner, "STAT1    ", 9);
   std::memcpy(partner + 896, "EDI", 3);
   ASSERT_TRUE(fixture::write_row(partners, partner, sizeof partner));
+  // A partner row with a blank text at 896 is no EDI partner.
+  char other[eo_static_size] = {};
+  std::memcpy(other, "STAT2    ", 9);
+  std::memset(other + 896, ' ', 10);
+  ASSERT_TRUE(fixture::write_row(partners, other, sizeof other));
   // The order's statement account names the partner.
   char key[121] = "0000100   ";
   ophead_rec order{};
@@ -240,14 +245,22 @@ TEST(AckProgram, EdiOrdersWriteTheDaysTables) {
   for (const auto& entry : std::filesystem::directory_iterator(company.file("spool"))) spools += entry.is_regular_file();
   EXPECT_EQ(spools, 2) << "the main spool and the EDI spool";
 
-  // A second order for the partner, acknowledged later the same day, is added.
+  // A second order for the partner, acknowledged later the same day, is
+  // added; an order of the partner without EDI text writes nothing.
   ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &order, 0), 1);
   set_row_text(order.order_no, "0000104");
   order.ack_sent_indicator[0] = ' ';
   ASSERT_EQ(FileWrite(ophead_file, 2, &order, 0), 1);
   FileUnlock(ophead_file, 2);
+  set_row_text(order.order_no, "0000105");
+  set_row_text(order.customer_stat, "STAT2");
+  ASSERT_EQ(FileWrite(ophead_file, 2, &order, 0), 1);
+  FileUnlock(ophead_file, 2);
   ASSERT_EQ(ack_run_program(company, ack_all_keys, "2").status, 0);
-  EXPECT_EQ(fixture::rows_of<ack_edi_head_row>(company.file("eo/ah150321.")).size(), 2u);
+  EXPECT_EQ(ack_indicator("0000105"), 'A');
+  const std::vector<ack_edi_head_row> later = fixture::rows_of<ack_edi_head_row>(company.file("eo/ah150321."));
+  ASSERT_EQ(later.size(), 2u) << "0000104 added; 0000105 printed on the main spool only";
+  EXPECT_STREQ(later[1].order_no, "0000104   ");
 }
 
 // Lines that do not fit on the page: the page ends with the totals line's
