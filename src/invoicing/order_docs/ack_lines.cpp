@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/output/messages.h"
@@ -30,6 +31,8 @@
 #include "src/invoicing/print/line_item_texts.h"
 #include "src/orderentry/invoice/print/alt_curr_print_list.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
+#include "src/orderlines/original_orders/original_order_lines.h"
+#include "src/orderlines/original_orders/original_order_links.h"
 #include "src/pricing/nominal/narratives.h"
 #include "src/release/order_links.h"
 #include "src/stock/rows/stock_key.h"
@@ -247,6 +250,7 @@ void ack_line_fields(ack_run& run, const ack_line_texts& t, ean_set& eans, ean_r
     if (!own[2].empty()) f.add("cu_ldescription", own[2]);
   }
   f.add("crsd", run.ship_dates ? column(l.crsd) : std::string());
+  if (run.orig_links) f.add("line_no", run.orig_line_no);
   doc_section_fields(run, f);
   if (run.po_back) {
     optopo_rec link{};
@@ -346,8 +350,38 @@ std::string ack_discount_text(opdet_rec& l) {
   return text;
 }
 
+namespace {
+
+// The lines of an original order through its links: each original line
+// once, as the sum of its parts.
+void ack_original_lines(ack_run& run, const std::function<void()>& each) {
+  const int links = FileHandle(oporigx_file, 1);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", run.head.order_no);
+  const std::string order(key, 10);
+  oporigx_rec row{};
+  origx_read(origx_type::exact_by, 2, links, key, &row);
+  if (!origx_read(origx_type::next_by, 2, links, key, &row)) {
+    if (!dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
+    return;
+  }
+  std::string original(row.original_line, strnlen(row.original_line, 14));
+  while (order.compare(0, 10, original, 0, 10) == 0) {
+    char line_key[16] = "", next_key[16] = "", marker = ' ';
+    if (!orig_line_sum(original.c_str(), links, FileHandle(opdet_file, 1), &run.line, line_key, next_key, &marker,
+                       &run.line_ext))
+      return;
+    run.orig_line_no = original.size() > 10 ? original.substr(10) : std::string();
+    each();
+    original = std::string(next_key, strnlen(next_key, 14));
+    if (blank(original)) return;
+  }
+}
+
+}  // namespace
+
 void ack_lines_print(ack_run& run) {
-  doc_for_each_line(run, ack_opdetr_file, [&] {
+  const std::function<void()> each = [&] {
     if (run.edi_order && run.line.line_type[0] != 'C') {
       const int written = ack_edi_write_detail(run.edi, run.head, run.line);
       if (written < 0) doc_fatal(run, written);
@@ -359,5 +393,9 @@ void ack_lines_print(ack_run& run) {
       ack_comment_print(run);
     else
       ack_line_print(run);
-  });
+  };
+  if (run.orig_links)
+    ack_original_lines(run, each);
+  else
+    doc_for_each_line(run, ack_opdetr_file, each);
 }

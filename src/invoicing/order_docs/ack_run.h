@@ -42,6 +42,8 @@ struct ack_run : doc_frame {
   bool edi_order = false;             // the current order goes to the EDI partner
   bool foreign_currency = false;      // the current order's customer has a currency
   std::string invoice_ref;            // printed as "invoice_ref"
+  bool orig_links = false;            // the order's lines come through original-order links
+  std::string orig_line_no;           // the current line's number in its original order
 
   // The current order's totals.
   double order_value = 0;

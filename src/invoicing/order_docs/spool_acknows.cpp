@@ -308,6 +308,11 @@ void ack_one_order(ack_run& run) {
   run.calls.call("L900", [&] { ack_currency_format(run); });
   doc_language_set(run);
   ack_choose_spool(run);
+  // An original order lists the lines of all its parts, summed per
+  // original line.
+  char number[16];
+  std::snprintf(number, sizeof number, "%s", std::string(row_text(run.head.order_no)).c_str());
+  run.orig_links = run.original_orders && orig_order_resolve(FileHandle(oporigx_file, 1), number, 1) != 0;
   const std::string price_format = run.price_format;
   if (run.currency_prices && run.foreign_currency) run.price_format = run.value_format;
   run.calls.call("L700", [&] { ack_print_order(run); });

@@ -329,3 +329,68 @@ TEST(AckProgram, DistributionUnitsAndTheStatementBlock) {
   EXPECT_TRUE(ack_shows(spool, "6.00000")) << "the weight of 4 at 1.5\n" << spool;
   EXPECT_TRUE(ack_shows(spool, "C1        First Customer")) << spool;
 }
+
+// With original orders (DA0282) an original order lists each original
+// line once, as the sum of the lines linked to it.
+TEST(AckProgram, AnOriginalOrderSumsTheLinesOfEachOriginalLine) {
+  const std::string text = std::string(ledger_currency) + R"(
+system TESTCOMPANY "YES"
+system OP_INSTAL "YES"
+system LEGALPAPER "NONE"
+system RB_INSTAL "NO"
+system OPPARTREL "NO"
+table ophead.m
+row
+order_no "000100"
+customer "C1"
+customer_inv "C1"
+status "5"
+table opdet.m
+row
+order_no "000100"
+lineno "  10"
+16 "S"
+product "SPLIT"
+unit "EA"
+qty_ordered 3.0
+net_price 2.0
+value 6.0
+row
+order_no "000100"
+lineno "  20"
+16 "S"
+product "SPLIT"
+unit "EA"
+qty_ordered 2.0
+net_price 2.0
+value 4.0
+table oporigx.m
+row
+  0 "000100      10"
+  16 "000100      10"
+row
+  0 "000100      20"
+  16 "000100      10"
+table slcust.m
+row
+customer "C1"
+name "First Customer"
+table opserv.m
+table opsect.m
+table ophtxt.m
+table opxtxt.m
+table opcustin.m
+table stfdesc.m
+table ceean.m
+)";
+  const fixture::RunCompany company(text, "ack_original", {"DA0282"});
+  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string spool = ack_spools(company.path());
+  const std::size_t at = spool.find("SPLIT");
+  ASSERT_NE(at, std::string::npos) << spool;
+  EXPECT_EQ(spool.find("SPLIT", at + 1), std::string::npos) << "one line for the original line\n" << spool;
+  EXPECT_TRUE(ack_shows(spool, "5.00 EA")) << spool;
+  EXPECT_TRUE(ack_shows(spool, "10.00")) << spool;
+  EXPECT_EQ(ack_indicator("000100"), 'A');
+}
