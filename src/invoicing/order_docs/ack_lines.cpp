@@ -215,6 +215,7 @@ void ack_line_fields(ack_run& run, const ack_line_texts& t, ean_set& eans, ean_r
   f.add("price_alt", alt_curr_print_list(t.price.c_str(), 'D', -3));
   if (run.pricing_unit_prices) {
     f.add("pricing_unit", column(l.alt_unit));
+    f.add("pricing_unit_desc", pricing_unit_description(run.multi_unit > 0, column(l.alt_unit).c_str()));
     f.add("pr_list_price", t.pr_list_price);
     f.add("pr_discount", t.pr_discount);
     f.add("pr_price", t.pr_price);
