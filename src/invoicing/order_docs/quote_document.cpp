@@ -25,6 +25,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/tax/line_tax_forms.h"
 #include "src/invoicing/documents/client_vat_fields.h"
+#include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/order_docs/doc_texts.h"
 #include "src/invoicing/order_docs/quote_run.h"
 #include "src/invoicing/print/line_item_texts.h"
@@ -45,6 +46,7 @@ namespace {
 
 constexpr int quote_opdett_file = 253;
 constexpr int quote_ec_header_kind = 8;
+constexpr int quote_service_unit_type = 6;
 
 std::string quote_doc_key(const char* field, int width) {
   char key[121];
@@ -104,10 +106,40 @@ struct quote_line_texts {
   char ssd_state[4] = "", commodity[16] = "";
 };
 
-void quote_line_fields(quote_run& run, const quote_line_texts& t) {
+// The nett fields of a line of an order that is not tax-inclusive.
+void quote_nett_fields(quote_run& run, const quote_line_texts& t, const foreign_texts& foreign,
+                       const std::string (&codes)[3]) {
   const opdet_rec& l = run.line;
   print_fields& f = run.fields;
-  const bool inclusive = quote_inclusive(run);
+  const line_price_tax_texts& p = t.prices;
+  const bool languages = !blank(run.company_language) || run.customer_language;
+  f.add("nett_value", t.nett_value);
+  f.add("short_for_unit", languages ? foreign.unit_short : "");
+  f.add("long_for_unit", languages ? foreign.unit_long : "");
+  f.add("nett_list_price", p.list_excl);
+  f.add("nett_price", p.net_excl);
+  f.add("pr_nett_list_price", p.saved_list_excl);
+  f.add("pr_nett_price", p.saved_net_excl);
+  f.add("st_nett_list_price", p.stock_list_excl);
+  f.add("st_nett_price", p.stock_net_excl);
+  const char* types[3] = {"011", "012", "013"};
+  for (int n = 0; n < 3; ++n) {
+    char name[24];
+    std::snprintf(name, sizeof name, "analysis_%d_desc", n + 1);
+    f.add(name, UsingDA0431() ? std::string(narrative_description(types[n], codes[n].c_str())) : std::string());
+  }
+  f.add("vat_amount", t.vat_amount);
+  f.add("supvat_amount", t.supvat_amount);
+  f.add("totvat_amount", t.totvat_amount);
+  const bool india = LegalPaperIndia() != 0;
+  f.add("excise_code", india ? column(run.line_ext.excise_code) : std::string());
+  f.add("excise_amount", t.excise_amount);
+  f.add("excise_rate", t.excise_rate);
+}
+
+void quote_line_fields(quote_run& run, const quote_line_texts& t, ean_set& eans, ean_rec& ean) {
+  const opdet_rec& l = run.line;
+  print_fields& f = run.fields;
   const line_price_tax_texts& p = t.prices;
   f.restart();
   f.add("warehouse", column(l.warehouse));
@@ -153,7 +185,7 @@ void quote_line_fields(quote_run& run, const quote_line_texts& t) {
     if (!own[1].empty()) f.add("cu_description", own[1]);
     if (!own[2].empty()) f.add("cu_ldescription", own[2]);
   }
-  if (inclusive) {
+  if (quote_inclusive(run)) {
     f.add("nett_value", t.gross_value);
     f.add("nett_list_price", p.list_incl);
     f.add("nett_price", p.net_incl);
@@ -163,36 +195,19 @@ void quote_line_fields(quote_run& run, const quote_line_texts& t) {
     f.add("st_nett_price", p.stock_net_incl);
     f.add("sales_tax_inc", run.inclusive_text);
     f.add("tot_tax_inc", run.inclusive_text);
-    return;
+  } else {
+    quote_nett_fields(run, t, foreign, codes);
   }
-  const bool languages = !blank(run.company_language) || run.customer_language;
-  f.add("nett_value", t.nett_value);
-  f.add("short_for_unit", languages ? foreign.unit_short : "");
-  f.add("long_for_unit", languages ? foreign.unit_long : "");
-  f.add("nett_list_price", p.list_excl);
-  f.add("nett_price", p.net_excl);
-  f.add("pr_nett_list_price", p.saved_list_excl);
-  f.add("pr_nett_price", p.saved_net_excl);
-  f.add("st_nett_list_price", p.stock_list_excl);
-  f.add("st_nett_price", p.stock_net_excl);
-  const char* types[3] = {"011", "012", "013"};
-  for (int n = 0; n < 3; ++n) {
-    char name[24];
-    std::snprintf(name, sizeof name, "analysis_%d_desc", n + 1);
-    f.add(name, UsingDA0431() ? std::string(narrative_description(types[n], codes[n].c_str())) : std::string());
-  }
-  f.add("vat_amount", t.vat_amount);
-  f.add("supvat_amount", t.supvat_amount);
-  f.add("totvat_amount", t.totvat_amount);
-  const bool india = LegalPaperIndia() != 0;
   if (run.distribution) {
     f.add("stock_unit", column(run.stock.unit));
     f.add("despatch_unit", column(run.stock.despatch_unit));
     f.add("sell_unit", column(run.stock.selling_unit));
   }
-  f.add("excise_code", india ? column(run.line_ext.excise_code) : std::string());
-  f.add("excise_amount", t.excise_amount);
-  f.add("excise_rate", t.excise_rate);
+  const char type = l.line_type[0];
+  if (type == 'S')
+    ean_print_one(f.counter(), quote_service_unit_type, l.warehouse, l.product, &ean);
+  else if (type == 'B' || type == 'P' || type == 'b')
+    ean_print_set(f.counter(), l.warehouse, l.product, &eans);
 }
 
 void quote_block_print(quote_run& run, const char* block) {
@@ -258,8 +273,10 @@ void quote_line_print(quote_run& run) {
   const char* block = quote_upper(l.line_type) == 'B'  ? "detail_bh"
                       : !blank_text(l.bundle_link, 5) ? "detail_bd"
                                                       : "detail";
+  ean_set eans{};
+  ean_rec ean{};
   doc_print_fitted(run, [&] {
-    quote_line_fields(run, t);
+    quote_line_fields(run, t, eans, ean);
     quote_block_print(run, block);
   });
   if (run.header_texts) doc_extra_texts_print(run, block);
