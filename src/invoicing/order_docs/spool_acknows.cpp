@@ -301,6 +301,12 @@ void ack_show_counts(const ack_run& run) {
 // One order of the loop, from its locked read to its mark.
 void ack_one_order(ack_run& run) {
   if (!ack_lock_order(run)) return;
+  // Another run may have acknowledged (or another user held) the order
+  // between its read and its lock: it is printed only when it still passes.
+  if (!ack_selected(run)) {
+    dbi_unlock(run.h_ophead, 0);
+    return;
+  }
   if (!ack_alt_currency_ready(run)) {
     dbi_unlock(run.h_ophead, 0);
     return;
