@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/common/units/unit_tables.h"
@@ -15,6 +16,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_rows.h"
 #include "src/invoicing/order_docs/ack_edi.h"
+#include "tools/kill_points.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
 #include "tools/run_company.h"
@@ -93,10 +95,10 @@ table ceean.m
 constexpr const char* ack_all_keys = "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n";
 
 fixture::ProgramRun ack_run_program(const fixture::RunCompany& company, const std::string& keys,
-                                    const std::string& tag = "") {
+                                    const std::string& tag = "", const std::string& environment = "") {
   return fixture::run_suite(company.path(), "op:spool_acknows", keys,
-                            "CYCLOR_NOW='2021-03-15 10:00:00' CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
-                                "/resources'",
+                            environment + " CYCLOR_NOW='2021-03-15 10:00:00' CYCLOR_RESOURCES='" +
+                                std::string(CYCLOR_SOURCE_DIR) + "/resources'",
                             tag);
 }
 
@@ -393,4 +395,64 @@ table ceean.m
   EXPECT_TRUE(ack_shows(spool, "5.00 EA")) << spool;
   EXPECT_TRUE(ack_shows(spool, "10.00")) << spool;
   EXPECT_EQ(ack_indicator("000100"), 'A');
+}
+
+namespace {
+
+// Two due orders of an EDI partner.
+std::string ack_kill_company() {
+  std::string text = std::string(ledger_currency) + ack_orders +
+                     "system EO_INSTAL \"YES\"\nsystem EOFILESDD \"eo/\"\nsystem EOOPINVREF \"INVOICE\"\n";
+  text.insert(text.find("table opdet.m"), "row\norder_no \"0000104\"\ncustomer \"C1\"\ncustomer_inv \"C1\"\nstatus \"2\"\n");
+  return text;
+}
+
+void ack_kill_partner(const fixture::RunCompany& company) {
+  std::filesystem::create_directories(company.file("eo"));
+  const std::string partners = company.file("eo/eostatic.m");
+  ASSERT_GE(dbi_create(partners.c_str(), 1, eo_static_size, 0, 0, 0, 9, 0, 0), 0);
+  char partner[eo_static_size] = {};
+  std::memcpy(partner, "C1       ", 9);
+  std::memcpy(partner + 896, "EDI", 3);
+  ASSERT_TRUE(fixture::write_row(partners, partner, sizeof partner));
+}
+
+// Acknowledged orders and EDI head rows of the company.
+std::pair<int, std::size_t> ack_kill_state(const fixture::RunCompany& company) {
+  int marked = 0;
+  for (const char* order : {"0000100", "0000104"}) marked += ack_indicator(order) == 'A';
+  const std::string heads = company.file("eo/ah150321.");
+  const std::size_t rows =
+      std::filesystem::exists(heads) ? fixture::rows_of<ack_edi_head_row>(heads).size() : 0;
+  return {marked, rows};
+}
+
+}  // namespace
+
+// Killed before any table change, the run leaves all its marks and EDI rows
+// or none; the next run acknowledges each order once.
+TEST(AckProgram, KilledAtAnyTableChangeTheRunIsWholeOrAbsent) {
+  long steps = 0;
+  {
+    const fixture::RunCompany company(ack_kill_company(), "ack_kill_count");
+    ack_kill_partner(company);
+    const std::string count_file = company.file("steps.count");
+    const fixture::ProgramRun run = ack_run_program(company, ack_all_keys, "", fixture::count_steps_into(count_file));
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    EXPECT_EQ(ack_kill_state(company), std::make_pair(2, std::size_t{2}));
+    steps = fixture::steps_counted(count_file);
+  }
+  ASSERT_GT(steps, 1);
+  for (long step : fixture::spread_of_steps(1, steps)) {
+    SCOPED_TRACE("killed before table change " + std::to_string(step) + " of " + std::to_string(steps));
+    const fixture::RunCompany company(ack_kill_company(), "ack_kill");
+    ack_kill_partner(company);
+    const fixture::ProgramRun killed = ack_run_program(company, ack_all_keys, "", fixture::kill_at_step(step));
+    ASSERT_NE(killed.status, 0) << killed.output;
+    const std::pair<int, std::size_t> after = ack_kill_state(company);
+    EXPECT_TRUE(after == std::make_pair(0, std::size_t{0}) || after == std::make_pair(2, std::size_t{2}))
+        << after.first << " marked, " << after.second << " EDI rows";
+    ASSERT_EQ(ack_run_program(company, ack_all_keys, "2").status, 0);
+    EXPECT_EQ(ack_kill_state(company), std::make_pair(2, std::size_t{2}));
+  }
 }
