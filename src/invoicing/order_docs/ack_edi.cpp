@@ -14,13 +14,10 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/invoicing/edi/edi_rows.h"
-#include "src/salesledger/tables/slcust_table.h"
 
 namespace {
 
 constexpr std::size_t ack_edi_partner_text = 896;
-constexpr std::size_t ack_edi_customer_190 = 190;
-constexpr std::size_t ack_edi_customer_postcode = 769;
 
 std::string ack_edi_path(const std::string& directory, const std::string& name) {
   char path[512];
@@ -107,20 +104,8 @@ int ack_edi_write_head(const ack_edi_files& edi, const ophead_rec& header) {
   std::snprintf(partner, sizeof partner, "%-9.9s", ack_edi_partner_account(header, edi.invoice_ref).c_str());
   ack_edi_put(row.partner, partner, 9);
   ack_edi_put(row.customer, header.customer, 9);
-  if (edi.address_kind == 'C') {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(header.customer)).c_str());
-    slcust_rec customer{};
-    if (FileRead(slcust_file_no, 0, "D", 1, key, 0, &customer, 0)) {
-      ack_edi_put(row.name, customer.name, 33);
-      for (int i = 0; i < 4; ++i) ack_edi_put(row.address[i], customer.address[i], 33);
-      ack_edi_put(row.postcode, ack_edi_row_text(&customer, ack_edi_customer_postcode, 34).c_str(), 10);
-      ack_edi_put(row.customer_190, ack_edi_row_text(&customer, ack_edi_customer_190, 34).c_str(), 33);
-    }
-  } else if (edi.address_kind == 'O') {
-    ack_edi_put(row.name, header.address[0], 33);
-    for (int i = 0; i < 4; ++i) ack_edi_put(row.address[i], header.address[i + 1], 33);
-  }
+  // The name, address lines, postcode and field 242 stay blank: the run
+  // names no source for them.
   ack_edi_put(row.order_date, header.date_entered, 11);
   ack_edi_put(row.customer_order, header.customer_order, 21);
   ack_edi_put(row.date_required, header.date_required, 11);

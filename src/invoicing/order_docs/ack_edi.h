@@ -24,7 +24,7 @@ struct ack_edi_head_row {
   char name[34];
   char address[4][34];
   char postcode[12];
-  char customer_190[34];      // the customer row's field at 190
+  char customer_190[34];      // the customer row's field at 190 (blank, as the name and address)
   char order_date[12];
   char customer_order[22];
   char date_required[12];
@@ -80,10 +80,6 @@ struct ack_edi_files {
   std::string invoice_ref;    // "EOOPINVREF"
   int head = -1;
   int detail = -1;
-  // Where the name, address and field 242 of a head row come from: 'C' the
-  // order's customer, 'O' the order's delivery address, anything else
-  // blank. Nothing sets it, so head rows carry blank addresses.
-  char address_kind = ' ';
 };
 
 // The account of the order that names its EDI partner ("EOOPINVREF":

@@ -109,7 +109,6 @@ struct quote_line_texts {
 // The nett fields of a line of an order that is not tax-inclusive.
 void quote_nett_fields(quote_run& run, const quote_line_texts& t, const foreign_texts& foreign,
                        const std::string (&codes)[3]) {
-  const opdet_rec& l = run.line;
   print_fields& f = run.fields;
   const line_price_tax_texts& p = t.prices;
   const bool languages = !blank(run.company_language) || run.customer_language;
