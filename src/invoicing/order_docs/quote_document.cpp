@@ -21,6 +21,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/tax/line_tax_forms.h"
@@ -36,6 +37,7 @@
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/ec/ec_item_states.h"
+#include "src/tax/excise/excise_discount.h"
 #include "src/tax/ec/ec_row_access.h"
 #include "src/tax/ec/ec_rows.h"
 #include "src/tax/ec/ec_states.h"
@@ -317,6 +319,20 @@ void quote_lines_print(quote_run& run) {
   });
 }
 
+// The excise of the value discount (Indian legal paper), by the excise
+// class of the invoice customer.
+void quote_discount_excise(quote_run& run) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(run.head.customer_inv)).c_str());
+  slcust_rec customer{};
+  slcust_xstruct classes{};
+  FXSelect(slcust_file_no, slcustt_file);
+  if (!FileReadx(slcust_file_no, 0, -1, "D", 1, key, 0, &customer, &classes, 0, 0, sizeof classes) &&
+      !dbstatus::no_row(*Geterrcode()))
+    doc_fatal(run, *Geterrcode());
+  split_vat_excise(&run.head, &run.gross, &run.excise, run.vat_decimals, &classes);
+}
+
 void quote_value_discount(quote_run& run) {
   const double discount = run.head.order_discount;
   if (discount == 0) return;
@@ -339,6 +355,7 @@ void quote_value_discount(quote_run& run) {
   run.run_nett += discount;
   run.gross += discount;
   oi_discount_vat(&run.head, &run.gross, &run.vat, run.vat_decimals, &run.head_ext);
+  if (LegalPaperIndia()) quote_discount_excise(run);
 }
 
 void quote_totals(quote_run& run) {
