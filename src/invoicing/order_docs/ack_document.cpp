@@ -23,31 +23,6 @@
 
 namespace {
 
-std::string ack_doc_key(const char* field, int width) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-*.*s", width, width, std::string(field, strnlen(field, width)).c_str());
-  return key;
-}
-
-// Reads the customer of the account into the row; false when there is none.
-bool ack_doc_customer(ack_run& run, const char* account, slcust_rec& row) {
-  std::string key = ack_doc_key(account, 8);
-  if (FileRead(slcust_file_no, 0, "D", 1, key.data(), 0, &row, 0)) return true;
-  if (!dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
-  return false;
-}
-
-// The invoice customer of the order, or the delivery name and address in
-// place of its name and address when it has no row.
-void ack_doc_invoice_customer(ack_run& run) {
-  if (ack_doc_customer(run, run.head.customer_inv, run.customer)) {
-    if (!UsingDA0820()) postcode_address(&run.customer, "OP");
-    return;
-  }
-  std::memcpy(run.customer.name, run.head.address[0], sizeof run.customer.name);
-  for (int i = 0; i < 4; ++i) std::memcpy(run.customer.address[i], run.head.address[i + 1], 34);
-}
-
 // The printed invoice reference: with original orders by the first
 // character of the carrier field ("D" the order's customer, "I" the invoice
 // account, "S" the statement account, with that customer's name and address
@@ -60,7 +35,7 @@ void ack_doc_invoice_ref(ack_run& run) {
   const char kind = h.carrier_code[0];
   if (kind == 'I') return;
   slcust_rec other{};
-  if ((kind == 'D' || kind == 'S') && ack_doc_customer(run, kind == 'D' ? h.customer : h.customer_stat, other)) {
+  if ((kind == 'D' || kind == 'S') && doc_customer_read(run, kind == 'D' ? h.customer : h.customer_stat, other)) {
     postcode_address(&other, "OP");
     run.invoice_ref = column(other.customer).substr(0, 9);
     std::memcpy(run.customer.name, other.name, sizeof other.name);
@@ -96,7 +71,7 @@ void ack_doc_order_discount(ack_run& run) {
   const double discount = run.head.order_discount;
   if (discount == 0) return;
   doc_pending_overflow(run);
-  const std::string order_key = ack_doc_key(run.head.order_no, 10);
+  const std::string order_key = doc_key(run.head.order_no, 10);
   if (run.charges) {
     doc_print_fitted(run, [&] {
       cg_print_continuation state{};
@@ -140,7 +115,7 @@ void ack_print_order(ack_run& run) {
   run.order_value = run.total_qty = run.total_weight = 0;
   run.pending_overflow = false;
   for (double& total : run.unit_totals) total = 0;
-  ack_doc_invoice_customer(run);
+  doc_invoice_customer(run);
   doc_statement_block(run);
   ack_doc_invoice_ref(run);
   doc_new_page(run);
@@ -216,7 +191,7 @@ void ack_page_header(ack_run& run) {
   }
   if (run.charges) {
     cg_print_continuation state{};
-    const std::string order_key = ack_doc_key(h.order_no, 10);
+    const std::string order_key = doc_key(h.order_no, 10);
     CGPrintChargeLines(Getc_appid(), "print_form", "print_header_1", run.classes, order_key.c_str(), "OPORD", &state,
                        f.counter());
   } else {

@@ -22,6 +22,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/orderlines/original_orders/original_order_links.h"
+#include "src/pricing/postcode_address.h"
 #include "src/common/general_text.h"
 #include "src/common/units/unit_table_handles.h"
 #include "src/datafile/settings/syskeys.h"
@@ -172,14 +173,7 @@ void doc_statement_block(doc_frame& frame) {
   if (!frame.distribution) return;
   slcust_rec statement{};
   const slcust_rec* from = nullptr;
-  if (!blank_text(frame.head.customer_stat, 8)) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(frame.head.customer_stat)).c_str());
-    if (FileRead(slcust_file_no, 0, "D", 1, key, 0, &statement, 0))
-      from = &statement;
-    else if (!dbstatus::no_row(*Geterrcode()))
-      doc_fatal(frame, *Geterrcode());
-  }
+  if (doc_customer_read(frame, frame.head.customer_stat, statement)) from = &statement;
   if (!from && !blank_text(frame.customer.customer, 8)) from = &frame.customer;
   if (!from) return;
   frame.statement[0] = column(from->customer);
@@ -234,6 +228,29 @@ void doc_company_lines_of_prefix(doc_frame& frame) {
     std::snprintf(key, sizeof key, "%1sCOMPADDR%1d", frame.prefix, n + 1);
     if (SysKeyExists(key)) frame.company[n] = doc_frame_key(key).substr(0, 31);
   }
+}
+
+std::string doc_key(const char* field, int width) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-*.*s", width, width, std::string(field, strnlen(field, width)).c_str());
+  return key;
+}
+
+bool doc_customer_read(doc_frame& frame, const char* account, slcust_rec& row) {
+  if (blank_text(account, 8)) return false;
+  std::string key = doc_key(account, 8);
+  if (FileRead(slcust_file_no, 0, "D", 1, key.data(), 0, &row, 0)) return true;
+  if (!dbstatus::no_row(*Geterrcode())) doc_fatal(frame, *Geterrcode());
+  return false;
+}
+
+void doc_invoice_customer(doc_frame& frame) {
+  if (doc_customer_read(frame, frame.head.customer_inv, frame.customer)) {
+    if (!UsingDA0820()) postcode_address(&frame.customer, "OP");
+    return;
+  }
+  std::memcpy(frame.customer.name, frame.head.address[0], sizeof frame.customer.name);
+  for (int i = 0; i < 4; ++i) std::memcpy(frame.customer.address[i], frame.head.address[i + 1], 34);
 }
 
 bool doc_range_invalid(const char* from, const char* to, int width) {

@@ -116,6 +116,17 @@ void doc_frame_settings(doc_frame& frame);
 // In multi-company mode the company lines the prefix has ("%1sCOMPADDR%1d").
 void doc_company_lines_of_prefix(doc_frame& frame);
 
+// A key of the field's text fitted to the width.
+std::string doc_key(const char* field, int width);
+// Reads the customer of the account (8 characters) into the row; false when
+// the account is blank or has no row. A table error is fatal.
+bool doc_customer_read(doc_frame& frame, const char* account, slcust_rec& row);
+// The invoice customer of the order into the frame's customer row, its
+// postcode arranged within its address (without separate postcodes,
+// "DA0820"); without a row its name and address are the delivery name and
+// address of the order.
+void doc_invoice_customer(doc_frame& frame);
+
 // The range check of the selection forms: a "to" that is not blank and
 // lower than "from" (both fitted to the width).
 bool doc_range_invalid(const char* from, const char* to, int width);

@@ -33,7 +33,6 @@
 #include "src/invoicing/print/payment_method_fields.h"
 #include "src/orderentry/shipping/no_ds_warehouse.h"
 #include "src/pricing/nominal/narratives.h"
-#include "src/pricing/postcode_address.h"
 #include "src/stock/rows/stock_key.h"
 #include "src/tax/australian/australian_tax_header.h"
 #include "src/tax/ec/ec_item_states.h"
@@ -49,20 +48,6 @@ namespace {
 constexpr int quote_opdett_file = 253;
 constexpr int quote_ec_header_kind = 8;
 constexpr int quote_service_unit_type = 6;
-
-std::string quote_doc_key(const char* field, int width) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-*.*s", width, width, std::string(field, strnlen(field, width)).c_str());
-  return key;
-}
-
-bool quote_doc_customer(quote_run& run, const char* account, slcust_rec& row) {
-  if (blank_text(account, 8)) return false;
-  std::string key = quote_doc_key(account, 8);
-  if (FileRead(slcust_file_no, 0, "D", 1, key.data(), 0, &row, 0)) return true;
-  if (!dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
-  return false;
-}
 
 bool quote_inclusive(const quote_run& run) { return UsingDA0418() && aus_sale_type_i(&run.head) == -1; }
 
@@ -86,16 +71,7 @@ void quote_doc_read_vat_numbers(quote_run& run) {
   slcust_rec row{};
   quote_vat_numbers& numbers = quote_doc_vat_numbers();
   numbers = {};
-  if (quote_doc_customer(run, account, row)) numbers = {column(row.registration), column(row.vat_exemption_no)};
-}
-
-void quote_doc_invoice_customer(quote_run& run) {
-  if (quote_doc_customer(run, run.head.customer_inv, run.customer)) {
-    if (!UsingDA0820()) postcode_address(&run.customer, "OP");
-    return;
-  }
-  std::memcpy(run.customer.name, run.head.address[0], sizeof run.customer.name);
-  for (int i = 0; i < 4; ++i) std::memcpy(run.customer.address[i], run.head.address[i + 1], 34);
+  if (doc_customer_read(run, account, row)) numbers = {column(row.registration), column(row.vat_exemption_no)};
 }
 
 // The texts of one line, kept until its block has printed.
@@ -339,7 +315,7 @@ void quote_value_discount(quote_run& run) {
   doc_pending_overflow(run);
   const std::string amount = doc_number(run.value_format, discount);
   if (run.charges) {
-    const std::string order_key = quote_doc_key(run.head.order_no, 10);
+    const std::string order_key = doc_key(run.head.order_no, 10);
     doc_print_fitted(run, [&] {
       cg_print_continuation state{};
       int count = 0;
@@ -381,7 +357,7 @@ void quote_totals(quote_run& run) {
   doc_distribution_fields(run, f);
   if (run.charges) {
     cg_print_continuation state{};
-    const std::string order_key = quote_doc_key(run.head.order_no, 10);
+    const std::string order_key = doc_key(run.head.order_no, 10);
     CGPrintChargeLines("op", run.forms[2], "total_line", run.classes, order_key.c_str(), "OPORD", &state,
                        f.counter());
   } else {
@@ -425,7 +401,7 @@ void quote_print(quote_run& run) {
   for (double& total : run.unit_totals) total = 0;
   run.inclusive_text = fmsg("inclusive", 0);
   quote_doc_read_vat_numbers(run);
-  quote_doc_invoice_customer(run);
+  doc_invoice_customer(run);
   doc_statement_block(run);
   if (run.vat_round_decimals != 0 && blank_text(run.customer.currency, 3)) run.vat_decimals = run.vat_round_decimals;
   doc_new_page(run);
@@ -476,7 +452,7 @@ void quote_page_header(quote_run& run) {
     }
     if (run.ec_fields) {
       opheade_rec ec{};
-      const std::string key = quote_doc_key(h.order_no, 10);
+      const std::string key = doc_key(h.order_no, 10);
       ec_head_read(key.c_str(), &ec, quote_ec_header_kind, -1, 0);
       const std::string ours = blank_text(ec.our_vat_state, 3) ? std::string(ec_state()) : column(ec.our_vat_state);
       f.add("our_vat_state", ours);
@@ -501,7 +477,7 @@ void quote_page_header(quote_run& run) {
   }
   if (run.charges) {
     cg_print_continuation state{};
-    const std::string order_key = quote_doc_key(h.order_no, 10);
+    const std::string order_key = doc_key(h.order_no, 10);
     CGPrintChargeLines("op", run.forms[0], "print_header_1", run.classes, order_key.c_str(), "OPORD", &state,
                        f.counter());
   } else {

@@ -261,11 +261,8 @@ bool ack_alt_currency_ready(ack_run& run) {
 // The value format of the order from its customer's currency (L900).
 void ack_currency_format(ack_run& run) {
   run.calls.enter("L900");
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(run.head.customer)).c_str());
   slcust_rec customer{};
-  const bool found = FileRead(slcust_file_no, 0, "D", 1, key, 0, &customer, 0) != 0;
-  if (!found && !dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
+  const bool found = doc_customer_read(run, run.head.customer, customer);
   run.foreign_currency = found && !blank_text(customer.currency, 3);
   if (run.foreign_currency) {
     run.value_format = doc_number_format(currency_decimals_b(currency_file(1, 0), customer.currency));

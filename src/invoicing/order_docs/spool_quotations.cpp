@@ -226,11 +226,8 @@ void quote_currency(quote_run& run) {
   run.calls.enter("L900");
   run.value_format = run.local_format;
   run.vat_decimals = run.local_decimals;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", std::string(row_text(run.head.customer)).c_str());
   slcust_rec customer{};
-  const bool found = FileRead(slcust_file_no, 0, "D", 1, key, 0, &customer, 0) != 0;
-  if (!found && !dbstatus::no_row(*Geterrcode())) doc_fatal(run, *Geterrcode());
+  const bool found = doc_customer_read(run, run.head.customer, customer);
   if (found && !blank_text(customer.currency, 3)) {
     run.currency_code = std::string(row_text(customer.currency)).substr(0, 3);
     run.vat_decimals = currency_decimals_b(currency_file(1, 0), customer.currency);
