@@ -258,6 +258,15 @@ bool doc_range_invalid(const char* from, const char* to, int width) {
   return fit_text(from, width) > fit_text(to, width);
 }
 
+int doc_check_ranges(std::initializer_list<doc_range_check> ranges) {
+  for (const doc_range_check& check : ranges) {
+    if (!doc_range_invalid(check.from, check.to, check.width)) continue;
+    fpopmsg(check.message, 0);
+    return check.field;
+  }
+  return 0;
+}
+
 std::string doc_range_to(const char* to, int width) {
   return blank_text(to, width) ? std::string(HighChar(width)) : fit_text(to, width);
 }

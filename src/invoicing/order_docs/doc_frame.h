@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "src/common/units/alt_units.h"
@@ -130,6 +131,17 @@ void doc_invoice_customer(doc_frame& frame);
 // The range check of the selection forms: a "to" that is not blank and
 // lower than "from" (both fitted to the width).
 bool doc_range_invalid(const char* from, const char* to, int width);
+// One range of a selection form: refused with the message, input resuming
+// at the field.
+struct doc_range_check {
+  const char* from;
+  const char* to;
+  int width;
+  const char* message;
+  int field;
+};
+// The first range refused (its message shown): its field, else 0.
+int doc_check_ranges(std::initializer_list<doc_range_check> ranges);
 // The "to" of a range ready for the row tests: the highest text when blank.
 std::string doc_range_to(const char* to, int width);
 // The row's value (its first width characters) within from and the prepared to.

@@ -102,27 +102,18 @@ int ack_bind_selection(ack_run& run) {
 // input resumes at, after the message.
 int ack_check_selection(const ack_run& run) {
   const ack_selection& s = run.selection;
-  struct range_check {
-    const char *from, *to;
-    int width;
-    const char* message;
-    int field;
-  };
-  const range_check checks[] = {
+  const int refused = doc_check_ranges({
       {s.customer_from, s.customer_to, 8, "cnum_range_invalid", 1},
       {s.order_from, s.order_to, 10, "order_range_invalid", 3},
       {s.territory_from, s.territory_to, 6, "terr_range_invalid", 5},
       {s.class_from, s.class_to, 6, "indc_range_invalid", 7},
       {s.region_from, s.region_to, 6, "region_range_invalid", 9},
-  };
-  for (const range_check& check : checks) {
-    if (!doc_range_invalid(check.from, check.to, check.width)) continue;
-    fpopmsg(check.message, 0);
-    return check.field;
-  }
+  });
+  if (refused) return refused;
+  // Input resumes at the prefix itself (field 12; 11 is the skip answer).
   if (run.multi_company && blank_text(run.prefix, 1)) {
     fpopmsg("no_company", 0);
-    return 11;
+    return 12;
   }
   return 0;
 }

@@ -98,24 +98,14 @@ long quote_day(const char* date, long blank_day) { return blank_text(date, 8) ? 
 int quote_check_selection(const quote_run& run) {
   const quote_selection& s = run.selection;
   const int p = run.multi_company ? 1 : 0;
-  struct range_check {
-    const char *from, *to;
-    int width;
-    const char* message;
-    int field;
-  };
-  const range_check ranges[] = {
+  const int refused = doc_check_ranges({
       {s.customer_from, s.customer_to, 8, "cnum_range_invalid", 1},
       {s.order_from, s.order_to, 10, "quote_range_invalid", 3},
       {s.territory_from, s.territory_to, 6, "terr_range_invalid", 5},
       {s.class_from, s.class_to, 6, "indc_range_invalid", 7},
       {s.region_from, s.region_to, 6, "region_range_invalid", 9},
-  };
-  for (const range_check& check : ranges) {
-    if (!doc_range_invalid(check.from, check.to, check.width)) continue;
-    fpopmsg(check.message, 0);
-    return check.field;
-  }
+  });
+  if (refused) return refused;
   if (quote_day(s.date_from, 0) > quote_day(s.date_to, 999999)) {
     fpopmsg("date_invalid", 0);
     return 11;
@@ -124,11 +114,12 @@ int quote_check_selection(const quote_run& run) {
     fpopmsg("no_company", 0);
     return 13;
   }
-  for (int n = 0; n < 3; ++n) {
-    if (!doc_range_invalid(s.tran_from[n], s.tran_to[n], 10)) continue;
-    fpopmsg("tran_range_invalid", 0);
-    return 13 + p + 2 * n;
-  }
+  const int tran_refused = doc_check_ranges({
+      {s.tran_from[0], s.tran_to[0], 10, "tran_range_invalid", 13 + p},
+      {s.tran_from[1], s.tran_to[1], 10, "tran_range_invalid", 15 + p},
+      {s.tran_from[2], s.tran_to[2], 10, "tran_range_invalid", 17 + p},
+  });
+  if (tran_refused) return tran_refused;
   if (s.kind[0] != 'Q' && s.kind[0] != 'P') {
     fpopmsg("invalid_quote", 0);
     return 19 + p;
