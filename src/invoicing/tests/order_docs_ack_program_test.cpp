@@ -456,3 +456,18 @@ TEST(AckProgram, KilledAtAnyTableChangeTheRunIsWholeOrAbsent) {
     EXPECT_EQ(ack_kill_state(company), std::make_pair(2, std::size_t{2}));
   }
 }
+
+// In multi-company mode the prefix must be given, input going back to it;
+// then only that company's orders print, under its own company lines.
+TEST(AckProgram, MultiCompanyNeedsThePrefix) {
+  const std::string text = std::string(ledger_currency) + ack_orders +
+                           "system SLMULTCOMP \"YES\"\nsystem OPPRINT \"YES\"\nsystem CCOMPADDR1 \"Company C Ltd\"\n";
+  const fixture::RunCompany company(text, "ack_multi");
+  const fixture::ProgramRun run =
+      ack_run_program(company, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n"
+                               "<ENTER>\nN\n<F9>\n<ENTER>\nC<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(ack_shows(run.capture, "Enter the company")) << run.capture;
+  EXPECT_EQ(ack_indicator("0000100"), 'A');
+  EXPECT_TRUE(ack_shows(ack_spools(company.path()), "Company C Ltd"));
+}
