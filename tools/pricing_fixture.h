@@ -118,9 +118,10 @@ class Company {
     write_row(path_of("cevatmat"), &row, sizeof row);
   }
 
-  void add_unit(const char* code, int decimals) {
+  void add_unit(const char* code, int decimals, const char* description = "") {
     unit_rec row{};
     std::snprintf(row.unit_code, sizeof row.unit_code, "%-6.6s", code);
+    std::snprintf(row.description, sizeof row.description, "%s", description);
     std::snprintf(row.no_of_decs, sizeof row.no_of_decs, "%1d", decimals);
     write_row(path_of("stunitd"), &row, sizeof row);
   }

@@ -9,6 +9,7 @@
 #include "src/suite/despatch_programs.h"
 #include "src/suite/discount_programs.h"
 #include "src/suite/order_entry_programs.h"
+#include "src/suite/order_document_programs.h"
 #include "src/suite/order_enquiry_programs.h"
 #include "src/suite/picking_programs.h"
 #include "src/suite/purchasing_programs.h"
@@ -41,5 +42,7 @@ const command_entry suite_command_table[] = {
     {"op:dps_export", dps_export_program, true},
     {"op:order_enquiry", order_enquiry_program},
     {"po:line_nl_code", line_nl_code_program},
+    {"op:spool_acknows", spool_acknows_program, true},
+    {"op:spool_quotations", spool_quotations_program, true},
     {nullptr, nullptr},
 };

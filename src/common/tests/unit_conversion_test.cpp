@@ -96,4 +96,14 @@ TEST(UnitLookup, DecimalsAndFormats) {
   EXPECT_EQ(unit_decimals(0, "KG", text, "5", 4), 5);
 }
 
+TEST(UnitLookup, PricingUnitDescription) {
+  pricing_fixture::Company company("pricing_unit_desc");
+  company.build({{"STQTYDEC", "3"}});
+  company.add_unit("BOX", 0, "Box of ten");
+  EXPECT_EQ(pricing_unit_description(1, "BOX"), "Box of ten");
+  EXPECT_EQ(pricing_unit_description(1, "LITRE"), "") << "not on file";
+  EXPECT_EQ(pricing_unit_description(1, ""), "");
+  EXPECT_EQ(pricing_unit_description(0, "BOX"), "") << "without units by unit";
+}
+
 }  // namespace

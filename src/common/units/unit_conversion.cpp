@@ -139,6 +139,14 @@ int unit_decimals(int by_unit, const char* unit, char* decimals_text, const char
   return d;
 }
 
+std::string pricing_unit_description(int by_unit, const char* unit) {
+  const std::string code = fit_text(unit, 6);
+  if (!by_unit || blank_text(code.c_str(), 6)) return "";
+  unit_rec row{};
+  if (!unit_lookup(code.c_str(), &row, nullptr, nullptr, nullptr, nullptr)) return "";
+  return trimmed_right(std::string(row.description, strnlen(row.description, sizeof row.description)));
+}
+
 int convert_qty_units(unit_rec* from, unit_rec* to, const char* from_decimals,
                       const char* to_decimals, const char* kind, double quantity,
                       unit_conv_rec* conversion, const char* product, int mode, double* converted,

@@ -4,6 +4,8 @@
 // the decimals of the units.
 #pragma once
 
+#include <string>
+
 #include "src/common/units/unit_tables.h"
 
 // 1 when the unit was found or the code is blank, 0 when not found (the row
@@ -16,6 +18,10 @@ int unit_lookup(const char* code, unit_rec* row, const char* decimals_text, char
 // The decimals of quantities in a unit (written as "%1d" into the text).
 int unit_decimals(int by_unit, const char* unit, char* decimals_text, const char* override_text,
                   int default_decimals);
+
+// The description of a pricing unit: blank when the unit is blank or not on
+// file, or without units by unit (by_unit 0).
+std::string pricing_unit_description(int by_unit, const char* unit);
 
 // Converts a quantity from one unit to the other: -1 converted (the record
 // and the converted quantity set), 0 not. Mode 99 marks a call made without

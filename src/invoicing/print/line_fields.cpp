@@ -12,6 +12,7 @@
 #include "src/invoicing/items/ean_codes.h"
 #include "src/invoicing/items/foreign_descriptions.h"
 #include "src/invoicing/print/line_section.h"
+#include "src/invoicing/print/line_item_texts.h"
 #include "src/invoicing/print/line_section_internal.h"
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/print/supp_vat_table.h"
@@ -28,37 +29,14 @@ namespace {
 
 constexpr int service_unit_type = 6;
 
-// The foreign texts of the line's product and of its transaction unit.
-struct foreign_texts {
-  char product_short[21] = "", product_long[41] = "";
-  char unit_short[21] = "", unit_long[41] = "";
-};
-
-foreign_texts read_foreign_texts(invoice_run& run) {
-  foreign_texts t;
-  const std::string language = column(run.head.language_code);
-  foreign_description(run.line.warehouse, run.line.product, language.c_str(), t.product_short, t.product_long,
-                      foreign_mode::look_up, 0);
-  if (!trim_right(run.comp_lang).empty() || run.cust_lang != 0) {
-    const std::string unit_language = trim_right(run.comp_lang).empty() ? language : std::string(run.comp_lang);
-    foreign_description("dd", column(run.line.unit).c_str(), unit_language.c_str(), t.unit_short, t.unit_long,
-                        foreign_mode::look_up, 0);
-  }
-  return t;
+foreign_texts read_foreign_texts(const invoice_run& run) {
+  return line_foreign_texts(run.head, run.line, run.comp_lang, run.cust_lang != 0);
 }
 
 // The customer's own code and descriptions of the product: found, and its
 // texts (the line's own when all three are blank).
 bool customer_product(const invoice_run& run, std::string out[3]) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%-20.20s%-8.8s", run.line.product, run.head.customer);
-  const std::string prefix = key;
-  opcustin_rec row{};
-  if (!FileReadFrom(opcustin_file, 3, 1, key, &row) || prefix.compare(0, prefix.size(), row.product, prefix.size()) != 0)
-    return false;
-  out[0] = trim_right(column(row.customer_product));
-  out[1] = trim_right(column(row.short_description));
-  out[2] = trim_right(column(row.long_description));
+  if (!line_customer_product(run.head, run.line, out)) return false;
   if (out[0].empty() && out[1].empty() && out[2].empty()) {
     out[0] = column(run.line.product);
     out[1] = column(run.line.description);

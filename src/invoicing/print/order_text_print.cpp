@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/core/output/print.h"
@@ -21,14 +22,6 @@ namespace {
 constexpr int read_instance = 1;
 
 enum class text_kind { delivery, invoice_header, line_extra };
-
-struct text_table {
-  int file;
-  int owner_width;
-  int row_size;
-  int code_offset;
-  int text_offset;
-};
 
 text_table order_text_print_table_of(text_kind kind) {
   switch (kind) {
@@ -59,34 +52,45 @@ const char* text_block(const char* line_type, const char* bundle_marker) {
 
 void print_texts(invoice_run& run, text_kind kind, const char* owner, const char* line_type,
                  const char* bundle_marker) {
-  const text_table table = order_text_print_table_of(kind);
+  const char* block = text_block(line_type, bundle_marker);
+  const char* field = kind == text_kind::line_extra ? "extra_text" : "header_text";
+  order_text_rows(
+      order_text_print_table_of(kind), owner, [kind](const std::string& code) { return printed_code(kind, code); },
+      [&](const std::string& text) {
+        usefield(1, field, 0, text.c_str(), "");
+        printout(block, 1);
+        while (*Getprinterr() == -1) {
+          page_overflow(run);
+          usefield(1, field, 0, text.c_str(), "");
+          printout(block, 1);
+        }
+      });
+}
+
+}  // namespace
+
+text_table order_header_text_table() { return order_text_print_table_of(text_kind::delivery); }
+
+text_table line_extra_text_table() { return order_text_print_table_of(text_kind::line_extra); }
+
+void order_text_rows(text_table table, const char* owner, const std::function<bool(const std::string&)>& printed,
+                     const std::function<void(const std::string&)>& print_one) {
   char key[121];
   // Order numbers stand right-aligned in the text tables, line keys as given.
-  if (kind == text_kind::line_extra)
+  if (table.owner_width == 14)
     std::snprintf(key, sizeof key, "%-14.14s", owner);
   else
     std::snprintf(key, sizeof key, "%10.10s", owner);
   const std::string prefix(key, static_cast<std::size_t>(table.owner_width));
-  const char* block = text_block(line_type, bundle_marker);
-  const char* field = kind == text_kind::line_extra ? "extra_text" : "header_text";
   char row[128] = {};
   for (int found = FileReadFrom(table.file, read_instance, 1, key, row);
        found && prefix.compare(0, prefix.size(), row, prefix.size()) == 0;
        found = FileRead(table.file, read_instance, "N", 1, key, 0, row, 0)) {
     const std::string code = trim_right(column(row + table.code_offset, 3));
     const std::string text = trim_right(column(row + table.text_offset, 70));
-    if (!printed_code(kind, code) || text.empty()) continue;
-    usefield(1, field, 0, text.c_str(), "");
-    printout(block, 1);
-    while (*Getprinterr() == -1) {
-      page_overflow(run);
-      usefield(1, field, 0, text.c_str(), "");
-      printout(block, 1);
-    }
+    if (printed(code) && !text.empty()) print_one(text);
   }
 }
-
-}  // namespace
 
 void order_texts_print(invoice_run& run, const char* order_no, const char* line_type, const char* bundle_marker) {
   print_texts(run, text_kind::delivery, order_no, line_type, bundle_marker);

@@ -9,14 +9,13 @@
 #include "platform/core/output/print.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
-#include "src/cheques/details/payment_categories.h"
-#include "src/cheques/terms/payment_terms_sets.h"
 #include "src/common/screens/form_field_checks.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/driver/document_support.h"
 #include "src/invoicing/print/batch_serial.h"
 #include "src/invoicing/print/line_section.h"
 #include "src/invoicing/print/line_section_internal.h"
+#include "src/invoicing/print/payment_method_fields.h"
 #include "src/invoicing/print/print_field_sets.h"
 #include "src/invoicing/print/print_fields.h"
 #include "src/invoicing/print/print_keys.h"
@@ -58,22 +57,7 @@ void credited_invoice(invoice_run& run, print_fields& f) {
 }
 
 // The payment method and its terms (DA0417).
-void payment_method(invoice_run& run, print_fields& f) {
-  const std::string method = column(run.head_x.payment_category);
-  f.add("pay_meth", method);
-  paymeth_rec row{};
-  f.add("pay_meth_desc", read_paycat(method.c_str(), 0, &row) ? column(row.description) : "");
-  if (trim_right(method).empty()) return;
-  char key[32];
-  std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", method.c_str(), run.head.pay_terms,
-                column(run.head.pay_terms_seq, sizeof run.head.pay_terms_seq).c_str());
-  const bool opened_here = payterms_handle(0, 0) < 0 && payterms_handle(1, 0) >= 0;
-  cm_payterms_rec terms{};
-  const bool found = payterms_handle(0, 0) >= 0 && PaymentTermsExist(key, 0, &terms);
-  if (opened_here) payterms_handle(2, 0);
-  f.add("pay_term_key", found ? std::string(key) : "");
-  f.add("pay_term_desc", found ? column(terms.description) : "");
-}
+void payment_method(invoice_run& run, print_fields& f) { payment_method_fields(run.head, run.head_x, f, true); }
 
 void print_header_block(invoice_run& run, const char* form, const char* block) {
   print_charged_block(run, form, block, column(run.head.order_no).c_str(), run.print.header_count);

@@ -17,7 +17,7 @@ namespace {
 
 // The keys every run needs: its directories, currency, default VAT code and
 // the three required nominal codes (a code the test gives replaces its own).
-std::string company_text(const std::string& extra) {
+std::string run_settings_company_text(const std::string& extra) {
   std::string keys;
   for (const char* key : {"OPNLGDS \"100-0001\"", "OPNLSALES \"400-0001\"", "OPNLDISC \"410-0001\""}) {
     const std::string name = std::string(key).substr(0, std::string(key).find(' '));
@@ -42,7 +42,7 @@ struct read_result {
 };
 
 read_result read_settings(const std::string& extra, const char* batch = "SI0001", const char* doc_mode = "") {
-  const fixture::RunCompany company(company_text(extra), "run-settings", {}, "<ENTER>\n<ENTER>\n");
+  const fixture::RunCompany company(run_settings_company_text(extra), "run-settings", {}, "<ENTER>\n<ENTER>\n");
   setapp("op", "spool_invoices", 10);
   read_result result{0, invoice_run{}};
   std::strcpy(result.run.batch_name, batch);

@@ -120,7 +120,7 @@ std::string keys(const char* key, int n) {
   return text;
 }
 
-int run_batch(const std::string& params) {
+int selection_run_batch(const std::string& params) {
   setapp("op", "spool_invoices", 10);
   return invoice_print_post("SB0001", "28/02/25", "01/03/25", params.c_str(), 0.0, -1, "I", "");
 }
@@ -136,7 +136,7 @@ ophead_rec header_of(const fixture::RunCompany& company, const char* order) {
 TEST(InvoiceBatchSelection, TheBatchInvoicesTheDespatchedOrdersOfItsRange) {
   fixture::RunCompany company(selection_batch_run_company_text("NO"), "batch-selection", {}, keys("<ENTER>", 10));
   const std::string params = write_params(company, false);
-  ASSERT_EQ(run_batch(params), invoice_run_result::completed) << company.capture();
+  ASSERT_EQ(selection_run_batch(params), invoice_run_result::completed) << company.capture();
   EXPECT_STREQ(header_of(company, "000001").status, "8");
   EXPECT_STREQ(header_of(company, "000004").status, "8");
   EXPECT_STREQ(header_of(company, "000002").status, "7");  // held
@@ -146,7 +146,7 @@ TEST(InvoiceBatchSelection, TheBatchInvoicesTheDespatchedOrdersOfItsRange) {
 TEST(InvoiceBatchSelection, ConsolidationJoinsTheFlaggedOrdersIntoOneInvoice) {
   fixture::RunCompany company(selection_batch_run_company_text("YES"), "batch-consolidation", {}, "<F9>\n" + keys("<ENTER>", 10));
   const std::string params = write_params(company, true);
-  ASSERT_EQ(run_batch(params), invoice_run_result::completed) << company.capture();
+  ASSERT_EQ(selection_run_batch(params), invoice_run_result::completed) << company.capture();
   const ophead_rec first = header_of(company, "000001");
   EXPECT_STREQ(first.status, "8");
   EXPECT_STREQ(first.consol_ord, "000501    ");

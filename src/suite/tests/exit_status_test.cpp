@@ -53,6 +53,8 @@ TEST(SuiteExitStatus, ARefusedArgumentEndsWithTwo) {
       {"op:op_pick_by_list", "X", &plain, exit_status::refused, "op:op_pick_by_list takes no argument"},
       {"op:release_stopped_ords", "X", &plain, exit_status::refused, "op:release_stopped_ords takes no argument"},
       {"op:dps_export", "X", &plain, exit_status::refused, "op:dps_export takes no argument"},
+      {"op:spool_acknows", "X", &plain, exit_status::refused, "op:spool_acknows takes no argument"},
+      {"op:spool_quotations", "X", &plain, exit_status::refused, "op:spool_quotations takes no argument"},
       {"op:no_such_program", "", &plain, exit_status::refused, "unknown command \"op:no_such_program\""},
       {"rw:generic_maintenance", "", &plain, exit_status::refused, "No table was named for the maintenance"},
       {"rw:generic_maintenance", "nosuch", &plain, exit_status::refused, "table nosuch"},
