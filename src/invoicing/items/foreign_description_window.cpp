@@ -7,6 +7,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/globals/status.h"
@@ -190,7 +191,7 @@ void language_browse_existing(LanguageWindow& w) {
   brrange(low, high);
   browse(3, FileHandle(w.file, language_row_instance), start, 22, 1, reinterpret_cast<char*>(&row), sizeof row);
   if (*Getgotkey() != fkey::accept) return;
-  std::snprintf(w.language, sizeof w.language, "%.*s", language_code_width, row.desc_key + 22);
+  std::snprintf(w.language, sizeof w.language, "%s", field_text(row.desc_key + 22, language_code_width).c_str());
   putfield(language_form, "language", w.language, 0);
 }
 
@@ -207,7 +208,7 @@ bool language_look_up(LanguageWindow& w) {
   if (choice != 2) return false;
   char code[language_code_width + 1] = {};
   if (!narrative_pick(language_narrative, code, nullptr)) return false;
-  std::snprintf(w.language, sizeof w.language, "%s", code);
+  std::snprintf(w.language, sizeof w.language, "%s", trimmed_right(code).c_str());
   putfield(language_form, "language", w.language, 0);
   return true;
 }

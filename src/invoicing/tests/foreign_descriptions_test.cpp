@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/values/strings.h"
 #include "src/invoicing/items/foreign_descriptions.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -59,6 +61,7 @@ TEST(ForeignDescriptions, RemovingAnItemsDescriptionsLeavesOtherItems) {
 // Languages FR and DE are narratives of type "001" (mandatory); item P1
 // of warehouse 01 has no descriptions yet, item P2 has its French ones.
 constexpr const char* languages = R"(
+system WORKDD "work/"
 table cenatype.m
 row
   type "001"
@@ -133,15 +136,44 @@ TEST(ForeignDescriptionWindow, ChangingALanguageRewritesItsRowInTheTableAsked) {
   EXPECT_EQ(field_text(stored(company)[0].short_description, 21), "Ecrou");  // stfdesc.m untouched
 }
 
+// View mode browses the item's own descriptions at once and takes only F1.
 TEST(ForeignDescriptionWindow, ViewModeShowsOnlyAndReportsAMissingLanguage) {
-  fixture::RunCompany company(languages, "foreign_window_view", {}, "DE<F9>\n<ENTER>\nFR<F9>\n<F1>\n<F1>\n");
+  fixture::RunCompany company(languages, "foreign_window_view", {}, "DE<F9>\n<ENTER>\n<F2>\n<F9>\n<F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(maintained("P2", foreign_mode::view, nullptr), -1) << company.capture();
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("There are no descriptions in this language"), std::string::npos) << capture;
   EXPECT_NE(capture.find("Ecrou laiton"), std::string::npos) << capture;
-  EXPECT_NE(capture.find("F1 Leave"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("F1 Leave\n"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Existing descriptions"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("All languages"), std::string::npos) << capture;
   ASSERT_EQ(stored(company).size(), 1u);
   EXPECT_EQ(field_text(stored(company)[0].short_description, 21), "Ecrou");
+}
+
+TEST(ForeignDescriptionWindow, ARowHeldByAnotherUserIsReportedAndLeftAsItWas) {
+  fixture::RunCompany company(languages, "foreign_window_locked", {}, "FR<F9>\n<ENTER>\n<F1>\n");
+  fixture::while_row_held_elsewhere(company.file("st/stfdesc.m"), "01P2                  FR        ", [&] {
+    EXPECT_EQ(maintained("P2", foreign_mode::maintain, nullptr), -1) << company.capture();
+  });
+  EXPECT_NE(company.capture().find("in use by another user"), std::string::npos) << company.capture();
+  ASSERT_EQ(stored(company).size(), 1u);
+  EXPECT_EQ(field_text(stored(company)[0].short_description, 21), "Ecrou");
+}
+
+// F2 offers every language (a choice goes on as F9) or the item's own
+// descriptions (a choice fills the language); in view mode only the latter.
+TEST(ForeignDescriptionWindow, F2PicksALanguageFromAllOrFromTheItemsOwn) {
+  fixture::RunCompany company(languages, "foreign_window_browse", {},
+                              "<F2>\n<ENTER>\n<DOWN>\n<F9>\nSchraube\n<F9>\n<F2>\n<DOWN>\n<ENTER>\n<F9>\n<F9>\n<F1>\n<F1>\n");
+  std::filesystem::create_directory(company.file("work"));  // the narrative browse's work table
+  char language[11] = "";
+  EXPECT_EQ(maintained("P2", foreign_mode::maintain, language), -1) << company.capture();
+  EXPECT_STREQ(language, "FR");
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("Narrative codes of type 001"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("|>FR         Schraube             Ecrou laiton"), std::string::npos) << capture;
+  ASSERT_EQ(stored(company).size(), 1u);
+  EXPECT_EQ(field_text(stored(company)[0].short_description, 21), "Schraube");
 }
 
 }  // namespace
