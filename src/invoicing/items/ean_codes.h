@@ -101,8 +101,8 @@ void ean_print_set(int* field_no, const char* warehouse, const char* product, ea
 // The item that owns a code, read for display from a ceean.m key (type
 // digit, warehouse, product): the purchase service (type 5), the order
 // service (type 6) or the stock item with its extension record (types 1 to
-// 4). -1 read; 0 no such item; 1 the read failed (the status code says why).
-// Either way short of -1 both texts are blank.
+// 4). -1 read; 0 no such item (or DA0658 off: nothing is read); 1 the read
+// failed (the status code says why). Short of -1 both texts are blank.
 int ean_owner(const char* key);
 // The owner's texts until the next look-up: a service's description and
 // unit; a stock item's selling unit (its description for a consumer-unit

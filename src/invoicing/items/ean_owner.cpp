@@ -9,6 +9,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/invoicing/items/ean_codes.h"
 #include "src/purchasing/purchase_service_table.h"
 #include "src/stock/rows/stock_key.h"
@@ -67,6 +68,7 @@ int ean_owner_stock(int type, const std::string& warehouse, const std::string& p
 
 int ean_owner(const char* key) {
   ean_owner_texts() = {};
+  if (!UsingDA0658()) return 0;
   char padded[32];
   std::snprintf(padded, sizeof padded, "%-23.23s", key ? key : "");
   const std::string item = padded;

@@ -45,10 +45,10 @@ namespace {
 
 int foreign_description_run(const char* warehouse, const char* product, const char* language,
                             char* language_out, char* short_out, char* long_out, int mode, int alt_table) {
-  if (short_out) short_out[0] = '\0';
-  if (long_out) long_out[0] = '\0';
   if (mode == foreign_mode::maintain || mode == foreign_mode::view)
     return foreign_description_window(warehouse, product, language, language_out, mode, alt_table);
+  if (short_out) short_out[0] = '\0';
+  if (long_out) long_out[0] = '\0';
   if (mode != foreign_mode::look_up) return 0;
   char key[121] = {};
   std::snprintf(key, sizeof key, "%-2.2s%-20.20s%-*.*s", warehouse, product, language_code_width,

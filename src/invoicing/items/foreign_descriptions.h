@@ -35,8 +35,8 @@ constexpr int view = 2;
 // Mode 0 (look-up): the short (21 bytes) and long (41 bytes) description of
 // the item in the language, each output cleared first when given; -1 found,
 // 0 not found. Modes 1 (maintain) and 2 (view only): the window
-// "language_maint" over the item's descriptions from that language; the
-// outputs are cleared and the last language chosen is written back into
+// "language_maint" over the item's descriptions from that language (the
+// outputs are not used); the last language chosen is written back into
 // language (11 bytes) when it is given and writable; -1 (0 when the form is
 // missing). alt_table non-zero uses the alternative descriptions. Any other
 // mode answers 0 with the outputs cleared.

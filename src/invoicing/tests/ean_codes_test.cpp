@@ -166,6 +166,12 @@ row
   86 "HOUR"
 )";
 
+TEST(EanCodes, WithoutTheFeatureNoOwnerIsRead) {
+  fixture::RunCompany company(owners, "ean_owner_off");
+  EXPECT_EQ(ean_owner("6  FITTING             "), 0);
+  EXPECT_STREQ(ean_owner_text1(), "");
+}
+
 TEST(EanCodes, TheOwnerOfACodeGivesTheTextsOfItsType) {
   fixture::RunCompany company(owners, "ean_owner", {"DA0658"});
   char stock_key[121] = "01P1                  ";
