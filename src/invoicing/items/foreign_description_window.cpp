@@ -78,14 +78,18 @@ bool language_open_row(LanguageWindow& w) {
   language_key(w, key);
   stfdesc_rec fresh{};
   std::memcpy(fresh.desc_key, key, sizeof fresh.desc_key);
-  // A row written meanwhile by another user is read below like our own.
-  if (!FileWrite(w.file, language_row_instance, &fresh, 0) && *Geterrcode() != dbstatus::duplicate) {
+  const bool written = FileWrite(w.file, language_row_instance, &fresh, 0) != 0;
+  if (!written && *Geterrcode() != dbstatus::duplicate) {
     language_refusal();
     return false;
   }
-  if (language_read(w, lockflag::lock)) return true;
-  language_refusal();
-  return false;
+  if (!language_read(w, lockflag::lock)) {
+    language_refusal();
+    return false;
+  }
+  // A row another user wrote meanwhile is theirs: it stays when we leave.
+  w.existing = !written;
+  return true;
 }
 
 // Erases the language's row, taken under its lock; false (after the
