@@ -98,12 +98,11 @@ bool language_delete_row(LanguageWindow& w) {
   stfdesc_rec held{};
   char key[121];
   language_key(w, key);
-  if (!FileRead(w.file, language_row_instance, "D", 1, key, lockflag::lock, &held, 0)) {
-    if (dbstatus::no_row(*Geterrcode())) return true;
-    language_refusal();
-    return false;
-  }
-  const bool erased = FileDelete(w.file, language_row_instance) != 0;
+  bool erased = false;
+  if (FileRead(w.file, language_row_instance, "D", 1, key, lockflag::lock, &held, 0))
+    erased = FileDelete(w.file, language_row_instance) != 0;
+  else if (dbstatus::no_row(*Geterrcode()))
+    erased = true;
   if (!erased) language_refusal();
   FileUnlock(w.file, language_row_instance);
   return erased;
@@ -157,7 +156,9 @@ void language_maintain_step(LanguageWindow& w) {
              row.long_description, "S40", 0);
     const int key = *Getfnkey();
     if (key == fkey::abandon) {
-      if (std::memcmp(&row, &on_entry, sizeof row) != 0 && !language_quit_confirmed()) continue;
+      const bool changed = std::strcmp(row.short_description, on_entry.short_description) != 0 ||
+                           std::strcmp(row.long_description, on_entry.long_description) != 0;
+      if (changed && !language_quit_confirmed()) continue;
       language_leave(w);
       break;
     }

@@ -133,6 +133,7 @@ TEST(ForeignDescriptionWindow, ChangingALanguageRewritesItsRowInTheTableAsked) {
   const std::vector<stfdesc_rec> rows = stored(company, "st/afdesc.m");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(field_text(rows[0].short_description, 21), "Ecrou long");
+  EXPECT_EQ(std::string(rows[0].long_description), std::string(40, ' '));  // an empty text is stored blank
   EXPECT_EQ(field_text(stored(company)[0].short_description, 21), "Ecrou");  // stfdesc.m untouched
 }
 
