@@ -98,6 +98,18 @@ void ean_print_one(int* field_no, int type, const char* warehouse, const char* p
 // Print fields of the four codes of a product (a missing code prints blank).
 void ean_print_set(int* field_no, const char* warehouse, const char* product, ean_set* set);
 
+// The item that owns a code, read for display from a ceean.m key (type
+// digit, warehouse, product): the purchase service (type 5), the order
+// service (type 6) or the stock item with its extension record (types 1 to
+// 4). -1 read; 0 no such item (or DA0658 off: nothing is read); 1 the read
+// failed (the status code says why). Short of -1 both texts are blank.
+int ean_owner(const char* key);
+// The owner's texts until the next look-up: a service's description and
+// unit; a stock item's selling unit (its description for a consumer-unit
+// code) and its consumer unit.
+const char* ean_owner_text1();
+const char* ean_owner_text2();
+
 // A document line's EAN fields, held until the next call: the four codes of
 // a product, and the code of a service of the type given.
 void product_ean_fields(int* field_no, const char* warehouse, const char* product);

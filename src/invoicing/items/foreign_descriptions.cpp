@@ -5,6 +5,7 @@
 
 #include "src/datafile/access/prefix_delete.h"
 #include "src/datafile/access/row_access.h"
+#include "src/invoicing/items/foreign_description_window.h"
 #include "src/stock/rows/stock_key.h"
 
 namespace {
@@ -40,8 +41,12 @@ const dictionary::TableDefinition afdesc_definition =
 static const dictionary::Registration stfdesc_registration(stfdesc_definition);
 static const dictionary::Registration afdesc_registration(afdesc_definition);
 
-int foreign_description(const char* warehouse, const char* product, const char* language, char* short_out,
-                        char* long_out, int mode, int alt_table) {
+namespace {
+
+int foreign_description_run(const char* warehouse, const char* product, const char* language,
+                            char* language_out, char* short_out, char* long_out, int mode, int alt_table) {
+  if (mode == foreign_mode::maintain || mode == foreign_mode::view)
+    return foreign_description_window(warehouse, product, language, language_out, mode, alt_table);
   if (short_out) short_out[0] = '\0';
   if (long_out) long_out[0] = '\0';
   if (mode != foreign_mode::look_up) return 0;
@@ -53,6 +58,18 @@ int foreign_description(const char* warehouse, const char* product, const char* 
   if (short_out) std::snprintf(short_out, sizeof row.short_description, "%s", row.short_description);
   if (long_out) std::snprintf(long_out, sizeof row.long_description, "%s", row.long_description);
   return -1;
+}
+
+}  // namespace
+
+int foreign_description(const char* warehouse, const char* product, char* language, char* short_out,
+                        char* long_out, int mode, int alt_table) {
+  return foreign_description_run(warehouse, product, language, language, short_out, long_out, mode, alt_table);
+}
+
+int foreign_description(const char* warehouse, const char* product, const char* language, char* short_out,
+                        char* long_out, int mode, int alt_table) {
+  return foreign_description_run(warehouse, product, language, nullptr, short_out, long_out, mode, alt_table);
 }
 
 int foreign_descriptions_delete(const char* warehouse, const char* product, int alt_table) {

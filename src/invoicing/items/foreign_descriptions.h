@@ -28,13 +28,20 @@ extern const dictionary::TableDefinition afdesc_definition;
 
 namespace foreign_mode {
 constexpr int look_up = 0;
+constexpr int maintain = 1;
+constexpr int view = 2;
 }  // namespace foreign_mode
 
-// The short (21 bytes) and long (41 bytes) description of the item in the
-// language, each output cleared first when given; alt_table non-zero reads
-// the alternative descriptions. -1 found, 0 not found. Only the look-up mode
-// is served here; the maintenance window is not part of this library, and
-// any other mode answers 0 with the outputs cleared.
+// Mode 0 (look-up): the short (21 bytes) and long (41 bytes) description of
+// the item in the language, each output cleared first when given; -1 found,
+// 0 not found. Modes 1 (maintain) and 2 (view only): the window
+// "language_maint" over the item's descriptions from that language (the
+// outputs are not used); the last language chosen is written back into
+// language (11 bytes) when it is given and writable; -1 (0 when the form is
+// missing). alt_table non-zero uses the alternative descriptions. Any other
+// mode answers 0 with the outputs cleared.
+int foreign_description(const char* warehouse, const char* product, char* language, char* short_out,
+                        char* long_out, int mode, int alt_table);
 int foreign_description(const char* warehouse, const char* product, const char* language, char* short_out,
                         char* long_out, int mode, int alt_table);
 // Deletes every description of the item, each row taken under its lock

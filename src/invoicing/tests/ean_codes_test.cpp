@@ -8,7 +8,10 @@
 
 #include "platform/core/output/print.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/invoicing/items/ean_codes.h"
+#include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -136,6 +139,72 @@ TEST(EanCodes, AProductDeclaresItsFourCodesAndAServiceOnlyAnExistingOne) {
   EXPECT_EQ(field_no, 2);
   ASSERT_TRUE(BoundField(1, &name, &subscript));
   EXPECT_EQ(name, "despatch_ean");
+}
+
+// The owners of codes: item P1 of warehouse 01 (selling unit BOX; the
+// test gives it the consumer unit EACH), purchase service FREIGHT and order
+// service FITTING.
+constexpr const char* owners = R"(
+system POFILESDD "po/"
+table stock.m
+row
+  0 "01P1                  "
+  36 "Steel screw"
+  332 "EA"
+  504 "CASE"
+  516 "BOX"
+table stockxpg.m
+table poserv.m
+row
+  0 "FREIGHT             "
+  22 "Inbound freight"
+  86 "TRIP"
+table opserv.m
+row
+  0 "FITTING             "
+  22 "Fitting on site"
+  86 "HOUR"
+)";
+
+TEST(EanCodes, WithoutTheFeatureNoOwnerIsRead) {
+  fixture::RunCompany company(owners, "ean_owner_off");
+  EXPECT_EQ(ean_owner("6  FITTING             "), 0);
+  EXPECT_STREQ(ean_owner_text1(), "");
+}
+
+TEST(EanCodes, TheOwnerOfACodeGivesTheTextsOfItsType) {
+  fixture::RunCompany company(owners, "ean_owner", {"DA0658"});
+  char stock_key[121] = "01P1                  ";
+  stock_rec stock{};
+  stock_xstruct extension{};
+  FXSelect(8, 480);
+  ASSERT_TRUE(FileReadx(8, 2, -1, "D", 1, stock_key, 1, &stock, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.consumer_unit, sizeof extension.consumer_unit, "EACH");
+  FXSelect(8, 480);
+  ASSERT_TRUE(FileRewritex(8, 2, -1, &stock, &extension, nullptr, 0, sizeof extension));
+  FileUnlock(8, 2);
+  struct Case {
+    const char* key;
+    int found;
+    const char* first;
+    const char* second;
+  };
+  const Case cases[] = {
+      {"101P1                  ", -1, "BOX", "EACH"},
+      {"201P1                  ", -1, "BOX", "EACH"},
+      {"301P1                  ", -1, "BOX", "EACH"},
+      {"401P1                  ", -1, "Steel screw", "EACH"},
+      {"5  FREIGHT             ", -1, "Inbound freight", "TRIP"},
+      {"6  FITTING             ", -1, "Fitting on site", "HOUR"},
+      {"202P2                  ", 0, "", ""},
+      {"6  NOSUCH              ", 0, "", ""},
+      {"7  FITTING             ", 0, "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ean_owner(c.key), c.found) << c.key;
+    EXPECT_STREQ(ean_owner_text1(), c.first) << c.key;
+    EXPECT_STREQ(ean_owner_text2(), c.second) << c.key;
+  }
 }
 
 }  // namespace
