@@ -7,12 +7,12 @@ namespace {
 
 const dictionary::Registration posinf_definition({
     posinf_file, "posinf", "posinf.m", "POFILESDD", "Supplier stock information", 'S', sizeof(posinf_rec),
-    {{"supplier_item", 1, offsetof(posinf_rec, key), 30},
-     {"description", 1, offsetof(posinf_rec, description), 22},
-     {"second_text", 1, offsetof(posinf_rec, second_text), 22},
-     {"price", 5, offsetof(posinf_rec, price), 8},
-     {"unit", 1, offsetof(posinf_rec, unit), 6},
-     {"lead_time", 5, offsetof(posinf_rec, lead_time), 8}},
+    {DICTIONARY_FIELD_CHARS("supplier_item", 1, posinf_rec, key),
+     DICTIONARY_FIELD("description", 1, posinf_rec, description),
+     DICTIONARY_FIELD("second_text", 1, posinf_rec, second_text),
+     DICTIONARY_FIELD("price", 5, posinf_rec, price),
+     DICTIONARY_FIELD("unit", 1, posinf_rec, unit),
+     DICTIONARY_FIELD("lead_time", 5, posinf_rec, lead_time)},
     {{"posinf_key", {"supplier_item"}, true}},
     {}});
 

@@ -7,12 +7,12 @@ namespace {
 
 const dictionary::Registration pbldet_definition({
     pbldet_file, "pbldet", "pbldet.m", "PBFILESDD", "Project-BOM link details", 'S', sizeof(pbldet_rec),
-    {{"link_key", 1, offsetof(pbldet_rec, link_key), 12},
-     {"status", 1, offsetof(pbldet_rec, status), 1},
-     {"project_code", 1, offsetof(pbldet_rec, project_code), 20},
-     {"reference", 1, offsetof(pbldet_rec, reference), 22},
-     {"committed_amount", 5, offsetof(pbldet_rec, committed_amount), 8},
-     {"quantity", 5, offsetof(pbldet_rec, quantity), 8}},
+    {DICTIONARY_FIELD_CHARS("link_key", 1, pbldet_rec, link_key),
+     DICTIONARY_FIELD_CHARS("status", 1, pbldet_rec, status),
+     DICTIONARY_FIELD_CHARS("project_code", 1, pbldet_rec, project_code),
+     DICTIONARY_FIELD_CHARS("reference", 1, pbldet_rec, reference),
+     DICTIONARY_FIELD("committed_amount", 5, pbldet_rec, committed_amount),
+     DICTIONARY_FIELD("quantity", 5, pbldet_rec, quantity)},
     {{"pbldet_key", {"link_key"}, true}, {"pbldet_project", {"project_code"}, false}},
     {}});
 

@@ -7,19 +7,19 @@ namespace {
 
 const dictionary::Registration jcmast_definition({
     jcmast_file, "jcmast", "jcmast.m", "JCFILESDD", "Job-costing jobs", 'S', sizeof(jcmast_rec),
-    {{"code", 1, offsetof(jcmast_rec, code), 10},
-     {"alpha", 1, offsetof(jcmast_rec, alpha), 8},
-     {"description", 1, offsetof(jcmast_rec, description), 31},
-     {"completed", 1, offsetof(jcmast_rec, completed), 11}},
+    {DICTIONARY_FIELD_CHARS("code", 1, jcmast_rec, code),
+     DICTIONARY_FIELD_CHARS("alpha", 1, jcmast_rec, alpha),
+     DICTIONARY_FIELD("description", 1, jcmast_rec, description),
+     DICTIONARY_FIELD("completed", 1, jcmast_rec, completed)},
     {{"jcmast_key", {"code"}, true}, {"jcmast_alpha", {"alpha"}, false}},
     {}});
 
 const dictionary::Registration jcexps_definition({
     jcexps_file, "jcexps", "jcexps.m", "JCFILESDD", "Job-costing expense and revenue codes", 'S',
     sizeof(jcexps_rec),
-    {{"code", 1, offsetof(jcexps_rec, code), 10},
-     {"description", 1, offsetof(jcexps_rec, description), 21},
-     {"type", 1, offsetof(jcexps_rec, type), 2}},
+    {DICTIONARY_FIELD_CHARS("code", 1, jcexps_rec, code),
+     DICTIONARY_FIELD("description", 1, jcexps_rec, description),
+     DICTIONARY_FIELD("type", 1, jcexps_rec, type)},
     {{"jcexps_key", {"code"}, true}},
     {}});
 
