@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/qel_values.h"
 #include "src/qel/column_read.h"
@@ -16,7 +17,7 @@ void column_text_get(const DbColumn* column, const void* row, char* value, int s
     rval slot{};
     slot.text = text.data();
     col_read(column, row, &slot);
-    std::snprintf(value, room, "%s", text.data());
+    copy_text(value, room, text.data());
     return;
   }
   money_rec amount{};
