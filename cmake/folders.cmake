@@ -40,6 +40,15 @@ function(cyclor_tests name dir)
   if(CYCLOR_UNITY_TESTS)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
+  # GCC 12 at -O1 takes the string that operator+(std::string&&, const char*)
+  # moves from for a 32-byte object and reports the copy of its text as out
+  # of its bounds, an overflow or an overread (docs/ci.md, "Warnings"). Test
+  # bodies build their expected texts that way throughout; the libraries keep
+  # the three checks.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE
+      "$<$<CONFIG:Check>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
+  endif()
   target_compile_definitions(${name} PRIVATE
     CYCLOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CYCLOR_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -13,8 +13,8 @@ namespace {
 
 const dictionary::Registration rate_definition({-1, salestax_rate_table, "taxrate.m", "", "Sales-tax rates", 'S',
                                                 sizeof(salestax_rate_rec),
-                                                {{"vat_code", 1, offsetof(salestax_rate_rec, vat_code), 4},
-                                                 {"rate", 5, offsetof(salestax_rate_rec, rate), 8, 4}},
+                                                {DICTIONARY_FIELD("vat_code", 1, salestax_rate_rec, vat_code),
+                                                 DICTIONARY_FIELD("rate", 5, salestax_rate_rec, rate, 4)},
                                                 {{"salestax_rate_key", {"vat_code"}, true}},
                                                 {}});
 

@@ -9,15 +9,15 @@ namespace {
 
 const dictionary::Registration famast_definition({
     famast_file, "famast", "famast.m", "FAFILESDD", "Fixed assets", 'S', sizeof(famast_rec),
-    {{"asset_number", 1, offsetof(famast_rec, asset_no), 16},
-     {"alpha", 1, offsetof(famast_rec, alpha), 10},
-     {"description", 1, offsetof(famast_rec, description), 22},
-     {"code", 1, offsetof(famast_rec, code), 4},
-     {"nlcat", 1, offsetof(famast_rec, nlcat), 6},
-     {"disposal_date", 1, offsetof(famast_rec, disposal_date), 10},
-     {"tdat", 1, offsetof(famast_rec, tdat), 10},
-     {"cap", 5, offsetof(famast_rec, cap), 8, 2},
-     {"cum_depn", 5, offsetof(famast_rec, cumulative_depreciation), 8, 2}},
+    {DICTIONARY_FIELD("asset_number", 1, famast_rec, asset_no),
+     DICTIONARY_FIELD("alpha", 1, famast_rec, alpha),
+     DICTIONARY_FIELD("description", 1, famast_rec, description),
+     DICTIONARY_FIELD("code", 1, famast_rec, code),
+     DICTIONARY_FIELD("nlcat", 1, famast_rec, nlcat),
+     DICTIONARY_FIELD("disposal_date", 1, famast_rec, disposal_date),
+     DICTIONARY_FIELD("tdat", 1, famast_rec, tdat),
+     DICTIONARY_FIELD("cap", 5, famast_rec, cap, 2),
+     DICTIONARY_FIELD("cum_depn", 5, famast_rec, cumulative_depreciation, 2)},
     {{"famast_key", {"asset_number"}, true}, {"famast_alpha", {"alpha"}, false}},
     {}});
 

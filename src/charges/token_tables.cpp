@@ -18,20 +18,20 @@ constexpr int xref_key_length = 48;
 
 const dictionary::Registration cgtoken_definition({
     cgtoken_file, "cg_tokens", "cgtoken.m", "CEFILESDD", "Charge tokens", 'S', sizeof(cgtoken_rec),
-    {{"token_name", 1, offsetof(cgtoken_rec, token_name), 20},
-     {"kind_word", 1, offsetof(cgtoken_rec, kind_word), 21}},
+    {DICTIONARY_FIELD_CHARS("token_name", 1, cgtoken_rec, token_name),
+     DICTIONARY_FIELD("kind_word", 1, cgtoken_rec, kind_word)},
     {{"cgtoken_key", {"token_name"}, true}},
     {}});
 
 const dictionary::Registration cgtkxref_definition({
     cgtkxref_file, "cg_token_xref", "cgtkxref.m", "CEFILESDD", "Charge token columns", 'S',
     sizeof(cgtkxref_rec),
-    {{"charge_class", 1, offsetof(cgtkxref_rec, charge_class), 4},
-     {"option_name", 1, offsetof(cgtkxref_rec, option_name), 20},
-     {"token_name", 1, offsetof(cgtkxref_rec, token_name), 20},
-     {"order", 1, offsetof(cgtkxref_rec, order), 4},
-     {"table_name", 1, offsetof(cgtkxref_rec, table_name), 21},
-     {"column_name", 1, offsetof(cgtkxref_rec, column_name), 21}},
+    {DICTIONARY_FIELD("charge_class", 1, cgtkxref_rec, charge_class),
+     DICTIONARY_FIELD("option_name", 1, cgtkxref_rec, option_name),
+     DICTIONARY_FIELD("token_name", 1, cgtkxref_rec, token_name),
+     DICTIONARY_FIELD("order", 1, cgtkxref_rec, order),
+     DICTIONARY_FIELD("table_name", 1, cgtkxref_rec, table_name),
+     DICTIONARY_FIELD("column_name", 1, cgtkxref_rec, column_name)},
     {{"cgtkxref_key", {"charge_class", "option_name", "token_name", "order"}, true}},
     {}});
 

@@ -17,8 +17,8 @@ namespace {
 const dictionary::Registration cevregc_definition({
     cevregc_file, "vat_register_close", "cevregc.m", "CEFILESDD", "VAT Register Closing Dates", 'S',
     sizeof(cevregc_rec),
-    {{"register_code", 1, offsetof(cevregc_rec, code), 3},
-     {"closing_date", 1, offsetof(cevregc_rec, closing_date), 10}},
+    {DICTIONARY_FIELD_CHARS("register_code", 1, cevregc_rec, code),
+     DICTIONARY_FIELD("closing_date", 1, cevregc_rec, closing_date)},
     {{"cevregc_key", {"register_code"}, true}},
     {}});
 

@@ -63,7 +63,7 @@ void advance_quarter_day(std::string& first, std::string& second) {
     quarter = 0;
     year = next_year(year);
   }
-  char text[16];
+  char text[24];
   std::snprintf(text, sizeof text, "%-5.5s/%02d", kQuarterDayMonth[quarter], year);
   first = text;
   if (quarter == 3) {

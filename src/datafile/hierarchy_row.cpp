@@ -14,7 +14,7 @@ dictionary::TableDefinition hierarchy_table(int file, const char* name, const ch
           sizeof(hier_row),
           {{"parent", 1, offsetof(hier_row, parent), hier_code_length},
            {"code", 1, offsetof(hier_row, member), hier_code_length},
-           {"description", 1, offsetof(hier_row, description), 21}},
+           DICTIONARY_FIELD("description", 1, hier_row, description)},
           {{table + "_key", {"parent", "code"}, true}, {table + "_code", {"code"}, false}},
           {}};
 }

@@ -7,7 +7,7 @@ namespace {
 
 const dictionary::Registration bmmat_definition({
     bmmat_file, "bmmat", "bmmat.m", "BMFILESDD", "Bill of materials materials", 'S', sizeof(bmmat_rec),
-    {{"product", 1, 0, 21}, {"rest", 1, 21, 349}},
+    {DICTIONARY_FIELD("product", 1, bmmat_rec, product), DICTIONARY_FIELD("rest", 1, bmmat_rec, rest)},
     {{"bmmat_key", {"product"}, true}},
     {}});
 

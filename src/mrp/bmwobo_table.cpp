@@ -11,9 +11,9 @@ namespace {
 
 const dictionary::Registration bmwobo_definition({
     bmwobo_file, "bmwobo", "bmwobo.m", "BMFILESDD", "Works-order back orders", 'S', sizeof(bmwobo_rec),
-    {{"stock_key", 1, offsetof(bmwobo_rec, stock_key), 22},
-     {"reference", 1, offsetof(bmwobo_rec, reference), 18},
-     {"quantity", 5, offsetof(bmwobo_rec, quantity), 8}},
+    {DICTIONARY_FIELD("stock_key", 1, bmwobo_rec, stock_key),
+     DICTIONARY_FIELD("reference", 1, bmwobo_rec, reference),
+     DICTIONARY_FIELD("quantity", 5, bmwobo_rec, quantity)},
     {{"bmwobo_key", {"stock_key", "reference"}, true}, {"bmwobo_stock", {"stock_key"}, false}},
     {}});
 

@@ -7,9 +7,9 @@ namespace {
 
 const dictionary::Registration nlforc_definition({
     nlforc_file, "nlforc", "nlforc.m", "NLFILESDD", "Nominal budgets", 'S', sizeof(nlforc_rec),
-    {{"key", 1, offsetof(nlforc_rec, key), 20},
-     {"period_budgets", 5, offsetof(nlforc_rec, period_budgets), 144},
-     {"further_budget", 5, offsetof(nlforc_rec, further_budget), 8}},
+    {DICTIONARY_FIELD_CHARS("key", 1, nlforc_rec, key),
+     DICTIONARY_FIELD("period_budgets", 5, nlforc_rec, period_budgets),
+     DICTIONARY_FIELD("further_budget", 5, nlforc_rec, further_budget)},
     {{"nlforc_key", {"key"}, true}},
     {}});
 

@@ -13,9 +13,9 @@ namespace {
 
 const dictionary::Registration cesec_definition({
     cesec_file, "cesec", "cesec.m", "CEFILESDD", "Security grades of user groups", 'S', sizeof(cesec_rec),
-    {{"group_code", 1, offsetof(cesec_rec, key), 8},
-     {"enquiry", 1, offsetof(cesec_rec, enquiry), 2},
-     {"posting", 1, offsetof(cesec_rec, posting), 2}},
+    {DICTIONARY_FIELD_CHARS("group_code", 1, cesec_rec, key),
+     DICTIONARY_FIELD("enquiry", 1, cesec_rec, enquiry),
+     DICTIONARY_FIELD("posting", 1, cesec_rec, posting)},
     {{"cesec_key", {"group_code"}, true}},
     {}});
 

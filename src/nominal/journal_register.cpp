@@ -16,9 +16,9 @@ namespace {
 
 const dictionary::Registration nljreg_definition({
     nljreg_file, "nljreg", "nljreg.m", "NLFILESDD", "Journal register", 'S', sizeof(nljreg_rec),
-    {{"journal", 1, offsetof(nljreg_rec, journal), 10},
-     {"status", 1, offsetof(nljreg_rec, status), 2},
-     {"status_text", 1, offsetof(nljreg_rec, status_text), 32}},
+    {DICTIONARY_FIELD_CHARS("journal", 1, nljreg_rec, journal),
+     DICTIONARY_FIELD("status", 1, nljreg_rec, status),
+     DICTIONARY_FIELD("status_text", 1, nljreg_rec, status_text)},
     {{"nljreg_key", {"journal"}, true}},
     {}});
 

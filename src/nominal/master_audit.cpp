@@ -23,10 +23,10 @@ namespace {
 const dictionary::Registration nlamast_definition({
     -1, "nlamast", "nlamast.m", "NLFILESDD", "Nominal master audit", 'S', sizeof(nlamast_rec),
     {{"code", 1, offsetof(nlamast_rec, master), 16},
-     {"audit_type", 1, offsetof(nlamast_rec, audit_type), 2},
-     {"date", 1, offsetof(nlamast_rec, date), 10},
-     {"time", 1, offsetof(nlamast_rec, time), 16},
-     {"user", 1, offsetof(nlamast_rec, user), 10}},
+     DICTIONARY_FIELD("audit_type", 1, nlamast_rec, audit_type),
+     DICTIONARY_FIELD("date", 1, nlamast_rec, date),
+     DICTIONARY_FIELD("time", 1, nlamast_rec, time),
+     DICTIONARY_FIELD("user", 1, nlamast_rec, user)},
     {{"nlamast_key", {"code"}, false}},
     {}});
 

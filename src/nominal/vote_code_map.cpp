@@ -20,7 +20,7 @@ namespace {
 
 const dictionary::Registration gcmaph_definition({
     gcmaph_file, "gcmaph", "gcmaph.m", "GCFILESDD", "Vote-ledger mapping codes", 'S', sizeof(gcmaph_rec),
-    {{"code", 1, offsetof(gcmaph_rec, code), 4}, {"default_code", 1, offsetof(gcmaph_rec, default_code), 17}},
+    {DICTIONARY_FIELD("code", 1, gcmaph_rec, code), DICTIONARY_FIELD("default_code", 1, gcmaph_rec, default_code)},
     {{"gcmaph_key", {"code"}, true}},
     {}});
 

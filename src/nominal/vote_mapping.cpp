@@ -11,11 +11,11 @@ namespace {
 const dictionary::Registration gclist_definition({
     gclist_file, "gclist", "gclist.m", "GCFILESDD", "Vote-ledger mappings of nominal accounts", 'S',
     sizeof(gclist_rec),
-    {{"plan", 1, offsetof(gclist_rec, plan), 4},
-     {"map_code", 1, offsetof(gclist_rec, code), 4},
-     {"company", 1, offsetof(gclist_rec, company), 8},
-     {"account", 1, offsetof(gclist_rec, account), 16},
-     {"vote_code", 1, offsetof(gclist_rec, mapped), 17}},
+    {DICTIONARY_FIELD("plan", 1, gclist_rec, plan),
+     DICTIONARY_FIELD("map_code", 1, gclist_rec, code),
+     DICTIONARY_FIELD("company", 1, gclist_rec, company),
+     DICTIONARY_FIELD("account", 1, gclist_rec, account),
+     DICTIONARY_FIELD("vote_code", 1, gclist_rec, mapped)},
     {{"gclist_key", {"plan", "map_code", "company", "account"}, true}},
     {}});
 

@@ -8,7 +8,7 @@ namespace {
 const dictionary::Registration opserial_definition({
     opserial_file, "opserial", opserial_table, opserial_directory_key, "Serial numbers of order lines", 'S',
     sizeof(opserial_rec),
-    {{"line_key", 1, offsetof(opserial_rec, key), 20}, {"serial_no", 1, offsetof(opserial_rec, serial_no), 20}},
+    {DICTIONARY_FIELD_CHARS("line_key", 1, opserial_rec, key), DICTIONARY_FIELD_CHARS("serial_no", 1, opserial_rec, serial_no)},
     {{"by_line_key", {"line_key"}, true}, {"by_serial_no", {"serial_no"}, false}},
     {}});
 

@@ -9,14 +9,14 @@ namespace {
 const dictionary::Registration plreghst_definition({
     plreghst_file, "plreghst", "plreghst.m", "PLFILESDD", "Purchase-ledger register history", 'S',
     sizeof(plreghst_rec),
-    {{"register_key", 1, offsetof(plreghst_rec, key), 30}},
+    {DICTIONARY_FIELD("register_key", 1, plreghst_rec, key)},
     {{"plreghst_key", {"register_key"}, true}},
     {}});
 
 const dictionary::Registration poinvha_definition({
     poinvha_file, "poinvha", "poinvha.m", "POFILESDD", "Authorisations of purchase invoices", 'S',
     sizeof(poinvha_rec),
-    {{"invoice_key", 1, offsetof(poinvha_rec, key), 22}},
+    {DICTIONARY_FIELD("invoice_key", 1, poinvha_rec, key)},
     {{"poinvha_key", {"invoice_key"}, true}},
     {}});
 

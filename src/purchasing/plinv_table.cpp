@@ -7,17 +7,17 @@ namespace {
 
 const dictionary::Registration plinv_definition({
     plinv_file, "plinv", "plinv.m", "PLFILESDD", "Purchase-ledger invoice batches", 'S', sizeof(plinv_rec),
-    {{"batch", 1, offsetof(plinv_rec, batch), 6},
-     {"supplier", 1, offsetof(plinv_rec, supplier), 8},
-     {"invoice", 1, offsetof(plinv_rec, invoice), 10},
-     {"row_number", 1, offsetof(plinv_rec, row_number), 6},
-     {"reference", 1, offsetof(plinv_rec, reference), 12},
-     {"invoice_date", 1, offsetof(plinv_rec, invoice_date), 10},
-     {"currency", 1, offsetof(plinv_rec, currency), 4},
-     {"rate", 5, offsetof(plinv_rec, rate), 8},
-     {"first_amount", 5, offsetof(plinv_rec, first_amount), 80},
-     {"second_amount", 5, offsetof(plinv_rec, second_amount), 80},
-     {"slot_type", 1, offsetof(plinv_rec, slot_type), 20}},
+    {DICTIONARY_FIELD("batch", 1, plinv_rec, batch),
+     DICTIONARY_FIELD("supplier", 1, plinv_rec, supplier),
+     DICTIONARY_FIELD("invoice", 1, plinv_rec, invoice),
+     DICTIONARY_FIELD("row_number", 1, plinv_rec, row_number),
+     DICTIONARY_FIELD("reference", 1, plinv_rec, reference),
+     DICTIONARY_FIELD("invoice_date", 1, plinv_rec, invoice_date),
+     DICTIONARY_FIELD("currency", 1, plinv_rec, currency),
+     DICTIONARY_FIELD("rate", 5, plinv_rec, rate),
+     DICTIONARY_FIELD("first_amount", 5, plinv_rec, first_amount),
+     DICTIONARY_FIELD("second_amount", 5, plinv_rec, second_amount),
+     DICTIONARY_FIELD("slot_type", 1, plinv_rec, slot_type)},
     {{"plinv_key", {"batch", "supplier", "invoice", "row_number"}, true}},
     {}});
 

@@ -9,11 +9,11 @@ namespace {
 // order they were written.
 const dictionary::Registration ponlext_definition({
     ponlext_file, "ponlext", "ponlext.m", "POFILESDD", "Purchase-order line coding", 'S', sizeof(ponlext_rec),
-    {{"type", 1, offsetof(ponlext_rec, type), 1},
-     {"reference", 1, offsetof(ponlext_rec, reference), 29},
-     {"project", 1, offsetof(ponlext_rec, project), 20},
-     {"exprev", 1, offsetof(ponlext_rec, exprev), 20},
-     {"period", 1, offsetof(ponlext_rec, period), 4}},
+    {DICTIONARY_FIELD("type", 1, ponlext_rec, type),
+     DICTIONARY_FIELD("reference", 1, ponlext_rec, reference),
+     DICTIONARY_FIELD_CHARS("project", 1, ponlext_rec, project),
+     DICTIONARY_FIELD_CHARS("exprev", 1, ponlext_rec, exprev),
+     DICTIONARY_FIELD_CHARS("period", 1, ponlext_rec, period)},
     {{"ponlext_key", {"type", "reference"}, true}, {"ponlext_project", {"project"}, false}},
     {}});
 

@@ -7,10 +7,10 @@ namespace {
 
 const dictionary::Registration podet_definition({
     podet_file, "podet", "podet.m", "POFILESDD", "Purchase order lines", 'S', sizeof(podet_rec),
-    {{"order_no", 1, 0, 10}, {"line_no", 1, 10, 4}, {"line_type", 1, 16, 1}, {"warehouse", 1, 18, 2},
-     {"product", 1, 22, 20}, {"purchase_unit", 1, 66, 12}, {"weight", 5, 245, 8, 3}, {"qty_decimals", 1, 359, 1},
-     {"conv_operator", 1, 363, 1}, {"conv_factor", 5, 365, 8, 6}, {"qty_received", 5, 397, 8, 4},
-     {"qty_invoiced", 5, 405, 8, 4}, {"unit_price", 5, 421, 8, 4}, {"vat_code", 1, 494, 3}},
+    {DICTIONARY_FIELD("order_no", 1, podet_rec, order_no), DICTIONARY_FIELD("line_no", 1, podet_rec, line_no), DICTIONARY_FIELD("line_type", 1, podet_rec, line_type), {"warehouse", 1, 18, 2},
+     DICTIONARY_FIELD("product", 1, podet_rec, product), DICTIONARY_FIELD("purchase_unit", 1, podet_rec, purchase_unit), DICTIONARY_FIELD("weight", 5, podet_rec, weight, 3), DICTIONARY_FIELD("qty_decimals", 1, podet_rec, qty_decimals),
+     DICTIONARY_FIELD_CHARS("conv_operator", 1, podet_rec, conv_operator), DICTIONARY_FIELD("conv_factor", 5, podet_rec, conv_factor, 6), DICTIONARY_FIELD("qty_received", 5, podet_rec, qty_received, 4),
+     DICTIONARY_FIELD("qty_invoiced", 5, podet_rec, qty_invoiced, 4), DICTIONARY_FIELD("unit_price", 5, podet_rec, unit_price, 4), DICTIONARY_FIELD_CHARS("vat_code", 1, podet_rec, vat_code)},
     {{"podet_key", {"order_no", "line_no"}, true}},
     {}});
 

@@ -7,7 +7,7 @@ namespace {
 
 const dictionary::Registration polocs_definition({
     polocs_file, "polocs", "polocs.m", "POFILESDD", "Purchasing locations", 'S', sizeof(polocs_rec),
-    {{"location", 1, 0, 11}, {"project", 1, 288, 17}},
+    {DICTIONARY_FIELD("location", 1, polocs_rec, location), DICTIONARY_FIELD("project", 1, polocs_rec, project)},
     {{"polocs_key", {"location"}, true}},
     {}});
 

@@ -7,9 +7,9 @@ namespace {
 
 const dictionary::Registration poserv_definition({
     poserv_file, "poserv", "poserv.m", "POFILESDD", "Purchase services", 'S', sizeof(poserv_rec),
-    {{"service", 1, offsetof(poserv_rec, service), 20},
-     {"description", 1, offsetof(poserv_rec, description), 22},
-     {"unit", 1, offsetof(poserv_rec, unit), 11}},
+    {DICTIONARY_FIELD_CHARS("service", 1, poserv_rec, service),
+     DICTIONARY_FIELD("description", 1, poserv_rec, description),
+     DICTIONARY_FIELD("unit", 1, poserv_rec, unit)},
     {{"poserv_key", {"service"}, true}},
     {}});
 

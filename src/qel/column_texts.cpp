@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/dictionary/described_rows.h"
+#include "platform/core/fields.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/qel_values.h"
 #include "src/qel/column_read.h"
@@ -31,7 +32,7 @@ void column_text_get(const DbColumn* column, const void* row, char* value, int s
     qel::rval slot{};
     slot.text = text.data();
     qel::col_read(column, row, &slot);
-    std::snprintf(value, room, "%s", text.data());
+    copy_text(value, room, text.data());
     return;
   }
   if (column->type == 6 || column->type == 12) {  // the amount alone

@@ -50,9 +50,9 @@ const dictionary::TableDefinition optopo_definition{
     static_cast<int>(sizeof(optopo_rec)),
     {{"sales_line", 1, static_cast<int>(offsetof(optopo_rec, sales_line)), static_cast<int>(kOrderLinksLineKey)},
      {"purchase_line", 1, static_cast<int>(offsetof(optopo_rec, purchase_line)), static_cast<int>(kOrderLinksLineKey)},
-     {"pop_received", 1, static_cast<int>(offsetof(optopo_rec, pop_received)), 2},
-     {"required_date", 1, static_cast<int>(offsetof(optopo_rec, required_date)), 9},
-     {"ship_date", 1, static_cast<int>(offsetof(optopo_rec, ship_date)), 9}},
+     DICTIONARY_FIELD("pop_received", 1, optopo_rec, pop_received),
+     DICTIONARY_FIELD_CHARS("required_date", 1, optopo_rec, required_date),
+     DICTIONARY_FIELD_CHARS("ship_date", 1, optopo_rec, ship_date)},
     {{"by_sales_line", {"sales_line"}, true}, {"by_purchase_line", {"purchase_line"}, false}},
     {}};
 

@@ -7,24 +7,24 @@ namespace {
 
 const dictionary::Registration cestax_definition({
     cestax_file, "cestax", "cestax.m", "CEFILESDD", "Sales-tax codes", 'S', sizeof(cestax_rec),
-    {{"code", 1, offsetof(cestax_rec, code), 3},
-     {"description", 1, offsetof(cestax_rec, description), 31},
-     {"nominal_code", 1, offsetof(cestax_rec, nominal_code), 28},
-     {"threshold", 5, offsetof(cestax_rec, threshold), 8},
-     {"rate", 5, offsetof(cestax_rec, rate), 8},
-     {"minimum", 5, offsetof(cestax_rec, minimum), 8}},
+    {DICTIONARY_FIELD_CHARS("code", 1, cestax_rec, code),
+     DICTIONARY_FIELD("description", 1, cestax_rec, description),
+     DICTIONARY_FIELD("nominal_code", 1, cestax_rec, nominal_code),
+     DICTIONARY_FIELD("threshold", 5, cestax_rec, threshold),
+     DICTIONARY_FIELD("rate", 5, cestax_rec, rate),
+     DICTIONARY_FIELD("minimum", 5, cestax_rec, minimum)},
     {{"cestax_key", {"code"}, true}},
     {}});
 
 const dictionary::Registration cewtax_definition({
     cewtax_file, "cewtax", "cewtax.m", "CEFILESDD", "Withholding-tax codes", 'S', sizeof(cewtax_rec),
-    {{"code", 1, offsetof(cewtax_rec, code), 3}, {"text", 1, offsetof(cewtax_rec, text), 11}},
+    {DICTIONARY_FIELD_CHARS("code", 1, cewtax_rec, code), DICTIONARY_FIELD("text", 1, cewtax_rec, text)},
     {{"cewtax_key", {"code"}, true}},
     {}});
 
 const dictionary::Registration cestaxe_definition({
     cestaxe_file, "cestaxe", "cestaxe.m", "CEFILESDD", "Sales-tax exemptions", 'S', sizeof(cestaxe_rec),
-    {{"code", 1, offsetof(cestaxe_rec, code), 3}, {"product", 1, offsetof(cestaxe_rec, product), 20}},
+    {DICTIONARY_FIELD("code", 1, cestaxe_rec, code), DICTIONARY_FIELD("product", 1, cestaxe_rec, product)},
     {{"cestaxe_key", {"code", "product"}, true}},
     {}});
 

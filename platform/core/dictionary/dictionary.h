@@ -4,6 +4,7 @@
 // system key "RWDICTDD", and db_describe reads those rows back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,22 @@ struct ColumnDef {
   // as the program (a static beside the registration).
   const CompanionDef* companions = nullptr;
 };
+
+// A column that is one field of a packed record, its offset and width taken
+// from the struct, so that no definition restates a width its record holds:
+//   DICTIONARY_FIELD("code", 1, cestax_rec, code)
+//   DICTIONARY_FIELD("maximum_amount", 5, paytype_rec, maximum_amount, 2)   (decimals)
+// DICTIONARY_FIELD_CHARS is a text field's characters without its zero byte,
+// as the key columns of blank-padded keys are described.
+#define DICTIONARY_FIELD(name, type, record, field, ...)                                              \
+  ::dictionary::ColumnDef {                                                                           \
+    name, type, static_cast<int>(offsetof(record, field)),                                            \
+        static_cast<int>(sizeof(record::field)) __VA_OPT__(, ) __VA_ARGS__                            \
+  }
+#define DICTIONARY_FIELD_CHARS(name, type, record, field)                                             \
+  ::dictionary::ColumnDef {                                                                           \
+    name, type, static_cast<int>(offsetof(record, field)), static_cast<int>(sizeof(record::field)) - 1 \
+  }
 
 struct KeyDef {
   std::string name;                  // at most 20 characters

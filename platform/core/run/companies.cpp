@@ -15,14 +15,14 @@ namespace {
 const dictionary::Registration workdir_definition({
     WORKDIR_FILE_NUMBER, "workdir", WORKDIR_TABLE, "", "Company directory", 'S',
     sizeof(workdir_rec),
-    {{"directory_name", 1, 0, 10},
-     {"path", 1, 10, 33},
-     {"reserved1", 1, 43, 11},
-     {"directory_title", 1, 54, 30},
-     {"reserved2", 1, 84, 56},
-     {"module_list", 1, 140, 1},
-     {"modules", 1, 141, 149},
-     {"node", 1, 290, 30}},
+    {DICTIONARY_FIELD("directory_name", 1, workdir_rec, code),
+     DICTIONARY_FIELD("path", 1, workdir_rec, path),
+     DICTIONARY_FIELD("reserved1", 1, workdir_rec, reserved1),
+     DICTIONARY_FIELD("directory_title", 1, workdir_rec, title),
+     DICTIONARY_FIELD("reserved2", 1, workdir_rec, reserved2),
+     DICTIONARY_FIELD("module_list", 1, workdir_rec, module_list),
+     DICTIONARY_FIELD("modules", 1, workdir_rec, modules),
+     DICTIONARY_FIELD("node", 1, workdir_rec, node)},
     {{"workdir_key", {"directory_name"}, true}},
     {}});
 

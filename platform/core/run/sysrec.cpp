@@ -104,7 +104,7 @@ void hold_read(int handle, const std::string& key, int status, const sysdir_rec&
 // Registers the definition of sysdir.m with the dictionary.
 const dictionary::Registration sysdir_definition({
     SYSDIR_FILE_NUMBER, "sysdir", SYSDIR_TABLE, "", "System keys", 'S', sizeof(sysdir_rec),
-    {{"key_name", 1, 0, 12}, {"value", 1, 12, 32}, {"text", 1, 44, 52}},
+    {DICTIONARY_FIELD("key_name", 1, sysdir_rec, key_name), DICTIONARY_FIELD("value", 1, sysdir_rec, value), DICTIONARY_FIELD("text", 1, sysdir_rec, text)},
     {{"sysdir_key", {"key_name"}, true}},
     {}});
 

@@ -45,6 +45,45 @@ TEST(DictionaryDefinition, FaultsAreNamed) {
   EXPECT_EQ(dictionary::registered_file(SYSDIR_FILE_NUMBER)->file, "sysdir.m");
 }
 
+// The sample's record as a packed struct, with an amount and a code after
+// it: the code's column is its four characters without the zero byte.
+#pragma pack(push, 1)
+struct dictionary_sample_rec {
+  char order_no[11];
+  char status[2];
+  int qty;
+  char line_no[4];
+  char note[11];
+  double amount;
+  char code[5];
+};
+#pragma pack(pop)
+
+// Columns taken from the struct are the columns written out by hand, so a
+// definition folded onto them writes the same dictionary rows.
+TEST(DictionaryDefinition, FieldColumnsTakeTheirPlaceAndWidthFromTheRecord) {
+  const std::vector<dictionary::ColumnDef> fields = {
+      DICTIONARY_FIELD("order_no", 1, dictionary_sample_rec, order_no),
+      DICTIONARY_FIELD("status", 1, dictionary_sample_rec, status),
+      DICTIONARY_FIELD("qty", 3, dictionary_sample_rec, qty),
+      DICTIONARY_FIELD("line_no", 1, dictionary_sample_rec, line_no),
+      DICTIONARY_FIELD("note", 1, dictionary_sample_rec, note),
+      DICTIONARY_FIELD("amount", 5, dictionary_sample_rec, amount, 2, true),
+      DICTIONARY_FIELD_CHARS("code", 1, dictionary_sample_rec, code)};
+  std::vector<dictionary::ColumnDef> by_hand = sample().columns;
+  by_hand.push_back({"amount", 5, 32, 8, 2, true});
+  by_hand.push_back({"code", 1, 40, 4});
+  ASSERT_EQ(fields.size(), by_hand.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    EXPECT_EQ(fields[i].name, by_hand[i].name);
+    EXPECT_EQ(fields[i].type, by_hand[i].type) << fields[i].name;
+    EXPECT_EQ(fields[i].offset, by_hand[i].offset) << fields[i].name;
+    EXPECT_EQ(fields[i].length, by_hand[i].length) << fields[i].name;
+    EXPECT_EQ(fields[i].decimals, by_hand[i].decimals) << fields[i].name;
+    EXPECT_EQ(fields[i].free_length, by_hand[i].free_length) << fields[i].name;
+  }
+}
+
 TEST_F(StorageTest, DescribesRegisteredTablesFromTheDictionaryRows) {
   DbTable* d = db_describe("zz_order", nullptr);
   ASSERT_NE(d, nullptr);

@@ -11,13 +11,13 @@ namespace {
 
 const dictionary::Registration fadep_definition({
     fadep_file, "fadep", "fadep.m", "FAFILESDD", "Depreciation codes", 'S', sizeof(fadep_rec),
-    {{"code", 1, offsetof(fadep_rec, code), 3},
+    {DICTIONARY_FIELD_CHARS("code", 1, fadep_rec, code),
      {"code_end", 1, offsetof(fadep_rec, code) + 3, 1},
-     {"description", 1, offsetof(fadep_rec, description), 32},
-     {"method", 1, offsetof(fadep_rec, method), 4},
-     {"life", 5, offsetof(fadep_rec, life), 8, 2},
-     {"periods_to_first", 3, offsetof(fadep_rec, periods_to_first), 4},
-     {"indicator", 1, offsetof(fadep_rec, indicator), 2}},
+     DICTIONARY_FIELD("description", 1, fadep_rec, description),
+     DICTIONARY_FIELD("method", 1, fadep_rec, method),
+     DICTIONARY_FIELD("life", 5, fadep_rec, life, 2),
+     DICTIONARY_FIELD("periods_to_first", 3, fadep_rec, periods_to_first),
+     DICTIONARY_FIELD("indicator", 1, fadep_rec, indicator)},
     {{"fadep_key", {"code"}, true}},
     {}});
 

@@ -15,11 +15,11 @@ const dictionary::Registration fanlcat_definition({
     fanlcat_file, "fanlcat", "fanlcat.m", "FAFILESDD", "Fixed-asset nominal categories", 'S', sizeof(fanlcat_rec),
     {{"code", 1, offsetof(fanlcat_rec, code), 4},
      {"code_end", 1, offsetof(fanlcat_rec, code) + 4, 2},
-     {"description", 1, offsetof(fanlcat_rec, description), 22},
-     {"additions_code", 1, offsetof(fanlcat_rec, additions_code), 18},
-     {"disposals_code", 1, offsetof(fanlcat_rec, disposals_code), 18},
-     {"adjustments_code", 1, offsetof(fanlcat_rec, adjustments_code), 18},
-     {"additions_mask", 1, offsetof(fanlcat_rec, additions_mask), 18}},
+     DICTIONARY_FIELD("description", 1, fanlcat_rec, description),
+     DICTIONARY_FIELD("additions_code", 1, fanlcat_rec, additions_code),
+     DICTIONARY_FIELD("disposals_code", 1, fanlcat_rec, disposals_code),
+     DICTIONARY_FIELD("adjustments_code", 1, fanlcat_rec, adjustments_code),
+     DICTIONARY_FIELD("additions_mask", 1, fanlcat_rec, additions_mask)},
     {{"fanlcat_key", {"code"}, true}},
     {}});
 

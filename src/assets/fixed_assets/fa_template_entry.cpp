@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
@@ -50,7 +51,7 @@ const char* form_of(page p) {
 
 void put_text(char* field, std::size_t size, const char* text) {
   std::memset(field, 0, size);
-  std::snprintf(field, size, "%s", text);
+  copy_text(field, size, text);
 }
 
 template <std::size_t N>

@@ -42,7 +42,7 @@ std::vector<dictionary::ColumnDef> template_columns() {
   columns.push_back(text("tdat", offsetof(fatemp_rec, tdat), 10));
   columns.push_back(text("tper", offsetof(fatemp_rec, tper), 6));
   columns.push_back(text("nlpost_yes_no", offsetof(fatemp_rec, nlpost_yes_no), 2));
-  columns.push_back({"link_state", 3, static_cast<int>(offsetof(fatemp_rec, link_state)), 4});
+  columns.push_back(DICTIONARY_FIELD("link_state", 3, fatemp_rec, link_state));
   columns.push_back(amount("cap", offsetof(fatemp_rec, cap)));
   columns.push_back(amount("wdv", offsetof(fatemp_rec, wdv)));
   columns.push_back(amount("rval", offsetof(fatemp_rec, rval)));

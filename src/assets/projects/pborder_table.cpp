@@ -7,10 +7,10 @@ namespace {
 
 const dictionary::Registration pborder_definition({
     pborder_file, "pborder", "pborder.m", "PBFILESDD", "Project-BOM order links", 'S', sizeof(pborder_rec),
-    {{"link_key", 1, offsetof(pborder_rec, link_key), 12},
-     {"reference", 1, offsetof(pborder_rec, reference), 10},
-     {"type", 1, offsetof(pborder_rec, type), 2},
-     {"line", 1, offsetof(pborder_rec, line), 4}},
+    {DICTIONARY_FIELD("link_key", 1, pborder_rec, link_key),
+     DICTIONARY_FIELD("reference", 1, pborder_rec, reference),
+     DICTIONARY_FIELD("type", 1, pborder_rec, type),
+     DICTIONARY_FIELD("line", 1, pborder_rec, line)},
     {{"pborder_key", {"link_key", "reference", "type", "line"}, true},
      {"pborder_reference", {"reference", "type", "line"}, false}},
     {}});

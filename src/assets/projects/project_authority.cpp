@@ -24,27 +24,27 @@ namespace {
 
 const dictionary::Registration pruspa_definition({
     pruspa_file, "pruspa", "pruspa.m", "PRFILESDD", "Authorities of users on projects", 'S', sizeof(pruspa_rec),
-    {{"user", 1, offsetof(pruspa_rec, user), 8},
-     {"project", 1, offsetof(pruspa_rec, project), 20},
-     {"authority", 1, offsetof(pruspa_rec, value), 10}},
+    {DICTIONARY_FIELD("user", 1, pruspa_rec, user),
+     DICTIONARY_FIELD("project", 1, pruspa_rec, project),
+     DICTIONARY_FIELD("authority", 1, pruspa_rec, value)},
     {{"pruspa_key", {"user", "project", "authority"}, true}},
     {}});
 
 const dictionary::Registration prpja_definition({
     prpja_file, "prpja", "prpja.m", "PRFILESDD", "Authorities on projects", 'S', sizeof(prpja_rec),
-    {{"project", 1, offsetof(prpja_rec, project), 20}, {"authority", 1, offsetof(prpja_rec, value), 10}},
+    {DICTIONARY_FIELD("project", 1, prpja_rec, project), DICTIONARY_FIELD("authority", 1, prpja_rec, value)},
     {{"prpja_key", {"project", "authority"}, true}},
     {}});
 
 const dictionary::Registration prusg_definition({
     prusg_file, "prusg", "prusg.m", "PRFILESDD", "Groups of project users", 'S', sizeof(prusg_rec),
-    {{"user", 1, offsetof(prusg_rec, user), 8}, {"group", 1, offsetof(prusg_rec, group), 10}},
+    {DICTIONARY_FIELD("user", 1, prusg_rec, user), DICTIONARY_FIELD("group", 1, prusg_rec, group)},
     {{"prusg_key", {"user", "group"}, true}},
     {}});
 
 const dictionary::Registration prgpa_definition({
     prgpa_file, "prgpa", "prgpa.m", "PRFILESDD", "Authorities of project user groups", 'S', sizeof(prgpa_rec),
-    {{"group", 1, offsetof(prgpa_rec, group), 10}, {"authority", 1, offsetof(prgpa_rec, value), 10}},
+    {DICTIONARY_FIELD("group", 1, prgpa_rec, group), DICTIONARY_FIELD("authority", 1, prgpa_rec, value)},
     {{"prgpa_key", {"group", "authority"}, true}},
     {}});
 

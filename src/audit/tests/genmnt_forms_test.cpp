@@ -46,8 +46,9 @@ TEST(GenericMaintenanceForms, EachShippedFieldIsAColumnWithItsHeading) {
       EXPECT_TRUE(message_exists(field.c_str())) << table << ": no heading for " << field;
     }
     for (const std::string& field : field_names(resources + "prints/rw/" + table + ".prt"))
-      if (field != "date" && field != "time" && field != "no_of_records")
+      if (field != "date" && field != "time" && field != "no_of_records") {
         EXPECT_NE(db_findcol(description, field.c_str()), nullptr) << table << ".prt: " << field;
+      }
     db_undescribe(description);
   }
 }

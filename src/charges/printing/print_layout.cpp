@@ -20,10 +20,10 @@ constexpr int class_width = 4;
 
 const dictionary::Registration cgpfldx_definition({
     cgpfldx_file, "cg_print_layout", "cgpfldx.m", "CEFILESDD", "Charge print layout", 'S', sizeof(cgpfldx_rec),
-    {{"charge_class", 1, offsetof(cgpfldx_rec, charge_class), 4},
-     {"print_name", 1, offsetof(cgpfldx_rec, print_name), 20},
-     {"column_name", 1, offsetof(cgpfldx_rec, column), 21},
-     {"level", 3, offsetof(cgpfldx_rec, level), 4}},
+    {DICTIONARY_FIELD("charge_class", 1, cgpfldx_rec, charge_class),
+     DICTIONARY_FIELD_CHARS("print_name", 1, cgpfldx_rec, print_name),
+     DICTIONARY_FIELD("column_name", 1, cgpfldx_rec, column),
+     DICTIONARY_FIELD("level", 3, cgpfldx_rec, level)},
     {{"cgpfldx_key", {"charge_class", "print_name"}, true}},
     {}});
 

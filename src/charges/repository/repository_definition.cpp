@@ -43,7 +43,7 @@ const dictionary::Registration cgrepos_registration({
      CGREPOS_TEXT("base_curr_qual", basecurrqual),
      amount("tran_curr_value", offsetof(cgrepos_rec, trancurrval)),
      CGREPOS_TEXT("tran_curr_qual", trancurrqual),
-     {"calc_date", 53, static_cast<int>(offsetof(cgrepos_rec, calcudate)), sizeof(cgrepos_rec::calcudate)},
+     DICTIONARY_FIELD("calc_date", 53, cgrepos_rec, calcudate),
      CGREPOS_TEXT("gl_code", gl_code),
      repository_definition_text("print_total_1", offsetof(cgrepos_rec, print_totals[0]), 11),
      repository_definition_text("print_total_2", offsetof(cgrepos_rec, print_totals[1]), 11),

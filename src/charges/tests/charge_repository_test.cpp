@@ -313,11 +313,15 @@ TEST(ChargeRepository, FailedAddToMasterStoresNoneOfTheList) {
       cgrepos_rec row = list_row("DISC", entity, "0001", "new");
       list_try_write(list, &row);
     }
-    if (in_transaction) ASSERT_EQ(dbi_beginx(), 0);
+    if (in_transaction) {
+      ASSERT_EQ(dbi_beginx(), 0);
+    }
     EXPECT_EQ(CGRepAddToMaster(list, 1), -1) << in_transaction;
     EXPECT_EQ(list->record_count, 0);
     EXPECT_EQ(stored_rows(), stored) << in_transaction;
-    if (in_transaction) EXPECT_EQ(dbi_commitx(), 0);
+    if (in_transaction) {
+      EXPECT_EQ(dbi_commitx(), 0);
+    }
     EXPECT_EQ(stored_rows(), stored) << in_transaction;
     CGFreeRepList(list);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "src/charges/charge_rows.h"
 #include "src/charges/charge_table_reads.h"
 #include "src/charges/maintenance/schemes/rule_criteria_text.h"
@@ -70,7 +71,7 @@ rule_line_rec line_of(int rule, int line_number, const char* criteria_id, const 
   rule_line_rec line{};
   std::snprintf(line.rule_number, sizeof line.rule_number, "%04d", rule);
   std::snprintf(line.line_number, sizeof line.line_number, "%04d", line_number);
-  std::snprintf(line.criteria_id, sizeof line.criteria_id, "%s", criteria_id);
+  copy_text(line.criteria_id, sizeof line.criteria_id, criteria_id);
   std::snprintf(line.link, sizeof line.link, "%s", link);
   std::snprintf(line.start_date, sizeof line.start_date, "01/01/15");
   std::snprintf(line.description, sizeof line.description, "rule %d", rule);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "platform/globals/status.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/terms/payment_terms_sets.h"
@@ -35,7 +36,7 @@ void text_from(char* to, int size, const void* row, int offset, int width) {
 void text_to(void* row, int offset, int size, const char* from) {
   char* at = static_cast<char*>(row) + offset;
   std::memset(at, 0, size);
-  std::snprintf(at, size, "%s", from);
+  copy_text(at, size, from);
 }
 
 double amount_at(const void* row, int offset) {

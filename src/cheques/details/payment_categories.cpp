@@ -24,24 +24,24 @@ constexpr int plsupp_paycat_offset = 234;
 
 const dictionary::Registration slpaym_definition({
     paymeth_file, "sl_payment_method", "slpaym.m", "SLFILESDD", "Payment Methods", 'S', sizeof(paymeth_rec),
-    {{"method", 1, offsetof(paymeth_rec, code), 2},
-     {"description", 1, offsetof(paymeth_rec, description), 22},
-     {"letter_kind", 1, offsetof(paymeth_rec, letter_kind), 1},
-     {"letters_flag", 1, offsetof(paymeth_rec, letters_flag), 1},
-     {"instalments", 3, offsetof(paymeth_rec, instalments), 4},
-     {"acceptance", 1, offsetof(paymeth_rec, acceptance), 2},
-     {"remittance_code", 1, offsetof(paymeth_rec, remittance_code), 2},
-     {"no_remittance", 1, offsetof(paymeth_rec, no_remittance), 2}},
+    {DICTIONARY_FIELD_CHARS("method", 1, paymeth_rec, code),
+     DICTIONARY_FIELD("description", 1, paymeth_rec, description),
+     DICTIONARY_FIELD("letter_kind", 1, paymeth_rec, letter_kind),
+     DICTIONARY_FIELD("letters_flag", 1, paymeth_rec, letters_flag),
+     DICTIONARY_FIELD("instalments", 3, paymeth_rec, instalments),
+     DICTIONARY_FIELD("acceptance", 1, paymeth_rec, acceptance),
+     DICTIONARY_FIELD("remittance_code", 1, paymeth_rec, remittance_code),
+     DICTIONARY_FIELD("no_remittance", 1, paymeth_rec, no_remittance)},
     {{"slpaym_key", {"method"}, true}},
     {}});
 
 const dictionary::Registration cmpaycat_definition({
     paycat_file, "cm_payment_category", "cmpaycat.m", "CMFILESDD", "Payment Categories", 'S', sizeof(paycat_rec),
-    {{"category", 1, offsetof(paycat_rec, code), 4},
-     {"description", 1, offsetof(paycat_rec, description), 21},
-     {"letters_flag", 1, offsetof(paycat_rec, letters_flag), 1},
-     {"due_date_kind", 1, offsetof(paycat_rec, due_date_kind), 2},
-     {"instalments", 3, offsetof(paycat_rec, instalments), 4}},
+    {DICTIONARY_FIELD_CHARS("category", 1, paycat_rec, code),
+     DICTIONARY_FIELD("description", 1, paycat_rec, description),
+     DICTIONARY_FIELD("letters_flag", 1, paycat_rec, letters_flag),
+     DICTIONARY_FIELD("due_date_kind", 1, paycat_rec, due_date_kind),
+     DICTIONARY_FIELD("instalments", 3, paycat_rec, instalments)},
     {{"cmpaycat_key", {"category"}, true}},
     {}});
 

@@ -17,15 +17,15 @@ namespace {
 
 const dictionary::Registration cmpaytyp_definition({
     paytype_file, "cm_payment_type", "cmpaytyp.m", "CMFILESDD", "Payment Types", 'S', sizeof(paytype_rec),
-    {{"pay_type", 1, offsetof(paytype_rec, code), 4},
-     {"description", 1, offsetof(paytype_rec, description), 21},
-     {"remittance_code", 1, offsetof(paytype_rec, remittance_code), 2},
-     {"maximum_amount", 5, offsetof(paytype_rec, maximum_amount), 8, 2},
-     {"charge_code", 1, offsetof(paytype_rec, charge_code), 3},
-     {"letter_kind", 1, offsetof(paytype_rec, letter_kind), 13},
-     {"no_remittance", 1, offsetof(paytype_rec, no_remittance), 5},
-     {"acceptance", 1, offsetof(paytype_rec, acceptance), 2},
-     {"sign", 1, offsetof(paytype_rec, sign), 2}},
+    {DICTIONARY_FIELD_CHARS("pay_type", 1, paytype_rec, code),
+     DICTIONARY_FIELD("description", 1, paytype_rec, description),
+     DICTIONARY_FIELD("remittance_code", 1, paytype_rec, remittance_code),
+     DICTIONARY_FIELD("maximum_amount", 5, paytype_rec, maximum_amount, 2),
+     DICTIONARY_FIELD("charge_code", 1, paytype_rec, charge_code),
+     DICTIONARY_FIELD("letter_kind", 1, paytype_rec, letter_kind),
+     DICTIONARY_FIELD("no_remittance", 1, paytype_rec, no_remittance),
+     DICTIONARY_FIELD("acceptance", 1, paytype_rec, acceptance),
+     DICTIONARY_FIELD("sign", 1, paytype_rec, sign)},
     {{"cmpaytyp_key", {"pay_type"}, true}},
     {}});
 

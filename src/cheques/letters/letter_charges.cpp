@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
@@ -83,7 +84,7 @@ bool read_work_row(int handle, const char* key_text, int lock, charge_work_rec* 
 // The opdet.m key of a line.
 std::string line_key(const char* order_no, int line) {
   char key[opdet_key_length + 1];
-  std::snprintf(key, sizeof key, "%-10.10s%4d", order_no, line);
+  fill_fixed_field(key, sizeof key, "%-10.10s%4d", order_no, line);
   return key;
 }
 

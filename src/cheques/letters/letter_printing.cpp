@@ -226,7 +226,7 @@ int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool) 
     std::memcpy(row.print_class, print_class, 2);
     while (remit_next_of_class(dir, print_class, lockflag::none, &row)) {
       if (print_letter(print_class, kind, row, spool)) ++printed;
-      char count[8];
+      char count[12];
       std::snprintf(count, sizeof count, "%5d", printed);
       popup(fmsg("no_of_lett", print_class, count, 0));
     }

@@ -22,26 +22,26 @@
 namespace {
 
 std::vector<dictionary::ColumnDef> letter_columns() {
-  return {{"letter_no", 1, offsetof(letter_rec, letter_no), 10},
+  return {DICTIONARY_FIELD_CHARS("letter_no", 1, letter_rec, letter_no),
           {"customer", 1, offsetof(letter_rec, cust_invoice), 8},
           {"invoice_no", 1, offsetof(letter_rec, cust_invoice) + 8, 10},
-          {"document", 1, offsetof(letter_rec, document), 11},
-          {"sequence", 1, offsetof(letter_rec, sequence), 3},
-          {"invoice_date", 1, offsetof(letter_rec, invoice_date), 9},
-          {"due_date", 1, offsetof(letter_rec, due_date), 9},
-          {"raised_date", 1, offsetof(letter_rec, raised_date), 9},
-          {"bank_code", 1, offsetof(letter_rec, bank_code), 4},
-          {"days_ind", 1, offsetof(letter_rec, days_ind), 2},
-          {"amount", 5, offsetof(letter_rec, amount), 8, 2},
-          {"letter_class", 1, offsetof(letter_rec, letter_class), 2},
-          {"status", 1, offsetof(letter_rec, status), 2},
-          {"account_no", 1, offsetof(letter_rec, account_no), 21},
-          {"bank_name", 1, offsetof(letter_rec, bank_name), 21},
-          {"branch_code", 1, offsetof(letter_rec, branch_code), 10},
-          {"curr_amount", 5, offsetof(letter_rec, curr_amount), 8, 2},
-          {"pay_method", 1, offsetof(letter_rec, pay_method), 4},
-          {"rate", 5, offsetof(letter_rec, rate), 8, 6},
-          {"currency", 1, offsetof(letter_rec, currency), 4}};
+          DICTIONARY_FIELD("document", 1, letter_rec, document),
+          DICTIONARY_FIELD("sequence", 1, letter_rec, sequence),
+          DICTIONARY_FIELD("invoice_date", 1, letter_rec, invoice_date),
+          DICTIONARY_FIELD("due_date", 1, letter_rec, due_date),
+          DICTIONARY_FIELD("raised_date", 1, letter_rec, raised_date),
+          DICTIONARY_FIELD("bank_code", 1, letter_rec, bank_code),
+          DICTIONARY_FIELD("days_ind", 1, letter_rec, days_ind),
+          DICTIONARY_FIELD("amount", 5, letter_rec, amount, 2),
+          DICTIONARY_FIELD("letter_class", 1, letter_rec, letter_class),
+          DICTIONARY_FIELD("status", 1, letter_rec, status),
+          DICTIONARY_FIELD("account_no", 1, letter_rec, account_no),
+          DICTIONARY_FIELD("bank_name", 1, letter_rec, bank_name),
+          DICTIONARY_FIELD("branch_code", 1, letter_rec, branch_code),
+          DICTIONARY_FIELD("curr_amount", 5, letter_rec, curr_amount, 2),
+          DICTIONARY_FIELD("pay_method", 1, letter_rec, pay_method),
+          DICTIONARY_FIELD("rate", 5, letter_rec, rate, 6),
+          DICTIONARY_FIELD("currency", 1, letter_rec, currency)};
 }
 std::vector<dictionary::KeyDef> letter_keys() {
   return {{"letter_key", {"letter_no"}, true}, {"letter_invoice", {"customer", "invoice_no"}, false}};
@@ -56,7 +56,7 @@ const dictionary::Registration cmletts_definition({cm_letters_file, "cm_letters"
 
 const dictionary::Registration cmcharge_definition(
     {charge_file, "cm_charges", "cmcharge.m", "CMFILESDD", "Letter Charges", 'S', sizeof(charge_rec),
-     {{"charge_code", 1, offsetof(charge_rec, code), 2}, {"description", 1, offsetof(charge_rec, description), 21}},
+     {DICTIONARY_FIELD_CHARS("charge_code", 1, charge_rec, code), DICTIONARY_FIELD("description", 1, charge_rec, description)},
      {{"cmcharge_key", {"charge_code"}, true}},
      {}});
 

@@ -7,10 +7,10 @@ namespace {
 
 const dictionary::Registration cmpllet_definition({
     cmpllet_file, "cmpllet", "cmpllet.m", "CMFILESDD", "Purchase payment letters", 'S', sizeof(cmpllet_rec),
-    {{"letter_number", 1, offsetof(cmpllet_rec, letter_number), 6},
-     {"supplier", 1, offsetof(cmpllet_rec, supplier), 8},
-     {"reference", 1, offsetof(cmpllet_rec, reference), 10},
-     {"amount", 5, offsetof(cmpllet_rec, amount), 8}},
+    {DICTIONARY_FIELD_CHARS("letter_number", 1, cmpllet_rec, letter_number),
+     DICTIONARY_FIELD("supplier", 1, cmpllet_rec, supplier),
+     DICTIONARY_FIELD("reference", 1, cmpllet_rec, reference),
+     DICTIONARY_FIELD("amount", 5, cmpllet_rec, amount)},
     {{"cmpllet_key", {"letter_number"}, true}, {"cmpllet_supplier", {"supplier", "reference"}, false}},
     {}});
 

@@ -19,11 +19,11 @@ namespace {
 
 const dictionary::Registration slpayt_definition({
     payterms_sl_file, "sl_payment_terms", "slpayt.m", "SLFILESDD", "Payment Terms", 'S', sizeof(payterms_rec),
-    {{"set_key", 1, offsetof(payterms_rec, set_key), 12},
-     {"term_no", 1, offsetof(payterms_rec, term_no), 3},
-     {"terms", 1, offsetof(payterms_rec, terms), 4},
-     {"percentage", 5, offsetof(payterms_rec, percentage), 8, 2},
-     {"description", 1, offsetof(payterms_rec, description), 22}},
+    {DICTIONARY_FIELD("set_key", 1, payterms_rec, set_key),
+     DICTIONARY_FIELD_CHARS("term_no", 1, payterms_rec, term_no),
+     DICTIONARY_FIELD("terms", 1, payterms_rec, terms),
+     DICTIONARY_FIELD("percentage", 5, payterms_rec, percentage, 2),
+     DICTIONARY_FIELD("description", 1, payterms_rec, description)},
     {{"slpayt_key", {"set_key", "term_no"}, true}},
     {}});
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
@@ -41,7 +42,7 @@ void show_cash_row(const terms_layout& layout, int row, const char* term_no, con
       fill_fixed_field(month, sizeof month, "%-2d", value / 32);
       std::snprintf(day, sizeof day, "%-2d", value % 32);
     } else {
-      std::snprintf(terms, sizeof terms, "%s", item->terms);
+      copy_text(terms, sizeof terms, item->terms);
     }
     std::snprintf(apport, sizeof apport, "%6.2f", item->percentage);
     std::snprintf(amount, sizeof amount, "%-15.2f", item->amount);

@@ -10,10 +10,10 @@ namespace {
 
 const dictionary::Registration opxtxt_table({
     opxtxt_file, "opxtxt", "opxtxt.m", "OPFILESDD", "Extended texts of order lines", 'S', sizeof(opxtxt_rec),
-    {{"owner_key", 1, offsetof(opxtxt_rec, owner_key), sizeof(opxtxt_rec::owner_key)},
-     {"line_number", 1, offsetof(opxtxt_rec, line_number), sizeof(opxtxt_rec::line_number)},
-     {"print_code", 1, offsetof(opxtxt_rec, print_code), sizeof(opxtxt_rec::print_code)},
-     {"text", 1, offsetof(opxtxt_rec, text), sizeof(opxtxt_rec::text)}},
+    {DICTIONARY_FIELD("owner_key", 1, opxtxt_rec, owner_key),
+     DICTIONARY_FIELD("line_number", 1, opxtxt_rec, line_number),
+     DICTIONARY_FIELD("print_code", 1, opxtxt_rec, print_code),
+     DICTIONARY_FIELD("text", 1, opxtxt_rec, text)},
     {{"by_owner_line", {"owner_key", "line_number"}, true}},
     {}});
 

@@ -7,10 +7,10 @@ namespace {
 
 const dictionary::Registration ceaddr_definition({
     ceaddr_file, "ceaddr", "ceaddr.m", "CEFILESDD", "General addresses", 'S', sizeof(ceaddr_rec),
-    {{"code", 1, offsetof(ceaddr_rec, code), 10},
-     {"description", 1, offsetof(ceaddr_rec, description), 61},
-     {"name", 1, offsetof(ceaddr_rec, name), 33},
-     {"address", 1, offsetof(ceaddr_rec, address), 165}},
+    {DICTIONARY_FIELD_CHARS("code", 1, ceaddr_rec, code),
+     DICTIONARY_FIELD("description", 1, ceaddr_rec, description),
+     DICTIONARY_FIELD("name", 1, ceaddr_rec, name),
+     DICTIONARY_FIELD("address", 1, ceaddr_rec, address)},
     {{"ceaddr_key", {"code"}, true}},
     {}});
 

@@ -9,10 +9,10 @@ namespace {
 
 const dictionary::Registration slctxt_definition({
     slctxt_file, "slctxt", "slctxt.m", "SLFILESDD", "Standard texts of customers", 'S', sizeof(slctxt_rec),
-    {{"customer", 1, offsetof(slctxt_rec, customer), 8},
-     {"line_number", 1, offsetof(slctxt_rec, line_number), 3},
+    {DICTIONARY_FIELD("customer", 1, slctxt_rec, customer),
+     DICTIONARY_FIELD("line_number", 1, slctxt_rec, line_number),
      {"text", 1, offsetof(slctxt_rec, text), xtext_text_size},
-     {"include", 1, offsetof(slctxt_rec, include), 1}},
+     DICTIONARY_FIELD("include", 1, slctxt_rec, include)},
     {{"slctxt_key", {"customer", "line_number"}, true}},
     {}});
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
@@ -95,6 +96,6 @@ int meter_model_browse(char* model, char* usage_type) {
   KeyCopy("F");
   if (*Getgotkey() != fkey::accept) return 0;
   std::snprintf(model, 11, "%.10s", row.key);
-  std::snprintf(usage_type, 11, "%s", meter_usage_type(reinterpret_cast<char*>(&row)).c_str());
+  fill_fixed_field(usage_type, 11, "%s", meter_usage_type(reinterpret_cast<char*>(&row)).c_str());
   return -1;
 }

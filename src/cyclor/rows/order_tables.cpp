@@ -18,16 +18,13 @@ dictionary::ColumnDef text_column(const char* name, std::pair<int, int> place) {
 
 }  // namespace
 
-// A column of a packed record: its name, dictionary type, place and width.
-// Names are kept to 15 characters, so that an enquiry window over the table
-// has room for its prefix (prefix and longest name total at most 19).
-#define ROW_COLUMN(record, name, field, type) \
-  dictionary::ColumnDef { name, type, static_cast<int>(offsetof(record, field)), static_cast<int>(sizeof(record::field)) }
+// Column names are kept to 15 characters, so that an enquiry window over the
+// table has room for its prefix (prefix and longest name total at most 19).
 
 constexpr int text_type = 1, integer_type = 3, number_text_type = 4, double_type = 5, date_text_type = 53;
 
-#define HEAD(name, field, type) ROW_COLUMN(ophead_rec, name, field, type)
-#define LINE(name, field, type) ROW_COLUMN(opdet_rec, name, field, type)
+#define HEAD(name, field, type) DICTIONARY_FIELD(name, type, ophead_rec, field)
+#define LINE(name, field, type) DICTIONARY_FIELD(name, type, opdet_rec, field)
 
 // Besides its keys, the columns an operator looks at in a header (generic
 // maintenance, enquiries, showrows), those the order-header audit records
@@ -125,7 +122,6 @@ const dictionary::TableDefinition opdet_definition{
 
 #undef HEAD
 #undef LINE
-#undef ROW_COLUMN
 
 const dictionary::TableDefinition opdetpr_definition{
     opdetpr_file,
@@ -135,10 +131,9 @@ const dictionary::TableDefinition opdetpr_definition{
     "Sales Order Line Projects",
     'S',
     static_cast<int>(opdetpr_size),
-    {{"line_key", 1, static_cast<int>(offsetof(opdetpr_rec, line_key)), 14},
-     {"project_code", 1, static_cast<int>(offsetof(opdetpr_rec, project_code)),
-      sizeof(opdetpr_rec::project_code)},
-     {"cost_code", 1, static_cast<int>(offsetof(opdetpr_rec, cost_code)), sizeof(opdetpr_rec::cost_code)}},
+    {DICTIONARY_FIELD_CHARS("line_key", 1, opdetpr_rec, line_key),
+     DICTIONARY_FIELD("project_code", 1, opdetpr_rec, project_code),
+     DICTIONARY_FIELD("cost_code", 1, opdetpr_rec, cost_code)},
     {{"by_line", {"line_key"}, true}},
     {}};
 
@@ -150,8 +145,8 @@ const dictionary::TableDefinition opdeth_definition{
     "Sales Order Line History",
     'S',
     static_cast<int>(opdeth_size),
-    {{"line_key", 1, static_cast<int>(offsetof(opdeth_rec, line_key)), 14},
-     {"display_key", 1, static_cast<int>(offsetof(opdeth_rec, display_key)), 18}},
+    {DICTIONARY_FIELD_CHARS("line_key", 1, opdeth_rec, line_key),
+     DICTIONARY_FIELD_CHARS("display_key", 1, opdeth_rec, display_key)},
     {{"by_line", {"line_key"}, false}, {"by_display", {"display_key"}, false}},
     {}};
 

@@ -26,7 +26,7 @@ std::vector<int> run_together(const fixture::TestCompany& company, int runs, con
 void expect_round(const fixture::TestCompany& company, int runs, int templates, int round) {
   const std::string tag = std::to_string(runs) + "x" + std::to_string(round);
   SCOPED_TRACE(tag);
-  char end_date[16];
+  char end_date[24];
   std::snprintf(end_date, sizeof end_date, "01/%02d/25", round);
   const std::vector<int> statuses = run_together(company, runs, tag, end_date);
   for (int r = 0; r < runs; ++r)

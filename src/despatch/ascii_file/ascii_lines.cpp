@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "src/despatch/ascii_file/ascii_run_log.h"
@@ -85,7 +86,7 @@ bool ascii_value_fits(const char* value, std::size_t width) {
 }
 
 void ascii_set_keyword(ascii_import_ctx& ctx, const char* keyword) {
-  std::snprintf(ctx.keyword, sizeof ctx.keyword, "%s", keyword);
+  fill_fixed_field(ctx.keyword, sizeof ctx.keyword, "%s", keyword);
   // Keywords are kept without the trailing blanks a line may carry.
   std::size_t length = std::strlen(ctx.keyword);
   while (length > 0 && ctx.keyword[length - 1] == ' ') ctx.keyword[--length] = '\0';

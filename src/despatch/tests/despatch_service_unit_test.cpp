@@ -38,7 +38,9 @@ TEST(DespatchServiceUnit, FoundNoneOrUnreadable) {
     run.opserv_handle = handle;
     std::snprintf(run.line.product, sizeof run.line.product, "%-20.20s", c.service);
     EXPECT_EQ(service_unit(run), c.row) << c.service;
-    if (c.row == unit_row::found) EXPECT_STREQ(run.stock.unit, c.unit) << c.service;
+    if (c.row == unit_row::found) {
+      EXPECT_STREQ(run.stock.unit, c.unit) << c.service;
+    }
   }
   // A table that fails (its handle gone) is not a service without a row.
   ASSERT_GE(dbi_close(handle, 0), 0);

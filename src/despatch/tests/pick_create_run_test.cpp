@@ -169,7 +169,9 @@ TEST(PickCreateRun, ASecondShipNoteTakesTheSecondLegalPaperCodes) {
       std::snprintf(key, sizeof key, "%-10.10s", "0000100");
       EXPECT_EQ(lp_read(1, 2, key, 0, &stored, lp_record::order_header), -1);
       codes.emplace_back(stored.transit_code);
-      if (gone_meanwhile && codes.size() == 2) EXPECT_EQ(lp_delete(2, key, lp_record::order_header), -1);
+      if (gone_meanwhile && codes.size() == 2) {
+        EXPECT_EQ(lp_delete(2, key, lp_record::order_header), -1);
+      }
       return 0;
     };
     pick_create_run_create(run, "0000100", 'n', 'y');

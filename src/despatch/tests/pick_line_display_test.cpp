@@ -26,7 +26,7 @@ std::string order_with_lines(int products, const std::vector<int>& service_lines
   int product = 0;
   for (int line = 1; product < products; ++line) {
     const bool service = std::find(service_lines.begin(), service_lines.end(), line) != service_lines.end();
-    char code[8];
+    char code[16];
     std::snprintf(code, sizeof code, service ? "SRV%02d" : "P%02d", service ? line : ++product);
     text += line_text("0000100", line, service ? "S" : "P", service ? "  " : "W1", code, "B1", 5);
   }

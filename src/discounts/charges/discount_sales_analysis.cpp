@@ -16,10 +16,10 @@ namespace {
 const dictionary::Registration opsadisc_table({
     opsadisc_file, "opsadisc", "opsadisc.m", "OPFILESDD", "Discounts of invoiced lines by sales analysis", 'S',
     sizeof(opsadisc_rec),
-    {{"analysis_key", 1, offsetof(opsadisc_rec, analysis_key), sizeof(opsadisc_rec::analysis_key)},
-     {"scheme_code", 1, offsetof(opsadisc_rec, scheme_code), sizeof(opsadisc_rec::scheme_code)},
+    {DICTIONARY_FIELD("analysis_key", 1, opsadisc_rec, analysis_key),
+     DICTIONARY_FIELD("scheme_code", 1, opsadisc_rec, scheme_code),
      {"amount", 5, offsetof(opsadisc_rec, amount), sizeof(double), 2},
-     {"currency", 1, offsetof(opsadisc_rec, currency), sizeof(opsadisc_rec::currency)}},
+     DICTIONARY_FIELD("currency", 1, opsadisc_rec, currency)},
     {{"by_analysis", {"analysis_key"}, true}},
     {}});
 

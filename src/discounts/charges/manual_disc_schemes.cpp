@@ -27,7 +27,7 @@ void manual_disc_schemes(LinkedList* repository, LinkedList* schemes) {
     const std::string scheme = CGExtractChargeScheme(row.repos_key2, cgrepos_file);
     const bool manual = is_manual_scheme(scheme.c_str()) != 0;
     if (!seen.insert(scheme).second && !manual) return true;
-    char priority[8], entry[cg_scheme_entry_size] = {};
+    char priority[12], entry[cg_scheme_entry_size] = {};
     std::snprintf(priority, sizeof priority, "%04d", ++number);
     CGSchemeEntry(entry, CGExtractChargeClass(row.repos_key1, cgrepos_file), row.lineord, priority,
                   scheme.c_str());

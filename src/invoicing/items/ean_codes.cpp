@@ -24,8 +24,8 @@ const dictionary::TableDefinition ceean_definition{
     "EAN Barcodes",
     'S',
     static_cast<int>(sizeof(ceean_rec)),
-    {{"item_key", 1, static_cast<int>(offsetof(ceean_rec, item_key)), 23},
-     {"code", 1, static_cast<int>(offsetof(ceean_rec, code)), 14}},
+    {DICTIONARY_FIELD("item_key", 1, ceean_rec, item_key),
+     DICTIONARY_FIELD("code", 1, ceean_rec, code)},
     {{"by_item", {"item_key"}, true}, {"by_code", {"code"}, false}},
     {}};
 

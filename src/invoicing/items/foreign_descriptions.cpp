@@ -22,9 +22,9 @@ dictionary::TableDefinition definition_of(int file, const char* name, const char
       title,
       'S',
       static_cast<int>(sizeof(stfdesc_rec)),
-      {{"desc_key", 1, static_cast<int>(offsetof(stfdesc_rec, desc_key)), 32},
-       {"short_description", 1, static_cast<int>(offsetof(stfdesc_rec, short_description)), 21},
-       {"long_description", 1, static_cast<int>(offsetof(stfdesc_rec, long_description)), 41}},
+      {DICTIONARY_FIELD("desc_key", 1, stfdesc_rec, desc_key),
+       DICTIONARY_FIELD("short_description", 1, stfdesc_rec, short_description),
+       DICTIONARY_FIELD("long_description", 1, stfdesc_rec, long_description)},
       {{"by_language", {"desc_key"}, true}},
       {}};
 }

@@ -48,7 +48,7 @@ void date_after(char* out, std::size_t size, const char* date, int days) {
   }
   char text[16];
   datconv(text, day);
-  std::snprintf(out, size, "%s", text);
+  copy_text(out, size, text);
 }
 
 void document_dates(invoice_run& run) {

@@ -7,17 +7,17 @@ namespace {
 
 const dictionary::Registration opsadet_definition({
     opsadet_file, "opsadet", "opsadet.m", "OPFILESDD", "Sales analysis detail", 'S', sizeof(opsadet_rec),
-    {{"customer", 1, offsetof(opsadet_rec, customer), 10},
-     {"warehouse", 1, offsetof(opsadet_rec, warehouse), 4},
-     {"product", 1, offsetof(opsadet_rec, product), 22},
-     {"day", 3, offsetof(opsadet_rec, day), 4},
-     {"sequence", 1, offsetof(opsadet_rec, sequence), 7},
-     {"invoice_no", 1, offsetof(opsadet_rec, invoice_no), 12},
-     {"quantity", 5, offsetof(opsadet_rec, quantity), 8},
-     {"value", 5, offsetof(opsadet_rec, value), 8},
-     {"cost", 5, offsetof(opsadet_rec, cost), 8},
-     {"list_value", 5, offsetof(opsadet_rec, list_value), 8},
-     {"bundle_flag", 1, offsetof(opsadet_rec, bundle_flag), 1}},
+    {DICTIONARY_FIELD("customer", 1, opsadet_rec, customer),
+     DICTIONARY_FIELD("warehouse", 1, opsadet_rec, warehouse),
+     DICTIONARY_FIELD("product", 1, opsadet_rec, product),
+     DICTIONARY_FIELD("day", 3, opsadet_rec, day),
+     DICTIONARY_FIELD("sequence", 1, opsadet_rec, sequence),
+     DICTIONARY_FIELD("invoice_no", 1, opsadet_rec, invoice_no),
+     DICTIONARY_FIELD("quantity", 5, opsadet_rec, quantity),
+     DICTIONARY_FIELD("value", 5, opsadet_rec, value),
+     DICTIONARY_FIELD("cost", 5, opsadet_rec, cost),
+     DICTIONARY_FIELD("list_value", 5, opsadet_rec, list_value),
+     DICTIONARY_FIELD("bundle_flag", 1, opsadet_rec, bundle_flag)},
     {{"opsadet_key", {"customer", "warehouse", "product", "day", "sequence"}, true}},
     {}});
 

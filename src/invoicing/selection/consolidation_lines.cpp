@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/storage/dbi.h"
 #include "src/cyclor/rows/order_line.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -81,7 +82,7 @@ void cons_section_rows_copy(const consolidation_context& context, const std::str
   for (auto each = first; each != last; ++each) {
     opheadsc_rec row = each->second;
     char key[sizeof row.scheme_code + opdet_key_length + sizeof row.sequence + 1];
-    std::snprintf(key, sizeof key, "%-4.4s%-14.14s%05d", std::string(row.scheme_code, 4).c_str(), new_key.c_str(),
+    fill_fixed_field(key, sizeof key, "%-4.4s%-14.14s%05d", std::string(row.scheme_code, 4).c_str(), new_key.c_str(),
                   ++counter);
     std::memcpy(&row, key, offsetof(opheadsc_rec, key_end));
     if (!FileWrite(opheadsc_file, section_instance, &row, 0))

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
@@ -51,7 +52,7 @@ inline std::unique_ptr<invoice_run> new_run() { return std::make_unique<invoice_
 
 template <std::size_t N>
 void put(char (&to)[N], const std::string& text) {
-  std::snprintf(to, N, "%s", text.c_str());
+  copy_text(to, text);
 }
 
 // The bound field list: name (with "[element]" for array elements) per entry.

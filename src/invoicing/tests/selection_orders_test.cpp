@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
@@ -19,7 +20,7 @@ namespace {
 template <std::size_t N>
 void put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
-  std::strncpy(field, text, N - 1);
+  copy_text(field, N, text);
 }
 
 // Every range open: from "" to "~~~~".

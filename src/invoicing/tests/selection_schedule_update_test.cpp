@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "src/common/lines/schedule_line_values.h"
@@ -111,7 +112,7 @@ row
 template <std::size_t N>
 void selection_schedule_update_put(char (&field)[N], const char* text) {
   std::memset(field, 0, N);
-  std::strncpy(field, text, N - 1);
+  copy_text(field, N, text);
 }
 
 template <std::size_t N>

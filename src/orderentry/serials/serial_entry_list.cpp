@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/values/fixed_field.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/orderentry/serial_rows.h"
@@ -47,7 +48,7 @@ namespace {
 void add_record(LinkedList* list, const char* serial_no, const char* wh_product, const char* line_key,
                 std::int32_t state) {
   serial_entry_rec record{};
-  std::snprintf(record.sequence, sizeof record.sequence, "%06d", list->record_count);
+  fill_fixed_field(record.sequence, sizeof record.sequence, "%06d", list->record_count);
   std::snprintf(record.serial_no, sizeof record.serial_no, "%s", serial_no);
   std::snprintf(record.wh_product, sizeof record.wh_product, "%s", wh_product);
   std::snprintf(record.line_key, sizeof record.line_key, "%s", line_key);

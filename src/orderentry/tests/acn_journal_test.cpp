@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/run/sysrec.h"
@@ -69,7 +70,7 @@ struct Posting {
     for (int n = 0; n < rows; ++n) {
       acn_work_row row{};
       std::snprintf(row.account, sizeof row.account, "%-8.8s", "C1");
-      std::snprintf(row.credit_reference, sizeof row.credit_reference, "CRN%d", n + 1);
+      fill_fixed_field(row.credit_reference, sizeof row.credit_reference, "CRN%d", n + 1);
       std::snprintf(row.invoice_reference, sizeof row.invoice_reference, "INV17");
       row.amount = 12.5;
       EXPECT_GE(AWrite(handle, &row, sizeof row, 0), 0);

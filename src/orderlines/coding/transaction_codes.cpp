@@ -20,11 +20,11 @@ namespace {
 
 const dictionary::Registration bsexhib_definition({
     -1, "bsexhib", bsexhib_table, "NLFILESDD", "Transaction codes", 'S', sizeof(tranco_rec),
-    {{"code", 1, offsetof(tranco_rec, code), 10},
-     {"description", 1, offsetof(tranco_rec, description), 41},
-     {"type", 1, offsetof(tranco_rec, type), 4},
-     {"status", 1, offsetof(tranco_rec, status), 1},
-     {"last_open_date", 1, offsetof(tranco_rec, last_open_date), 9}},
+    {DICTIONARY_FIELD_CHARS("code", 1, tranco_rec, code),
+     DICTIONARY_FIELD("description", 1, tranco_rec, description),
+     DICTIONARY_FIELD("type", 1, tranco_rec, type),
+     DICTIONARY_FIELD("status", 1, tranco_rec, status),
+     DICTIONARY_FIELD("last_open_date", 1, tranco_rec, last_open_date)},
     {{"bsexhib_key", {"code"}, true}},
     {}});
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
@@ -14,15 +15,6 @@
 #include "src/orderlines/fa_templates/fa_templates_product.h"
 #include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/stock/rows/stock_key.h"
-
-namespace {
-
-template <std::size_t N>
-void put_text(char (&field)[N], const char* text, std::size_t length) {
-  std::snprintf(field, N, "%.*s", static_cast<int>(length), text);
-}
-
-}  // namespace
 
 int line_fa_templates_contract(const line_ctx* line) {
   const opdet_rec& row = line->line;
@@ -49,13 +41,13 @@ int line_fa_templates_contract(const line_ctx* line) {
     }
     if (contracts) {
       const std::size_t contract = strnlen(line_ext.contract_number, sizeof line_ext.contract_number);
-      put_text(ext.contract, line_ext.contract_number, contract);
-      put_text(ext.system, line_ext.contract_number, contract);
-      put_text(ext.component, line_ext.contract_number, contract);
-      put_text(ext.model_no, line_ext.model_number, sizeof line_ext.model_number);
-      put_text(ext.serial_no, line_ext.serial_number, sizeof line_ext.serial_number);
+      copy_text(ext.contract, line_ext.contract_number, contract);
+      copy_text(ext.system, line_ext.contract_number, contract);
+      copy_text(ext.component, line_ext.contract_number, contract);
+      copy_text(ext.model_no, line_ext.model_number, sizeof line_ext.model_number);
+      copy_text(ext.serial_no, line_ext.serial_number, sizeof line_ext.serial_number);
     } else {
-      put_text(ext.model_no, model, sizeof model);
+      copy_text(ext.model_no, model, sizeof model);
     }
     FXSelect(fatemp_file, fatempa_file);
     if (!FileRewritex(fatemp_file, fa_update_instance, -1, &templ, &ext, key, 0, sizeof ext)) done = 0;

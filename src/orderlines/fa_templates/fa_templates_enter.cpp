@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -42,7 +43,7 @@ void template_line_key(const order_ctx& order, const line_ctx& line, char* key) 
   if (!is_blank(line.line.lineno, sizeof line.line.lineno))
     std::snprintf(key, fa_line_key_length + 1, "%.14s", line.line.order_no);
   else
-    std::snprintf(key, fa_line_key_length + 1, "%-10.10s%4d", order.header->order_no, line.last_line + 1);
+    fill_fixed_field(key, fa_line_key_length + 1, "%-10.10s%4d", order.header->order_no, line.last_line + 1);
 }
 
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_line.h"
@@ -36,7 +37,7 @@ std::string anchor_of(const opdeth_rec& row) { return std::string(row.display_ke
 
 std::string display_key(const std::string& anchor, int sequence) {
   char key[19];
-  std::snprintf(key, sizeof key, "%-14.14s%04d", anchor.c_str(), sequence);
+  fill_fixed_field(key, sizeof key, "%-14.14s%04d", anchor.c_str(), sequence);
   return key;
 }
 

@@ -23,10 +23,10 @@ const dictionary::Registration opsect_registration({
      {"description_2", 1, offsetof(opsect_rec, description) + 62, 62},
      {"description_3", 1, offsetof(opsect_rec, description) + 124, 62},
      {"description_4", 1, offsetof(opsect_rec, description) + 186, 62},
-     {"status", 1, offsetof(opsect_rec, status), 2},
-     {"promise_date", 1, offsetof(opsect_rec, promise_date), 10},
-     {"due_date", 1, offsetof(opsect_rec, due_date), 10},
-     {"shipped_date", 1, offsetof(opsect_rec, shipped_date), 10}},
+     DICTIONARY_FIELD("status", 1, opsect_rec, status),
+     DICTIONARY_FIELD("promise_date", 1, opsect_rec, promise_date),
+     DICTIONARY_FIELD("due_date", 1, opsect_rec, due_date),
+     DICTIONARY_FIELD("shipped_date", 1, opsect_rec, shipped_date)},
     {{"by_order_section", {"order_no", "section"}, true}},
     {}});
 

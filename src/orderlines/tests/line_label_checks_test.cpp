@@ -176,7 +176,9 @@ TEST(LineEctradeRecord, TheSourceLinesRowIsMovedOrCopied) {
       create();
     opdete_rec found{};
     EXPECT_EQ(ec_detail_read("ORD1         1", &found, ec_line_kind::sales_order, -1, 0), t.held ? 0 : -1);
-    if (!t.held) EXPECT_STREQ(found.deliv_terms, "FOB");
+    if (!t.held) {
+      EXPECT_STREQ(found.deliv_terms, "FOB");
+    }
     EXPECT_EQ(ec_detail_read("QUO1         3", &found, ec_line_kind::sales_order, -1, 0), t.source_stays ? -1 : 0);
     unsetenv("CYCLOR_LOCKWAIT");
   }

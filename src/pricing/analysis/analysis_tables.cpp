@@ -13,7 +13,7 @@ dictionary::TableDefinition analysis_definition(int file, const std::string& nam
   return {file, name, name + ".m", directory_key, description, 'S', sizeof(analysis_row),
           {{first, 1, offsetof(analysis_row, first_part), 10},
            {second, 1, offsetof(analysis_row, second_part), 10},
-           {"line_no", 1, offsetof(analysis_row, line_number), 4},
+           DICTIONARY_FIELD("line_no", 1, analysis_row, line_number),
            {"analysis1", 1, offsetof(analysis_row, code[0]), analysis_code_size},
            {"analysis2", 1, offsetof(analysis_row, code[1]), analysis_code_size},
            {"analysis3", 1, offsetof(analysis_row, code[2]), analysis_code_size}},

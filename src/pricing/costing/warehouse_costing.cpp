@@ -34,13 +34,13 @@ namespace {
 
 const dictionary::Registration opwhlup_table({kOpwhlupFile, "opwhlup", "opwhlup.m", "OPFILESDD",
                                               "Warehouse transfer lists", 'S', int(sizeof(opwhlup_rec)),
-                                              {{"warehouse", 1, 0, 2},
+                                              {DICTIONARY_FIELD_CHARS("warehouse", 1, opwhlup_rec, warehouse),
                                                {"warehouse_end", 1, 2, 1},
-                                               {"list_a", 1, 3, 4},
-                                               {"list_b", 1, 7, 4},
-                                               {"company", 1, 11, 9},
-                                               {"account", 1, 20, 9},
-                                               {"value", 5, 29, 8}},
+                                               DICTIONARY_FIELD("list_a", 1, opwhlup_rec, list_a),
+                                               DICTIONARY_FIELD("list_b", 1, opwhlup_rec, list_b),
+                                               DICTIONARY_FIELD("company", 1, opwhlup_rec, company),
+                                               DICTIONARY_FIELD("account", 1, opwhlup_rec, account),
+                                               DICTIONARY_FIELD("value", 5, opwhlup_rec, value)},
                                               {{"opwhlup_key", {"warehouse"}, true}},
                                               {}});
 

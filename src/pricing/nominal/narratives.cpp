@@ -24,18 +24,18 @@ constexpr int kNarrativesTypes = 80;
 const dictionary::Registration cenatype_definition({
     cenatype_file, "cenatype", "cenatype.m", "CEFILESDD", "Narrative types", 'S',
     sizeof(cenatype_rec),
-    {{"type", 1, offsetof(cenatype_rec, type), 3},
-     {"validation", 1, offsetof(cenatype_rec, validation), 2},
-     {"code_format", 1, offsetof(cenatype_rec, code_format), 7},
-     {"desc_format", 1, offsetof(cenatype_rec, description_format), 7}},
+    {DICTIONARY_FIELD_CHARS("type", 1, cenatype_rec, type),
+     DICTIONARY_FIELD("validation", 1, cenatype_rec, validation),
+     DICTIONARY_FIELD("code_format", 1, cenatype_rec, code_format),
+     DICTIONARY_FIELD("desc_format", 1, cenatype_rec, description_format)},
     {{"cenatype_key", {"type"}, true}},
     {}});
 
 const dictionary::Registration cenacode_definition({
     cenacode_file, "cenacode", "cenacode.m", "CEFILESDD", "Narrative codes", 'S',
     sizeof(cenacode_rec),
-    {{"narr_key", 1, offsetof(cenacode_rec, key), 13},
-     {"description", 1, offsetof(cenacode_rec, description), 61}},
+    {DICTIONARY_FIELD_CHARS("narr_key", 1, cenacode_rec, key),
+     DICTIONARY_FIELD("description", 1, cenacode_rec, description)},
     {{"cenacode_key", {"narr_key"}, true}},
     {}});
 

@@ -11,8 +11,8 @@ const dictionary::Registration polist_definition({
      {"list_code", 1, purchase_list_layout.list, 3},
      {"product", 1, purchase_list_layout.product, 20},
      {"marker", 1, purchase_list_layout.marker, 2},
-     {"price", 5, offsetof(price_list_rec, price), 8, 5},
-     {"new_price", 5, offsetof(price_list_rec, new_price), 8, 5}},
+     DICTIONARY_FIELD("price", 5, price_list_rec, price, 5),
+     DICTIONARY_FIELD("new_price", 5, price_list_rec, new_price, 5)},
     {{"polist_key", {"supplier", "list_code", "product", "marker"}, true}},
     {}});
 

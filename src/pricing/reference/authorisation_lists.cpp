@@ -31,20 +31,20 @@ namespace {
 const dictionary::Registration slcustz_definition({
     slcustz_file, "slcustz", "slcustz.m", "SLFILESDD", "Customers awaiting authorisation", 'S',
     sizeof(authorisation_rec),
-    {{"customer", 1, offsetof(authorisation_rec, code), 8}},
+    {DICTIONARY_FIELD("customer", 1, authorisation_rec, code)},
     {{"slcustz_key", {"customer"}, true}},
     {}});
 
 const dictionary::Registration plsuppu_definition({
     plsuppu_file, "plsuppu", "plsuppu.m", "PLFILESDD", "Suppliers awaiting authorisation", 'S',
     sizeof(authorisation_rec),
-    {{"supplier", 1, offsetof(authorisation_rec, code), 8}},
+    {DICTIONARY_FIELD("supplier", 1, authorisation_rec, code)},
     {{"plsuppu_key", {"supplier"}, true}},
     {}});
 
 const dictionary::Registration prcpj_definition({
     prcpj_file, "prcpj", "prcpj.m", "PRFILESDD", "Projects of customers", 'S', sizeof(prcpj_rec),
-    {{"customer", 1, offsetof(prcpj_rec, customer), 8}, {"project", 1, offsetof(prcpj_rec, project), 20}},
+    {DICTIONARY_FIELD("customer", 1, prcpj_rec, customer), DICTIONARY_FIELD("project", 1, prcpj_rec, project)},
     {{"prcpj_key", {"customer", "project"}, true}},
     {}});
 

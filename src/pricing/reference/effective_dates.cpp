@@ -23,9 +23,9 @@ namespace {
 
 const dictionary::Registration cedoctype_definition({
     cedoctype_file, "cedoctype", "cedoctype.m", "CEFILESDD", "Document types", 'S', sizeof(cedoctype_rec),
-    {{"doc_type", 1, offsetof(cedoctype_rec, type), 3},
-     {"last_eff_date", 1, offsetof(cedoctype_rec, last_date), 10},
-     {"eff_date_rule", 1, offsetof(cedoctype_rec, rule), 1}},
+    {DICTIONARY_FIELD_CHARS("doc_type", 1, cedoctype_rec, type),
+     DICTIONARY_FIELD("last_eff_date", 1, cedoctype_rec, last_date),
+     DICTIONARY_FIELD("eff_date_rule", 1, cedoctype_rec, rule)},
     {{"cedoctype_key", {"doc_type"}, true}},
     {}});
 

@@ -28,10 +28,10 @@ namespace {
 
 const dictionary::Registration cesett_table({kCesettFile, "cesett", "cesett.m", "CEFILESDD",
                                              "Settlement discount categories", 'S', 51,
-                                             {{"category", 1, 0, 2},
+                                             {DICTIONARY_FIELD_CHARS("category", 1, cesett_rec, category),
                                               {"category_end", 1, 2, 1},
-                                              {"days", 3, 3, 16},
-                                              {"rates", 5, 19, 32}},
+                                              DICTIONARY_FIELD("days", 3, cesett_rec, days),
+                                              DICTIONARY_FIELD("rates", 5, cesett_rec, rates)},
                                              {{"cesett_key", {"category"}, true}},
                                              {}});
 

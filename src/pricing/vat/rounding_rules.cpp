@@ -25,12 +25,12 @@ namespace {
 
 const dictionary::Registration cerrule_table({kCerruleFile, "cerrule", "cerrule.m", "CEFILESDD", "Rounding rules",
                                               'S', 47,
-                                              {{"round_rule", 1, 0, 3},
+                                              {DICTIONARY_FIELD_CHARS("round_rule", 1, cerrule_rec, round_rule),
                                                {"rule_end", 1, 3, 1},
-                                               {"description", 1, 4, 31},
-                                               {"round_method", 1, 35, 2},
-                                               {"unit_indicator", 1, 37, 2},
-                                               {"smallest_unit", 5, 39, 8}},
+                                               DICTIONARY_FIELD("description", 1, cerrule_rec, description),
+                                               DICTIONARY_FIELD("round_method", 1, cerrule_rec, round_method),
+                                               DICTIONARY_FIELD("unit_indicator", 1, cerrule_rec, unit_indicator),
+                                               DICTIONARY_FIELD("smallest_unit", 5, cerrule_rec, smallest_unit)},
                                               {{"cerrule_key", {"round_rule"}, true}},
                                               {}});
 

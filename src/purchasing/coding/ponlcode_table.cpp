@@ -8,14 +8,14 @@ namespace {
 const dictionary::Registration ponlcode_definition({
     ponlcode_file, "ponlcode", "ponlcode.m", "POFILESDD", "Nominal codings of purchase lines", 'S',
     int(ponlcode_size),
-    {{"type", 1, offsetof(ponlcode_rec, type), 1},
-     {"reference", 1, offsetof(ponlcode_rec, reference), 22},
-     {"sequence", 1, offsetof(ponlcode_rec, sequence), 6},
-     {"nominal_code", 1, offsetof(ponlcode_rec, nominal_code), 17},
-     {"job_code", 1, offsetof(ponlcode_rec, job_code), 11},
-     {"job_expense", 1, offsetof(ponlcode_rec, job_expense), 11},
-     {"value", 5, offsetof(ponlcode_rec, value), 8},
-     {"base_value", 5, offsetof(ponlcode_rec, base_value), 8}},
+    {DICTIONARY_FIELD("type", 1, ponlcode_rec, type),
+     DICTIONARY_FIELD("reference", 1, ponlcode_rec, reference),
+     DICTIONARY_FIELD("sequence", 1, ponlcode_rec, sequence),
+     DICTIONARY_FIELD("nominal_code", 1, ponlcode_rec, nominal_code),
+     DICTIONARY_FIELD("job_code", 1, ponlcode_rec, job_code),
+     DICTIONARY_FIELD("job_expense", 1, ponlcode_rec, job_expense),
+     DICTIONARY_FIELD("value", 5, ponlcode_rec, value),
+     DICTIONARY_FIELD("base_value", 5, ponlcode_rec, base_value)},
     {{"ponlcode_key", {"type", "reference", "sequence"}, true}},
     {}});
 

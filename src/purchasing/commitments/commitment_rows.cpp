@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
@@ -117,7 +118,7 @@ const char* next_commitment_key(char posting_kind, int handle, const char* nomin
   if (dbi_read(handle, readmode::previous, key, 1, 0, &last, sizeof last) >= 0 &&
       std::strncmp(last.key1, prefix, commitment_coding_prefix_length) == 0)
     history = std::atoi(std::string(last.key1 + commitment_coding_prefix_length, 6).c_str()) + 1;
-  std::snprintf(result, sizeof result, "%-31.31s%6d%6d", prefix, coding_sequence, history);
+  fill_fixed_field(result, sizeof result, "%-31.31s%6d%6d", prefix, coding_sequence, history);
   return result;
 }
 
@@ -170,7 +171,7 @@ bool write_commitment_row(int file, int handle, nlcohis_rec* row, nlcohis_ext* e
     if (writex(file, handle, row, extension, 1, unsigned(nlcohis_size), unsigned(nlcohis_ext_size))) return true;
     if (*Geterrcode() != dbstatus::duplicate) break;
     const int history = std::atoi(row->key1 + commitment_coding_prefix_length) + 1;
-    std::snprintf(row->key1 + commitment_coding_prefix_length, 7, "%6d", history);
+    fill_fixed_field(row->key1 + commitment_coding_prefix_length, 7, "%6d", history);
     set_commitment_row_keys(posting_kind, tagged_line, requisition_link, selector == 'C' ? row : nullptr,
                             selector == 'G' ? row : nullptr, selector);
   }

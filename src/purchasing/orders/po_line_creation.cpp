@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
+#include "platform/core/fields.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
@@ -58,15 +60,11 @@ podet_xstruct line_extension;
 
 std::string po_line_creation_field(const char* text, std::size_t width) { return std::string(text, strnlen(text, width)); }
 
-void put_text(char* destination, std::size_t size, const std::string& text) {
-  std::snprintf(destination, size, "%s", text.c_str());
-}
-
 const char* bytes(const void* record) { return static_cast<const char*>(record); }
 
 void put_key(podet_rec* row, const char* order_number, int line) {
   char key[16];
-  std::snprintf(key, sizeof key, "%-10s%4d", po_line_creation_field(order_number, 10).c_str(), line);
+  fill_fixed_field(key, sizeof key, "%-10s%4d", po_line_creation_field(order_number, 10).c_str(), line);
   std::memcpy(row->order_no, key, 14);
   row->key_end[0] = '\0';
 }
@@ -74,7 +72,7 @@ void put_key(podet_rec* row, const char* order_number, int line) {
 // 0 when the line number is free, 1 when taken, else the read's status.
 int line_number_taken(int handle, const char* order_number, int line) {
   char key[16];
-  std::snprintf(key, sizeof key, "%-10s%4d", po_line_creation_field(order_number, 10).c_str(), line);
+  fill_fixed_field(key, sizeof key, "%-10s%4d", po_line_creation_field(order_number, 10).c_str(), line);
   const int status = ARead(handle, readmode::exact, key, 1, 0, nullptr, 0);
   if (status >= 0) return 1;
   return status == dbstatus::missing ? 0 : status;
@@ -102,8 +100,8 @@ void apply_source(podet_rec* row, podet_xstruct* extension, const char* source, 
   std::memcpy(&percent, source + source_percent_offset, sizeof percent);
   const double discount = -percent;
   row->discount_pct = row->price_discount = row->price_discount2 = discount;
-  put_text(row->price_search_text, sizeof row->price_search_text, " ");
-  put_text(row->price_band, sizeof row->price_band, " ");
+  copy_text(row->price_search_text, sizeof row->price_search_text, " ");
+  copy_text(row->price_band, sizeof row->price_band, " ");
   const double scale = 1 + discount / 100;
   row->base_price *= scale;
   row->currency_price *= scale;
@@ -111,7 +109,7 @@ void apply_source(podet_rec* row, podet_xstruct* extension, const char* source, 
   row->unit_price *= scale;
   if (tolerances)
     for (int i = 0; i < 4; ++i)
-      put_text(extension->tolerances[i], sizeof extension->tolerances[i], po_line_creation_field(tolerances + tolerance_offsets[i], 30));
+      copy_text(extension->tolerances[i], sizeof extension->tolerances[i], po_line_creation_field(tolerances + tolerance_offsets[i], 30));
   po_nl_codes_copy('S', po_line_creation_field(source, source_key_length).c_str(), 'O', std::string(row->order_no, 14).c_str());
 }
 
@@ -122,7 +120,7 @@ void code_line(podet_rec* row, pohead_rec* header, double goods_value, int decim
   char codes[33] = {};
   std::memcpy(codes, row->tran_codes, sizeof row->tran_codes);
   char code[17];
-  put_text(code, sizeof code,
+  copy_text(code, sizeof code,
            po_nl_code_get(key.c_str(), po_line_creation_field(row->nl_category, 3).c_str(), codes, po_line_creation_field(header->nominal_text, 17).c_str(),
                           nullptr, 'O', nullptr, nullptr));
   po_nl_code_write(key.c_str(), code, goods_value, codes, po_line_creation_field(header->nominal_text, 17).c_str(), decimals, 1, 'O', 0,
@@ -188,39 +186,39 @@ podet_rec* create_po_line(char mode, const char* order_number, const char* due_d
   const bool converted = purchase_multi_unit > 0 && (mode == 'M' || sales_multi_unit > 0) &&
                          fit_text(purchase_unit.c_str(), 6) != fit_text(stock_unit.c_str(), 6) && factor != 0;
   row.line_type = line_type ? line_type[0] : '\0';
-  put_text(row.warehouse, sizeof row.warehouse, po_line_creation_field(stock->warehouse, 2));
-  put_text(row.product, sizeof row.product + sizeof row.product_end, po_line_creation_field(stock->product, 20));
-  put_text(row.description, sizeof row.description, po_line_creation_field(stock->description, 21));
-  put_text(row.purchase_unit, sizeof row.purchase_unit, purchase_unit);
-  put_text(row.second_description, sizeof row.second_description, po_line_creation_field(stock->long_description, 41));
-  put_text(row.nl_category, sizeof row.nl_category,
+  copy_text(row.warehouse, sizeof row.warehouse, po_line_creation_field(stock->warehouse, 2));
+  copy_text(row.product, sizeof row.product + sizeof row.product_end, po_line_creation_field(stock->product, 20));
+  copy_text(row.description, sizeof row.description, po_line_creation_field(stock->description, 21));
+  copy_text(row.purchase_unit, sizeof row.purchase_unit, purchase_unit);
+  copy_text(row.second_description, sizeof row.second_description, po_line_creation_field(stock->long_description, 41));
+  copy_text(row.nl_category, sizeof row.nl_category,
            po_line_creation_field(bytes(stock) + (nl_category_flag ? stock_nl_category_offset : stock_nl_category_alt_offset), 3));
-  put_text(row.due_date, sizeof row.due_date, po_line_creation_field(due_date ? due_date : "", 9));
-  put_text(row.flag_text, sizeof row.flag_text, " ");
-  put_text(row.blank_136, sizeof row.blank_136, std::string(8, ' '));
-  put_text(row.stock_flag, sizeof row.stock_flag, po_line_creation_field(stock->serial_flag, 1));
-  for (auto& text : row.blank_texts) put_text(text, sizeof text, std::string(19, ' '));
+  copy_text(row.due_date, sizeof row.due_date, po_line_creation_field(due_date ? due_date : "", 9));
+  copy_text(row.flag_text, sizeof row.flag_text, " ");
+  copy_text(row.blank_136, sizeof row.blank_136, std::string(8, ' '));
+  copy_text(row.stock_flag, sizeof row.stock_flag, po_line_creation_field(stock->serial_flag, 1));
+  for (auto& text : row.blank_texts) copy_text(text, sizeof text, std::string(19, ' '));
   row.qty_ordered = quantity;
   row.weight = b_line ? 0 : stock->weight;
-  put_text(row.raised_by_mrp, sizeof row.raised_by_mrp, mode == 'M' ? "Y" : "N");
+  copy_text(row.raised_by_mrp, sizeof row.raised_by_mrp, mode == 'M' ? "Y" : "N");
   row.qty_copy = quantity;
-  put_text(row.blank_335, sizeof row.blank_335, std::string(20, ' '));
+  copy_text(row.blank_335, sizeof row.blank_335, std::string(20, ' '));
   row.unit_qty_decimals = qty_decimals ? qty_decimals[0] : '\0';
   row.qty_decimals = converted && stock_qty_decimals ? stock_qty_decimals[0] : row.unit_qty_decimals;
-  put_text(row.blank_361, sizeof row.blank_361, " ");
-  put_text(row.conv_operator, sizeof row.conv_operator, converted ? po_line_creation_field(conv_operator, 1) : "*");
+  copy_text(row.blank_361, sizeof row.blank_361, " ");
+  copy_text(row.conv_operator, sizeof row.conv_operator, converted ? po_line_creation_field(conv_operator, 1) : "*");
   row.conv_factor = converted ? factor : 1;
   row.factor_373 = 1;
   row.stock_qty = row.stock_qty_outstanding = converted ? stock_quantity : quantity;
-  put_text(row.blank_429, sizeof row.blank_429, " ");
-  for (auto& code : row.tran_codes) put_text(code, sizeof code, std::string(10, ' '));
+  copy_text(row.blank_429, sizeof row.blank_429, " ");
+  for (auto& code : row.tran_codes) copy_text(code, sizeof code, std::string(10, ' '));
   if (UsingDA0534()) po_tran_codes_default(header, &row, supplier);
-  put_text(row.grn_required, sizeof row.grn_required, default_grn_required());
-  put_text(row.invoice_by_qty, sizeof row.invoice_by_qty, "Y");
-  put_text(row.flag_468, sizeof row.flag_468, "Y");
+  copy_text(row.grn_required, sizeof row.grn_required, default_grn_required());
+  copy_text(row.invoice_by_qty, sizeof row.invoice_by_qty, "Y");
+  copy_text(row.flag_468, sizeof row.flag_468, "Y");
   vat_matrix_lookup(row.vat_code, po_line_creation_field(header->tax_class, 10).c_str(), po_line_creation_field(stock->product_tax_class, 10).c_str(), "");
-  put_text(row.code_498, sizeof row.code_498, "G");
-  put_text(row.reference, sizeof row.reference, po_line_creation_field(reference ? reference : "", 5));
+  copy_text(row.code_498, sizeof row.code_498, "G");
+  copy_text(row.reference, sizeof row.reference, po_line_creation_field(reference ? reference : "", 5));
 
   if (!b_line) {
     po_line_pricing pricing;
@@ -243,14 +241,14 @@ podet_rec* create_po_line(char mode, const char* order_number, const char* due_d
   if (UsingDA0512()) {
     const char* stock_analysis[3] = {stock->analysis_a, stock->analysis_b, stock->analysis_c};
     for (int i = 0; i < 3; ++i) {
-      put_text(extension.analysis[i], sizeof extension.analysis[i], po_line_creation_field(stock_analysis[i], 10));
+      copy_text(extension.analysis[i], sizeof extension.analysis[i], po_line_creation_field(stock_analysis[i], 10));
       if (analysis)
-        put_text(extension.analysis[3 + i], sizeof extension.analysis[3 + i], po_line_creation_field(analysis + analysis_offsets[i], 10));
+        copy_text(extension.analysis[3 + i], sizeof extension.analysis[3 + i], po_line_creation_field(analysis + analysis_offsets[i], 10));
     }
   }
   if (UsingDA0534() && source_code && !blank_text(source_code, 10) && source) apply_source(&row, &extension, source, tolerances);
   if (UsingProject("DA0596"))
-    put_text(extension.drawing_number, sizeof extension.drawing_number, po_line_creation_field(bytes(stock) + stock_drawing_offset, 21));
+    copy_text(extension.drawing_number, sizeof extension.drawing_number, po_line_creation_field(bytes(stock) + stock_drawing_offset, 21));
 
   // Written; a number another program took meanwhile moves the line on.
   bool written = false;
@@ -336,9 +334,9 @@ void po_line_vat_analysis(const podet_rec* line, const char* vat_code, double go
   extension.non_rec_percent = vat_extension.non_recov_rate;
   extension.vat_value = vemoround(vat.vat_rate / 100 * goods_value, decimals, 0);
   extension.non_recov_value = vemoround(nonrec_vat, decimals, 0);
-  put_text(extension.vat_account, sizeof extension.vat_account, po_line_creation_field(vat.nominal_account, 16));
-  put_text(extension.debit_account, sizeof extension.debit_account, po_line_creation_field(vat_extension.podebit, 16));
-  put_text(extension.credit_account, sizeof extension.credit_account, po_line_creation_field(vat_extension.pocredit, 16));
+  copy_text(extension.vat_account, sizeof extension.vat_account, po_line_creation_field(vat.nominal_account, 16));
+  copy_text(extension.debit_account, sizeof extension.debit_account, po_line_creation_field(vat_extension.podebit, 16));
+  copy_text(extension.credit_account, sizeof extension.credit_account, po_line_creation_field(vat_extension.pocredit, 16));
   FXSelect(podet_file, podetx1_file);
   if (!FileRewritex(podet_file, 2, -1, &row, &extension, key, unsigned(podet_size), unsigned(podet_xstruct_size)))
     dbi_failx("the VAT analysis of a purchase-order line could not be stored");

@@ -8,7 +8,7 @@ namespace {
 const dictionary::Registration podetc_definition({
     podetc_file, "podetc", "podetc.m", "POFILESDD", "Ordered prices of purchase-order lines", 'S',
     int(podetc_size),
-    {{"line_key", 1, offsetof(podetc_rec, line_key), 14}, {"unit_price", 5, offsetof(podetc_rec, unit_price), 8}},
+    {{"line_key", 1, offsetof(podetc_rec, line_key), 14}, DICTIONARY_FIELD("unit_price", 5, podetc_rec, unit_price)},
     {{"podetc_key", {"line_key"}, true}},
     {}});
 

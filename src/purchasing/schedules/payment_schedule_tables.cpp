@@ -7,11 +7,11 @@ namespace {
 
 const dictionary::Registration pmgohead_definition({
     pmgohead_file, "pmgohead", "pmgohead.m", "PGFILESDD", "Payment schedules", 'S', sizeof(pmgohead_rec),
-    {{"number", 1, offsetof(pmgohead_rec, number), 6},
-     {"description", 1, offsetof(pmgohead_rec, description), 19},
-     {"code", 1, offsetof(pmgohead_rec, code), 12},
-     {"flag", 1, offsetof(pmgohead_rec, flag), 2},
-     {"source", 1, offsetof(pmgohead_rec, source), 3}},
+    {DICTIONARY_FIELD_CHARS("number", 1, pmgohead_rec, number),
+     DICTIONARY_FIELD("description", 1, pmgohead_rec, description),
+     DICTIONARY_FIELD("code", 1, pmgohead_rec, code),
+     DICTIONARY_FIELD("flag", 1, pmgohead_rec, flag),
+     DICTIONARY_FIELD("source", 1, pmgohead_rec, source)},
     {{"pmgohead_key", {"number"}, true}},
     {}});
 
@@ -19,12 +19,12 @@ const dictionary::Registration pmgohead_definition({
 // no payment is lost.
 const dictionary::Registration pmgodet_definition({
     pmgodet_file, "pmgodet", "pmgodet.m", "PGFILESDD", "Payment schedule lines", 'S', sizeof(pmgodet_rec),
-    {{"number", 1, offsetof(pmgodet_rec, number), 6},
-     {"first_text", 1, offsetof(pmgodet_rec, first_text), 7},
-     {"second_text", 1, offsetof(pmgodet_rec, second_text), 32},
-     {"third_text", 1, offsetof(pmgodet_rec, third_text), 33},
-     {"amount", 5, offsetof(pmgodet_rec, amount), 8},
-     {"source", 1, offsetof(pmgodet_rec, source), 3}},
+    {DICTIONARY_FIELD("number", 1, pmgodet_rec, number),
+     DICTIONARY_FIELD("first_text", 1, pmgodet_rec, first_text),
+     DICTIONARY_FIELD_CHARS("second_text", 1, pmgodet_rec, second_text),
+     DICTIONARY_FIELD("third_text", 1, pmgodet_rec, third_text),
+     DICTIONARY_FIELD("amount", 5, pmgodet_rec, amount),
+     DICTIONARY_FIELD("source", 1, pmgodet_rec, source)},
     {{"pmgodet_key", {"number", "first_text", "second_text"}, false}},
     {}});
 

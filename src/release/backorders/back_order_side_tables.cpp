@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/lines/line_texts.h"
@@ -52,7 +53,7 @@ int copy_text_rows(int file, const char* new_owner, const char* source_owner, in
   int written = 0;
   for (Row row : rows_of_owner<Row>(file, source_owner, width)) {
     char key[24];
-    std::snprintf(key, sizeof key, "%-*.*s%3d", width, width, new_owner, written + 1);
+    fill_fixed_field(key, sizeof key, "%-*.*s%3d", width, width, new_owner, written + 1);
     std::memcpy(&row, key, width + 3);
     if (!FileWrite(file, write_instance, &row, 0)) {
       document_failed(std::string("a row of ") + FileName(file) + " of " + key + " could not be written");

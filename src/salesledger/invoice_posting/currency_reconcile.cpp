@@ -81,7 +81,7 @@ int reconcile_invoice_totals(int handle, currency_conversion* conversion, const 
     if (row_key(row) == chosen.row_key) row.value[chosen.position] += difference;
     if (!HandleFileRewrite(slinv_file, handle, &row)) return -1;
     const std::string line_number = std::string(row.row_number + 1, 3);
-    char position[8];
+    char position[12];
     std::snprintf(position, sizeof position, "%d", chosen.position + 1);
     char amounts[3][32];
     for (int i = 0; i < 3; ++i) {

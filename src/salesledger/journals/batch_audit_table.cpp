@@ -14,7 +14,7 @@ namespace {
 
 const dictionary::Registration slbataud_definition({
     slbataud_file, "slbataud", "slbataud.m", "SLFILESDD", "Sales-ledger batch audit", 'S', sizeof(slbataud_rec),
-    {{"batch", 1, 0, 8}, {"type", 1, 8, 2}, {"status", 1, 10, 2}},
+    {DICTIONARY_FIELD("batch", 1, slbataud_rec, batch), DICTIONARY_FIELD("type", 1, slbataud_rec, type), DICTIONARY_FIELD("status", 1, slbataud_rec, status)},
     {{"slbataud_key", {"batch"}, true}},
     {}});
 

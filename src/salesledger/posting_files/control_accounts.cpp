@@ -19,13 +19,13 @@ namespace {
 
 const dictionary::Registration cecont_definition({
     cecont_file, "cecont", "cecont.m", "CEFILESDD", "Ledger control records", 'S', sizeof(cecont_rec),
-    {{"control_key", 1, offsetof(cecont_rec, key), 10},
-     {"control_account", 1, offsetof(cecont_rec, control), 17},
-     {"allowed_disc", 1, offsetof(cecont_rec, allowed_discount), 17},
-     {"unallowed_disc", 1, offsetof(cecont_rec, unallowed_discount), 17},
-     {"interest_account", 1, offsetof(cecont_rec, interest), 17},
-     {"exch_diff_account", 1, offsetof(cecont_rec, exchange_difference), 17},
-     {"journal_account", 1, offsetof(cecont_rec, journal), 17}},
+    {DICTIONARY_FIELD_CHARS("control_key", 1, cecont_rec, key),
+     DICTIONARY_FIELD("control_account", 1, cecont_rec, control),
+     DICTIONARY_FIELD("allowed_disc", 1, cecont_rec, allowed_discount),
+     DICTIONARY_FIELD("unallowed_disc", 1, cecont_rec, unallowed_discount),
+     DICTIONARY_FIELD("interest_account", 1, cecont_rec, interest),
+     DICTIONARY_FIELD("exch_diff_account", 1, cecont_rec, exchange_difference),
+     DICTIONARY_FIELD("journal_account", 1, cecont_rec, journal)},
     {{"cecont_key", {"control_key"}, true}},
     {}});
 

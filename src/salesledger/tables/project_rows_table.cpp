@@ -12,9 +12,9 @@ constexpr int prsi_file = 367;
 const dictionary::Registration prsi_definition({
     prsi_file, "prsi", "prsi.m", "SLFILESDD", "Project codes of sales-ledger invoice rows", 'S',
     sizeof(sl_proj_row_rec),
-    {{"invoice_row_key", 1, offsetof(sl_proj_row_rec, key), 29},
-     {"project", 1, offsetof(sl_proj_row_rec, project), 210},
-     {"cost_code", 1, offsetof(sl_proj_row_rec, cost_code), 210}},
+    {DICTIONARY_FIELD("invoice_row_key", 1, sl_proj_row_rec, key),
+     DICTIONARY_FIELD("project", 1, sl_proj_row_rec, project),
+     DICTIONARY_FIELD("cost_code", 1, sl_proj_row_rec, cost_code)},
     {{"prsi_key", {"invoice_row_key"}, true}},
     {}});
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
@@ -150,7 +151,7 @@ void order_line_figures(const char* reference, double quantity, char letter, dou
 
 // The key of the row with the counter; the day is that of the row's date.
 void history_key(char* key, const char* stock_key, const stkhst_rec& row, int counter) {
-  std::snprintf(key, key_length + 1, "%-22.22s%06ld%06d", stock_key, datchk(row.movement_date), counter);
+  fill_fixed_field(key, key_length + 1, "%-22.22s%06ld%06d", stock_key, datchk(row.movement_date), counter);
 }
 
 }  // namespace

@@ -26,25 +26,25 @@ std::vector<ColumnDef> with_code(std::vector<ColumnDef> accounts) {
 
 const dictionary::Registration stnlmov_definition({
     stnlmov_file, "stnlmov", "stnlmov.m", "STFILESDD", "Stock movement postings", 'S', sizeof(stnlmov_rec),
-    {{"account", 1, 0, 18}, {"reference", 1, 18, 12}, {"description", 1, 30, 62}, {"move_date", 1, 92, 10},
-     {"project_flag", 1, 102, 2}, {"amount", 5, 104, 8, 2}, {"long_reference", 1, 112, 15}},
+    {DICTIONARY_FIELD("account", 1, stnlmov_rec, account), DICTIONARY_FIELD("reference", 1, stnlmov_rec, reference), DICTIONARY_FIELD("description", 1, stnlmov_rec, description), DICTIONARY_FIELD("move_date", 1, stnlmov_rec, date),
+     DICTIONARY_FIELD("project_flag", 1, stnlmov_rec, project_flag), DICTIONARY_FIELD("amount", 5, stnlmov_rec, amount, 2), DICTIONARY_FIELD("long_reference", 1, stnlmov_rec, long_reference)},
     {{"stnlmov_key", {"account", "reference"}, false}},
     {}});
 
 const dictionary::Registration stgltr_definition({
     stgltr_file, "stgltr", "stgltr.m", "STFILESDD", "Stock postings by transaction", 'S', sizeof(stgltr_rec),
-    {{"account", 1, 0, 16}, {"posting_letter", 1, 16, 1}, {"reference", 1, 17, 10}, {"sequence", 1, 27, 6},
-     {"order_ref", 1, 34, 11}, {"description", 1, 45, 61}, {"post_date", 3, 106, 4}, {"project_flag", 1, 110, 2},
-     {"amount", 5, 112, 8, 2}, {"warehouse", 1, 120, 3}, {"product", 1, 123, 21}},
+    {DICTIONARY_FIELD("account", 1, stgltr_rec, account), DICTIONARY_FIELD("posting_letter", 1, stgltr_rec, posting_letter), DICTIONARY_FIELD("reference", 1, stgltr_rec, reference), DICTIONARY_FIELD("sequence", 1, stgltr_rec, sequence),
+     DICTIONARY_FIELD("order_ref", 1, stgltr_rec, order_ref), DICTIONARY_FIELD("description", 1, stgltr_rec, description), DICTIONARY_FIELD("post_date", 3, stgltr_rec, date), DICTIONARY_FIELD("project_flag", 1, stgltr_rec, project_flag),
+     DICTIONARY_FIELD("amount", 5, stgltr_rec, amount, 2), DICTIONARY_FIELD("warehouse", 1, stgltr_rec, warehouse), DICTIONARY_FIELD("product", 1, stgltr_rec, product)},
     {{"stgltr_key", {"account", "posting_letter", "reference", "sequence"}, true}},
     {}});
 
 const dictionary::Registration stprtr_definition({
     stprtr_file, "stprtr", "stprtr.m", "STFILESDD", "Stock postings to projects", 'S', sizeof(stprtr_rec),
-    {{"account", 1, 0, 16}, {"reference", 1, 16, 10}, {"sequence", 1, 26, 6}, {"letter", 1, 34, 2},
-     {"description", 1, 36, 62}, {"post_date", 3, 98, 4}, {"project_marker", 1, 102, 2}, {"project", 1, 104, 22},
-     {"expense_code", 1, 126, 22}, {"further", 1, 148, 548}, {"project_flag", 1, 696, 2},
-     {"further_amount1", 5, 698, 8, 2}, {"further_amount2", 5, 706, 8, 2}, {"amount", 5, 714, 8, 2}},
+    {DICTIONARY_FIELD("account", 1, stprtr_rec, account), DICTIONARY_FIELD("reference", 1, stprtr_rec, reference), DICTIONARY_FIELD("sequence", 1, stprtr_rec, sequence), DICTIONARY_FIELD("letter", 1, stprtr_rec, letter),
+     DICTIONARY_FIELD("description", 1, stprtr_rec, description), DICTIONARY_FIELD("post_date", 3, stprtr_rec, date), DICTIONARY_FIELD("project_marker", 1, stprtr_rec, project_marker), DICTIONARY_FIELD("project", 1, stprtr_rec, project),
+     DICTIONARY_FIELD("expense_code", 1, stprtr_rec, expense_code), DICTIONARY_FIELD("further", 1, stprtr_rec, further), DICTIONARY_FIELD("project_flag", 1, stprtr_rec, project_flag),
+     {"further_amount1", 5, 698, 8, 2}, {"further_amount2", 5, 706, 8, 2}, DICTIONARY_FIELD("amount", 5, stprtr_rec, amount, 2)},
     {{"stprtr_key", {"account", "reference", "sequence"}, true}},
     {}});
 

@@ -10,11 +10,11 @@ namespace {
 
 const dictionary::Registration oplott_table({
     oplott_file, "oplott", "oplott.m", "OPFILESDD", "Lots of order lines", 'S', sizeof(oplott_rec),
-    {{"lot_key", 1, offsetof(oplott_rec, lot_key), sizeof(oplott_rec::lot_key)},
-     {"lot_number", 1, offsetof(oplott_rec, lot_number), sizeof(oplott_rec::lot_number)},
-     {"expiry_date", 1, offsetof(oplott_rec, expiry_date), sizeof(oplott_rec::expiry_date)},
+    {DICTIONARY_FIELD("lot_key", 1, oplott_rec, lot_key),
+     DICTIONARY_FIELD("lot_number", 1, oplott_rec, lot_number),
+     DICTIONARY_FIELD("expiry_date", 1, oplott_rec, expiry_date),
      {"lot_quantity", 5, offsetof(oplott_rec, lot_quantity), sizeof(double), 2},
-     {"calc_date", 1, offsetof(oplott_rec, calc_date), sizeof(oplott_rec::calc_date)}},
+     DICTIONARY_FIELD("calc_date", 1, oplott_rec, calc_date)},
     {{"by_lot_key", {"lot_key"}, true}},
     {}});
 

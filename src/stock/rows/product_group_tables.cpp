@@ -10,8 +10,8 @@ const dictionary::Registration sthier_definition(hierarchy_table(sthier_file, "s
 
 const dictionary::Registration stpgcon_definition({
     stpgcon_file, "stpgcon", "stpgcon.m", "STFILESDD", "Product group levels", 'S', sizeof(stpgcon_rec),
-    {{"group_level", 1, offsetof(stpgcon_rec, group_level), 1},
-     {"hierarchy", 1, offsetof(stpgcon_rec, hierarchy), 2}},
+    {DICTIONARY_FIELD_CHARS("group_level", 1, stpgcon_rec, group_level),
+     DICTIONARY_FIELD("hierarchy", 1, stpgcon_rec, hierarchy)},
     {{"stpgcon_key", {"group_level"}, true}},
     {}});
 

@@ -14,24 +14,24 @@ using dictionary::ColumnDef;
 const dictionary::Registration ststcode_definition({
     ststcode_file, "ststcode", "ststcode.m", "STFILESDD", "Quantities of stock by status and held reason", 'S',
     sizeof(ststcode_rec),
-    {{"warehouse", 1, 0, 2}, {"product", 1, 2, 20}, {"code_type", 1, 22, 3}, {"code", 1, 25, 11},
-     {"status_qty", 5, 36, 8, 10}},
+    {DICTIONARY_FIELD("warehouse", 1, ststcode_rec, warehouse), DICTIONARY_FIELD("product", 1, ststcode_rec, product), DICTIONARY_FIELD("code_type", 1, ststcode_rec, code_type), DICTIONARY_FIELD("code", 1, ststcode_rec, code),
+     DICTIONARY_FIELD("status_qty", 5, ststcode_rec, status_qty, 10)},
     {{"ststcode_key", {"warehouse", "product", "code_type", "code"}, true}},
     {}});
 
 const dictionary::Registration ststataud_definition({
     ststataud_file, "ststataud", "ststataud.m", "STFILESDD", "Status code changes of queue records", 'S',
     sizeof(ststataud_rec),
-    {{"audit_key", 1, 0, 45}, {"day", 1, 45, 7}, {"reference", 1, 52, 11}, {"status_code", 1, 63, 11},
-     {"user_name", 1, 74, 10}},
+    {DICTIONARY_FIELD("audit_key", 1, ststataud_rec, key), DICTIONARY_FIELD("day", 1, ststataud_rec, day), DICTIONARY_FIELD("reference", 1, ststataud_rec, reference), DICTIONARY_FIELD("status_code", 1, ststataud_rec, status_code),
+     DICTIONARY_FIELD("user_name", 1, ststataud_rec, user)},
     {{"ststataud_key", {"audit_key"}, true}},
     {}});
 
 const dictionary::Registration stheldaud_definition({
     stheldaud_file, "stheldaud", "stheldaud.m", "STFILESDD", "Held changes of queue records", 'S',
     sizeof(stheldaud_rec),
-    {{"audit_key", 1, 0, 45}, {"day", 1, 45, 7}, {"reference", 1, 52, 11}, {"held_flag", 1, 63, 2},
-     {"held_reason", 1, 65, 11}, {"user_name", 1, 76, 10}},
+    {DICTIONARY_FIELD("audit_key", 1, stheldaud_rec, key), DICTIONARY_FIELD("day", 1, stheldaud_rec, day), DICTIONARY_FIELD("reference", 1, stheldaud_rec, reference), DICTIONARY_FIELD("held_flag", 1, stheldaud_rec, held_flag),
+     DICTIONARY_FIELD("held_reason", 1, stheldaud_rec, held_reason), DICTIONARY_FIELD("user_name", 1, stheldaud_rec, user)},
     {{"stheldaud_key", {"audit_key"}, true}},
     {}});
 

@@ -23,7 +23,7 @@ namespace {
 
 const dictionary::Registration sttech_definition({sttech_file, "st_tech_text", "sttech.m", "STFILESDD",
                                                   "Technical texts", 'S', sizeof(sttech_rec),
-                                                  {{"tech_key", 1, 0, 25}, {"line_1", 1, 26, 62}},
+                                                  {DICTIONARY_FIELD_CHARS("tech_key", 1, sttech_rec, key), {"line_1", 1, 26, 62}},
                                                   {{"sttech_key", {"tech_key"}, true}},
                                                   {}});
 

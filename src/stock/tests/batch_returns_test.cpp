@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
@@ -183,9 +183,9 @@ TEST(BatchReturns, TablesThatFailRefuseTheReturn) {
   for (const auto& c : cases) {
     Returns r(c.name, {}, "DA0651\n");
     r.issued("000001", 3);
-    std::optional<stock_fixture::TableHeldElsewhere> held;
+    std::unique_ptr<stock_fixture::TableHeldElsewhere> held;
     if (c.held)
-      held.emplace(r.company_.company_.dir() + "/" + c.held);
+      held = std::make_unique<stock_fixture::TableHeldElsewhere>(r.company_.company_.dir() + "/" + c.held);
     else
       std::filesystem::remove_all(r.company_.company_.dir() + "/work");
     ASSERT_EQ(dbi_beginx(), 0);

@@ -105,8 +105,9 @@ TEST(MemoAllocations, AMemoTableHeldElsewhereFailsTheIssue) {
     ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(write_memo("op", queue_record("000001"), 3), -1) << held;
     EXPECT_EQ(dbi_failedx() != nullptr, held) << (dbi_failedx() ? dbi_failedx() : "");
-    if (held && dbi_failedx())
+    if (held && dbi_failedx()) {
       EXPECT_NE(std::string(dbi_failedx()).find("memo table"), std::string::npos) << dbi_failedx();
+    }
     dbi_abortx();
     if (lock >= 0) ::close(lock);
   }

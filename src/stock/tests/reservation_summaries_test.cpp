@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/screen/screen_session.h"
@@ -120,9 +120,9 @@ TEST(ReservationSummaries, AReservationTableHeldElsewhereIsSaid) {
     s.batch("P1", "000000", "L1", 5, 5);
     s.reserve("P1", "000000", "PRJ1", 2);
     const std::string table = s.company_.stock_path("stresrv.m");
-    std::optional<stock_fixture::TableHeldElsewhere> holder;
+    std::unique_ptr<stock_fixture::TableHeldElsewhere> holder;
     if (held)
-      holder.emplace(table);
+      holder = std::make_unique<stock_fixture::TableHeldElsewhere>(table);
     else
       for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
     ProjectReservationSummary("PRJ1", 'E');

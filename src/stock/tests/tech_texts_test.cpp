@@ -8,7 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,16 +130,17 @@ TEST(TechTexts, PagesThatCannotBeReadAreSaid) {
   for (const bool held : {true, false}) {
     TechDocument document(held ? "tech_held" : "tech_none", "long_form");
     const std::string table = document.company().file("st/sttech.m");
-    std::optional<stock_fixture::TableHeldElsewhere> holder;
+    std::unique_ptr<stock_fixture::TableHeldElsewhere> holder;
     if (held)
-      holder.emplace(table);
+      holder = std::make_unique<stock_fixture::TableHeldElsewhere>(table);
     else
       for (const char* end : {"", "-lock"}) std::filesystem::remove(table + end);
     ASSERT_EQ(dbi_beginx(), 0);
     EXPECT_EQ(PrintTechText("01P1", "1", "tech_line"), tech_text::done) << held;
     EXPECT_EQ(dbi_failedx() != nullptr, held) << (dbi_failedx() ? dbi_failedx() : "");
-    if (held && dbi_failedx())
+    if (held && dbi_failedx()) {
       EXPECT_NE(std::string(dbi_failedx()).find("technical texts not read"), std::string::npos) << dbi_failedx();
+    }
     dbi_abortx();
   }
 }

@@ -99,10 +99,10 @@ void show_page(const lot_entry_ctx* ctx, LinkedList* list, int page, PageLines& 
     std::snprintf(lines.calc[line], sizeof lines.calc[line], "%.8s", e.calc_date);
     std::snprintf(lines.expiry[line], sizeof lines.expiry[line], "%.8s", e.expiry_date);
   }
-  char shown[8], count[8];
+  char shown[12], count[12];
   std::snprintf(shown, sizeof shown, "%3d", page);
   const int pages = list->record_count == 0 ? 1 : (list->record_count - 1) / kLotLinesPerPage + 1;
-  fill_fixed_field(count, sizeof count, "%3d", pages);
+  std::snprintf(count, sizeof count, "%3d", pages);
   putfield(kLineLotEntryForm, "page", shown, "pages", count, 0);
 }
 

@@ -9,18 +9,18 @@ namespace {
 
 const dictionary::Registration stlot_definition({
     stlot_file, kLotTable, "stlot.m", "STFILESDD", "Lot details of stock items", 'S', sizeof(stlot_rec),
-    {{"warehouse", 1, offsetof(stlot_rec, warehouse), 2},
-     {"product", 1, offsetof(stlot_rec, product), 20},
-     {"lot_number", 1, offsetof(stlot_rec, lot_number), 10},
-     {"product_group", 1, offsetof(stlot_rec, product_group), 11},
-     {"in_time", 1, offsetof(stlot_rec, in_time), 9},
-     {"description", 1, offsetof(stlot_rec, description), 31}},
+    {DICTIONARY_FIELD("warehouse", 1, stlot_rec, warehouse),
+     DICTIONARY_FIELD("product", 1, stlot_rec, product),
+     DICTIONARY_FIELD("lot_number", 1, stlot_rec, lot_number),
+     DICTIONARY_FIELD("product_group", 1, stlot_rec, product_group),
+     DICTIONARY_FIELD("in_time", 1, stlot_rec, in_time),
+     DICTIONARY_FIELD("description", 1, stlot_rec, description)},
     {{"by_item_lot", {"warehouse", "product", "lot_number"}, true}, {"by_lot", {"lot_number"}, false}},
     {}});
 
 const dictionary::Registration stkpg_definition({
     stkpg_file, "stkpg", "stkpg.m", "STFILESDD", "Product groups", 'S', sizeof(stkpg_rec),
-    {{"group", 1, offsetof(stkpg_rec, group), 11}, {"description", 1, offsetof(stkpg_rec, description), 31}},
+    {DICTIONARY_FIELD("group", 1, stkpg_rec, group), DICTIONARY_FIELD("description", 1, stkpg_rec, description)},
     {{"stkpg_key", {"group"}, true}},
     {}});
 

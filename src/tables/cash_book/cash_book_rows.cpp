@@ -7,14 +7,14 @@ namespace {
 
 const dictionary::Registration cbbatch_definition({
     cbbatch_file, "cbbatch", "cbbatch.m", "CBFILESDD", "Cash-book batches", 'S', sizeof(cbbatch_rec),
-    {{"batch_key", 1, offsetof(cbbatch_rec, key), 32}, {"kind", 1, offsetof(cbbatch_rec, kind), 2}},
+    {{"batch_key", 1, offsetof(cbbatch_rec, key), 32}, DICTIONARY_FIELD("kind", 1, cbbatch_rec, kind)},
     {{"cbbatch_key", {"batch_key"}, true}},
     {}});
 
 const dictionary::Registration cbtranh_definition({
     cbtranh_file, "cbtranh", "cbtranh.m", "CBFILESDD", "Cash-book transaction history", 'S',
     sizeof(cbtranh_rec),
-    {{"history_key", 1, offsetof(cbtranh_rec, key), 25}},
+    {DICTIONARY_FIELD_CHARS("history_key", 1, cbtranh_rec, key)},
     {{"cbtranh_key", {"history_key"}, true}},
     {}});
 
@@ -33,13 +33,13 @@ const dictionary::Registration cbtran_definition({
 const dictionary::Registration cbdisth_definition({
     cbdisth_file, "cbdisth", "cbdisth.m", "CBFILESDD", "Cash-book distribution history", 'S',
     sizeof(cbdisth_rec),
-    {{"history_key", 1, offsetof(cbdisth_rec, key), 25}},
+    {DICTIONARY_FIELD_CHARS("history_key", 1, cbdisth_rec, key)},
     {{"cbdisth_key", {"history_key"}, true}},
     {}});
 
 const dictionary::Registration cbchq_definition({
     cbchq_file, "cbchq", "cbchq.m", "CBFILESDD", "Cheque register", 'S', sizeof(cbchq_rec),
-    {{"cheque_key", 1, offsetof(cbchq_rec, key), 26}},
+    {DICTIONARY_FIELD_CHARS("cheque_key", 1, cbchq_rec, key)},
     {{"cbchq_key", {"cheque_key"}, true}},
     {}});
 

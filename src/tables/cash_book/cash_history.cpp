@@ -17,10 +17,10 @@ namespace {
 
 const dictionary::Registration slcashh_definition({
     slcashh_file, "slcashh", "slcashh.m", "SLFILESDD", "Sales-ledger cash history", 'S', sizeof(slcashh_rec),
-    {{"cash_key", 1, offsetof(slcashh_rec, key), 24},
-     {"currency", 1, offsetof(slcashh_rec, currency), 4},
-     {"value", 5, offsetof(slcashh_rec, value), 8, 2},
-     {"closing_text", 1, offsetof(slcashh_rec, closing_text), 17}},
+    {DICTIONARY_FIELD("cash_key", 1, slcashh_rec, key),
+     DICTIONARY_FIELD("currency", 1, slcashh_rec, currency),
+     DICTIONARY_FIELD("value", 5, slcashh_rec, value, 2),
+     DICTIONARY_FIELD("closing_text", 1, slcashh_rec, closing_text)},
     {{"slcashh_key", {"cash_key"}, true}},
     {}});
 

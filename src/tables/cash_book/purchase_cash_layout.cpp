@@ -15,7 +15,7 @@ namespace {
 const dictionary::Registration plcash_definition({
     plcash_file, "plcash", "plcash.m", "PLFILESDD", "Purchase-ledger cash", 'S', sizeof(plcash_rec),
     {{"cash_key", 1, offsetof(plcash_rec, common.key), 28},
-     {"closing_text", 1, offsetof(plcash_rec, tail.closing_text), 17}},
+     DICTIONARY_FIELD("closing_text", 1, plcash_rec, tail.closing_text)},
     {{"plcash_key", {"cash_key"}, true}},
     {}});
 

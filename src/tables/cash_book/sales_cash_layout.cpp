@@ -27,8 +27,8 @@ dictionary::TableDefinition cash_table(int file, const char* name, const char* f
           'S',
           sizeof(slcash_rec),
           {{"cash_key", 1, offsetof(slcash_rec, common.key), 28},
-           {"currency", 1, offsetof(slcash_rec, common.currency), 4},
-           {"closing_text", 1, offsetof(slcash_rec, tail.closing_text), 17}},
+           DICTIONARY_FIELD("currency", 1, slcash_rec, common.currency),
+           DICTIONARY_FIELD("closing_text", 1, slcash_rec, tail.closing_text)},
           {{std::string(name) + "_key", {"cash_key"}, true}},
           {}};
 }

@@ -23,10 +23,10 @@ dictionary::TableDefinition journal_table(int file, const char* name, const char
           'S',
           sizeof(nljrn_rec),
           {{"journal_key", 1, offsetof(nljrn_rec, key), 14},
-           {"jrn_date", 1, offsetof(nljrn_rec, date), 10},
-           {"description", 1, offsetof(nljrn_rec, description), 22},
-           {"hold_indicator", 1, offsetof(nljrn_rec, hold_indicator), 2},
-           {"expiry_date", 1, offsetof(nljrn_rec, expiry_date), 9}},
+           DICTIONARY_FIELD("jrn_date", 1, nljrn_rec, date),
+           DICTIONARY_FIELD("description", 1, nljrn_rec, description),
+           DICTIONARY_FIELD("hold_indicator", 1, nljrn_rec, hold_indicator),
+           DICTIONARY_FIELD("expiry_date", 1, nljrn_rec, expiry_date)},
           {{std::string(name) + "_key", {"journal_key"}, true}},
           {}};
 }

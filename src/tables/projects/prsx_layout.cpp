@@ -17,7 +17,7 @@ namespace {
 const dictionary::Registration prsx_definition({
     prsx_file, "prsx", "prsx.m", "NLFILESDD", "Project source extensions of journal lines", 'S',
     sizeof(prsx_rec),
-    {{"prsxkey_string", 1, offsetof(prsx_rec, key), 14},
+    {DICTIONARY_FIELD_CHARS("prsxkey_string", 1, prsx_rec, key),
      {"reference", 1, offsetof(prsx_rec, reference), sizeof prsx_rec::reference},
      {"description", 1, offsetof(prsx_rec, description), sizeof prsx_rec::description},
      {"second_reference", 1, offsetof(prsx_rec, second_reference), sizeof prsx_rec::second_reference},

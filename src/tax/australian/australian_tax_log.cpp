@@ -19,7 +19,7 @@ namespace {
 const dictionary::Registration opsatax_registration({
     -1, "sop_aus_tax_log", opsatax_table, "OPFILESDD", "Taxed Invoice Lines", 'S',
     static_cast<int>(sizeof(opsatax_rec)),
-    {{"invoice", 1, 0, 12}, {"order_no", 1, static_cast<int>(offsetof(opsatax_rec, order_no)), 12}},
+    {DICTIONARY_FIELD("invoice", 1, opsatax_rec, history_36), DICTIONARY_FIELD("order_no", 1, opsatax_rec, order_no)},
     {{"by_invoice", {"invoice"}, false}},
     {}});
 

@@ -27,58 +27,58 @@ dictionary::TableDefinition party_ec_table(int file, const char* name, const cha
                                            const char* description) {
   return ec_table(file, name, std::string(name) + ".m", directory, description, sizeof(slcuste_rec),
                   {{"account", ec_tables_text_type, 0, 8},
-                   {"vat_reg", ec_tables_text_type, 10, 16},
-                   {"vat_reg_state", ec_tables_text_type, 41, 4},
-                   {"party_state", ec_tables_text_type, 45, 4},
-                   {"deliv_terms", ec_tables_text_type, 49, 4},
-                   {"nat_of_tranac", ec_tables_text_type, 53, 3},
-                   {"mode_of_transp", ec_tables_text_type, 56, 2}});
+                   DICTIONARY_FIELD("vat_reg", ec_tables_text_type, slcuste_rec, vat_reg),
+                   DICTIONARY_FIELD("vat_reg_state", ec_tables_text_type, slcuste_rec, vat_reg_state),
+                   DICTIONARY_FIELD("party_state", ec_tables_text_type, slcuste_rec, party_state),
+                   DICTIONARY_FIELD("deliv_terms", ec_tables_text_type, slcuste_rec, deliv_terms),
+                   DICTIONARY_FIELD("nat_of_tranac", ec_tables_text_type, slcuste_rec, nat_of_tranac),
+                   DICTIONARY_FIELD("mode_of_transp", ec_tables_text_type, slcuste_rec, mode_of_transp)});
 }
 
 // Products and services share one row layout.
 dictionary::TableDefinition item_ec_table(int file, const char* name, const char* directory,
                                           const char* description) {
   return ec_table(file, name, std::string(name) + ".m", directory, description, sizeof(stocke_rec),
-                  {{"item", ec_tables_text_type, 0, 22},
-                   {"commodity_code", ec_tables_text_type, 23, 13},
-                   {"country_of_origin", ec_tables_text_type, 36, 4},
-                   {"our_ssd_state", ec_tables_text_type, 40, 4},
-                   {"stat_ind", ec_tables_text_type, 44, 2},
-                   {"process_ind", ec_tables_text_type, 46, 2},
-                   {"weight", ec_tables_double_type, 54, 8, 5},
-                   {"su_scalar", ec_tables_double_type, 62, 8, 5}});
+                  {DICTIONARY_FIELD_CHARS("item", ec_tables_text_type, stocke_rec, item),
+                   DICTIONARY_FIELD("commodity_code", ec_tables_text_type, stocke_rec, commodity_code),
+                   DICTIONARY_FIELD("country_of_origin", ec_tables_text_type, stocke_rec, country_of_origin),
+                   DICTIONARY_FIELD("our_ssd_state", ec_tables_text_type, stocke_rec, our_ssd_state),
+                   DICTIONARY_FIELD("stat_ind", ec_tables_text_type, stocke_rec, stat_ind),
+                   DICTIONARY_FIELD("process_ind", ec_tables_text_type, stocke_rec, process_ind),
+                   DICTIONARY_FIELD("weight", ec_tables_double_type, stocke_rec, weight, 5),
+                   DICTIONARY_FIELD("su_scalar", ec_tables_double_type, stocke_rec, su_scalar, 5)});
 }
 
 dictionary::TableDefinition header_ec_table(int file, const char* name, const char* table, const char* directory,
                                             const char* description) {
   return ec_table(file, name, table, directory, description, sizeof(opheade_rec),
-                  {{"doc_key", ec_tables_text_type, 0, 10},
-                   {"our_vat_state", ec_tables_text_type, 25, 4},
-                   {"client_vat_state", ec_tables_text_type, 29, 4},
-                   {"client_vat_reg", ec_tables_text_type, 33, 16},
-                   {"client_ssd_state", ec_tables_text_type, 64, 4}});
+                  {DICTIONARY_FIELD_CHARS("doc_key", ec_tables_text_type, opheade_rec, doc_key),
+                   DICTIONARY_FIELD("our_vat_state", ec_tables_text_type, opheade_rec, our_vat_state),
+                   DICTIONARY_FIELD("client_vat_state", ec_tables_text_type, opheade_rec, client_vat_state),
+                   DICTIONARY_FIELD("client_vat_reg", ec_tables_text_type, opheade_rec, client_vat_reg),
+                   DICTIONARY_FIELD("client_ssd_state", ec_tables_text_type, opheade_rec, client_ssd_state)});
 }
 
 dictionary::TableDefinition line_ec_table(int file, const char* name, const char* directory,
                                           const char* description) {
   return ec_table(file, name, std::string(name) + ".m", directory, description, sizeof(opdete_rec),
-                  {{"line_key", ec_tables_text_type, 0, 30},
-                   {"stat_ind", ec_tables_text_type, 30, 2},
-                   {"process_ind", ec_tables_text_type, 32, 2},
-                   {"client_ssd_state", ec_tables_text_type, 34, 4},
-                   {"deliv_terms", ec_tables_text_type, 38, 4},
-                   {"nat_of_tranac", ec_tables_text_type, 42, 3},
-                   {"mode_of_transp", ec_tables_text_type, 45, 2},
-                   {"item_filled", ec_tables_text_type, 47, 1},
-                   {"process_value", ec_tables_double_type, 53, 8, 5},
-                   {"process_value_base", ec_tables_double_type, 61, 8, 5},
-                   {"weight", ec_tables_double_type, 69, 8, 5},
-                   {"supp_units", ec_tables_double_type, 77, 8, 5},
-                   {"commodity_code", ec_tables_text_type, 85, 13},
-                   {"our_ssd_state", ec_tables_text_type, 98, 4},
-                   {"country_of_origin", ec_tables_text_type, 102, 4},
-                   {"gfp_warehouse", ec_tables_text_type, 106, 3},
-                   {"gfp_item", ec_tables_text_type, 109, 21}});
+                  {DICTIONARY_FIELD("line_key", ec_tables_text_type, opdete_rec, line_key),
+                   DICTIONARY_FIELD("stat_ind", ec_tables_text_type, opdete_rec, stat_ind),
+                   DICTIONARY_FIELD("process_ind", ec_tables_text_type, opdete_rec, process_ind),
+                   DICTIONARY_FIELD("client_ssd_state", ec_tables_text_type, opdete_rec, client_ssd_state),
+                   DICTIONARY_FIELD("deliv_terms", ec_tables_text_type, opdete_rec, deliv_terms),
+                   DICTIONARY_FIELD("nat_of_tranac", ec_tables_text_type, opdete_rec, nat_of_tranac),
+                   DICTIONARY_FIELD("mode_of_transp", ec_tables_text_type, opdete_rec, mode_of_transp),
+                   DICTIONARY_FIELD("item_filled", ec_tables_text_type, opdete_rec, item_filled),
+                   DICTIONARY_FIELD("process_value", ec_tables_double_type, opdete_rec, process_value, 5),
+                   DICTIONARY_FIELD("process_value_base", ec_tables_double_type, opdete_rec, process_value_base, 5),
+                   DICTIONARY_FIELD("weight", ec_tables_double_type, opdete_rec, weight, 5),
+                   DICTIONARY_FIELD("supp_units", ec_tables_double_type, opdete_rec, supp_units, 5),
+                   DICTIONARY_FIELD("commodity_code", ec_tables_text_type, opdete_rec, commodity_code),
+                   DICTIONARY_FIELD("our_ssd_state", ec_tables_text_type, opdete_rec, our_ssd_state),
+                   DICTIONARY_FIELD("country_of_origin", ec_tables_text_type, opdete_rec, country_of_origin),
+                   DICTIONARY_FIELD("gfp_warehouse", ec_tables_text_type, opdete_rec, gfp_warehouse),
+                   DICTIONARY_FIELD("gfp_item", ec_tables_text_type, opdete_rec, gfp_item)});
 }
 
 const dictionary::Registration slcuste_table(
@@ -94,19 +94,19 @@ const dictionary::Registration poserve_table(
 
 const dictionary::Registration stkwhe_table(ec_table(stkwhe_file, "stkwhe", "stkwhe.m", "STFILESDD",
                                                      "Warehouse EC details", sizeof(stkwhe_rec),
-                                                     {{"warehouse", ec_tables_text_type, 0, 2},
-                                                      {"our_ssd_state", ec_tables_text_type, 3, 4},
-                                                      {"our_vat_state", ec_tables_text_type, 7, 4},
-                                                      {"vat_state_set", ec_tables_text_type, 11, 2}}));
+                                                     {DICTIONARY_FIELD_CHARS("warehouse", ec_tables_text_type, stkwhe_rec, warehouse),
+                                                      DICTIONARY_FIELD("our_ssd_state", ec_tables_text_type, stkwhe_rec, our_ssd_state),
+                                                      DICTIONARY_FIELD("our_vat_state", ec_tables_text_type, stkwhe_rec, our_vat_state),
+                                                      DICTIONARY_FIELD("vat_state_set", ec_tables_text_type, stkwhe_rec, vat_state_set)}));
 const dictionary::Registration poheade_table(ec_table(poheade_file, "poheade", "poheade.m", "POFILESDD",
                                                       "Purchase order EC details", sizeof(poheade_rec),
-                                                      {{"po_number", ec_tables_text_type, 0, 10},
-                                                       {"our_state", ec_tables_text_type, 11, 4}}));
+                                                      {DICTIONARY_FIELD_CHARS("po_number", ec_tables_text_type, poheade_rec, po_number),
+                                                       DICTIONARY_FIELD("our_state", ec_tables_text_type, poheade_rec, our_state)}));
 const dictionary::Registration podete_table(ec_table(podete_file, "podete", "podete.m", "POFILESDD",
                                                      "Purchase order line EC details", sizeof(podete_rec),
-                                                     {{"po_line", ec_tables_text_type, 0, 20},
-                                                      {"weight", ec_tables_double_type, 21, 8, 5},
-                                                      {"supp_units", ec_tables_double_type, 29, 8, 5}}));
+                                                     {DICTIONARY_FIELD_CHARS("po_line", ec_tables_text_type, podete_rec, po_line),
+                                                      DICTIONARY_FIELD("weight", ec_tables_double_type, podete_rec, weight, 5),
+                                                      DICTIONARY_FIELD("supp_units", ec_tables_double_type, podete_rec, supp_units, 5)}));
 
 // The order header's extension is audited under the name "sop_header_ec".
 const dictionary::Registration opheade_table(header_ec_table(opheade_file, "sop_header_ec", "opheade.m", "OPFILESDD",
@@ -125,11 +125,11 @@ const dictionary::Registration stkaude_table(
 
 const dictionary::Registration ecvreg_table({ecvreg_file, "ecvreg", "ecvreg.m", "CEFILESDD", "EC states", 'S',
                                              sizeof(ecvreg_rec),
-                                             {{"state", ec_tables_text_type, 0, 2},
-                                              {"intra_country", ec_tables_text_type, 3, 2},
-                                              {"description", ec_tables_text_type, 6, 31},
-                                              {"ec_country", ec_tables_text_type, 37, 1},
-                                              {"vat_reg_no", ec_tables_text_type, 41, 31}},
+                                             {DICTIONARY_FIELD_CHARS("state", ec_tables_text_type, ecvreg_rec, state),
+                                              DICTIONARY_FIELD_CHARS("intra_country", ec_tables_text_type, ecvreg_rec, intra_country),
+                                              DICTIONARY_FIELD("description", ec_tables_text_type, ecvreg_rec, description),
+                                              DICTIONARY_FIELD("ec_country", ec_tables_text_type, ecvreg_rec, ec_country),
+                                              DICTIONARY_FIELD("vat_reg_no", ec_tables_text_type, ecvreg_rec, vat_reg_no)},
                                              {{"ecvreg_state", {"state"}, true},
                                               {"ecvreg_country", {"intra_country"}, false}},
                                              {}});

@@ -7,19 +7,19 @@ namespace {
 
 const dictionary::Registration ceregs_definition({
     ceregs_file, "ceregs", "ceregs.m", "CEFILESDD", "Tax registers", 'S', sizeof(ceregs_rec),
-    {{"register", 1, offsetof(ceregs_rec, register_code), 3},
-     {"description", 1, offsetof(ceregs_rec, description), 31},
-     {"type", 1, offsetof(ceregs_rec, type), 2},
-     {"normal_reg", 1, offsetof(ceregs_rec, normal_reg), 4}},
+    {DICTIONARY_FIELD_CHARS("register", 1, ceregs_rec, register_code),
+     DICTIONARY_FIELD("description", 1, ceregs_rec, description),
+     DICTIONARY_FIELD("type", 1, ceregs_rec, type),
+     DICTIONARY_FIELD("normal_reg", 1, ceregs_rec, normal_reg)},
     {{"ceregs_key", {"register"}, true}},
     {}});
 
 const dictionary::Registration cevprot_definition({
     cevprot_file, "cevprot", "cevprot.m", "CEFILESDD", "Tax register protocol numbers", 'S',
     sizeof(cevprot_rec),
-    {{"register", 1, offsetof(cevprot_rec, register_code), 3},
-     {"last_number", 1, offsetof(cevprot_rec, last_number), 11},
-     {"last_day", 3, offsetof(cevprot_rec, last_day), 4}},
+    {DICTIONARY_FIELD_CHARS("register", 1, cevprot_rec, register_code),
+     DICTIONARY_FIELD("last_number", 1, cevprot_rec, last_number),
+     DICTIONARY_FIELD("last_day", 3, cevprot_rec, last_day)},
     {{"cevprot_key", {"register"}, true}},
     {}});
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-#define EXT_TEXT(name, field) {name, 1, offsetof(cevatrg_rec, field), sizeof(cevatrg_rec::field)}
-#define EXT_NUMBER(name, field, type) {name, type, offsetof(cevatrg_rec, field), sizeof(cevatrg_rec::field)}
+#define EXT_TEXT(name, field) DICTIONARY_FIELD(name, 1, cevatrg_rec, field)
+#define EXT_NUMBER(name, field, type) DICTIONARY_FIELD(name, type, cevatrg_rec, field)
 
 const dictionary::Registration cevatrg_definition({
     cevatrg_file, "cevatrg", "cevatrg.m", "CEFILESDD", "VAT register with tax registers", 'S', sizeof(cevatrg_rec),
@@ -43,17 +43,17 @@ const dictionary::Registration cevatrg_definition({
 
 const dictionary::Registration cecpvat_definition({
     cecpvat_file, "cecpvat", "cecpvat.m", "CEFILESDD", "Deferred VAT of payment letters", 'S', sizeof(cecpvat_rec),
-    {{"document_ref", 1, offsetof(cecpvat_rec, document_ref), 10},
-     {"vatcode", 1, offsetof(cecpvat_rec, vatcode), 3},
-     {"ledger", 1, offsetof(cecpvat_rec, ledger), 2},
-     {"invoice_ref", 1, offsetof(cecpvat_rec, invoice_ref), 11},
-     {"trantype", 1, offsetof(cecpvat_rec, trantype), 4},
-     {"net_base", 5, offsetof(cecpvat_rec, net_base), 8},
-     {"net_tran", 5, offsetof(cecpvat_rec, net_tran), 8},
-     {"vat_first_base", 5, offsetof(cecpvat_rec, vat_first_base), 8},
-     {"vat_first_tran", 5, offsetof(cecpvat_rec, vat_first_tran), 8},
-     {"vat_left_base", 5, offsetof(cecpvat_rec, vat_left_base), 8},
-     {"vat_left_tran", 5, offsetof(cecpvat_rec, vat_left_tran), 8}},
+    {DICTIONARY_FIELD("document_ref", 1, cecpvat_rec, document_ref),
+     DICTIONARY_FIELD("vatcode", 1, cecpvat_rec, vatcode),
+     DICTIONARY_FIELD("ledger", 1, cecpvat_rec, ledger),
+     DICTIONARY_FIELD("invoice_ref", 1, cecpvat_rec, invoice_ref),
+     DICTIONARY_FIELD("trantype", 1, cecpvat_rec, trantype),
+     DICTIONARY_FIELD("net_base", 5, cecpvat_rec, net_base),
+     DICTIONARY_FIELD("net_tran", 5, cecpvat_rec, net_tran),
+     DICTIONARY_FIELD("vat_first_base", 5, cecpvat_rec, vat_first_base),
+     DICTIONARY_FIELD("vat_first_tran", 5, cecpvat_rec, vat_first_tran),
+     DICTIONARY_FIELD("vat_left_base", 5, cecpvat_rec, vat_left_base),
+     DICTIONARY_FIELD("vat_left_tran", 5, cecpvat_rec, vat_left_tran)},
     {{"cecpvat_key", {"document_ref", "vatcode", "ledger"}, true}},
     {}});
 

@@ -5,8 +5,8 @@
 
 namespace {
 
-#define VATREG_TEXT(name, field) {name, 1, offsetof(cevatreg_rec, field), sizeof(cevatreg_rec::field)}
-#define VATREG_NUMBER(name, field, type) {name, type, offsetof(cevatreg_rec, field), sizeof(cevatreg_rec::field)}
+#define VATREG_TEXT(name, field) DICTIONARY_FIELD(name, 1, cevatreg_rec, field)
+#define VATREG_NUMBER(name, field, type) DICTIONARY_FIELD(name, type, cevatreg_rec, field)
 
 const dictionary::Registration cevatreg_definition({
     cevatreg_file, "cevatreg", "cevatreg.m", "CEFILESDD", "VAT register", 'S', sizeof(cevatreg_rec),

@@ -8,11 +8,11 @@ namespace {
 const dictionary::Registration cealtrp_definition({
     cealtrp_file, "cealtrp", cealtrp_table, cealtrp_directory_key, "Alternative-currency print settings", 'S',
     sizeof(alt_curr_print_row),
-    {{"program", 1, offsetof(alt_curr_print_row, program), 20},
-     {"customer", 1, offsetof(alt_curr_print_row, customer), 20},
-     {"key_end", 1, offsetof(alt_curr_print_row, key_end), 1},
-     {"print_lines", 1, offsetof(alt_curr_print_row, print_lines), 2},
-     {"print_totals", 1, offsetof(alt_curr_print_row, print_totals), 2}},
+    {DICTIONARY_FIELD("program", 1, alt_curr_print_row, program),
+     DICTIONARY_FIELD("customer", 1, alt_curr_print_row, customer),
+     DICTIONARY_FIELD("key_end", 1, alt_curr_print_row, key_end),
+     DICTIONARY_FIELD("print_lines", 1, alt_curr_print_row, print_lines),
+     DICTIONARY_FIELD("print_totals", 1, alt_curr_print_row, print_totals)},
     {{"by_program", {"program", "customer"}, true}},
     {}});
 

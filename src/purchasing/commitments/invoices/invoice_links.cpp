@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
@@ -27,8 +28,6 @@ std::string link_key(const char* source, const char* invoice_reference, const ch
   return key;
 }
 
-void copy(char* field, std::size_t size, const char* text) { std::snprintf(field, size, "%s", text ? text : ""); }
-
 }  // namespace
 
 void write_nlintcom_row(const char* source, const char* invoice_reference, const commitment_posting_rows* rows,
@@ -42,21 +41,21 @@ void write_nlintcom_row(const char* source, const char* invoice_reference, const
   std::snprintf(key, sizeof key, "%s", link_key(source, invoice_reference, row.key1).c_str());
   if (FileRead(nlintcom_file, invoice_links_read_instance, "D", 1, key, 0, &link, 0)) return;
   link = nlintcom_rec{};
-  copy(link.key1, sizeof link.key1, key);
+  copy_text(link.key1, sizeof link.key1, key);
   std::snprintf(link.document, sizeof link.document, "%.10s", row.key1 + 17);
-  copy(link.key2, sizeof link.key2, row.key2);
-  copy(link.key3, sizeof link.key3, row.key3);
-  copy(link.key4, sizeof link.key4, row.key4);
-  copy(link.source, sizeof link.source, row.source);
-  copy(link.fulfilled, sizeof link.fulfilled, row.fulfilled);
-  copy(link.period, sizeof link.period, row.period);
-  copy(link.year, sizeof link.year, row.year);
-  copy(link.reference, sizeof link.reference, row.reference);
-  copy(link.description, sizeof link.description, row.description);
-  copy(link.currency, sizeof link.currency, row.currency);
-  copy(link.project, sizeof link.project, project);
-  copy(link.expense, sizeof link.expense, expense);
-  copy(link.period_key, sizeof link.period_key, period_key);
+  copy_text(link.key2, sizeof link.key2, row.key2);
+  copy_text(link.key3, sizeof link.key3, row.key3);
+  copy_text(link.key4, sizeof link.key4, row.key4);
+  copy_text(link.source, sizeof link.source, row.source);
+  copy_text(link.fulfilled, sizeof link.fulfilled, row.fulfilled);
+  copy_text(link.period, sizeof link.period, row.period);
+  copy_text(link.year, sizeof link.year, row.year);
+  copy_text(link.reference, sizeof link.reference, row.reference);
+  copy_text(link.description, sizeof link.description, row.description);
+  copy_text(link.currency, sizeof link.currency, row.currency);
+  copy_text(link.project, sizeof link.project, project);
+  copy_text(link.expense, sizeof link.expense, expense);
+  copy_text(link.period_key, sizeof link.period_key, period_key);
   link.rate = row.rate;
   link.value = row.value;
   link.base_value = row.base_value;
@@ -64,9 +63,9 @@ void write_nlintcom_row(const char* source, const char* invoice_reference, const
   link.base_outstanding = row.base_outstanding;
   link.conversion_rate = extension.rate;
   link.cross_rate = extension.cross_rate;
-  copy(link.rate_operator, sizeof link.rate_operator, extension.rate_operator);
-  copy(link.cross_operator, sizeof link.cross_operator, extension.cross_operator);
-  copy(link.requisition_line, sizeof link.requisition_line, requisition_line);
+  copy_text(link.rate_operator, sizeof link.rate_operator, extension.rate_operator);
+  copy_text(link.cross_operator, sizeof link.cross_operator, extension.cross_operator);
+  copy_text(link.requisition_line, sizeof link.requisition_line, requisition_line);
   link.decimals = decimals;
   commitment_written(FileWrite(nlintcom_file, invoice_links_update_instance, &link, 0) != 0,
                      "invoice commitment link " + std::string(link.key1, strnlen(link.key1, sizeof link.key1)));

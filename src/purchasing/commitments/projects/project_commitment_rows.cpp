@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
@@ -49,17 +50,17 @@ void write_new_project_commitment(bool gross, prco_record* record, int instance)
     if (*Geterrcode() != dbstatus::duplicate) break;
     prco_key_fields fields{};
     prco_key1_unpack(record->row.key1, &fields);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", next_sequence(fields.sequence));
+    fill_fixed_field(fields.sequence, sizeof fields.sequence, "%6d", next_sequence(fields.sequence));
     prco_key1_pack(record->row.key1, &fields);
     prco_line_fields line{};
     prco_key3_unpack(record->row.key3, &line);
     std::snprintf(line.sequence, sizeof line.sequence, "%s", fields.sequence);
     prco_key3_pack(record->row.key3, &line);
     prco_key2_unpack(record->row.key2, &fields);
-    std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", next_sequence(fields.sequence));
+    fill_fixed_field(fields.sequence, sizeof fields.sequence, "%6d", next_sequence(fields.sequence));
     prco_key2_pack(record->row.key2, &fields);
     prco_key4_unpack(record->row.key4, &line);
-    std::snprintf(line.sequence, sizeof line.sequence, "%6d", next_sequence(line.sequence));
+    fill_fixed_field(line.sequence, sizeof line.sequence, "%6d", next_sequence(line.sequence));
     prco_key4_pack(record->row.key4, &line);
   }
   char status[16];
@@ -96,6 +97,6 @@ prco_key_fields project_commitment_fields(const char* project, const char* expen
   std::snprintf(fields.kind, sizeof fields.kind, "%c", kind);
   std::snprintf(fields.document, sizeof fields.document, "%.10s", document);
   std::snprintf(fields.line, sizeof fields.line, "%.4s", line);
-  std::snprintf(fields.sequence, sizeof fields.sequence, "%6d", 1);
+  fill_fixed_field(fields.sequence, sizeof fields.sequence, "%6d", 1);
   return fields;
 }
