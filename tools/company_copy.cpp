@@ -65,7 +65,7 @@ Outcome to_server(pg::Session& session) {
     if (status == 0) there = pg::Table::open(session, name, status);
     const long long copied = status == 0 ? pg::copy_rows(*file.table, *there) : status;
     if (copied < 0) {
-      out.failure = failed(path, pg::Session::last_error() + " / " + storage::TableFile::last_error());
+      out.failure = failed(path, storage::TableFile::last_error());
       break;
     }
     ++out.tables;
@@ -94,7 +94,7 @@ Outcome from_server(pg::Session& session) {
     if (status == 0) file.table = storage::TableFile::acquire(path, status);
     const long long copied = status == 0 ? pg::copy_rows(*there, *file.table) : status;
     if (copied < 0) {
-      out.failure = failed(path, pg::Session::last_error() + " / " + storage::TableFile::last_error());
+      out.failure = failed(path, storage::TableFile::last_error());
       break;
     }
     ++out.tables;

@@ -42,6 +42,18 @@ enum class Direction { after, before };
 class TableRows {
  public:
   virtual const TableLayout& layout() const = 0;
+  int key_length(int key) const { return layout().keys[key].length; }
+  // The key bytes of a record for a key (0-based).
+  std::string key_of(int key, const char* record) const {
+    const KeyRange& k = layout().keys[key];
+    return std::string(record + k.offset, k.length);
+  }
+  // Zero bytes inside the key texts of the table's dictionary definition
+  // become blanks, as the "%-n.ns" key formats build them (key_texts.h): in
+  // a whole record about to be stored, or in the bytes of a key searched
+  // for, in the texts that its first `given` bytes reach.
+  virtual void blank_key_texts(std::string& record) const = 0;
+  virtual void blank_key_texts(int key, std::string& key_bytes, int given) const = 0;
 
   // Keyed searches (key 0-based): 0 with the row found, -2 when there is
   // none, or the failure of the store.

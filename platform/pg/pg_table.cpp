@@ -185,6 +185,7 @@ int Table::load_layout() {
   for (int r = 0; r < result.rows(); ++r)
     layout_.keys.push_back({static_cast<int>(result.number(r, 3)), static_cast<int>(result.number(r, 4)),
                             result.text(r, 5) == "t"});
+  key_texts_.load(layout_);
   std::string refusal;
   if (oid_ == 0 || !sound_layout(layout_) || !described_columns(layout_, columns_, refusal)) {
     Session::set_last_error("table " + name_ + " on the PostgreSQL server is not a table of this system or is damaged");

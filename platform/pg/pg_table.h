@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/storage/key_texts.h"
 #include "platform/core/table_rows.h"
 #include "platform/pg/pg_columns.h"
 #include "platform/pg/pg_session.h"
@@ -37,6 +38,10 @@ class Table final : public storage::TableRows, private TransactionLocks {
 
   const std::string& name() const { return name_; }
   const storage::TableLayout& layout() const override { return layout_; }
+  void blank_key_texts(std::string& record) const override { key_texts_.blank(record); }
+  void blank_key_texts(int key, std::string& key_bytes, int given) const override {
+    key_texts_.blank(layout_.keys[key], key_bytes, given);
+  }
 
   int find_exact(int key, const std::string& key_bytes, storage::FoundRow& out) override;
   int find_next(int key, storage::Direction dir, const std::string& key_bytes, std::int64_t seq,
@@ -83,6 +88,7 @@ class Table final : public storage::TableRows, private TransactionLocks {
   long long oid_ = 0;  // the server's number of the table: half of each row lock's key
   storage::TableLayout layout_;
   std::vector<SqlColumn> columns_;
+  storage::KeyTexts key_texts_;
   std::map<std::int64_t, std::set<int>> row_holders_;
 };
 

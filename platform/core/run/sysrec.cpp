@@ -16,6 +16,8 @@
 #include "platform/core/storage/storage_table.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/pg/pg_table.h"
+#include "platform/pg/pg_views.h"
 
 namespace {
 
@@ -83,13 +85,14 @@ const HeldKeys::Read* held_read(int handle, const std::string& key) {
   HeldKeys& held = held_keys();
   if (held.holders == 0) return nullptr;
   const storage::Handle* h = storage::handle_of(handle);
-  if (!h || h->table != held.table) {
+  // Only a table file's reads are held: its changes by this process are known.
+  if (!h || !h->file || h->file != held.table) {
     held.reads.clear();
-    held.table = h ? h->table : nullptr;
-    held.changes = h ? h->table->changes() : 0;
+    held.table = h ? h->file : nullptr;
+    held.changes = h && h->file ? h->file->changes() : 0;
     return nullptr;
   }
-  if (h->table->changes() != held.changes) forget_changed(held);
+  if (h->file->changes() != held.changes) forget_changed(held);
   auto found = held.reads.find(key);
   return found == held.reads.end() ? nullptr : &found->second;
 }
@@ -164,9 +167,11 @@ int peek_system_key(const char* key_name, std::string& value) {
   const std::string error_before = storage::TableFile::last_error();
   int status = dbstatus::ok;
   storage::FoundRow found;
-  if (storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status)) {
-    status = table->find_exact(0, name_key(key_name), found);
-    table->release();
+  storage::TableView view;
+  status = storage::acquire_view(sysdir_path(), view);
+  if (status == dbstatus::ok) {
+    status = view.rows->find_exact(0, name_key(key_name), found);
+    storage::release_view(view);
   }
   storage::TableFile::set_last_error(error_before);
   if (status == dbstatus::ok && found.row.size() >= sizeof(sysdir_rec)) {
@@ -182,31 +187,44 @@ std::string system_directory(const char* key_name) {
   return trimmed_right(syskey(key_name, syskey_quiet, nullptr, &status));
 }
 
+// Moves the counter row of sysdir.m on by one: its new value (12 digits and
+// a NUL) into row_value. 0 or the failure.
+int advance_counter(storage::TableRows& table, char (&row_value)[sizeof(sysdir_rec::value)]) {
+  storage::FoundRow found;
+  sysdir_rec row = {};
+  const int search = table.find_exact(0, name_key(kCounterKey), found);
+  const bool exists = search == dbstatus::ok;
+  if (search != dbstatus::ok && search != dbstatus::missing) return search;
+  if (exists) std::memcpy(&row, found.row.data(), sizeof row);
+  else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
+  const long long next = (std::atoll(row.value) + 1) % kCounterLimit;
+  std::memset(row_value, 0, sizeof row_value);
+  std::snprintf(row_value, sizeof row_value, "%012lld", next);
+  std::memcpy(row.value, row_value, sizeof row.value);
+  std::string record(reinterpret_cast<const char*>(&row), sizeof row);
+  std::int64_t seq = exists ? found.seq : 0;
+  return exists ? table.update(seq, record, &found.row) : table.insert(record, seq);
+}
+
 int seqno(char* buffer, int) {
-  int status = dbstatus::ok;
-  storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status);
-  if (!table) return *Geterrcode() = status;
-  status = table->begin_immediate();
-  long long next = 0;
-  char row_value[32] = {};
-  if (status == dbstatus::ok) {
-    storage::FoundRow found;
-    sysdir_rec row = {};
-    const int search = table->find_exact(0, name_key(kCounterKey), found);
-    const bool exists = search == dbstatus::ok;
-    if (search != dbstatus::ok && search != dbstatus::missing) status = search;
-    if (exists) std::memcpy(&row, found.row.data(), sizeof row);
-    else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
-    next = (std::atoll(row.value) + 1) % kCounterLimit;
-    std::snprintf(row_value, sizeof row_value, "%012lld", next);
-    std::memcpy(row.value, row_value, sizeof row.value);
-    std::string record(reinterpret_cast<const char*>(&row), sizeof row);
-    std::int64_t seq = exists ? found.seq : 0;
-    if (status == dbstatus::ok) status = exists ? table->update(seq, record) : table->insert(record, seq);
-    if (status == dbstatus::ok) status = table->commit();
-    if (status != dbstatus::ok) table->rollback();
+  storage::TableView view;
+  int status = storage::acquire_view(sysdir_path(), view);
+  if (status != dbstatus::ok) return *Geterrcode() = status;
+  char row_value[sizeof(sysdir_rec::value)] = {};
+  pg::Session* server = nullptr;
+  if (view.server) {
+    // Committed at once, outside the run transaction, as on a table file.
+    status = storage::company_server(server);
+    if (status == dbstatus::ok)
+      status = pg::apart(*server, view.server->name(),
+                         [&](storage::TableRows& table) { return advance_counter(table, row_value); });
+  } else {
+    status = view.file->begin_immediate();
+    if (status == dbstatus::ok) status = advance_counter(*view.file, row_value);
+    if (status == dbstatus::ok) status = view.file->commit();
+    if (status != dbstatus::ok) view.file->rollback();
   }
-  table->release();
+  storage::release_view(view);
   if (status == dbstatus::ok && buffer) std::memcpy(buffer, row_value, 13);
   return *Geterrcode() = status;
 }
