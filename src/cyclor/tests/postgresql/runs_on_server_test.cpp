@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace recurring;
 
-constexpr int kServerTemplates = 40;
+constexpr int kServerTemplates = 60;
 
 // A generated company on the program's private server (null, the test
 // skipped saying why, when there is none).
