@@ -1,7 +1,9 @@
-// The order load on a company whose tables are on a PostgreSQL server: the
-// same orders, lines, stock and load report as on table files, row for row.
+// The order load and the order-to-cash cycle on a company whose tables are
+// on a PostgreSQL server: the same orders, lines, stock, ledger and reports
+// as on table files, row for row, and the same screens.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +16,8 @@
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/tests/program_runner.h"
+#include "src/despatch/picking/pick_row.h"
+#include "tools/fixture.h"
 #include "tools/pg_cluster.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
@@ -61,19 +65,62 @@ std::string reports(const fixture::TestCompany& company) {
   return std::regex_replace(all, std::regex("opi[0-9]+\\.s"), "opi#.s");
 }
 
-// What a run of "op:opogen O" on the demonstration company leaves.
+// What runs on the demonstration company leave: the rows of some tables,
+// the reports, and the screens.
 struct Outcome {
   std::map<std::string, std::vector<std::string>> tables;
   std::string report;
+  std::string screens;
 };
+
+Outcome outcome_of(const fixture::TestCompany& company, const std::vector<std::string>& tables) {
+  Outcome out;
+  for (const std::string& table : tables) out.tables[table] = table_rows(company, table);
+  out.report = reports(company);
+  return out;
+}
+
+void expect_same(const Outcome& got, const Outcome& expected) {
+  for (const auto& [table, rows] : expected.tables) {
+    SCOPED_TRACE(table);
+    const std::vector<std::string>& there = got.tables.at(table);
+    ASSERT_EQ(there.size(), rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(there[r], rows[r]) << "row " << r;
+  }
+  EXPECT_EQ(got.report, expected.report);
+  EXPECT_EQ(got.screens, expected.screens);
+}
 
 Outcome generate_on(const fixture::TestCompany& company) {
   const ProgramRun run = run_cyclor(company.path(), "op:opogen O", "2\nFEB<F9>\n", kGenerateNow);
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  return outcome_of(company, {"op/ophead.m", "op/opdet.m", "st/stock.m", "st/stkwh.m", "st/stkhst.m", "sysdir.m"});
+}
+
+// An order entered, picked, despatched whole, invoiced with its posting and
+// found by the enquiry, each program run from the walk-through's keys.
+Outcome order_to_cash_on(const fixture::TestCompany& company) {
   Outcome out;
-  for (const char* table : {"op/ophead.m", "op/opdet.m", "st/stock.m", "st/stkwh.m", "st/stkhst.m", "sysdir.m"})
-    out.tables[table] = table_rows(company, table);
-  out.report = reports(company);
+  for (const auto& [command, keys] : std::vector<std::pair<std::string, std::string>>{
+           {"op:order_entry \"\"", "order_entry"},
+           {"op:op_pick_list", "pick_list"},
+           {"op:despatch_confirm", "despatch_whole"},
+           {"op:invoice_entry I", "invoice_entry"},
+           {"op:order_enquiry \"\"", "enquiry_by_customer"}}) {
+    const ProgramRun run = fixture::run_suite(
+        company.path(), command, fixture::read_file(CYCLOR_SOURCE_DIR "/tools/demo/cycle/" + keys + ".keys"),
+        "CYCLOR_NOW='2025-01-31 10:00:00'");
+    EXPECT_EQ(run.status, 0) << command << run.output << run.capture;
+    out.screens += run.capture;
+  }
+  Outcome rows = outcome_of(company, {"op/ophead.m", "op/opdet.m", "op/oppick.m", "st/stock.m", "st/stkwh.m",
+                                      "sl/slcust.m", "sl/slitem.m", "sl/slanal.m"});
+  // The picking run's number is the run's own (uniqueno) on either store.
+  for (std::string& row : rows.tables["op/oppick.m"])
+    if (row.size() >= offsetof(oppick_rec, created_run) + sizeof(double))
+      row.replace(offsetof(oppick_rec, created_run), sizeof(double), sizeof(double), '#');
+  out.tables = rows.tables;
+  out.report = rows.report;
   return out;
 }
 
@@ -88,14 +135,19 @@ TEST(OrderLoadOnServer, GenerateOrdersWritesWhatItWritesInTableFiles) {
   const Outcome expected = generate_on(files);
   const Outcome got = generate_on(on_server);
   ASSERT_GT(expected.tables.at("op/ophead.m").size(), 2u);
-  for (const auto& [table, rows] : expected.tables) {
-    SCOPED_TRACE(table);
-    const std::vector<std::string>& there = got.tables.at(table);
-    ASSERT_EQ(there.size(), rows.size());
-    for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(there[r], rows[r]) << "row " << r;
-  }
   EXPECT_NE(expected.report.find("Orders loaded:"), std::string::npos) << expected.report;
-  EXPECT_EQ(got.report, expected.report);
+  expect_same(got, expected);
+}
+
+TEST(OrderToCashOnServer, TheCycleWritesWhatItWritesInTableFiles) {
+  const std::string server = server_schema();
+  if (server.empty()) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
+  fixture::TestCompany files(fixture::demo_company_text(), "cash-files");
+  fixture::TestCompany on_server(fixture::demo_company_text(), "cash-server", server);
+  const Outcome expected = order_to_cash_on(files);
+  const Outcome got = order_to_cash_on(on_server);
+  ASSERT_EQ(expected.tables.at("sl/slitem.m").size(), 1u);
+  expect_same(got, expected);
 }
 
 }  // namespace
