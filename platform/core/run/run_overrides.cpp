@@ -15,7 +15,6 @@
 #include "platform/core/run/sysrec.h"
 #include "platform/core/run/user.h"
 #include "platform/globals/globals.h"
-#include "platform/pg/pg_company.h"
 
 namespace {
 
@@ -84,9 +83,8 @@ void write_at_finish() {
 int company_answer() {
   static Answer answer;
   struct stat st {};
-  // A company on a server has no sysdir.m file: its file naming the server
-  // stands for the company.
-  if (::stat(sysdir_path(), &st) != 0 && ::stat(pg::kServerFile, &st) != 0) return -1;
+  const char* company = company_file();
+  if (!company || ::stat(company, &st) != 0) return -1;
   if (!same_file(answer, st)) {
     std::string value;
     answer = {st.st_dev, st.st_ino, st.st_ctim, true, peek_system_key(kTestCompanyKey, value) == 0 && value == "YES"};

@@ -1,6 +1,8 @@
 // System keys of sysdir.m and the sequence-number counter.
 #include "platform/core/run/sysrec.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "platform/core/storage/storage_table.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/pg/pg_company.h"
 #include "platform/pg/pg_table.h"
 #include "platform/pg/pg_views.h"
 
@@ -114,6 +117,12 @@ const dictionary::Registration sysdir_definition({
 }  // namespace
 
 const char* sysdir_path() { return SYSDIR_TABLE; }
+
+const char* company_file() {
+  struct stat st {};
+  if (::stat(sysdir_path(), &st) == 0) return sysdir_path();
+  return ::stat(pg::kServerFile, &st) == 0 ? pg::kServerFile : nullptr;
+}
 
 int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
   sysdir_rec row;

@@ -1,8 +1,9 @@
 // DBIsTablefd answers 1 for a table on the company's PostgreSQL server and
-// 0 for a table file; callers take their SQL or native path by it. Ansisql answers what the run set (0 unless set),
-// so the routines that keep a narrower SQL row layout can run either way.
-// The SQL statement calls answer failure, with -1 in the status code, and
-// change nothing; DBTableNamefd names a handle's table as the dictionary
+// 0 for a table file; callers take their SQL or native path by it. Ansisql
+// answers what the run set (0 unless set), so the routines that keep a
+// narrower SQL row layout can run either way. The SQL statement calls answer
+// failure on either store (no program calls them yet), with -1 in the
+// status code, and change nothing; DBTableNamefd names a handle's table as the dictionary
 // does, which is the name its SQL table would have.
 #include <cctype>
 #include <string>
