@@ -308,10 +308,10 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
     return dbstatus::duplicate;
   }
   seq = result.number(0, 0);
-  // Nobody else can hold a row just made; a failure of the lock's statement
-  // is the transaction's failure all the same.
-  const int held = hold_for_transaction(seq);
-  return held == dbstatus::locked ? dbstatus::ok : held;
+  // A row made inside the run transaction needs no lock: no other session
+  // sees it before the commit, which would let the lock go. (So a long
+  // transaction of inserts takes none of the server's lock table.)
+  return dbstatus::ok;
 }
 
 int Table::hold_for_transaction(std::int64_t seq) {
@@ -402,15 +402,28 @@ void Table::unlock_row(std::int64_t seq, int holder) {
 }
 
 void Table::unlock_holder(int holder) {
+  // The rows let go are given back in one statement (a transaction's end
+  // lets go of all its rows at once).
+  std::vector<std::string> released;
   for (auto it = row_holders_.begin(); it != row_holders_.end();) {
     it->second.erase(holder);
     if (it->second.empty()) {
-      (void)release_lock(it->first);
+      released.push_back(lock_key(oid_, it->first)[1].value);
       it = row_holders_.erase(it);
     } else {
       ++it;
     }
   }
+  if (released.empty()) return;
+  Result result;
+  if (released.size() == 1) {
+    (void)session_.run_prepared("cyclor_unlock", "SELECT pg_advisory_unlock($1::integer, $2::integer)",
+                                {lock_key(oid_, 0)[0], {released[0]}}, result);
+    return;
+  }
+  (void)session_.run_prepared("cyclor_unlock_rows",
+                              "SELECT count(pg_advisory_unlock($1::integer, row)) FROM unnest($2::integer[]) AS row",
+                              {lock_key(oid_, 0)[0], {array_of(released)}}, result);
 }
 
 bool Table::locked_elsewhere(std::int64_t seq) const {
