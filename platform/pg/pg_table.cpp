@@ -342,11 +342,19 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
   const std::string sql = "UPDATE " + quoted(name_) + " SET " + sets + " WHERE cyclor_seq = $" + number(params.size());
   if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
+  // Most rewrites keep the keys: one statement sets the row where its
+  // stored keys are the new ones (no unique key can clash), else the row is
+  // rewritten keys and all.
+  std::string same_keys = sql;
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+    same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
+  int status = change("update_same_keys", same_keys, params, result);
+  if (status != dbstatus::ok || std::strcmp(result.affected(), "0") != 0) return status;
   auto run = [&] { return change("update", sql, params, result); };
   // Inside the run transaction a unique key taken would end the whole
   // transaction: a change of such a key runs under a savepoint instead.
   const bool guarded = session_.in_transaction() && unique_key_changed(seq, record, current);
-  const int status = guarded ? session_.atomically(run) : run();
+  status = guarded ? session_.atomically(run) : run();
   if (status != dbstatus::ok) return status;
   if (std::strcmp(result.affected(), "0") == 0) {
     Session::set_last_error("table " + name_ + ": no row " + number(seq));
