@@ -308,9 +308,11 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
     return dbstatus::duplicate;
   }
   seq = result.number(0, 0);
+  recent_.note(0);  // a key missing before may be there now
   // A row made inside the run transaction needs no lock: no other session
   // sees it before the commit, which would let the lock go. (So a long
   // transaction of inserts takes none of the server's lock table.)
+  if (session_.in_transaction()) session_.hold_until_end(this);
   return dbstatus::ok;
 }
 
@@ -348,6 +350,7 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
   std::string same_keys = sql;
   for (std::size_t k = 0; k < layout_.keys.size(); ++k)
     same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
+  recent_.note(seq);
   int status = change("update_same_keys", same_keys, params, result);
   if (status != dbstatus::ok || std::strcmp(result.affected(), "0") != 0) return status;
   auto run = [&] { return change("update", sql, params, result); };
@@ -366,6 +369,7 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
 int Table::erase(std::int64_t seq) {
   if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
+  recent_.note(seq);
   const int status =
       change("erase", "DELETE FROM " + quoted(name_) + " WHERE cyclor_seq = $1", {{number(seq)}}, result);
   if (status != dbstatus::ok) return status;

@@ -38,6 +38,9 @@ class Table final : public storage::TableRows, private TransactionLocks {
 
   const std::string& name() const { return name_; }
   const storage::TableLayout& layout() const override { return layout_; }
+  const storage::RecentChanges& recent_changes() const override { return recent_; }
+  // This process changed rows of the table through another session (apart).
+  void changed_apart() { recent_.note(0); }
   void blank_key_texts(std::string& record) const override { key_texts_.blank(record); }
   void blank_key_texts(int key, std::string& key_bytes, int given) const override {
     key_texts_.blank(layout_.keys[key], key_bytes, given);
@@ -69,7 +72,11 @@ class Table final : public storage::TableRows, private TransactionLocks {
   // Inside the run transaction a row changed is the transaction's until it
   // ends: 0, or -8 when another process holds it.
   int hold_for_transaction(std::int64_t seq);
-  void transaction_ended() override { unlock_holder(storage::kTransactionHolder); }
+  // The rows this view was told of may have been rolled back.
+  void transaction_ended() override {
+    recent_.note(0);
+    unlock_holder(storage::kTransactionHolder);
+  }
   int load_layout();
   bool fits(const std::string& record) const;
   // The parameters of a row's columns after the sequence number: record,
@@ -89,6 +96,7 @@ class Table final : public storage::TableRows, private TransactionLocks {
   storage::TableLayout layout_;
   std::vector<SqlColumn> columns_;
   storage::KeyTexts key_texts_;
+  storage::RecentChanges recent_;
   std::map<std::int64_t, std::set<int>> row_holders_;
 };
 

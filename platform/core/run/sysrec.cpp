@@ -50,11 +50,11 @@ int sysdir_handle() {
   return handle;
 }
 
-// Keys read while a SysKeysHeld lives, with the file view and its change
+// Keys read while a SysKeysHeld lives, with the table's view and its change
 // count they were read at.
 struct HeldKeys {
   int holders = 0;
-  const storage::TableFile* table = nullptr;
+  const storage::TableRows* table = nullptr;
   std::uint64_t changes = 0;
   struct Read {
     int status;
@@ -73,14 +73,14 @@ HeldKeys& held_keys() {
 // have made stale: the rows changed, or all when they are not known.
 void forget_changed(HeldKeys& held) {
   std::vector<std::int64_t> rows;
-  if (!held.table->rows_changed_since(held.changes, rows)) {
+  if (!held.table->recent_changes().rows_since(held.changes, rows)) {
     held.reads.clear();
   } else {
     std::erase_if(held.reads, [&rows](const auto& entry) {
       return std::find(rows.begin(), rows.end(), entry.second.seq) != rows.end();
     });
   }
-  held.changes = held.table->changes();
+  held.changes = held.table->recent_changes().count();
 }
 
 // The held read of a key, or null (nothing held, or not read since its row changed).
@@ -88,14 +88,13 @@ const HeldKeys::Read* held_read(int handle, const std::string& key) {
   HeldKeys& held = held_keys();
   if (held.holders == 0) return nullptr;
   const storage::Handle* h = storage::handle_of(handle);
-  // Only a table file's reads are held: its changes by this process are known.
-  if (!h || !h->file || h->file != held.table) {
+  if (!h || h->table != held.table) {
     held.reads.clear();
-    held.table = h ? h->file : nullptr;
-    held.changes = h && h->file ? h->file->changes() : 0;
+    held.table = h ? h->table : nullptr;
+    held.changes = h ? h->table->recent_changes().count() : 0;
     return nullptr;
   }
-  if (h->file->changes() != held.changes) forget_changed(held);
+  if (h->table->recent_changes().count() != held.changes) forget_changed(held);
   auto found = held.reads.find(key);
   return found == held.reads.end() ? nullptr : &found->second;
 }
@@ -227,6 +226,7 @@ int seqno(char* buffer, int) {
     if (status == dbstatus::ok)
       status = pg::apart(*server, view.server->name(),
                          [&](storage::TableRows& table) { return advance_counter(table, row_value); });
+    view.server->changed_apart();
   } else {
     status = view.file->begin_immediate();
     if (status == dbstatus::ok) status = advance_counter(*view.file, row_value);

@@ -604,16 +604,6 @@ int TableFile::insert(const std::string& record, std::int64_t& seq) {
   return status;
 }
 
-bool TableFile::rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const {
-  if (changes_ - since > static_cast<std::uint64_t>(kRecentChanges)) return false;
-  for (std::uint64_t n = since; n < changes_; ++n) {
-    const std::int64_t seq = recent_[n % kRecentChanges];
-    if (seq == 0) return false;
-    rows.push_back(seq);
-  }
-  return true;
-}
-
 bool TableFile::same_keys(const std::string& a, const std::string& b) const {
   for (const KeyRange& r : layout_.keys) {
     if (std::memcmp(a.data() + r.offset, b.data() + r.offset, r.length) != 0) return false;

@@ -87,12 +87,7 @@ class TableFile final : public TableRows {
   void end_snapshot();
   bool in_snapshot() const { return snapshot_; }
 
-  // A number that moves whenever this process changes the file's rows (or
-  // rolls changes back), for what it holds of them; and the rows changed
-  // since an earlier count, false when they are not all known (too many, an
-  // insert, a roll-back).
-  std::uint64_t changes() const { return changes_; }
-  bool rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const;
+  const RecentChanges& recent_changes() const override { return recent_; }
 
   // SQLite statements run by this process, for the cost figures.
   static long long statements();
@@ -155,10 +150,8 @@ class TableFile final : public TableRows {
   bool exclusive_ = false;
   bool batch_ = false;
   bool snapshot_ = false;
-  std::uint64_t changes_ = 0;
-  static constexpr int kRecentChanges = 8;
-  std::int64_t recent_[kRecentChanges] = {};  // the row of change n at n % 8; 0 not known
-  void note_change(std::int64_t seq) { recent_[changes_++ % kRecentChanges] = seq; }
+  RecentChanges recent_;
+  void note_change(std::int64_t seq) { recent_.note(seq); }
   TableLayout layout_;
   KeyTexts key_texts_;
   std::vector<KeyStatements> key_statements_;
