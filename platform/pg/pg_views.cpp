@@ -13,29 +13,29 @@
 namespace pg {
 namespace {
 
-struct View {
+struct ServerView {
   std::unique_ptr<Table> table;
   int users = 0;
 };
 
-std::map<std::string, View>& views() {
-  static std::map<std::string, View> open;
+std::map<std::string, ServerView>& server_views() {
+  static std::map<std::string, ServerView> open;
   return open;
 }
 
-bool& files_only() {
+bool& views_read_files() {
   static bool files = false;
   return files;
 }
 
 // A view's key: the session's server and schema, and the table's name.
-std::string view_key(const Session& session, const std::string& name) { return session.connection() + '\n' + name; }
+std::string server_view_key(const Session& session, const std::string& name) { return session.connection() + '\n' + name; }
 
 }  // namespace
 
 int company_session(Session*& session) {
   session = nullptr;
-  if (files_only()) return dbstatus::ok;
+  if (views_read_files()) return dbstatus::ok;
   std::string connection;
   if (company_server(".", connection) != 0) {
     Session::set_last_error(connection);
@@ -47,7 +47,7 @@ int company_session(Session*& session) {
   return session ? dbstatus::ok : dbstatus::damaged;
 }
 
-void read_table_files(bool files) { files_only() = files; }
+void read_table_files(bool files) { views_read_files() = files; }
 
 Table* acquire(Session& session, const std::string& path, int& status) {
   const std::string name = table_name_of(path);
@@ -56,12 +56,12 @@ Table* acquire(Session& session, const std::string& path, int& status) {
     status = dbstatus::error;
     return nullptr;
   }
-  const std::string key = view_key(session, name);
-  View& view = views()[key];
+  const std::string key = server_view_key(session, name);
+  ServerView& view = server_views()[key];
   if (!view.table) {
     view.table = Table::open(session, name, status);
     if (!view.table) {
-      views().erase(key);
+      server_views().erase(key);
       return nullptr;
     }
   }
@@ -71,21 +71,21 @@ Table* acquire(Session& session, const std::string& path, int& status) {
 }
 
 void retain(Table* table) {
-  for (auto& [key, view] : views())
+  for (auto& [key, view] : server_views())
     if (view.table.get() == table) ++view.users;
 }
 
 void release(Table* table) {
   if (!table) return;
-  for (auto found = views().begin(); found != views().end(); ++found) {
+  for (auto found = server_views().begin(); found != server_views().end(); ++found) {
     if (found->second.table.get() != table) continue;
-    if (--found->second.users == 0) views().erase(found);
+    if (--found->second.users == 0) server_views().erase(found);
     return;
   }
 }
 
 bool is_open(const Session& session, const std::string& path) {
-  return views().count(view_key(session, table_name_of(path))) != 0;
+  return server_views().count(server_view_key(session, table_name_of(path))) != 0;
 }
 
 int apart(Session& company, const std::string& name, const std::function<int(storage::TableRows&)>& steps) {
@@ -102,8 +102,8 @@ int apart(Session& company, const std::string& name, const std::function<int(sto
 }
 
 void forget_inherited() {
-  for (auto& [name, view] : views()) (void)view.table.release();
-  views().clear();
+  for (auto& [name, view] : server_views()) (void)view.table.release();
+  server_views().clear();
 }
 
 }  // namespace pg

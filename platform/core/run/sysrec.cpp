@@ -113,6 +113,25 @@ const dictionary::Registration sysdir_definition({
     {{"sysdir_key", {"key_name"}, true}},
     {}});
 
+// Moves the counter row of sysdir.m on by one: its new value (12 digits and
+// a NUL) into row_value. 0 or the failure.
+int sysdir_advance_counter(storage::TableRows& table, char (&row_value)[sizeof(sysdir_rec::value)]) {
+  storage::FoundRow found;
+  sysdir_rec row = {};
+  const int search = table.find_exact(0, name_key(kCounterKey), found);
+  const bool exists = search == dbstatus::ok;
+  if (search != dbstatus::ok && search != dbstatus::missing) return search;
+  if (exists) std::memcpy(&row, found.row.data(), sizeof row);
+  else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
+  const long long next = (std::atoll(row.value) + 1) % kCounterLimit;
+  std::memset(row_value, 0, sizeof row_value);
+  std::snprintf(row_value, sizeof row_value, "%012lld", next);
+  std::memcpy(row.value, row_value, sizeof row.value);
+  std::string record(reinterpret_cast<const char*>(&row), sizeof row);
+  std::int64_t seq = exists ? found.seq : 0;
+  return exists ? table.update(seq, record, &found.row) : table.insert(record, seq);
+}
+
 }  // namespace
 
 const char* sysdir_path() { return SYSDIR_TABLE; }
@@ -195,25 +214,6 @@ std::string system_directory(const char* key_name) {
   return trimmed_right(syskey(key_name, syskey_quiet, nullptr, &status));
 }
 
-// Moves the counter row of sysdir.m on by one: its new value (12 digits and
-// a NUL) into row_value. 0 or the failure.
-int advance_counter(storage::TableRows& table, char (&row_value)[sizeof(sysdir_rec::value)]) {
-  storage::FoundRow found;
-  sysdir_rec row = {};
-  const int search = table.find_exact(0, name_key(kCounterKey), found);
-  const bool exists = search == dbstatus::ok;
-  if (search != dbstatus::ok && search != dbstatus::missing) return search;
-  if (exists) std::memcpy(&row, found.row.data(), sizeof row);
-  else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
-  const long long next = (std::atoll(row.value) + 1) % kCounterLimit;
-  std::memset(row_value, 0, sizeof row_value);
-  std::snprintf(row_value, sizeof row_value, "%012lld", next);
-  std::memcpy(row.value, row_value, sizeof row.value);
-  std::string record(reinterpret_cast<const char*>(&row), sizeof row);
-  std::int64_t seq = exists ? found.seq : 0;
-  return exists ? table.update(seq, record, &found.row) : table.insert(record, seq);
-}
-
 int seqno(char* buffer, int) {
   storage::TableView view;
   int status = storage::acquire_view(sysdir_path(), view);
@@ -225,11 +225,11 @@ int seqno(char* buffer, int) {
     status = storage::company_server(server);
     if (status == dbstatus::ok)
       status = pg::apart(*server, view.server->name(),
-                         [&](storage::TableRows& table) { return advance_counter(table, row_value); });
+                         [&](storage::TableRows& table) { return sysdir_advance_counter(table, row_value); });
     view.server->changed_apart();
   } else {
     status = view.file->begin_immediate();
-    if (status == dbstatus::ok) status = advance_counter(*view.file, row_value);
+    if (status == dbstatus::ok) status = sysdir_advance_counter(*view.file, row_value);
     if (status == dbstatus::ok) status = view.file->commit();
     if (status != dbstatus::ok) view.file->rollback();
   }

@@ -31,7 +31,7 @@ int outside_journal_ready() { return journal::journaling() ? dbstatus::ok : jour
 // A table file's change inside the run transaction goes through the undo
 // journal; a server table's is a statement of the session's transaction,
 // which locks the row for it.
-bool journaled(const Handle& h) { return h.file && journal::journaling(); }
+bool write_journaled(const Handle& h) { return h.file && journal::journaling(); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ int dbi_write(int handle, const void* row, int length, int) {
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   std::int64_t seq = 0;
-  status = journaled(*h) ? journal::insert(*h->file, record, seq) : h->table->insert(record, seq);
+  status = write_journaled(*h) ? journal::insert(*h->file, record, seq) : h->table->insert(record, seq);
   return leave(status);
 }
 
@@ -55,7 +55,7 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
   if (status == dbstatus::ok) status = outside_journal_ready();
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
-  status = journaled(*h) ? journal::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
+  status = write_journaled(*h) ? journal::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
   if (status == dbstatus::ok) h->table->unlock_row(h->current, h->id);
   return leave(status);
 }
@@ -66,7 +66,7 @@ int dbi_erase(int handle, int) {
   int status = current_row_status(*h);
   if (status == dbstatus::ok) status = outside_journal_ready();
   if (status != dbstatus::ok) return leave(status);
-  status = journaled(*h) ? journal::erase(*h->file, h->current) : h->table->erase(h->current);
+  status = write_journaled(*h) ? journal::erase(*h->file, h->current) : h->table->erase(h->current);
   if (status == dbstatus::ok) {
     h->table->unlock_row(h->current, h->id);
     h->current = 0;  // the position stays where the row was
