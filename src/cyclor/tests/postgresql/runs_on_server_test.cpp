@@ -1,13 +1,11 @@
-// "op:opogen O" on a company kept on a PostgreSQL server, killed at moments
-// of its generation and load and run again, and four runs at once: every due
-// period's order exactly once, complete, no number given twice and no row
-// left locked.
+// "op:opogen O" on a company kept on a PostgreSQL server, killed just before
+// one of its changes of the server's rows (the kill shim) and run again, and
+// four runs at once: every due period's order exactly once, complete, no
+// number given twice and no row left locked.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "src/cyclor/tests/program_runner.h"
+#include "tools/kill_points.h"
 #include "tools/pg_cluster.h"
 #include "tools/recurring_runs.h"
 
@@ -43,43 +41,34 @@ int expect_whole_on_server(const fixture::TestCompany& company, const std::strin
   return found.orders;
 }
 
-// Kills a run once its load report has appeared and the given time passed
-// (or, with a negative delay, once its work file exists: during generation).
-void kill_run_at(const fixture::TestCompany& company, pid_t pid, std::chrono::milliseconds after_report) {
-  const std::string work = company.file("opi" + std::to_string(pid) + ".s");
-  const std::string report = company.file("spool/order_load-" + std::to_string(pid) + "-1.spl");
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  std::error_code ec;
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (after_report.count() < 0 && fs::exists(work, ec)) break;
-    if (after_report.count() >= 0 && fs::exists(report, ec)) {
-      std::this_thread::sleep_for(after_report);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  kill(pid, SIGKILL);
-  wait_for(pid);
-}
-
 TEST(RunsOnServer, EveryPeriodExactlyOnceWhereverARunIsKilled) {
   const auto company = server_company("crash-server");
   if (!company) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
-  const auto started = std::chrono::steady_clock::now();
+  const std::string now = std::string(" CYCLOR_NOW='") + run_date + "'";
+  // The first run fills the dictionary; the second, undisturbed too, counts
+  // its changes of the server's rows and commits.
   ASSERT_EQ(generate(company->path(), "first"), 0) << output_of(company->path(), "first");
-  const auto run = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+  const std::string counted = company->file("steps.txt");
+  const ProgramRun whole =
+      run_cyclor(company->path(), "op:opogen O", generate_keys, fixture::count_steps_into(counted) + now);
+  ASSERT_EQ(whole.status, 0) << whole.output;
+  const long steps = fixture::steps_counted(counted);
+  ASSERT_GT(steps, 3 * kServerTemplates);
   int orders = expect_whole_on_server(*company, "undisturbed");
-  EXPECT_EQ(orders, kServerTemplates);
-  // From the generation to the load's end, spread over the run's length.
-  const std::vector<std::chrono::milliseconds> moments = {
-      std::chrono::milliseconds(-1), std::chrono::milliseconds(0), run / 20, run / 8, run / 4, run / 2};
-  for (std::size_t m = 0; m < moments.size(); ++m) {
-    const std::string tag = "kill" + std::to_string(m);
-    kill_run_at(*company, start_generate(company->path(), tag), moments[m]);
-    ASSERT_EQ(generate(company->path(), tag + "-again"), 0) << output_of(company->path(), tag + "-again");
-    const int now = expect_whole_on_server(*company, "after " + tag);
-    EXPECT_GE(now - orders, kServerTemplates);
-    orders = now;
+  EXPECT_EQ(orders, 2 * kServerTemplates);
+  // Killed just before its first change, inside the first orders, the
+  // middle and the last: the next run makes every template's next period
+  // after what the killed run committed.
+  for (const long step : fixture::spread_of_steps(1, steps, 8)) {
+    const std::string tag = "kill at " + std::to_string(step);
+    const ProgramRun killed =
+        run_cyclor(company->path(), "op:opogen O", generate_keys, fixture::kill_at_step(step) + now);
+    EXPECT_NE(killed.status, 0) << tag;
+    const ProgramRun again = run_cyclor(company->path(), "op:opogen O", generate_keys, now);
+    ASSERT_EQ(again.status, 0) << tag << again.output;
+    const int made = expect_whole_on_server(*company, "after the " + tag);
+    EXPECT_GE(made - orders, kServerTemplates) << tag;
+    orders = made;
   }
 }
 
