@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
@@ -16,7 +17,11 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/table_handle.h"
+#include "platform/core/storage/storage_table.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/pg/pg_company.h"
+#include "tools/company_copy.h"
 #include "tools/fixture_rows.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +127,31 @@ void write_company(const Fixture& fixture, const std::vector<PlannedTable>& tabl
   }
 }
 
+// Moves a company built in table files onto its server: the tables copied
+// in one transaction, then the files removed, the file "postgresql" left.
+void move_to_server(const fs::path& dir, const std::string& server) {
+  {
+    std::ofstream file(dir / pg::kServerFile);
+    file << server << "\n";
+    if (!file.flush()) throw Error(0, "cannot write " + (dir / pg::kServerFile).string());
+  }
+  ::chmod((dir / pg::kServerFile).c_str(), 0600);
+  char* const master = Get_mdpath();
+  const std::string master_before = master;
+  const fs::path working_before = fs::current_path();
+  if (dir.string().size() >= PATH_TEXT_SIZE) throw Error(0, "the company's path is too long");
+  fs::current_path(dir);
+  std::strcpy(master, ".");
+  company_copy::Outcome out;
+  if (pg::Session* session = pg::Session::of(server)) out = company_copy::to_server(*session);
+  else out.failure = pg::Session::last_error();
+  for (const std::string& path : out.paths)
+    if (out.failure.empty() && storage::TableFile::drop(path) != dbstatus::ok) out.failure = dbi_error_text();
+  std::strcpy(master, master_before.c_str());
+  fs::current_path(working_before);
+  if (!out.failure.empty()) throw Error(0, "cannot make the company on the server: " + out.failure);
+}
+
 void check_target(const fs::path& target) {
   std::error_code ec;
   if (!fs::is_directory(target.parent_path(), ec))
@@ -133,7 +163,7 @@ void check_target(const fs::path& target) {
 
 }  // namespace
 
-void build_company(const Fixture& fixture, const std::string& target_text) {
+void build_company(const Fixture& fixture, const std::string& target_text, const std::string& server) {
   if (target_text.empty()) throw Error(0, "no company directory given");
   const fs::path target = fs::absolute(fs::path(target_text)).lexically_normal();
   const std::vector<PlannedTable> tables = plan(fixture);
@@ -145,6 +175,7 @@ void build_company(const Fixture& fixture, const std::string& target_text) {
   const fs::path work(pattern);
   try {
     write_company(fixture, tables, work);
+    if (!server.empty()) move_to_server(work, server);
     // The temporary directory is private; the company gets the usual mode.
     const mode_t mask = ::umask(0);
     ::umask(mask);

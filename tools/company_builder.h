@@ -13,7 +13,10 @@ namespace fixture {
 
 // Builds the company at target, which must not exist or be an empty
 // directory; its parent must exist. Throws Error (with the line at fault).
-void build_company(const Fixture& fixture, const std::string& target);
+// With a connection string the company keeps its tables on that PostgreSQL
+// server (its schema empty): the directory holds the file "postgresql"
+// naming it, and the tables are made there, whole or not at all.
+void build_company(const Fixture& fixture, const std::string& target, const std::string& server = "");
 
 // The tables of a fixture that have no registered definition.
 std::vector<std::string> missing_definitions(const Fixture& fixture);

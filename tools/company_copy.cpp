@@ -12,6 +12,7 @@
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_copy.h"
 #include "platform/pg/pg_table.h"
+#include "platform/pg/pg_views.h"
 
 namespace company_copy {
 namespace {
@@ -47,6 +48,14 @@ std::vector<std::string> described_files() {
 
 Outcome to_server(pg::Session& session) {
   Outcome out;
+  // The company's system keys and tables are its files until they are there.
+  pg::read_table_files(true);
+  struct Back {
+    ~Back() {
+      dbi_close(-1, 0);
+      pg::read_table_files(false);
+    }
+  } back;
   if (session.begin() != 0) {
     out.failure = pg::Session::last_error();
     return out;
@@ -65,11 +74,12 @@ Outcome to_server(pg::Session& session) {
     if (status == 0) there = pg::Table::open(session, name, status);
     const long long copied = status == 0 ? pg::copy_rows(*file.table, *there) : status;
     if (copied < 0) {
-      out.failure = failed(path, pg::Session::last_error() + " / " + storage::TableFile::last_error());
+      out.failure = failed(path, storage::TableFile::last_error());
       break;
     }
     ++out.tables;
     out.rows += copied;
+    out.paths.push_back(path);
   }
   if (!out.failure.empty()) {
     session.rollback();
@@ -94,7 +104,7 @@ Outcome from_server(pg::Session& session) {
     if (status == 0) file.table = storage::TableFile::acquire(path, status);
     const long long copied = status == 0 ? pg::copy_rows(*there, *file.table) : status;
     if (copied < 0) {
-      out.failure = failed(path, pg::Session::last_error() + " / " + storage::TableFile::last_error());
+      out.failure = failed(path, storage::TableFile::last_error());
       break;
     }
     ++out.tables;

@@ -14,6 +14,7 @@ struct Outcome {
   int tables = 0;
   long long rows = 0;
   std::string failure;  // "" when every table was copied
+  std::vector<std::string> paths;  // the table files copied
 };
 
 // Every table file of a registered definition that the company has, made

@@ -1,6 +1,7 @@
 // For crash tests: a program of the build run with the kill shim preloaded,
 // so that it dies by SIGKILL just before its Nth statement that changes a
-// table file, or counts those statements. Pass the text as the environment
+// table file or a row on the company's PostgreSQL server, or counts those
+// statements. Pass the text as the environment
 // of fixture::run_program_from or run_suite.
 #pragma once
 

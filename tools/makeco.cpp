@@ -1,6 +1,8 @@
 // makeco: creates a company directory from a fixture file.
-//   makeco FIXTURE DIRECTORY
-// The directory must not exist or be empty. Exit 0 done, 1 a fault in the
+//   makeco [--postgresql CONNECTION] FIXTURE DIRECTORY
+// The directory must not exist or be empty. With --postgresql the company
+// keeps its tables on that server (an empty schema: the connection's search
+// path), which its file "postgresql" names. Exit 0 done, 1 a fault in the
 // fixture or in building (nothing is left behind), 2 a faulty command line.
 #include <cstdio>
 #include <string>
@@ -9,13 +11,19 @@
 #include "tools/fixture.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: makeco FIXTURE DIRECTORY\n");
+  std::string server;
+  if (argc == 5 && std::string(argv[1]) == "--postgresql") {
+    server = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
+  if (argc != 3 || (argc == 3 && std::string(argv[1]) == "--postgresql")) {
+    std::fprintf(stderr, "usage: makeco [--postgresql CONNECTION] FIXTURE DIRECTORY\n");
     return 2;
   }
   const std::string source = argv[1];
   try {
-    fixture::build_company(fixture::parse_file(source), argv[2]);
+    fixture::build_company(fixture::parse_file(source), argv[2], server);
   } catch (const fixture::Error& e) {
     if (e.line() > 0)
       std::fprintf(stderr, "makeco: %s:%d: %s\n", source.c_str(), e.line(), e.message().c_str());

@@ -17,7 +17,8 @@ namespace fixture {
 namespace {
 
 // Where initdb and pg_ctl lie: $CYCLOR_PG_BIN, else the newest of Debian's
-// /usr/lib/postgresql/<version>/bin; "" when neither has them.
+// /usr/lib/postgresql/<version>/bin, else /usr/local/bin (a server built
+// from its sources); "" when none has them.
 std::string server_programs() {
   if (const char* given = std::getenv("CYCLOR_PG_BIN"); given && *given)
     return fs::exists(fs::path(given) / "initdb") ? given : "";
@@ -32,6 +33,7 @@ std::string server_programs() {
       best = (entry.path() / "bin").string();
     }
   }
+  if (best.empty() && fs::exists("/usr/local/bin/initdb") && fs::exists("/usr/local/bin/pg_ctl")) best = "/usr/local/bin";
   return best;
 }
 

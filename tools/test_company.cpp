@@ -3,8 +3,11 @@
 #include "tools/test_company.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/run/run_overrides.h"
+#include "platform/core/storage/dbi.h"
+#include "tools/company_builder.h"
 #include "tools/company_templates.h"
 #include "tools/fixture.h"
 
@@ -26,6 +29,21 @@ Fixture test_company_fixture(std::string_view text) {
 TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag)
     : base_(tag), path_(base_.file("company")) {
   make_company(test_company_fixture(fixture_text), std::string(fixture_text), path_);
+}
+
+TestCompany::TestCompany(std::string_view fixture_text, const std::string& tag, const std::string& server)
+    : base_(tag), path_(base_.file("company")) {
+  build_company(test_company_fixture(fixture_text), path_, server);
+}
+
+InCompany::InCompany(const TestCompany& company) : before_(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(company.path());
+}
+
+InCompany::~InCompany() {
+  dbi_close(-1, 0);
+  std::error_code ignored;
+  std::filesystem::current_path(before_, ignored);
 }
 
 }  // namespace fixture

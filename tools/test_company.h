@@ -1,6 +1,6 @@
 // For tests: a company directory built from fixture text in a directory of
 // its own under the system's temporary directory (TempDir), removed with the
-// object. It is a test company (system key TESTCOMPANY "YES", where
+// object (its tables on a PostgreSQL server when one is given). It is a test company (system key TESTCOMPANY "YES", where
 // CYCLOR_USER and CYCLOR_NOW act) unless the fixture gives that key itself.
 #pragma once
 
@@ -16,6 +16,9 @@ class TestCompany {
   // Builds from fixture text; tag names the test (the directory carries it
   // with the process id, so parallel tests never meet). Throws Error.
   TestCompany(std::string_view fixture_text, const std::string& tag);
+  // The same company keeping its tables on a PostgreSQL server (an empty
+  // schema's connection string: fixture::PgCluster::new_schema()).
+  TestCompany(std::string_view fixture_text, const std::string& tag, const std::string& server);
   TestCompany(const TestCompany&) = delete;
   TestCompany& operator=(const TestCompany&) = delete;
 
@@ -27,6 +30,20 @@ class TestCompany {
  private:
   TempDir base_;
   std::string path_;
+};
+
+// The company as the current directory for a scope: a test reads a company
+// on a server only from inside it, as its programs do (the directory names
+// the server). Every handle is closed at its end and the directory restored.
+class InCompany {
+ public:
+  explicit InCompany(const TestCompany& company);
+  ~InCompany();
+  InCompany(const InCompany&) = delete;
+  InCompany& operator=(const InCompany&) = delete;
+
+ private:
+  std::string before_;
 };
 
 }  // namespace fixture

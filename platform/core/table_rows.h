@@ -32,6 +32,30 @@ struct FoundRow {
   std::string row;
 };
 
+// What this process changed of a table's rows lately, for what it holds of
+// them: a count that moves at every change (and roll-back), and the rows of
+// the last few changes (0 where not known: an insert, a roll-back).
+class RecentChanges {
+ public:
+  void note(std::int64_t seq) { rows_[count_++ % kKept] = seq; }
+  std::uint64_t count() const { return count_; }
+  // The rows changed since an earlier count; false when they are not all
+  // known (too many, an insert, a roll-back).
+  bool rows_since(std::uint64_t since, std::vector<std::int64_t>& rows) const {
+    if (count_ - since > static_cast<std::uint64_t>(kKept)) return false;
+    for (std::uint64_t n = since; n < count_; ++n) {
+      if (rows_[n % kKept] == 0) return false;
+      rows.push_back(rows_[n % kKept]);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kKept = 8;
+  std::uint64_t count_ = 0;
+  std::int64_t rows_[kKept] = {};  // the row of change n at n % 8
+};
+
 // Where a search starts: strictly after/before (key, seq), or at an end.
 enum class Direction { after, before };
 
@@ -42,6 +66,19 @@ enum class Direction { after, before };
 class TableRows {
  public:
   virtual const TableLayout& layout() const = 0;
+  int key_length(int key) const { return layout().keys[key].length; }
+  // The key bytes of a record for a key (0-based).
+  std::string key_of(int key, const char* record) const {
+    const KeyRange& k = layout().keys[key];
+    return std::string(record + k.offset, k.length);
+  }
+  // Zero bytes inside the key texts of the table's dictionary definition
+  // become blanks, as the "%-n.ns" key formats build them (key_texts.h): in
+  // a whole record about to be stored, or in the bytes of a key searched
+  // for, in the texts that its first `given` bytes reach.
+  virtual void blank_key_texts(std::string& record) const = 0;
+  virtual void blank_key_texts(int key, std::string& key_bytes, int given) const = 0;
+  virtual const RecentChanges& recent_changes() const = 0;
 
   // Keyed searches (key 0-based): 0 with the row found, -2 when there is
   // none, or the failure of the store.

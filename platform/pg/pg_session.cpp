@@ -9,7 +9,9 @@
 #include <cstring>
 #include <map>
 
+#include "platform/core/storage/journal.h"
 #include "platform/core/storage/storage_failure.h"
+#include "platform/core/storage/storage_table.h"
 #include "platform/globals/status.h"
 
 namespace pg {
@@ -27,11 +29,6 @@ struct Owned {
 std::map<std::string, Owned>& sessions() {
   static std::map<std::string, Owned> open;
   return open;
-}
-
-std::string& error_text() {
-  static std::string text;
-  return text;
 }
 
 // The server's class of a failure (SQLSTATE), "" when it sent none.
@@ -56,8 +53,9 @@ long long Result::number(int row, int column) const {
   return std::strtoll(PQgetvalue(result_.get(), row, column), nullptr, 10);
 }
 
-const std::string& Session::last_error() { return error_text(); }
-void Session::set_last_error(std::string text) { error_text() = std::move(text); }
+// One text of the last failure for both stores: dbi_error_text() says it.
+const std::string& Session::last_error() { return storage::TableFile::last_error(); }
+void Session::set_last_error(std::string text) { storage::TableFile::set_last_error(std::move(text)); }
 
 Session::Session(std::string connection, PGconn* conn)
     : connection_(std::move(connection)), conn_(conn), owner_(::getpid()) {}
@@ -66,8 +64,8 @@ Session::Session(std::string connection, PGconn* conn)
 // fall into the middle of the parent's exchange with the server.
 bool Session::foreign() {
   if (::getpid() == owner_) return false;
-  error_text() = "the PostgreSQL session of another process: refused";
-  storage::note_failure(error_text());
+  set_last_error("the PostgreSQL session of another process: refused");
+  storage::note_failure(last_error());
   return true;
 }
 
@@ -85,9 +83,9 @@ Session* Session::of(const std::string& connection) {
   }
   PGconn* conn = PQconnectdb(connection.c_str());
   if (PQstatus(conn) != CONNECTION_OK) {
-    error_text() = std::string("cannot reach the PostgreSQL server: ") + PQerrorMessage(conn);
+    set_last_error(std::string("cannot reach the PostgreSQL server: ") + PQerrorMessage(conn));
     PQfinish(conn);
-    storage::note_failure(error_text());
+    storage::note_failure(last_error());
     return nullptr;
   }
   auto* session = new Session(connection, conn);
@@ -114,12 +112,20 @@ void Session::close_all() {
 int Session::failure(PGresult* result, const std::string& what) {
   const std::string state = state_of(result);
   const char* message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
-  error_text() = what + ": " + (message && *message ? message : "no answer from the server");
-  while (!error_text().empty() && error_text().back() == '\n') error_text().pop_back();
-  if (state == "23505" || state == "42P07") return dbstatus::duplicate;  // a key, or a table made meanwhile
-  if (state == "55P03" || state == "57014" || state == "40P01") return dbstatus::table_held;
-  storage::note_failure(error_text());
-  return dbstatus::damaged;
+  std::string text = what + ": " + (message && *message ? message : "no answer from the server");
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  set_last_error(std::move(text));
+  int status = dbstatus::damaged;
+  if (state == "23505" || state == "42P07") status = dbstatus::duplicate;  // a key, or a table made meanwhile
+  if (state == "55P03" || state == "57014" || state == "40P01") status = dbstatus::table_held;
+  if (status == dbstatus::damaged) {
+    storage::note_failure(last_error());
+  } else if (in_transaction_ && guarded_ == 0) {
+    // The server has ended the run transaction for any failed statement
+    // outside a savepoint: it can no longer commit.
+    storage::journal::fail(last_error());
+  }
+  return status;
 }
 
 namespace {
@@ -201,7 +207,7 @@ int Session::commit() {
   end_transaction();
   if (status != dbstatus::ok) return status;
   if (std::strcmp(result.command_status(), "ROLLBACK") == 0) {
-    error_text() = "the transaction failed and was rolled back";
+    set_last_error("the transaction failed and was rolled back");
     return dbstatus::error;
   }
   return dbstatus::ok;

@@ -77,7 +77,9 @@ class Session {
     const bool nested = in_transaction_;
     int status = statement(nested ? "SAVEPOINT cyclor_step" : "BEGIN");
     if (status != 0) return status;
+    guarded_ += nested;
     status = steps();
+    guarded_ -= nested;
     if (status == 0) status = statement(nested ? "RELEASE SAVEPOINT cyclor_step" : "COMMIT");
     if (status != 0) (void)statement(nested ? "ROLLBACK TO SAVEPOINT cyclor_step" : "ROLLBACK");
     return status;
@@ -95,6 +97,7 @@ class Session {
   void forget(TransactionLocks* holder) { transaction_locks_.erase(holder); }
 
   const std::string& connection() const { return connection_; }
+  long backend_pid() const { return PQbackendPID(conn_); }  // the server's process of the session
   static const std::string& last_error();
   static void set_last_error(std::string text);
 
@@ -113,6 +116,7 @@ class Session {
   pid_t owner_ = 0;
   std::vector<std::string> prepared_;
   bool in_transaction_ = false;
+  int guarded_ = 0;  // savepoints open inside the run transaction
   std::set<TransactionLocks*> transaction_locks_;
 };
 

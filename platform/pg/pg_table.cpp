@@ -185,6 +185,7 @@ int Table::load_layout() {
   for (int r = 0; r < result.rows(); ++r)
     layout_.keys.push_back({static_cast<int>(result.number(r, 3)), static_cast<int>(result.number(r, 4)),
                             result.text(r, 5) == "t"});
+  key_texts_.load(layout_);
   std::string refusal;
   if (oid_ == 0 || !sound_layout(layout_) || !described_columns(layout_, columns_, refusal)) {
     Session::set_last_error("table " + name_ + " on the PostgreSQL server is not a table of this system or is damaged");
@@ -307,10 +308,12 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
     return dbstatus::duplicate;
   }
   seq = result.number(0, 0);
-  // Nobody else can hold a row just made; a failure of the lock's statement
-  // is the transaction's failure all the same.
-  const int held = hold_for_transaction(seq);
-  return held == dbstatus::locked ? dbstatus::ok : held;
+  recent_.note(0);  // a key missing before may be there now
+  // A row made inside the run transaction needs no lock: no other session
+  // sees it before the commit, which would let the lock go. (So a long
+  // transaction of inserts takes none of the server's lock table.)
+  if (session_.in_transaction()) session_.hold_until_end(this);
+  return dbstatus::ok;
 }
 
 int Table::hold_for_transaction(std::int64_t seq) {
@@ -341,11 +344,20 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
   const std::string sql = "UPDATE " + quoted(name_) + " SET " + sets + " WHERE cyclor_seq = $" + number(params.size());
   if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
+  // Most rewrites keep the keys: one statement sets the row where its
+  // stored keys are the new ones (no unique key can clash), else the row is
+  // rewritten keys and all.
+  std::string same_keys = sql;
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+    same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
+  recent_.note(seq);
+  int status = change("update_same_keys", same_keys, params, result);
+  if (status != dbstatus::ok || std::strcmp(result.affected(), "0") != 0) return status;
   auto run = [&] { return change("update", sql, params, result); };
   // Inside the run transaction a unique key taken would end the whole
   // transaction: a change of such a key runs under a savepoint instead.
   const bool guarded = session_.in_transaction() && unique_key_changed(seq, record, current);
-  const int status = guarded ? session_.atomically(run) : run();
+  status = guarded ? session_.atomically(run) : run();
   if (status != dbstatus::ok) return status;
   if (std::strcmp(result.affected(), "0") == 0) {
     Session::set_last_error("table " + name_ + ": no row " + number(seq));
@@ -357,6 +369,7 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
 int Table::erase(std::int64_t seq) {
   if (const int held = hold_for_transaction(seq); held != dbstatus::ok) return held;
   Result result;
+  recent_.note(seq);
   const int status =
       change("erase", "DELETE FROM " + quoted(name_) + " WHERE cyclor_seq = $1", {{number(seq)}}, result);
   if (status != dbstatus::ok) return status;
@@ -401,15 +414,28 @@ void Table::unlock_row(std::int64_t seq, int holder) {
 }
 
 void Table::unlock_holder(int holder) {
+  // The rows let go are given back in one statement (a transaction's end
+  // lets go of all its rows at once).
+  std::vector<std::string> released;
   for (auto it = row_holders_.begin(); it != row_holders_.end();) {
     it->second.erase(holder);
     if (it->second.empty()) {
-      (void)release_lock(it->first);
+      released.push_back(lock_key(oid_, it->first)[1].value);
       it = row_holders_.erase(it);
     } else {
       ++it;
     }
   }
+  if (released.empty()) return;
+  Result result;
+  if (released.size() == 1) {
+    (void)session_.run_prepared("cyclor_unlock", "SELECT pg_advisory_unlock($1::integer, $2::integer)",
+                                {lock_key(oid_, 0)[0], {released[0]}}, result);
+    return;
+  }
+  (void)session_.run_prepared("cyclor_unlock_rows",
+                              "SELECT count(pg_advisory_unlock($1::integer, row)) FROM unnest($2::integer[]) AS row",
+                              {lock_key(oid_, 0)[0], {array_of(released)}}, result);
 }
 
 bool Table::locked_elsewhere(std::int64_t seq) const {

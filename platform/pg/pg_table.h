@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 
+#include "platform/core/storage/key_texts.h"
 #include "platform/core/table_rows.h"
 #include "platform/pg/pg_columns.h"
 #include "platform/pg/pg_session.h"
@@ -37,6 +38,13 @@ class Table final : public storage::TableRows, private TransactionLocks {
 
   const std::string& name() const { return name_; }
   const storage::TableLayout& layout() const override { return layout_; }
+  const storage::RecentChanges& recent_changes() const override { return recent_; }
+  // This process changed rows of the table through another session (apart).
+  void changed_apart() { recent_.note(0); }
+  void blank_key_texts(std::string& record) const override { key_texts_.blank(record); }
+  void blank_key_texts(int key, std::string& key_bytes, int given) const override {
+    key_texts_.blank(layout_.keys[key], key_bytes, given);
+  }
 
   int find_exact(int key, const std::string& key_bytes, storage::FoundRow& out) override;
   int find_next(int key, storage::Direction dir, const std::string& key_bytes, std::int64_t seq,
@@ -64,7 +72,11 @@ class Table final : public storage::TableRows, private TransactionLocks {
   // Inside the run transaction a row changed is the transaction's until it
   // ends: 0, or -8 when another process holds it.
   int hold_for_transaction(std::int64_t seq);
-  void transaction_ended() override { unlock_holder(storage::kTransactionHolder); }
+  // The rows this view was told of may have been rolled back.
+  void transaction_ended() override {
+    recent_.note(0);
+    unlock_holder(storage::kTransactionHolder);
+  }
   int load_layout();
   bool fits(const std::string& record) const;
   // The parameters of a row's columns after the sequence number: record,
@@ -83,6 +95,8 @@ class Table final : public storage::TableRows, private TransactionLocks {
   long long oid_ = 0;  // the server's number of the table: half of each row lock's key
   storage::TableLayout layout_;
   std::vector<SqlColumn> columns_;
+  storage::KeyTexts key_texts_;
+  storage::RecentChanges recent_;
   std::map<std::int64_t, std::set<int>> row_holders_;
 };
 

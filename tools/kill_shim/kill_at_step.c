@@ -1,7 +1,8 @@
 /* For crash tests: preloaded into a program of the build, kills it with
- * SIGKILL just before the Nth SQLite statement that changes a table file
- * (a write, or the commit of a write transaction), so that a test can stop a
- * run at every such moment in turn. CYCLOR_KILL_AT_STEP=N names the moment;
+ * SIGKILL just before the Nth statement that changes a table (a write, or the
+ * commit of a write transaction): of SQLite on a table file, or of libpq on a
+ * company's PostgreSQL server (an insert, rewrite or erase of a row, a
+ * COMMIT), so that a test can stop a run at every such moment in turn. CYCLOR_KILL_AT_STEP=N names the moment;
  * CYCLOR_STEP_COUNT_FILE names a file that receives, at a normal exit, how
  * many such statements the run made. Neither set: the program runs as it is. */
 #define _GNU_SOURCE
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -43,6 +45,43 @@ int sqlite3_step(sqlite3_stmt* statement) {
     if (steps_made == kill_at) kill(getpid(), SIGKILL);
   }
   return real_step(statement);
+}
+
+/* The server's statements, declared here so that the shim needs no libpq
+ * headers: the prepared row changes are named ".../insert", ".../update...",
+ * ".../erase" (platform/pg/pg_table.cpp); COMMIT is a plain statement. */
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+typedef PGresult* (*exec_prepared_fn)(PGconn*, const char*, int, const char* const*, const int*, const int*, int);
+typedef PGresult* (*exec_params_fn)(PGconn*, const char*, int, const unsigned int*, const char* const*, const int*,
+                                    const int*, int);
+
+static void count_server_change(void) {
+  if (!configured) configure();
+  ++steps_made;
+  if (steps_made == kill_at) kill(getpid(), SIGKILL);
+}
+
+static int changes_a_row(const char* name) {
+  const char* what = name ? strrchr(name, '/') : NULL;
+  return what && (strncmp(what, "/insert", 7) == 0 || strncmp(what, "/update", 7) == 0 ||
+                  strncmp(what, "/erase", 6) == 0);
+}
+
+PGresult* PQexecPrepared(PGconn* conn, const char* name, int count, const char* const* values, const int* lengths,
+                         const int* formats, int result_format) {
+  static exec_prepared_fn real_exec;
+  if (!real_exec) real_exec = (exec_prepared_fn)dlsym(RTLD_NEXT, "PQexecPrepared");
+  if (changes_a_row(name)) count_server_change();
+  return real_exec(conn, name, count, values, lengths, formats, result_format);
+}
+
+PGresult* PQexecParams(PGconn* conn, const char* command, int count, const unsigned int* types,
+                       const char* const* values, const int* lengths, const int* formats, int result_format) {
+  static exec_params_fn real_exec;
+  if (!real_exec) real_exec = (exec_params_fn)dlsym(RTLD_NEXT, "PQexecParams");
+  if (command && strncasecmp(command, "COMMIT", 6) == 0) count_server_change();
+  return real_exec(conn, command, count, types, values, lengths, formats, result_format);
 }
 
 __attribute__((destructor)) static void report_steps(void) {

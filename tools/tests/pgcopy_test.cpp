@@ -1,5 +1,6 @@
 // The pgcopy tool: the demo company to a private PostgreSQL server and back,
-// row for row, readable there under the dictionary's names.
+// row for row, readable there under the dictionary's names; and makeco
+// making it there.
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <sys/stat.h>
@@ -75,6 +76,26 @@ TEST(Pgcopy, TheDemoCompanyGoesToTheServerAndBackRowForRow) {
   EXPECT_EQ(back.output, to.output);  // as many tables and rows each way
   for (std::size_t n = 0; n < tables.size(); ++n)
     EXPECT_EQ(fixture::table_rows_text(company + "/" + tables[n]), before[n]) << tables[n];
+
+  // makeco makes the same company on the server straight away: no table
+  // files, the same rows there; a server it cannot reach leaves nothing.
+  const std::string on_server = scratch.file("demo-server"), server = cluster->new_schema();
+  const std::string fix = std::string(CYCLOR_SOURCE_DIR) + "/tools/demo/demo_company.fix ";
+  made = run_pgcopy(std::string(MAKECO_PROGRAM) + " --postgresql \"" + server + "\" " + fix + on_server);
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_TRUE(std::filesystem::exists(on_server + "/postgresql"));
+  EXPECT_FALSE(std::filesystem::exists(on_server + "/op/ophead.m"));
+  EXPECT_FALSE(std::filesystem::exists(on_server + "/sysdir.m"));
+  EXPECT_EQ(first_value(server, "SELECT string_agg(rtrim(order_no), ',' ORDER BY order_no) FROM sop_order_header"),
+            "STD001,STD002");
+  ASSERT_EQ(run_pgcopy(pgcopy + " back " + on_server).status, 0);
+  for (std::size_t n = 0; n < tables.size(); ++n)
+    EXPECT_EQ(fixture::table_rows_text(on_server + "/" + tables[n]), before[n]) << tables[n];
+  const std::string nowhere = scratch.file("demo-nowhere");
+  made = run_pgcopy(std::string(MAKECO_PROGRAM) + " --postgresql 'host=" + scratch.file("no-socket") + "' " + fix + nowhere);
+  EXPECT_EQ(made.status, 1) << made.output;
+  EXPECT_NE(made.output.find("cannot make the company on the server"), std::string::npos) << made.output;
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/core/storage/storage_locks.h"
 #include "platform/core/storage/storage_table.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/pg/pg_session.h"
 #include "platform/globals/globals.h"
 
 namespace dictionary {
@@ -199,21 +200,29 @@ class InstallLock {
 };
 
 // Writes every registered definition, each dictionary table in one SQLite
-// transaction of its own.
+// transaction of its own; on the company's server all four in one.
 int write_all(const int* handles) {
+  pg::Session* server = nullptr;
+  int status = storage::company_server(server);
+  if (status != dbstatus::ok) return status;
+  auto write = [&] {
+    int written = dbstatus::ok;
+    dbi_discrete_beginx();  // dictionary rows never belong to the run's transaction
+    for (const auto& d : registered_tables()) {
+      if (written != dbstatus::ok) break;
+      written = write_definition(handles, d);
+    }
+    dbi_discrete_commitx();
+    return written;
+  };
+  if (server) return server->atomically(write);
   std::vector<storage::TableFile*> tables;
-  int status = dbstatus::ok;
   for (int i = 0; i < 4 && status == dbstatus::ok; ++i) {
-    storage::TableFile* t = storage::handle_of(handles[i])->table;
+    storage::TableFile* t = storage::handle_of(handles[i])->file;
     status = t->begin_immediate();
     if (status == dbstatus::ok) tables.push_back(t);
   }
-  dbi_discrete_beginx();  // dictionary rows never belong to the run's transaction
-  for (const auto& d : registered_tables()) {
-    if (status != dbstatus::ok) break;
-    status = write_definition(handles, d);
-  }
-  dbi_discrete_commitx();
+  if (status == dbstatus::ok) status = write();
   for (storage::TableFile* t : tables) {
     if (status == dbstatus::ok) status = t->commit();
     else t->rollback();
@@ -247,7 +256,7 @@ int install() {
     std::string path = dictionary_table_path(which);
     handles[which - 1] = dbi_open(path.c_str(), 1, 0, 1);
     if (handles[which - 1] == dbstatus::missing) {
-      int made = storage::TableFile::create(path, layout_of(which), false);
+      int made = storage::create_table(path, layout_of(which), false);
       if (made != dbstatus::ok && made != dbstatus::duplicate) status = made;
       else handles[which - 1] = dbi_open(path.c_str(), 1, 0, 1);
     }

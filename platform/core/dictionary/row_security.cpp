@@ -30,7 +30,7 @@ storage::Handle* noted_handle() {
   const int kept = *Geterrcode();
   storage::Handle* h = storage::handle_of(last.handle);
   *Geterrcode() = kept;
-  return h && h->table->path() == last.path ? h : nullptr;
+  return h && h->path == last.path ? h : nullptr;
 }
 
 bool security_on() {
@@ -48,7 +48,7 @@ void row_security_note(int handle, int status) {
   storage::Handle* h = storage::handle_of(handle);
   *Geterrcode() = kept;
   if (!h || !rules().contains(h->table->layout().dictionary_name)) return;
-  last = {handle, h->table->path(), status >= 0 ? h->current : 0};
+  last = {handle, h->path, status >= 0 ? h->current : 0};
 }
 
 int SecAccessCode(int, int) {

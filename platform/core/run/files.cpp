@@ -175,7 +175,7 @@ int valpath(const char* path) {
 
 std::string work_directory() {
   // The company's "WORKDD" directory, else the run's work data path.
-  std::string dir = std::filesystem::exists(sysdir_path()) ? system_directory("WORKDD") : "";
+  std::string dir = company_file() ? system_directory("WORKDD") : "";
   if (dir.empty()) {
     const char* wd = Get_wdpath();
     dir = *wd ? wd : ".";

@@ -83,7 +83,8 @@ void write_at_finish() {
 int company_answer() {
   static Answer answer;
   struct stat st {};
-  if (::stat(sysdir_path(), &st) != 0) return -1;
+  const char* company = company_file();
+  if (!company || ::stat(company, &st) != 0) return -1;
   if (!same_file(answer, st)) {
     std::string value;
     answer = {st.st_dev, st.st_ino, st.st_ctim, true, peek_system_key(kTestCompanyKey, value) == 0 && value == "YES"};

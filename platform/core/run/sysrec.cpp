@@ -1,6 +1,8 @@
 // System keys of sysdir.m and the sequence-number counter.
 #include "platform/core/run/sysrec.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,9 @@
 #include "platform/core/storage/storage_table.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/pg/pg_company.h"
+#include "platform/pg/pg_table.h"
+#include "platform/pg/pg_views.h"
 
 namespace {
 
@@ -45,11 +50,11 @@ int sysdir_handle() {
   return handle;
 }
 
-// Keys read while a SysKeysHeld lives, with the file view and its change
+// Keys read while a SysKeysHeld lives, with the table's view and its change
 // count they were read at.
 struct HeldKeys {
   int holders = 0;
-  const storage::TableFile* table = nullptr;
+  const storage::TableRows* table = nullptr;
   std::uint64_t changes = 0;
   struct Read {
     int status;
@@ -68,14 +73,14 @@ HeldKeys& held_keys() {
 // have made stale: the rows changed, or all when they are not known.
 void forget_changed(HeldKeys& held) {
   std::vector<std::int64_t> rows;
-  if (!held.table->rows_changed_since(held.changes, rows)) {
+  if (!held.table->recent_changes().rows_since(held.changes, rows)) {
     held.reads.clear();
   } else {
     std::erase_if(held.reads, [&rows](const auto& entry) {
       return std::find(rows.begin(), rows.end(), entry.second.seq) != rows.end();
     });
   }
-  held.changes = held.table->changes();
+  held.changes = held.table->recent_changes().count();
 }
 
 // The held read of a key, or null (nothing held, or not read since its row changed).
@@ -86,10 +91,10 @@ const HeldKeys::Read* held_read(int handle, const std::string& key) {
   if (!h || h->table != held.table) {
     held.reads.clear();
     held.table = h ? h->table : nullptr;
-    held.changes = h ? h->table->changes() : 0;
+    held.changes = h ? h->table->recent_changes().count() : 0;
     return nullptr;
   }
-  if (h->table->changes() != held.changes) forget_changed(held);
+  if (h->table->recent_changes().count() != held.changes) forget_changed(held);
   auto found = held.reads.find(key);
   return found == held.reads.end() ? nullptr : &found->second;
 }
@@ -108,9 +113,34 @@ const dictionary::Registration sysdir_definition({
     {{"sysdir_key", {"key_name"}, true}},
     {}});
 
+// Moves the counter row of sysdir.m on by one: its new value (12 digits and
+// a NUL) into row_value. 0 or the failure.
+int sysdir_advance_counter(storage::TableRows& table, char (&row_value)[sizeof(sysdir_rec::value)]) {
+  storage::FoundRow found;
+  sysdir_rec row = {};
+  const int search = table.find_exact(0, name_key(kCounterKey), found);
+  const bool exists = search == dbstatus::ok;
+  if (search != dbstatus::ok && search != dbstatus::missing) return search;
+  if (exists) std::memcpy(&row, found.row.data(), sizeof row);
+  else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
+  const long long next = (std::atoll(row.value) + 1) % kCounterLimit;
+  std::memset(row_value, 0, sizeof row_value);
+  std::snprintf(row_value, sizeof row_value, "%012lld", next);
+  std::memcpy(row.value, row_value, sizeof row.value);
+  std::string record(reinterpret_cast<const char*>(&row), sizeof row);
+  std::int64_t seq = exists ? found.seq : 0;
+  return exists ? table.update(seq, record, &found.row) : table.insert(record, seq);
+}
+
 }  // namespace
 
 const char* sysdir_path() { return SYSDIR_TABLE; }
+
+const char* company_file() {
+  struct stat st {};
+  if (::stat(sysdir_path(), &st) == 0) return sysdir_path();
+  return ::stat(pg::kServerFile, &st) == 0 ? pg::kServerFile : nullptr;
+}
 
 int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
   sysdir_rec row;
@@ -164,9 +194,11 @@ int peek_system_key(const char* key_name, std::string& value) {
   const std::string error_before = storage::TableFile::last_error();
   int status = dbstatus::ok;
   storage::FoundRow found;
-  if (storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status)) {
-    status = table->find_exact(0, name_key(key_name), found);
-    table->release();
+  storage::TableView view;
+  status = storage::acquire_view(sysdir_path(), view);
+  if (status == dbstatus::ok) {
+    status = view.rows->find_exact(0, name_key(key_name), found);
+    storage::release_view(view);
   }
   storage::TableFile::set_last_error(error_before);
   if (status == dbstatus::ok && found.row.size() >= sizeof(sysdir_rec)) {
@@ -183,30 +215,25 @@ std::string system_directory(const char* key_name) {
 }
 
 int seqno(char* buffer, int) {
-  int status = dbstatus::ok;
-  storage::TableFile* table = storage::TableFile::acquire(sysdir_path(), status);
-  if (!table) return *Geterrcode() = status;
-  status = table->begin_immediate();
-  long long next = 0;
-  char row_value[32] = {};
-  if (status == dbstatus::ok) {
-    storage::FoundRow found;
-    sysdir_rec row = {};
-    const int search = table->find_exact(0, name_key(kCounterKey), found);
-    const bool exists = search == dbstatus::ok;
-    if (search != dbstatus::ok && search != dbstatus::missing) status = search;
-    if (exists) std::memcpy(&row, found.row.data(), sizeof row);
-    else std::memcpy(row.key_name, kCounterKey, std::strlen(kCounterKey));
-    next = (std::atoll(row.value) + 1) % kCounterLimit;
-    std::snprintf(row_value, sizeof row_value, "%012lld", next);
-    std::memcpy(row.value, row_value, sizeof row.value);
-    std::string record(reinterpret_cast<const char*>(&row), sizeof row);
-    std::int64_t seq = exists ? found.seq : 0;
-    if (status == dbstatus::ok) status = exists ? table->update(seq, record) : table->insert(record, seq);
-    if (status == dbstatus::ok) status = table->commit();
-    if (status != dbstatus::ok) table->rollback();
+  storage::TableView view;
+  int status = storage::acquire_view(sysdir_path(), view);
+  if (status != dbstatus::ok) return *Geterrcode() = status;
+  char row_value[sizeof(sysdir_rec::value)] = {};
+  pg::Session* server = nullptr;
+  if (view.server) {
+    // Committed at once, outside the run transaction, as on a table file.
+    status = storage::company_server(server);
+    if (status == dbstatus::ok)
+      status = pg::apart(*server, view.server->name(),
+                         [&](storage::TableRows& table) { return sysdir_advance_counter(table, row_value); });
+    view.server->changed_apart();
+  } else {
+    status = view.file->begin_immediate();
+    if (status == dbstatus::ok) status = sysdir_advance_counter(*view.file, row_value);
+    if (status == dbstatus::ok) status = view.file->commit();
+    if (status != dbstatus::ok) view.file->rollback();
   }
-  table->release();
+  storage::release_view(view);
   if (status == dbstatus::ok && buffer) std::memcpy(buffer, row_value, 13);
   return *Geterrcode() = status;
 }

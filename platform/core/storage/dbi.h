@@ -115,15 +115,17 @@ int dbi_endclrdwn(int handle, int flag);
 int dbi_deffltr(int handle, const char* column, int op, const char* value);
 int dbi_clrfltr(int handle);
 
-// Every table here is a native table: these answer 0 ...
+// 1 for a table on the company's PostgreSQL server, 0 for a table file.
 int DBIsTablefd(int handle);
-// ... except Ansisql, whose answer a run may set (default 0): the record
-// kinds with a narrower SQL layout then store that layout in their rows.
+// Ansisql answers what a run set (default 0, on either store, so that a row's
+// bytes are the same on both): the record kinds with a narrower SQL layout
+// then store that layout in their rows.
 int Ansisql();
 void set_ansisql(int answer);
-int DB_PRINTING();
-int ismasterdb();
-// ... and the SQL statement calls fail (-1; DBAllocStmt nonzero, no name).
+int DB_PRINTING();  // 0
+int ismasterdb();   // 0
+// The SQL statement calls fail on either store (-1; DBAllocStmt nonzero, no
+// name): no program calls them yet.
 int DBFilter(int handle, const char* condition);
 int DBSumCol(int handle, const char* condition, const char* column, double* sum, int decimals);
 int DBUpdate(int handle, int flag, const char* assignments, const char* condition);

@@ -48,6 +48,7 @@
 #include "platform/core/storage/storage_failure.h"
 #include "platform/core/storage/storage_locks.h"
 #include "platform/globals/globals.h"
+#include "platform/pg/pg_session.h"
 
 namespace storage::journal {
 namespace {
@@ -81,6 +82,15 @@ struct Transaction {
     int holder;
   };
   std::vector<HeldRow> read_locks;
+  // On the company's server: its session, whose transaction this is, and
+  // the rows read with lock inside it, on views kept open until its end.
+  pg::Session* server = nullptr;
+  struct ServerRow {
+    TableView view;
+    std::int64_t seq;
+    int holder;
+  };
+  std::vector<ServerRow> server_locks;
 };
 
 // Other processes' journals, as last listed.
@@ -128,6 +138,13 @@ void remove_own_journal() {
   j = OwnJournal{};
 }
 
+// A run that exits with its transaction open rolls it back.
+void exit_rolls_back() {
+  static bool registered = false;
+  if (!registered) std::atexit(remove_own_journal);
+  registered = true;
+}
+
 // The process's journal, made at its first transaction: built under a
 // passing name, locked, then moved into place, so that nobody ever finds it
 // unheld.
@@ -157,9 +174,7 @@ int open_own_journal() {
   }
   j.fd = fd;
   j.path = base + ".jnl";
-  static bool registered = false;
-  if (!registered) std::atexit(remove_own_journal);
-  registered = true;
+  exit_rolls_back();
   return dbstatus::ok;
 }
 
@@ -323,6 +338,11 @@ void end_transaction() {
   end_snapshots();
   for (const auto& held : t.read_locks) held.table->unlock_row(held.seq, held.holder);
   t.read_locks.clear();
+  for (auto& held : t.server_locks) {
+    held.view.rows->unlock_row(held.seq, held.holder);
+    release_view(held.view);
+  }
+  t.server_locks.clear();
   for (TableFile* table : t.tables) {
     table->unlock_holder(kTransactionHolder);
     table->release();
@@ -539,9 +559,14 @@ void share_reads(TableFile& table) {
   if (std::find(snapshots.begin(), snapshots.end(), &table) == snapshots.end()) snapshots.push_back(&table);
 }
 
-void note_lock(TableFile& table, std::int64_t seq, int holder) {
-  touch(table);
-  tx().read_locks.push_back({&table, seq, holder});
+void note_lock(const TableView& view, std::int64_t seq, int holder) {
+  if (view.server) {
+    retain_view(view);
+    tx().server_locks.push_back({view, seq, holder});
+    return;
+  }
+  touch(*view.file);
+  tx().read_locks.push_back({view.file, seq, holder});
 }
 
 static int change(TableFile& table, std::int64_t seq, const std::string* record) {
@@ -582,8 +607,18 @@ int dbi_beginx() {
     TableFile::set_last_error("a transaction is already open");
     return *Geterrcode() = dbstatus::error;
   }
-  int status = journal::settle_dead();
-  if (status == dbstatus::ok) status = journal::open_own_journal();
+  pg::Session* server = nullptr;
+  int status = company_server(server);
+  if (status == dbstatus::ok && server) {
+    status = server->begin();
+    if (status == dbstatus::ok) {
+      journal::exit_rolls_back();
+      t.server = server;
+    }
+  } else if (status == dbstatus::ok) {
+    status = journal::settle_dead();
+    if (status == dbstatus::ok) status = journal::open_own_journal();
+  }
   if (status == dbstatus::ok) t.open = true;
   return *Geterrcode() = status;
 }
@@ -591,6 +626,11 @@ int dbi_beginx() {
 int dbi_abortx() {
   journal::Transaction& t = journal::tx();
   if (!t.open) return *Geterrcode() = dbstatus::error;
+  if (t.server) {
+    t.server->rollback();
+    journal::end_transaction();
+    return *Geterrcode() = dbstatus::ok;
+  }
   // What was never committed goes with its SQLite transactions; the journal
   // undoes what was.
   journal::roll_back_batches();
@@ -615,6 +655,13 @@ int dbi_commitx() {
     dbi_abortx();
     TableFile::set_last_error("transaction rolled back: " + why);
     return *Geterrcode() = dbstatus::error;
+  }
+  if (t.server) {
+    // A statement that failed inside has made the server roll it all back.
+    const int committed = t.server->commit();
+    journal::end_transaction();
+    if (committed != dbstatus::ok) TableFile::set_last_error("transaction rolled back: " + TableFile::last_error());
+    return *Geterrcode() = committed;
   }
   int status = journal::commit_batches();
   if (status != dbstatus::ok) {

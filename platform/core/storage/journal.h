@@ -1,10 +1,14 @@
 // The run's transaction: an undo journal of before-images on disk, replayed
 // in reverse by an abort, or by any later process when the run died inside.
+// In a company on a PostgreSQL server it is one transaction of the
+// company's session instead, which the server rolls back whole when the run
+// dies: no journal is kept there.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/core/storage/storage_handle.h"
 #include "platform/core/storage/storage_table.h"
 
 namespace storage::journal {
@@ -44,7 +48,7 @@ void share_reads(TableFile& table);
 
 // A row lock taken by a read inside the transaction: released at its end
 // (if the handle has not let go before).
-void note_lock(TableFile& table, std::int64_t seq, int holder);
+void note_lock(const TableView& view, std::int64_t seq, int holder);
 
 // Marks the open transaction (if any) as unable to commit.
 void fail(const std::string& why);

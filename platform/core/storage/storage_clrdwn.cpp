@@ -17,7 +17,7 @@ void abandon_clear_down(Handle& h) {
   h.clear_down = nullptr;
   if (cd->copy) cd->copy->release();
   TableFile::drop(cd->new_path);
-  h.table->release_exclusive();
+  h.file->release_exclusive();
   delete cd;
 }
 
@@ -30,13 +30,19 @@ int dbi_genbeginclrdwn(const char* path, const char*, const char* new_path, int,
   int handle = open_handle(table_path(path), 2);
   if (handle < 0) return leave(handle);
   Handle* h = handle_of(handle);
-  int status = h->table->hold_exclusive();
+  if (!h->file) {
+    // The server's tables are cleared down by statements, not by a copy.
+    TableFile::set_last_error("table " + h->path + " is on the PostgreSQL server: no clear-down copy");
+    dbi_close(handle, 0);
+    return leave(dbstatus::error);
+  }
+  int status = h->file->hold_exclusive();
   std::string copy_path = table_path(new_path);
-  if (status == dbstatus::ok) status = TableFile::create(copy_path, h->table->layout(), true);
+  if (status == dbstatus::ok) status = TableFile::create(copy_path, h->file->layout(), true);
   TableFile* copy = nullptr;
   if (status == dbstatus::ok) copy = TableFile::acquire(copy_path, status);
   if (status != dbstatus::ok) {
-    h->table->release_exclusive();
+    h->file->release_exclusive();
     if (copy) copy->release();
     dbi_close(handle, 0);
     return leave(status);
@@ -61,8 +67,8 @@ int dbi_endclrdwn(int handle, int) {
   ClearDown* cd = h->clear_down;
   h->clear_down = nullptr;
   cd->copy->release();  // the last connection folds its log into the file
-  int status = h->table->replace_with(cd->new_path);
-  h->table->release_exclusive();
+  int status = h->file->replace_with(cd->new_path);
+  h->file->release_exclusive();
   h->current = 0;
   delete cd;
   return leave(status);

@@ -5,6 +5,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/globals.h"
+#include "platform/pg/pg_session.h"
 
 using namespace storage;
 
@@ -17,7 +18,7 @@ int create(const char* path, const char* table_name, int record_length, int repl
   layout.record_length = record_length;
   layout.dictionary_name = table_name ? table_name : "";
   for (const auto& k : keys) layout.keys.push_back({k.offset, k.length, k.unique});
-  return leave(TableFile::create(table_path(path), layout, replace == -1));
+  return leave(create_table(table_path(path), layout, replace == -1));
 }
 
 }  // namespace
@@ -48,7 +49,13 @@ int dbi_gencreate_keys(const char* path, const char* table_name, int, int record
 
 int wk_create(int record_length, int key_length, int) {
   static int made = 0;
-  std::string path = std::string(Get_wdpath()) + "/wk" + std::to_string(::getpid()) + "_" +
+  // Named by its maker: the process, or on a server shared by several
+  // machines the server's own process of the session, which no other
+  // session has while it lives.
+  pg::Session* server = nullptr;
+  if (int status = company_server(server); status != dbstatus::ok) return leave(status);
+  const long owner = server ? server->backend_pid() : ::getpid();
+  std::string path = std::string(Get_wdpath()) + "/wk" + std::to_string(owner) + "_" +
                      std::to_string(++made) + ".t";
   int status = create(path.c_str(), nullptr, record_length, -1, {{0, key_length, true}});
   if (status != dbstatus::ok) return status;
@@ -58,12 +65,12 @@ int wk_create(int record_length, int key_length, int) {
 int wk_remove(int handle) {
   Handle* h = handle_of(handle);
   if (!h) return leave(dbstatus::error);
-  std::string path = h->table->path();
+  std::string path = h->path;
   dbi_close(handle, 0);
-  return leave(TableFile::drop(path));
+  return leave(drop_table(path));
 }
 
 int dbi_drop(const char* path, int, int) {
   if (!path || !*path) return leave(dbstatus::error);
-  return leave(TableFile::drop(table_path(path)));
+  return leave(drop_table(table_path(path)));
 }

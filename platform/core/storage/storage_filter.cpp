@@ -81,8 +81,8 @@ int dbi_deffltr(int handle, const char* column, int op, const char* value) {
   if (!h || !column || !value || (op != kFrom && op != kTo && op != kEqual))
     return leave(dbstatus::error);
   dictionary::ColumnPlace place;
-  if (!dictionary::column_place(h->table->layout().dictionary_name, h->table->path(), column, place)) {
-    TableFile::set_last_error(std::string("no column ") + column + " in " + h->table->path());
+  if (!dictionary::column_place(h->table->layout().dictionary_name, h->path, column, place)) {
+    TableFile::set_last_error(std::string("no column ") + column + " in " + h->path);
     return leave(dbstatus::missing);
   }
   int width = numeric_type(place.type) ? (place.type == 51 ? 2 : (place.type == 5 || place.type == 6 ||

@@ -10,6 +10,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/storage/storage_handle.h"
 #include "platform/globals/globals.h"
+#include "platform/pg/pg_views.h"
 
 namespace storage {
 namespace {
@@ -29,6 +30,7 @@ void forget_after_fork() {
   }
   handles().clear();
   TableFile::forget_inherited();
+  pg::forget_inherited();
   journal::forget_inherited();
 }
 // A parent commits its open SQLite transactions before it forks: it may wait
@@ -48,7 +50,8 @@ int close_one(int id) {
   if (h.slot) *h.slot = -1;
   if (h.clear_down) abandon_clear_down(h);
   h.table->unlock_holder(h.id);
-  h.table->release();
+  TableView view{h.table, h.file, h.server};
+  release_view(view);
   return dbstatus::ok;
 }
 
@@ -83,8 +86,9 @@ int open_handle(const std::string& path, int mode) {
   // A run that died inside its transaction is rolled back before anything is read.
   int status = journal::settle_dead();
   if (status != dbstatus::ok) return status;
-  TableFile* table = TableFile::acquire(path, status);
-  if (!table) return status;
+  TableView view;
+  status = acquire_view(path, view);
+  if (status != dbstatus::ok) return status;
   static bool registered = false;
   if (!registered) {
     onfinish_release(close_all_at_finish);
@@ -96,7 +100,10 @@ int open_handle(const std::string& path, int mode) {
   if (id == static_cast<int>(list.size())) list.emplace_back();
   list[id] = std::make_unique<Handle>();
   list[id]->id = id;
-  list[id]->table = table;
+  list[id]->table = view.rows;
+  list[id]->file = view.file;
+  list[id]->server = view.server;
+  list[id]->path = path;
   list[id]->mode = mode;
   return id;
 }
@@ -104,7 +111,7 @@ int open_handle(const std::string& path, int mode) {
 int write_length_status(const Handle& h, int length) {
   if (length <= 0 || length > h.table->layout().record_length) {
     TableFile::set_last_error("row length " + std::to_string(length) + " does not fit table " +
-                              h.table->path());
+                              h.path);
     return dbstatus::error;
   }
   return dbstatus::ok;

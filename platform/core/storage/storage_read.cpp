@@ -37,7 +37,7 @@ void give_key(char* key, const std::string& found) {
 // Moves from a position in a direction to the next row that passes the
 // filters: 0, -2 at the end, or the failure of the file.
 int step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) {
-  TableFile& t = *h.table;
+  TableRows& t = *h.table;
   int status;
   if (from.kind == Position::at) {
     status = t.find_next(key, forward ? Direction::after : Direction::before, from.key, from.seq, out);
@@ -58,7 +58,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
          int length) {
   Handle* h = handle_of(handle);
   if (!h) return leave(dbstatus::error);
-  TableFile& t = *h->table;
+  TableRows& t = *h->table;
   const int nkeys = static_cast<int>(t.layout().keys.size());
   if (mode < readmode::exact || mode > readmode::last || keyno < 1 || keyno > nkeys ||
       (lock != lockflag::none && lock != lockflag::lock) ||
@@ -67,9 +67,11 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
     return leave(dbstatus::error);
   }
   const int key = keyno - 1;
-  const bool file_held = lock == lockflag::lock && journal::hold_for_locked_read(t);
-  if (lock == lockflag::none) journal::share_reads(t);
-  else if (!file_held) t.end_snapshot();  // found and read again as the rows stand now
+  // A table file's transaction work; the server's transaction is the session's.
+  TableFile* file = h->file;
+  const bool file_held = file && lock == lockflag::lock && journal::hold_for_locked_read(*file);
+  if (file && lock == lockflag::none) journal::share_reads(*file);
+  else if (file && !file_held) file->end_snapshot();  // found and read again as the rows stand now
   Position& pos = h->positions[key];
   FoundRow& found = h->scratch;
   int status;
@@ -122,14 +124,14 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
     // the row as it is now that it is held. Not while this run has held the
     // file's writes since before the find.
     const std::int64_t seq = found.seq;
-    status = file_held && t.in_batch() ? dbstatus::ok : t.find_seq(seq, found);
+    status = file_held && file->in_batch() ? dbstatus::ok : t.find_seq(seq, found);
     if (status != dbstatus::ok) {
       t.unlock_row(seq, h->id);
       if (status != dbstatus::missing) return leave(status);
       h->current = 0;  // erased meanwhile: missing, the position as it was
       return leave(miss_status);
     }
-    if (journal::journaling()) journal::note_lock(t, found.seq, h->id);
+    if (journal::journaling()) journal::note_lock({h->table, h->file, h->server}, found.seq, h->id);
   }
   const KeyRange& range = t.layout().keys[key];
   pos.kind = Position::at;

@@ -1,8 +1,9 @@
-// Every table of this layer is a native table: callers test DBIsTablefd and
-// take their native path. Ansisql answers what the run set (0 unless set),
-// so the routines that keep a narrower SQL row layout can run either way.
-// The SQL statement calls answer failure, with -1 in the status code, and
-// change nothing; DBTableNamefd names a handle's table as the dictionary
+// DBIsTablefd answers 1 for a table on the company's PostgreSQL server and
+// 0 for a table file; callers take their SQL or native path by it. Ansisql
+// answers what the run set (0 unless set), so the routines that keep a
+// narrower SQL row layout can run either way. The SQL statement calls answer
+// failure on either store (no program calls them yet), with -1 in the
+// status code, and change nothing; DBTableNamefd names a handle's table as the dictionary
 // does, which is the name its SQL table would have.
 #include <cctype>
 #include <string>
@@ -17,7 +18,10 @@ int storage_sql_refuse() { return *Geterrcode() = dbstatus::error; }
 int sql_layout = 0;
 }  // namespace
 
-int DBIsTablefd(int) { return 0; }
+int DBIsTablefd(int handle) {
+  const storage::Handle* open = storage::handle_of(handle);
+  return open && open->server ? 1 : 0;
+}
 int Ansisql() { return sql_layout; }
 void set_ansisql(int answer) { sql_layout = answer; }
 int DB_PRINTING() { return 0; }
@@ -35,7 +39,7 @@ int DBAllocStmt(void** statement) {
 const char* DBTableNamefd(int handle) {
   const storage::Handle* open = storage::handle_of(handle);
   if (!open || !open->table) return storage_sql_refuse(), nullptr;
-  std::string file = open->table->path();
+  std::string file = open->path;
   file = file.substr(file.find_last_of('/') + 1);
   for (char& c : file) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const dictionary::TableDefinition& table : dictionary::registered_tables()) {

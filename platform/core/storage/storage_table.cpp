@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/file_policy.h"
 #include "platform/core/storage/journal.h"
 #include "platform/core/storage/storage_failure.h"
@@ -356,10 +355,7 @@ int TableFile::load_layout() {
          layout_.record_length > 0;
     for (const auto& k : layout_.keys)
       ok = ok && k.offset >= 0 && k.length > 0 && k.offset + k.length <= layout_.record_length;
-    blank_texts_.clear();
-    if (const dictionary::TableDefinition* d = dictionary::registered(layout_.dictionary_name))
-      for (const dictionary::ColumnDef* c : dictionary::key_text_columns(*d))
-        if (c->offset + c->length <= layout_.record_length) blank_texts_.emplace_back(c->offset, c->length);
+    key_texts_.load(layout_);
   }
   if (rc != SQLITE_OK && (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)) {
     sqlite3_finalize(st);
@@ -513,29 +509,6 @@ int TableFile::drop(const std::string& path) {
   return status;
 }
 
-std::string TableFile::key_of(int key, const char* record) const {
-  const KeyRange& k = layout_.keys[key];
-  return std::string(record + k.offset, k.length);
-}
-
-void TableFile::blank_key_texts(std::string& record) const {
-  for (const auto& [offset, length] : blank_texts_) {
-    auto from = record.begin() + offset;
-    std::replace(from, from + length, '\0', ' ');
-  }
-}
-
-void TableFile::blank_key_texts(int key, std::string& key_bytes, int given) const {
-  const KeyRange& k = layout_.keys[key];
-  for (const auto& [offset, length] : blank_texts_) {
-    const int begin = std::max(offset, k.offset), end = std::min(offset + length, k.offset + k.length);
-    if (begin >= end || end - k.offset > static_cast<int>(key_bytes.size())) continue;
-    if (begin - k.offset >= given) continue;  // a column the caller's text does not reach
-    auto from = key_bytes.begin() + (begin - k.offset);
-    std::replace(from, from + (end - begin), '\0', ' ');
-  }
-}
-
 int TableFile::failure_status(int rc) {
   const int status = status_of(rc);
   set_last_error("table " + path_ + ": " + sqlite3_errstr(rc));
@@ -629,16 +602,6 @@ int TableFile::insert(const std::string& record, std::int64_t& seq) {
   if (status == dbstatus::ok) seq = sqlite3_last_insert_rowid(db_);
   if (status == dbstatus::ok) note_change(0);  // a key missing before may be there now
   return status;
-}
-
-bool TableFile::rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const {
-  if (changes_ - since > static_cast<std::uint64_t>(kRecentChanges)) return false;
-  for (std::uint64_t n = since; n < changes_; ++n) {
-    const std::int64_t seq = recent_[n % kRecentChanges];
-    if (seq == 0) return false;
-    rows.push_back(seq);
-  }
-  return true;
 }
 
 bool TableFile::same_keys(const std::string& a, const std::string& b) const {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/storage/key_texts.h"
 #include "platform/core/table_rows.h"
 
 namespace storage {
@@ -41,18 +42,10 @@ class TableFile final : public TableRows {
 
   const std::string& path() const { return path_; }
   const TableLayout& layout() const override { return layout_; }
-  int key_length(int key) const { return layout_.keys[key].length; }
-
-  // The key bytes of a record for a key (0-based).
-  std::string key_of(int key, const char* record) const;
-  // Zero bytes inside the key texts of the table's dictionary definition
-  // become blanks, as the "%-n.ns" key formats build them: in a whole record
-  // about to be stored, or in the bytes of a key (0-based) searched for, in
-  // the texts that its first `given` bytes (the caller's text) reach. The
-  // later ones stay zero-filled, so that a key given in part still misses
-  // and stands before the rows it begins.
-  void blank_key_texts(std::string& record) const;
-  void blank_key_texts(int key, std::string& key_bytes, int given) const;
+  void blank_key_texts(std::string& record) const override { key_texts_.blank(record); }
+  void blank_key_texts(int key, std::string& key_bytes, int given) const override {
+    key_texts_.blank(layout_.keys[key], key_bytes, given);
+  }
 
   // Keyed searches (key 0-based). Each answers 0 with the row found, -2 when
   // there is none, or the failure of the file (-6 busy, -9 damaged), which is
@@ -94,12 +87,7 @@ class TableFile final : public TableRows {
   void end_snapshot();
   bool in_snapshot() const { return snapshot_; }
 
-  // A number that moves whenever this process changes the file's rows (or
-  // rolls changes back), for what it holds of them; and the rows changed
-  // since an earlier count, false when they are not all known (too many, an
-  // insert, a roll-back).
-  std::uint64_t changes() const { return changes_; }
-  bool rows_changed_since(std::uint64_t since, std::vector<std::int64_t>& rows) const;
+  const RecentChanges& recent_changes() const override { return recent_; }
 
   // SQLite statements run by this process, for the cost figures.
   static long long statements();
@@ -162,12 +150,10 @@ class TableFile final : public TableRows {
   bool exclusive_ = false;
   bool batch_ = false;
   bool snapshot_ = false;
-  std::uint64_t changes_ = 0;
-  static constexpr int kRecentChanges = 8;
-  std::int64_t recent_[kRecentChanges] = {};  // the row of change n at n % 8; 0 not known
-  void note_change(std::int64_t seq) { recent_[changes_++ % kRecentChanges] = seq; }
+  RecentChanges recent_;
+  void note_change(std::int64_t seq) { recent_.note(seq); }
   TableLayout layout_;
-  std::vector<std::pair<int, int>> blank_texts_;  // (offset, length) in the record
+  KeyTexts key_texts_;
   std::vector<KeyStatements> key_statements_;
   std::vector<sqlite3_stmt*> all_statements_;
   sqlite3_stmt* insert_ = nullptr;

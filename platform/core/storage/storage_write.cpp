@@ -10,7 +10,7 @@ namespace {
 Handle* writable(int handle) {
   Handle* h = handle_of(handle);
   if (h && h->mode == 0) {
-    TableFile::set_last_error("table " + h->table->path() + " is open for reading only");
+    TableFile::set_last_error("table " + h->path + " is open for reading only");
     return nullptr;
   }
   return h;
@@ -28,6 +28,11 @@ int current_row_status(const Handle& h) {
 // that it does not join one of them.
 int outside_journal_ready() { return journal::journaling() ? dbstatus::ok : journal::flush(); }
 
+// A table file's change inside the run transaction goes through the undo
+// journal; a server table's is a statement of the session's transaction,
+// which locks the row for it.
+bool write_journaled(const Handle& h) { return h.file && journal::journaling(); }
+
 }  // namespace
 
 int dbi_write(int handle, const void* row, int length, int) {
@@ -38,8 +43,7 @@ int dbi_write(int handle, const void* row, int length, int) {
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   std::int64_t seq = 0;
-  status = journal::journaling() ? journal::insert(*h->table, record, seq)
-                                 : h->table->insert(record, seq);
+  status = write_journaled(*h) ? journal::insert(*h->file, record, seq) : h->table->insert(record, seq);
   return leave(status);
 }
 
@@ -51,8 +55,7 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
   if (status == dbstatus::ok) status = outside_journal_ready();
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
-  status = journal::journaling() ? journal::update(*h->table, h->current, record)
-                                 : h->table->update(h->current, record);
+  status = write_journaled(*h) ? journal::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
   if (status == dbstatus::ok) h->table->unlock_row(h->current, h->id);
   return leave(status);
 }
@@ -63,8 +66,7 @@ int dbi_erase(int handle, int) {
   int status = current_row_status(*h);
   if (status == dbstatus::ok) status = outside_journal_ready();
   if (status != dbstatus::ok) return leave(status);
-  status = journal::journaling() ? journal::erase(*h->table, h->current)
-                                 : h->table->erase(h->current);
+  status = write_journaled(*h) ? journal::erase(*h->file, h->current) : h->table->erase(h->current);
   if (status == dbstatus::ok) {
     h->table->unlock_row(h->current, h->id);
     h->current = 0;  // the position stays where the row was

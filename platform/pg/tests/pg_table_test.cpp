@@ -153,7 +153,8 @@ TEST_F(ServerTest, RowsChangedInTheTransactionStayLockedUntilItEnds) {
     ASSERT_EQ(a.update(seq[0], "A000new.", nullptr), 0);
     ASSERT_EQ(a.erase(seq[1]), 0);
     ASSERT_EQ(a.insert("A009new.", added), 0);
-    EXPECT_EQ(locks_elsewhere({seq[0], seq[1], added, seq[2]}), "-8 -8 -8 0 ") << (commit ? "commit" : "roll-back");
+    // The row added takes no lock: no other session sees it before the commit.
+    EXPECT_EQ(locks_elsewhere({seq[0], seq[1], added, seq[2]}), "-8 -8 0 0 ") << (commit ? "commit" : "roll-back");
     if (commit) {
       ASSERT_EQ(session_->commit(), 0);
     } else {

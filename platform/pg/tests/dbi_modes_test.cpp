@@ -1,0 +1,250 @@
+// The table calls (dbi.h) on a company of table files and on a company whose
+// directory names a PostgreSQL server: the same answers, positions, locks
+// between processes and transactions, and a failed store never read as "no
+// row". The programs call nothing else.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/storage_handle.h"
+#include "platform/core/tests/storage_fixture.h"
+#include "platform/pg/pg_company.h"
+#include "platform/pg/tests/store_modes.h"
+#include "tools/other_process.h"
+
+namespace {
+
+using stores::Kind;
+
+// 20-byte rows: key 1 bytes 0-5 (unique), key 2 bytes 6-9 (duplicates).
+constexpr int kRowLength = 20;
+
+std::string company_row(const std::string& key1, const std::string& key2, const std::string& rest = "") {
+  std::string r = key1 + key2 + rest;
+  r.resize(kRowLength, '.');
+  return r;
+}
+
+// A company directory per test, the run's working directory: of table
+// files, or naming a schema of the program's private server.
+class CompanyStore : public StorageTest, public ::testing::WithParamInterface<Kind> {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    if (GetParam() == Kind::server) {
+      const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+      if (!cluster) GTEST_SKIP() << "no PostgreSQL server for the tests: " << fixture::PgCluster::unavailable();
+      server_ = cluster->new_schema();
+      ASSERT_FALSE(server_.empty());
+      std::ofstream(path(pg::kServerFile)) << server_ << "\n";
+      ::chmod(path(pg::kServerFile).c_str(), 0600);
+    }
+    ASSERT_EQ(dbi_create(path("t.m").c_str(), 1, kRowLength, 1, 1, 0, 6, 6, 4, 0, 0), 0) << dbi_error_text();
+    h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
+    ASSERT_GE(h_, 0) << dbi_error_text();
+  }
+  void TearDown() override {
+    dbi_abortx();  // none left open (-1 when none is)
+    StorageTest::TearDown();
+    pg::Session::close_all();
+  }
+  void add(const std::string& row) { ASSERT_EQ(dbi_write(h_, row.data(), kRowLength, 0), 0) << row; }
+  // The first 10 bytes of the row a read finds, or "status N". A key
+  // buffer (char*) receives the key found.
+  template <class Key>
+  std::string read(int handle, int mode, Key key, int keyno = 1, int lock = 0) {
+    const int length = storage::handle_of(handle)->table->layout().record_length;
+    std::string row(static_cast<std::size_t>(length), '\0');
+    const int status = dbi_read(handle, mode, key, keyno, lock, row.data(), length);
+    return status == 0 ? row.substr(0, 10) : "status " + std::to_string(status);
+  }
+  std::string server_;
+  int h_ = -1;
+};
+
+TEST_P(CompanyStore, KeyedReadsPositionsAndTheStoreAnswer) {
+  EXPECT_EQ(DBIsTablefd(h_), GetParam() == Kind::server ? 1 : 0);
+  for (const char* k : {"AB0002", "AB0001", "AC0001"}) add(company_row(k, "x   "));
+  add(company_row("AD0001", "a   "));
+  EXPECT_EQ(dbi_nrecords(h_), 4);
+  char key[128] = "AB0002";
+  EXPECT_EQ(read(h_, readmode::exact, key), "AB0002x   ");
+  EXPECT_EQ(read(h_, readmode::next, key), "AC0001x   ");
+  EXPECT_STREQ(key, "AC0001");  // the key found comes back
+  EXPECT_EQ(read(h_, readmode::previous, key), "AB0002x   ");
+  EXPECT_EQ(read(h_, readmode::exact, "AB"), "status -2");  // a key in part misses ...
+  EXPECT_EQ(read(h_, readmode::next, key), "AB0001x   ");    // ... and stands before its rows
+  EXPECT_EQ(read(h_, readmode::last, key), "AD0001a   ");
+  EXPECT_EQ(read(h_, readmode::next, key), "status -4");
+  EXPECT_EQ(read(h_, readmode::previous, key), "AD0001a   ");  // past the end, back to it
+  // Equal keys in insertion order on key 2, a duplicate of key 1 refused.
+  EXPECT_EQ(read(h_, readmode::first, key, 2), "AD0001a   ");
+  EXPECT_EQ(read(h_, readmode::next, key, 2), "AB0002x   ");
+  EXPECT_EQ(read(h_, readmode::next, key, 2), "AB0001x   ");
+  const std::string twice = company_row("AB0001", "z   ");
+  EXPECT_EQ(dbi_write(h_, twice.data(), kRowLength, 0), -3);
+  // An erase leaves the position where the row was; a rewrite keeps it.
+  EXPECT_EQ(read(h_, readmode::exact, "AB0002"), "AB0002x   ");
+  ASSERT_EQ(dbi_erase(h_, 0), 0);
+  EXPECT_EQ(read(h_, readmode::next, key), "AC0001x   ");
+  const std::string changed = company_row("AC0001", "y   ", "changed");
+  ASSERT_EQ(dbi_rewrt(h_, changed.data(), kRowLength, 0), 0);
+  EXPECT_EQ(read(h_, readmode::next, key), "AD0001a   ");
+  EXPECT_EQ(read(h_, readmode::exact, "AC0001", 1), "AC0001y   ");
+  EXPECT_EQ(dbi_nrecords(h_), 3);
+}
+
+TEST_P(CompanyStore, ARowLockedElsewhereAnswersMinus8AtOnceAndGoesWithItsProcess) {
+  add(company_row("K00001", "AAAA"));
+  add(company_row("K00002", "AAAA"));
+  dbi_close(h_, 0);
+  Pipe to_parent;
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    const int h = dbi_open(path("t.m").c_str(), 2, 0, 0);
+    char row[kRowLength];
+    to_parent.send(dbi_read(h, readmode::exact, "K00001", 1, lockflag::lock, row, kRowLength) == 0 ? 'L' : 'x');
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_EQ(to_parent.receive(), 'L');
+  h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "status -8");
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001AAAA");  // a plain read is never refused
+  const std::string changed = company_row("K00001", "BBBB");
+  EXPECT_EQ(dbi_rewrt(h_, changed.data(), kRowLength, 0), -8);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002AAAA");
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  // The server notices the closed session a moment later: within the
+  // bounded wait of an unattended run.
+  std::string got;
+  for (int tries = 0; tries < 500 && (got = read(h_, readmode::exact, "K00001", 1, lockflag::lock)) == "status -8"; ++tries)
+    ::usleep(10'000);
+  EXPECT_EQ(got, "K00001AAAA");
+}
+
+TEST_P(CompanyStore, ATransactionCommitsWholeOrRollsBackWhole) {
+  add(company_row("K00001", "AAAA"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  add(company_row("K00002", "AAAA"));
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  const std::string changed = company_row("K00001", "CCCC");
+  ASSERT_EQ(dbi_rewrt(h_, changed.data(), kRowLength, 0), 0);
+  // Another process may not lock what the transaction changed. A row it
+  // made is locked too on table files, where the changes committed before
+  // the fork (a flush before a wait); the server shows it to nobody before
+  // the commit.
+  const int inserted = GetParam() == Kind::server ? -2 : -8;
+  const int seen = fixture::in_child([&] {
+    const int h = dbi_open(path("t.m").c_str(), 2, 0, 0);
+    char row[kRowLength];
+    return dbi_read(h, readmode::exact, "K00001", 1, lockflag::lock, row, kRowLength) == -8 &&
+                   dbi_read(h, readmode::exact, "K00002", 1, lockflag::lock, row, kRowLength) == inserted
+               ? 0
+               : 1;
+  });
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "status -2");
+
+  ASSERT_EQ(dbi_beginx(), 0);
+  add(company_row("K00003", "AAAA"));
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(fixture::in_child([&] {
+              const int h = dbi_open(path("t.m").c_str(), 2, 0, 0);
+              char row[kRowLength];
+              return dbi_read(h, readmode::exact, "K00003", 1, lockflag::lock, row, kRowLength);
+            }),
+            0);
+  // A failed transaction commits nothing and says so.
+  ASSERT_EQ(dbi_beginx(), 0);
+  add(company_row("K00004", "AAAA"));
+  dbi_failx("refused");
+  EXPECT_EQ(dbi_commitx(), -1);
+  EXPECT_EQ(read(h_, readmode::exact, "K00004"), "status -2");
+}
+
+TEST_P(CompanyStore, ARunKilledInsideItsTransactionLeavesNothingOfIt) {
+  add(company_row("K00001", "AAAA"));
+  dbi_close(h_, 0);
+  Pipe to_parent;
+  const pid_t run = ::fork();
+  if (run == 0) {
+    const int h = dbi_open(path("t.m").c_str(), 2, 0, 0);
+    const std::string a = company_row("K00002", "AAAA"), b = company_row("K00001", "DDDD");
+    char row[kRowLength];
+    const bool done = dbi_beginx() == 0 && dbi_write(h, a.data(), kRowLength, 0) == 0 &&
+                      dbi_read(h, readmode::exact, "K00001", 1, lockflag::lock, row, kRowLength) == 0 &&
+                      dbi_rewrt(h, b.data(), kRowLength, 0) == 0 && dbi_flushx() == 0;
+    to_parent.send(done ? 'W' : 'x');
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  ::kill(run, SIGKILL);
+  ::waitpid(run, nullptr, 0);
+  h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  std::string got;
+  for (int tries = 0; tries < 500 && (got = read(h_, readmode::exact, "K00001", 1, lockflag::lock)) == "status -8"; ++tries)
+    ::usleep(10'000);
+  EXPECT_EQ(got, "K00001AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "status -2");
+  EXPECT_EQ(dbi_nrecords(h_), 1);
+}
+
+TEST_P(CompanyStore, WorkTablesCountersAndDropAreTheCompanys) {
+  const int work = wk_create(12, 4, 0);
+  ASSERT_GE(work, 0) << dbi_error_text();
+  EXPECT_EQ(DBIsTablefd(work), GetParam() == Kind::server ? 1 : 0);
+  const std::string w = "W001 rest..";
+  EXPECT_EQ(dbi_write(work, w.data(), 12, 0), 0);
+  EXPECT_EQ(read(work, readmode::first, nullptr), "W001 rest.");
+  EXPECT_EQ(wk_remove(work), 0);
+  // The counter of sysdir.m moves on by one, committed at once even inside
+  // the run transaction.
+  ASSERT_EQ(dbi_create(path("sysdir.m").c_str(), 1, sizeof(sysdir_rec), 1, 1, 0, 12, 0, 0), 0);
+  char first[13] = "", second[13] = "";
+  ASSERT_EQ(seqno(first, 0), 0) << dbi_error_text();
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(seqno(second, 0), 0);
+  dbi_abortx();
+  EXPECT_EQ(std::atoll(second), std::atoll(first) + 1);
+  char third[13] = "";
+  ASSERT_EQ(seqno(third, 0), 0);
+  EXPECT_EQ(std::atoll(third), std::atoll(second) + 1);
+  // A table open here cannot be dropped; closed, it can, once.
+  EXPECT_EQ(dbi_drop(path("t.m").c_str(), 0, 0), -6);
+  dbi_close(h_, 0);
+  EXPECT_EQ(dbi_drop(path("t.m").c_str(), 0, 0), 0);
+  EXPECT_EQ(dbi_drop(path("t.m").c_str(), 0, 0), -2);
+  EXPECT_EQ(dbi_open(path("t.m").c_str(), 0, 0, 0), -2);
+}
+
+TEST_P(CompanyStore, AFailedStoreIsAFailureNeverNoRowAndItsTransactionCannotCommit) {
+  if (GetParam() == Kind::file)
+    GTEST_SKIP() << "a damaged table file: StorageTest.DamagedPagesAreAFailureNotTheEnd and Stores/Rows";
+  add(company_row("K00001", "AAAA"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  add(company_row("K00002", "AAAA"));
+  // The server ends every session but the asking one, as when it restarts.
+  PGconn* other = PQconnectdb(server_.c_str());
+  PQclear(PQexec(other, "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                        " WHERE backend_type = 'client backend' AND pid <> pg_backend_pid()"));
+  PQfinish(other);
+  const std::string got = read(h_, readmode::exact, "K00003");
+  EXPECT_TRUE(got == "status -9") << got;
+  EXPECT_NE(dbi_storage_failure(), nullptr);
+  EXPECT_NE(dbi_commitx(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CompanyStore, ::testing::Values(Kind::file, Kind::server), stores::kind_name);
+
+}  // namespace
