@@ -121,7 +121,7 @@ bool invoice_project_conversion(const slinv_rec& row, invoice_project_file* proj
   return false;
 }
 
-void invoice_row_project_lines(const invoice_posting& run, const slinv_rec& row, const sl_proj_row_rec& project,
+void invoice_row_project_lines(const invoice_posting& run, slinv_rec& row, const sl_proj_row_rec& project,
                                invoice_project_file* projects) {
   const std::string document = field_text(row.invoice, sizeof row.invoice);
   std::string analysis[3];
@@ -131,9 +131,11 @@ void invoice_row_project_lines(const invoice_posting& run, const slinv_rec& row,
     char description[21];
     std::snprintf(description, sizeof description, "%-20.20s",
                   field_text(row.nominal_description[n], sizeof row.nominal_description[n]).c_str());
-    if (invoice_project_line(row, project, n, run.group_number.c_str(), document.c_str(), description, analysis,
-                             projects->rate, projects->file, UsingDA0659() ? &projects->triangulation : nullptr) < 0)
-      projects->write_failed = true;
+    const int written = invoice_project_line(row, project, n, run.group_number.c_str(), document.c_str(), description,
+                                             analysis, projects->rate, projects->file,
+                                             UsingDA0659() ? &projects->triangulation : nullptr);
+    if (written < 0) projects->write_failed = true;
+    if (written > 0 && UsingDA0589()) std::memset(row.nominal_description[n], 0, sizeof row.nominal_description[n]);
   }
 }
 

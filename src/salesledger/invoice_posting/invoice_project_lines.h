@@ -38,7 +38,10 @@ bool invoice_project_start(const invoice_posting& run, invoice_project_file* pro
 // "no_gl_conv_dets", the project posting marked failed) when there is none.
 bool invoice_project_conversion(const slinv_rec& row, invoice_project_file* projects);
 // The project lines of the row's entries that have a nominal account.
-void invoice_row_project_lines(const invoice_posting& run, const slinv_rec& row, const sl_proj_row_rec& project,
+// Under DA0589 an entry's description names the order line whose texts its
+// project line takes; it is cleared in the row for the rest of the row's
+// posting.
+void invoice_row_project_lines(const invoice_posting& run, slinv_rec& row, const sl_proj_row_rec& project,
                                invoice_project_file* projects);
 // Closes the file.
 void invoice_project_close(invoice_project_file* projects);
