@@ -70,7 +70,6 @@ inline int UsingDA0584() { return feature_switches::item<584>(); }
 inline int UsingDA0585() { return feature_switches::item<585>(); }
 inline int UsingDA0586() { return feature_switches::item<586>(); }
 inline int UsingDA0588() { return feature_switches::item<588>(); }
-inline int UsingDA0589() { return feature_switches::item<589>(); }
 inline int UsingDA0592() { return feature_switches::item<592>(); }
 inline int UsingDA0593() { return feature_switches::item<593>(); }
 inline int UsingDA0594() { return feature_switches::item<594>(); }

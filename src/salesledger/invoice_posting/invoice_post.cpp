@@ -222,10 +222,11 @@ void close_files(const invoice_posting& run) {
   if (run.jobs) invoice_job_close(run.jobs);
 }
 
-// The project lines go to the project ledger once the nominal ledger took
-// the batch: after a refusal they are kept in their file, unposted.
+// The project lines go to the project ledger after the nominal posting;
+// when the nominal ledger refused the per-period files they are kept in
+// their file, unposted.
 void post_projects(const invoice_posting& run, bool nominal_posted, bool interactive) {
-  if (!nominal_posted) {
+  if (!nominal_posted && run.settings.period_mode) {
     run.projects->failed = true;
     if (interactive) fpopmsg("posting_to_nl_fail", 0);
     invoice_post_log("refused", "refusal", fmsg("project_file_kept", run.projects->name.c_str(), 0));

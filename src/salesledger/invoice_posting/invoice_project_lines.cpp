@@ -14,8 +14,10 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/conversion_build.h"
+#include "src/salesledger/invoice_posting/invoice_item.h"
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/project_postings/project_postings_run.h"
@@ -76,8 +78,8 @@ int invoice_project_line(const slinv_rec& row, const sl_proj_row_rec& project, i
   for (int k = 0; k < 3; ++k) project_field(posting.analysis[k], analysis[k]);
   project_field(posting.date, field_text(row.invoice_date, sizeof row.invoice_date));
   posting.value = project_value(row.value[entry], rate, triangulation);
-  if (UsingDA0589()) {
-    project_field(posting.document_kind, row.foreign_amount < 0 ? "CRN" : "INV");
+  if (UsingProject("DA0589")) {
+    project_field(posting.document_kind, invoice_is_credit(row) ? "CRN" : "INV");
     if (!project_order_line_texts(
             field_text(row.nominal_description[entry], sizeof row.nominal_description[entry]), &posting))
       return -1;
@@ -135,7 +137,8 @@ void invoice_row_project_lines(const invoice_posting& run, slinv_rec& row, const
                                              analysis, projects->rate, projects->file,
                                              UsingDA0659() ? &projects->triangulation : nullptr);
     if (written < 0) projects->write_failed = true;
-    if (written > 0 && UsingDA0589()) std::memset(row.nominal_description[n], 0, sizeof row.nominal_description[n]);
+    if (written > 0 && UsingProject("DA0589"))
+      std::memset(row.nominal_description[n], 0, sizeof row.nominal_description[n]);
   }
 }
 
