@@ -228,7 +228,7 @@ void close_files(const invoice_posting& run) {
 void post_projects(const invoice_posting& run, bool nominal_posted, bool interactive) {
   if (!nominal_posted && run.settings.period_mode) {
     run.projects->failed = true;
-    if (interactive) fpopmsg("posting_to_nl_fail", 0);
+    if (interactive && run_attended() && !run.unattended) fpopmsg("posting_to_nl_fail", 0);
     invoice_post_log("refused", "refusal", fmsg("project_file_kept", run.projects->name.c_str(), 0));
     return;
   }

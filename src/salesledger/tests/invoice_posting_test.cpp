@@ -20,6 +20,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/pricing/tests/project_posting_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -477,4 +478,24 @@ TEST(InvoicePosting, ProjectLinesReachTheProjectLedger) {
   ASSERT_TRUE(fixture::read_row(company.file("pr/prsj.m"), "P1                  202503", &above, sizeof above));
   EXPECT_DOUBLE_EQ(above.amounts[1], -100);
   EXPECT_STREQ(SysKeyValue("PRTRANPOST", "10"), "YES");
+}
+
+// With "SLPRREMAP" an invoice takes the accounts of its projects before it
+// is posted; one whose project refuses the posting (P5 is suspended) stays
+// unposted while the rest of the batch is posted.
+TEST(InvoicePosting, RemappingRefusalLeavesThatInvoiceUnposted) {
+  const std::string projects = "table prsi.m\nrow\n  invoice_row_key \"SI0001C1      INV1      /001 \"\n"
+                               "  29 \"P5\"\n  239 \"E1-01\"\n"
+                               "row\n  invoice_row_key \"SI0001C1      INV2      /001 \"\n"
+                               "  29 \"P2\"\n  239 \"E1-01\"\n";
+  const std::string settings = "system PR_INSTAL \"YES\"\nsystem SLPRREMAP \"YES\"\nsystem PRCURRSTAT \"NO\"\n" +
+                               project_fixture::posting_fixture;
+  fixture::RunCompany company(company_text(projects, settings), "inv-post-remap");
+  EXPECT_EQ(sl_invoice_post_run("SI0001", "", 0, "op", 1), 2) << fixture::system_log_text();
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV2"), "Y");
+  EXPECT_EQ(posted_flag(company, "SI0001C2      CRN1"), "Y");
+  slinv_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slinv.m"), "SI0001C1      INV2      /001  ", &row, sizeof row));
+  EXPECT_STREQ(row.nominal_code[0], "500-10-0001");
 }
