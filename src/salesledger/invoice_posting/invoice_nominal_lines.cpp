@@ -77,7 +77,7 @@ bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* fi
     files->control_account[0] = run.batch[2];
   files->batch_control = std::string(SysKeyValue("SLCONTPOST", "10")) == "BATCH";
   sumcurr_init(&files->summary);
-  const int number = uniqueno();
+  const int number = run.file_number;
   const std::string text = fmsg("summ_post", 0);
   if (run.settings.period_mode) {
     char base[16];
@@ -118,7 +118,8 @@ bool invoice_control_account(const invoice_posting& run, const slinv_rec& row, c
                                   run.settings.multi_company ? "YES" : "NO") != 0;
 }
 
-void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row, invoice_nominal_files* files) {
+void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row, invoice_nominal_files* files,
+                               const sl_proj_row_rec* project) {
   const bool period_mode = run.settings.period_mode;
   const std::string document = field_text(row.invoice, 10), date = field_text(row.invoice_date, 8);
   const std::string currency = field_text(row.currency, 3), op = rate_operator_of(currency);
@@ -168,6 +169,10 @@ void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row,
     line.rate_operator = op;
     line.vat_code = field_text(row.vat_code[n], 3);
     for (int k = 0; k < 3; ++k) line.analysis[k] = summary.analysis[k];
+    if (project) {
+      line.project = field_text(project->project[n], sizeof project->project[n]);
+      line.expense = field_text(project->cost_code[n], sizeof project->cost_code[n]);
+    }
     write_line(run, files, line, year);
     ++files->lines;
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "src/datafile/list/linked_list.h"
+#include "src/invoicing/loop/document_rows.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
 #include "src/salesledger/posting_files/period_files.h"
 
@@ -34,8 +35,10 @@ bool invoice_nominal_start(const invoice_posting& run, invoice_nominal_files* fi
 // control record ("control_err") or the account is not in the batch's
 // company ("multi_comp_err").
 bool invoice_control_account(const invoice_posting& run, const slinv_rec& row, char* account);
-// The credit lines of the row's entries and their summary entries.
-void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row, invoice_nominal_files* files);
+// The credit lines of the row's entries and their summary entries; with
+// projects the lines carry the entries' project and expense codes.
+void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row, invoice_nominal_files* files,
+                               const sl_proj_row_rec* project = nullptr);
 // The control lines of the batch summary.
 void invoice_control_lines(const invoice_posting& run, invoice_nominal_files* files);
 // Closes the files and frees the summary.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/output/messages.h"
@@ -27,9 +28,12 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
+#include "src/salesledger/invoice_posting/invoice_job_lines.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_post_one.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
+#include "src/salesledger/invoice_posting/invoice_project_lines.h"
+#include "src/salesledger/invoice_posting/invoice_project_remap.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/salesledger/posting_files/period_files.h"
 #include "src/tax/intphase.h"
@@ -61,6 +65,8 @@ void read_settings(invoice_post_settings* s) {
   s->period_mode = intphase_check() != 0;
   s->nominal_lines = SysKeyYes("NL_INSTAL", "10") && SysKeyYes("SLNLPOST", "10");
   s->job_costing_lines = SysKeyYes("JC_INSTAL", "10") && SysKeyYes("SLJCPOST", "10");
+  s->projects = SysKeyYes("PR_INSTAL", "10") != 0;
+  s->project_remap = s->projects && SysKeyYes("SLPRREMAP", "10");
   s->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   s->close_zero = SysKeyYes("SLCLOSZERO", "10") != 0;
   s->credit_days = SysKeyInt("SLCREDDAYS", "10");
@@ -92,12 +98,6 @@ bool system_checks(const invoice_posting& run) {
       run_message(run, "control_account");
       return false;
     }
-  }
-  // The job-costing batch posting is not part of this system yet: the batch
-  // is left whole rather than posted without it.
-  if (run.settings.job_costing_lines) {
-    run_message(run, "jcfile_not_available");
-    return false;
   }
   return true;
 }
@@ -210,6 +210,33 @@ void show_totals(const totals_texts& t, const invoice_posting& run) {
   if (run.totals.accounts_missing) putfield(form, "accounts_missing", t.missing, 0);
 }
 
+// The hand-over files of a batch that does not stand, removed unposted.
+void discard_files(const invoice_posting& run) {
+  if (run.nominal) invoice_nominal_discard(run.nominal);
+  if (run.jobs) invoice_job_discard(run.jobs);
+  if (run.projects) invoice_project_discard(run.projects);
+}
+
+void close_files(const invoice_posting& run) {
+  if (run.nominal) invoice_nominal_close(run.nominal);
+  if (run.jobs) invoice_job_close(run.jobs);
+}
+
+// The project lines go to the project ledger after the nominal posting;
+// when the nominal ledger refused the per-period files they are kept in
+// their file, unposted.
+void post_projects(const invoice_posting& run, bool nominal_posted, bool interactive) {
+  if (!nominal_posted && run.settings.period_mode) {
+    run.projects->failed = true;
+    if (interactive && run_attended() && !run.unattended) fpopmsg("posting_to_nl_fail", 0);
+    invoice_post_log("refused", "refusal", fmsg("project_file_kept", run.projects->name.c_str(), 0));
+    return;
+  }
+  if (interactive) popup(fmsg("posting_to_pr", 0), nullptr);
+  if (!invoice_project_post(run.projects)) invoice_post_log("refused", "refusal", fmsg("pr_post_errs", 0));
+  if (interactive) popdown();
+}
+
 // The run inside its transaction, after the checks: the invoices posted,
 // or -1 when nothing of the batch stands.
 int post_batch(invoice_posting& run, bool interactive) {
@@ -229,6 +256,7 @@ int post_batch(invoice_posting& run, bool interactive) {
   invoice_post_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
   if (interactive) popup(fmsg("run_in_progress", 0), nullptr);
   run.group_number = NextNLGroupNo("sl");
+  run.file_number = uniqueno();
   invoice_nominal_files nominal;
   if (run.settings.nominal_lines) {
     if (!invoice_nominal_start(run, &nominal)) {
@@ -238,7 +266,33 @@ int post_batch(invoice_posting& run, bool interactive) {
     }
     run.nominal = &nominal;
   }
+  invoice_job_file jobs;
+  if (run.settings.job_costing_lines) {
+    if (!invoice_job_start(run, &jobs)) {
+      batch.fail("the job-costing file could not be made");
+      close_files(run);
+      discard_files(run);
+      invoice_job_discard(&jobs);
+      run_message(run, "jcfile_not_available");
+      return -1;
+    }
+    run.jobs = &jobs;
+  }
+  invoice_project_file projects;
+  if (run.settings.projects) {
+    if (!invoice_project_start(run, &projects)) {
+      batch.fail("the project posting file could not be made");
+      close_files(run);
+      discard_files(run);
+      invoice_project_discard(&projects);
+      run_message(run, "invoice_post_aborted");
+      return -1;
+    }
+    run.projects = &projects;
+  }
+  if (run.settings.project_remap) project_remap(1, run.invoice_handle, nullptr, &run.remap_errors);
   bool posted = post_invoices(run) && customer_turnover_write(run);
+  if (run.settings.project_remap) run.remap_result = project_remap(3, run.invoice_handle, nullptr, &run.remap_errors);
   if (interactive) popdown();
   dbi_unlock(run.invoice_handle, 0);
   if (run.nominal) {
@@ -248,27 +302,45 @@ int post_batch(invoice_posting& run, bool interactive) {
     // A line without a file to go to would be lost: nothing of the batch stands.
     posted = posted && !nominal.failed;
   }
+  if (run.jobs) {
+    invoice_job_close(&jobs);
+    posted = posted && !jobs.failed;
+  }
+  if (run.projects) {
+    invoice_project_close(&projects);
+    posted = posted && !projects.write_failed;
+  }
   if (!posted || !SysKeyPut("SLINVPOST", "YES")) {
     batch.fail("an invoice of the batch could not be posted");
-    if (run.nominal) invoice_nominal_discard(&nominal);
+    discard_files(run);
     run_message(run, "invoice_post_aborted");
     return -1;
   }
   const totals_texts totals = totals_of(run);
   log_totals(totals);
   if (!batch.commit()) {
-    if (run.nominal) invoice_nominal_discard(&nominal);
+    discard_files(run);
     run_message(run, "invoice_post_aborted");
     return -1;
   }
+  bool nominal_posted = true;
   if (run.nominal) {
     if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);
-    if (!invoice_nominal_post(run, &nominal)) invoice_post_log("refused", "refusal", fmsg("nl_post_refused", 0));
+    nominal_posted = invoice_nominal_post(run, &nominal);
+    if (!nominal_posted) invoice_post_log("refused", "refusal", fmsg("nl_post_refused", 0));
+    if (interactive) popdown();
+  }
+  if (run.projects) post_projects(run, nominal_posted, interactive);
+  if (run.jobs) {
+    if (interactive) popup(fmsg("posting_to_jc", 0), nullptr);
+    invoice_job_post(&jobs);
     if (interactive) popdown();
   }
   if (interactive) {
     show_totals(totals, run);
     if (!run.unattended) poplist(fmsg("press_return", 0), nullptr);
+    if (!run.unattended && run.projects && (run.remap_result == 0 || run.projects->failed))
+      fpopmsg("pr_post_errs", 0);
   }
   return run.totals.posted;
 }

@@ -13,37 +13,16 @@
 #include "src/salesledger/invoice_posting/customer_turnover.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/salesledger/invoice_posting/invoice_item.h"
+#include "src/salesledger/invoice_posting/invoice_job_lines.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
+#include "src/salesledger/invoice_posting/invoice_project_lines.h"
+#include "src/salesledger/invoice_posting/invoice_project_remap.h"
+#include "src/salesledger/invoice_posting/invoice_rows.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
 #include "src/tax/registers/vat_register_invoice.h"
 
 namespace {
-
-constexpr int post_one_invoice_key_length = 24;
-constexpr int invoice_post_one_row_key_length = offsetof(slinv_rec, reference);  // key 1
-
-// The invoice's rows in key order (the first one with first set), locked
-// when asked; false past its last row, with the status code telling
-// whether that was the end (-4), a row held elsewhere (-8) or a failure.
-// The row after the invoice is never locked.
-bool next_invoice_row(int handle, const char* invoice_key, char* key, bool first, int lock, slinv_rec* row) {
-  const bool read = first ? (HandleFileRead(slinv_file, handle, "D", 1, key, 0, row, 0) ||
-                             HandleFileRead(slinv_file, handle, "N", 1, key, 0, row, 0))
-                          : HandleFileRead(slinv_file, handle, "N", 1, key, 0, row, 0);
-  if (!read) return false;
-  if (std::memcmp(row, invoice_key, post_one_invoice_key_length) != 0) {
-    *Geterrcode() = -4;
-    return false;
-  }
-  if (!lock) return true;
-  char row_key[invoice_post_one_row_key_length + 1];
-  std::memcpy(row_key, row, invoice_post_one_row_key_length);
-  row_key[invoice_post_one_row_key_length] = '\0';
-  return HandleFileRead(slinv_file, handle, "D", 1, row_key, 1, row, 0);
-}
-
-bool storage_failed() { return *Geterrcode() != -4 && *Geterrcode() != -2; }
 
 // The VAT of the invoice: its "V" entries over all rows. False when the
 // rows could not be read.
@@ -52,10 +31,10 @@ bool invoice_vat_total(int handle, const char* invoice_key, double* vat) {
   std::snprintf(key, sizeof key, "%s", invoice_key);
   slinv_rec row{};
   *vat = 0;
-  for (bool first = true; next_invoice_row(handle, invoice_key, key, first, 0, &row); first = false)
+  for (bool first = true; invoice_next_row(handle, invoice_key, key, first, 0, &row); first = false)
     for (int n = 0; n < invoice_slots; ++n)
       if (row.goods_vat[n][0] == 'V') *vat += row.value[n];
-  return !storage_failed();
+  return !invoice_rows_storage_failed();
 }
 
 // Marks every row of the invoice posted with the invoice's VAT (the first
@@ -65,7 +44,9 @@ bool invoice_rows_posted(invoice_posting& run, const char* invoice_key, double v
   char key[64];
   std::snprintf(key, sizeof key, "%s", invoice_key);
   slinv_rec row{};
-  for (bool first = true; next_invoice_row(run.invoice_handle, invoice_key, key, first, 1, &row); first = false) {
+  for (bool first = true; invoice_next_row(run.invoice_handle, invoice_key, key, first, 1, &row); first = false) {
+    sl_proj_row_rec project{};
+    if (run.projects && !invoice_row_project(row, &project)) return false;
     std::snprintf(row.flag_1080, sizeof row.flag_1080, "Y");
     row.vat_amount = vemoround(vat, run.settings.local_decimals, 0);
     if (run.settings.period_mode) std::snprintf(row.control_account, sizeof row.control_account, "%s", control_account);
@@ -73,9 +54,11 @@ bool invoice_rows_posted(invoice_posting& run, const char* invoice_key, double v
     if (run.settings.invoice_history && std::strncmp(row.row_number, "/001", 4) == 0 &&
         !invoice_history_update(row, 0))
       return false;
-    if (run.nominal) invoice_row_nominal_lines(run, row, run.nominal);
+    if (run.nominal) invoice_row_nominal_lines(run, row, run.nominal, run.projects ? &project : nullptr);
+    if (run.nominal && run.projects) invoice_row_project_lines(run, row, project, run.projects);
+    if (run.jobs) invoice_row_job_lines(row, run.jobs);
   }
-  return !storage_failed();
+  return !invoice_rows_storage_failed();
 }
 
 // The VAT register rows of the posted invoice, by its posting period when
@@ -101,8 +84,14 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   char key[64];
   std::snprintf(key, sizeof key, "%s", invoice_key);
   slinv_rec first{};
-  if (!next_invoice_row(run.invoice_handle, invoice_key, key, true, 1, &first))
-    return *Geterrcode() == -8 || !storage_failed() ? 0 : -1;
+  if (run.settings.project_remap) {
+    std::memcpy(&first, invoice_key, slinv_invoice_key_length);
+    if (project_remap(2, run.invoice_handle, &first, &run.remap_errors) == -2) return -1;
+    if (project_remap_refused(&run.remap_errors, invoice_key)) return 0;
+  }
+  if (!invoice_next_row(run.invoice_handle, invoice_key, key, true, 1, &first))
+    return *Geterrcode() == -8 || !invoice_rows_storage_failed() ? 0 : -1;
+  if (run.projects && !invoice_project_conversion(first, run.projects)) return 0;
   invoice_protocol protocol;
   if (UsingDA0370()) {
     const int numbered = invoice_protocol_number(run, first, &protocol);

@@ -15,6 +15,8 @@ struct invoice_post_settings {
   bool period_mode = true;              // control accounts by contra method
   bool nominal_lines = false;           // "NL_INSTAL" and "SLNLPOST"
   bool job_costing_lines = false;       // "JC_INSTAL" and "SLJCPOST"
+  bool projects = false;                // "PR_INSTAL": project lines with the nominal lines
+  bool project_remap = false;           // with "SLPRREMAP" as well: accounts remapped first
   bool multi_company = false;           // "SLMULTCOMP"
   bool close_zero = false;              // "SLCLOSZERO"
   int credit_days = 0;                  // "SLCREDDAYS"
@@ -36,6 +38,8 @@ struct invoice_post_totals {
 };
 
 struct invoice_nominal_files;
+struct invoice_job_file;
+struct invoice_project_file;
 
 struct invoice_posting {
   invoice_post_settings settings;
@@ -49,7 +53,12 @@ struct invoice_posting {
   std::string group_number;   // the run's nominal posting group
   std::string last_document;  // the document last posted, for the turnover errors
   LinkedList turnover{};      // customer turnover of the run
+  int file_number = 0;        // the unique number that names the run's hand-over files
   invoice_nominal_files* nominal = nullptr;  // with nominal lines
+  invoice_job_file* jobs = nullptr;          // with job-costing lines
+  invoice_project_file* projects = nullptr;  // with projects
+  LinkedList remap_errors{};  // invoices whose project remapping failed
+  int remap_result = -1;      // 0 once an invoice's remapping failed
   int nominal_lines = 0;      // distribution lines written
 };
 

@@ -10,11 +10,13 @@
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
+#include "src/salesledger/xref_multi_currency.h"
 
 namespace {
 
@@ -61,7 +63,12 @@ int journal_xref_write(int journal_table, const char* first_row_key) {
       char item_key[121];
       std::snprintf(item_key, sizeof item_key, "%-8.8s%-10.10s", row.key + 6, row.references[i]);
       slitem_rec settled{};
-      if (!FileRead(slitem_file_no, xref_instance, "D", 1, item_key, 0, &settled, 0)) return 0;
+      slitem_xstruct settled_extension{};
+      if (in_journal_currency) FXSelect(slitem_file_no, -1);
+      if (!(in_journal_currency ? FileReadx(slitem_file_no, xref_instance, -1, "D", 1, item_key, 0, &settled,
+                                            &settled_extension, 0, 0, 0)
+                                : FileRead(slitem_file_no, xref_instance, "D", 1, item_key, 0, &settled, 0)))
+        return 0;
       slxref_rec xref{};
       char owner[sizeof xref.owner + 1];
       std::snprintf(owner, sizeof owner, "%-8.8s%-10.10s", row.key + 6, row.key + 14);
@@ -75,6 +82,14 @@ int journal_xref_write(int journal_table, const char* first_row_key) {
       xref.amount = row.reference_amounts[i];
       if (in_journal_currency) journal_currency_amount(row, settled, &xref);
       if (!xref_write(xref, sequenced ? &sequence : nullptr)) return 0;
+      if (in_journal_currency) {
+        xref_mc_line mc;
+        mc.currency = row.currency;
+        mc.amount = row.reference_amounts[i];
+        if (!xref_mc_write(sequenced, true, sequence, mc, row.key + 6, row.key + 14, settled, settled_extension,
+                           xref.amount))
+          return 0;
+      }
     }
     status = slcash_AReadN(journal_table, key, 0, &line, nullptr, 0);
   }

@@ -11,6 +11,7 @@
 // item with its type, the row's date and reference, the amount, today, and
 // the row's currency unless its rate is zero (with DA0659 and DA0814 always
 // the row's currency, the amount at the settled item's rate when that
-// currency is not the base). -1 when every row was
+// currency is not the base, and a multi-currency row beside each,
+// xref_mc_write). -1 when every row was
 // written, 0 when a read or a write failed.
 int journal_xref_write(int journal_table, const char* first_row_key);

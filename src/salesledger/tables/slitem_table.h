@@ -64,7 +64,12 @@ struct slitem_xstruct {
   double exchange_rates[2];     // sliteme.m (DA0659): base to item currency, and a second
   char rate_operators[2][2];    // "*" or "/"
   char multi_currency[2];       // slitemmc.m: "Y"
-  char other_columns[115];
+  char other_72[18];
+  char second_currency[4];      // slitemmc.m
+  char other_94[33];
+  double second_value;          // the item's value in its second currency
+  double second_outstanding;    // what is outstanding of it
+  char other_columns[44];
 };
 #pragma pack(pop)
 
@@ -73,6 +78,9 @@ static_assert(offsetof(slitem_xstruct, date_closed) == 22);
 static_assert(offsetof(slitem_xstruct, exchange_rates) == 50);
 static_assert(offsetof(slitem_xstruct, rate_operators) == 66);
 static_assert(offsetof(slitem_xstruct, multi_currency) == 70);
+static_assert(offsetof(slitem_xstruct, second_currency) == 90);
+static_assert(offsetof(slitem_xstruct, second_value) == 127);
+static_assert(offsetof(slitem_xstruct, second_outstanding) == 135);
 static_assert(sizeof(slitem_rec) == slitem_size);
 static_assert(offsetof(slitem_rec, invoice_date) == 32);
 static_assert(offsetof(slitem_rec, due_date) == 42);

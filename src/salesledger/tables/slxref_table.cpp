@@ -76,3 +76,20 @@ void xref_to_xrefr(const slxref_rec& plain, slxrefr_rec* sequenced, int sequence
   std::snprintf(sequenced->settled_key, sizeof sequenced->settled_key, "%-8.8s%-10.10s%8ld", plain.owner,
                 plain.settled_item, datchk(field_text(plain.date, 8).c_str()));
 }
+
+int xref_read_next_of_item(const char* key, slxrefr_rec* row, int instance, int lock) {
+  char position[121] = {};
+  std::snprintf(position, sizeof position, "%-18.18s", key);
+  slxrefr_rec ignored{};
+  if (FileRead(slxrefr_file_no, instance, "D", 1, position, 0, &ignored, 0)) {
+    std::snprintf(position, sizeof position, "%-18.18s", key);
+    // An exact hit is a row keyed by the 18 characters alone: it is the next row.
+    if (!lock) {
+      *row = ignored;
+      return 1;
+    }
+    return FileRead(slxrefr_file_no, instance, "D", 1, position, 1, row, 0);
+  }
+  if (*Geterrcode() != -2 && *Geterrcode() != -4) return 0;
+  return FileRead(slxrefr_file_no, instance, "N", 1, position, lock, row, 0);
+}

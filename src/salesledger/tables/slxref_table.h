@@ -53,3 +53,8 @@ static_assert(offsetof(slxrefr_rec, settled_key) == 83);
 int xref_last_sequence(const char* customer, const char* owning_item);
 // The sequenced row of a plain one under the sequence number.
 void xref_to_xrefr(const slxref_rec& plain, slxrefr_rec* sequenced, int sequence);
+// Positions slxrefr.m (the instance given) on the 18-character key of
+// customer and owning item and reads the next row, locked when asked: 1
+// when a row was read (its key may belong to a later item), 0 otherwise
+// with the status code telling why.
+int xref_read_next_of_item(const char* key, slxrefr_rec* row, int instance, int lock);

@@ -10,6 +10,7 @@
 #include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/invoice_posting/currency_reconcile.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
+#include "src/salesledger/invoice_posting/invoice_number.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "tools/run_company.h"
@@ -178,6 +179,46 @@ row
     EXPECT_STREQ(credit_reference_text(c1), std::string(setting) == "INVOICE" ? "B" : "A") << setting;
     EXPECT_STREQ(credit_reference_text(c3), "C") << "a missing invoice customer keeps the customer's own";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Range "SLLASTINV" without prefix from 0009; invoice SI0009 is on file.
+const char* const invoice_number_company = R"(
+system STSNCHAR "@#"
+table cerefa.m
+table ceirang.m
+row
+  range_key "SLLASTINV"
+  prefix_length 0
+  number_length 4
+  mask "####"
+table ceirand.m
+row
+  range_key "SLLASTINV"
+  effective_from "1"
+  end_number "9999"
+  next_number "0009"
+table slinv.m
+row
+  batch "SI0009"
+  customer "C1"
+  invoice "0009"
+  row_number "/001"
+)";
+
+TEST(InvoiceNumber, NumbersOnFileArePassedOver) {
+  fixture::RunCompany company(invoice_number_company, "sl-invoice-number", {}, "<ENTER>\n");
+  const int handle = FileOpenInstance(slinv_file, 2, 1);
+  ASSERT_GE(handle, 0);
+  char number[32] = {};
+  EXPECT_EQ(next_sl_invoice_number(handle, number), -1);
+  EXPECT_STREQ(number, "0010");
+  EXPECT_EQ(next_sl_invoice_number(handle, number), -1);
+  EXPECT_STREQ(number, "0011");
+  FileCloseInstance(slinv_file, 2);
 }
 
 }  // namespace

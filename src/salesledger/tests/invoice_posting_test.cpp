@@ -13,10 +13,14 @@
 #include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
+#include "src/purchasing/commitments/projects/project_summary_tables.h"
+#include "src/salesledger/job_costing/job_costing_tables.h"
+#include "src/salesledger/tables/project_transaction_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/pricing/tests/project_posting_fixture.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -400,3 +404,98 @@ TEST(InvoicePosting, CreditReportByLimitAndAge) {
 }
 
 }  // namespace
+
+// Job costing with its job J1 and revenue code R1.
+const char* const job_costing = R"(
+system JC_INSTAL "YES"
+system SLJCPOST "YES"
+system JCR "XXXXXXR"
+system SLJCEXP "NO"
+system JCFILESDD "jc/"
+system JCUNIT "NO"
+table jcsumm.m
+table jcpert.m
+table jcyert.m
+table jcmast.m
+row
+code "J1"
+table jcexps.m
+row
+code "R1"
+type "R"
+)";
+
+TEST(InvoicePosting, JobCostingLinesReachJobCosting) {
+  std::string rows = posting_invoice_row("SI0003", "C1", "INV5", 120, {{"G", 100}, {"V", 20}});
+  rows += "  782 \"J1\"\n  662 \"R1\"\n";  // the goods entry's job and revenue code
+  fixture::RunCompany company(company_text(rows, job_costing), "inv-post-jc");
+  EXPECT_EQ(sl_invoice_post_run("SI0003", "", 0, "op", 1), 1) << fixture::system_log_text();
+  EXPECT_EQ(posted_flag(company, "SI0003C1      INV5"), "Y");
+  const auto period = fixture::rows_of<jc_transaction_rec>(company.file("jc/jcpert.m"));
+  ASSERT_EQ(period.size(), 1u) << fixture::system_log_text();
+  EXPECT_EQ(std::string(period[0].code, 4), "J1  ");
+  EXPECT_DOUBLE_EQ(period[0].amount, 100);
+}
+
+// The project ledger: P2 lies below P1; LAB is an expense code.
+const char* const project_ledger = R"(
+system PR_INSTAL "YES"
+system SLPRREMAP "NO"
+system PRPERIOD "2503"
+system PRSEQNUM "0000000010"
+system PRTRANPOST "NO"
+system PRGLRECON "YES"
+system RLRATEDEC "2"
+system RLFILESDD "rl/"
+table prtr.m
+table prsj.m
+table prsg.m
+table prst.m
+table prse.m
+table prpj.m
+row
+code "P1"
+row
+code "P2"
+parent "P1"
+table prer.m
+row
+code "LAB"
+group "LABOUR"
+)";
+
+TEST(InvoicePosting, ProjectLinesReachTheProjectLedger) {
+  const std::string projects = "table prsi.m\nrow\n  invoice_row_key \"SI0001C1      INV1      /001 \"\n"
+                               "  29 \"P2\"\n  239 \"LAB\"\n";
+  fixture::RunCompany company(company_text(projects, std::string(nominal_ledger) + project_ledger), "inv-post-pr");
+  EXPECT_EQ(sl_invoice_post_run("SI0001", "", 0, "op", 1), 3) << fixture::system_log_text();
+  const auto transactions = fixture::rows_of<prtr_rec>(company.file("pr/prtr.m"));
+  ASSERT_EQ(transactions.size(), 1u) << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(transactions[0].value, -100) << "the goods entry of INV1, credited";
+  EXPECT_EQ(std::string(transactions[0].nominal_code, 10), "10-4000-20");
+  EXPECT_EQ(std::string(transactions[0].source_ledger, 2), "SL");
+  prsj_rec above{};
+  ASSERT_TRUE(fixture::read_row(company.file("pr/prsj.m"), "P1                  202503", &above, sizeof above));
+  EXPECT_DOUBLE_EQ(above.amounts[1], -100);
+  EXPECT_STREQ(SysKeyValue("PRTRANPOST", "10"), "YES");
+}
+
+// With "SLPRREMAP" an invoice takes the accounts of its projects before it
+// is posted; one whose project refuses the posting (P5 is suspended) stays
+// unposted while the rest of the batch is posted.
+TEST(InvoicePosting, RemappingRefusalLeavesThatInvoiceUnposted) {
+  const std::string projects = "table prsi.m\nrow\n  invoice_row_key \"SI0001C1      INV1      /001 \"\n"
+                               "  29 \"P5\"\n  239 \"E1-01\"\n"
+                               "row\n  invoice_row_key \"SI0001C1      INV2      /001 \"\n"
+                               "  29 \"P2\"\n  239 \"E1-01\"\n";
+  const std::string settings = "system PR_INSTAL \"YES\"\nsystem SLPRREMAP \"YES\"\nsystem PRCURRSTAT \"NO\"\n" +
+                               project_fixture::posting_fixture;
+  fixture::RunCompany company(company_text(projects, settings), "inv-post-remap");
+  EXPECT_EQ(sl_invoice_post_run("SI0001", "", 0, "op", 1), 2) << fixture::system_log_text();
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "N");
+  EXPECT_EQ(posted_flag(company, "SI0001C1      INV2"), "Y");
+  EXPECT_EQ(posted_flag(company, "SI0001C2      CRN1"), "Y");
+  slinv_rec row{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slinv.m"), "SI0001C1      INV2      /001  ", &row, sizeof row));
+  EXPECT_STREQ(row.nominal_code[0], "500-10-0001");
+}

@@ -21,6 +21,7 @@
 #include "src/salesledger/journals/journal_rows.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
+#include "src/salesledger/xref_multi_currency.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -303,6 +304,7 @@ TEST(JournalItemRate, FromTheItemsTwoValues) {
 TEST_F(JournalBatchPost, MultiCurrencyCrossReferencesAreInTheJournalsCurrency) {
   std::string rows = std::string(ledger_rows) + R"(table sliteme.m
 table slitemmc.m
+table slxrefmc.m
 system BASECURR "GBP"
 )";
   rows.insert(rows.find("table slxref.m"), R"(row
@@ -325,6 +327,15 @@ system BASECURR "GBP"
   ASSERT_TRUE(FileReadFrom(slxref_file_no, 4, 1, key, &xref));
   EXPECT_STREQ(xref.currency, "USD");
   EXPECT_DOUBLE_EQ(xref.amount, 100.0);
+  // Beside it the amount in base and, the item having no second currency,
+  // in the journal's currency.
+  slxrefmc_rec multi{};
+  ASSERT_TRUE(fixture::read_row(company.file("sl/slxrefmc.m"), "C1      SJ0042/001     INV18     ", &multi,
+                                sizeof multi));
+  EXPECT_STREQ(multi.first_currency, "GBP");
+  EXPECT_DOUBLE_EQ(multi.first_amount, 40.0);
+  EXPECT_STREQ(multi.second_currency, "USD");
+  EXPECT_DOUBLE_EQ(multi.second_amount, 100.0);
 }
 
 namespace {
