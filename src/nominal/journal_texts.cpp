@@ -12,7 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/tables/nominal/journal_layout.h"
 
 namespace {
@@ -51,7 +51,7 @@ std::string journal_text_key(const char* page_key, int slot) {
 }
 
 int nl_journal_disputed(const char* journal) {
-  if (!UsingDA0583()) return 0;
+  if (!UsingProject("DA0583")) return 0;
   const int handle = journal_texts_handle();
   if (handle < 0) return 0;  // no notes
   char start[32];
@@ -71,7 +71,7 @@ int nl_journal_disputed(const char* journal) {
 }
 
 int nl_journal_line_disputed(const char* page_key, int slot) {
-  if (!UsingDA0583()) return 0;
+  if (!UsingProject("DA0583")) return 0;
   const int handle = journal_texts_handle();
   if (handle < 0) return 0;
   char key[121];

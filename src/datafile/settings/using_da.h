@@ -66,7 +66,6 @@ inline int UsingDA0555() { return feature_switches::item<555>(); }
 inline int UsingDA0556() { return feature_switches::item<556>(); }
 inline int UsingDA0567() { return feature_switches::item<567>(); }
 inline int UsingDA0569() { return feature_switches::item<569>(); }
-inline int UsingDA0583() { return feature_switches::item<583>(); }
 inline int UsingDA0584() { return feature_switches::item<584>(); }
 inline int UsingDA0585() { return feature_switches::item<585>(); }
 inline int UsingDA0586() { return feature_switches::item<586>(); }

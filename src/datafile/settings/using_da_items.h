@@ -21,7 +21,7 @@ inline constexpr FeatureItem feature_items[] = {
     {514, false}, {515, true}, {525, false}, {526, true}, {533, true}, {534, true},
     {536, true}, {537, true}, {538, false}, {543, true}, {545, true}, {550, false},
     {551, true}, {552, false}, {553, false}, {554, false}, {555, false}, {556, false},
-    {558, false}, {567, false}, {569, true}, {582, false}, {583, false}, {584, false}, {585, false},
+    {558, false}, {567, false}, {569, true}, {582, false}, {584, false}, {585, false},
     {586, false}, {588, false}, {592, false}, {593, false}, {594, false}, {613, true},
     {614, true}, {615, true}, {616, true}, {617, true}, {618, true}, {619, true},
     {620, false}, {650, false}, {651, false}, {654, false}, {658, true}, {659, false},
