@@ -82,3 +82,23 @@ TEST(JournalTextEntry, DeletingTheTextOfADisputedLineKeepsTheDispute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JournalDisputeEntry, OnlyAKnownReasonIsAccepted) {
+  const std::string reasons =
+      "table cenatype.m\nrow\n type \"065\"\n validation \"v\"\ntable cenacode.m\nrow\n narr_key \"065R1\"\n";
+  fixture::RunCompany company(text_entry_rows + reasons, "dispute_entry", std::vector<std::string>{},
+                              "XX<F9>\n<ENTER>\n<CLEAR>R1<F9>\n");
+  const std::string key = journal_text_key("000000001     ", 4);
+  EXPECT_EQ(journal_dispute_entry(key.c_str(), 1, "nl", "journal_entry", 1), 1) << company.capture();
+  bool found = false;
+  const cegtext_rec row = text_entry_row(company, key, &found);
+  ASSERT_TRUE(found);
+  EXPECT_STREQ(row.reason, "R1");
+  EXPECT_FALSE(blank(row.dispute_date, sizeof row.dispute_date));
+  EXPECT_EQ(trimmed_right(row.text[0]), "Plain line");
+  EXPECT_NE(company.capture().find("wait 3"), std::string::npos) << "the form stayed after the unknown reason";
+}
+
+}  // namespace
