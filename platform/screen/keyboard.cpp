@@ -54,6 +54,23 @@ void setkeys_list(const std::vector<int>& pairs) {
     if (pairs[i + 1] != 0) ending.push_back(pairs[i]);
 }
 
+void setallow(const char* legend) {
+  const std::string text = legend ? legend : "";
+  fkeys_list({text.c_str()});
+  std::vector<int> pairs;
+  for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+    const bool word_start = at == 0 || text[at - 1] == ' ';
+    if (!word_start || text[at] != 'F' || text[at + 1] < '0' || text[at + 1] > '9') continue;
+    int key = 0;
+    std::size_t end = at + 1;
+    for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end) key = key * 10 + (text[end] - '0');
+    if (end < text.size() && text[end] != ' ') continue;  // not a key word
+    if (key >= 1 && key <= 16) pairs.insert(pairs.end(), {key, 1});
+  }
+  pairs.push_back(0);
+  setkeys_list(pairs);
+}
+
 void allowkey_list(const std::vector<int>& list) {
   auto& allowed = keys().allowed;
   allowed.clear();

@@ -29,6 +29,11 @@ void setkeys(Ints... values) {
   setkeys_list(std::vector<int>{static_cast<int>(values)...});
 }
 
+// setallow(legend): shows the legend line and makes the function keys it
+// names ("F1 Back   F9 Accept": a word "F" and a number) the keys that end
+// getfield, as setkeys with mode 1 for each.
+void setallow(const char* legend);
+
 // allowkey(key, ..., 0): the keys the next wait for a key accepts;
 // allowkey(0) lifts the restriction (any key).
 void allowkey_list(const std::vector<int>& keys);

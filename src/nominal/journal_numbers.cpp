@@ -74,8 +74,9 @@ void format_number(long value, char* number) {
 }
 
 bool in_journal_table(int journal_handle, const char* number) {
+  // Page 0 of a journal carries the number blank-padded to the page key.
   char key[121];
-  std::snprintf(key, sizeof key, "%s", number);
+  std::snprintf(key, sizeof key, "%-14.14s", number);
   // A journal table that fails is never taken for a number free to give.
   return journal_handle >= 0 &&
          row_or_stop(ARead(journal_handle, readmode::exact, key, 1, 0, nullptr, 0), "the journal table");

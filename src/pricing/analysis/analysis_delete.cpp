@@ -54,6 +54,7 @@ void analysis_rows_delete(const char* first_part, const char* second_part) {
   char start[121];
   std::snprintf(start, sizeof start, "%-10.10s%-10.10s", first_part ? first_part : "", second_part ? second_part : "");
   const std::string document = start;
+  const std::size_t matched = second_part ? 20 : 10;  // without a second part: every row of the first
   TransactionScope together;
   for (;;) {
     char key[121];
@@ -67,7 +68,7 @@ void analysis_rows_delete(const char* first_part, const char* second_part) {
       stop_unless_ended();
       break;
     }
-    if (document.compare(0, 20, row.first_part, 20) != 0) break;
+    if (document.compare(0, matched, row.first_part, matched) != 0) break;
     if (ARead(handle, 1, key, 1, 1, &row, sizeof row) < 0 || AErase(handle) < 0) delete_failed(*Geterrcode());
   }
   if (!together.commit()) delete_failed(*Geterrcode());

@@ -20,6 +20,29 @@ inline constexpr int analysis_ledger = 99; // the ledger index
 // A non-blank ledger name makes its ledger current; then the action (any
 // other action returns the current handle, -1 while closed).
 int analysis_file(const char* ledger, int action, int value);
+
+// A routine's use of a ledger's analysis file: made current and opened in
+// the mode (created when missing), and closed again at the end when it was
+// opened for this use; a negative handle when it cannot be opened.
+class AnalysisFileUse {
+ public:
+  AnalysisFileUse(const char* ledger, int mode) : opened_here_(analysis_file(ledger, 0, 0) < 0) {
+    handle_ = analysis_file(ledger, analysis_open, mode);
+    ledger_ = analysis_file(nullptr, analysis_ledger, 0);
+  }
+  ~AnalysisFileUse() {
+    if (opened_here_ && handle_ >= 0 && analysis_file(nullptr, analysis_ledger, 0) == ledger_)
+      analysis_file(nullptr, analysis_close, 0);
+  }
+  AnalysisFileUse(const AnalysisFileUse&) = delete;
+  AnalysisFileUse& operator=(const AnalysisFileUse&) = delete;
+  int handle() const { return handle_; }
+
+ private:
+  bool opened_here_;
+  int handle_ = -1;
+  int ledger_ = analysis_nominal;
+};
 // "%-10.10s%-10.10s%4d" of the key parts and the line number; the text
 // lives until the next call.
 const char* analysis_key(const char* first_part, const char* second_part, int line_number);
@@ -44,7 +67,8 @@ int analysis_row_take(const char* key, analysis_row* row);
 // it: true when the status is not negative.
 bool analysis_row_store(const analysis_row* row, const char* action);
 
-// Removes the rows of one document (its two key parts) together.
+// Removes the rows of one document (its two key parts) together; without a
+// second part, every row of the first part (all pages of a journal).
 void analysis_rows_delete(const char* first_part, const char* second_part);
 // Removes the sales analysis rows whose customer and invoice have no row
 // (columns "customer" and "item", else the first two of the table's first

@@ -2,6 +2,7 @@
 // by mode in both layouts, the mode check and the next journal number.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -150,7 +151,7 @@ status "P"
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     company_->script("<ENTER>\n<ENTER>\n");
     nljrn_rec taken{};
-    std::strcpy(taken.key, "000000124 ");  // a journal under its bare number
+    std::snprintf(taken.key, sizeof taken.key, "%-14.14s", "000000124 ");  // page 0, as journals are written
     ASSERT_EQ(nljrn_write(&taken, 2), 1);
   }
   std::unique_ptr<fixture::RunCompany> company_;

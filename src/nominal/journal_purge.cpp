@@ -1,0 +1,127 @@
+// The purge of finished journals. The tables take no set-based deletes, so
+// the conditions are tested row by row and every row is deleted under its
+// lock; a journal's pages, extension rows and analysis rows go together.
+#include "src/nominal/journal_purge.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/pricing/analysis/analysis_file.h"
+#include "src/tables/nominal/journal_layout.h"
+
+namespace {
+
+[[noreturn]] void journal_purge_failed(int status, const char* what) {
+  aborterr(fmsg(status == dbstatus::duplicate ? "integrity_violation"
+                : status == dbstatus::locked  ? "lock_encountered"
+                                              : "unknown_error",
+                what, 0));
+}
+
+void journal_purge_stop_unless_ended(const char* what) {
+  const int status = *Geterrcode();
+  if (!dbstatus::no_row(status)) journal_purge_failed(status, what);
+}
+
+std::string journal_purge_number(const char* key) { return std::string(key, strnlen(key, 10)); }
+
+bool journal_purge_finished(const nljrn_rec& page, long cutoff_day) {
+  const char hold = page.hold_indicator[0];
+  if (hold == 'A' || hold == 'D') return true;
+  if (blank(page.expiry_date)) return false;
+  const long expiry = datchk(page.expiry_date);
+  return expiry > 0 && expiry <= cutoff_day;
+}
+
+// The nominal analysis file, open for update.
+struct journal_purge_analysis : AnalysisFileUse {
+  journal_purge_analysis() : AnalysisFileUse("nl", 1) {
+    if (handle() < 0) journal_purge_failed(*Geterrcode(), "nlanal.m");
+  }
+};
+
+// Whether any page of the journal is in the table: the exact read of the
+// number finds page 0, else places the handle before the journal's pages.
+bool journal_purge_has_pages(int journals, const std::string& journal) {
+  char at[121];
+  std::snprintf(at, sizeof at, "%s", journal.c_str());
+  nljrn_rec page{};
+  int found = ARead(journals, readmode::exact, at, 1, 0, &page, sizeof page);
+  if (dbstatus::no_row(found)) found = ARead(journals, readmode::next, at, 1, 0, &page, sizeof page);
+  if (found < 0 && !dbstatus::no_row(found)) journal_purge_failed(found, "nljrn.m");
+  return found >= 0 && std::memcmp(page.key, journal.data(), 10) == 0;
+}
+
+}  // namespace
+
+void nl_delete_journal_analysis(const char* journal) {
+  const journal_purge_analysis analysis;
+  analysis_rows_delete(journal, nullptr);
+}
+
+int nl_purge_journals(int journal_handle, long cutoff_day, const char* cutoff_date) {
+  const journal_purge_analysis analysis;
+  // The pages to go, by journal; read first so that deleting never moves
+  // the walk.
+  std::map<std::string, std::vector<std::string>> finished;
+  nljrn_rec page{};
+  char key[121] = "";
+  for (int mode = readmode::first; ARead(journal_handle, mode, key, 1, 0, &page, sizeof page) >= 0;
+       mode = readmode::next)
+    if (journal_purge_finished(page, cutoff_day)) finished[journal_purge_number(page.key)].push_back(page.key);
+  journal_purge_stop_unless_ended("nljrn.m");
+
+  int deleted = 0;
+  for (const auto& [journal, pages] : finished) {
+    TransactionScope together;
+    for (const std::string& page_key : pages) {
+      std::snprintf(key, sizeof key, "%s", page_key.c_str());
+      const int read = ARead(journal_handle, readmode::exact, key, 1, lockflag::lock, &page, sizeof page);
+      if (dbstatus::no_row(read)) continue;  // gone meanwhile
+      if (read < 0) journal_purge_failed(read, journal.c_str());
+      // Rechecked under the lock: another user may have brought it back.
+      if (!journal_purge_finished(page, cutoff_day)) {
+        dbi_unlock(journal_handle, 0);
+        continue;
+      }
+      if (!FileDeletex(nljrn_file, 0, journal_handle, key, 1)) journal_purge_failed(*Geterrcode(), journal.c_str());
+      ++deleted;
+    }
+    analysis_rows_delete(journal.c_str(), nullptr);
+    if (!together.commit()) journal_purge_failed(*Geterrcode(), cutoff_date ? cutoff_date : "");
+  }
+  dbi_close(journal_handle, 0);
+  return deleted;
+}
+
+void nl_delete_orphan_analysis() {
+  const journal_purge_analysis analysis;
+  if (FileOpen(nljrn_file, 1, 0) < 0) journal_purge_failed(*Geterrcode(), "nljrn.m");
+  const int journals = FileHandle(nljrn_file, 1);
+
+  std::vector<std::string> orphans;
+  std::string last_journal;
+  analysis_row row{};
+  char key[121] = "";
+  for (int mode = readmode::first; ARead(analysis.handle(), mode, key, 1, 0, &row, sizeof row) >= 0; mode = readmode::next) {
+    const std::string journal(row.first_part, 10);
+    if (journal == last_journal) continue;
+    last_journal = journal;
+    if (!journal_purge_has_pages(journals, journal)) orphans.push_back(journal);
+  }
+  journal_purge_stop_unless_ended("nlanal.m");
+  for (const std::string& journal : orphans) analysis_rows_delete(journal.c_str(), nullptr);
+}

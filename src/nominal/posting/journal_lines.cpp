@@ -1,0 +1,148 @@
+// The page header and the line slots of a held journal.
+#include "src/nominal/posting/journal_lines.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/pricing/analysis/analysis_file.h"
+#include "src/pricing/currency/exchange_rate.h"
+
+namespace {
+
+std::string journal_lines_key_text(const char* name) { return trimmed_right(SysKeyValue(name, "10")); }
+
+void journal_lines_put_double(nljrn_rec& page, int at, double value) {
+  std::memcpy(reinterpret_cast<char*>(&page) + at, &value, sizeof value);
+}
+
+// The year of the rate: "NLYEAR", one more for "N", one less for "A".
+std::string journal_lines_rate_year(const nl_journal_settings& s, char indicator) {
+  int year = std::atoi(s.year.c_str());
+  if (indicator == 'N') year = (year + 1) % 100;
+  if (indicator == 'A') year = (year + 99) % 100;
+  char text[4];
+  std::snprintf(text, sizeof text, "%02d", year);
+  return text;
+}
+
+}  // namespace
+
+nl_journal_settings nl_journal_settings_read() {
+  nl_journal_settings s;
+  s.period = journal_lines_key_text("NLPERIOD");
+  s.year = journal_lines_key_text("NLYEAR");
+  s.nl_base = journal_lines_key_text("NLBASECURR");
+  s.base_currency = journal_lines_key_text("BASECURR");
+  if (s.base_currency.empty()) s.base_currency = s.nl_base;
+  s.currency_type = journal_lines_key_text("NLCURRTYPE");
+  const std::string local = journal_lines_key_text("LOCALDEC");
+  s.local_decimals = local.empty() ? 2 : std::atoi(local.c_str());
+  return s;
+}
+
+std::string nl_account_currency(const char* code, int master_handle) {
+  char key[121];
+  nominal_code_key(key, code);
+  nlmast_rec master{};
+  if (master_handle < 0 || ARead(master_handle, 1, key, 1, 0, &master, sizeof master) < 0) return "";
+  return field_text(master.currency, sizeof master.currency);
+}
+
+void nl_journal_page_header(nljrn_rec& page, const nl_journal_settings& settings, const nl_posting_line& first,
+                            const std::string& posting_period, char year_indicator, const std::string& reference) {
+  char* row = reinterpret_cast<char*>(&page);
+  std::snprintf(page.date, sizeof page.date, "%s", Getsysdate());
+  std::snprintf(page.description, sizeof page.description, "%.20s", fmsg("create_description", 0));
+  std::strcpy(page.hold_indicator, "H");
+  std::snprintf(row + 54, 3, "%-2.2s", posting_period.c_str());
+  std::snprintf(row + 58, 3, "%-2.2s", settings.period.c_str());
+  page.journal_code[0] = year_indicator;
+  std::snprintf(page.journal_date, sizeof page.journal_date, "%-8.8s", first.period_date.c_str());
+  std::snprintf(page.journal_codes[0], sizeof page.journal_codes[0], "%-2.2s", first.origin.c_str());
+  page.trailer_code[0] = ' ';
+  std::snprintf(page.trailer_text, sizeof page.trailer_text, "%-10.10s", reference.c_str());
+  std::strcpy(page.trailer_flag, "N");
+}
+
+void nl_journal_line_base_amount(nljrn_rec& page, int slot, const nl_journal_settings& settings,
+                                 const std::string& period, const std::string& year) {
+  const std::string currency = trimmed_right(page.line_currency[slot]);
+  if (currency == settings.nl_base) {
+    page.line_rate[slot] = 1;
+    page.line_rate_operator[slot][0] = '*';
+    page.line_base_amount[slot] = page.line_amount[slot];
+    return;
+  }
+  if (settings.base_currency == settings.nl_base) return;  // the file's base amount stands
+  const std::string type = trimmed_right(page.line_currency_type[slot]);
+  const double amount = page.line_amount[slot];
+  if (exchange_rate_read(settings.nl_base.c_str(), year.c_str(), currency.c_str(), type.c_str(), period.c_str(),
+                         Getsysdate(), "") == -1 ||
+      current_rate.rate == 0) {
+    page.line_base_amount[slot] = amount;
+    page.line_rate[slot] = 1;
+    page.line_rate_operator[slot][0] = '*';
+    return;
+  }
+  const char op = current_rate.currency_operator[0];
+  page.line_rate[slot] = current_rate.rate;
+  page.line_rate_operator[slot][0] = op == '/' ? '/' : '*';
+  page.line_base_amount[slot] =
+      vemoround(op == '/' ? amount / current_rate.rate : amount * current_rate.rate, current_rate.decimals, 0);
+}
+
+bool nl_journal_line_from_posting(nljrn_rec& page, const nl_posting_line& read, int line_length, int slot,
+                                  double& credit, double& debit, int master_handle, int page_number,
+                                  const nl_journal_settings& settings, char year_indicator,
+                                  const std::string& period) {
+  nl_posting_line d = read;
+  const bool subledger = subledger_origin(d.origin);
+  if (blank(d.currency)) d.currency = subledger ? settings.base_currency : settings.nl_base;
+  if (blank(d.currency_type)) d.currency_type = settings.currency_type;
+  std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%-16.16s", d.code.c_str());
+  page.line_base_amount[slot] = d.base_amount;
+  std::snprintf(page.line_description[slot], sizeof page.line_description[slot], "%-20.20s", d.description.c_str());
+  std::snprintf(page.line_currency[slot], sizeof page.line_currency[slot], "%-3.3s", d.currency.c_str());
+  std::snprintf(page.line_currency_type[slot], sizeof page.line_currency_type[slot], "%-2.2s",
+                d.currency_type.c_str());
+  page.line_rate_operator[slot][0] = d.rate_operator;
+  page.line_code3[slot][0] = d.amount_code;
+  page.line_amount[slot] = d.currency_amount;
+  page.line_second_value[slot] = d.account_amount;
+  page.line_rate[slot] = d.rate;
+  const std::string year = journal_lines_rate_year(settings, year_indicator);
+  if (subledger) nl_journal_line_base_amount(page, slot, settings, period, year);
+  if (exchange_rate_read(settings.nl_base.c_str(), year.c_str(), d.currency.c_str(), d.currency_type.c_str(),
+                         period.c_str(), d.period_date.c_str(), "") != -1)
+    page.line_rate[slot] = current_rate.rate;
+
+  bool stored = true;
+  if (line_length > 180) {
+    // Under the journal number, the rest of the page key and the position
+    // the readers of journal lines look the codes up by.
+    const int position = page_number * nljrn_line_count() + slot + (nljrn_first_line() == 0 ? 1 : 0);
+    const std::string number(page.key, 10);
+    const std::string page_part(page.key + 10, 4);
+    stored = analysis_codes_store(analysis_key(number.c_str(), page_part.c_str(), position), d.analysis[0].c_str(),
+                                  d.analysis[1].c_str(), d.analysis[2].c_str(), "2") != 0;
+  }
+  std::strcpy(page.line_code1[slot], "B");
+  std::strcpy(page.line_code2[slot], " ");
+  std::snprintf(page.line_attribute[slot], sizeof page.line_attribute[slot], "%s",
+                nl_account_currency(d.code.c_str(), master_handle).c_str());
+  const double base = page.line_base_amount[slot];
+  if (base > 0)
+    debit += base;
+  else
+    credit -= base;
+  return stored;
+}
