@@ -311,6 +311,6 @@ int browse_rows(int columns, BrowseRows& rows, char* start_key, int key_length, 
 
 int browse(int columns, int handle, char* start_key, int key_length, int key_no, char* row, int row_length) {
   TableReader reader = browse_table_reader();
-  TableRows rows(reader, handle, key_no, row_length);
+  TableBrowseRows rows(reader, handle, key_no, row_length);
   return browse_rows(columns, rows, start_key, key_length, row, row_length);
 }

@@ -40,9 +40,9 @@ using TableReader = int (*)(int handle, int mode, char* key, int key_no, int loc
 void set_browse_table_reader(TableReader reader);
 
 // The rows of a table handle by one key, read through the table reader.
-class TableRows : public BrowseRows {
+class TableBrowseRows : public BrowseRows {
  public:
-  TableRows(TableReader reader, int handle, int key_no, int row_length)
+  TableBrowseRows(TableReader reader, int handle, int key_no, int row_length)
       : reader_(reader), handle_(handle), key_no_(key_no), row_length_(row_length) {}
   int read(int mode, char* key, char* row) override {
     return reader_(handle_, mode, key, key_no_, 0, row, row_length_);

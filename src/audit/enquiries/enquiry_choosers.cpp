@@ -60,7 +60,7 @@ int read_definition(int handle, int mode, char* key, int key_no, int lock, char*
 
 // Runs the browse over the table by key 1 from the start; true when F9 chose.
 bool choose(int file, int columns, const std::string& start, char* row, int length) {
-  TableRows rows(read_definition, FileHandle(file, kEnquiryChoosersInstance), 1, length);
+  TableBrowseRows rows(read_definition, FileHandle(file, kEnquiryChoosersInstance), 1, length);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", start.c_str());
   browse_rows(columns, rows, key, static_cast<int>(start.size()), row, length);

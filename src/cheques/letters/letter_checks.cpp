@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/date_texts.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
@@ -35,8 +36,8 @@ long next_month_start(long day) {
 // The start date of a sales-ledger period; false when the calendar lacks it.
 bool enquiry_period_start(int period, int year, char* date) {
   char period_text[3], year_text[3];
-  std::snprintf(period_text, sizeof period_text, "%02d", period);
-  std::snprintf(year_text, sizeof year_text, "%02d", year % 100);
+  fill_fixed_field(period_text, sizeof period_text, "%02d", period);
+  fill_fixed_field(year_text, sizeof year_text, "%02d", year % 100);
   return calendar_period_of_date(period_text, year_text, date) == -1;
 }
 
@@ -118,9 +119,9 @@ int letter_currency_check(const char* currency) {
     return -1;
   }
   char period[3];
-  std::snprintf(period, sizeof period, "%02d", SysKeyInt("SLPERIOD", "10"));
+  fill_fixed_field(period, sizeof period, "%02d", SysKeyInt("SLPERIOD", "10"));
   char year[3];
-  std::snprintf(year, sizeof year, "%02d", SysKeyInt("SLYEAR", "10") % 100);
+  fill_fixed_field(year, sizeof year, "%02d", SysKeyInt("SLYEAR", "10") % 100);
   const int found = exchange_rate_read(BaseCurr(), year, currency, SLCurrType(), period, Getsysdate(), "");
   current_conversion.exchange_rate1 = 1.0;
   return found == 0 || found == -2 ? -1 : 0;

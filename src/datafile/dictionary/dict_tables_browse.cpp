@@ -34,7 +34,7 @@ int read_dictionary(int handle, int mode, char* key, int key_no, int lock, char*
 
 // Runs the browse over one dictionary table by key 1; true when F9 chose a row.
 bool choose(int columns, int handle, std::string start, char* row, int row_length) {
-  TableRows rows(read_dictionary, handle, 1, row_length);
+  TableBrowseRows rows(read_dictionary, handle, 1, row_length);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", start.c_str());
   browse_rows(columns, rows, key, static_cast<int>(start.size()), row, row_length);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/run/paths.h"
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -108,7 +109,7 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number, Li
     }
     totals.lines += on_page;
     totals.put(page, settings.local_decimals);
-    std::snprintf(reinterpret_cast<char*>(&page) + 88, 4, "%3d", on_page % 1000);
+    fill_fixed_field(reinterpret_cast<char*>(&page) + 88, 4, "%3d", on_page % 1000);
     std::snprintf(page.header_92, sizeof page.header_92, "%4d", totals.lines);
     if (nljrn_write(&page, journal_file_instance) != 1) return -1;
     if (page_number > 0) {

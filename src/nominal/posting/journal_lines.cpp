@@ -20,10 +20,6 @@ namespace {
 
 std::string journal_lines_key_text(const char* name) { return trimmed_right(SysKeyValue(name, "10")); }
 
-void journal_lines_put_double(nljrn_rec& page, int at, double value) {
-  std::memcpy(reinterpret_cast<char*>(&page) + at, &value, sizeof value);
-}
-
 // The year of the rate: "NLYEAR", one more for "N", one less for "A".
 std::string journal_lines_rate_year(const nl_journal_settings& s, char indicator) {
   int year = std::atoi(s.year.c_str());

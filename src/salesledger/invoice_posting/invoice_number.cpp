@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/fields.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/salesledger/number_ranges.h"
@@ -37,7 +38,7 @@ int next_sl_invoice_number(int handle, char* number) {
     const int used = invoice_number_used(handle, text);
     if (used < 0) return 0;
     if (used == 0) {
-      std::snprintf(number, 22, "%s", taken);
+      copy_text(number, 22, taken);
       return -1;
     }
   }
