@@ -16,6 +16,7 @@ const dictionary::Registration famast_definition({
      {"nlcat", 1, offsetof(famast_rec, nlcat), 6},
      {"disposal_date", 1, offsetof(famast_rec, disposal_date), 10},
      {"tdat", 1, offsetof(famast_rec, tdat), 10},
+     {"next_component", 3, offsetof(famast_rec, next_component), 4},
      {"cap", 5, offsetof(famast_rec, cap), 8, 2},
      {"cum_depn", 5, offsetof(famast_rec, cumulative_depreciation), 8, 2}},
     {{"famast_key", {"asset_number"}, true}, {"famast_alpha", {"alpha"}, false}},

@@ -16,6 +16,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/assets/fixed_assets/fa_asset_numbers.h"
 #include "src/assets/fixed_assets/fa_depreciation_codes.h"
 #include "src/assets/fixed_assets/fa_entry_header.h"
 #include "src/assets/fixed_assets/fa_lookups.h"
@@ -261,7 +262,8 @@ int fa_template_form_loop(fa_entry_session* s) {
     s->current_field = *Getfieldnum();
     if (key == kNextAsset && s->current_field == getfieldno("key", 0) && current != page::second) {
       char number[12] = {};
-      if (next_fa_asset_number(number, sizeof number))
+      const bool take = UsingDA0476() && s->request->source[0] != '1';
+      if (take ? fa_asset_number_next(number, sizeof number, s->row) : fa_asset_number_peek(number, sizeof number))
         std::snprintf(s->row.asset_no, sizeof s->row.asset_no, "%-14.14s", number);
       key = 0;
     } else if (key == kOtherPage && current != page::disposal) {
