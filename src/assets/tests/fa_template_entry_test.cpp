@@ -247,3 +247,74 @@ system FABROWADJD "YES"
     EXPECT_NE(capture.find(c.shown), std::string::npos) << capture;
   }
 }
+
+// An order line's template with the line's defaults and automatic dates:
+// F9 checks the page, F9 stores it; F4 first on the asset number takes the
+// next asset number for it.
+TEST(FaTemplateEntry, OrderLineDefaultsStoredWithTwoKeys) {
+  const std::string text = R"(
+system FAFILESDD "fa/"
+system FATEMPLATE "99999"
+system FALASTNO "0000000041                    "
+system FANUMBERS "YES"
+system NL_INSTAL "NO"
+system FAPERIOD "11/15"
+system FAPERIODS "12"
+system FAVALDEC "2"
+system FANLCAT "BLDG"
+system FATPSTATUS "A"
+table fadep.m
+row
+  0 "ABC"
+  36 "SLL"
+  48 2
+table fatemp.m
+table fatempa.m
+table famast.m
+)";
+  const struct {
+    const char* keys;
+    const char* asset_no;
+    const char* falastno;
+  } cases[] = {{"<F9>\n<F9>\n", "              ", "0000000041"}, {"<F4>\n<F9>\n<F9>\n", "0000000042    ", "0000000042"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fixture::RunCompany company(text, "fa_entry_defaults", {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request{};
+    request.source[0] = '9';
+    std::memcpy(request.invoice_no, "SO00000001", 10);
+    std::memcpy(request.line_no, "   1", 4);
+    request.value = 500;
+    request.offer_cap = 1;
+    request.template_type[0] = 'N';
+    request.defaults_given = -1;
+    std::snprintf(request.description, sizeof request.description, "%s", "PUMP");
+    std::snprintf(request.code, sizeof request.code, "%s", "ABC");
+    std::memcpy(request.nlcat, "PLNT", 4);  // the line's category, kept over FANLCAT
+    request.wdv = 500;
+    request.automatic_dates = -1;
+    char number[9] = {};
+    ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+    EXPECT_STREQ(number, "T00001  ");
+    EXPECT_STREQ(SysKeyValue("FATEMPLATE", "10"), "00001");
+    fatemp_rec row{};
+    fatempa_xstruct ext{};
+    ASSERT_TRUE(read_template(number, &row, &ext));
+    EXPECT_EQ(std::string(row.order_no, 10), "SO00000001");
+    EXPECT_EQ(std::string(row.lineno, 4), "   1");
+    EXPECT_EQ(row.status[0], '9');
+    EXPECT_EQ(row.template_status[0], '0');
+    EXPECT_EQ(std::string(row.asset_no, 14), c.asset_no);
+    EXPECT_DOUBLE_EQ(row.cap, 500);
+    EXPECT_DOUBLE_EQ(row.wdv, 500);
+    EXPECT_EQ(std::string(row.nlcat, 4), "PLNT");
+    EXPECT_EQ(std::string(row.description, 4), "PUMP");
+    EXPECT_STREQ(ext.module, "op");
+    EXPECT_EQ(std::string(ext.line_key, 14), "SO00000001   1");
+    EXPECT_EQ(ext.status[0], 'A');
+    EXPECT_EQ(ext.template_type[0], 'N');
+    EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")).substr(0, 10), c.falastno);
+    EXPECT_NE(fixture::system_log_text().find("Template T00001 created"), std::string::npos);
+  }
+}
