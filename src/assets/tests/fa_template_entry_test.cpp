@@ -318,3 +318,50 @@ table famast.m
     EXPECT_NE(fixture::system_log_text().find("Template T00001 created"), std::string::npos);
   }
 }
+
+// A template opened with source 'a' offers F5, the next template of its
+// line; on the line's last template F5 stays on it. Source '9' does not
+// offer F5.
+TEST(FaTemplateEntry, F5GoesToTheNextTemplateOfTheLine) {
+  std::string text = company_text;
+  text.replace(text.find("table fatempa.m"), 0, R"(row
+template_no "T00001  "
+template_status "0"
+description "First pump"
+row
+template_no "T00002  "
+template_status "0"
+description "Second pump"
+)");
+  text += R"(table opdettp.m
+row
+line_key "SO00000001   1"
+template_no "T00001  "
+row
+line_key "SO00000001   1"
+template_no "T00002  "
+row
+line_key "SO00000001   2"
+template_no "T00003  "
+)";
+  const struct {
+    char source;
+    const char* keys;
+    const char* number;
+    bool offered;
+  } cases[] = {{'a', "<F5>\n<F5>\n<F1>\n", "T00002  ", true}, {'9', "<F1>\n", "T00001  ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    fixture::RunCompany company(text, std::string("fa_entry_next_") + c.source, {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(0);
+    request.source[0] = c.source;
+    std::memcpy(request.invoice_no, "SO00000001", 10);
+    char number[9] = "T00001";
+    EXPECT_EQ(fa_template_entry(number, &request), 0);
+    EXPECT_STREQ(number, c.number);
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("F5 Next template") != std::string::npos, c.offered) << capture;
+    EXPECT_EQ(capture.find("Second pump") != std::string::npos, c.offered) << capture;
+  }
+}
