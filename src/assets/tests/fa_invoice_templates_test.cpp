@@ -7,6 +7,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/fixed_assets/fa_invoice_lines.h"
 #include "src/assets/fixed_assets/fa_invoice_templates.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
@@ -132,4 +133,49 @@ TEST(FaInvoiceTemplates, HeldCopyIsKeptOnceAndPutBack) {
   EXPECT_STREQ(row.description, "Lathe");
   EXPECT_EQ(fa_template_unhold("fa/", "T00002", hold), 0);  // nothing held
   wk_remove(hold);
+}
+
+// A line's code against its template's category (its own mask, else its
+// parent's) and its amount against the template's capital value.
+TEST(FaInvoiceLines, LineCodeAndAmountAgainstTheTemplate) {
+  std::string categories = invoice_company;
+  categories.replace(categories.find("table fatempa.m"), 0, R"(row
+template_no "T00003  "
+template_status "0"
+nlcat "ABXY"
+cap 100
+)");
+  const struct {
+    const char* name;
+    const char* glent;
+    const char* code;
+    double amount;
+    const char* keys;
+    int result;
+    double amount_after;
+    double cap_after;
+    const char* shown;
+  } cases[] = {
+      {"fits_same_amount", "NO", "5210", 100, "", 1, 100, 100, ""},
+      {"parent_fits", "NO", "4100", 100, "", 1, 100, 100, ""},
+      {"misfit_refused", "NO", "6000", 100, "<ENTER>\n", 0, 100, 100, "does not fit the additions code"},
+      {"misfit_accepted", "YES", "6000", 100, "<F9>\n", 1, 100, 100, "F9 Accept the code"},
+      {"amount_taken", "NO", "5210", 150, "<F9>\n", 1, 150, 150, "differs from the capital value"},
+      {"amount_rejected", "NO", "5210", 150, "<F1>\n", 1, 100, 100, "differs from the capital value"},
+      {"amount_zero", "NO", "5210", 0, "<F9>\n<ENTER>\n", 1, 0, 100, "capital value must be above 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(categories + "system FAIGLENT \"" + c.glent + "\"\n", std::string("fa_line_") + c.name,
+                                {}, c.keys);
+    fa_context context{};
+    load_fa_settings(&context);
+    double amount = c.amount;
+    EXPECT_EQ(fa_pl_line_template_check(context, "T00003", c.code, &amount), c.result);
+    EXPECT_DOUBLE_EQ(amount, c.amount_after);
+    fatemp_rec row{};
+    ASSERT_TRUE(template_on_file("T00003", &row));
+    EXPECT_DOUBLE_EQ(row.cap, c.cap_after);
+    if (*c.shown) EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+  }
 }
