@@ -24,6 +24,7 @@
 #include "src/assets/fixed_assets/fa_template_session.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
@@ -214,6 +215,9 @@ int fa_template_save(fa_entry_session* s, const char* form) {
   copy_field(s->row.status, r.source, 1);
   copy_field(s->row.reference, r.po_number, 10);
   put_text(s->row.template_status, sizeof s->row.template_status, "0");
+  // The template, its extension and, for an order line, the line's link
+  // to it stand or fall together.
+  TransactionScope rows;
   int written;
   if (UsingDA0476()) {
     const char source = r.source[0];
@@ -226,7 +230,15 @@ int fa_template_save(fa_entry_session* s, const char* form) {
   } else {
     written = FileWrite(fatemp_file, kEntryInstance, &s->row, 0);
   }
-  if (!written) {
+  if (written && r.source[0] == '9') {
+    char line_key[fa_line_key_length + 1];
+    std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", r.invoice_no, r.line_no);
+    char number[fa_template_no_length + 1];
+    std::snprintf(number, sizeof number, "%.8s", s->row.template_no);
+    written = fa_link_write(line_key, number);
+  }
+  if (!written || !rows.commit()) {
+    rows.fail("a fixed-asset template was left half written");
     fpopmsg("temp_write_err", fa_template_number_text(s->row).c_str(), 0);
     return 0;
   }

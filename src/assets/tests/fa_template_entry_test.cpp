@@ -8,7 +8,9 @@
 
 #include "platform/globals/status.h"
 #include "src/assets/fixed_assets/fa_template_entry.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
@@ -24,6 +26,7 @@ system FAVALDEC "2"
 system FANLCAT "BLDG"
 system FADEPCAT "D2"
 system FATPSTATUS "Approved"
+table opdettp.m
 table fadep.m
 row
   0 "D2"
@@ -271,6 +274,7 @@ row
 table fatemp.m
 table fatempa.m
 table famast.m
+table opdettp.m
 )";
   const struct {
     const char* keys;
@@ -315,6 +319,8 @@ table famast.m
     EXPECT_EQ(ext.status[0], 'A');
     EXPECT_EQ(ext.template_type[0], 'N');
     EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")).substr(0, 10), c.falastno);
+    char link_key[121] = "SO00000001   1T00001  ";
+    EXPECT_NE(FileFindKey(opdettp_file, 1, "D", 1, link_key), 0);  // stored with the line's link
     EXPECT_NE(fixture::system_log_text().find("Template T00001 created"), std::string::npos);
   }
 }
@@ -333,8 +339,7 @@ template_no "T00002  "
 template_status "0"
 description "Second pump"
 )");
-  text += R"(table opdettp.m
-row
+  text.replace(text.find("table fadep.m"), 0, R"(row
 line_key "SO00000001   1"
 template_no "T00001  "
 row
@@ -343,7 +348,7 @@ template_no "T00002  "
 row
 line_key "SO00000001   2"
 template_no "T00003  "
-)";
+)");
   const struct {
     char source;
     const char* keys;
