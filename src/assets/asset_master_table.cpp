@@ -16,6 +16,7 @@ const dictionary::Registration famast_definition({
      DICTIONARY_FIELD("nlcat", 1, famast_rec, nlcat),
      DICTIONARY_FIELD("disposal_date", 1, famast_rec, disposal_date),
      DICTIONARY_FIELD("tdat", 1, famast_rec, tdat),
+     DICTIONARY_FIELD("next_component", 3, famast_rec, next_component),
      DICTIONARY_FIELD("cap", 5, famast_rec, cap, 2),
      DICTIONARY_FIELD("cum_depn", 5, famast_rec, cumulative_depreciation, 2)},
     {{"famast_key", {"asset_number"}, true}, {"famast_alpha", {"alpha"}, false}},

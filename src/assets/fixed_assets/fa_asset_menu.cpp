@@ -125,13 +125,21 @@ int choose_option() {
 
 }  // namespace
 
+int fa_asset_browse_model(char* asset_no, int size) { return link_browse(kByModel, asset_no, size); }
+int fa_asset_browse_system(char* asset_no, int size) { return link_browse(kBySystem, asset_no, size); }
+int fa_asset_browse_contract(char* asset_no, int size) { return link_browse(kByContract, asset_no, size); }
+
 int fa_asset_browse_menu(char* asset_no, int size, famast_rec* row) {
   const int option = choose_option();
   int taken = 0;
   if (option == kByNumber)
     taken = fa_asset_browse_number(asset_no, size);
-  else if (option == kByModel || option == kBySystem || option == kByContract)
-    taken = link_browse(option, asset_no, size);
+  else if (option == kByModel)
+    taken = fa_asset_browse_model(asset_no, size);
+  else if (option == kBySystem)
+    taken = fa_asset_browse_system(asset_no, size);
+  else if (option == kByContract)
+    taken = fa_asset_browse_contract(asset_no, size);
   if (!taken) return 0;
   if (!fa_asset_read(asset_no, row)) *row = famast_rec{};
   return 1;

@@ -17,6 +17,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/assets/fixed_assets/fa_asset_numbers.h"
 #include "src/assets/fixed_assets/fa_depreciation_codes.h"
 #include "src/assets/fixed_assets/fa_entry_header.h"
 #include "src/assets/fixed_assets/fa_lookups.h"
@@ -24,18 +25,24 @@
 #include "src/assets/fixed_assets/fa_template_session.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/orderlines/fa_templates/fa_template_numbers.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
+#include "platform/screen/screen.h"
 
 namespace {
 
 // The entry's own instance of the template table: the row it revisits stays
 // locked on it until the entry ends.
 constexpr int kEntryInstance = 4;
+// The instance the next template of a line is looked for on.
+constexpr int kLinkInstance = 1;
 constexpr int kAbandon = 1;
 constexpr int kLookUp = 2;
 constexpr int kNextAsset = 4;
+constexpr int kNextTemplate = 5;
 constexpr int kOtherPage = 6;
 constexpr int kStore = 9;
 
@@ -164,6 +171,7 @@ int fa_template_prepare(fa_entry_session* s, const char* number) {
       return 0;
     }
     s->existed = true;
+    s->next_template_offered = UsingDA0476() && s->request->source[0] == 'a';
     if (UsingDA0476()) copy_field(s->request->template_type, s->ext.template_type, 1);
     if (blank(s->row.tper, sizeof s->row.tper) && !(UsingDA0476() && run.automatic_dates))
       fa_first_dep_period(s->row.code, s->row.tper, s->context);
@@ -208,6 +216,9 @@ int fa_template_save(fa_entry_session* s, const char* form) {
   copy_field(s->row.status, r.source, 1);
   copy_field(s->row.reference, r.po_number, 10);
   put_text(s->row.template_status, sizeof s->row.template_status, "0");
+  // The template, its extension and, for an order line, the line's link
+  // to it stand or fall together.
+  TransactionScope rows;
   int written;
   if (UsingDA0476()) {
     const char source = r.source[0];
@@ -220,7 +231,15 @@ int fa_template_save(fa_entry_session* s, const char* form) {
   } else {
     written = FileWrite(fatemp_file, kEntryInstance, &s->row, 0);
   }
-  if (!written) {
+  if (written && r.source[0] == '9') {
+    char line_key[fa_line_key_length + 1];
+    std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", r.invoice_no, r.line_no);
+    char number[fa_template_no_length + 1];
+    std::snprintf(number, sizeof number, "%.8s", s->row.template_no);
+    written = fa_link_write(line_key, number);
+  }
+  if (!written || !rows.commit()) {
+    rows.fail("a fixed-asset template was left half written");
     fpopmsg("temp_write_err", fa_template_number_text(s->row).c_str(), 0);
     return 0;
   }
@@ -247,6 +266,25 @@ void look_up(fa_entry_session* s) {
   }
 }
 
+// The number of the template after the current one among the links of the
+// request's line (opdettp.m, read on an instance apart from the line entry's
+// own walk); false when the current one is the last.
+bool next_template_of_line(const fa_entry_session& s, char* number) {
+  char line_key[fa_line_key_length + 1];
+  std::snprintf(line_key, sizeof line_key, "%-10.10s%-4.4s", s.request->invoice_no, s.request->line_no);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s%-8.8s", line_key, s.row.template_no);
+  opdettp_rec link{};
+  if (!FileReadFrom(opdettp_file, kLinkInstance, 1, key, &link)) return false;
+  if (std::strncmp(link.template_no, s.row.template_no, fa_template_no_length) == 0 &&
+      std::strncmp(link.line_key, line_key, fa_line_key_length) == 0 &&
+      !FileRead(opdettp_file, kLinkInstance, "N", 1, key, lockflag::none, &link, 0))
+    return false;
+  if (std::strncmp(link.line_key, line_key, fa_line_key_length) != 0) return false;
+  std::snprintf(number, fa_template_no_length + 1, "%.8s", link.template_no);
+  return true;
+}
+
 // Runs the pages; the last got-key (9 stored, 1 abandoned).
 int fa_template_form_loop(fa_entry_session* s) {
   page current = UsingDA0476() && fa_template_type(*s) == 'D' ? page::disposal : page::first;
@@ -262,8 +300,23 @@ int fa_template_form_loop(fa_entry_session* s) {
     s->current_field = *Getfieldnum();
     if (key == kNextAsset && s->current_field == getfieldno("key", 0) && current != page::second) {
       char number[12] = {};
-      if (next_fa_asset_number(number, sizeof number))
+      const bool take = UsingDA0476() && s->request->source[0] != '1';
+      if (take ? fa_asset_number_next(number, sizeof number, s->row) : fa_asset_number_peek(number, sizeof number))
         std::snprintf(s->row.asset_no, sizeof s->row.asset_no, "%-14.14s", number);
+      key = 0;
+    } else if (key == kNextTemplate && s->next_template_offered) {
+      // The last template of the line has none after it: the operator stays.
+      char number[fa_template_no_length + 1] = {};
+      if (!next_template_of_line(*s, number)) {
+        bell();
+      } else {
+        FileUnlock(fatemp_file, kEntryInstance);
+        closform(form);
+        if (!fa_template_prepare(s, number)) return kAbandon;
+        current = UsingDA0476() && fa_template_type(*s) == 'D' ? page::disposal : page::first;
+        s->current_field = 0;
+        openform(form_of(current));
+      }
       key = 0;
     } else if (key == kOtherPage && current != page::disposal) {
       if (current == page::first && (s->current_field = fa_fat1_check(s)) != 0) {

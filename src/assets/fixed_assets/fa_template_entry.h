@@ -50,5 +50,7 @@ static_assert(offsetof(fa_entry_request, automatic_dates) == 466);
 // or empty: a new one, numbered here) until the operator stores it with F9
 // or abandons with F1. On return template_no (at least 9 bytes) holds the
 // template's number, also after an abandon. 1 when stored, else 0; 0 at once
-// when none of the fixed-asset features is installed.
+// when none of the fixed-asset features is installed. A new template of an
+// order line (source '9') is stored with the line's link row in opdettp.m
+// ("%-10.10s%-4.4s" of the order and line numbers): both or neither.
 int fa_template_entry(char* template_no, fa_entry_request* request);

@@ -89,8 +89,13 @@ void wait_on_used(const char* form, const char* legend) {
 void run_input(fa_entry_session* s, int count, const char* legend) {
   newput(count);
   *Getgotkey() = 0;
-  fkeys(fmsg(legend, 0), 0);
-  setkeys(1, 1, 2, 1, 4, 1, 6, 1, 9, 1, 0);
+  if (s->next_template_offered) {
+    fkeys(fmsg("fat_F1_F2_F5_F6_F9", 0), 0);
+    setkeys(1, 1, 2, 1, 4, 1, 5, 1, 6, 1, 9, 1, 0);
+  } else {
+    fkeys(fmsg(legend, 0), 0);
+    setkeys(1, 1, 2, 1, 4, 1, 6, 1, 9, 1, 0);
+  }
   enewget(0, count, s->current_field > 0 ? s->current_field : 1, 1, 0);
 }
 
@@ -352,8 +357,13 @@ void fa_disposal_show(fa_entry_session* s) {
   for (int i = 0; i < fa_memo_lines; ++i) bind(&count, "memo", i + 1, s->row.memo[i], "S38");
   newput(count);
   *Getgotkey() = 0;
-  fkeys(fmsg("fat2_F1_F2_F9", 0), 0);
-  setkeys(1, 1, 2, 1, 9, 1, 0);
+  if (s->next_template_offered) {
+    fkeys(fmsg("fat_F1_F2_F5_F6_F9", 0), 0);
+    setkeys(1, 1, 2, 1, 4, 1, 5, 1, 6, 1, 9, 1, 0);
+  } else {
+    fkeys(fmsg("fat2_F1_F2_F9", 0), 0);
+    setkeys(1, 1, 2, 1, 9, 1, 0);
+  }
   enewget(0, count, s->current_field > 0 ? s->current_field : 1, 1, 0);
   s->ext.proceeds = std::strtod(texts().proceeds, nullptr);
   join_asset_number(&s->row);

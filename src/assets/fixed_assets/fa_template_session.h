@@ -24,6 +24,7 @@ struct fa_entry_session {
   bool existed = false;
   bool asset_values_loaded = false;
   bool asset_browse_pending = false;  // the asset look-up not yet offered
+  bool next_template_offered = false;  // F5: an existing template asked for with source 'a' (DA0476)
   char working_date[12] = {};  // the transaction date as the operator edits it
   int current_field = 0;       // the field input resumes at
 };

@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/projects/pb_tree_edit.h"
 #include "src/assets/projects/project_rows.h"
+#include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/row_locks.h"
 #include "src/datafile/access/transaction_scope.h"

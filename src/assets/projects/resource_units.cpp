@@ -6,6 +6,7 @@
 
 #include "platform/core/values/strings.h"
 #include "src/assets/projects/pb_tables.h"
+#include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
 
 namespace {

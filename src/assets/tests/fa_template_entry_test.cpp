@@ -8,7 +8,9 @@
 
 #include "platform/globals/status.h"
 #include "src/assets/fixed_assets/fa_template_entry.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/orderlines/fa_templates/fa_templates_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "tools/run_company.h"
 
@@ -24,6 +26,7 @@ system FAVALDEC "2"
 system FANLCAT "BLDG"
 system FADEPCAT "D2"
 system FATPSTATUS "Approved"
+table opdettp.m
 table fadep.m
 row
   0 "D2"
@@ -245,5 +248,125 @@ system FABROWADJD "YES"
     EXPECT_NE(capture.find("--- wait 1: MENU"), std::string::npos) << capture;
     EXPECT_NE(capture.find("Press"), std::string::npos) << capture;
     EXPECT_NE(capture.find(c.shown), std::string::npos) << capture;
+  }
+}
+
+// An order line's template with the line's defaults and automatic dates:
+// F9 checks the page, F9 stores it; F4 first on the asset number takes the
+// next asset number for it.
+TEST(FaTemplateEntry, OrderLineDefaultsStoredWithTwoKeys) {
+  const std::string text = R"(
+system FAFILESDD "fa/"
+system FATEMPLATE "99999"
+system FALASTNO "0000000041                    "
+system FANUMBERS "YES"
+system NL_INSTAL "NO"
+system FAPERIOD "11/15"
+system FAPERIODS "12"
+system FAVALDEC "2"
+system FANLCAT "BLDG"
+system FATPSTATUS "A"
+table fadep.m
+row
+  0 "ABC"
+  36 "SLL"
+  48 2
+table fatemp.m
+table fatempa.m
+table famast.m
+table opdettp.m
+)";
+  const struct {
+    const char* keys;
+    const char* asset_no;
+    const char* falastno;
+  } cases[] = {{"<F9>\n<F9>\n", "              ", "0000000041"}, {"<F4>\n<F9>\n<F9>\n", "0000000042    ", "0000000042"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fixture::RunCompany company(text, "fa_entry_defaults", {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request{};
+    request.source[0] = '9';
+    std::memcpy(request.invoice_no, "SO00000001", 10);
+    std::memcpy(request.line_no, "   1", 4);
+    request.value = 500;
+    request.offer_cap = 1;
+    request.template_type[0] = 'N';
+    request.defaults_given = -1;
+    std::snprintf(request.description, sizeof request.description, "%s", "PUMP");
+    std::snprintf(request.code, sizeof request.code, "%s", "ABC");
+    std::memcpy(request.nlcat, "PLNT", 4);  // the line's category, kept over FANLCAT
+    request.wdv = 500;
+    request.automatic_dates = -1;
+    char number[9] = {};
+    ASSERT_EQ(fa_template_entry(number, &request), 1) << company.capture();
+    EXPECT_STREQ(number, "T00001  ");
+    EXPECT_STREQ(SysKeyValue("FATEMPLATE", "10"), "00001");
+    fatemp_rec row{};
+    fatempa_xstruct ext{};
+    ASSERT_TRUE(read_template(number, &row, &ext));
+    EXPECT_EQ(std::string(row.order_no, 10), "SO00000001");
+    EXPECT_EQ(std::string(row.lineno, 4), "   1");
+    EXPECT_EQ(row.status[0], '9');
+    EXPECT_EQ(row.template_status[0], '0');
+    EXPECT_EQ(std::string(row.asset_no, 14), c.asset_no);
+    EXPECT_DOUBLE_EQ(row.cap, 500);
+    EXPECT_DOUBLE_EQ(row.wdv, 500);
+    EXPECT_EQ(std::string(row.nlcat, 4), "PLNT");
+    EXPECT_EQ(std::string(row.description, 4), "PUMP");
+    EXPECT_STREQ(ext.module, "op");
+    EXPECT_EQ(std::string(ext.line_key, 14), "SO00000001   1");
+    EXPECT_EQ(ext.status[0], 'A');
+    EXPECT_EQ(ext.template_type[0], 'N');
+    EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")).substr(0, 10), c.falastno);
+    char link_key[121] = "SO00000001   1T00001  ";
+    EXPECT_NE(FileFindKey(opdettp_file, 1, "D", 1, link_key), 0);  // stored with the line's link
+    EXPECT_NE(fixture::system_log_text().find("Template T00001 created"), std::string::npos);
+  }
+}
+
+// A template opened with source 'a' offers F5, the next template of its
+// line; on the line's last template F5 stays on it. Source '9' does not
+// offer F5.
+TEST(FaTemplateEntry, F5GoesToTheNextTemplateOfTheLine) {
+  std::string text = company_text;
+  text.replace(text.find("table fatempa.m"), 0, R"(row
+template_no "T00001  "
+template_status "0"
+description "First pump"
+row
+template_no "T00002  "
+template_status "0"
+description "Second pump"
+)");
+  text.replace(text.find("table fadep.m"), 0, R"(row
+line_key "SO00000001   1"
+template_no "T00001  "
+row
+line_key "SO00000001   1"
+template_no "T00002  "
+row
+line_key "SO00000001   2"
+template_no "T00003  "
+)");
+  const struct {
+    char source;
+    const char* keys;
+    const char* number;
+    bool offered;
+  } cases[] = {{'a', "<F5>\n<F5>\n<F1>\n", "T00002  ", true}, {'9', "<F1>\n", "T00001  ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    fixture::RunCompany company(text, std::string("fa_entry_next_") + c.source, {"DA0476"});
+    company.script(c.keys);
+    fa_entry_request request = order_line_request(0);
+    request.source[0] = c.source;
+    std::memcpy(request.invoice_no, "SO00000001", 10);
+    char number[9] = "T00001";
+    EXPECT_EQ(fa_template_entry(number, &request), 0);
+    EXPECT_STREQ(number, c.number);
+    const std::string capture = company.capture();
+    EXPECT_EQ(capture.find("F5 Next template") != std::string::npos, c.offered) << capture;
+    EXPECT_EQ(capture.find("Second pump") != std::string::npos, c.offered) << capture;
   }
 }

@@ -29,12 +29,6 @@ bool template_exists(int number) {
   return FileFindKey(fatemp_file, 1, "D", 1, key) != 0;
 }
 
-bool asset_number_taken(long long number) {
-  char key[121];
-  std::snprintf(key, sizeof key, "%010lld    ", number);  // a main asset: no add-on number
-  return FileFindKey(fatemp_file, 1, "D", 3, key) != 0 || asset_exists(key);
-}
-
 }  // namespace
 
 int next_fa_template_number(char* number, std::size_t size) {
@@ -64,13 +58,34 @@ int next_fa_template_number(char* number, std::size_t size) {
   return 1;
 }
 
-int next_fa_asset_number(char* number, std::size_t size) {
-  constexpr long long kLastAssetNumber = 9999999999LL;
+namespace {
+
+constexpr long long kLastAssetNumber = 9999999999LL;
+
+// The "FALASTNO" row read under its lock and its value; false with the
+// message shown (and the lock given back) when no number can start from it.
+bool fa_asset_series_read(int sysdir, sysdir_rec& row, const fa_asset_series_messages& messages, long long* last) {
+  if (!read_number_series(sysdir, "FALASTNO", row, messages.locked, messages.missing)) return false;
+  *last = std::atoll(row.value);
+  if (*last >= 0) return true;
+  if (messages.negative == nullptr) {
+    *last = 0;
+    return true;
+  }
+  dbi_unlock(sysdir, 0);
+  fpopmsg(messages.negative, 0);
+  return false;
+}
+
+}  // namespace
+
+int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_messages& messages,
+                         const std::function<bool(const char* asset_key)>& taken) {
   const int sysdir = FileHandle(SYSDIR_FILE_NUMBER, 2);
   sysdir_rec row{};
-  if (!read_number_series(sysdir, "FALASTNO", row, "record_locked", "syskey_not_found")) return 0;
-  long long n = std::atoll(row.value);
-  if (n < 0) n = 0;
+  long long n = 0;
+  if (!fa_asset_series_read(sysdir, row, messages, &n)) return 0;
+  char key[16];
   do {
     if (n >= kLastAssetNumber) {
       dbi_unlock(sysdir, 0);
@@ -78,11 +93,30 @@ int next_fa_asset_number(char* number, std::size_t size) {
       return 0;
     }
     ++n;
-  } while (asset_number_taken(n));
+    std::snprintf(key, sizeof key, "%010lld    ", n);  // a main asset: no add-on number
+  } while (asset_exists(key) || taken(key));
   fill_fixed_field(row.value, sizeof row.value, "%010lld%20.20s", n, "");
   const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
   dbi_unlock(sysdir, 0);
   if (rewritten < 0) return 0;
   std::snprintf(number, size, "%010lld", n);
   return 1;
+}
+
+int peek_fa_asset_number(char* number, std::size_t size, const fa_asset_series_messages& messages) {
+  const int sysdir = FileHandle(SYSDIR_FILE_NUMBER, 2);
+  sysdir_rec row{};
+  long long n = 0;
+  if (!fa_asset_series_read(sysdir, row, messages, &n)) return 0;
+  dbi_unlock(sysdir, 0);
+  std::snprintf(number, size, "%010lld", n + 1);
+  return 1;
+}
+
+int next_fa_asset_number(char* number, std::size_t size) {
+  return take_fa_asset_number(number, size, {"record_locked", "syskey_not_found", nullptr}, [](const char* key) {
+    char probe[121];
+    std::snprintf(probe, sizeof probe, "%s", key);
+    return FileFindKey(fatemp_file, 1, "D", 3, probe) != 0;
+  });
 }

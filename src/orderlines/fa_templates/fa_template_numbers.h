@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 // The next free template number, "T%05d", into number (at least 9 bytes):
 // the counter in system key "FATEMPLATE" advanced past every number a
@@ -18,3 +19,19 @@ int next_fa_template_number(char* number, std::size_t size);
 // "syskey_not_found" when the key is missing or stays locked, or with
 // "fa_asset_numbers_full" when no ten-digit number is left.
 int next_fa_asset_number(char* number, std::size_t size);
+
+// What a counter of asset numbers says when it cannot give one.
+struct fa_asset_series_messages {
+  const char* locked;    // between attempts on the locked "FALASTNO" row
+  const char* missing;   // the key is missing or stays locked
+  const char* negative;  // the key holds a negative number; null: start at 1
+};
+
+// The counter of next_fa_asset_number with the caller's rule of which
+// numbers are taken (given the 14-character key of a main asset: the number
+// and 4 blanks); a number an asset already holds is always taken.
+int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_messages& messages,
+                         const std::function<bool(const char* asset_key)>& taken);
+// The number the counter would give first (last + 1, "%010lld"), read under
+// the row lock and nothing stored. 1, or 0 as take_fa_asset_number.
+int peek_fa_asset_number(char* number, std::size_t size, const fa_asset_series_messages& messages);

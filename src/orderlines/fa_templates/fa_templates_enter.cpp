@@ -109,7 +109,8 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
     if (!accepted) break;
     if (existing) {
       more_links = fa_link_read(line_key, false, &link);
-    } else if (fa_link_write(line_key, number)) {
+    } else {
+      // The entry stored the new template with the line's link to it.
       ++count;
       if (request.template_type[0] == 'A') fa_adjustment_component(number);
       if (request.template_type[0] == 'N' && copies_asked) {
@@ -117,10 +118,6 @@ int line_fa_templates_enter(order_ctx* order, line_ctx* line, char type, double 
         count += copies;
         handled += copies;
       }
-    } else {
-      fpopmsg("system_error", "opdettp.m", 0);
-      accepted = 0;
-      break;
     }
   }
   ext.no_templates = count;

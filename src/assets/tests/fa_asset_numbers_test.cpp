@@ -1,0 +1,112 @@
+// Asset numbers: the next number past other pending templates, the peek
+// that stores nothing, the refusals of the counter, component numbers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/globals/globals.h"
+#include "src/assets/asset_master_table.h"
+#include "src/assets/fixed_assets/fa_asset_numbers.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/orderlines/fa_templates/fa_template_numbers.h"
+#include "tools/run_company.h"
+
+namespace {
+
+std::string numbers_company(const char* falastno) {
+  return std::string("system FAFILESDD \"fa/\"\nsystem FALASTNO \"") + falastno + R"("
+table fatemp.m
+row
+template_no "T00001  "
+asset_no "0000000043    "
+template_status "0"
+row
+template_no "T00002  "
+asset_no "0000000044    "
+template_status "1"
+row
+template_no "T00003  "
+asset_no "0000000045    "
+template_status "0"
+table famast.m
+row
+asset_number "0000000007    "
+next_component 1
+)";
+}
+
+fatemp_rec template_numbered(const char* number) {
+  fatemp_rec row{};
+  std::snprintf(row.template_no, sizeof row.template_no, "%-8s", number);
+  return row;
+}
+
+const std::string kBlanks20(20, ' ');
+
+}  // namespace
+
+TEST(FaAssetNumbers, NextSkipsOtherPendingTemplatesAndPeekStoresNothing) {
+  fixture::RunCompany company(numbers_company("0000000041                    "), "fa_asset_next");
+  char number[11] = {};
+  ASSERT_EQ(fa_asset_number_peek(number, sizeof number), 1);
+  EXPECT_STREQ(number, "0000000042");
+  EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000041" + kBlanks20);
+
+  const fatemp_rec own = template_numbered("T00003");
+  ASSERT_EQ(fa_asset_number_next(number, sizeof number, own), 1);
+  EXPECT_STREQ(number, "0000000042");
+  EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000042" + kBlanks20);
+  // 43 is another pending template's, 44 a used template's, 45 the own one's
+  ASSERT_EQ(fa_asset_number_next(number, sizeof number, own), 1);
+  EXPECT_STREQ(number, "0000000044");
+  ASSERT_EQ(fa_asset_number_next(number, sizeof number, template_numbered("T00009")), 1);
+  EXPECT_STREQ(number, "0000000046");
+  EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000046" + kBlanks20);
+}
+
+TEST(FaAssetNumbers, ReserveSkipsEveryTemplatesNumber) {
+  // fa_asset_number_reserve is next_fa_asset_number: used templates count too
+  fixture::RunCompany company(numbers_company("0000000042                    "), "fa_asset_reserve");
+  char number[11] = {};
+  ASSERT_EQ(next_fa_asset_number(number, sizeof number), 1);
+  EXPECT_STREQ(number, "0000000046");
+  EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")), "0000000046" + kBlanks20);
+}
+
+TEST(FaAssetNumbers, CounterThatGivesNoNumberStoresNothing) {
+  const struct {
+    const char* name;
+    const char* company;
+    const char* message;
+  } cases[] = {
+      {"missing", "system FAFILESDD \"fa/\"\ntable fatemp.m\ntable famast.m\n", "FALASTNO (the last asset number) is missing"},
+      {"negative", "system FAFILESDD \"fa/\"\nsystem FALASTNO \"-000000005\"\ntable fatemp.m\ntable famast.m\n",
+       "negative asset number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(c.company, std::string("fa_asset_counter_") + c.name);
+    company.script("<ENTER>\n<ENTER>\n");
+    char number[11] = "unset";
+    EXPECT_EQ(fa_asset_number_next(number, sizeof number, template_numbered("T00001")), 0);
+    EXPECT_EQ(fa_asset_number_peek(number, sizeof number), 0);
+    EXPECT_STREQ(number, "unset");
+    EXPECT_NE(company.capture().find(c.message), std::string::npos) << company.capture();
+  }
+}
+
+TEST(FaAssetNumbers, ComponentNumberIsTakenFromTheParent) {
+  fixture::RunCompany company(numbers_company("0000000041                    "), "fa_asset_sub");
+  char component[5] = {};
+  ASSERT_EQ(fa_asset_sub_number("0000000007", component, sizeof component), 1) << *Geterrcode();
+  EXPECT_STREQ(component, "0001");
+  famast_rec parent{};
+  ASSERT_TRUE(fa_asset_read("0000000007", &parent));
+  EXPECT_EQ(parent.next_component, 2);
+  ASSERT_EQ(fa_asset_sub_number("0000000007", component, sizeof component), 1);
+  EXPECT_STREQ(component, "0002");
+  std::strcpy(component, "none");
+  EXPECT_EQ(fa_asset_sub_number("0000000008", component, sizeof component), 0);
+  EXPECT_STREQ(component, "none");
+}

@@ -1,0 +1,181 @@
+// Templates of invoice lines: the mask of additions codes, the category's
+// code or its parent's, the department filled in, deleting and holding.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/fixed_assets/fa_invoice_lines.h"
+#include "src/assets/fixed_assets/fa_invoice_templates.h"
+#include "src/common/general_text.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* invoice_company = R"(
+system FAFILESDD "fa/"
+system FADEPTNO "2"
+table fanlcat.m
+row
+code "AB"
+additions_mask "4100"
+row
+code "ABCD"
+row
+code "ABXY"
+additions_mask "52xx"
+row
+code "CD"
+table fatemp.m
+row
+template_no "T00001  "
+template_status "0"
+description "Lathe"
+anal2 "D7"
+cap 100
+row
+template_no "T00002  "
+template_status "0"
+table fatempa.m
+)";
+
+bool template_on_file(const char* number, fatemp_rec* row) {
+  int handle = -1;
+  if (open_fa_template(&handle, 0, "fa/", 1) != 1) return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.8s", number);
+  const bool found = ARead(handle, 1, key, 1, 0, row, sizeof *row) >= 0;
+  fa_close_template(&handle);
+  return found;
+}
+
+}  // namespace
+
+TEST(FaInvoiceTemplates, MaskMatch) {
+  const struct {
+    const char* text;
+    const char* mask;
+    int result;
+  } cases[] = {{"4100", "41xx", 0}, {"4100", "42xx", -1}, {"4100", "41", -1}, {"4100", "4100", 0}, {"", "41", 0}};
+  for (const auto& c : cases) EXPECT_EQ(fa_mask_match(c.text, c.mask), c.result) << c.text << " " << c.mask;
+}
+
+TEST(FaInvoiceTemplates, AdditionsCodeOfTheCategoryOrItsParent) {
+  fixture::RunCompany company(invoice_company, "fa_additions", {}, "<ENTER>\n<ENTER>\n");
+  const struct {
+    const char* category;
+    int result;
+    const char* code;
+  } cases[] = {
+      {"ABCD", 1, "4100"},  // blank: the parent's
+      {"ABXY", 1, "52xx"},  // its own
+      {"ABZZ", 0, ""},      // not on file: no parent look-up
+      {"CDEF", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category);
+    char code[18] = "";
+    EXPECT_EQ(fa_nlcat_additions_code("fa/", c.category, code, 0), c.result);
+    EXPECT_EQ(fit_text(code, 17).substr(0, std::strlen(c.code)), c.code);
+  }
+  char code[18] = "";
+  EXPECT_EQ(fa_nlcat_additions_code("fa/", "ABZZ", code, 1), 0);
+  EXPECT_NE(company.capture().find("Category ABZZ has no additions code"), std::string::npos) << company.capture();
+}
+
+TEST(FaInvoiceTemplates, MaskTakesTheDepartmentOfTheTemplate) {
+  fixture::RunCompany company(invoice_company, "fa_department");
+  char mask[18] = "41xx";
+  fa_mask_fill_department("T00001", mask);
+  EXPECT_STREQ(mask, "41D7");
+  std::strcpy(mask, "41xx");
+  fa_mask_fill_department("T00009", mask);  // no such template
+  EXPECT_STREQ(mask, "41xx");
+}
+
+TEST(FaInvoiceTemplates, DeleteByNumberAndBlankNumber) {
+  fixture::RunCompany company(invoice_company, "fa_delete", {"DA0476"}, "<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(fa_template_delete_by_number("", "fa/", 0), 0);
+  EXPECT_NE(company.capture().find("No template to delete"), std::string::npos);
+  ASSERT_EQ(fa_template_delete_by_number("T00001", "fa/", 0), 1) << company.capture();
+  fatemp_rec row{};
+  EXPECT_FALSE(template_on_file("T00001", &row));
+  EXPECT_TRUE(template_on_file("T00002", &row));
+  EXPECT_EQ(fa_template_delete_by_number("T00001", "fa/", 0), 0);  // gone: not read
+  EXPECT_NE(company.capture().find("The template could not be read"), std::string::npos);
+}
+
+TEST(FaInvoiceTemplates, HeldCopyIsKeptOnceAndPutBack) {
+  fixture::RunCompany company(invoice_company, "fa_hold");
+  const int hold = wk_create(sizeof(fa_template_hold_rec), 34, 0);
+  ASSERT_GE(hold, 0);
+  ASSERT_EQ(fa_template_hold("fa/", "T00001", hold), 1);
+  // the template changes; holding again keeps the first copy
+  int handle = -1;
+  ASSERT_EQ(open_fa_template(&handle, 1, "fa/", 1), 1);
+  fatemp_rec row{};
+  ASSERT_EQ(fa_template_read(handle, "T00001", &row, 1), 1);
+  row.cap = 250;
+  ASSERT_GE(ARewrite(handle, &row, sizeof row, 1), 0);
+  fa_close_template(&handle);
+  ASSERT_EQ(fa_template_hold("fa/", "T00001", hold), 1);
+  ASSERT_EQ(fa_template_unhold("fa/", "T00001", hold), 1);
+  ASSERT_TRUE(template_on_file("T00001", &row));
+  EXPECT_DOUBLE_EQ(row.cap, 100);
+  // a deleted template is written back as a new row
+  ASSERT_EQ(fa_template_delete_by_number("T00001", "fa/", 0), 1);
+  ASSERT_EQ(fa_template_unhold("fa/", "T00001", hold), 1);
+  ASSERT_TRUE(template_on_file("T00001", &row));
+  EXPECT_STREQ(row.description, "Lathe");
+  EXPECT_EQ(fa_template_unhold("fa/", "T00002", hold), 0);  // nothing held
+  wk_remove(hold);
+}
+
+// A line's code against its template's category (its own mask, else its
+// parent's) and its amount against the template's capital value.
+TEST(FaInvoiceLines, LineCodeAndAmountAgainstTheTemplate) {
+  std::string categories = invoice_company;
+  categories.replace(categories.find("table fatempa.m"), 0, R"(row
+template_no "T00003  "
+template_status "0"
+nlcat "ABXY"
+cap 100
+)");
+  const struct {
+    const char* name;
+    const char* glent;
+    const char* code;
+    double amount;
+    const char* keys;
+    int result;
+    double amount_after;
+    double cap_after;
+    const char* shown;
+  } cases[] = {
+      {"fits_same_amount", "NO", "5210", 100, "", 1, 100, 100, ""},
+      {"parent_fits", "NO", "4100", 100, "", 1, 100, 100, ""},
+      {"misfit_refused", "NO", "6000", 100, "<ENTER>\n", 0, 100, 100, "does not fit the additions code"},
+      {"misfit_accepted", "YES", "6000", 100, "<F9>\n", 1, 100, 100, "F9 Accept the code"},
+      {"amount_taken", "NO", "5210", 150, "<F9>\n", 1, 150, 150, "differs from the capital value"},
+      {"amount_rejected", "NO", "5210", 150, "<F1>\n", 1, 100, 100, "differs from the capital value"},
+      {"amount_zero", "NO", "5210", 0, "<F9>\n<ENTER>\n", 1, 0, 100, "capital value must be above 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::RunCompany company(categories + "system FAIGLENT \"" + c.glent + "\"\n", std::string("fa_line_") + c.name,
+                                {}, c.keys);
+    fa_context context{};
+    load_fa_settings(&context);
+    double amount = c.amount;
+    EXPECT_EQ(fa_pl_line_template_check(context, "T00003", c.code, &amount), c.result);
+    EXPECT_DOUBLE_EQ(amount, c.amount_after);
+    fatemp_rec row{};
+    ASSERT_TRUE(template_on_file("T00003", &row));
+    EXPECT_DOUBLE_EQ(row.cap, c.cap_after);
+    if (*c.shown) EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+  }
+}

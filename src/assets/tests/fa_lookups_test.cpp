@@ -1,0 +1,141 @@
+// The template look-ups (by number, used ones only, by invoice), the asset
+// and category look-ups of the capital allowances and their switch.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "src/assets/fixed_assets/fa_asset_enquiry.h"
+#include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/fixed_assets/fa_template_browses.h"
+#include "src/datafile/access/file_open.h"
+#include "tools/run_company.h"
+
+namespace {
+
+constexpr const char* templates_company = R"(
+system FAFILESDD "fa/"
+table fatemp.m
+row
+template_no "T00001  "
+order_no "INV0000002"
+template_status "0"
+description "Pending lathe"
+row
+template_no "T00002  "
+order_no "INV0000001"
+template_status "1"
+description "Used drill"
+row
+template_no "T00003  "
+order_no "INV0000003"
+template_status "1"
+description "Used press"
+)";
+
+constexpr const char* assets_company = R"(
+system FAFILESDD "fa/"
+system FANUMBERS "YES"
+system CCA_INSTAL "YES"
+table famast.m
+row
+asset_number "0000000005    "
+alpha "ALPHA"
+description "Fifth"
+row
+asset_number "0000000017    "
+alpha "ZULU"
+description "Seventeenth"
+row
+asset_number "0000000020    "
+alpha "MIKE"
+description "Twentieth"
+table facat.m
+row
+code "P1 "
+description "Plant"
+type "MAI"
+row
+code "P2 "
+description "Cars"
+type "POO"
+)";
+
+struct template_table {
+  int handle = -1;
+  template_table() { EXPECT_EQ(open_fa_template(&handle, 1, "fa/", 1), 1); }
+  ~template_table() { fa_close_template(&handle); }
+};
+
+}  // namespace
+
+TEST(FaTemplateBrowses, ChosenTemplateIsReadAndAbandonChangesNothing) {
+  {
+    fixture::RunCompany company(templates_company, "fa_browse_history", {}, "<DOWN><F9>\n");
+    template_table table;
+    fatemp_rec row{};
+    char number[9] = "T00001";
+    ASSERT_EQ(fa_template_browse_history(table.handle, &row, number), 1) << company.capture();
+    EXPECT_STREQ(number, "T00003  ");  // the pending T00001 is not offered
+    EXPECT_STREQ(row.description, "Used press");
+    const std::string shown = company.capture();
+    EXPECT_EQ(shown.find("Pending lathe"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("HISTORY"), std::string::npos) << shown;
+  }
+  {
+    fixture::RunCompany company(templates_company, "fa_browse_invoice", {}, "<F9>\n");
+    template_table table;
+    fatemp_rec row{};
+    char number[9] = "";
+    ASSERT_EQ(fa_template_browse_invoice(table.handle, &row, number), 1);
+    EXPECT_STREQ(number, "T00002  ");  // the first invoice number
+  }
+  {
+    fixture::RunCompany company(templates_company, "fa_browse_leave", {}, "<F1>\n");
+    template_table table;
+    fatemp_rec row{};
+    char number[9] = "T00002";
+    EXPECT_EQ(fa_template_browse(table.handle, &row, number), 0);
+    EXPECT_STREQ(number, "T00002");
+    EXPECT_NE(company.capture().find("Fixed-Asset Templates"), std::string::npos);
+  }
+}
+
+TEST(FaAssetEnquiry, ByNumberStartsAtTheTenDigitNumber) {
+  fixture::RunCompany company(assets_company, "fa_enquiry_number", {}, "<F9>\n");
+  famast_rec row{};
+  std::strcpy(row.asset_no, "17");
+  ASSERT_EQ(fa_asset_browse_by_number(FileHandle(famast_file, 1), &row), 1);
+  EXPECT_EQ(std::string(row.asset_no, 14), "0000000017    ");
+  EXPECT_EQ(std::string(row.description, 11), "Seventeenth");
+}
+
+TEST(FaAssetEnquiry, ChoiceOfLookUpAndLeavingUnchanged) {
+  {
+    // the second choice: by short name, from "M"
+    fixture::RunCompany company(assets_company, "fa_enquiry_alpha", {}, "<DOWN><ENTER>\n<F9>\n");
+    famast_rec row{};
+    std::strcpy(row.asset_no, "M");
+    EXPECT_EQ(fa_asset_enquiry(FileHandle(famast_file, 1), &row), 2) << company.capture();
+    EXPECT_EQ(std::string(row.alpha, 4), "MIKE");
+  }
+  {
+    fixture::RunCompany company(assets_company, "fa_enquiry_leave", {}, "<ENTER>\n<F1>\n");
+    famast_rec row{};
+    std::strcpy(row.asset_no, "17");
+    EXPECT_EQ(fa_asset_enquiry(FileHandle(famast_file, 1), &row), 0);
+    EXPECT_STREQ(row.asset_no, "17");
+  }
+}
+
+TEST(FaCategoryBrowse, ChosenCategoryAndTheSwitchReadOnce) {
+  fixture::RunCompany company(assets_company, "fa_category", {}, "<DOWN><F9>\n");
+  facat_rec row{};
+  ASSERT_EQ(fa_category_browse(FileHandle(facat_file, 1), &row), 1);
+  EXPECT_EQ(std::string(row.code, 3), "P2 ");
+  EXPECT_EQ(std::string(row.type, 3), "POO");
+  EXPECT_EQ(cca_installed(), 1);
+  fixture::RunCompany other("system CCA_INSTAL \"NO\"\n", "fa_cca_changed");
+  EXPECT_EQ(cca_installed(), 1);  // read once for the run
+}
