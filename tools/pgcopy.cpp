@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/pg/pg_company.h"
 #include "tools/company_copy.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   const company_copy::Outcome out =
       direction == "to" ? company_copy::to_server(*session) : company_copy::from_server(*session);
   pg::Session::close_all();
+  dbi_close(-1, 0);  // the tables still open (the system directory the paths came from)
   if (!out.failure.empty()) {
     std::fprintf(stderr, "pgcopy: %s\n", out.failure.c_str());
     return 1;

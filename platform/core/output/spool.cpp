@@ -11,6 +11,7 @@
 #include "platform/core/run/file_policy.h"
 #include "platform/core/run/files.h"
 #include "platform/core/output/print.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 
 namespace {
@@ -59,7 +60,7 @@ int spoolopn(int /*spool_class*/, const char* /*title*/, FILE** spool, int* numb
     reg.paths[n] = path;
     reg.open_streams[n] = stream;
     *spool = stream;
-    *number = n;
+    store_unaligned(number, n);  // the number may go into a packed row's field
     return 0;
   }
   *Geterrcode() = -1;

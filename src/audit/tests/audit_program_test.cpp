@@ -91,7 +91,7 @@ TEST(AuditProgram, TheOrderLoadIsAuditedAndPublished) {
   oupste_rec move{};
   std::memcpy(&move, moves[0].data(), sizeof move);
   EXPECT_STREQ(move.sequence, "0000000000");
-  EXPECT_LT(move.quantity, 0);  // the quantity issued, negated
+  EXPECT_LT(double{move.quantity}, 0);  // the quantity issued, negated
   FileCloseAll();
   SysDirHandle(2, 0);
   std::filesystem::current_path(old_cwd);

@@ -81,7 +81,7 @@ TEST(HeaderAudit, AmendRecordsTheChangedColumn) {
   EXPECT_EQ(std::string(rows[0].table_name, 42), "sop_order_header    ORD1                42");
   EXPECT_STREQ(rows[0].event, "A");
   EXPECT_STREQ(rows[0].column_name, "customer_order");
-  EXPECT_EQ(rows[0].column_type, 1);
+  EXPECT_EQ(int{rows[0].column_type}, 1);
   EXPECT_STREQ(rows[0].text_value, "PO-NEW");
   EXPECT_EQ(sequence_key_value(), "42");
   AuditHeaderAmend(0, 44, &after);
@@ -108,8 +108,8 @@ TEST(HeaderAudit, AmendComparesAtSixDecimalsAndKeepsCase) {
   EXPECT_STREQ(rows[0].column_name, "customer_order");
   EXPECT_STREQ(rows[0].text_value, "PO-1");
   EXPECT_STREQ(rows[1].column_name, "order_discount");
-  EXPECT_EQ(rows[1].double_value, 2.500001);
-  EXPECT_EQ(rows[1].column_type, 5);
+  EXPECT_EQ(double{rows[1].double_value}, 2.500001);
+  EXPECT_EQ(int{rows[1].column_type}, 5);
 }
 
 // Creation and deletion record every flagged column whatever its value;
@@ -130,7 +130,7 @@ TEST(HeaderAudit, CreateAndDeleteRecordEveryFlaggedColumn) {
   EXPECT_STREQ(rows[0].column_name, "customer_order");
   EXPECT_STREQ(rows[0].text_value, "");
   EXPECT_STREQ(rows[1].column_name, "smt_days");
-  EXPECT_EQ(rows[1].int_value, 0);
+  EXPECT_EQ(int{rows[1].int_value}, 0);
   // Without "CEAUSEQNO" the core library numbers the rows.
   EXPECT_EQ(std::string(rows[0].audit_seq, 12).find_first_not_of("0123456789"), std::string::npos);
 

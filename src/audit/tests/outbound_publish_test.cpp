@@ -138,7 +138,7 @@ TEST(OutboundPublish, QueueMovementsOfPublishedLocations) {
   EXPECT_EQ(std::string(first.stock_key), std::string("01WIDGET") + std::string(14, ' '));
   EXPECT_STREQ(first.warehouse, "01");
   EXPECT_STREQ(first.bin, "");
-  EXPECT_EQ(first.quantity, 2.5);
+  EXPECT_EQ(double{first.quantity}, 2.5);
   EXPECT_STREQ(second.kind, "U");
   EXPECT_STREQ(second.bin, "BIN1");
 }
@@ -165,7 +165,7 @@ TEST(OutboundPublish, MemoAllocations) {
   EXPECT_STREQ(row.kind, "C");
   EXPECT_STREQ(row.account, "CUST01");
   EXPECT_STREQ(row.account_again, "CUST01");
-  EXPECT_EQ(row.quantity, 3);
+  EXPECT_EQ(double{row.quantity}, 3);
   EXPECT_EQ(std::string(row.stock_key), std::string("02WIDGET") + std::string(14, ' '));
   EXPECT_EQ(std::string(row.stock_texts), std::string(10, ' ') + "    Widget");
   EXPECT_EQ(std::string(row.product), "WIDGET" + std::string(14, ' '));
@@ -239,7 +239,7 @@ TEST(OutboundPublish, CustomerChanges) {
   EXPECT_STREQ(row.currency, "GBP");
   EXPECT_STREQ(row.credit_stopped, "N");
   EXPECT_STREQ(row.credit_limit, "500.00000           ");
-  EXPECT_EQ(row.created, 0);
+  EXPECT_EQ(int{row.created}, 0);
 
   PublishIfChanged(oupcr_file, customer(-1).data(), customer(500).data(), 1);
   PublishIfChanged(oupcr_file, customer(500).data(), customer(-1).data(), 1);

@@ -114,8 +114,9 @@ int CGLevelNumber(const char* entry);
 // built already for the number is kept. Non-zero when the set stands.
 int CGBuildEJMaps(int master_set);
 void CGFreeEJMaps();
-// The master's map from the set, else built now (and kept when a set
-// exists); null when it cannot be built.
+// The master's map from the set, else built now (looked up again when a set
+// exists); null when it cannot be built. The set owns the map either way:
+// CGFreeEJMaps frees it.
 LinkedList* CGGetEJMap(const char* master_table);
 // A new map of the master, or null after reporting why.
 LinkedList* CGBuildEJMap(const char* master_table);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/printlog.h"
@@ -26,10 +27,14 @@ constexpr int link_steps = 100;
 constexpr unsigned char marked = 255;
 
 // The set of maps: one per master, and the master set it was built for.
+// A map asked for before the set is built is made afresh on each call and is
+// not looked up again; the set keeps it all the same, so that it is freed
+// with the maps.
 struct MapSet {
   bool built = false;
   int number = -1;
   std::map<std::string, LinkedList*> maps;
+  std::vector<LinkedList*> unlisted;
 };
 MapSet& map_set() {
   static MapSet set;
@@ -151,6 +156,7 @@ int CGBuildEJMaps(int master_set) {
 void CGFreeEJMaps() {
   MapSet& set = map_set();
   for (auto& [master, map] : set.maps) CGFreeEJMapList(map);
+  for (LinkedList* map : set.unlisted) CGFreeEJMapList(map);
   set = MapSet{};
 }
 
@@ -162,6 +168,7 @@ LinkedList* CGGetEJMap(const char* master_table) {
   if (auto found = set.maps.find(master); found != set.maps.end()) return found->second;
   LinkedList* map = CGBuildEJMap(master.c_str());
   if (map && set.built) set.maps[master] = map;
+  else if (map) set.unlisted.push_back(map);
   return map;
 }
 

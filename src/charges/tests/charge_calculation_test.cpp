@@ -84,10 +84,10 @@ TEST(ChargeCalculation, APercentageOfTheLinesValue) {
   EXPECT_EQ(std::string(row.repos_key1), "YDISCOPORDORD1         1                          0001");
   EXPECT_EQ(std::string(row.repos_key2), "202506S1  0001S1  0001");
   EXPECT_STREQ(row.chg_type, "PCT");
-  EXPECT_DOUBLE_EQ(row.baseval, 123.456789);
-  EXPECT_DOUBLE_EQ(row.chg_value, 12.345679);
+  EXPECT_DOUBLE_EQ(double{row.baseval}, 123.456789);
+  EXPECT_DOUBLE_EQ(double{row.chg_value}, 12.345679);
   EXPECT_DOUBLE_EQ(row.basecurrval, 12.345679);
-  EXPECT_DOUBLE_EQ(row.trancurrval, 12.345679);
+  EXPECT_DOUBLE_EQ(double{row.trancurrval}, 12.345679);
   EXPECT_STREQ(row.rateval, "           10.000000");
   EXPECT_STREQ(row.ratequal, "PERCENTAGE");
   EXPECT_STREQ(row.basequal, "GBP");
@@ -241,7 +241,7 @@ TEST(ChargeCalculation, FreeGoodsOfTheBaseQuantity) {
   EXPECT_EQ(calculation.run(), 1);
   const cgrepos_rec row = calculation.rows().at(0);
   EXPECT_STREQ(row.chg_type, "FOC");
-  EXPECT_EQ(row.baseval, 3);
+  EXPECT_EQ(double{row.baseval}, 3);
   EXPECT_EQ(std::string(row.ratequal).substr(0, 6), "01FREE");
   EXPECT_EQ(std::string(row.rateval), "EA        ");
 }
@@ -265,8 +265,8 @@ TEST(ChargeCalculation, AnUndefinedBaseMarksTheChargeInModeOne) {
   EXPECT_EQ(calculation.run(key_one, 1), 1);
   const cgrepos_rec row = calculation.rows().at(0);
   EXPECT_STREQ(row.basequal, "INVALID_CHARGE");
-  EXPECT_EQ(row.baseval, 0);
-  EXPECT_EQ(row.chg_value, 0);
+  EXPECT_EQ(double{row.baseval}, 0);
+  EXPECT_EQ(double{row.chg_value}, 0);
 }
 
 TEST(ChargeCalculation, FaultsOfTheSchemesAreReported) {
@@ -317,10 +317,10 @@ TEST(ChargeCalculation, AnAmountWithoutBaseAndAChargeCodeOfToday) {
   EXPECT_EQ(calculation.run(), 1);
   const cgrepos_rec row = calculation.rows().at(0);
   EXPECT_STREQ(row.chg_type, "AMT");
-  EXPECT_EQ(row.chg_value, 12.5);
+  EXPECT_EQ(double{row.chg_value}, 12.5);
   EXPECT_STREQ(row.rateval, "           12.500000");
   EXPECT_STREQ(row.ratequal, "GBP");
-  EXPECT_EQ(row.trancurrval, 12.5);
+  EXPECT_EQ(double{row.trancurrval}, 12.5);
 }
 
 TEST(ChargeCalculation, TheDebugPromptShowsTheParameters) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "src/charges/engine_lifecycle.h"
 #include "tools/run_company.h"
 
 // The rows of each table, by table file name ("cgtoken.m").
@@ -29,4 +30,7 @@ class ChargeCompany : public fixture::RunCompany {
  public:
   explicit ChargeCompany(const std::string& tag, const ChargeRows& rows = {}, const std::string& system_keys = "")
       : fixture::RunCompany(charge_fixture(rows, system_keys), tag) {}
+  // The engine ends with the company, as a program's end ends it: its maps,
+  // rule lists and caches are freed.
+  ~ChargeCompany() { CGTerminate(); }
 };

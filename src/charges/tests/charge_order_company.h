@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "src/charges/engine_lifecycle.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/tests/unit_rows.h"
 #include "tools/run_company.h"
@@ -76,6 +77,9 @@ class Company : public fixture::RunCompany {
     EXPECT_TRUE(fixture::write_row(path() + "/sl/slcusthl.m", customer_hierarchy, sizeof customer_hierarchy));
     cgglob = CGGlobal{};
   }
+  // The engine ends with the company, as a program's end ends it: its maps,
+  // rule lists and caches are freed.
+  ~Company() { CGTerminate(); }
 };
 
 }  // namespace charge_order

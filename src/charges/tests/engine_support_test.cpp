@@ -17,13 +17,23 @@
 #include "tools/run_company.h"
 #include "src/charges/token_value.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes its allocator has handed out.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 constexpr std::size_t block_size = 1 << 20;
 
 std::size_t bytes_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer's allocator keeps no mallinfo figures: it counts its own.
+  return __sanitizer_get_current_allocated_bytes();
+#else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
+#endif
 }
 
 }  // namespace

@@ -115,19 +115,19 @@ TEST(EntityJoin, MapsOfTheOrderSet) {
   char key[21];
   CGTableKeyText(key, "sop_order_detail");
   ASSERT_TRUE(CGReadEJMap(line_map, "D", 0, key, &entry));
-  EXPECT_EQ(entry.key_number, 3);
+  EXPECT_EQ(int{entry.key_number}, 3);
   EXPECT_STREQ(entry.link_table, "");
   CGTableKeyText(key, "sop_order_header");
   ASSERT_TRUE(CGReadEJMap(line_map, "D", 0, key, &entry));
   EXPECT_STREQ(entry.link_table, "sop_order_detail");
-  EXPECT_EQ(entry.one_to_many, 0);
-  EXPECT_EQ(entry.join_number, 7);
+  EXPECT_EQ(int{entry.one_to_many}, 0);
+  EXPECT_EQ(int{entry.join_number}, 7);
   EXPECT_STREQ(entry.columns[7], "c8");  // eight columns are taken
   EXPECT_EQ(entry.first[7], 8);
   EXPECT_EQ(entry.last[7], 9);
   CGTableKeyText(key, "sop_line_history");
   ASSERT_TRUE(CGReadEJMap(line_map, "D", 0, key, &entry));
-  EXPECT_EQ(entry.one_to_many, -1);
+  EXPECT_EQ(int{entry.one_to_many}, -1);
 
   LinkedList* header_map = CGGetEJMap("sop_order_header");
   ASSERT_NE(header_map, nullptr);

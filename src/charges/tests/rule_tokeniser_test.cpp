@@ -195,7 +195,7 @@ TEST(RuleTokeniser, TokensAndTheirParts) {
   ASSERT_TRUE(CGCreateSubTokenList("5_LINEVALUE_SUM", &sub_tokens, ""));
   ASSERT_NE(sub_tokens, nullptr);
   ASSERT_TRUE(list_read(sub_tokens, "F", 0, nullptr, &record));
-  EXPECT_EQ(record.kind, 16);
+  EXPECT_EQ(int{record.kind}, 16);
   CGFreeTokenList(sub_tokens);
   EXPECT_TRUE(CGCreateSubTokenList("001_X", &sub_tokens, ""));
   EXPECT_EQ(sub_tokens, nullptr);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "src/charges/engine_lifecycle.h"
 #include "src/charges/calculation_state.h"
 #include "src/charges/engine_memory.h"
 #include "src/charges/lists/charge_lists.h"
@@ -164,6 +165,13 @@ class Company : public fixture::RunCompany {
       : fixture::RunCompany(std::string(ledger_currency) + system_keys + fixture_text(tables), tag) {
     cgglob = CGGlobal{};
     CGTokenValueCache(2, "");
+  }
+  // The engine ends with the company, as a calculation and a program's end
+  // end it: the token value cache, then its maps, rule lists and caches are
+  // freed.
+  ~Company() {
+    CGTokenValueCache(2, "");
+    CGTerminate();
   }
 };
 

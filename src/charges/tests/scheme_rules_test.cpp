@@ -137,7 +137,7 @@ TEST(SchemeRules, ThreeLinesStoredAndReadBack) {
   EXPECT_STREQ(lines[0].warehouse, "01");
   EXPECT_STREQ(lines[0].customer_hierarchy, "H1");
   EXPECT_STREQ(lines[0].start_date, "01/01/15");
-  EXPECT_EQ(lines[1].minimum_quantity, 10);
+  EXPECT_EQ(double{lines[1].minimum_quantity}, 10);
   EXPECT_STREQ(lines[1].unit, "BOX");
   EXPECT_STREQ(lines[1].in_sales_unit, "N");
   EXPECT_STREQ(lines[2].product, "ABC");

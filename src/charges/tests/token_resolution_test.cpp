@@ -57,7 +57,7 @@ int kind_of(const char* text) {
   int error = 0, kind = -1;
   token_list_rec record;
   if (!CreateElementLists(text, nullptr, tokens, nullptr, "", 0, &error)) kind = -error;
-  else kind = list_read(tokens, "F", 0, nullptr, &record) ? record.kind : no_token;
+  else kind = list_read(tokens, "F", 0, nullptr, &record) ? int{record.kind} : no_token;
   CGFreeTokenList(tokens);
   return kind;
 }

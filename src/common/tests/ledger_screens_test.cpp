@@ -36,8 +36,8 @@ TEST(LedgerScreens, ThePeriodChangeDialog) {
   EXPECT_STREQ(change.new_date, "01/03/25");
   EXPECT_STREQ(change.new_period, "03");
   EXPECT_STREQ(change.new_year, "25");
-  EXPECT_EQ(change.period_no, 3);
-  EXPECT_EQ(change.full_year, 2025);
+  EXPECT_EQ(int{change.period_no}, 3);
+  EXPECT_EQ(int{change.full_year}, 2025);
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("The period must lie between 1 and 18"), std::string::npos);
   EXPECT_NE(capture.find("The effective date moves to period 03 of year 25"), std::string::npos);

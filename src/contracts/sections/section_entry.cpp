@@ -202,10 +202,12 @@ int section_dates_validate(contract_maint_ctx* c, const rbconts_rec& row, int is
   if (is_new) return -1;
   rbconts_rec stored{};
   if (!FileGetRow(rbconts_file, 1, row.key, &stored, nullptr, 0, 0)) return -1;
-  const long old_start = stored.coverage_start ? stored.coverage_start : h.effective_from;
-  const long new_start = row.coverage_start ? row.coverage_start : h.effective_from;
-  const long old_end = stored.coverage_end ? stored.coverage_end : h.effective_to;
-  const long new_end = row.coverage_end ? row.coverage_end : h.effective_to;
+  // The days go in by value: a conditional over two fields of packed rows binds one by reference.
+  const auto or_header_day = [](long own, long header) { return own != 0 ? own : header; };
+  const long old_start = or_header_day(stored.coverage_start, h.effective_from);
+  const long new_start = or_header_day(row.coverage_start, h.effective_from);
+  const long old_end = or_header_day(stored.coverage_end, h.effective_to);
+  const long new_end = or_header_day(row.coverage_end, h.effective_to);
   if (new_end != old_end && new_end != 0) {
     const long charged = latest_charged_to(c->contract, c->customer, c->coverage_group);
     if (charged > new_end) {

@@ -169,9 +169,9 @@ TEST(ContractCharges, NewChargeIsWrittenOnlyWhenThePricePeriodFitsTheChargePerio
     char text[121];
     std::snprintf(text, sizeof text, "%s", key.c_str());
     ASSERT_TRUE(FileRead(rbcharg_file, 1, "D", 1, text, 0, &row, 0));
-    EXPECT_EQ(row.charge_period.count, 1);
+    EXPECT_EQ(double{row.charge_period.count}, 1);
     EXPECT_STREQ(row.charge_period.unit, "003");
-    EXPECT_EQ(row.price_period.count, 3);
+    EXPECT_EQ(double{row.price_period.count}, 3);
     EXPECT_STREQ(row.price_period.unit, "003");
     EXPECT_STREQ(row.debit_or_credit, "D");
     // The charge's default category came with it.

@@ -192,10 +192,10 @@ TEST(ContractReaders, DerivedFiltersOfCoveragesReadingsAndMeterCards) {
   rbuhist_rec reading{};
   int first = 1;
   ASSERT_EQ(LastListedReading("C1", "U1", "G1", "S1", "00001", "COPIES", &reading, &first, 0), -1);
-  EXPECT_EQ(reading.reading_value, 10);  // the newest is not listed, the next is an "E" reading
+  EXPECT_EQ(double{reading.reading_value}, 10);  // the newest is not listed, the next is an "E" reading
   first = 1;
   ASSERT_EQ(LastListedReading("C1", "U1", "G1", "S1", "00001", "COPIES", &reading, &first, 1), -1);
-  EXPECT_EQ(reading.reading_value, 20);
+  EXPECT_EQ(double{reading.reading_value}, 20);
   // By section: the coverage rows of the customer's sections.
   EXPECT_EQ(ContractCoverageCountForCustomer("", "C1", "U1", 1), 1);
   EXPECT_EQ(ContractCoverageCountForCustomer("", "C1", "U9", 1), 0);

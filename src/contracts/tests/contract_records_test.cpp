@@ -211,8 +211,8 @@ TEST(ContractRecords, DefaultsOfNewRows) {
   rbincom_rec component;
   ComponentDefaults("S1", "00002", &component, &system, nullptr);
   EXPECT_EQ(std::string(component.key), "S1        00002     ");
-  EXPECT_EQ(component.birth_date, 40000);
-  EXPECT_EQ(component.warranty_term.count, 12);
+  EXPECT_EQ(int{component.birth_date}, 40000);
+  EXPECT_EQ(double{component.warranty_term.count}, 12);
   EXPECT_STREQ(component.warranty_term.unit, "003");
   EXPECT_STREQ(component.component_status, "A");
   EXPECT_STREQ(component.detail_location[3], "Floor 4");
@@ -220,10 +220,10 @@ TEST(ContractRecords, DefaultsOfNewRows) {
   PriceCategoryDefaults("C1", "G1", "CH1", "PC1", 45000, &category, nullptr);
   EXPECT_EQ(std::string(category.key), PriceCategoryKey("C1", "G1", "CH1", "PC1", 45000));
   EXPECT_STREQ(category.description, "Standard copies");
-  EXPECT_EQ(category.allow_period.count, 1);
+  EXPECT_EQ(double{category.allow_period.count}, 1);
   EXPECT_STREQ(category.allow_period.unit, "004");
   EXPECT_STREQ(category.band_type, "B");
-  EXPECT_EQ(category.free_allowance, 0);
+  EXPECT_EQ(double{category.free_allowance}, 0);
   rbaism_rec item;
   AllowedItemDefaults("M1", "COPIES", "7", &item, nullptr);
   EXPECT_EQ(std::string(item.key), "M1        COPIES        7");

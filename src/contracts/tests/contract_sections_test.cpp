@@ -55,7 +55,7 @@ TEST(ContractSections, AStartBeforeTheContractIsRefusedThenTheSectionWritten) {
   run_contract_entry("C1");
   EXPECT_NE(company.capture().find("cannot start before"), std::string::npos) << company.capture();
   const rbconts_rec row = section("CUST02", "G1");
-  EXPECT_EQ(row.coverage_start, valdat("01/02/20")) << company.capture();
+  EXPECT_EQ(int{row.coverage_start}, valdat("01/02/20")) << company.capture();
   EXPECT_EQ(std::string(row.price_category), "PC1");
 }
 
@@ -69,7 +69,7 @@ TEST(ContractSections, AnEndBeforeTheStartIsRefusedAndNothingWritten) {
   run_contract_entry("C1");
   EXPECT_NE(company.capture().find("The end date is before the start date"), std::string::npos)
       << company.capture();
-  EXPECT_EQ(section("CUST02", "G1").coverage_start, 0);
+  EXPECT_EQ(int{section("CUST02", "G1").coverage_start}, 0);
 }
 
 TEST(ContractSections, TheTreeMarksEndedCoverAndKeepsPriceCategoryAndBillTo) {
@@ -160,7 +160,7 @@ row
   EXPECT_NE(company.capture().find("The end date is before the start date"), std::string::npos)
       << company.capture();
   const rbconts_rec row = section("CUST02", "G1");
-  EXPECT_EQ(row.coverage_start, 43899);
-  EXPECT_EQ(row.coverage_end, valdat("01/01/22")) << company.capture();
+  EXPECT_EQ(int{row.coverage_start}, 43899);
+  EXPECT_EQ(int{row.coverage_end}, valdat("01/01/22")) << company.capture();
   EXPECT_EQ(std::string(row.bill_to), "");
 }

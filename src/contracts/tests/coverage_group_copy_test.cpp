@@ -102,7 +102,7 @@ TEST(CoverageGroupCopy, CopiesTheSubtreeAndKeepsRowsAlreadyThere) {
   rbprban_rec band{};
   std::snprintf(key, sizeof key, "%s", PriceBandKey("", "SHARED", "CH2", "PC1", 38000, "1"));
   ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
-  EXPECT_EQ(band.price, 12.5);
+  EXPECT_EQ(double{band.price}, 12.5);
 }
 
 TEST(CoverageGroupCopy, AMissingSourceCopiesNothing) {

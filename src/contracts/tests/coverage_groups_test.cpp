@@ -361,7 +361,7 @@ TEST(CoverageGroups, TreeMaintainsAChargeAndAPriceCategoryOfThePrivateGroup) {
   rbprban_rec band{};
   std::snprintf(key, sizeof key, "%s", (private_g1 + "CH1       PC1       045000  1").c_str());
   ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
-  EXPECT_EQ(band.price, 12) << company.capture();
+  EXPECT_EQ(double{band.price}, 12) << company.capture();
 }
 
 TEST(CoverageGroups, OutsideAContractANewGroupCopiesAnotherAndAnUnusedGroupIsDeleted) {
@@ -477,10 +477,10 @@ TEST(CoverageGroups, ASaveMeetingAHeldLinkWritesNeitherGroupNorLink) {
   std::snprintf(key, sizeof key, "%s", private_g1.c_str());
   rbcovgp_rec group{};
   ASSERT_TRUE(FileRead(rbcovgp_file, 1, "D", 1, key, 0, &group, 0));
-  EXPECT_EQ(group.effective_from, 0);
+  EXPECT_EQ(int{group.effective_from}, 0);
   rbcontc_rec link{};
   ASSERT_TRUE(FileRead(rbcontc_file, 1, "D", 1, key, 0, &link, 0));
-  EXPECT_EQ(link.effective_from, 0);
+  EXPECT_EQ(int{link.effective_from}, 0);
 }
 
 // A charge another user holds is not written over: the change is refused
@@ -515,5 +515,5 @@ TEST(CoverageGroups, APriceBandHeldElsewhereKeepsTheCategory) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", band_key.c_str());
   ASSERT_TRUE(FileRead(rbprban_file, 1, "D", 1, key, 0, &band, 0));
-  EXPECT_EQ(band.price, 10);
+  EXPECT_EQ(double{band.price}, 10);
 }

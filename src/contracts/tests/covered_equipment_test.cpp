@@ -135,19 +135,19 @@ TEST(CoveredEquipment, CoveringASystemWritesFirstReadingsAndTheSection) {
   ASSERT_EQ(usage.size(), 1u) << company.capture();
   EXPECT_EQ(std::string(usage[0].key, 69), std::string(UsageKey("C1", "CUST01", "G1", "S1", "00001", "U1", 1)));
   EXPECT_EQ(std::string(usage[0].key + 63, 6), "     1");
-  EXPECT_EQ(usage[0].reading_value, 100);
-  EXPECT_EQ(usage[0].quantity_used, 0);
-  EXPECT_EQ(usage[0].free_quantity, 0);
+  EXPECT_EQ(double{usage[0].reading_value}, 100);
+  EXPECT_EQ(double{usage[0].quantity_used}, 0);
+  EXPECT_EQ(double{usage[0].free_quantity}, 0);
   EXPECT_STREQ(usage[0].value_status, "S");
   EXPECT_STREQ(usage[0].value_type, "S");
   EXPECT_STREQ(usage[0].listed, "Y");
-  EXPECT_EQ(usage[0].effective_date, datchk("01/03/20"));
+  EXPECT_EQ(int{usage[0].effective_date}, datchk("01/03/20"));
   const auto sections = rows_of<rbconts_rec>(rbconts_file);
   ASSERT_EQ(sections.size(), 1u);
   EXPECT_EQ(std::string(sections[0].key, 33), pad("C1", 15) + pad("CUST01", 8) + pad("G1", 10));
   const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
   ASSERT_EQ(covered.size(), 1u);
-  EXPECT_EQ(covered[0].coverage_start, datchk("01/03/20"));
+  EXPECT_EQ(int{covered[0].coverage_start}, datchk("01/03/20"));
 }
 
 TEST(CoveredEquipment, ASecondCoverInTheSectionWritesNoReading) {
@@ -171,7 +171,7 @@ TEST(CoveredEquipment, ACoverHeldElsewhereWritesNothing) {
       << company.capture();
   const auto covered = rows_of<rbcoveq_rec>(rbcoveq_file);
   ASSERT_EQ(covered.size(), 1u);
-  EXPECT_EQ(covered[0].coverage_start, 0);
+  EXPECT_EQ(int{covered[0].coverage_start}, 0);
   EXPECT_TRUE(rows_of<rbconts_rec>(rbconts_file).empty());
 }
 

@@ -120,8 +120,8 @@ TEST(CoveredTree, F4OnASectionAttachesAndCoversASystemWithItsFirstReading) {
   const auto usage = rows_of<rbuhist_rec>(rbuhist_file);
   ASSERT_EQ(usage.size(), 1u) << company.capture();
   EXPECT_EQ(std::string(usage[0].key, 69), std::string(UsageKey("C1", "CUST01", "G1", "S1", "00001", "U1", 1)));
-  EXPECT_EQ(usage[0].reading_value, 100);
-  EXPECT_EQ(usage[0].effective_date, datchk("01/03/20"));
+  EXPECT_EQ(double{usage[0].reading_value}, 100);
+  EXPECT_EQ(int{usage[0].effective_date}, datchk("01/03/20"));
 }
 
 TEST(CoveredTree, F9OnAComponentMaintainsItWithHistory) {
@@ -135,6 +135,6 @@ TEST(CoveredTree, F9OnAComponentMaintainsItWithHistory) {
   covered_tree_run_contract_entry();
   const auto history = rows_of<rbcomph_rec>(rbcomph_file);
   ASSERT_EQ(history.size(), 2u) << company.capture();
-  EXPECT_EQ(history[0].effective_to, datchk("01/03/20"));
+  EXPECT_EQ(int{history[0].effective_to}, datchk("01/03/20"));
   EXPECT_EQ(std::string(history[1].model_serial, 30), pad("M1", 10) + pad("SN2", 20));
 }

@@ -158,7 +158,7 @@ TEST(InstalledComponents, FirstComponentWithSerialOpensItsHistory) {
   ASSERT_EQ(history.size(), 1u) << company.capture();
   EXPECT_EQ(key_of(history[0]), component_key("S1", "00001") + day_digits("01/02/20") + "     1");
   EXPECT_EQ(std::string(history[0].model_serial, 30), pad("M1", 10) + pad("SN1", 20));
-  EXPECT_EQ(history[0].effective_to, 0);
+  EXPECT_EQ(int{history[0].effective_to}, 0);
   EXPECT_EQ(rows_of<rbmodsr_rec>(rbmodsr_file).size(), 1u);
 }
 
@@ -189,7 +189,7 @@ TEST(InstalledComponents, HistoryFollowsSerialChangesByEffectiveDate) {
     maintain("00001");
     const auto history = rows_of<rbcomph_rec>(rbcomph_file);
     ASSERT_EQ(history.size(), static_cast<std::size_t>(c.rows)) << c.name << company.capture();
-    EXPECT_EQ(history[0].effective_to, datchk(c.closed_on)) << c.name;
+    EXPECT_EQ(int{history[0].effective_to}, datchk(c.closed_on)) << c.name;
     if (c.rows == 2) {
       const std::string date(c.second_key, 8);
       EXPECT_EQ(key_of(history[1]).substr(20), day_digits(date.c_str()) + (c.second_key + 8)) << c.name;
@@ -217,7 +217,7 @@ TEST(InstalledComponents, AComponentHeldElsewhereChangesNothing) {
   EXPECT_EQ(std::string(components[0].serial_number, 3), "SN1");
   const auto history = rows_of<rbcomph_rec>(rbcomph_file);
   ASSERT_EQ(history.size(), 1u);
-  EXPECT_EQ(history[0].effective_to, 0);
+  EXPECT_EQ(int{history[0].effective_to}, 0);
 }
 
 TEST(InstalledComponents, ComponentWithoutSerialHasNoHistory) {

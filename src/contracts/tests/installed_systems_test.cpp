@@ -107,7 +107,7 @@ TEST(InstalledSystems, NewSystemThenItsFirstComponentWithHistory) {
   std::snprintf(day, sizeof day, "%06ld", datchk("01/02/20"));
   EXPECT_EQ(std::string(history[0].key, 32), pad("S1", 10) + pad("00001", 10) + day + "     1");
   EXPECT_EQ(std::string(history[0].model_serial, 30), pad("M1", 10) + pad("SN1", 20));
-  EXPECT_EQ(history[0].effective_to, 0);
+  EXPECT_EQ(int{history[0].effective_to}, 0);
 }
 
 TEST(InstalledSystems, TerminatedStatusNeedsTheFeature) {

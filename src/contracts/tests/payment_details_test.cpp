@@ -59,7 +59,7 @@ TEST(PaymentDetails, WriteStoresTheKeyAndReadGivesTheTermBack) {
   EXPECT_STREQ(read_header.method, "CASH");
   EXPECT_STREQ(read_header.description, "Paid in cash");
   EXPECT_STREQ(read_header.charge_ind, "Y");
-  EXPECT_EQ(read_header.charge_value, 0);  // not stored
+  EXPECT_EQ(double{read_header.charge_value}, 0);  // not stored
   EXPECT_STREQ(read_term.term_number, "001");
   EXPECT_STREQ(read_term.terms, "30D");
   EXPECT_EQ(read_term.amount, 99.5);

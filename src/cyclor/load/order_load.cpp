@@ -64,6 +64,15 @@ void open_tables(order_load_state& run) {
   dbi_close(order_load_open_table(s.op_dir, "opcos.m", 0), 0);
 }
 
+// The work file, open while the load reads it. It is closed at the run's end
+// however the run ends: a library routine may end it with finish.
+FILE* order_load_work = nullptr;
+
+void order_load_close_work_file() {
+  if (order_load_work) tclose(order_load_work);
+  order_load_work = nullptr;
+}
+
 // The work file that cannot be opened: told on the system log and the run ends.
 [[noreturn]] void work_file_missing(const order_load_state& run) {
   if (FILE* log = sysopen()) {
@@ -107,13 +116,13 @@ bool series_present(int sysdir, char load_mode) {
 // A table failed under the run: the report is ended, the orders not
 // committed are rolled back (their standard orders stay due) and the run
 // stops, naming the table.
-[[noreturn]] void stop_load(order_load_state& run, FILE* work, const char* failure) {
+[[noreturn]] void stop_load(order_load_state& run, const char* failure) {
   const std::string text = fmsg("load_stopped", failure, 0);
   load_error(run, text.c_str());
   if (!load_report_close(run)) std::fprintf(stderr, "%s\n", fmsg("report_not_written", 0));
   closform(progress_form);
   dbi_close(-1, 0);
-  tclose(work);
+  order_load_close_work_file();
   _unlink(rmc(run.work_file));
   aborterr(text.c_str());
 }
@@ -188,6 +197,8 @@ void order_load(const char* mode, const char* work_file_name) {
 
   FILE* work = topen(rmc(run.work_file), "r", 0);
   if (!work) work_file_missing(run);
+  order_load_work = work;
+  onfinish(1, order_load_close_work_file);
 
   gettime(Getsyspdate(), Getsystime(), Getsysdate());
   if (!load_report_open(run)) aborterr(fmsg("report_not_opened", 0));
@@ -200,17 +211,17 @@ void order_load(const char* mode, const char* work_file_name) {
     load_line(run, line);
     if (const char* failure = dbi_storage_failure()) {
       end_standard_order(run);
-      stop_load(run, work, failure);
+      stop_load(run, failure);
     }
     order_load_show_progress(run);
   }
   end_standard_order(run);
-  if (const char* failure = dbi_storage_failure()) stop_load(run, work, failure);
+  if (const char* failure = dbi_storage_failure()) stop_load(run, failure);
   dbi_unlock(run.files.ophead, 0);
   const bool reported = load_report_close(run);
   closform(progress_form);
   dbi_close(-1, 0);
-  tclose(work);
+  order_load_close_work_file();
   _unlink(rmc(run.work_file));
   if (!reported) aborterr(fmsg("report_not_written", 0));
   finish(run.errors > 0 ? exit_status::with_errors : exit_status::done);

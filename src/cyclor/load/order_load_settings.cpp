@@ -10,6 +10,7 @@
 #include "platform/core/fields.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/run/sysrec.h"
+#include "platform/core/values/unaligned.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_codes.h"
@@ -47,10 +48,10 @@ int load_unit_mode(const char* value, bool stock_installed) {
 void settlement_key_terms(const char* value, double* percent, int* days) {
   char part[8] = "";
   std::snprintf(part, sizeof part, "%.5s", value ? value : "");
-  *percent = std::atof(part);
+  store_unaligned(percent, std::atof(part));
   const std::size_t length = value ? std::strlen(value) : 0;
   std::snprintf(part, sizeof part, "%.2s", length > 6 ? value + 6 : "");
-  *days = std::atoi(part);
+  store_unaligned(days, std::atoi(part));
 }
 
 bool order_load_read_settings(order_load_state& run) {

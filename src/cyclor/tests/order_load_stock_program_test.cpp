@@ -394,7 +394,7 @@ TEST(OrderLoadStock, TheLoadsMovementsArePosted) {
   ASSERT_EQ(company.run().status, 0) << company.run().output;
   std::vector<std::pair<std::string, double>> posted;
   for (const stnlmov_rec& row : company.rows<stnlmov_rec>("st/stnlmov.m"))
-    posted.emplace_back(std::string(row.account, 7) + " " + std::string(row.reference, 10), row.amount);
+    posted.emplace_back(std::string(row.account, 7) + " " + std::string(row.reference, 10), double{row.amount});
   ASSERT_EQ(posted.size(), 4u);
   const auto amount = [&](const std::string& account, const char* reference) {
     for (const auto& [key, value] : posted)

@@ -175,10 +175,11 @@ TEST_F(TableClearTest, AuditedClearRecordsEveryRowUnderOneEvent) {
 TEST_F(TableClearTest, KeptRowsSurviveTheClearDown) {
   build("NO", {});
   ASSERT_EQ(FileClearStep('B', kHistory, nullptr, 1, "", ""), 1);
-  char row[kHistoryLength];
+  // The whole record is read: as long as the definition that registered the table.
+  std::vector<char> row(static_cast<std::size_t>(dictionary::registered_file(kHistory)->record_length));
   char key[121] = {};
   int read = 0;
-  for (const char* mode = "F"; FileRead(kHistory, 0, mode, 1, key, 0, row, -1); mode = "N")
+  for (const char* mode = "F"; FileRead(kHistory, 0, mode, 1, key, 0, row.data(), -1); mode = "N")
     EXPECT_EQ(FileClearStep(++read == 2 ? 'K' : 'D', kHistory, nullptr, 1, "", ""), 1);
   EXPECT_EQ(read, 3);
   EXPECT_EQ(PendingClrDwn(kHistory), 0);

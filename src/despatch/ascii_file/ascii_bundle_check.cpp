@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cyclor/rows/order_line.h"
@@ -73,11 +74,13 @@ bool whole_number(double value) { return std::fabs(value - vemoround(value, 0, 0
 
 int bundle_component_qty(ascii_import_ctx& ctx, const char* quantity_text, double* quantity, double* converted,
                          const opdet_rec& component, int multiple_unit_mode, const opdet_rec& header) {
-  if (numchk(quantity_text, quantity, line_unit_decimals(component, multiple_unit_mode)) < 0 || *quantity <= 0) {
+  if (numchk(quantity_text, quantity, line_unit_decimals(component, multiple_unit_mode)) < 0 ||
+      load_unaligned(quantity) <= 0) {
     const std::string line_no = trimmed_left(field_text(component.lineno, sizeof component.lineno));
     return refuse(ctx, header, fmsg("bundle_invalid_qty", line_no.c_str(), nullptr));
   }
-  *converted = factor_convert(*quantity, line_qty_decimals(component), component.conv_factor, component.conv_operator);
+  store_unaligned(converted, factor_convert(load_unaligned(quantity), line_qty_decimals(component), component.conv_factor,
+                                            component.conv_operator));
   return -1;
 }
 

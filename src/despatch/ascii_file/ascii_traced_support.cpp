@@ -93,7 +93,7 @@ void allocations_put_back(const opdet_rec& line, const allocation_rows& before) 
     const bool row_done = earlier > 0 ? FileRewrite(kStallocFile, put_back_instance, &row) != 0
                                       : FileDelete(kStallocFile, put_back_instance) != 0;
     const double free_qty = vemoround(queue.qty_free + gained, 10, 0);
-    queue.qty_free = free_qty < queue.qty_remaining ? free_qty : queue.qty_remaining;
+    queue.qty_free = free_qty < queue.qty_remaining ? free_qty : double{queue.qty_remaining};
     if (!row_done || !FileRewrite(kStqueFile, put_back_instance, &queue)) {
       dbi_failx("an allocation just made could not be given back");
       return;

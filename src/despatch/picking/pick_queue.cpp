@@ -180,7 +180,8 @@ void drop_alloc(pick_run& run) {
     return;
   }
   const double free_qty = run.queue_row.qty_free + run.alloc_row.qty_allocated;
-  run.queue_row.qty_free = free_qty < run.queue_row.qty_remaining ? free_qty : run.queue_row.qty_remaining;
+  run.queue_row.qty_free =
+      free_qty < run.queue_row.qty_remaining ? free_qty : double{run.queue_row.qty_remaining};
   run.status = pick_written(ARewrite(run.stque_handle, &run.queue_row, sizeof run.queue_row, 1),
                             "a cost queue entry could not be given its release");
   dbi_unlock(run.stque_handle, 0);

@@ -85,8 +85,8 @@ void check_bundle(const std::vector<std::pair<const char*, const char*>>& listed
   ascii_detail_entry entry{};
   for (int r = list_read(&ctx.details, "F", 0, nullptr, &entry); r == -1;
        r = list_read(&ctx.details, "N", 0, nullptr, &entry)) {
-    run.quantities.push_back(entry.despatch_qty);
-    run.quantities.push_back(entry.despatch_unit_qty);
+    run.quantities.push_back(double{entry.despatch_qty});
+    run.quantities.push_back(double{entry.despatch_unit_qty});
   }
   ascii_lists_free(ctx);
   std::ostringstream log;

@@ -276,7 +276,7 @@ TEST(AsciiFile, HeaderValuesIntoTheOrder) {
   EXPECT_EQ(field_text(order.address[1], 34), "Road");
   EXPECT_EQ(field_text(order.vehicle_ref, 11), "VAN1");
   EXPECT_EQ(order.ship_flag[0], 'Y');
-  EXPECT_EQ(order.shipping_figure, 3);
+  EXPECT_EQ(int{order.shipping_figure}, 3);
   EXPECT_DOUBLE_EQ(order.shipping_amount, 1.5);
   EXPECT_EQ(field_text(order.ship_dept, 3), "D1");
   EXPECT_EQ(run.ctx.error_flag, 0);

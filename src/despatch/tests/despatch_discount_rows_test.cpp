@@ -58,7 +58,7 @@ TEST(DespatchDiscountRows, LineRowsFollowTheQuantity) {
     DespatchCompany company(line_rows(), "desp_disc_line");
     line_discount_reapportion(line_now(c.allocated, c.list_price), line_key, 0, 1, 2, 10);
     std::vector<double> values;
-    for (const cgrepos_rec& row : repository(company)) values.push_back(row.trancurrval);
+    for (const cgrepos_rec& row : repository(company)) values.push_back(double{row.trancurrval});
     EXPECT_EQ(values, c.charge_values) << c.allocated << " " << c.list_price;
   }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/fields.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -166,7 +167,7 @@ void set_header_extension(const char* postcode, const char* calc_date) {
   FXSelect(ophead_file, -1);
   ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
   std::snprintf(extension.postcode, sizeof extension.postcode, "%s", postcode);
-  std::memcpy(extension.calc_date, calc_date, sizeof extension.calc_date);
+  copy_text(extension.calc_date, calc_date, sizeof extension.calc_date);
   FXSelect(ophead_file, -1);
   ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
   FileUnlock(ophead_file, 2);

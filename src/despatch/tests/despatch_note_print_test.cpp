@@ -172,7 +172,7 @@ TEST(DespatchNotePrint, AnOrderAwaitingDespatchPrintsItsNoteAndIsMarkedSent) {
   std::snprintf(options.shipdept, sizeof options.shipdept, "01");
   ophead_rec order = header_of(company, "0000100");
   EXPECT_EQ(run.one(reinterpret_cast<const char*>(&order), 4, &options, -1), 0);
-  EXPECT_EQ(options.doc_count, 1);
+  EXPECT_EQ(int{options.doc_count}, 1);
   EXPECT_STREQ(header_of(company, "0000100").status, "6");
   const auto audit = audit_fixture::rows_at(company.file("op/opaud.m"), sizeof(opaud_rec));
   ASSERT_EQ(audit.size(), 1u);
@@ -194,7 +194,7 @@ TEST(DespatchNotePrint, AnOrderAwaitingDespatchPrintsItsNoteAndIsMarkedSent) {
   ophead_rec back_order = header_of(company, "0000120");
   run.one(reinterpret_cast<const char*>(&back_order), 4, &caller);
   EXPECT_STREQ(header_of(company, "0000120").status, "4");
-  EXPECT_EQ(caller.doc_count, 1);
+  EXPECT_EQ(int{caller.doc_count}, 1);
   run.close(caller);
 }
 
@@ -261,7 +261,7 @@ TEST(DespatchNotePrint, AShipNoteNumbersTheOrderOnceAndRecordsEachPrinting) {
   EXPECT_STREQ(rows[0].superseded, "Y");
   EXPECT_EQ(std::string(rows[1].history_key), "010000000001  2");
   EXPECT_STREQ(rows[1].superseded, "N");
-  EXPECT_EQ(options.doc_count, 2);
+  EXPECT_EQ(int{options.doc_count}, 2);
   run.close(options);
   EXPECT_EQ(occurrences(spool_text(options.doc_spool_no), "SHIP NOTE        Number: 0000000001"), 2);
 }
@@ -287,7 +287,7 @@ TEST(DespatchNotePrint, ShipNotesOfOneRunTakeFormsOneAfterAnother) {
   options.shipform = 120;
   run.list("000007", 2, 3, &options);
   run.close(options);
-  ASSERT_EQ(options.doc_count, 3);
+  ASSERT_EQ(int{options.doc_count}, 3);
   const auto rows = fixture::rows_of<stshist_rec>(company.file("st/stshist.m"));
   ASSERT_EQ(rows.size(), 3u);
   const char* const expected[][3] = {{"010000000001  1", "010000000120", "0000000120"},
@@ -299,7 +299,7 @@ TEST(DespatchNotePrint, ShipNotesOfOneRunTakeFormsOneAfterAnother) {
     EXPECT_STREQ(rows[i].last_form, expected[i][2]) << i;
   }
   EXPECT_EQ(syskey(company, "LASTSHFM01"), "0000000122");
-  EXPECT_EQ(options.shipform, 123);  // where the caller's next call starts
+  EXPECT_EQ(double{options.shipform}, 123);  // where the caller's next call starts
 }
 
 TEST(DespatchNotePrint, AFullPageEndsWithTheContinuedTailAndTheNextPageHead) {
@@ -336,7 +336,7 @@ TEST(DespatchNotePrint, APickingListPassesOverSentNotesUnlessIncludedOrReprinted
     ship_print_options options = run.caller_options();
     options.doc_count = 4;  // the caller's count runs on
     run.list("000007", c.mode, 4, &options);
-    EXPECT_EQ(options.doc_count, 4 + c.printed) << c.mode;
+    EXPECT_EQ(int{options.doc_count}, 4 + c.printed) << c.mode;
     EXPECT_STREQ(header_of(company, "0000100").status, "6") << c.mode;
     EXPECT_STREQ(header_of(company, "0000110").status, c.sent_status) << c.mode;
     EXPECT_STREQ(header_of(company, "0000130").status, "5") << c.mode;  // on another list
@@ -352,7 +352,7 @@ TEST(DespatchNotePrint, BackOrdersAreLeftOutWithTheBackOrderFeature) {
   NoteRun run(company);
   ship_print_options options = run.caller_options();
   run.list("000007", 12, 4, &options);
-  EXPECT_EQ(options.doc_count, 2);
+  EXPECT_EQ(int{options.doc_count}, 2);
   run.close(options);
   EXPECT_EQ(spool_text(options.doc_spool_no).find("0000120"), std::string::npos);
 }
@@ -363,10 +363,10 @@ TEST(DespatchNotePrint, WithSeveralCompaniesOnlyTheChosenCompanysOrdersPrint) {
   ship_print_options options = run.caller_options();
   options.company[0] = 'B';
   run.one("0000100", 4, &options);
-  EXPECT_EQ(options.doc_count, 0);
+  EXPECT_EQ(int{options.doc_count}, 0);
   EXPECT_STREQ(header_of(company, "0000100").status, "5");  // not marked sent either
   run.one("0000130", 4, &options);
-  EXPECT_EQ(options.doc_count, 1);
+  EXPECT_EQ(int{options.doc_count}, 1);
   EXPECT_STREQ(header_of(company, "0000130").status, "6");
   run.close(options);
   EXPECT_EQ(spool_text(options.doc_spool_no).find("0000100"), std::string::npos);
@@ -380,7 +380,7 @@ TEST(DespatchNotePrint, AShipNoteRunWithoutItsSeriesReturnsAtOnce) {
   run.one("0000100", 3, &options, -1);
   EXPECT_NE(company.capture().find("Ship department 07 has no ship note series"), std::string::npos)
       << company.capture();
-  EXPECT_EQ(options.doc_count, 0);
+  EXPECT_EQ(int{options.doc_count}, 0);
   EXPECT_STREQ(header_of(company, "0000100").shipno, "");
 }
 

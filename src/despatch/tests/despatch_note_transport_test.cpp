@@ -123,7 +123,7 @@ TEST(DespatchNoteTransport, AListSortedByTransportPrintsItsOrdersInBatchAndLoadO
   spoolcl(spool, number);
   for (int handle : {head, line, pick}) dbi_close(handle, 0);
   const std::string note = note_fixture::spool_text(number);
-  EXPECT_EQ(options.doc_count, 2) << note;
+  EXPECT_EQ(int{options.doc_count}, 2) << note;
   const std::size_t first = note.find("LOAD0009"), second = note.find("LOAD0001");
   ASSERT_NE(first, std::string::npos) << note;
   ASSERT_NE(second, std::string::npos) << note;

@@ -124,7 +124,7 @@ TEST(PickAutoCreate, AnOrderGetsANewListAndAnUpdateKeepsIt) {
   rows = pick_rows(company);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].pick_status[0], pick_status::changed);
-  EXPECT_EQ(rows[0].change_qty, 2.0);
+  EXPECT_EQ(double{rows[0].change_qty}, 2.0);
 }
 
 TEST(PickAutoCreate, TheStockTableIsClosedForTheCaller) {

@@ -185,7 +185,7 @@ TEST(PickCreateRun, ASecondShipNoteTakesTheSecondLegalPaperCodes) {
       std::snprintf(key, sizeof key, "%-10.10s", "0000100");
       ASSERT_EQ(lp_read(1, 2, key, 0, &stored, lp_record::order_header), -1);
       EXPECT_STREQ(stored.transit_code, "5");
-      EXPECT_EQ(stored.update_mark, 0);
+      EXPECT_EQ(int{stored.update_mark}, 0);
     }
   }
 }

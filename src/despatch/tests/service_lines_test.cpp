@@ -93,7 +93,7 @@ excise_code "E1"
   service_line_tax_defaults(ctx);
   EXPECT_EQ(field_text(line_ext.excise_code, 3), "E1");
   EXPECT_EQ(line_ext.excise_included[0], 'Y');
-  EXPECT_EQ(line_ext.number_in_pack, 0);
+  EXPECT_EQ(int{line_ext.number_in_pack}, 0);
 }
 
 TEST(ServiceLines, F8AddsAServiceLineAfterTheLast) {

@@ -56,7 +56,7 @@ TEST(ServiceTaxOperations, TheServicesOperationsDecideTheLinesTaxes) {
   fixture::RunCompany company(tax_operations, "service_tax_operations");
   ServiceLine f("S1", "N1");
   ASSERT_EQ(service_tax_operations(f.ctx, f.service), -1);
-  EXPECT_EQ(f.line_lp.units_per_package, 1);
+  EXPECT_EQ(int{f.line_lp.units_per_package}, 1);
   EXPECT_STREQ(f.line_lp.line_text, "");
   EXPECT_STREQ(f.line_lp.icms_taxop, "S1");
   EXPECT_STREQ(f.line_lp.icms_code, "2");

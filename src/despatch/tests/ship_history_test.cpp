@@ -108,16 +108,16 @@ TEST(ShipHistory, APrintingFromFormsRecordsTheFormsUsedAndMovesTheCounterOn) {
   EXPECT_STREQ(row.first_form, "010000000120");
   EXPECT_STREQ(row.last_form, "0000000122");
   EXPECT_STREQ(row.superseded, "N");
-  EXPECT_EQ(row.despatch_date, datchk("03/02/25"));
-  EXPECT_EQ(row.printed_on, datchk(Getsysdate()));
+  EXPECT_EQ(int{row.despatch_date}, datchk("03/02/25"));
+  EXPECT_EQ(int{row.printed_on}, datchk(Getsysdate()));
   EXPECT_STREQ(row.customer, "CUST01");
   EXPECT_STREQ(row.name, "Acme Trading");
   EXPECT_STREQ(row.shippers[0], "");
   EXPECT_STREQ(row.shippers[1], "SHIP2");
   EXPECT_STREQ(row.delivery_method, "ROAD");
   EXPECT_STREQ(row.delivery_reason, "SALE");
-  EXPECT_EQ(row.packages, 4);
-  EXPECT_EQ(row.shipment_weight, 12.5);
+  EXPECT_EQ(int{row.packages}, 4);
+  EXPECT_EQ(double{row.shipment_weight}, 12.5);
   EXPECT_STREQ(row.department, "01");
 }
 

@@ -123,7 +123,7 @@ TEST(BundleFaTemplates, AComponentGetsItsTemplateAndTheBundleItsLine) {
   FXSelect(opdet_file, opdetfa_file);
   ASSERT_TRUE(FileReadx(opdet_file, 1, -1, "D", 1, line_key, 0, &line, &extension, 0, 0, sizeof extension));
   EXPECT_EQ(extension.templates_attached[0], 'Y');
-  EXPECT_EQ(extension.no_templates, 1);
+  EXPECT_EQ(int{extension.no_templates}, 1);
   EXPECT_EQ(extension.fa_integration[0], 'Y');
 }
 

@@ -177,7 +177,7 @@ TEST(BundleInvoiceEntry, AnAmendedBundleMovesItsComponentsDifference) {
       EXPECT_DOUBLE_EQ(invoice.stock(product).allocated_qty, 0);
     }
     std::vector<double> queued;
-    for (const stque_rec& queue : invoice.queues()) queued.push_back(queue.qty_remaining);
+    for (const stque_rec& queue : invoice.queues()) queued.push_back(double{queue.qty_remaining});
     EXPECT_EQ(queued, c.queued);
   }
 }
@@ -202,6 +202,6 @@ TEST(BundleInvoiceEntry, AnAmendedBundleWhoseComponentFallsShortStaysAsStored) {
     EXPECT_DOUBLE_EQ(invoice.stock(product).allocated_qty, 0);
   }
   std::vector<double> queued;
-  for (const stque_rec& queue : invoice.queues()) queued.push_back(queue.qty_remaining);
+  for (const stque_rec& queue : invoice.queues()) queued.push_back(double{queue.qty_remaining});
   EXPECT_EQ(queued, (std::vector<double>{4, 1}));
 }

@@ -9,6 +9,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/unaligned.h"
 #include "src/audit/header_audit.h"
 #include "src/cheques/letters/letter_terms.h"
 #include "src/cheques/details/order_payment_details.h"
@@ -113,10 +114,11 @@ bool cons_text_clash(char (&consolidated)[N], const char (&source)[N]) {
   return true;
 }
 
+// The consolidated field sits in a packed row: it is read and written as bytes.
 template <class T>
-bool cons_amount_add(T& consolidated, T source) {
+bool cons_amount_add(T* consolidated, T source) {
   if (source == 0) return false;
-  consolidated += source;
+  store_unaligned(consolidated, load_unaligned(consolidated) + source);
   return true;
 }
 
@@ -180,9 +182,9 @@ void cons_header_merge(consolidation_context& context, consolidation_node& node,
   changed |= cons_text_clash(head.unused_854, source.unused_854);
   changed |= cons_text_clash(head.ship_site, source.ship_site);
   changed |= cons_text_clash(head.ship_dept, source.ship_dept);
-  changed |= cons_amount_add(head.shipping_figure, source.shipping_figure);
-  changed |= cons_amount_add(head.order_discount, source.order_discount);
-  changed |= cons_amount_add(head.shipping_amount, source.shipping_amount);
+  changed |= cons_amount_add(&head.shipping_figure, source.shipping_figure);
+  changed |= cons_amount_add(&head.order_discount, source.order_discount);
+  changed |= cons_amount_add(&head.shipping_amount, source.shipping_amount);
   bool addresses_differ = false;
   for (int i = 0; i < 5; ++i) addresses_differ |= !same(head.address[i], source.address[i]);
   if (addresses_differ) {

@@ -73,8 +73,8 @@ TEST(DriverTotals, DiscountVatOnTheSettledValueOnlyWhenSettlementCountsForVat) {
     const int tax = entry_of(*run, "VATOUT", 'V');
     ASSERT_GE(goods, 0);
     ASSERT_GE(tax, 0);
-    EXPECT_NEAR(run->sl_inv_row.foreign_value[goods], -10, 1e-9);
-    EXPECT_NEAR(run->sl_inv_row.foreign_value[tax], vat, 1e-9);
+    EXPECT_NEAR(double{run->sl_inv_row.foreign_value[goods]}, -10, 1e-9);
+    EXPECT_NEAR(double{run->sl_inv_row.foreign_value[tax]}, vat, 1e-9);
     EXPECT_NEAR(run->tot_inv_amount, -10 + vat, 1e-9);
   }
 }
@@ -89,7 +89,7 @@ TEST(DriverTotals, NoDiscountNoVatEntryOrVatPosting) {
   EXPECT_EQ(entry_of(*run, "VATOUT", 'V'), -1);
   const int goods = entry_of(*run, "DISC", 'G');
   ASSERT_GE(goods, 0);
-  EXPECT_EQ(run->sl_inv_row.foreign_value[goods], 0);
+  EXPECT_EQ(double{run->sl_inv_row.foreign_value[goods]}, 0);
 }
 
 TEST(DriverTotals, SplitVatSpreadsTheDiscountWithoutVat) {
@@ -111,7 +111,7 @@ TEST(DriverTotals, SplitVatSpreadsTheDiscountWithoutVat) {
   int shares = 0;
   for (int i = 0; i < 10; ++i) {
     if (std::strncmp(run->sl_inv_row.nominal_code[i], "DISC", 4) != 0) continue;
-    EXPECT_NEAR(run->sl_inv_row.foreign_value[i], -5, 1e-9);
+    EXPECT_NEAR(double{run->sl_inv_row.foreign_value[i]}, -5, 1e-9);
     ++shares;
   }
   EXPECT_EQ(shares, 2);
@@ -134,7 +134,7 @@ TEST(DriverTotals, RoundingModeRoundsEachCodesVatUp) {
   EXPECT_NEAR(run->inv_gross, 325.05, 1e-9);
   const int low = entry_of(*run, "VATLOW", 'V');
   ASSERT_GE(low, 0);
-  EXPECT_NEAR(run->sl_inv_row.foreign_value[low], 12, 1e-9);
+  EXPECT_NEAR(double{run->sl_inv_row.foreign_value[low]}, 12, 1e-9);
 }
 
 TEST(DriverTotals, LettersVatListHoldsEachCodesOwnFigures) {

@@ -105,7 +105,7 @@ TEST_F(EdiFiles, HeadAndDetailsCarryTheDocumentAndItsSettlementShares) {
   EXPECT_EQ(shown(head.order_date), "050125");
   EXPECT_EQ(shown(head.despatch_date), "100125");
   EXPECT_EQ(shown(head.invoice_no), "I0001      ");
-  EXPECT_EQ(head.order_discount, -5);
+  EXPECT_EQ(double{head.order_discount}, -5);
   EXPECT_EQ(shown(head.vat_codes[0]), "A  ");
   EXPECT_EQ(shown(head.vat_codes[1]), "B  ");
   EXPECT_EQ(shown(head.vat_codes[2]), "C  ");

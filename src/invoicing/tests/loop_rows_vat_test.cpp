@@ -28,8 +28,8 @@ TEST(SalesLedgerRowReset, PresetsTheDefaultEntries) {
       EXPECT_EQ(std::string(row.nominal_code[i]), std::string(16, ' '));
       EXPECT_EQ(std::string(row.nominal_description[i]), std::string(30, ' '));
       EXPECT_EQ(std::string(row.job_code[i]), std::string(10, ' '));
-      EXPECT_EQ(row.foreign_value[i], 0);
-      EXPECT_EQ(row.value[i], 0);
+      EXPECT_EQ(double{row.foreign_value[i]}, 0);
+      EXPECT_EQ(double{row.value[i]}, 0);
       EXPECT_STREQ(row.vat_code[i], i < preset ? "S01" : "   ");
       EXPECT_STREQ(row.goods_vat[i], i == 1 ? "V" : i < preset ? "G" : " ");
     }

@@ -223,9 +223,9 @@ TEST(PostingRows, AForeignDocumentCarriesTheSumOfItsHomeEntriesInEveryRow) {
   ASSERT_EQ(rows.size(), 2u);
   double home = 0;
   for (const auto& row : rows)
-    for (double value : row.value) home += value;
-  EXPECT_DOUBLE_EQ(rows[0].value[1], 0.37);  // 1.1 / 3 rounded
-  EXPECT_NEAR(rows[0].amount, home, 1e-9);
+    for (std::size_t i = 0; i < sizeof row.value / sizeof row.value[0]; ++i) home += row.value[i];
+  EXPECT_DOUBLE_EQ(double{rows[0].value[1]}, 0.37);  // 1.1 / 3 rounded
+  EXPECT_NEAR(double{rows[0].amount}, home, 1e-9);
   EXPECT_NEAR(rows[1].amount, home, 1e-9);
   EXPECT_DOUBLE_EQ(rows[0].rate, 3);
   EXPECT_DOUBLE_EQ(rows[0].foreign_amount, 20);

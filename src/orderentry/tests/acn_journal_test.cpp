@@ -115,8 +115,8 @@ TEST_F(AcnJournal, EachWorkRowBecomesAJournalRowMatchingTheCreditNoteWithItsInvo
   EXPECT_STREQ(fields.references[0], "");
   EXPECT_STREQ(fields.references[1], "INV17");
   EXPECT_STREQ(fields.references[2], "CRN1");
-  EXPECT_EQ(fields.reference_amounts[1], 12.5);
-  EXPECT_EQ(fields.reference_amounts[2], -12.5);
+  EXPECT_EQ(double{fields.reference_amounts[1]}, 12.5);
+  EXPECT_EQ(double{fields.reference_amounts[2]}, -12.5);
   EXPECT_STREQ(fields.posted, "N");
   EXPECT_STREQ(fields.analysis[0], "AN1");
   EXPECT_STREQ(fields.analysis[2], "AN3");

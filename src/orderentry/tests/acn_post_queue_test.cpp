@@ -107,7 +107,7 @@ TEST(AcnPostQueue, OnlyMatchedCreditNotesOfOpenInvoicesAreQueued) {
       EXPECT_EQ(std::string(row.account, 8), "HEAD    ");
       EXPECT_STREQ(row.credit_reference, "CRN30");
       EXPECT_STREQ(row.invoice_reference, "INV17");
-      EXPECT_EQ(row.amount, 12.5);
+      EXPECT_EQ(double{row.amount}, 12.5);
     }
     const std::string log = fixture::run_log_text();
     if (c.logged) {

@@ -57,7 +57,7 @@ TEST(InvoiceEntryLines, ANewInvoiceSellsItsLineAndCountsInTheOrderBalance) {
   EXPECT_DOUBLE_EQ(line.qty_ordered, 2);
   EXPECT_DOUBLE_EQ(line.qty_despatched, 2);
   EXPECT_DOUBLE_EQ(in_stock(), 8);
-  EXPECT_GT(header.net_value, 0);
+  EXPECT_GT(double{header.net_value}, 0);
   EXPECT_DOUBLE_EQ(invoice_entry_lines_order_balance(), 100 + header.net_value) << header.net_value << " " << header.gross_value;
 }
 

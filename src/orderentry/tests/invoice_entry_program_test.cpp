@@ -579,7 +579,7 @@ TEST(InvoiceEntryProgram, ShippingTailOfANewInvoiceIsStoredWithItsHeader) {
   ophead_rec header{};
   ophead_xstruct extension{};
   ASSERT_TRUE(read_header("000021", &header, &extension)) << run.capture;
-  EXPECT_EQ(header.shipping_figure, 3);
+  EXPECT_EQ(int{header.shipping_figure}, 3);
   EXPECT_DOUBLE_EQ(header.shipping_amount, 12.5);
 }
 
@@ -618,7 +618,7 @@ TEST(InvoiceEntryProgram, ShippingTailIsWorkedOutFromTheDespatchedLines) {
   ophead_rec header{};
   ophead_xstruct extension{};
   ASSERT_TRUE(read_header("000011", &header, &extension)) << run.capture;
-  EXPECT_EQ(header.shipping_figure, 1) << run.capture;
+  EXPECT_EQ(int{header.shipping_figure}, 1) << run.capture;
   EXPECT_DOUBLE_EQ(header.shipping_amount, 3.0);
   EXPECT_STREQ(header.ship_flag, "N");
 }

@@ -180,7 +180,7 @@ TEST(OrderEntryHeaderFields, SettlementCategoryOnTheCodes) {
   ASSERT_TRUE(found) << run.capture;
   EXPECT_STREQ(header.sett_terms, "S1");
   EXPECT_DOUBLE_EQ(header.smt_disc, 2.5);
-  EXPECT_EQ(header.smt_days, 30);
+  EXPECT_EQ(int{header.smt_days}, 30);
 }
 
 // "OPAMENDCUS" "NO" leaves the customer out of an amendment's main form

@@ -74,7 +74,7 @@ TEST(OrderEntryShipTail, PickConfirmationAsksForPackagesAndWeight) {
     bool found = false;
     const ophead_rec header = stored_header("000062", &found);
     ASSERT_TRUE(found);
-    EXPECT_EQ(header.shipping_figure, c.packages) << run.capture;
+    EXPECT_EQ(int{header.shipping_figure}, c.packages) << run.capture;
     EXPECT_DOUBLE_EQ(header.shipping_amount, c.weight) << run.capture;
   }
 }

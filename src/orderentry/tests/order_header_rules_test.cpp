@@ -152,14 +152,14 @@ row
   settlement_category_defaults(&header, customer);
   EXPECT_STREQ(header.sett_terms, "S1");
   EXPECT_DOUBLE_EQ(header.smt_disc, 2.5);
-  EXPECT_EQ(header.smt_days, 10);
-  EXPECT_EQ(header.sett_days[2], 40);
+  EXPECT_EQ(int{header.smt_days}, 10);
+  EXPECT_EQ(int{header.sett_days[2]}, 40);
   EXPECT_DOUBLE_EQ(header.sett_pct[0], 2.0);
   std::snprintf(customer.sett_code, sizeof customer.sett_code, "S9");
   settlement_category_defaults(&header, customer);
   EXPECT_STREQ(header.sett_terms, "S9");
   EXPECT_DOUBLE_EQ(header.smt_disc, 0.0);
-  EXPECT_EQ(header.sett_days[2], 0);
+  EXPECT_EQ(int{header.sett_days[2]}, 0);
 }
 
 // Without INTPHASE the "OPSMTPC" terms are the default; a customer's
@@ -190,6 +190,6 @@ TEST(OrderHeaderRules, SettlementKeyDefaults) {
     ophead_rec header{};
     settlement_key_defaults(settings, customer, &header);
     EXPECT_DOUBLE_EQ(header.smt_disc, c.rate);
-    EXPECT_EQ(header.smt_days, c.days);
+    EXPECT_EQ(int{header.smt_days}, c.days);
   }
 }

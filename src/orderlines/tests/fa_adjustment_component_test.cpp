@@ -37,6 +37,6 @@ row
     char key[121] = "S1        00001     ";
     rbincom_rec row{};
     ASSERT_TRUE(FileRead(rbincom_file, 1, "D", 1, key, 0, &row, 0));
-    EXPECT_EQ(row.refurbished_date, terminated ? static_cast<int>(datchk(Getsysdate())) : 0);
+    EXPECT_EQ(int{row.refurbished_date}, terminated ? static_cast<int>(datchk(Getsysdate())) : 0);
   }
 }

@@ -132,7 +132,7 @@ TEST(FaTemplatesProgram, NewLineOfAFixedAssetProductGetsItsTemplate) {
 
   const opdet_xstruct line_ext = stored_line_extension();
   EXPECT_EQ(line_ext.templates_attached[0], 'Y');
-  EXPECT_EQ(line_ext.no_templates, 1);
+  EXPECT_EQ(int{line_ext.no_templates}, 1);
   EXPECT_EQ(line_ext.template_type[0], 'N');
   EXPECT_EQ(line_ext.fa_integration[0], 'Y');
 }
@@ -159,5 +159,5 @@ TEST(FaTemplatesProgram, TheFirstTemplateIsCopiedForTheRestOfTheQuantity) {
   EXPECT_STREQ(row.description, "Lathe");
   EXPECT_STREQ(row.asset_no, "0000000002    ");
   const opdet_xstruct line_ext = stored_line_extension();
-  EXPECT_EQ(line_ext.no_templates, 3);
+  EXPECT_EQ(int{line_ext.no_templates}, 3);
 }

@@ -40,7 +40,7 @@ TEST(FaTemplatesReduce, TaggedTemplatesAreDeletedUntilTheCountFits) {
   fixture::RunCompany company(fa_reduce_company_text, "fa_reduce_tagged", {"DA0476"}, "<ENTER>\n<F5>\n<DOWN>\n<F5>\n<F9>\n");
   line_ctx line = line_of_three();
   EXPECT_EQ(fa_templates_reduce(1, &line), 1) << company.capture();
-  EXPECT_EQ(line.line_ext.no_templates, 1);
+  EXPECT_EQ(int{line.line_ext.no_templates}, 1);
   EXPECT_FALSE(has_link("T00001"));
   EXPECT_FALSE(has_link("T00002"));
   EXPECT_TRUE(has_link("T00003"));
@@ -51,6 +51,6 @@ TEST(FaTemplatesReduce, LeavingTheBrowseKeepsEveryTemplate) {
   fixture::RunCompany company(fa_reduce_company_text, "fa_reduce_left", {"DA0476"}, "<ENTER>\n<F1>\n");
   line_ctx line = line_of_three();
   EXPECT_EQ(fa_templates_reduce(2, &line), 0);
-  EXPECT_EQ(line.line_ext.no_templates, 3);
+  EXPECT_EQ(int{line.line_ext.no_templates}, 3);
   EXPECT_TRUE(has_link("T00001"));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/charges/calculation_state.h"
+#include "src/charges/engine_lifecycle.h"
 #include "src/charges/repository/charge_repository.h"
 #include "src/charges/rules/rule_cache.h"
 #include "src/charges/tests/scheme_company.h"
@@ -51,4 +52,5 @@ TEST(LineEntryDiscounts, F4OfThePriceEntryShowsTheSchemeDiscountsAndTheLineTakes
   ASSERT_EQ(rows.size(), 1u) << capture;
   EXPECT_EQ(std::string(rows[0].repos_key1, 24), "YDISCOPORDORD2         1");
   EXPECT_NEAR(rows[0].trancurrval, 2, 1e-9);
+  CGTerminate();  // the engine ends as order entry ends it
 }

@@ -262,7 +262,7 @@ TEST(LineStore, InvoiceTotalsMoveByTheLineLessItsBeforeImage) {
   row.qty_despatched = row.unit_qty_despatched = 5;
   ASSERT_EQ(linestep_store_last(&c.order, &c.line, &stock), line_step::stored);
   EXPECT_DOUBLE_EQ(row.value, 50);
-  EXPECT_DOUBLE_EQ(c.totals.net_value, 100 + 50 - 20);
+  EXPECT_DOUBLE_EQ(double{c.totals.net_value}, 100 + 50 - 20);
   EXPECT_DOUBLE_EQ(c.totals.gross_value, 120 + 50 + row.vat_amount - 24);
   EXPECT_DOUBLE_EQ(c.totals.cost, 40 + 15 - 6);
   EXPECT_DOUBLE_EQ(stored(1).qty_ordered, 5);
@@ -717,7 +717,7 @@ table opaudr.m
   EXPECT_EQ(stored.status[0], '4') << "the other order's header is left as it was";
   std::snprintf(stored_key, sizeof stored_key, "%s", "000101    ");
   ASSERT_GE(ARead(FileHandle(ophead_file, 3), 1, stored_key, 1, 0, &stored, sizeof stored), 0);
-  EXPECT_EQ(stored.net_value, 12.5);
+  EXPECT_EQ(double{stored.net_value}, 12.5);
   std::vector<opaud_rec> rows;
   const int handle = dbi_open(company.file("op/opaud.m").c_str(), 0, 0, 0);
   opaud_rec row{};
@@ -725,7 +725,7 @@ table opaudr.m
   dbi_close(handle, 0);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_STREQ(rows[0].column_name, "net_value");
-  EXPECT_EQ(rows[0].double_value, 12.5);
+  EXPECT_EQ(double{rows[0].double_value}, 12.5);
 }
 
 // A line row that cannot be written (its key is taken) is reported with its

@@ -123,10 +123,10 @@ TEST(PriceSteps, TheSearchPricesNewAndChangedLinesOnly) {
     }
     ASSERT_EQ(l.step(line_step_id::price_search), 1);
     EXPECT_DOUBLE_EQ(l.row.list_price, t.list);
-    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+    EXPECT_DOUBLE_EQ(double{l.row.net_price}, t.net);
     EXPECT_DOUBLE_EQ(l.c.line.list_price_before, t.list);
     if (t.existing && std::strcmp(t.fetched_product, "P1") != 0) {
-      EXPECT_EQ(l.row.discount, 0);
+      EXPECT_EQ(double{l.row.discount}, 0);
       EXPECT_EQ(l.row.order_line_status[0], ' ');
     }
   }
@@ -159,7 +159,7 @@ TEST(PriceSteps, ANewLineIsSearchedInTheMatrixBeforeItsQuantity) {
       set_stock_key(l.c.line.summary.stock_key, "", "P2");
     }
     ASSERT_EQ(l.step(line_step_id::price_search), 1);
-    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+    EXPECT_DOUBLE_EQ(double{l.row.net_price}, t.net);
   }
 }
 
@@ -178,7 +178,7 @@ TEST(PriceSteps, F1OfThePriceEntryRestoresThePriceCheckCopy) {
   ASSERT_EQ(l.step(line_step_id::show_values), 1);
   l.row.unit_net_price = l.row.net_price = 70;
   EXPECT_EQ(l.step(line_step_id::price_entry), -2);
-  EXPECT_DOUBLE_EQ(l.row.net_price, 100);
+  EXPECT_DOUBLE_EQ(double{l.row.net_price}, 100);
   EXPECT_DOUBLE_EQ(l.row.unit_net_price, 100);
 }
 
@@ -194,7 +194,7 @@ TEST(PriceSteps, TheEnteredListPriceAndDiscountPriceTheLine) {
   line_entry_state().price_entry_behind = 0;
   ASSERT_EQ(l.step(line_step_id::price_entry), 1);
   EXPECT_DOUBLE_EQ(l.row.list_price, 120);
-  EXPECT_DOUBLE_EQ(l.row.net_price, 108);
+  EXPECT_DOUBLE_EQ(double{l.row.net_price}, 108);
   EXPECT_DOUBLE_EQ(l.row.value, 324);
   EXPECT_EQ(l.c.line.list_price_changed, 1);
   EXPECT_NE(company.capture().find("Enter the discount as an amount"), std::string::npos) << company.capture();
@@ -211,7 +211,7 @@ TEST(PriceSteps, FixedPricesAreShownAndOneKeyAccepts) {
   ASSERT_EQ(line_entry_state().price_entry, 0);
   line_entry_state().price_entry_behind = 0;
   EXPECT_EQ(l.step(line_step_id::price_entry), 1);
-  EXPECT_DOUBLE_EQ(l.row.net_price, 100);
+  EXPECT_DOUBLE_EQ(double{l.row.net_price}, 100);
   EXPECT_DOUBLE_EQ(l.row.value, 300);
   EXPECT_EQ(l.c.line.list_price_changed, 0);
   const std::string capture = company.capture();
@@ -348,13 +348,13 @@ TEST(ValueEntry, ATypedPriceReplacesTheDiscountAndTheKeyChoosesTheCodesScreen) {
     ASSERT_GE(openform("details"), 0);
     DiscountedLine l;
     l.c.currency.nl_access = -1;
-    ASSERT_EQ(l.row.net_price, 90);
+    ASSERT_EQ(double{l.row.net_price}, 90);
     EXPECT_EQ(l.step(line_step_id::value_entry), 1);
-    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+    EXPECT_DOUBLE_EQ(double{l.row.net_price}, t.net);
     EXPECT_DOUBLE_EQ(l.row.unit_net_price, t.net);
     EXPECT_DOUBLE_EQ(l.row.search_net_price, t.net);
-    EXPECT_DOUBLE_EQ(l.row.unit_discount, t.discount);
-    EXPECT_DOUBLE_EQ(l.row.search_discount, t.discount);
+    EXPECT_DOUBLE_EQ(double{l.row.unit_discount}, t.discount);
+    EXPECT_DOUBLE_EQ(double{l.row.search_discount}, t.discount);
     EXPECT_DOUBLE_EQ(l.row.value, t.value);
     EXPECT_DOUBLE_EQ(l.row.list_price, 100);
     EXPECT_EQ(l.c.line.price_changed, t.changed);  // priced at 100 by the check
@@ -389,7 +389,7 @@ TEST(ValueEntry, F1RestoresTheValuesStepCopy) {
   DiscountedLine l;
   l.row.net_price = l.row.unit_net_price = 55;
   EXPECT_EQ(l.step(line_step_id::value_entry), -2);
-  EXPECT_DOUBLE_EQ(l.row.net_price, 90);
+  EXPECT_DOUBLE_EQ(double{l.row.net_price}, 90);
   EXPECT_DOUBLE_EQ(l.row.unit_net_price, 90);
 }
 
@@ -410,7 +410,7 @@ TEST(ValueEntry, ACreditNoteNamingItsInvoiceRefusesAHigherPrice) {
     DiscountedLine l;
     l.c.order.mode = order_mode::credit_note | order_mode::credits_invoice;
     EXPECT_EQ(l.step(line_step_id::value_entry), t.result);
-    EXPECT_DOUBLE_EQ(l.row.net_price, t.net);
+    EXPECT_DOUBLE_EQ(double{l.row.net_price}, t.net);
     EXPECT_EQ(company.capture().find("The price cannot be more than the invoice's") != std::string::npos, t.refused)
         << company.capture();
   }
@@ -424,7 +424,7 @@ TEST(ValueEntry, AFixedPriceIsOnlyShown) {
   DiscountedLine l(price_entry_allowed(probe.c.order.mode));
   ASSERT_EQ(line_entry_state().price_entry, 0);
   EXPECT_EQ(l.step(line_step_id::value_entry), 1);
-  EXPECT_DOUBLE_EQ(l.row.net_price, 90);
+  EXPECT_DOUBLE_EQ(double{l.row.net_price}, 90);
   EXPECT_NE(company.capture().find("--- wait 1: GETKEY"), std::string::npos) << company.capture();
 }
 

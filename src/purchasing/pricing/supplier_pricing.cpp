@@ -7,6 +7,7 @@
 
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/times.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/file_open.h"
@@ -66,7 +67,7 @@ void supplier_currency_rate(exchange_rate_block* rate_record, char* currency, do
   if (blank_text(code.c_str(), 3)) {
     *found = 0;
     std::memcpy(currency, "   ", 3);
-    *rate = 1;
+    store_unaligned(rate, 1.0);  // the rate may be a packed row's field
     return;
   }
   const LedgerCurrency settings = ledger_currency();
@@ -88,8 +89,8 @@ void supplier_currency_rate(exchange_rate_block* rate_record, char* currency, do
     *rate_record = status == 0 ? current_rate : exchange_rate_block{};
   }
   std::memcpy(currency, fit_text(code.c_str(), 3).c_str(), 3);
-  if (*found == 0 || rate_record->rate == 0) *rate = 1;
-  else *rate = rate_record->currency_operator[0] == '/' ? rate_record->rate : vemoround(1 / rate_record->rate, 6, 0);
+  if (*found == 0 || rate_record->rate == 0) store_unaligned(rate, 1.0);
+  else store_unaligned(rate, rate_record->currency_operator[0] == '/' ? rate_record->rate : vemoround(1 / rate_record->rate, 6, 0));
 }
 
 double stock_cost_by_type(const stock_rec* stock, char st_cost_type, char po_cost_type) {

@@ -79,7 +79,7 @@ TEST(CommitmentSupport, OutstandingValuesRecalculatedFromTheHistory) {
   dbi_close(handle, 0);
   std::vector<double> outstanding;
   for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m")))
-    outstanding.push_back(row.outstanding);
+    outstanding.push_back(double{row.outstanding});
   // The lower of the receipt and invoice sums counts; never below 0.
   EXPECT_EQ(outstanding, (std::vector<double>{40, 40, 40, 0, 0}));
 }
@@ -101,7 +101,7 @@ TEST(CommitmentSupport, ARecalculationMeetingAHeldRowChangesNothing) {
   unsetenv("CYCLOR_LOCKWAIT");
   dbi_close(handle, 0);
   for (const nlcohis_rec& row : fixture::rows_of<nlcohis_rec>(company.file("nl/nlcohis.m")))
-    EXPECT_EQ(row.outstanding, 0) << row.key1;
+    EXPECT_EQ(double{row.outstanding}, 0) << row.key1;
 }
 
 TEST(CommitmentSupport, DeferredInvoiceLinks) {

@@ -109,12 +109,12 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 100.0));
   ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 0);
   std::vector<nlcohis_rec> received = gross_rows(company, 'R');
   ASSERT_EQ(received.size(), 1u);
   EXPECT_STREQ(received[0].key1, "4000-100        2PO00000001   1     0     2");
   EXPECT_DOUBLE_EQ(received[0].value, -100);
-  EXPECT_DOUBLE_EQ(received[0].outstanding, 0);
+  EXPECT_DOUBLE_EQ(double{received[0].outstanding}, 0);
   EXPECT_STREQ(received[0].reference, "GRN1      ");
 
   // Invoiced 40.00 by value: the received row gives up 40.00.
@@ -129,8 +129,8 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
   received = gross_rows(company, 'R');
   ASSERT_EQ(received.size(), 1u);
   EXPECT_DOUBLE_EQ(received[0].value, -60);
-  EXPECT_DOUBLE_EQ(received[0].outstanding, 40);
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);  // unchanged
+  EXPECT_DOUBLE_EQ(double{received[0].outstanding}, 40);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 0);  // unchanged
   const std::vector<nlcohis_rec> invoiced = gross_rows(company, 'A');
   ASSERT_EQ(invoiced.size(), 1u);
   EXPECT_DOUBLE_EQ(invoiced[0].value, -40);
@@ -144,7 +144,7 @@ TEST(GrossPostings, AReceiptConsumedByAnInvoice) {
                                  reinterpret_cast<const char*>(&order.link), 2, nullptr),
             1);
   EXPECT_TRUE(gross_rows(company, 'R').empty());
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 0);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 0);
   EXPECT_EQ(gross_rows(company, 'A').size(), 2u);
 }
 
@@ -221,7 +221,7 @@ TEST(GrossPostings, AnInvoiceConsumesTheFirstReceivedProjectRowOfItsCommitment) 
       post();
     std::vector<double> values;
     for (const prco_rec& row : fixture::rows_of<prco_rec>(company.file("pr/prcog.m")))
-      if (row.type[0] == 'R') values.push_back(row.value);
+      if (row.type[0] == 'R') values.push_back(double{row.value});
     EXPECT_EQ(values, entry.values);
   }
   unsetenv("CYCLOR_LOCKWAIT");
@@ -252,7 +252,7 @@ TEST(GrossPostings, AnInvoiceMissingOneCodingLinesCommitmentPostsNothing) {
   EXPECT_NE(company.capture().find("Gross commitment record missing"), std::string::npos);
   EXPECT_TRUE(gross_rows(company, 'A').empty());
   ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 30);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 30);
 }
 
 TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
@@ -260,11 +260,11 @@ TEST(GrossPostings, ReceiptsPartLargerAndRefused) {
   Order order;
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 70);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 70);
   EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].value, -30);
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'R')[0].outstanding, 70);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'R')[0].outstanding}, 70);
   EXPECT_TRUE(commit_receipt_gross("GRN2", "PO00000001/1", "4000-100", "", "", 90.0));
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, -20);  // no floor
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, -20);  // no floor
   // A nominal code the line is not coded to: no commitment row, nothing written.
   EXPECT_FALSE(commit_receipt_gross("GRN3", "PO00000001/1", "9999", "", "", 5.0));
   EXPECT_EQ(gross_rows(company, 'R').size(), 2u);
@@ -289,7 +289,7 @@ TEST(GrossPostings, AVoidLinePostsNothing) {
   Order order('V');
   order.file();
   EXPECT_TRUE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 100);
   EXPECT_TRUE(gross_rows(company, 'R').empty());
 }
 
@@ -306,7 +306,7 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
   ASSERT_TRUE(FileWrite(nlcohisg_file, 2, &orphan, 0));
   reverse_received_gross_rows();
   EXPECT_TRUE(gross_rows(company, 'R').empty());
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 100);
 
   podet_rec second = order.line;
   std::snprintf(second.order_no, 15, "%-10.10s%4d", "PO00000001", 2);
@@ -323,9 +323,9 @@ TEST(GrossPostings, ReceivedRowsReversedAndALineWrittenOff) {
   }
   const std::vector<nlcohis_rec> raised = gross_rows(company, 'C');
   ASSERT_EQ(raised.size(), 3u);
-  EXPECT_DOUBLE_EQ(raised[0].outstanding, 100);  // line 1 left alone
-  EXPECT_DOUBLE_EQ(raised[1].outstanding, 0);
-  EXPECT_DOUBLE_EQ(raised[2].outstanding, 0);
+  EXPECT_DOUBLE_EQ(double{raised[0].outstanding}, 100);  // line 1 left alone
+  EXPECT_DOUBLE_EQ(double{raised[1].outstanding}, 0);
+  EXPECT_DOUBLE_EQ(double{raised[2].outstanding}, 0);
 }
 
 // Inserts into the table's rows refused from now on, as a full disk would
@@ -351,7 +351,7 @@ TEST(GrossPostings, AReceiptWhoseReceivedRowIsRefusedPostsNothing) {
   EXPECT_FALSE(commit_receipt_gross("GRN1", "PO00000001/1", "4000-100", "", "", 30.0));
   EXPECT_TRUE(gross_rows(company, 'R').empty());
   ASSERT_EQ(gross_rows(company, 'C').size(), 1u);
-  EXPECT_DOUBLE_EQ(gross_rows(company, 'C')[0].outstanding, 100);
+  EXPECT_DOUBLE_EQ(double{gross_rows(company, 'C')[0].outstanding}, 100);
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("commitment posting rolled back, nothing of it stored"), std::string::npos) << log;
 }
@@ -372,7 +372,7 @@ TEST(GrossPostings, AClosingWhoseHistoryRowIsRefusedLeavesTheCommitmentsAsTheyWe
   EXPECT_TRUE(gross_rows(company, 'X').empty());
   const std::vector<nlcohis_rec> raised = gross_rows(company, 'C');
   ASSERT_EQ(raised.size(), 3u);
-  for (const nlcohis_rec& row : raised) EXPECT_GT(row.outstanding, 0) << row.key1;
+  for (const nlcohis_rec& row : raised) EXPECT_GT(double{row.outstanding}, 0) << row.key1;
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("commitment posting rolled back, nothing of it stored"), std::string::npos) << log;
   EXPECT_NE(log.find("could not be written"), std::string::npos) << log;

@@ -164,16 +164,16 @@ TEST(BackOrderCreate, OrderEntryMovesTheUnallocatedPart) {
 
   opdet_rec line{};
   ASSERT_TRUE(stored_line("12345/1", 1, &line));
-  EXPECT_EQ(line.qty_ordered, 6);
-  EXPECT_EQ(line.qty_allocated, 0);
+  EXPECT_EQ(double{line.qty_ordered}, 6);
+  EXPECT_EQ(double{line.qty_allocated}, 0);
   EXPECT_EQ(line.order_line_status[0], 'B');
   EXPECT_DOUBLE_EQ(line.value, 15);
   ASSERT_TRUE(stored_line("12345/1", 3, &line)) << "a line with nothing allocated moves whole";
-  EXPECT_EQ(line.qty_ordered, 2);
+  EXPECT_EQ(double{line.qty_ordered}, 2);
   EXPECT_FALSE(stored_line("12345/1", 2, &line)) << "plain comments stay without OPBACKCOMM";
 
   ASSERT_TRUE(stored_line("12345", 1, &line));
-  EXPECT_EQ(line.qty_allocated, 4);
+  EXPECT_EQ(double{line.qty_allocated}, 4);
   EXPECT_EQ(line.order_line_status[0], ' ');
   EXPECT_DOUBLE_EQ(line.value, 10);
   EXPECT_FALSE(stored_line("12345", 3, &line));
@@ -213,12 +213,12 @@ TEST(BackOrderCreate, TheBackOrderOwesItsOwnShipNote) {
     const ophead_rec back = stored_header("12345/1");
     EXPECT_EQ(row_text(back.ship_flag), c.back_flag);
     EXPECT_EQ(row_text(back.shipno), c.back_number);
-    EXPECT_EQ(back.shipping_figure, 0);
-    EXPECT_EQ(back.shipping_amount, 0);
+    EXPECT_EQ(int{back.shipping_figure}, 0);
+    EXPECT_EQ(double{back.shipping_amount}, 0);
     const ophead_rec source = stored_header("12345");
     EXPECT_EQ(row_text(source.ship_flag), c.flag);
     EXPECT_EQ(row_text(source.shipno), "0000000042");
-    EXPECT_EQ(source.shipping_figure, 3);
+    EXPECT_EQ(int{source.shipping_figure}, 3);
   }
 }
 
@@ -231,13 +231,13 @@ TEST(BackOrderCreate, DespatchMovesTheUndespatchedStockToBackOrder) {
   ASSERT_TRUE(stored_line("12345", 1, &line));
   EXPECT_EQ(line.order_line_status[0], 'D');
   ASSERT_TRUE(stored_line("12345/1", 1, &line));
-  EXPECT_EQ(line.qty_ordered, 3);
-  EXPECT_EQ(line.qty_allocated, 0);
-  EXPECT_EQ(line.qty_despatched, 0);
+  EXPECT_EQ(double{line.qty_ordered}, 3);
+  EXPECT_EQ(double{line.qty_allocated}, 0);
+  EXPECT_EQ(double{line.qty_despatched}, 0);
   EXPECT_EQ(line.order_line_status[0], 'B');
   const stock_rec stock = stored_stock();
-  EXPECT_EQ(stock.allocated_qty, 7);
-  EXPECT_EQ(stock.back_order_qty, 3);
+  EXPECT_EQ(double{stock.allocated_qty}, 7);
+  EXPECT_EQ(double{stock.back_order_qty}, 3);
   EXPECT_EQ(row_text(stored_header("12345/1").status), "4");
   EXPECT_EQ(row_text(order.header.status), "6");
 }
@@ -251,8 +251,8 @@ TEST(BackOrderCreate, ReleaseMovesLinesWholeWithTheirAllocations) {
   opdet_rec line{};
   EXPECT_FALSE(stored_line("12345", 1, &line));
   ASSERT_TRUE(stored_line("12345/1", 1, &line));
-  EXPECT_EQ(line.qty_ordered, 10);
-  EXPECT_EQ(line.qty_allocated, 4);
+  EXPECT_EQ(double{line.qty_ordered}, 10);
+  EXPECT_EQ(double{line.qty_allocated}, 4);
   char key[121] = "S12345/1      1";
   stalloc_rec allocation{};
   EXPECT_EQ(FileRead(kStallocFile, 1, "D", 2, key, 0, &allocation, 0), 1);
@@ -309,8 +309,8 @@ TEST(BackOrderCreate, NumberingNoneCancelsTheShortPart) {
   EXPECT_STREQ(number, "");
   opdet_rec line{};
   ASSERT_TRUE(stored_line("12345", 1, &line));
-  EXPECT_EQ(line.qty_ordered, 4);
-  EXPECT_EQ(stored_stock().back_order_qty, 0);
+  EXPECT_EQ(double{line.qty_ordered}, 4);
+  EXPECT_EQ(double{stored_stock().back_order_qty}, 0);
   EXPECT_FALSE(stored_line("12345", 3, &line)) << "nothing allocated: the line goes";
   EXPECT_FALSE(stored_line("12345", 4, &line)) << "no back order, no comment";
   // 10 of 35 kept: the order keeps 10/35 of its discount.
@@ -369,7 +369,7 @@ TEST(BackOrderCreate, ALineTheBackOrderCannotTakeStaysInTheSource) {
   ASSERT_EQ(call(order, 1, 1, nullptr, nullptr), -1);
   opdet_rec line{};
   ASSERT_TRUE(stored_line("12345", 3, &line)) << "not lost";
-  EXPECT_EQ(line.qty_ordered, 2);
+  EXPECT_EQ(double{line.qty_ordered}, 2);
   EXPECT_EQ(line.order_line_status[0], 'B');
   ASSERT_TRUE(stored_line("12345/1", 3, &line));
   EXPECT_EQ(line.line_type[0], 'C') << "the stray line is left alone";

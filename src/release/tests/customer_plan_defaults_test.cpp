@@ -56,7 +56,7 @@ TEST(CustomerPlanDefaults, ApplyOnlyWithTheSettingAndARow) {
     EXPECT_EQ(fixture::system_log_text().find(logged) != std::string::npos, c.logged)
         << c.setting << c.customer;
     if (c.answer) {
-      EXPECT_EQ(row.def_transport_priority, 6);
+      EXPECT_EQ(int{row.def_transport_priority}, 6);
       EXPECT_STREQ(row.plan_zone, "SOUTH");
     }
   }

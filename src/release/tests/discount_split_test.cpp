@@ -151,7 +151,7 @@ TEST(DiscountSplit, FreeLinesMoveWithTheLineThatEarnedThem) {
   opdet_rec moved{};
   ASSERT_EQ(FileRead(opdet_file, 1, "D", 1, back_key, 0, &moved, 0), 1);
   EXPECT_EQ(moved.order_line_status[0], 'B');
-  EXPECT_EQ(moved.qty_allocated, 0);
+  EXPECT_EQ(double{moved.qty_allocated}, 0);
   EXPECT_DOUBLE_EQ(aus_line_tax_amount(&moved, aus_row::get, 0), 3.0) << "its tax amount goes with it";
   EXPECT_EQ(rows_of("12345/1      1").size(), 1u) << "the discount row follows";
   char history_key[121] = "12345/1      2";

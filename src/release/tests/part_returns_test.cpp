@@ -97,12 +97,12 @@ TEST(PartReturns, TheRestGoesToTheBaseOrdersLine) {
   ASSERT_EQ(call_return(&line), -1);
   opdet_rec stored{};
   ASSERT_TRUE(stored_line("1234/1       1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 6);
+  EXPECT_EQ(double{stored.qty_ordered}, 6);
   EXPECT_EQ(stored.order_line_status[0], ' ');
   EXPECT_DOUBLE_EQ(stored.value, 12);
   ASSERT_TRUE(stored_line("1234         1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 9);
-  EXPECT_EQ(stored.qty_despatched, 0) << "its despatched quantities are cleared";
+  EXPECT_EQ(double{stored.qty_ordered}, 9);
+  EXPECT_EQ(double{stored.qty_despatched}, 0) << "its despatched quantities are cleared";
   EXPECT_DOUBLE_EQ(stored.value, 18);
   EXPECT_EQ(line.order_line_status[0], 'B') << "the caller's copy of the part line";
 }
@@ -113,8 +113,8 @@ TEST(PartReturns, WithoutABaseLineANewBackOrderedLineIsWritten) {
   ASSERT_EQ(call_return(&line), -1);
   opdet_rec stored{};
   ASSERT_TRUE(stored_line("1234         1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 4);
-  EXPECT_EQ(stored.qty_allocated, 0);
+  EXPECT_EQ(double{stored.qty_ordered}, 4);
+  EXPECT_EQ(double{stored.qty_allocated}, 0);
   EXPECT_EQ(stored.order_line_status[0], 'B');
   char key[121] = "1234      ";
   ophead_rec header{};
@@ -147,10 +147,10 @@ TEST(PartReturns, AHeldBaseLineRefusesTheWholeReturn) {
   dbi_close(holder, 0);
   opdet_rec stored{};
   ASSERT_TRUE(stored_line("1234/1       1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 10);
-  EXPECT_EQ(stored.qty_allocated, 6);
+  EXPECT_EQ(double{stored.qty_ordered}, 10);
+  EXPECT_EQ(double{stored.qty_allocated}, 6);
   ASSERT_TRUE(stored_line("1234         1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 5);
+  EXPECT_EQ(double{stored.qty_ordered}, 5);
 }
 
 TEST(PartReturns, APartLineWithNothingAllocatedIsDeleted) {
@@ -160,7 +160,7 @@ TEST(PartReturns, APartLineWithNothingAllocatedIsDeleted) {
   opdet_rec stored{};
   EXPECT_FALSE(stored_line("1234/1       1", &stored));
   ASSERT_TRUE(stored_line("1234         1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 15);
+  EXPECT_EQ(double{stored.qty_ordered}, 15);
   EXPECT_EQ(std::string(line.order_no, 14), "1234         1") << "the caller now holds the base line";
 }
 
@@ -174,14 +174,14 @@ TEST(PartReturns, DespatchShortfallMovesStockToBackOrder) {
   std::snprintf(key, sizeof key, "W1%-20.20s", "A");
   stock_rec stock{};
   ASSERT_EQ(FileRead(stock_file, 1, "D", 1, key, 0, &stock, 0), 1);
-  EXPECT_EQ(stock.allocated_qty, 3);
-  EXPECT_EQ(stock.back_order_qty, 2);
+  EXPECT_EQ(double{stock.allocated_qty}, 3);
+  EXPECT_EQ(double{stock.back_order_qty}, 2);
   opdet_rec stored{};
   ASSERT_TRUE(stored_line("1234/1       1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 3);
+  EXPECT_EQ(double{stored.qty_ordered}, 3);
   EXPECT_EQ(stored.order_line_status[0], 'D');
   ASSERT_TRUE(stored_line("1234         1", &stored));
-  EXPECT_EQ(stored.qty_ordered, 12);
+  EXPECT_EQ(double{stored.qty_ordered}, 12);
 }
 
 TEST(PartReturns, BundleReferenceOfAHeaderLine) {
@@ -204,5 +204,5 @@ TEST(PartReturns, AReducedLineSettlesOnTheBaseLineWhenItGoes) {
   char reference[6] = "";
   part_line_backorder(&order, &line, &header, reference);
   EXPECT_EQ(std::string(line.line.order_no, 14), "1234         1");
-  EXPECT_EQ(line.line.qty_ordered, 15);
+  EXPECT_EQ(double{line.line.qty_ordered}, 15);
 }

@@ -129,7 +129,7 @@ TEST(PlanningBatchBuild, QuantitiesFromTheAllocationAndLongNumbersSkipped) {
   tpexpb_rec stored{};
   ASSERT_TRUE(FileRead(tpexpb_file, 1, "D", 1, key, 0, &stored, 0));
   EXPECT_EQ(stored.status[0], '0');
-  EXPECT_EQ(stored.plan_weekday, 7) << "01/03/26 is a Sunday";
+  EXPECT_EQ(int{stored.plan_weekday}, 7) << "01/03/26 is a Sunday";
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Planning batch built"), std::string::npos) << log;
   EXPECT_NE(log.find("32.00"), std::string::npos) << "total weight: " << log;

@@ -97,13 +97,13 @@ TEST(ReleaseProgram, UnattendedReleaseAllocatesTheBackOrderedLine) {
   const ophead_rec header = stored<ophead_rec>(ophead_file, "ORD1      ");
   EXPECT_EQ(row_text(header.status), "5");
   opdet_rec line = stored<opdet_rec>(opdet_file, "ORD1         1");
-  EXPECT_EQ(line.qty_allocated, 10);
+  EXPECT_EQ(double{line.qty_allocated}, 10);
   EXPECT_EQ(line.order_line_status[0], ' ');
   char stock_key[121];
   std::snprintf(stock_key, sizeof stock_key, "W1%-20.20s", "A");
   const stock_rec stock = stored<stock_rec>(stock_file, stock_key);
-  EXPECT_EQ(stock.allocated_qty, 10);
-  EXPECT_EQ(stock.back_order_qty, 0);
+  EXPECT_EQ(double{stock.allocated_qty}, 10);
+  EXPECT_EQ(double{stock.back_order_qty}, 0);
 
   const std::string report = spool_text(company.path());
   EXPECT_TRUE(shows(report, "Order: ORD1       Status: Awaiting despatch\n")) << "no previous status: " << report;
@@ -184,7 +184,7 @@ TEST(ReleaseProgram, PartReleaseSplitsTheShortLinesIntoABackOrder) {
   opdet_rec line = stored<opdet_rec>(opdet_file, "ORD1/1       2");
   EXPECT_EQ(line.order_line_status[0], 'B');
   line = stored<opdet_rec>(opdet_file, "ORD1         1");
-  EXPECT_EQ(line.qty_allocated, 10);
+  EXPECT_EQ(double{line.qty_allocated}, 10);
 
   const std::string report = spool_text(company.path());
   EXPECT_TRUE(shows(report, "Order: ORD1       Status: Awaiting despatch")) << report;
@@ -207,7 +207,7 @@ TEST(ReleaseProgram, CustomisedReleaseNeverAllocatesAndKeepsOrdersShort) {
   const ophead_rec header = stored<ophead_rec>(ophead_file, "ORD1      ");
   EXPECT_EQ(row_text(header.status), "4");
   opdet_rec line = stored<opdet_rec>(opdet_file, "ORD1         1");
-  EXPECT_EQ(line.qty_allocated, 0);
+  EXPECT_EQ(double{line.qty_allocated}, 0);
   EXPECT_TRUE(shows(spool_text(company.path()), "Status: Back order")) << spool_text(company.path());
 }
 

@@ -11,6 +11,7 @@
 #include "src/datafile/extensions/xstruct_orders.h"
 #include "src/release/tests/transport_stock.h"
 #include "src/release/transport/transport_quantities.h"
+#include "tools/child_exit.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST(TransportQuantities, FreshDetailRowByPlanningLevel) {
 TEST(TransportQuantitiesDeathTest, SlotConfiguration) {
   const auto slots_of = [](const char* first, const char* second) {
     fixture::RunCompany company(keys(first, second), "transport_slots");
-    std::exit(50 + 10 * (product_type_slot("WEIGHT") + 1) + product_type_slot("VOLUME") + 1);
+    fixture::exit_child(50 + 10 * (product_type_slot("WEIGHT") + 1) + product_type_slot("VOLUME") + 1);
   };
   EXPECT_EXIT(slots_of("VOLUME", ""), testing::ExitedWithCode(51), "");  // weight -1, volume 0
   EXPECT_EXIT(slots_of("VOLUME", "WEIGHT"), testing::ExitedWithCode(71), "");

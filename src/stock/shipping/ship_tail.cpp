@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/field_input.h"
@@ -26,8 +27,9 @@ int ShipTailEntry(long* packages, double* weight, int abandon_allowed) {
   AppForm form("sy", "shipping", kShipTailForm);
   char packages_text[21];
   char weight_text[21];
-  std::snprintf(packages_text, sizeof packages_text, "%20ld", *packages);
-  std::snprintf(weight_text, sizeof weight_text, "%20.5f", *weight);
+  // Either may be a packed row's field: both are read and written as bytes.
+  std::snprintf(packages_text, sizeof packages_text, "%20ld", load_unaligned(packages));
+  std::snprintf(weight_text, sizeof weight_text, "%20.5f", load_unaligned(weight));
   if (abandon_allowed) {
     setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
     fkeys(join_msgs("1", "f9_accept"), 0);
@@ -53,8 +55,8 @@ int ShipTailEntry(long* packages, double* weight, int abandon_allowed) {
       start = 2;
       continue;
     }
-    *packages = new_packages;
-    *weight = new_weight;
+    store_unaligned(packages, new_packages);
+    store_unaligned(weight, new_weight);
     return -1;
   }
 }

@@ -66,7 +66,7 @@ class Postings {
   std::vector<std::pair<std::string, double>> posted(const char* table) const {
     std::vector<std::pair<std::string, double>> found;
     for (const Row& row : company_.rows<Row>(table))
-      found.emplace_back(std::string(row.account, strnlen(row.account, 16)), row.amount);
+      found.emplace_back(std::string(row.account, strnlen(row.account, 16)), double{row.amount});
     return found;
   }
 
@@ -209,7 +209,7 @@ TEST(MovementPosting, TheSplitByCostElement) {
   for (const stgltr_rec& row : p.company_.rows<stgltr_rec>("stgltr.m"))
     if (std::strncmp(row.account, "6000-00", 7) == 0) {
       sequences.emplace_back(row.sequence, 6);
-      revalued.push_back(row.amount);
+      revalued.push_back(double{row.amount});
     }
   EXPECT_EQ(sequences, (std::vector<std::string>{"000000", "000001", "000002", "000003"}));
   EXPECT_EQ(revalued, (std::vector<double>{-10, 60, 30, 20}));
@@ -331,7 +331,7 @@ TEST(ProjectLists, AMovementByProjectAndExpenseCode) {
     project_list_entry entry{};
     for (int f = list_read(MaterialList(), "F", 0, nullptr, &entry); f;
          f = list_read(MaterialList(), "N", 0, nullptr, &entry))
-      found.emplace_back(std::string(entry.expense_code, 3), entry.amount);
+      found.emplace_back(std::string(entry.expense_code, 3), double{entry.amount});
     return found;
   };
   StartProjectLists();

@@ -69,7 +69,7 @@ TEST(ReceiptInspection, EveryThirdReceiptIsInspected) {
       EXPECT_STREQ(record.inspection_date, "16/12/26") << n;
     }
   }
-  EXPECT_EQ(stock.receipts_since_inspection, 0);
+  EXPECT_EQ(int{stock.receipts_since_inspection}, 0);
   const std::string capture = company.capture();
   EXPECT_NE(capture.find("Passed must be Y or N"), std::string::npos) << capture;
 }

@@ -30,12 +30,12 @@ TEST(CashBookKeys, TextsAreRightJustifiedExceptInTheChequeRegister) {
   EXPECT_STREQ(back.batch, "       A");
   EXPECT_STREQ(back.reference, "         B");
   EXPECT_STREQ(back.third, "       C");
-  EXPECT_EQ(back.line, 7);
+  EXPECT_EQ(int{back.line}, 7);
   cbbatch_key1_fields copy{};
   copy.line = 99;
   cbbatch_key_copy(&copy, &back);
   EXPECT_STREQ(copy.third, "       C");
-  EXPECT_EQ(copy.line, 99);
+  EXPECT_EQ(int{copy.line}, 99);
 
   cbchq_key1_fields cheque{};
   std::strcpy(cheque.bank, "BANK1");
@@ -79,7 +79,7 @@ TEST(CashBookKeys, TextsAreRightJustifiedExceptInTheChequeRegister) {
   EXPECT_STREQ(cash.prefix, "PAY001");
   EXPECT_STREQ(cash.supplier, "SUPP0001");
   EXPECT_STREQ(cash.reference, "INV-000001");
-  EXPECT_EQ(cash.row, 12);
+  EXPECT_EQ(int{cash.row}, 12);
 }
 
 // The batch key of a row: batch, reference and third code right-justified,
@@ -139,7 +139,7 @@ TEST(CashBookTables, HistoryCurrencyColumnsAreWrittenOnlyWhenFlagged) {
     std::strcpy(key, c.key);
     FXSelect(cbtranh_file, cbtrnhmc_file);
     ASSERT_EQ(FileReadx(cbtranh_file, 1, -1, "D", 1, key, 0, &row, &currency, 0, 0, sizeof currency), 1);
-    EXPECT_EQ(currency.trn_amount, c.extension_row ? 12.5 : 0.0) << c.key;
+    EXPECT_EQ(double{currency.trn_amount}, c.extension_row ? 12.5 : 0.0) << c.key;
   }
 }
 

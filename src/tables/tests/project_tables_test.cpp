@@ -133,19 +133,19 @@ table prsx.m
   ASSERT_EQ(prsx_read(&read, 0, 1, 'D', 1, key), 1);
   for (int line = 0; line < 10; ++line) {
     EXPECT_STREQ(read.reference[line], written.reference[line]);
-    EXPECT_EQ(read.quantity[line], line + 1);
+    EXPECT_EQ(double{read.quantity[line]}, line + 1);
   }
   EXPECT_EQ(std::string(read.description[0]), std::string(40, 'd'));
   EXPECT_STREQ(read.reference[10], "MINE11");
   EXPECT_STREQ(read.reference[11], "MINE12");
-  EXPECT_EQ(read.quantity[11], -1);
+  EXPECT_EQ(double{read.quantity[11]}, -1);
 
   // A failed read still hands over the cleared scratch row.
   char other[121] = "0000000099/001";
   EXPECT_EQ(prsx_read(&read, 0, 1, 'D', 1, other), 0);
   EXPECT_STREQ(read.key, "");
   EXPECT_STREQ(read.reference[0], "");
-  EXPECT_EQ(read.quantity[0], 0);
+  EXPECT_EQ(double{read.quantity[0]}, 0);
   EXPECT_STREQ(read.reference[10], "MINE11");
 }
 

@@ -60,16 +60,16 @@ TEST_F(SqlTables, JournalRowsKeepTheirFirstTenEntries) {
   EXPECT_STREQ(back.description, "Accruals");
   for (int line = 0; line < 10; ++line) {
     EXPECT_STREQ(back.line_account[line], row.line_account[line]);
-    EXPECT_EQ(back.line_value[line], line + 0.5);
+    EXPECT_EQ(double{back.line_value[line]}, line + 0.5);
   }
   for (int line = 10; line < 31; ++line) {
     EXPECT_STREQ(back.line_account[line], "");
-    EXPECT_EQ(back.line_value[line], 0);
+    EXPECT_EQ(double{back.line_value[line]}, 0);
     EXPECT_EQ(back.line_rate_operator[line][0], '\0');
   }
   EXPECT_EQ(std::string(back.line_description[3]), std::string(21, 'x'));
   EXPECT_STREQ(back.line_description[4], "");  // the full text did not run on
-  EXPECT_EQ(back.trailer_number, 42);
+  EXPECT_EQ(int{back.trailer_number}, 42);
   EXPECT_EQ(std::string(back.reserved, sizeof back.reserved), std::string(sizeof back.reserved, '\0'));
   EXPECT_EQ(nljrn_line_count(), 10);
   EXPECT_EQ(nljrn_line_limit(), 10);
@@ -110,7 +110,7 @@ TEST_F(SqlTables, CashRowsLoseTheirNativeOnlyParts) {
   for (int entry = 0; entry < 31; ++entry) {
     EXPECT_STREQ(back.entry_texts[entry], "");
     EXPECT_EQ(back.tail.entry_codes[entry][0], row.tail.entry_codes[entry][0]);
-    EXPECT_EQ(back.tail.entry_amounts[entry], entry * 10.0);
+    EXPECT_EQ(double{back.tail.entry_amounts[entry]}, entry * 10.0);
   }
   EXPECT_STREQ(back.tail.closing_text, "closing");
   EXPECT_EQ(std::string(back.reserved, sizeof back.reserved), std::string(sizeof back.reserved, '\0'));
@@ -170,7 +170,7 @@ TEST_F(CashHistory, FirstRowsWriteAndRewriteTheirHistory) {
   EXPECT_EQ(std::string(stored.key, 24), "SC    CUST0001REF0000001");
   EXPECT_EQ(stored.fill_24[0], '0');
   EXPECT_STREQ(stored.currency, "EUR");
-  EXPECT_EQ(stored.value, 12.5);
+  EXPECT_EQ(double{stored.value}, 12.5);
   EXPECT_STREQ(stored.closing_text, "closing");
   EXPECT_EQ(stored.fill_125[0], '0');
   EXPECT_EQ(std::string(stored.cash_40, 4), std::string("\0" "000", 4));  // an empty text and the fill after it

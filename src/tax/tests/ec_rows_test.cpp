@@ -17,6 +17,7 @@
 #include "src/tax/ec/ec_states.h"
 #include "src/tax/ec/ec_trade.h"
 #include "src/tax/tests/ec_fixture.h"
+#include "tools/child_exit.h"
 #include "tools/other_process.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(EcTrade, OnlyAnInstalledModuleWithItsExtensionTableSwitchesItOn) {
                                                1.0, 0, 0, "", 0, "") == 0 &&
                               ec_stat_post_line("OP", 1, "01", "WIDGET", "ORD1         1", "", "D", "ORD1",
                                                 "01/01/25", 2, 2, 10, 1, "", "CUST01", "", 1, 0, "01/01/25") == 0;
-          std::exit(active == c.active && (active != 0 || silent) ? 0 : 1);
+          fixture::exit_child(active == c.active && (active != 0 || silent) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "")
         << c.tag;

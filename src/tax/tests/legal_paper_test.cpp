@@ -69,13 +69,13 @@ TEST(LegalPaperRecords, WriteClearsTheFlagsWordAndTheRowReadsBack) {
   row.lp_flags = 0x3F;
   std::strcpy(row.del_state, "SP");
   EXPECT_EQ(lp_write(lp_write_new, 1, &row, lp_record::order_header), -1);
-  EXPECT_EQ(row.lp_flags, 0);
+  EXPECT_EQ(int{row.lp_flags}, 0);
 
   char key[121] = "SO1       ";
   opheadl_rec read{};
   read.lp_flags = 7;
   EXPECT_EQ(lp_read(1, 0, key, 0, &read, lp_record::order_header), -1);
-  EXPECT_EQ(read.lp_flags, 0);
+  EXPECT_EQ(int{read.lp_flags}, 0);
   EXPECT_STREQ(read.del_state, "SP");
 
   // A second write of the same key is refused with the table's status.
@@ -107,7 +107,7 @@ TEST(LegalPaperRecords, LegalPaperOffTouchesNothingAndKeepsTheStatus) {
   EXPECT_EQ(*Geterrcode(), dbstatus::missing);
   EXPECT_EQ(lp_write(lp_write_new, 1, &row, lp_record::order_header), 0);
   EXPECT_EQ(*Geterrcode(), dbstatus::missing);
-  EXPECT_EQ(row.lp_flags, 0x3F);
+  EXPECT_EQ(int{row.lp_flags}, 0x3F);
   EXPECT_EQ(lp_delete(0, key, lp_record::order_header), 0);
   EXPECT_EQ(lp_unlock(0, lp_record::order_header), 0);
   EXPECT_EQ(*Geterrcode(), dbstatus::missing);
@@ -267,7 +267,7 @@ TEST(LegalPaperRecords, HeaderResetMovesSetTwoAndUpdateCopiesSetOne) {
   EXPECT_STREQ(reset.third_party, "CUST2");
   EXPECT_DOUBLE_EQ(reset.icms_rate, 0);
   EXPECT_DOUBLE_EQ(reset.icms_tax_tot, 0);
-  EXPECT_EQ(reset.update_mark, 1);
+  EXPECT_EQ(int{reset.update_mark}, 1);
 
   opheadl_rec source = before;
   std::strcpy(source.doc_layout, "L2");
@@ -281,7 +281,7 @@ TEST(LegalPaperRecords, HeaderResetMovesSetTwoAndUpdateCopiesSetOne) {
   EXPECT_DOUBLE_EQ(updated.icms_rate, 18);
   EXPECT_DOUBLE_EQ(updated.icms_disc_rate, 7);
   EXPECT_DOUBLE_EQ(updated.icms_tax_tot, 360);
-  EXPECT_EQ(updated.update_mark, 0);
+  EXPECT_EQ(int{updated.update_mark}, 0);
 
   std::snprintf(header.order_no, sizeof header.order_no, "%-10.10s", "SO2");
   EXPECT_EQ(lp_order_header_reset(&header, &before), 0);

@@ -75,7 +75,7 @@ TEST(TaxRegisterNumbers, NextNumberFollowsTheDocumentDates) {
   EXPECT_STREQ(number, "0000000100");
   cevprot_rec row = number_row(company, "R01");
   EXPECT_STREQ(row.last_number, "0000000100");
-  EXPECT_EQ(row.last_day, datchk("02/01/24"));
+  EXPECT_EQ(int{row.last_day}, datchk("02/01/24"));
   // A document of the same day is accepted.
   EXPECT_EQ(tax_register_next_number(number, "R01", "02/01/24", 1), 1);
   EXPECT_STREQ(number, "0000000101");
@@ -96,7 +96,7 @@ TEST(TaxRegisterNumbers, PairTakesBothOrNeither) {
   ASSERT_EQ(tax_register_next_pair(first, second, "R01", "R02", "02/01/24", 1), 1);
   EXPECT_STREQ(first, "0000000100");
   EXPECT_STREQ(second, "INV-0200  ");
-  EXPECT_EQ(number_row(company, "R02").last_day, datchk("02/01/24"));
+  EXPECT_EQ(int{number_row(company, "R02").last_day}, datchk("02/01/24"));
 }
 
 TEST(TaxRegisters, ChecksNormalRegisterAndDateOrder) {

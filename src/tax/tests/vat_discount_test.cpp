@@ -12,6 +12,7 @@
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_increments.h"
 #include "src/tax/registers/vat_posting_lists.h"
+#include "tools/child_exit.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -232,7 +233,7 @@ void extended_discount_run() {
   vat_discount_adjust("9999", &lists.posting, &lists.work, 1.0, 12, "INV001", 2, 2, "CUST01", "SL", "03", "2024",
                       "DISC", "REF1", "", "10/02/24", "B0S001", "TEXT1", "TEXT2", 0, "C");
   EXPECT_EQ(fixture::rows_of<cevatrg_rec>(company.file("ce/cevatrg.m")).size(), 2u);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 // Which extension tables a table has is held for the run: a process of its own.

@@ -13,6 +13,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/tax/registers/vat_document.h"
+#include "tools/child_exit.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -135,13 +136,13 @@ TEST(VatDocumentRebuild, ElevenCodesContinueOnANewRow) {
   // Row 2's old VAT slot was cleared; its free slots take C01 to C09.
   EXPECT_STREQ(rows[1].slot_type[1], "V");
   EXPECT_STREQ(rows[1].slot_vat_code[1], "C01");
-  EXPECT_DOUBLE_EQ(rows[1].slot_amount[1], 1.00);
+  EXPECT_DOUBLE_EQ(double{rows[1].slot_amount[1]}, 1.00);
   EXPECT_STREQ(rows[1].slot_nominal[1], "NC01");
   EXPECT_STREQ(rows[1].slot_vat_code[9], "C09");
   EXPECT_EQ(std::string(rows[2].head, 14), "DOC1         3");
   EXPECT_STREQ(rows[2].slot_vat_code[0], "C10");
   EXPECT_STREQ(rows[2].slot_vat_code[1], "C11");
-  EXPECT_DOUBLE_EQ(rows[2].slot_amount[1], 5.00);
+  EXPECT_DOUBLE_EQ(double{rows[2].slot_amount[1]}, 5.00);
   EXPECT_DOUBLE_EQ(rows[2].slot_rate[1], 10);
   EXPECT_STREQ(rows[2].slot_nominal[2], "");
 }
@@ -153,8 +154,10 @@ int write_refused(int, void*, const char*) { return dbstatus::error; }
 
 TEST(VatDocumentRebuild, ALineThatCannotBeWrittenFailsTheDocument) {
   DocumentCompany company("vat-rebuild-refused");
+  std::vector<std::string> codes;  // the slots point at these texts
+  for (int i = 1; i <= 9; ++i) codes.push_back("C0" + std::to_string(i));
   std::vector<slot> goods;
-  for (int i = 1; i <= 9; ++i) goods.push_back({"G", ("C0" + std::to_string(i)).c_str(), 10});
+  for (const std::string& code : codes) goods.push_back({"G", code.c_str(), 10});
   goods.push_back({"V", "C01", 1});
   company.add_row(1, goods);
   company.add_row(2, {{"G", "C10", 10}, {"G", "C11", 10}, {"G", "C11", 10}, {"G", "C11", 10}, {"G", "C11", 10},
@@ -170,7 +173,7 @@ TEST(VatDocumentRebuild, ALineThatCannotBeWrittenFailsTheDocument) {
   const std::vector<vat_doc_row> after = company.rows();
   ASSERT_EQ(after.size(), 2u);
   EXPECT_STREQ(after[0].slot_type[9], "V");
-  EXPECT_DOUBLE_EQ(after[0].slot_amount[9], 1);
+  EXPECT_DOUBLE_EQ(double{after[0].slot_amount[9]}, 1);
   EXPECT_EQ(std::memcmp(&after[1], &before[1], sizeof after[1]), 0);
 }
 
@@ -181,7 +184,7 @@ TEST(VatDocumentRebuild, NoSlotForNothingOrForAnUnknownCode) {
   const auto rows = company.rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_STREQ(rows[0].slot_vat_code[3], "V20");
-  EXPECT_DOUBLE_EQ(rows[0].slot_amount[3], 2.00);
+  EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[3]}, 2.00);
   EXPECT_STREQ(rows[0].slot_nominal[4], "");
   EXPECT_NE(company.capture().find("VAT code XXX is not on file"), std::string::npos) << company.capture();
 }
@@ -205,7 +208,7 @@ void inclusive_codes_run() {
   EXPECT_DOUBLE_EQ(gross_up_if_inclusive(100, "EXC"), 100);
   EXPECT_DOUBLE_EQ(vat_in_gross(120, "EXC"), 0);
   EXPECT_DOUBLE_EQ(vat_in_gross(120, "NON"), 0);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(VatDocument, InclusiveCodesGrossUpAndHoldTheirVat) {
@@ -245,10 +248,10 @@ void extended_document_run() {
     vat_document_rebuild(company.handle(), 2, -1, "", "DOC1      ", 0, 0, "", 1, 2, "NONE", "", "P", &ops);
     const auto rows = company.rows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_DOUBLE_EQ(rows[0].slot_amount[0], 110);  // the goods carry their non-recoverable VAT
+    EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[0]}, 110);  // the goods carry their non-recoverable VAT
     EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[0], 10);
     EXPECT_STREQ(rows[0].slot_nominal[1], "PURN50");  // a purchase document's nominal
-    EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 10);
+    EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[1]}, 10);
     EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[1], 10);
     // The rebuilt document checks out.
     vat_document_check(company.handle(), 2, -1, "DOC1      ", 0, 0, "", 1, 2, "NONE", "P", "", &ops);
@@ -266,9 +269,9 @@ void extended_document_run() {
     const auto rows = company.rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_STREQ(rows[0].slot_nominal[1], "VATK20");
-    EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 20);
+    EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[1]}, 20);
     EXPECT_STREQ(rows[0].slot_nominal[2], "OTHK20");  // the contra twin
-    EXPECT_DOUBLE_EQ(rows[0].slot_amount[2], -20);
+    EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[2]}, -20);
   }
   {
     DocumentCompany company("vat-extended-spread", "<ENTER>\n");
@@ -279,11 +282,11 @@ void extended_document_run() {
     const auto rows = company.rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[0], 3.33);
-    EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 33.33);
+    EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[1]}, 33.33);
     EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[2], 3.34);  // the remainder goes to the last slot
-    EXPECT_DOUBLE_EQ(rows[0].slot_amount[2], 33.34);
+    EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[2]}, 33.34);
   }
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 // With DA0361 the non-recoverable VAT of a code with contra nominals is
@@ -296,15 +299,15 @@ void contra_companions_run() {
   const auto rows = company.rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_STREQ(rows[0].slot_type[1], "V");
-  EXPECT_DOUBLE_EQ(rows[0].slot_amount[1], 10);
+  EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[1]}, 10);
   EXPECT_STREQ(rows[0].slot_type[2], "D");
   EXPECT_STREQ(rows[0].slot_nominal[2], "DEB1");
-  EXPECT_DOUBLE_EQ(rows[0].slot_amount[2], 10);
+  EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[2]}, 10);
   EXPECT_DOUBLE_EQ(rows[0].slot_nonrec[2], -10);
   EXPECT_STREQ(rows[0].slot_type[3], "C");
   EXPECT_STREQ(rows[0].slot_nominal[3], "CRE1");
-  EXPECT_DOUBLE_EQ(rows[0].slot_amount[3], -10);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  EXPECT_DOUBLE_EQ(double{rows[0].slot_amount[3]}, -10);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(VatDocument, ContraCompanionsCarryTheNonRecoverableVat) {

@@ -10,6 +10,7 @@
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/tax/registers/vat_register_invoice.h"
 #include "src/tax/registers/vat_register_txn.h"
+#include "tools/child_exit.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -102,7 +103,7 @@ void extended_run() {
   EXPECT_DOUBLE_EQ(rows[2].vattran_first, -20);
   EXPECT_DOUBLE_EQ(rows[2].nettran, -100);
   EXPECT_DOUBLE_EQ(rows[2].exchange_rate, 1.25);
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 // Which extension tables a table has is held for the run: a process of its own.

@@ -15,6 +15,7 @@
 #include "src/tax/registers/vat_register_document.h"
 #include "src/tax/registers/vat_register_invoice.h"
 #include "src/tax/registers/vat_register_txn.h"
+#include "tools/child_exit.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -135,7 +136,7 @@ void deferred_numbering_run() {
   EXPECT_EQ(numbers, (std::vector<std::string>{"INV003V05      ", "INV004V05000123", "INV001V20000121",
                                                "INV003V20000122"}));
   EXPECT_STREQ(SysKeyValue("SLLASTVPI", "00"), "000123");
-  std::exit(testing::Test::HasFailure() ? 1 : 0);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST(VatRegisterPosting, RunGivesOutItsNumbersInOneBlock) {
@@ -179,7 +180,7 @@ TEST(VatRegisterWrite, GenerationsAndReversalsCountTheirPostings) {
   EXPECT_EQ(text(rows[2].key2_trantype, 3), "RI2");
   EXPECT_DOUBLE_EQ(rows[2].nettran, -50);
   EXPECT_DOUBLE_EQ(rows[2].vatbase, -10);
-  EXPECT_EQ(rows[2].trandate, rows[1].trandate);
+  EXPECT_EQ(int{rows[2].trandate}, int{rows[1].trandate});
   vat_register_txn back{};
   VatRegisterFromRow(&back, &rows[2]);
   EXPECT_STREQ(back.trantype, "RI2");
@@ -228,9 +229,9 @@ TEST(VatRegisterPosting, PhaseSwitchTakesThePostingDayAsTaxPoint) {
         fixture::RunCompany company(invoices(), "vat-register-intphase");
         post("INV001");
         const auto rows = register_rows(company);
-        if (rows.size() == 1 && std::string(rows[0].tax_point) == Getsysdate()) std::exit(0);
+        if (rows.size() == 1 && std::string(rows[0].tax_point) == Getsysdate()) fixture::exit_child(0);
         std::fprintf(stderr, "rows %zu tax point %s\n", rows.size(), rows.empty() ? "" : rows[0].tax_point);
-        std::exit(1);
+        fixture::exit_child(1);
       },
       testing::ExitedWithCode(0), "");
 }

@@ -41,7 +41,7 @@ constexpr struct {
 
 void oi_put_line_amounts(opdet_rec* line, const line_amounts* amounts) {
   // Member pointers do not carry the row's packing: the amounts go in as bytes.
-  for (const auto& field : kAmountFields) store_unaligned(&(line->*field.row), amounts->*field.kept);
+  for (const auto& field : kAmountFields) store_unaligned(&(line->*field.row), load_unaligned(&(amounts->*field.kept)));
   std::memcpy(line->vat_ind, amounts->vat_ind, sizeof line->vat_ind);
 }
 

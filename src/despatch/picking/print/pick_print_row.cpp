@@ -53,8 +53,8 @@ void weight_and_volume(pick_run& run) {
   pick_print_state& p = run.print;
   const oppick_rec& row = run.pick_row;
   if (!p.comp_is_service) {
-    const double* d = run.stock_row.dimensions;
-    p.line_volume = row.list_qty * d[0] * d[1] * d[2];
+    const auto& stock = run.stock_row;  // packed: its dimensions are read by index, never through a pointer
+    p.line_volume = row.list_qty * stock.dimensions[0] * stock.dimensions[1] * stock.dimensions[2];
     pick_figure_text(p.volume, sizeof p.volume, run.volume_format, p.line_volume);
     p.comp_volume_total += p.line_volume;
     p.list_volume_total += p.line_volume;

@@ -60,7 +60,7 @@ int read_pick_by_sort_row(int oppick_handle, oppick_rec& pick_row, const char* s
 
 int step(int mode, int oppick_handle, int sort_handle, oppick_rec& pick_row, char* sort_row) {
   if (sort_handle != -1) {
-    char key[pick_sort_row_size] = {};
+    char key[pick_sort_row_size + 1] = {};  // the read gives back the key found and its zero byte
     std::memcpy(key, sort_row, pick_sort_row_size);
     const int status = ARead(sort_handle, mode, key, 1, lockflag::none, sort_row, pick_sort_row_size);
     if (status < 0) return status;

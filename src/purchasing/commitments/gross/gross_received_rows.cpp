@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/run/appstate.h"
+#include "platform/core/values/unaligned.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -24,14 +25,15 @@ namespace {
 constexpr int received_instance = 4;
 constexpr int gross_received_rows_project_instance = 2;
 
-// value and base given up by the amount; true when the row stays.
+// value and base given up by the amount; true when the row stays. The
+// amounts are a packed row's fields: they are read and written as bytes.
 bool reduce(double* value, double* outstanding, double* base_value, double* base_outstanding, double amount,
             double base_amount) {
-  if (std::fabs(*value) <= std::fabs(amount)) return false;
-  *value -= amount;
-  *outstanding += std::fabs(amount);
-  *base_value -= base_amount;
-  *base_outstanding += std::fabs(base_amount);
+  if (std::fabs(load_unaligned(value)) <= std::fabs(amount)) return false;
+  store_unaligned(value, load_unaligned(value) - amount);
+  store_unaligned(outstanding, load_unaligned(outstanding) + std::fabs(amount));
+  store_unaligned(base_value, load_unaligned(base_value) - base_amount);
+  store_unaligned(base_outstanding, load_unaligned(base_outstanding) + std::fabs(base_amount));
   return true;
 }
 
