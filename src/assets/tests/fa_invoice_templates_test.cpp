@@ -175,7 +175,9 @@ cap 100
     EXPECT_DOUBLE_EQ(amount, c.amount_after);
     fatemp_rec row{};
     ASSERT_TRUE(template_on_file("T00003", &row));
-    EXPECT_DOUBLE_EQ(row.cap, c.cap_after);
-    if (*c.shown) EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    EXPECT_DOUBLE_EQ(double{row.cap}, c.cap_after);
+    if (*c.shown) {
+      EXPECT_NE(company.capture().find(c.shown), std::string::npos) << company.capture();
+    }
   }
 }

@@ -93,7 +93,7 @@ int take_fa_asset_number(char* number, std::size_t size, const fa_asset_series_m
       return 0;
     }
     ++n;
-    std::snprintf(key, sizeof key, "%010lld    ", n);  // a main asset: no add-on number
+    fill_fixed_field(key, sizeof key, "%010lld    ", n);  // a main asset: no add-on number
   } while (asset_exists(key) || taken(key));
   fill_fixed_field(row.value, sizeof row.value, "%010lld%20.20s", n, "");
   const int rewritten = ARewrite(sysdir, &row, static_cast<int>(sizeof row), 1);
