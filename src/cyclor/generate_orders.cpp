@@ -133,8 +133,15 @@ void generate_from(generate_run& run, ophead_rec& header, selection_days days,
     return;
   }
   template_copy copy;
+  // The template's lines are read in a run transaction that changes
+  // nothing: its plain reads share one read transaction of each file
+  // instead of taking one each. Not begun, they are read one by one.
+  const bool shared_reads = dbi_beginx() == dbstatus::ok;
   const bool due = is_standard_order(header) && standard_order_selected(header, run.parameters, days, run.opdet);
   const bool copied = due && copy_template_lines(header, settings, copy);
+  // It wrote nothing, so its end loses nothing: only a table that failed
+  // under it stops the run.
+  if (shared_reads && dbi_commitx() < 0 && dbi_storage_failure()) stop_on_storage_failure(run);
   *Geterrcode() = dbi_unlock(run.ophead, 0);
   if (dbi_storage_failure()) stop_on_storage_failure(run);
   if (!due) return;

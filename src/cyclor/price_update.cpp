@@ -111,9 +111,23 @@ void position_headers(int handle, const char* order_start) {
   if (read_failed(found)) price_update_stop_on_storage_failure();
 }
 
+// The plain reads of a template's lines and their prices between two
+// rewrites share one read transaction of each file: a run transaction that
+// changes nothing, ended before each rewrite (committed on its own, as
+// before) and at the template's end, so no snapshot outlives a change.
+struct reprice_shared_reads {
+  bool open = false;
+  void begin() { open = dbi_beginx() == dbstatus::ok; }  // not begun: read one by one
+  void end() {
+    // It wrote nothing, so its end loses nothing: only a table that failed stops the run.
+    if (open && dbi_commitx() < 0) price_update_stop_on_storage_failure();
+    open = false;
+  }
+};
+
 // Reprices one line; 1 when it was rewritten.
 int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, const reprice_tables& prices,
-                 reprice_work& work) {
+                 reprice_work& work, reprice_shared_reads& reads) {
   const double new_price = reprice_new_price(header, line, prices);
   price_update_stop_on_storage_failure();
   if (new_price == line.list_price) return 0;
@@ -121,12 +135,13 @@ int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, con
   line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);
   line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, price_decimals,
                  &work.tax_context, &work.tax_work, &work.line_extension);
-  if (ARewrite(line_handle, &line, int(opdet_size), 1) < 0) {
+  reads.end();
+  const bool rewritten = ARewrite(line_handle, &line, int(opdet_size), 1) >= 0;
+  if (!rewritten)
     fpopmsg("reprice_rewrite_failed", std::string(row_text(header.order_no)).c_str(),
             std::to_string(opdet_lineno(line)).c_str(), 0);
-    return 0;
-  }
-  return 1;
+  reads.begin();
+  return rewritten ? 1 : 0;
 }
 
 // Reprices the lines of one template; the number rewritten.
@@ -134,14 +149,17 @@ int reprice_order(const reprice_handles& handles, const ophead_rec& header, int 
   const std::string order_no(row_text(header.order_no));
   char key[key_buffer_size] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
+  reprice_shared_reads reads;
+  reads.begin();
   if (read_failed(ARead(handles.line, readmode::exact, key, 1, lockflag::none, nullptr, 0))) price_update_stop_on_storage_failure();
   int rewritten = 0;
   opdet_rec line{};
   while (ARead(handles.line, readmode::next, key, 1, lockflag::none, &line, int(opdet_size)) >= 0 &&
          opdet_of_order(line, order_no)) {
     if (opdet_comment(line)) continue;
-    if (reprice_line(handles.line, header, line, handles.prices, work)) show_count(counted + ++rewritten);
+    if (reprice_line(handles.line, header, line, handles.prices, work, reads)) show_count(counted + ++rewritten);
   }
+  reads.end();
   price_update_stop_on_storage_failure();
   return rewritten;
 }

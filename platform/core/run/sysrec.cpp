@@ -54,6 +54,7 @@ int sysdir_handle() {
 // count they were read at.
 struct HeldKeys {
   int holders = 0;
+  std::uint64_t scope = 0;  // the outermost holder's number
   const storage::TableRows* table = nullptr;
   std::uint64_t changes = 0;
   struct Read {
@@ -151,12 +152,18 @@ int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
 }
 
 SysKeysHeld::SysKeysHeld() {
-  if (held_keys().holders++ == 0) held_keys().reads.clear();
+  static std::uint64_t scopes_begun = 0;
+  if (held_keys().holders++ == 0) {
+    held_keys().reads.clear();
+    held_keys().scope = ++scopes_begun;
+  }
 }
 
 SysKeysHeld::~SysKeysHeld() {
   if (--held_keys().holders == 0) held_keys() = HeldKeys{};
 }
+
+std::uint64_t held_reads_scope() { return held_keys().holders > 0 ? held_keys().scope : 0; }
 
 char* syskey(const char* key_name, int flags, char* row, int* status) {
   static std::string value;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #pragma pack(push, 1)
@@ -43,6 +44,9 @@ class SysKeysHeld {
   SysKeysHeld(const SysKeysHeld&) = delete;
   SysKeysHeld& operator=(const SysKeysHeld&) = delete;
 };
+// While a SysKeysHeld lives: a number of its own (the outermost one's), for
+// the reference rows held with the keys (held_rows.h); 0 when none lives.
+std::uint64_t held_reads_scope();
 // The value, or null when the key is missing.
 char* getsyskey(const char* key_name, int flag);
 // Reads a system key of the company's sysdir.m for the platform's own

@@ -233,7 +233,15 @@ TableFile* TableFile::acquire(const std::string& path, int& status) {
     status = dbstatus::ok;
     return known;
   }
-  if (is_link(path)) {
+  // One lstat tells a missing table (a company without an optional table
+  // is asked for it on every use) and a link, before the path is resolved.
+  struct stat st = {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    set_last_error("no table " + path);
+    status = dbstatus::missing;
+    return nullptr;
+  }
+  if (S_ISLNK(st.st_mode)) {
     set_last_error(link_refusal(path));
     note_failure(last_error());
     status = dbstatus::damaged;
@@ -412,12 +420,13 @@ int TableFile::prepare_statements() {
     const std::string head = "SELECT seq, record FROM rows ";
     KeyStatements s;
     s.exact = prepare(head + "WHERE " + c + " = ?1 ORDER BY seq LIMIT 1");
+    s.exact_seq = prepare("SELECT seq FROM rows WHERE " + c + " = ?1 ORDER BY seq LIMIT 1");
     s.after = prepare(head + "WHERE (" + c + ", seq) > (?1, ?2) ORDER BY " + c + ", seq LIMIT 1");
     s.before = prepare(head + "WHERE (" + c + ", seq) < (?1, ?2) ORDER BY " + c +
                        " DESC, seq DESC LIMIT 1");
     s.first = prepare(head + "ORDER BY " + c + ", seq LIMIT 1");
     s.last = prepare(head + "ORDER BY " + c + " DESC, seq DESC LIMIT 1");
-    ok = s.exact && s.after && s.before && s.first && s.last;
+    ok = s.exact && s.exact_seq && s.after && s.before && s.first && s.last;
     key_statements_.push_back(s);
   }
   return ok ? dbstatus::ok : dbstatus::damaged;
@@ -538,6 +547,23 @@ int TableFile::find_exact(int key, const std::string& key_bytes, FoundRow& out) 
   sqlite3_stmt* st = key_statements_[key].exact;
   sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
   return step_row(st, out);
+}
+
+int TableFile::find_exact_seq(int key, const std::string& key_bytes, std::int64_t& seq) {
+  sqlite3_stmt* st = key_statements_[key].exact_seq;
+  sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
+  ++statement_count();
+  const int rc = sqlite3_step(st);
+  int status = dbstatus::missing;
+  if (rc == SQLITE_ROW) {
+    seq = sqlite3_column_int64(st, 0);
+    status = dbstatus::ok;
+  } else if (rc != SQLITE_DONE) {
+    status = failure_status(sqlite3_extended_errcode(db_));
+  }
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return status;
 }
 
 int TableFile::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,

@@ -51,6 +51,9 @@ class TableFile final : public TableRows {
   // there is none, or the failure of the file (-6 busy, -9 damaged), which is
   // never taken for "no row".
   int find_exact(int key, const std::string& key_bytes, FoundRow& out) override;
+  // The sequence number alone of the row find_exact finds, from the key's
+  // index without reading the row: for a row read again once locked.
+  int find_exact_seq(int key, const std::string& key_bytes, std::int64_t& seq);
   int find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq,
                 FoundRow& out) override;
   int find_end(int key, bool last, FoundRow& out) override;
@@ -137,6 +140,7 @@ class TableFile final : public TableRows {
 
   struct KeyStatements {
     sqlite3_stmt* exact = nullptr;
+    sqlite3_stmt* exact_seq = nullptr;
     sqlite3_stmt* after = nullptr;
     sqlite3_stmt* before = nullptr;
     sqlite3_stmt* first = nullptr;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/held_rows.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/tests/storage_fixture.h"
@@ -94,6 +95,39 @@ TEST_F(SysrecTest, HeldKeysAreReadOnceUntilThisProcessChangesThem) {
     EXPECT_EQ(status, 0);
   }
   EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Other Limited");  // the next run reads again
+}
+
+// Reference rows held with the keys: answered from memory, misses too, until
+// this process changes a row of their table; nothing held outside the hold.
+TEST_F(SysrecTest, HeldRowsLastUntilTheTableChangesOrTheHoldEnds) {
+  HeldRows rows;
+  const std::string key = "CO";
+  rows.keep(h_, key, true, "kept", 4);
+  EXPECT_EQ(rows.find(h_, key), nullptr);  // no hold: nothing kept
+  {
+    SysKeysHeld held;
+    rows.keep(h_, key, true, "Acme", 4);
+    rows.keep(h_, "ABSENT", false, nullptr, 0);
+    ASSERT_NE(rows.find(h_, key), nullptr);
+    EXPECT_EQ(rows.find(h_, key)->row, "Acme");
+    ASSERT_NE(rows.find(h_, "ABSENT"), nullptr);
+    EXPECT_FALSE(rows.find(h_, "ABSENT")->found);
+    EXPECT_EQ(rows.find(h_, "OTHER"), nullptr);
+
+    put("ABSENT", "added");  // any change of the table drops what is held
+    EXPECT_EQ(rows.find(h_, "ABSENT"), nullptr);
+    EXPECT_EQ(rows.find(h_, key), nullptr);
+    rows.keep(h_, key, true, "Acme", 4);
+    ASSERT_NE(rows.find(h_, key), nullptr);
+    sysdir_rec r = {};
+    ASSERT_EQ(dbi_read(h_, 1, "CO", 1, 1, &r, sizeof r), 0);
+    ASSERT_EQ(dbi_rewrt(h_, &r, sizeof r, 1), 0);
+    EXPECT_EQ(rows.find(h_, key), nullptr);
+    rows.keep(h_, key, true, "Acme", 4);
+  }
+  EXPECT_EQ(rows.find(h_, key), nullptr);  // the hold ended
+  SysKeysHeld next;
+  EXPECT_EQ(rows.find(h_, key), nullptr);  // a new run reads again
 }
 
 TEST_F(SysrecTest, SequenceNumbersAreUniqueAcrossProcesses) {

@@ -14,6 +14,7 @@
 #include "src/cyclor/load/order_load_print.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_steps.h"
+#include "src/cyclor/oi/totals/oi_order_totals.h"
 #include "src/cyclor/schedule.h"
 #include "src/cyclor/system_log_note.h"
 #include "src/datafile/access/row_access.h"
@@ -96,7 +97,9 @@ void end_standard_order(order_load_state& run) {
   advance(run);
   // Read for the order's block while the order's files are still held: the
   // block is printed once the order is committed.
-  const std::vector<opdet_rec> lines = read_order_lines(run.files.opdet, row_text(run.header.order_no));
+  std::vector<opdet_rec> lines;
+  if (!oi_recounted_lines(run.files.opdet, run.header.order_no, lines))
+    lines = read_order_lines(run.files.opdet, row_text(run.header.order_no));
   if (dbi_commitx() < 0) {
     run.orders_loaded = run.orders_before;
     run.lines_loaded = run.lines_before;

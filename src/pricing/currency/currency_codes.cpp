@@ -7,10 +7,13 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/run/held_rows.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_text.h"
@@ -63,6 +66,41 @@ bool shared_currency_row(int instance, const char* code, cencur_rec& out) {
   return true;
 }
 
+// The currency and currency-type rows of cencur.m a run reads for each
+// order, held for the run (held_rows.h): by currency code, and by type.
+HeldRows& held_currencies() {
+  static HeldRows rows;
+  return rows;
+}
+
+bool held_shared_currency_row(const char* code, cencur_rec& out) {
+  const std::string wanted = "C" + padded(code, 3);
+  const int handle = FileHandle(kCencurFile, 1);
+  if (const HeldRows::Read* kept = held_currencies().find(handle, wanted)) {
+    if (kept->found) std::memcpy(&out, kept->row.data(), sizeof out);
+    *Geterrcode() = kept->found ? dbstatus::ok : dbstatus::missing;
+    return kept->found;
+  }
+  const bool found = shared_currency_row(1, code, out);
+  if (found || *Geterrcode() == dbstatus::missing) held_currencies().keep(handle, wanted, found, &out, sizeof out);
+  return found;
+}
+
+bool held_currency_type_row(const char* key, cencur_rec& out) {
+  const std::string wanted = "T" + padded(key, 2);
+  const int handle = FileHandle(kCencurFile, 1);
+  if (const HeldRows::Read* kept = held_currencies().find(handle, wanted)) {
+    if (kept->found) std::memcpy(&out, kept->row.data(), sizeof out);
+    *Geterrcode() = kept->found ? dbstatus::ok : dbstatus::missing;
+    return kept->found;
+  }
+  char search[121] = {};
+  std::snprintf(search, sizeof search, "%s", key);
+  const bool found = FileRead(kCencurFile, 1, "D", 3, search, 0, &out, 0) == 1;
+  if (found || *Geterrcode() == dbstatus::missing) held_currencies().keep(handle, wanted, found, &out, sizeof out);
+  return found;
+}
+
 void read_extension(const char* key, cencur_ext& ext) {
   std::memset(&ext, 0, sizeof ext);
   char buffer[121] = {};
@@ -111,7 +149,7 @@ int currency_read(const char* code) {
     std::memcpy(ext.obsolete_indicator, stored.obsolete_indicator, sizeof ext.obsolete_indicator);
     ext.price_decplaces = stored.price_decplaces;
   } else {
-    if (!shared_currency_row(1, code, row)) return 0;
+    if (!held_shared_currency_row(code, row)) return 0;
     read_extension(row.key, ext);
   }
   c.row = row;
@@ -164,7 +202,7 @@ int currency_type_read(const char* type) {
     if (FileRead(kCecutypFile, 1, "D", 1, key, 0, &stored, 0) != 1) return 0;
     type_row_from_type_code(stored, row);
   } else {
-    if (FileRead(kCencurFile, 1, "D", 3, key, 0, &row, 0) != 1) return 0;
+    if (!held_currency_type_row(key, row)) return 0;
   }
   c.row = row;
   c.valid = true;

@@ -8,8 +8,10 @@
 
 #include "platform/core/fields.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/run/held_rows.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
@@ -37,6 +39,34 @@ bool read_valid(const char* code, int mode, const char* ledgers, cevat_rec* row,
   return vat_code_read(code, row, mode, 0, ledgers, extension) == -1;
 }
 
+// A run reads the same few codes and matrix rows for each of its lines:
+// they are held for the run (held_rows.h).
+HeldRows& held_vat_codes() {
+  static HeldRows rows;
+  return rows;
+}
+
+HeldRows& held_vat_matrix() {
+  static HeldRows rows;
+  return rows;
+}
+
+// A row by its key 1 on instance 1 of a file, answered from the run's held
+// reads where it can be: 1 found, 0 not (the status code says which).
+int vat_codes_held_read(HeldRows& held, int file, std::string& key, void* row, std::size_t size) {
+  const int handle = FileHandle(file, 1);
+  if (const HeldRows::Read* kept = held.find(handle, key)) {
+    if (kept->found && row) std::memcpy(row, kept->row.data(), size);
+    *Geterrcode() = kept->found ? dbstatus::ok : dbstatus::missing;
+    return kept->found ? 1 : 0;
+  }
+  std::string read(size, '\0');
+  const int found = FileRead(file, 1, "D", 1, key.data(), 0, read.data(), 0);
+  if (found || *Geterrcode() == dbstatus::missing) held.keep(handle, key, found != 0, read.data(), size);
+  if (found && row) std::memcpy(row, read.data(), size);
+  return found;
+}
+
 }  // namespace
 
 int vat_code_read(const char* code, cevat_rec* row, int mode, int blank_allowed,
@@ -53,10 +83,8 @@ int vat_code_read(const char* code, cevat_rec* row, int mode, int blank_allowed,
     FXSelect(cevat_file, cevatrx_file);
     found = FileReadx(cevat_file, 1, -1, "D", 1, key.data(), 0, row, extension, 0,
                       unsigned(cevat_size), unsigned(cevat_xstruct_size));
-  } else if (row) {
-    found = FileRead(cevat_file, 1, "D", 1, key.data(), 0, row, 0);
   } else {
-    found = FileFindKey(cevat_file, 1, "D", 1, key.data());
+    found = vat_codes_held_read(held_vat_codes(), cevat_file, key, row, sizeof *row);
   }
   bool ledger_refused = false;
   if (found && UsingDA0370() &&
@@ -166,7 +194,8 @@ int vat_matrix_lookup(char* code, const char* first_class, const char* second_cl
                   tries[attempt][0] ? tries[attempt][0] : "", vat_class_width, vat_class_width,
                   tries[attempt][1] ? tries[attempt][1] : "");
     cevatmat_rec row{};
-    if (FileRead(cevatmat_file, 1, "D", 1, key, 0, &row, 0)) {
+    std::string wanted = key;
+    if (vat_codes_held_read(held_vat_matrix(), cevatmat_file, wanted, &row, sizeof row)) {
       copy_text(code, vat_code_width + 1, row.vat_code, vat_code_width);
       return attempt + 2;
     }

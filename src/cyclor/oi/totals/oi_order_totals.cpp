@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/held_rows.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/common/lines/order_line_values.h"
 #include "src/datafile/access/document_failure.h"
@@ -122,6 +124,13 @@ struct counted_line {
   opdetl_rec lp_line{};
 };
 
+// The rows of the order's lines the last recount read, by order number:
+// the load prints them after its commit without reading them again.
+HeldRows& recounted_lines() {
+  static HeldRows rows;
+  return rows;
+}
+
 // The order's lines, read once for both the goods total and the line
 // totals. Lines that could not all be read fail the order (its transaction
 // is failed); the ones read are counted.
@@ -132,18 +141,28 @@ std::vector<counted_line> read_counted_lines(const char* order, int line_handle)
   char key[121];
   std::snprintf(key, sizeof key, "%s", order);
   if (!row_read(ARead(line_handle, 1, key, 1, 0, nullptr, 0), "order lines")) return lines;
+  bool whole = false;  // every line read
   for (;;) {
     counted_line read{};
     select_line_extensions();
     if (!readx(opdet_file, line_handle, "N", 1, key, 0, &read.line, &read.ext, 0, 0, 0)) {
+      whole = *Geterrcode() == dbstatus::end_of_file;
       row_read(*Geterrcode(), "order line");
       break;
     }
-    if (std::strncmp(read.line.order_no, order, 10) != 0) break;
+    if (std::strncmp(read.line.order_no, order, 10) != 0) {
+      whole = true;
+      break;
+    }
     char line_key[16];
     std::snprintf(line_key, sizeof line_key, "%.14s", read.line.order_no);
     lp_read(1, 1, line_key, 0, &read.lp_line, kLineLegalPaper);
     lines.push_back(read);
+  }
+  if (whole) {
+    std::string rows;
+    for (const counted_line& l : lines) rows.append(reinterpret_cast<const char*>(&l.line), sizeof l.line);
+    recounted_lines().keep(line_handle, order, true, rows.data(), rows.size());
   }
   return lines;
 }
@@ -157,6 +176,16 @@ double goods_total_of(const std::vector<counted_line>& lines) {
 }
 
 }  // namespace
+
+bool oi_recounted_lines(int line_handle, const char* order_no, std::vector<opdet_rec>& lines) {
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", order_no);
+  const HeldRows::Read* kept = recounted_lines().find(line_handle, order);
+  if (!kept) return false;
+  lines.resize(kept->row.size() / sizeof(opdet_rec));
+  std::memcpy(lines.data(), kept->row.data(), lines.size() * sizeof(opdet_rec));
+  return true;
+}
 
 void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,

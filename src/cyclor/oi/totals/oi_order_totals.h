@@ -3,6 +3,8 @@
 // the order's lines and stored in its header.
 #pragma once
 
+#include <vector>
+
 #include "src/cyclor/oi/order_context.h"
 
 // The quantities a line counts by in the totals: ordered (price basis 2)
@@ -35,6 +37,10 @@ void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals,
 void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,
                         currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
+// The order's lines as the last recount of it read them, while the run
+// holds its system keys and this process has changed no row of the lines'
+// table since: true with the lines, false when they must be read.
+bool oi_recounted_lines(int line_handle, const char* order_no, std::vector<opdet_rec>& lines);
 // oi_sum_order_lines, ending by storing the totals in the header
 // (oi_header_totals).
 void oi_count_totals(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
