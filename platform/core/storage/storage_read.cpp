@@ -77,12 +77,12 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   int status;
   int miss_status = dbstatus::end_of_file;
   Position next;  // where a miss leaves the handle (made only on a miss)
-  // A row read with lock is read again once held: found by its key's index
-  // alone before that, where no filter needs its columns.
-  const bool seq_first = lock == lockflag::lock && !file_held && h->filters.empty();
+  // A row of a table file read with lock is read again once held: found by
+  // its key's index alone before that, where no filter needs its columns.
+  const bool seq_first = file && lock == lockflag::lock && !file_held && h->filters.empty();
   if (mode == readmode::exact) {
     const std::string& wanted = search_key(*h, key, key_in);
-    status = seq_first ? t.find_exact_seq(key, wanted, found.seq) : t.find_exact(key, wanted, found);
+    status = seq_first ? file->find_exact_seq(key, wanted, found.seq) : t.find_exact(key, wanted, found);
     if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
       // Positioned on the row all the same.
       next = {Position::at, wanted, found.seq};

@@ -8,15 +8,8 @@
 #include "src/invoicing/order_docs/ack_edi.h"
 #include "src/invoicing/order_docs/doc_frame.h"
 
-struct ack_selection {
-  char customer_from[9] = "", customer_to[9] = "";
-  char order_from[11] = "", order_to[11] = "";
-  char territory_from[7] = "", territory_to[7] = "";
-  char class_from[7] = "", class_to[7] = "";
-  char region_from[7] = "", region_to[7] = "";
+struct ack_selection : doc_header_ranges {
   char skip_locked[2] = "N";
-  // The upper bounds made ready for the row tests.
-  std::string customer_high, order_high, territory_high, class_high, region_high;
 };
 
 struct ack_run : doc_frame {

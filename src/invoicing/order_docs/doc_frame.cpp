@@ -14,6 +14,7 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/salestax/salestax.h"
+#include "platform/screen/field_input.h"
 #include "platform/screen/popups.h"
 #include "src/charges/lists/charge_lists.h"
 #include "src/cyclor/rows/order_line_history.h"
@@ -274,6 +275,49 @@ std::string doc_range_to(const char* to, int width) {
 bool doc_in_range(const char* value, int width, const char* from, const std::string& to) {
   const std::string text = fit_text(std::string(value, strnlen(value, width)).c_str(), width);
   return text >= fit_text(from, width) && text <= to;
+}
+
+int doc_bind_header_ranges(doc_header_ranges& r, int count) {
+  auto bind = [&](const char* field, char* buffer, const char* format) {
+    AccessScreen(bindkind::input, nullptr, nullptr, ++count, field, 0, buffer, format, 0, 0);
+  };
+  bind("customer_number_from", r.customer_from, "S8");
+  bind("customer_number_to", r.customer_to, "S8");
+  bind("order_number_from", r.order_from, "S10");
+  bind("order_number_to", r.order_to, "S10");
+  bind("territory_from", r.territory_from, "S6");
+  bind("territory_to", r.territory_to, "S6");
+  bind("ind_class_from", r.class_from, "S6");
+  bind("ind_class_to", r.class_to, "S6");
+  bind("region_from", r.region_from, "S6");
+  bind("region_to", r.region_to, "S6");
+  return count;
+}
+
+int doc_check_header_ranges(const doc_header_ranges& r, const char* order_message) {
+  return doc_check_ranges({
+      {r.customer_from, r.customer_to, 8, "cnum_range_invalid", 1},
+      {r.order_from, r.order_to, 10, order_message, 3},
+      {r.territory_from, r.territory_to, 6, "terr_range_invalid", 5},
+      {r.class_from, r.class_to, 6, "indc_range_invalid", 7},
+      {r.region_from, r.region_to, 6, "region_range_invalid", 9},
+  });
+}
+
+void doc_prepare_header_ranges(doc_header_ranges& r) {
+  r.customer_high = doc_range_to(r.customer_to, 8);
+  r.order_high = doc_range_to(r.order_to, 10);
+  r.territory_high = doc_range_to(r.territory_to, 6);
+  r.class_high = doc_range_to(r.class_to, 6);
+  r.region_high = doc_range_to(r.region_to, 6);
+}
+
+bool doc_header_in_ranges(const ophead_rec& h, const doc_header_ranges& r, bool order_from) {
+  return doc_in_range(h.customer, 8, r.customer_from, r.customer_high) &&
+         doc_in_range(h.order_no, 10, order_from ? r.order_from : "", r.order_high) &&
+         doc_in_range(h.territory, 6, r.territory_from, r.territory_high) &&
+         doc_in_range(h.class_, 6, r.class_from, r.class_high) &&
+         doc_in_range(h.region, 6, r.region_from, r.region_high);
 }
 
 void doc_language_set(doc_frame& frame) {

@@ -147,6 +147,26 @@ std::string doc_range_to(const char* to, int width);
 // The row's value (its first width characters) within from and the prepared to.
 bool doc_in_range(const char* value, int width, const char* from, const std::string& to);
 
+// The five header ranges both selection forms offer, as typed (blank-padded
+// to their widths by the form) and made ready for the row tests.
+struct doc_header_ranges {
+  char customer_from[9] = "", customer_to[9] = "";
+  char order_from[11] = "", order_to[11] = "";
+  char territory_from[7] = "", territory_to[7] = "";
+  char class_from[7] = "", class_to[7] = "";
+  char region_from[7] = "", region_to[7] = "";
+  std::string customer_high, order_high, territory_high, class_high, region_high;
+};
+// Binds the ranges' ten fields after the count already bound; the new count.
+int doc_bind_header_ranges(doc_header_ranges& ranges, int count);
+// The ranges' checks (fields 1 to 9), the order range with its own message.
+int doc_check_header_ranges(const doc_header_ranges& ranges, const char* order_message);
+// The upper bounds made ready for the row tests.
+void doc_prepare_header_ranges(doc_header_ranges& ranges);
+// The header within every range; the order number from its lower bound too
+// unless the walk already starts there.
+bool doc_header_in_ranges(const ophead_rec& head, const doc_header_ranges& ranges, bool order_from);
+
 // The document's language: "COMPLANG" when set, else with "OPCUSTLANG" the
 // order's own; the message language is saved first when either is used.
 void doc_language_set(doc_frame& frame);

@@ -7,17 +7,12 @@
 #include "src/invoicing/order_docs/doc_frame.h"
 #include "src/tax/legal_paper/legal_paper_rows.h"
 
-struct quote_selection {
-  char customer_from[9] = "", customer_to[9] = "";
-  char order_from[11] = "", order_to[11] = "";
-  char territory_from[7] = "", territory_to[7] = "";
-  char class_from[7] = "", class_to[7] = "";
-  char region_from[7] = "", region_to[7] = "";
+struct quote_selection : doc_header_ranges {
   char date_from[9] = "", date_to[9] = "";
   char tran_from[3][11] = {}, tran_to[3][11] = {};
   char kind[2] = "Q";                 // "Q" quotations, "P" the second set of forms
   // Made ready for the row tests.
-  std::string customer_high, order_high, territory_high, class_high, region_high, tran_high[3];
+  std::string tran_high[3];
   long day_from = 0, day_to = 999999;
 };
 

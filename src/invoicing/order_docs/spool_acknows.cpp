@@ -79,22 +79,9 @@ void ack_read_settings(ack_run& run) {
 // Binds the selection fields in their order; the number bound.
 int ack_bind_selection(ack_run& run) {
   ack_selection& s = run.selection;
-  int count = 0;
-  auto bind = [&](const char* field, char* buffer, const char* format) {
-    AccessScreen(bindkind::input, nullptr, nullptr, ++count, field, 0, buffer, format, 0, 0);
-  };
-  bind("customer_number_from", s.customer_from, "S8");
-  bind("customer_number_to", s.customer_to, "S8");
-  bind("order_number_from", s.order_from, "S10");
-  bind("order_number_to", s.order_to, "S10");
-  bind("territory_from", s.territory_from, "S6");
-  bind("territory_to", s.territory_to, "S6");
-  bind("ind_class_from", s.class_from, "S6");
-  bind("ind_class_to", s.class_to, "S6");
-  bind("region_from", s.region_from, "S6");
-  bind("region_to", s.region_to, "S6");
-  bind("skip_locked_ord", s.skip_locked, "Y1");
-  if (run.multi_company) bind("prefix", run.prefix, "S1");
+  int count = doc_bind_header_ranges(s, 0);
+  AccessScreen(bindkind::input, nullptr, nullptr, ++count, "skip_locked_ord", 0, s.skip_locked, "Y1", 0, 0);
+  if (run.multi_company) AccessScreen(bindkind::input, nullptr, nullptr, ++count, "prefix", 0, run.prefix, "S1", 0, 0);
   return count;
 }
 
@@ -102,13 +89,7 @@ int ack_bind_selection(ack_run& run) {
 // input resumes at, after the message.
 int ack_check_selection(const ack_run& run) {
   const ack_selection& s = run.selection;
-  const int refused = doc_check_ranges({
-      {s.customer_from, s.customer_to, 8, "cnum_range_invalid", 1},
-      {s.order_from, s.order_to, 10, "order_range_invalid", 3},
-      {s.territory_from, s.territory_to, 6, "terr_range_invalid", 5},
-      {s.class_from, s.class_to, 6, "indc_range_invalid", 7},
-      {s.region_from, s.region_to, 6, "region_range_invalid", 9},
-  });
+  const int refused = doc_check_header_ranges(s, "order_range_invalid");
   if (refused) return refused;
   // Input resumes at the prefix itself (field 12; 11 is the skip answer).
   if (run.multi_company && blank_text(run.prefix, 1)) {
@@ -138,14 +119,7 @@ bool ack_selection_dialogue(ack_run& run) {
   return *Getfnkey() == fkey::accept;
 }
 
-void ack_prepare_ranges(ack_run& run) {
-  ack_selection& s = run.selection;
-  s.customer_high = doc_range_to(s.customer_to, 8);
-  s.order_high = doc_range_to(s.order_to, 10);
-  s.territory_high = doc_range_to(s.territory_to, 6);
-  s.class_high = doc_range_to(s.class_to, 6);
-  s.region_high = doc_range_to(s.region_to, 6);
-}
+void ack_prepare_ranges(ack_run& run) { doc_prepare_header_ranges(run.selection); }
 
 // The row tests of the selection: the company prefix, an order still open
 // (status below "7"), not acknowledged and needing one, not held, and
@@ -159,11 +133,7 @@ bool ack_selected(const ack_run& run) {
   if (h.status[0] > '6') return false;
   if (h.ack_sent_indicator[0] == 'A' || h.ack_sent_indicator[0] == 'N') return false;
   if (h.hold_indicator[0] == 'H') return false;
-  return doc_in_range(h.customer, 8, s.customer_from, s.customer_high) &&
-         doc_in_range(h.order_no, 10, "", s.order_high) &&
-         doc_in_range(h.territory, 6, s.territory_from, s.territory_high) &&
-         doc_in_range(h.class_, 6, s.class_from, s.class_high) &&
-         doc_in_range(h.region, 6, s.region_from, s.region_high);
+  return doc_header_in_ranges(h, s, false);
 }
 
 void ack_select_extensions() {

@@ -65,20 +65,10 @@ void quote_read_settings(quote_run& run) {
 
 int quote_bind_selection(quote_run& run) {
   quote_selection& s = run.selection;
-  int count = 0;
+  int count = doc_bind_header_ranges(s, 0);
   auto bind = [&](const char* field, char* buffer, const char* format) {
     AccessScreen(bindkind::input, nullptr, nullptr, ++count, field, 0, buffer, format, 0, 0);
   };
-  bind("customer_number_from", s.customer_from, "S8");
-  bind("customer_number_to", s.customer_to, "S8");
-  bind("order_number_from", s.order_from, "S10");
-  bind("order_number_to", s.order_to, "S10");
-  bind("territory_from", s.territory_from, "S6");
-  bind("territory_to", s.territory_to, "S6");
-  bind("ind_class_from", s.class_from, "S6");
-  bind("ind_class_to", s.class_to, "S6");
-  bind("region_from", s.region_from, "S6");
-  bind("region_to", s.region_to, "S6");
   bind("date_from", s.date_from, "D8");
   bind("date_to", s.date_to, "D8");
   if (run.multi_company) bind("prefix", run.prefix, "S1");
@@ -98,13 +88,7 @@ long quote_day(const char* date, long blank_day) { return blank_text(date, 8) ? 
 int quote_check_selection(const quote_run& run) {
   const quote_selection& s = run.selection;
   const int p = run.multi_company ? 1 : 0;
-  const int refused = doc_check_ranges({
-      {s.customer_from, s.customer_to, 8, "cnum_range_invalid", 1},
-      {s.order_from, s.order_to, 10, "quote_range_invalid", 3},
-      {s.territory_from, s.territory_to, 6, "terr_range_invalid", 5},
-      {s.class_from, s.class_to, 6, "indc_range_invalid", 7},
-      {s.region_from, s.region_to, 6, "region_range_invalid", 9},
-  });
+  const int refused = doc_check_header_ranges(s, "quote_range_invalid");
   if (refused) return refused;
   if (quote_day(s.date_from, 0) > quote_day(s.date_to, 999999)) {
     fpopmsg("date_invalid", 0);
@@ -152,11 +136,7 @@ bool quote_selection_dialogue(quote_run& run) {
 
 void quote_prepare_ranges(quote_run& run) {
   quote_selection& s = run.selection;
-  s.customer_high = doc_range_to(s.customer_to, 8);
-  s.order_high = doc_range_to(s.order_to, 10);
-  s.territory_high = doc_range_to(s.territory_to, 6);
-  s.class_high = doc_range_to(s.class_to, 6);
-  s.region_high = doc_range_to(s.region_to, 6);
+  doc_prepare_header_ranges(s);
   for (int n = 0; n < 3; ++n) s.tran_high[n] = doc_range_to(s.tran_to[n], 10);
   s.day_from = quote_day(s.date_from, 0);
   s.day_to = quote_day(s.date_to, 999999);
@@ -169,15 +149,9 @@ bool quote_selected(const quote_run& run) {
   const quote_selection& s = run.selection;
   if (run.multi_company && h.customer[0] != run.prefix[0]) return false;
   if (h.quote[0] != s.kind[0] || h.status[0] != 'Q') return false;
-  if (!doc_in_range(h.customer, 8, s.customer_from, s.customer_high) ||
-      !doc_in_range(h.order_no, 10, s.order_from, s.order_high))
-    return false;
+  if (!doc_header_in_ranges(h, s, true)) return false;
   const long day = blank_text(h.date_entered, 8) ? 0 : datchk(column(h.date_entered).c_str());
   if (day < s.day_from || day > s.day_to) return false;
-  if (!doc_in_range(h.territory, 6, s.territory_from, s.territory_high) ||
-      !doc_in_range(h.class_, 6, s.class_from, s.class_high) ||
-      !doc_in_range(h.region, 6, s.region_from, s.region_high))
-    return false;
   const char* codes[3] = {h.tran_code1, h.tran_code2, h.tran_code3};
   for (int n = 0; n < 3; ++n)
     if (!doc_in_range(codes[n], 10, s.tran_from[n], s.tran_high[n])) return false;
