@@ -18,7 +18,10 @@ const dictionary::TableDefinition bmwoh_definition{
      {"date_required", 1, static_cast<int>(offsetof(bmwoh_rec, date_required)), 10},
      {"status", 1, static_cast<int>(offsetof(bmwoh_rec, status)), 2},
      {"trial_kit", 1, static_cast<int>(offsetof(bmwoh_rec, trial_kit)), 2},
-     {"quantity_required", 5, static_cast<int>(offsetof(bmwoh_rec, quantity_required)), 8, 2}},
+     {"quantity_required", 5, static_cast<int>(offsetof(bmwoh_rec, quantity_required)), 8, 2},
+     {"reject_percentage", 5, static_cast<int>(offsetof(bmwoh_rec, reject_percentage)), 8, 2},
+     {"quantity_rejected", 5, static_cast<int>(offsetof(bmwoh_rec, quantity_rejected)), 8, 2},
+     {"quantity_finished", 5, static_cast<int>(offsetof(bmwoh_rec, quantity_finished)), 8, 2}},
     {{"by_number", {"order_number"}, true}, {"by_product", {"warehouse", "product"}, false}},
     {}};
 
