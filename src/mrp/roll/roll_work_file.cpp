@@ -14,6 +14,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/mrp/roll/roll_entry.h"
+#include "src/mrp/roll/roll_mrp.h"
 #include "src/pricing/work_tables.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -144,6 +145,10 @@ void mr_roll_load(int work_handle, const char* warehouse, const char* product, c
     if (!blank(s.requisition_status)) mr_roll_load_requisitions(work_handle, state, warehouse, stock);
   }
   if (s.bm_installed) mr_roll_load_works(work_handle, state, warehouse, product, options);
+  if (s.context != 0 && s.mr_installed) {
+    mr_roll_load_forecasts(work_handle, state, warehouse, product, options.include_groups, options.include_mps);
+    mr_roll_load_mrp(work_handle, state, warehouse, product, options.include_mrp, stock);
+  }
   for (; state.loading_popups > 0; --state.loading_popups) popdown();
 }
 
