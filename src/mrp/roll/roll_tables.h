@@ -36,17 +36,19 @@ int roll_date_day(const void* row, std::size_t offset);
 // The day number held as six digits; 0 or less when none.
 int roll_six_digit_day(const void* row, std::size_t offset);
 
-// Reads the rows whose key (key number, width bytes at the row's offset)
-// equals the value, in key order, handing each to the routine; a failed
-// read ends the run of rows.
+// Reads the rows whose key (key number, at the row's offset) begins with
+// the value, in key order, handing each to the routine; a failed read other
+// than "no such key" ends the run of rows. The exact read positions before
+// the rows that begin with the value when none equals it.
 template <class Row, class Each>
 void roll_each_row(int handle, int key_no, const std::string& value, std::size_t offset, Row& row, Each each) {
   char key[121] = {};
   std::memcpy(key, value.data(), value.size() < 120 ? value.size() : 120);
-  int mode = 1;
-  while (dbi_read(handle, mode, key, key_no, 0, &row, static_cast<int>(sizeof row)) >= 0) {
-    mode = 2;
+  int status = dbi_read(handle, 1, key, key_no, 0, &row, static_cast<int>(sizeof row));
+  if (status == -2) status = dbi_read(handle, 2, key, key_no, 0, &row, static_cast<int>(sizeof row));
+  while (status >= 0) {
     if (std::memcmp(reinterpret_cast<const char*>(&row) + offset, value.data(), value.size()) != 0) break;
     each();
+    status = dbi_read(handle, 2, key, key_no, 0, &row, static_cast<int>(sizeof row));
   }
 }
