@@ -85,6 +85,28 @@ TEST(StockRollProgram, ShowsThePurchaseThenTheSaleWithTheRunningBalance) {
   EXPECT_EQ(roll_lock_value(), std::string(30, ' '));
 }
 
+// A group plan fence of 20 days from 31/01/25 falls on 20/02/25: its line
+// stands between the sale of 10/02/25 and the purchase of 25/02/25; a product without entries shows
+// "none".
+TEST(StockRollProgram, AFenceLineStandsWhereTheDaysCrossIt) {
+  std::string text = roll_program_company;
+  text.replace(text.find("124 \"10/02/25\""), 14, "124 \"25/02/25\"");
+  text.replace(text.find("table ophead.m"), 0, "row\n  warehouse \"01\"\n  product \"P2\"\n");
+  text += "system MRGRPFENCE \"0 20\"\n";
+  const fixture::RunCompany company(text, "roll_program_fences");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n01<ENTER>\nP2<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("SO1          1 10/02/25 30.00                                           70.00\n"
+                             "               20/02/25 ---- Group plan fence ----\n"
+                             "PO1          1 25/02/25                 50.00                           120.00\n"
+                             "** End **"),
+            std::string::npos)
+      << run.capture;
+  EXPECT_NE(run.capture.find("Stock roll of 01P2"), std::string::npos);
+  EXPECT_NE(run.capture.find("** None **"), std::string::npos) << run.capture;
+}
+
 TEST(StockRollProgram, AFaultyGroupFenceEndsTheProgram) {
   const fixture::RunCompany company(std::string(roll_program_company) + "system MRGRPFENCE \"20 5\"\n",
                                     "roll_program_fence");
