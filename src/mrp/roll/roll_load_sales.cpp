@@ -7,6 +7,8 @@
 #include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/cyclor/rows/order_line.h"
+#include "src/cyclor/rows/order_line_project.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/mrp/roll/roll_entry.h"
 #include "src/mrp/roll/roll_tables.h"
 
@@ -77,7 +79,7 @@ int mr_roll_sales_order_wanted(double, double, const ophead_rec& header) {
 }
 
 void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* warehouse, const char* product,
-                        const mr_roll_options&) {
+                        const mr_roll_options& options) {
   const mr_settings& s = state.settings;
   mr_roll_loading(state, "loading_so");
   TableHandle headers, lines;
@@ -85,6 +87,9 @@ void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* 
     roll_cannot_open("cannot_open_so", s.op_directory, headers.handle() < 0 ? ophead_file : opdet_file);
     return;
   }
+  TableHandle projects;
+  const bool leave_projects = UsingDA0558() && !options.include_projects;
+  if (leave_projects) (void)roll_open_table(opdetpr_file, projects);
   char product_key[21];
   std::snprintf(product_key, sizeof product_key, "%-20.20s", product);
   ophead_rec header;
@@ -92,6 +97,9 @@ void mr_roll_load_sales(int work_handle, mr_roll_load_state& state, const char* 
   opdet_rec line;
   roll_each_row(lines.handle(), 2, product_key, offsetof(opdet_rec, product), line, [&] {
     if (!s.multi_warehouse && std::strncmp(line.warehouse, warehouse, 2) != 0) return;
+    if (leave_projects && roll_project_linked(projects.handle(), line.order_no, 14,
+                                              offsetof(opdetpr_rec, project_code), sizeof(opdetpr_rec::project_code)))
+      return;
     if (!s.group_use_up && line.order_line_status[0] == 'D') return;
     if (!header_held || std::memcmp(header.order_no, line.order_no, 10) != 0) {
       char key[121] = {};

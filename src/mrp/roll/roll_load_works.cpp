@@ -8,6 +8,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/roll/roll_entry.h"
 #include "src/mrp/roll/roll_tables.h"
@@ -48,13 +49,18 @@ bool works_beyond_fence(const mr_settings& s, int day) {
   return s.context != 0 && s.mps_plan_fence > 0 && day >= s.today + s.mps_plan_fence;
 }
 
-void works_finished_products(int work_handle, mr_roll_load_state& state, int headers, const char* warehouse,
-                             const char* product) {
+constexpr int works_project_file = 838;  // bmwohpr.m, the header's project extension
+constexpr std::size_t works_project_offset = 12;
+constexpr std::size_t works_project_width = 22;
+
+void works_finished_products(int work_handle, mr_roll_load_state& state, int headers, int projects,
+                             const char* warehouse, const char* product) {
   const mr_settings& s = state.settings;
   bmwoh_rec order;
   auto each = [&] {
     if (field_text(order.product, 20) != trimmed_right(product)) return;
     if (!s.multi_warehouse && std::strncmp(order.warehouse, warehouse, 2) != 0) return;
+    if (roll_project_linked(projects, order.order_number, 12, works_project_offset, works_project_width)) return;
     if (order.trial_kit[0] != 'N' && !s.trial_works_orders) return;
     if (order.status[0] == 'C' && !s.mps_use_up) return;
     const works_quantities q = works_header_quantities(s, order);
@@ -126,14 +132,15 @@ void works_components(int work_handle, mr_roll_load_state& state, int headers, i
 }  // namespace
 
 void mr_roll_load_works(int work_handle, mr_roll_load_state& state, const char* warehouse, const char* product,
-                        const mr_roll_options&) {
+                        const mr_roll_options& options) {
   mr_roll_loading(state, "loading_bm");
-  TableHandle headers, lines;
+  TableHandle headers, lines, projects;
   if (!roll_open_table(bmwoh_file, headers)) {
     roll_cannot_open("cannot_open_wo", state.settings.bm_directory, bmwoh_file);
     return;
   }
-  works_finished_products(work_handle, state, headers.handle(), warehouse, product);
+  if (UsingDA0558() && !options.include_projects) (void)roll_open_table(works_project_file, projects);
+  works_finished_products(work_handle, state, headers.handle(), projects.handle(), warehouse, product);
   if (!roll_open_table(bmwod_file, lines)) {
     roll_cannot_open("cannot_open_wo", state.settings.bm_directory, bmwod_file);
     return;

@@ -31,6 +31,12 @@ inline std::string roll_text(const void* row, std::size_t offset, std::size_t wi
   while (length < width && field[length] != '\0') ++length;
   return std::string(field, length);
 }
+// Whether the project row of an order (key: its first key_length characters)
+// names a project: a project-linked order the roll leaves out unless the
+// options include them. A missing row names none.
+bool roll_project_linked(int project_handle, const char* order_key, std::size_t key_length,
+                         std::size_t project_offset, std::size_t project_width);
+
 // The day number of a "dd/mm/yy" text field; 0 or less when it is no date.
 int roll_date_day(const void* row, std::size_t offset);
 // The day number held as six digits; 0 or less when none.

@@ -3,11 +3,14 @@
 // one product and the order their keys give.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
 #include "src/mrp/roll/mr_settings.h"
 #include "src/mrp/roll/roll_entry.h"
 #include "src/stock/rows/stock_table.h"
@@ -209,6 +212,35 @@ TEST(StockRollLoad, SupplyBeforeDemandOnOneDayAndOrdersLeftOut) {
   EXPECT_EQ(files.work, -1);
   EXPECT_EQ(dbi_open(work_path.c_str(), 0, 0, 0), -2);  // dropped
   unsetenv("CYCLOR_NOW");
+}
+
+// With projects in use, a sales line whose project row names a project is
+// left out unless the options include project-linked orders. The switch is
+// held for the process's life: each case runs in a fresh process.
+std::string roll_project_references(int included) {
+  const std::string text = std::string(roll_orders_company) +
+                           "system PR_INSTAL \"YES\"\ntable opdetpr.m\nrow\n  0 \"SO1          1\"\n  15 \"PRJ1\"\n";
+  const fixture::RunCompany company(text, "roll_load_projects_" + std::to_string(included), {"DA0558"});
+  mr_settings_forget();
+  mr_get_settings(0);
+  mr_roll_handles& files = mr_roll_files();
+  if (!mr_roll_open_files(&files.stock, &files.work)) return "not opened";
+  stock_rec stock{};
+  std::snprintf(stock.warehouse, 3, "01");
+  std::snprintf(stock.product, sizeof stock.product, "P1");
+  mr_roll_options options;
+  options.include_projects = included;
+  mr_roll_load(files.work, "01", "P1", options, stock);
+  std::string references;
+  for (const mr_roll_entry& e : roll_entries(files.work)) references += field_text(e.reference, 11) + " ";
+  mr_settings_reset();
+  return references;
+}
+
+TEST(StockRollLoad, ProjectLinkedOrdersOnlyWhenIncluded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(roll_project_references(0) == "PO1 SO4 " ? 0 : 1), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(roll_project_references(1) == "PO1 SO1 SO4 " ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(StockRollLoad, KeyFormatAndTheLastSequence) {
