@@ -107,6 +107,22 @@ TEST(StockRollProgram, AFenceLineStandsWhereTheDaysCrossIt) {
   EXPECT_NE(run.capture.find("** None **"), std::string::npos) << run.capture;
 }
 
+// F9 on empty fields steps through the products in key order and, at the
+// end, says so and starts again at the first.
+TEST(StockRollProgram, F9OnEmptyFieldsStepsThroughTheProducts) {
+  std::string text = roll_program_company;
+  text.replace(text.find("table ophead.m"), 0, "row\n  warehouse \"01\"\n  product \"P2\"\n");
+  const fixture::RunCompany company(text, "roll_program_steps");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "<F9>\n<F9>\n<F1>\n<F9>\n<F9>\n<F1>\n<F9>\n<ENTER>\n<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t first = run.capture.find("Stock roll of 01P1");
+  const std::size_t second = run.capture.find("Stock roll of 01P2", first);
+  const std::size_t end = run.capture.find("End of the products: back to the first", second);
+  ASSERT_NE(end, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Stock roll of 01P1", end), std::string::npos) << run.capture;
+}
+
 TEST(StockRollProgram, AFaultyGroupFenceEndsTheProgram) {
   const fixture::RunCompany company(std::string(roll_program_company) + "system MRGRPFENCE \"20 5\"\n",
                                     "roll_program_fence");
