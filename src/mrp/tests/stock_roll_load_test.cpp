@@ -214,6 +214,30 @@ TEST(StockRollLoad, SupplyBeforeDemandOnOneDayAndOrdersLeftOut) {
   unsetenv("CYCLOR_NOW");
 }
 
+// Under multi-warehouse MRP the entries of every warehouse share one roll:
+// blank warehouse, one sequence count.
+TEST(StockRollLoad, MultiWarehouseEntriesShareOneRoll) {
+  std::string text = std::string(roll_orders_company) + "system MRMULTIWH \"YES\"\n";
+  text.replace(text.find("table pohead.m"), 0,
+               "row\n  order_no \"SO5\"\n  lineno \"   1\"\n  warehouse \"02\"\n  product \"P1\"\n"
+               "  qty_ordered 4.0\n  qty_allocated 4.0\n");
+  text.replace(text.find("table opdet.m"), 0,
+               "row\n  order_no \"SO5\"\n  customer \"C3\"\n  status \"5\"\n  date_required \"11/02/25\"\n");
+  const fixture::RunCompany company(text, "roll_load_multi");
+  mr_settings_forget();
+  mr_get_settings(0);
+  mr_roll_handles& files = mr_roll_files();
+  ASSERT_TRUE(mr_roll_open_files(&files.stock, &files.work));
+  stock_rec stock{};
+  std::snprintf(stock.warehouse, 3, "01");
+  std::snprintf(stock.product, sizeof stock.product, "P1");
+  mr_roll_load(files.work, "01", "P1", mr_roll_options{}, stock);
+  std::string keys;
+  for (const mr_roll_entry& e : roll_entries(files.work)) keys += std::string(e.key, 2) + std::string(e.key + 28, 5) + " ";
+  EXPECT_EQ(keys, "  30004   60001   60003   60002 ") << keys;
+  mr_settings_reset();
+}
+
 // With projects in use, a sales line whose project row names a project is
 // left out unless the options include project-linked orders. The switch is
 // held for the process's life: each case runs in a fresh process.
