@@ -18,7 +18,10 @@ const dictionary::TableDefinition bmwoh_definition{
      DICTIONARY_FIELD("date_required", 1, bmwoh_rec, date_required),
      DICTIONARY_FIELD("status", 1, bmwoh_rec, status),
      DICTIONARY_FIELD("trial_kit", 1, bmwoh_rec, trial_kit),
-     DICTIONARY_FIELD("quantity_required", 5, bmwoh_rec, quantity_required, 2)},
+     DICTIONARY_FIELD("quantity_required", 5, bmwoh_rec, quantity_required, 2),
+     DICTIONARY_FIELD("reject_percentage", 5, bmwoh_rec, reject_percentage, 2),
+     DICTIONARY_FIELD("quantity_rejected", 5, bmwoh_rec, quantity_rejected, 2),
+     DICTIONARY_FIELD("quantity_finished", 5, bmwoh_rec, quantity_finished, 2)},
     {{"by_number", {"order_number"}, true}, {"by_product", {"warehouse", "product"}, false}},
     {}};
 

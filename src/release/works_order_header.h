@@ -23,7 +23,12 @@ struct bmwoh_rec {
   char trial_kit[2];         // "N": no trial kit
   char unused_254[322];
   double quantity_required;
-  char unused_584[236];
+  char unused_584[8];
+  double reject_percentage;
+  double quantity_rejected;
+  char unused_608[104];
+  double quantity_finished;
+  char unused_720[100];
 };
 struct bmwoh_xstruct {
   char unused_0[112];
@@ -39,6 +44,9 @@ static_assert(offsetof(bmwoh_rec, description) == 60);
 static_assert(offsetof(bmwoh_rec, date_required) == 240);
 static_assert(offsetof(bmwoh_rec, status) == 250);
 static_assert(offsetof(bmwoh_rec, quantity_required) == 576);
+static_assert(offsetof(bmwoh_rec, reject_percentage) == 592);
+static_assert(offsetof(bmwoh_rec, quantity_rejected) == 600);
+static_assert(offsetof(bmwoh_rec, quantity_finished) == 712);
 static_assert(sizeof(bmwoh_xstruct) == 128);
 static_assert(offsetof(bmwoh_xstruct, sales_order_line) == 112);
 

@@ -8,6 +8,7 @@
 #include "src/suite/charge_programs.h"
 #include "src/suite/despatch_programs.h"
 #include "src/suite/discount_programs.h"
+#include "src/suite/mrp_programs.h"
 #include "src/suite/order_entry_programs.h"
 #include "src/suite/order_document_programs.h"
 #include "src/suite/order_enquiry_programs.h"
@@ -44,5 +45,6 @@ const command_entry suite_command_table[] = {
     {"po:line_nl_code", line_nl_code_program},
     {"op:spool_acknows", spool_acknows_program, true},
     {"op:spool_quotations", spool_quotations_program, true},
+    {"st:mr_stock_roll", mr_stock_roll_program, true},
     {nullptr, nullptr},
 };

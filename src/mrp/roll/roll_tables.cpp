@@ -1,0 +1,46 @@
+// The stock-roll loaders' table opening and field reads.
+#include "src/mrp/roll/roll_tables.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+
+#include "platform/core/values/dates.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+
+bool roll_open_table(int file, TableHandle& table) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return false;
+  table = TableHandle(handle);
+  return true;
+}
+
+void roll_cannot_open(const char* message, const char* directory, int file) {
+  fpopmsg(message, directory, FileName(file), 0);
+}
+
+bool roll_project_linked(int project_handle, const char* order_key, std::size_t key_length,
+                         std::size_t project_offset, std::size_t project_width) {
+  if (project_handle < 0) return false;
+  char key[121] = {};
+  std::memcpy(key, order_key, key_length);
+  char row[512] = {};
+  if (dbi_read(project_handle, 1, key, 1, 0, row, static_cast<int>(project_offset + project_width)) == -2)
+    return false;
+  return !blank(std::string_view(row + project_offset, strnlen(row + project_offset, project_width)));
+}
+
+int roll_date_day(const void* row, std::size_t offset) {
+  return static_cast<int>(datchk(roll_text(row, offset, 8).c_str()));
+}
+
+int roll_six_digit_day(const void* row, std::size_t offset) {
+  return std::atoi(roll_text(row, offset, 6).c_str());
+}

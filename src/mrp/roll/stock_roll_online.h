@@ -1,0 +1,64 @@
+// The online stock roll: a product's stock figures and, day by day, the
+// orders and proposals that change its stock, with the running balance.
+#pragma once
+
+#include "src/mrp/roll/roll_entry.h"
+#include "src/stock/rows/stock_table.h"
+
+constexpr int mr_roll_page_lines = 12;  // at most, whatever the form holds
+
+// What the roll hands to its detail and enquiry routines.
+struct mr_roll_view {
+  stock_rec stock;
+  int work_handle = -1;
+  int line = 0;
+  char page_key[36] = {};  // text of the first line of the page shown
+  const char* program = "mr_stock_roll";
+  const char* application = "st";
+  mr_roll_options options;
+};
+
+// The page memory: per line the entry's reference, source letter (or the
+// fence digit "1" to "4"), key, text and ship-date text.
+struct mr_roll_page {
+  char references[mr_roll_page_lines + 1][12];
+  char letters[mr_roll_page_lines + 1];
+  char keys[mr_roll_page_lines + 1][34];
+  char texts[mr_roll_page_lines + 1][36];
+  char ship_dates[mr_roll_page_lines + 1][9];
+};
+
+// The program: stand-alone with an empty application, for one product with
+// another application and a stock key, for the tag enquiry with "mr". The
+// roll's result; 1 when it refuses to run.
+int mr_stock_roll_online(const char* application, const char* program, const char* stock_key, int caller_line,
+                         int caller_page);
+
+// The product header of form "main"; unless show only, then the roll
+// options: 1 accepted (F9), 0 abandoned.
+int mr_roll_show_stock(const stock_rec& stock, mr_roll_options& options, int show_only);
+// Copies warehouse and product out of the stock row and sets the shared
+// quantity format and decimals from its decimals text (else "STQTYDEC").
+void mr_roll_set_product(const stock_rec& stock, char* warehouse, char* product);
+// With a default warehouse the key takes it and an empty product, and input
+// starts at the product field.
+void mr_roll_default_warehouse(char* stock_key, int* input_flag, int* first_field);
+// Multi-warehouse MRP: the product's allocated, on-hand, due-in and
+// uninspected quantities over every warehouse, into the given row.
+void mr_roll_pool_stock(int stock_handle, stock_rec& stock);
+// Lines of a page: the upper subscript of "order" of "details", at most 12.
+int mr_roll_limit_lines();
+
+// Pages.
+int mr_roll_fill_page(int work_handle, mr_roll_page& page, int* lines_filled, const char* roll_prefix,
+                      const stock_rec& stock, double* balance, mr_roll_options& options);
+int mr_roll_next_entry(int work_handle, mr_roll_entry& entry, const mr_roll_options& options);
+void mr_roll_show_line(const mr_roll_entry& entry, int page_line, const stock_rec& stock, double* balance,
+                       mr_roll_page& page);
+const char* mr_roll_fence_text(char fence_digit);
+const char* mr_roll_action_mark(char flag);
+// The roll from its first page to the page whose first line's text is the
+// view's key, the view's line highlighted there.
+void mr_roll_show_details(mr_roll_view& view);
+// The page keys: F1 back, F3 first page, F6 next page; any other key rings.
+int mr_roll_browse(mr_roll_view& view, int caller_line);

@@ -1,0 +1,136 @@
+// The online stock roll end to end: the real suite program on a company made
+// for the test, driven by a keystroke script.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Product 01/P1, 100 on hand; a purchase line of 50 and a sales line of 30
+// both due on 10/02/25.
+constexpr const char* roll_program_company = R"(
+system ST_INSTAL "YES"
+system STQTYDEC "2"
+system OP_INSTAL "YES"
+system PO_INSTAL "YES"
+system POFILESDD "po/"
+system MR_INSTAL "YES"
+system MRFILESDD "mr/"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Part one"
+  qty_in_stock 100.0
+table ophead.m
+row
+  order_no "SO1"
+  customer "C1"
+  status "5"
+  date_required "10/02/25"
+table opdet.m
+row
+  order_no "SO1"
+  lineno "   1"
+  warehouse "01"
+  product "P1"
+  qty_ordered 30.0
+  qty_allocated 30.0
+table pohead.m
+row
+  order_no "PO1"
+table podet.m
+row
+  order_no "PO1"
+  line_no "   1"
+  warehouse "01"
+  product "P1"
+  124 "10/02/25"
+  221 50.0
+)";
+
+fixture::ProgramRun roll_program_run(const fixture::RunCompany& company, const std::string& keys) {
+  return fixture::run_suite(company.path(), "st:mr_stock_roll", keys,
+                            "CYCLOR_NOW='2025-01-31 09:00:00' CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
+                                "/resources'");
+}
+
+std::string roll_lock_value() {
+  const int handle = dbi_open(sysdir_path(), 0, 0, 0);
+  sysdir_rec row{};
+  char key[121] = "MRLOCK";
+  const bool found = handle >= 0 && dbi_read(handle, 1, key, 1, 0, &row, sizeof row) >= 0;
+  if (handle >= 0) dbi_close(handle, 0);
+  return found ? std::string(row.value) : "(none)";
+}
+
+TEST(StockRollProgram, ShowsThePurchaseThenTheSaleWithTheRunningBalance) {
+  const fixture::RunCompany company(roll_program_company, "roll_program");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t page = run.capture.find("Stock roll of 01P1                     Opening 100.00            Page 1");
+  ASSERT_NE(page, std::string::npos) << run.capture;
+  const std::string shown = run.capture.substr(page, run.capture.find("F1 Back", page) - page);
+  EXPECT_NE(shown.find("PO1          1 10/02/25                 50.00                           150.00\n"
+                       "SO1          1 10/02/25 30.00                                           120.00\n"
+                       "** End **"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(roll_lock_value(), std::string(30, ' '));
+}
+
+// A group plan fence of 20 days from 31/01/25 falls on 20/02/25: its line
+// stands between the sale of 10/02/25 and the purchase of 25/02/25; a product without entries shows
+// "none".
+TEST(StockRollProgram, AFenceLineStandsWhereTheDaysCrossIt) {
+  std::string text = roll_program_company;
+  text.replace(text.find("124 \"10/02/25\""), 14, "124 \"25/02/25\"");
+  text.replace(text.find("table ophead.m"), 0, "row\n  warehouse \"01\"\n  product \"P2\"\n");
+  text += "system MRGRPFENCE \"0 20\"\n";
+  const fixture::RunCompany company(text, "roll_program_fences");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n01<ENTER>\nP2<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("SO1          1 10/02/25 30.00                                           70.00\n"
+                             "               20/02/25 ---- Group plan fence ----\n"
+                             "PO1          1 25/02/25                 50.00                           120.00\n"
+                             "** End **"),
+            std::string::npos)
+      << run.capture;
+  EXPECT_NE(run.capture.find("Stock roll of 01P2"), std::string::npos);
+  EXPECT_NE(run.capture.find("** None **"), std::string::npos) << run.capture;
+}
+
+// F9 on empty fields steps through the products in key order and, at the
+// end, says so and starts again at the first.
+TEST(StockRollProgram, F9OnEmptyFieldsStepsThroughTheProducts) {
+  std::string text = roll_program_company;
+  text.replace(text.find("table ophead.m"), 0, "row\n  warehouse \"01\"\n  product \"P2\"\n");
+  const fixture::RunCompany company(text, "roll_program_steps");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "<F9>\n<F9>\n<F1>\n<F9>\n<F9>\n<F1>\n<F9>\n<ENTER>\n<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t first = run.capture.find("Stock roll of 01P1");
+  const std::size_t second = run.capture.find("Stock roll of 01P2", first);
+  const std::size_t end = run.capture.find("End of the products: back to the first", second);
+  ASSERT_NE(end, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Stock roll of 01P1", end), std::string::npos) << run.capture;
+}
+
+TEST(StockRollProgram, AFaultyGroupFenceEndsTheProgram) {
+  const fixture::RunCompany company(std::string(roll_program_company) + "system MRGRPFENCE \"20 5\"\n",
+                                    "roll_program_fence");
+  const fixture::ProgramRun run = roll_program_run(company, "<ENTER>\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.capture.find("MRGRPFENCE: the second fence may not be below the first"), std::string::npos)
+      << run.capture;
+  EXPECT_EQ(roll_lock_value(), "(none)");
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+// MRP programs as suite commands.
+#pragma once
+
+// "st:mr_stock_roll": the online stock roll, product after product.
+void mr_stock_roll_program(const char* argument);
