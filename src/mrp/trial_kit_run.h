@@ -15,7 +15,7 @@
 // A row of the work file: one component of one level.
 #pragma pack(push, 1)
 struct trial_kit_work_rec {
-  char level[2];          // "%02.2d"; key 1 is level and component
+  char level[2];          // "%02d"; key 1 is level and component
   char component[22];     // warehouse (2) and product (20); key 2
   char unused_24[2];
   char line_key[34];      // the BOM line that first brought the component to the level
@@ -65,7 +65,7 @@ trial_kit_figures trial_kit_row_figures(const trial_kit_run& run, const trial_ki
 // The work row of a level and component (key 1); true when read.
 bool trial_kit_work_read(const trial_kit_run& run, int level, const std::string& component,
                          trial_kit_work_rec* row);
-// The work-file key of a level and component: "%02.2d" and the 22-character key.
+// The work-file key of a level and component: "%02d" and the 22-character key.
 std::string trial_kit_work_key(int level, const std::string& component);
 
 // Explodes one BOM into the work file under the current level (a phantom

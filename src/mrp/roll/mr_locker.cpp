@@ -1,6 +1,6 @@
-// The planning run locks in sysdir.m. The value is "%05.5d %-3.3s %-8.8s%-12.12s"
+// The planning run locks in sysdir.m. The value is "%05d %-3.3s %-8.8s%-12.12s"
 // (process, kind code, user, device) while a planning run holds the lock, or
-// "%05.5d %03.3d ..." with a holder count while reading programs share it.
+// "%05d %03d ..." with a holder count while reading programs share it.
 #include "src/mrp/roll/mr_locker.h"
 
 #include <unistd.h>
@@ -10,9 +10,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
-#include "platform/core/run/program_sleep.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/run/run.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/run/user.h"
@@ -20,6 +21,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
+#include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 
@@ -29,8 +31,6 @@ char locker_row_name[12] = "MRLOCK";
 char locker_kind[4] = "MRP";
 bool locker_reread_done = false;
 bool locker_still_held = false;
-
-constexpr unsigned long locker_retry_ms = 100;  // another process holds the row for a moment
 
 // Five positions for the process number: the last five digits of a longer one.
 int locker_process() { return static_cast<int>(getpid() % 100000); }
@@ -44,14 +44,15 @@ int locker_count(const sysdir_rec& row) {
 }
 
 // Reads the lock row, with a row lock when asked, waiting while another
-// process holds it for a moment. The status.
+// process holds it for a moment (within the bound of unattended waits). The
+// status: -8 when the row stayed held.
 int locker_read(int handle, sysdir_rec& row, int lock) {
+  LockWait wait(std::string("system key ") + locker_row_name);
   for (;;) {
     char key[121] = {};
     std::snprintf(key, sizeof key, "%s", locker_row_name);
     const int status = dbi_read(handle, 1, key, 1, lock, &row, sizeof row);
-    if (status != -8) return status;
-    Sleep(locker_retry_ms);
+    if (status != -8 || !wait.again()) return status;
   }
 }
 
@@ -108,7 +109,13 @@ int locker_take(char operation) {
   int result = 0;
   for (;;) {
     std::memset(&row, 0, sizeof row);
-    const bool found = locker_read(handle, row, 1) >= 0;
+    const int read = locker_read(handle, row, 1);
+    if (read < 0 && read != dbstatus::missing) {  // held past the bound, or the table failed: never taken for no lock
+      result = -1;
+      fpopmsg("lock_not_written", locker_row_name, 0);
+      break;
+    }
+    const bool found = read >= 0;
     const bool shared_join = found && !blank(row.value) && !locker_held_exclusively(row);
     if (found && (locker_held_exclusively(row) || (operation == 'E' && !blank(row.value)))) {
       dbi_unlock(handle, 0);
@@ -128,12 +135,12 @@ int locker_take(char operation) {
     std::memset(&written, 0, sizeof written);
     std::snprintf(written.key_name, sizeof written.key_name, "%s", locker_row_name);
     if (operation == 'E')
-      std::snprintf(written.value, sizeof written.value, "%05.5d %-3.3s %-8.8s%-12.12s", locker_process(), locker_kind,
+      fill_fixed_field(written.value, sizeof written.value, "%05d %-3.3s %-8.8s%-12.12s", locker_process(), locker_kind,
                     ch_getuser(), getdev());
     else if (shared_join)
-      std::snprintf(written.value, sizeof written.value, "%05.5d %03.3d %-20.20s", locker_process(), count, "");
+      fill_fixed_field(written.value, sizeof written.value, "%05d %03d %-20.20s", locker_process(), count, "");
     else
-      std::snprintf(written.value, sizeof written.value, "%05.5d %03.3d %-8.8s%-12.12s", locker_process(), 1,
+      fill_fixed_field(written.value, sizeof written.value, "%05d %03d %-8.8s%-12.12s", locker_process(), 1,
                     ch_getuser(), getdev());
     std::snprintf(written.text, sizeof written.text, "%-50.50s", getprog());
     const int status = found ? dbi_rewrt(handle, &written, sizeof written, 0)
@@ -188,7 +195,7 @@ int mr_lock_release() {
     std::snprintf(row.value, sizeof row.value, "%-30.30s", "");
   } else {
     char counted[4];
-    std::snprintf(counted, sizeof counted, "%03.3d", count - 1);
+    fill_fixed_field(counted, sizeof counted, "%03d", count - 1);
     std::memcpy(row.value + 6, counted, 3);
   }
   std::snprintf(row.text, sizeof row.text, "%-50.50s", "");

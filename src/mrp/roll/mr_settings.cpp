@@ -38,7 +38,7 @@ void settings_fence(const char* name, int* demand, int* plan) {
 void settings_read(int calling_context) {
   mr_settings& s = settings_record;
   std::memset(&s, 0, sizeof s);
-  std::snprintf(s.work_file_name, sizeof s.work_file_name, "mr%05.5d.t", uniqueno() % 100000);
+  std::snprintf(s.work_file_name, sizeof s.work_file_name, "mr%05d.t", uniqueno() % 100000);
   s.context = calling_context;
   std::memset(s.title, ' ', sizeof s.title - 1);
   std::memset(s.requisition_status, ' ', sizeof s.requisition_status - 1);

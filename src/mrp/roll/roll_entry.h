@@ -48,7 +48,7 @@ static_assert(offsetof(mr_roll_entry, used) == 108);
 static_assert(offsetof(mr_roll_entry, gross_quantity) == 116);
 static_assert(offsetof(mr_roll_entry, use_quantity) == 124);
 
-// "%-2.2s%-20.20s%06.6d%-1.1s%04.4d" into key (34 bytes).
+// "%-2.2s%-20.20s%06d%-1.1s%04d" into key (34 bytes).
 void stock_roll_key(char* key, const char* warehouse, const char* product, int day, char entry_class, int sequence);
 // The roll prefix of a product: the warehouse (blank under multi-warehouse
 // MRP) and the product, 22 characters.

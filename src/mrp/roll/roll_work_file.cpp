@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
@@ -21,7 +22,7 @@
 void stock_roll_key(char* key, const char* warehouse, const char* product, int day, char entry_class,
                     int sequence) {
   const char class_text[2] = {entry_class, '\0'};
-  std::snprintf(key, 34, "%-2.2s%-20.20s%06.6d%-1.1s%04.4d", warehouse, product, day, class_text, sequence);
+  fill_fixed_field(key, 34, "%-2.2s%-20.20s%06d%-1.1s%04d", warehouse, product, day, class_text, sequence);
 }
 
 std::string stock_roll_prefix(const mr_settings& settings, const char* warehouse, const char* product) {
@@ -58,7 +59,7 @@ bool mr_roll_write_entry(int work_handle, mr_roll_load_state& state, mr_roll_ent
     return false;
   }
   char sequence[12];
-  std::snprintf(sequence, sizeof sequence, "%04.4d", ++state.sequence);
+  fill_fixed_field(sequence, sizeof sequence, "%04d", ++state.sequence);
   std::memcpy(entry.key + 29, sequence, 4);
   // A key met again leaves the earlier entry, as the loaders expect.
   (void)dbi_write(work_handle, &entry, sizeof entry, 0);
