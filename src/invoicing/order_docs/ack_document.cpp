@@ -130,15 +130,8 @@ void ack_print_order(ack_run& run) {
 }
 
 void ack_page_header(ack_run& run) {
-  run.calls.enter("L800");
-  ++run.page;
+  print_fields& f = doc_page_header_start(run);
   const ophead_rec& h = run.head;
-  print_fields& f = header_field_list();
-  f.restart();
-  for (int n = 0; n < 6; ++n) f.add("company_name", run.company[n], n + 1);
-  run.addresses = doc_print_rec{};
-  doc_addresses_load(&h, &run.addresses);
-  doc_header_print_fields(&h, &run.addresses, f.counter(), nullptr, 0);
   if (UsingDA0431()) {
     f.add("hr_tran_code_1", column(h.tran_code1));
     f.add("hr_tran_code_2", column(h.tran_code2));

@@ -277,6 +277,18 @@ bool doc_in_range(const char* value, int width, const char* from, const std::str
   return text >= fit_text(from, width) && text <= to;
 }
 
+print_fields& doc_page_header_start(doc_frame& frame) {
+  frame.calls.enter("L800");
+  ++frame.page;
+  print_fields& f = header_field_list();
+  f.restart();
+  for (int n = 0; n < 6; ++n) f.add("company_name", frame.company[n], n + 1);
+  frame.addresses = doc_print_rec{};
+  doc_addresses_load(&frame.head, &frame.addresses);
+  doc_header_print_fields(&frame.head, &frame.addresses, f.counter(), nullptr, 0);
+  return f;
+}
+
 int doc_bind_header_ranges(doc_header_ranges& r, int count) {
   auto bind = [&](const char* field, char* buffer, const char* format) {
     AccessScreen(bindkind::input, nullptr, nullptr, ++count, field, 0, buffer, format, 0, 0);

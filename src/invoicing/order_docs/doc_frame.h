@@ -79,6 +79,11 @@ struct doc_frame {
   opsect_rec section{};               // the section row of that link (blank when missing)
 };
 
+// The start of a page header (the run's L800): the page counted, the
+// header field list begun with the company lines, the order's addresses
+// and the order header's own fields.
+print_fields& doc_page_header_start(doc_frame& frame);
+
 // The section of the current line (with sections on): its link, and the
 // section row read again when the link changes.
 void doc_line_section(doc_frame& frame);

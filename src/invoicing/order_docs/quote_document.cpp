@@ -414,15 +414,8 @@ void quote_print(quote_run& run) {
 }
 
 void quote_page_header(quote_run& run) {
-  run.calls.enter("L800");
-  ++run.page;
+  print_fields& f = doc_page_header_start(run);
   const ophead_rec& h = run.head;
-  print_fields& f = header_field_list();
-  f.restart();
-  for (int n = 0; n < 6; ++n) f.add("company_name", run.company[n], n + 1);
-  run.addresses = doc_print_rec{};
-  doc_addresses_load(&h, &run.addresses);
-  doc_header_print_fields(&h, &run.addresses, f.counter(), nullptr, 0);
   if (UsingDA0417()) payment_method_fields(h, run.head_ext, f, false);
   f.add("order_number", column(h.order_no));
   f.add("invoice_ref", column(h.customer_inv));
