@@ -1,12 +1,11 @@
 // Work tables in the work directory, created and dropped by their holder.
 #include "src/pricing/work_tables.h"
 
+#include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
-#include "platform/core/values/strings.h"
-#include "src/datafile/settings/syskeys.h"
 
 std::string work_directory_path(const std::string& name) {
-  std::string directory = trimmed_right(SysKeyValue("WORKDD", "00"));
+  std::string directory = system_directory("WORKDD");  // none: the run's own directory
   if (!directory.empty() && directory.back() != '/') directory += '/';
   return directory + name;
 }

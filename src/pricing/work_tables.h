@@ -25,5 +25,6 @@ class NamedWorkTable {
   int handle_ = -1;
 };
 
-// A path in the work directory: "WORKDD" joined with the name.
+// A path in the work directory: "WORKDD" joined with the name, the name
+// alone (the run's own directory) where the company has no such key.
 std::string work_directory_path(const std::string& name);
