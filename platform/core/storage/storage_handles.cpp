@@ -1,6 +1,7 @@
 // Handles: opening, closing, c-form slots and close watchers.
 #include <pthread.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -15,16 +16,29 @@
 namespace storage {
 namespace {
 
+// Set once the process has begun to exit, before the handle list is destroyed.
+bool& process_exiting() {
+  static bool exiting = false;
+  return exiting;
+}
+
 std::vector<std::unique_ptr<Handle>>& handles() {
   static std::vector<std::unique_ptr<Handle>> list;
+  // Registered after the list is made, so it runs before the list is destroyed.
+  static const int exit_watch = std::atexit([] { process_exiting() = true; });
+  (void)exit_watch;
   return list;
 }
 
 void close_all_at_finish() { dbi_close(-1, 0); }
 
 // A forked child starts with no table open: the parent's handles, views and
-// transaction stay the parent's, and the child's c-form slots read -1.
+// transaction stay the parent's, and the child's c-form slots read -1. A
+// child forked while the process exits (a test's server stopped by a static
+// holder) finds the lists already destroyed, and leaves them: it runs another
+// program at once.
 void forget_after_fork() {
+  if (process_exiting()) return;
   for (auto& h : handles()) {
     if (h && h->slot) *h->slot = -1;
   }
