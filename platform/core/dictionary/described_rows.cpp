@@ -147,31 +147,35 @@ int db_col_read(const DbColumn* column, const void* row, void* destination) {
 int _db_col_write(const DbColumn* column, void* place, const void* source) {
   char* at = static_cast<char*>(place);
   const auto* in = static_cast<const char*>(source);
-  const std::int32_t n = described_stored<std::int32_t>(in);
+  // The source's number, read only for the types that hold one (a text source
+  // may be shorter than four bytes).
+  const auto number = [in] { return described_stored<std::int32_t>(in); };
   switch (column->type) {
     case 1: case 61:
       described_put_text(at, column->length, in);
       return 0;
     case 4: case 8: case 10: {
       char digits[16];
-      std::snprintf(digits, sizeof digits, "%d", static_cast<int>(n));
+      std::snprintf(digits, sizeof digits, "%d", static_cast<int>(number()));
       described_put_text(at, column->length, digits);
       return 0;
     }
     case 2: case 50:
-      *at = static_cast<char>(n);
+      *at = static_cast<char>(number());
       return 0;
-    case 3: case 7: case 9: case 11: case 52: case 54: case 55: case 56: case 57: case 58: case 59:
+    case 3: case 7: case 9: case 11: case 52: case 54: case 55: case 56: case 57: case 58: case 59: {
+      const std::int32_t n = number();
       std::memcpy(at, &n, sizeof n);
       return 0;
+    }
     case 51: {
-      const auto v = static_cast<std::int16_t>(n);
+      const auto v = static_cast<std::int16_t>(number());
       std::memcpy(at, &v, sizeof v);
       return 0;
     }
     case 53: {  // a date kept as its dd/mm/yy text
       char text[11];
-      described_put_text(at, column->length, datconv(text, n));
+      described_put_text(at, column->length, datconv(text, number()));
       return 0;
     }
     case 5: case 6: case 12: case 60: case 62:
