@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/unaligned.h"
 #include "platform/core/values/strings.h"
 #include "src/assets/projects/pb_edit_scope.h"
 #include "src/assets/projects/pb_tree_edit.h"
@@ -69,11 +70,11 @@ int pb_component_insert(pb_node* node, const pbattcom_rec* given, char list, con
   const bool on_component = node->kind == list;
   int prev = 0, next = 0;
   if (!after) {
-    prev = on_component ? node->component.prev : *pb_list_end(details, list, false);
+    prev = on_component ? node->component.prev : load_unaligned(pb_list_end(details, list, false));
     next = on_component ? pb_component_number(&node->component) : 0;
   } else {
     prev = on_component ? pb_component_number(&node->component) : 0;
-    next = on_component ? node->component.next : *pb_list_end(details, list, true);
+    next = on_component ? node->component.next : load_unaligned(pb_list_end(details, list, true));
   }
   pbattcom_rec prev_row{}, next_row{};
   const auto lock_neighbour = [&](int number, pbattcom_rec* row) {
@@ -98,8 +99,8 @@ int pb_component_insert(pb_node* node, const pbattcom_rec* given, char list, con
   added.prev = prev;
   added.next = next;
   bool written = pb_row_rewrite(pbattcom_file, &added, 17) != 0;
-  if (prev) prev_row.next = number; else *pb_list_end(details, list, true) = number;
-  if (next) next_row.prev = number; else *pb_list_end(details, list, false) = number;
+  if (prev) prev_row.next = number; else store_unaligned(pb_list_end(details, list, true), number);
+  if (next) next_row.prev = number; else store_unaligned(pb_list_end(details, list, false), number);
   written = written && (!prev || pb_row_rewrite(pbattcom_file, &prev_row, 17));
   written = written && (!next || pb_row_rewrite(pbattcom_file, &next_row, 17));
   written = written && pb_row_rewrite(pbldet_file, &details, pb_link_key_width);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/values/unaligned.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "src/assets/projects/pb_links.h"
@@ -48,19 +49,21 @@ double* pb_rolled_amounts(pbldet_rec* row, int k) {
                        &row->posting_value, &row->amount_4, &row->amount_5};
   return amounts[k];
 }
-double pb_rolled_amount(const pbldet_rec* row, int k) { return *pb_rolled_amounts(const_cast<pbldet_rec*>(row), k); }
+double pb_rolled_amount(const pbldet_rec* row, int k) {
+  return load_unaligned(pb_rolled_amounts(const_cast<pbldet_rec*>(row), k));
+}
 constexpr int pb_rolled_count = 6;
 
 }  // namespace
 
 void pb_values_copy(pbldet_rec* to, const pbldet_rec* from) {
-  for (int k = 0; k < pb_rolled_count; ++k) *pb_rolled_amounts(to, k) = pb_rolled_amount(from, k);
+  for (int k = 0; k < pb_rolled_count; ++k) store_unaligned(pb_rolled_amounts(to, k), pb_rolled_amount(from, k));
 }
 void pb_values_add(pbldet_rec* to, const pbldet_rec* from) {
-  for (int k = 0; k < pb_rolled_count; ++k) *pb_rolled_amounts(to, k) += pb_rolled_amount(from, k);
+  for (int k = 0; k < pb_rolled_count; ++k) store_unaligned(pb_rolled_amounts(to, k), pb_rolled_amount(to, k) + pb_rolled_amount(from, k));
 }
 void pb_values_subtract(pbldet_rec* to, const pbldet_rec* from) {
-  for (int k = 0; k < pb_rolled_count; ++k) *pb_rolled_amounts(to, k) -= pb_rolled_amount(from, k);
+  for (int k = 0; k < pb_rolled_count; ++k) store_unaligned(pb_rolled_amounts(to, k), pb_rolled_amount(to, k) - pb_rolled_amount(from, k));
 }
 
 void pb_values_recompute(pbldet_rec* row) {

@@ -28,6 +28,6 @@ int rl_unit_type(int mode, const char* unit) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", code.c_str());
   rlun_rec row{};
-  last = {true, code, FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0) ? row.decimals : rlun_default_decimals};
+  last = {true, code, FileRead(rlun_file, 1, "D", 1, key, 0, &row, 0) ? int{row.decimals} : rlun_default_decimals};
   return last.decimals;
 }

@@ -197,7 +197,7 @@ void doc_statement_fields(doc_frame& frame, print_fields& fields) {
 
 void doc_distribution_line(doc_frame& frame) {
   if (!frame.distribution) return;
-  for (double& quantity : frame.units.quantities) quantity = 0;
+  for (std::size_t n = 0; n < std::size(frame.units.quantities); ++n) frame.units.quantities[n] = 0;
   const opdet_rec& l = frame.line;
   qty_in_alt_units(column(l.unit).substr(0, 6).c_str(), l.unit_qty_ordered, frame.qty_decimals,
                    column(l.product).c_str(), &frame.units, column(frame.head.order_no).c_str(), 0);
