@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "src/despatch/bench/despatch_bench.h"
@@ -45,6 +46,13 @@ std::string pick_list_rows() {
   return allocations + queue + picks;
 }
 
+// The orders the run summary counts despatched, or -1.
+int pick_by_list_despatched(const std::string& capture) {
+  const std::string label = "Orders despatched";
+  const std::size_t at = capture.rfind(label);
+  return at == std::string::npos ? -1 : std::atoi(capture.c_str() + at + label.size());
+}
+
 void BM_PickByList(benchmark::State& state) {
   OrderLoad load;
   const std::string rows = "system WORKDD \"work/\"\nsystem OPPARTREL \"NO\"\n" +
@@ -60,7 +68,8 @@ void BM_PickByList(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const fixture::ProgramRun run = fixture::run_suite(company.path(), "op:op_pick_by_list", keys, suite_environment());
     const double despatch_seconds = seconds_since(start);
-    if (run.status != 0) state.SkipWithError(("op:op_pick_by_list failed: " + run.output + run.capture).c_str());
+    if (run.status != 0 || pick_by_list_despatched(run.capture) != kOrders)
+      state.SkipWithError(("op:op_pick_by_list failed: " + run.output + run.capture).c_str());
     load.count(state, despatch_seconds, run.output);
   }
 }
