@@ -17,11 +17,14 @@
 
 namespace pick_by_list_fixture {
 
-// A pick row of list 000042 for the order line, with its two quantities.
+inline constexpr const char* pick_list_number = "000042";
+
+// A pick row of the list for the order line of the product, with its two
+// quantities.
 inline std::string pick_row(const char* line_key, const char* sequence, double quantity, double back_quantity,
-                            const char* status) {
+                            const char* status, const char* product = "P1") {
   char key[64];
-  std::snprintf(key, sizeof key, "000042%-2.2s%-10.10s%-20.20s%-4.4s", "01", "", "P1", sequence);
+  std::snprintf(key, sizeof key, "%s%-2.2s%-10.10s%-20.20s%-4.4s", pick_list_number, "01", "", product, sequence);
   char text[400];
   std::snprintf(text, sizeof text, "row\n  0 \"%s\"\n  44 \"%s\"\n  68 %.1f\n  84 %.1f\n  178 \"%s\"\n", key, line_key,
                 quantity, back_quantity, status);
@@ -30,7 +33,7 @@ inline std::string pick_row(const char* line_key, const char* sequence, double q
 
 inline std::string order_header(const char* order, const char* status, const char* hold) {
   return std::string("row\n  0 \"") + order + "\"\n  22 \"C1\"\n  338 \"" + status + "\"\n  340 \"" + hold +
-         "\"\n  436 \"000042\"\n  747 \"N\"\n";
+         "\"\n  436 \"" + pick_list_number + "\"\n  747 \"N\"\n";
 }
 
 inline std::string product_line(const char* order, double ordered, double allocated) {
