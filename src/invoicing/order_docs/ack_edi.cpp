@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/core/fields.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
@@ -29,8 +30,7 @@ std::string ack_edi_path(const std::string& directory, const std::string& name) 
 template <std::size_t N>
 void ack_edi_put(char (&field)[N], const char* text, std::size_t width) {
   std::memset(field, 0, N);
-  std::strncpy(field, text, width < N ? width : N - 1);
-  field[N - 1] = '\0';
+  copy_text(field, text, width);
 }
 
 // The text of a row field: the bytes up to the first zero, at most width.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/screen/popups.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"

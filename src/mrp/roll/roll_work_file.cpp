@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "src/datafile/access/file_open.h"
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/run/files.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/values/numbers.h"

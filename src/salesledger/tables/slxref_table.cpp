@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/strings.h"
