@@ -17,6 +17,7 @@
 #include "src/invoicing/edi/edi_rows.h"
 #include "src/invoicing/order_docs/ack_edi.h"
 #include "tools/kill_points.h"
+#include "src/invoicing/tests/order_docs_runs.h"
 #include "tools/program_run.h"
 #include "tools/test_rows.h"
 #include "tools/run_company.h"
@@ -94,24 +95,6 @@ table ceean.m
 // Blank ranges (ten fields), "skip locked orders" N, F9.
 constexpr const char* ack_all_keys = "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n";
 
-fixture::ProgramRun ack_run_program(const fixture::RunCompany& company, const std::string& keys,
-                                    const std::string& tag = "", const std::string& environment = "") {
-  return fixture::run_suite(company.path(), "op:spool_acknows", keys,
-                            environment + " CYCLOR_NOW='2021-03-15 10:00:00' CYCLOR_RESOURCES='" +
-                                std::string(CYCLOR_SOURCE_DIR) + "/resources'",
-                            tag);
-}
-
-std::string ack_spools(const std::string& directory) {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(directory + "/spool", ignored))
-    text += fixture::read_file(entry.path().string()) + "\n=====\n";
-  return text;
-}
-
-bool ack_shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 char ack_indicator(const char* order) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", order);
@@ -124,29 +107,29 @@ char ack_indicator(const char* order) {
 
 TEST(AckProgram, OnlyTheDueOrderIsPrintedAndMarked) {
   const fixture::RunCompany company(std::string(ledger_currency) + ack_orders, "ack_due");
-  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(ack_indicator("0000100"), 'A');
   EXPECT_EQ(ack_indicator("0000101"), 'N');
   EXPECT_NE(ack_indicator("0000102"), 'A');
   EXPECT_NE(ack_indicator("0000103"), 'A');
 
-  const std::string spool = ack_spools(company.path());
-  EXPECT_TRUE(ack_shows(spool, "ORDER ACKNOWLEDGEMENT")) << spool;
-  EXPECT_TRUE(ack_shows(spool, "0000100")) << spool;
-  for (const char* other : {"0000101", "0000102", "0000103"}) EXPECT_FALSE(ack_shows(spool, other)) << spool;
-  EXPECT_TRUE(ack_shows(spool, "WIDGET")) << "a detail block per line\n" << spool;
-  EXPECT_TRUE(ack_shows(spool, "FITTING")) << spool;
-  EXPECT_TRUE(ack_shows(spool, " 12.5")) << "a discount of -12.5 prints 12.5\n" << spool;
-  EXPECT_TRUE(ack_shows(spool, "Free of charge")) << "a zero price prints free of charge\n" << spool;
-  EXPECT_TRUE(ack_shows(spool, "Acknowledgements printed:          1")) << spool;
-  EXPECT_TRUE(ack_shows(spool, "Run total:")) << spool;
-  EXPECT_TRUE(ack_shows(run.capture, "Total orders spooled  1")) << run.capture;
+  const std::string spool = order_docs_test::spools(company.path());
+  EXPECT_TRUE(order_docs_test::shows(spool, "ORDER ACKNOWLEDGEMENT")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "0000100")) << spool;
+  for (const char* other : {"0000101", "0000102", "0000103"}) EXPECT_FALSE(order_docs_test::shows(spool, other)) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "WIDGET")) << "a detail block per line\n" << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "FITTING")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, " 12.5")) << "a discount of -12.5 prints 12.5\n" << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "Free of charge")) << "a zero price prints free of charge\n" << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "Acknowledgements printed:          1")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "Run total:")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(run.capture, "Total orders spooled  1")) << run.capture;
 
   // A second run finds nothing to do, prints a zero tail and commits.
-  const fixture::ProgramRun again = ack_run_program(company, ack_all_keys, "2");
+  const fixture::ProgramRun again = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys, "2");
   ASSERT_EQ(again.status, 0) << again.output << again.capture;
-  EXPECT_TRUE(ack_shows(ack_spools(company.path()), "Acknowledgements printed:          0"));
+  EXPECT_TRUE(order_docs_test::shows(order_docs_test::spools(company.path()), "Acknowledgements printed:          0"));
 }
 
 // A customer range from B to A is refused and input goes back to the first
@@ -155,18 +138,18 @@ TEST(AckProgram, OnlyTheDueOrderIsPrintedAndMarked) {
 TEST(AckProgram, SelectionRangesAreCheckedAndTakenLiterally) {
   const fixture::RunCompany company(std::string(ledger_currency) + ack_orders, "ack_ranges");
   const fixture::ProgramRun refused =
-      ack_run_program(company, "B\nA\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n"
+      order_docs_test::run_program(company, "op:spool_acknows", "B\nA\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n"
                                "<ENTER>\n<F1>\n");
   ASSERT_EQ(refused.status, 0) << refused.output << refused.capture;
-  EXPECT_TRUE(ack_shows(refused.capture, "The first customer is after the last")) << refused.capture;
+  EXPECT_TRUE(order_docs_test::shows(refused.capture, "The first customer is after the last")) << refused.capture;
   EXPECT_NE(ack_indicator("0000100"), 'A') << "nothing printed after F1";
 
   // Customers up to "A' OR 'x" (the field's 8 characters): C1 lies above.
-  const fixture::ProgramRun literal = ack_run_program(
-      company, "<ENTER>\nA' OR 'x\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n", "2");
+  const fixture::ProgramRun literal = order_docs_test::run_program(
+      company, "op:spool_acknows", "<ENTER>\nA' OR 'x\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n", "2");
   ASSERT_EQ(literal.status, 0) << literal.output << literal.capture;
   EXPECT_NE(ack_indicator("0000100"), 'A');
-  EXPECT_TRUE(ack_shows(ack_spools(company.path()), "Acknowledgements printed:          0"));
+  EXPECT_TRUE(order_docs_test::shows(order_docs_test::spools(company.path()), "Acknowledgements printed:          0"));
 }
 
 // An order held by another user is skipped with a log line when the
@@ -177,8 +160,8 @@ TEST(AckProgram, ALockedOrderIsSkippedOrWaitedFor) {
   char key[121] = "0000100   ";
   ophead_rec held{};
   ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &held, 0), 1);
-  const fixture::ProgramRun run = ack_run_program(
-      company, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nY<F9>\n");
+  const fixture::ProgramRun run = order_docs_test::run_program(
+      company, "op:spool_acknows", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\nY<F9>\n");
   dbi_abortx();
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(ack_indicator("0000100"), 'A');
@@ -186,15 +169,15 @@ TEST(AckProgram, ALockedOrderIsSkippedOrWaitedFor) {
   std::error_code ignored;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(company.path(), ignored))
     if (entry.path().extension() == ".log") log += fixture::read_file(entry.path().string());
-  EXPECT_TRUE(ack_shows(log, "spool_acknows :")) << log;
-  EXPECT_TRUE(ack_shows(log, "Order 0000100    is in use by another user")) << log;
+  EXPECT_TRUE(order_docs_test::shows(log, "spool_acknows :")) << log;
+  EXPECT_TRUE(order_docs_test::shows(log, "Order 0000100    is in use by another user")) << log;
 
   // Without the skip the run waits in the pop-up, reading again after each
   // key, until the order is free (here: until the script runs out, which
   // leaves nothing of the run).
   ASSERT_EQ(dbi_beginx(), 0);
   ASSERT_EQ(FileRead(ophead_file, 2, "D", 1, key, 1, &held, 0), 1);
-  const fixture::ProgramRun waits = ack_run_program(company, std::string(ack_all_keys) + "<ENTER>\n<ENTER>\n", "2");
+  const fixture::ProgramRun waits = order_docs_test::run_program(company, "op:spool_acknows", std::string(ack_all_keys) + "<ENTER>\n<ENTER>\n", "2");
   dbi_abortx();
   EXPECT_EQ(waits.status, exit_status::script_ended) << waits.output << waits.capture;
   std::size_t shown = 0;
@@ -231,7 +214,7 @@ TEST(AckProgram, EdiOrdersWriteTheDaysTables) {
   ASSERT_EQ(FileRewrite(ophead_file, 2, &order), 1);
   FileUnlock(ophead_file, 2);
 
-  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
   const std::vector<ack_edi_head_row> heads = fixture::rows_of<ack_edi_head_row>(company.file("eo/ah150321."));
   ASSERT_EQ(heads.size(), 1u);
@@ -258,7 +241,7 @@ TEST(AckProgram, EdiOrdersWriteTheDaysTables) {
   set_row_text(order.customer_stat, "STAT2");
   ASSERT_EQ(FileWrite(ophead_file, 2, &order, 0), 1);
   FileUnlock(ophead_file, 2);
-  ASSERT_EQ(ack_run_program(company, ack_all_keys, "2").status, 0);
+  ASSERT_EQ(order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys, "2").status, 0);
   EXPECT_EQ(ack_indicator("0000105"), 'A');
   const std::vector<ack_edi_head_row> later = fixture::rows_of<ack_edi_head_row>(company.file("eo/ah150321."));
   ASSERT_EQ(later.size(), 2u) << "0000104 added; 0000105 printed on the main spool only";
@@ -282,9 +265,9 @@ TEST(AckProgram, AnOverflowingLineGoesOnAContinuationPage) {
   const std::size_t from = text.find("table opdet.m\n"), to = text.find("table slcust.m\n");
   text.replace(from, to - from, lines);
   const fixture::RunCompany company(std::string(ledger_currency) + text, "ack_overflow");
-  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const std::string spool = ack_spools(company.path());
+  const std::string spool = order_docs_test::spools(company.path());
   const std::size_t foot = spool.find("Page: 1");
   const std::size_t continued = spool.find("Continued");
   ASSERT_NE(foot, std::string::npos) << spool;
@@ -323,13 +306,13 @@ TEST(AckProgram, DistributionUnitsAndTheStatementBlock) {
   each.no_of_decs[0] = '0';
   ASSERT_GE(dbi_write(units, &each, sizeof each, 0), 0);
   dbi_close(units, 0);
-  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const std::string spool = ack_spools(company.path());
-  EXPECT_TRUE(ack_shows(spool, "EA     5 ")) << "4 and 1 in EA\n" << spool;
-  EXPECT_FALSE(ack_shows(spool, "CRATE")) << "not on file\n" << spool;
-  EXPECT_TRUE(ack_shows(spool, "6.00000")) << "the weight of 4 at 1.5\n" << spool;
-  EXPECT_TRUE(ack_shows(spool, "C1        First Customer")) << spool;
+  const std::string spool = order_docs_test::spools(company.path());
+  EXPECT_TRUE(order_docs_test::shows(spool, "EA     5 ")) << "4 and 1 in EA\n" << spool;
+  EXPECT_FALSE(order_docs_test::shows(spool, "CRATE")) << "not on file\n" << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "6.00000")) << "the weight of 4 at 1.5\n" << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "C1        First Customer")) << spool;
 }
 
 // With original orders (DA0282) an original order lists each original
@@ -386,14 +369,14 @@ table stfdesc.m
 table ceean.m
 )";
   const fixture::RunCompany company(text, "ack_original", {"DA0282"});
-  const fixture::ProgramRun run = ack_run_program(company, ack_all_keys);
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys);
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const std::string spool = ack_spools(company.path());
+  const std::string spool = order_docs_test::spools(company.path());
   const std::size_t at = spool.find("SPLIT");
   ASSERT_NE(at, std::string::npos) << spool;
   EXPECT_EQ(spool.find("SPLIT", at + 1), std::string::npos) << "one line for the original line\n" << spool;
-  EXPECT_TRUE(ack_shows(spool, "5.00 EA")) << spool;
-  EXPECT_TRUE(ack_shows(spool, "10.00")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "5.00 EA")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "10.00")) << spool;
   EXPECT_EQ(ack_indicator("000100"), 'A');
 }
 
@@ -437,7 +420,7 @@ TEST(AckProgram, KilledAtAnyTableChangeTheRunIsWholeOrAbsent) {
     const fixture::RunCompany company(ack_kill_company(), "ack_kill_count");
     ack_kill_partner(company);
     const std::string count_file = company.file("steps.count");
-    const fixture::ProgramRun run = ack_run_program(company, ack_all_keys, "", fixture::count_steps_into(count_file));
+    const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys, "", fixture::count_steps_into(count_file));
     ASSERT_EQ(run.status, 0) << run.output << run.capture;
     EXPECT_EQ(ack_kill_state(company), std::make_pair(2, std::size_t{2}));
     steps = fixture::steps_counted(count_file);
@@ -447,12 +430,12 @@ TEST(AckProgram, KilledAtAnyTableChangeTheRunIsWholeOrAbsent) {
     SCOPED_TRACE("killed before table change " + std::to_string(step) + " of " + std::to_string(steps));
     const fixture::RunCompany company(ack_kill_company(), "ack_kill");
     ack_kill_partner(company);
-    const fixture::ProgramRun killed = ack_run_program(company, ack_all_keys, "", fixture::kill_at_step(step));
+    const fixture::ProgramRun killed = order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys, "", fixture::kill_at_step(step));
     ASSERT_NE(killed.status, 0) << killed.output;
     const std::pair<int, std::size_t> after = ack_kill_state(company);
     EXPECT_TRUE(after == std::make_pair(0, std::size_t{0}) || after == std::make_pair(2, std::size_t{2}))
         << after.first << " marked, " << after.second << " EDI rows";
-    ASSERT_EQ(ack_run_program(company, ack_all_keys, "2").status, 0);
+    ASSERT_EQ(order_docs_test::run_program(company, "op:spool_acknows", ack_all_keys, "2").status, 0);
     EXPECT_EQ(ack_kill_state(company), std::make_pair(2, std::size_t{2}));
   }
 }
@@ -464,10 +447,10 @@ TEST(AckProgram, MultiCompanyNeedsThePrefix) {
                            "system SLMULTCOMP \"YES\"\nsystem OPPRINT \"YES\"\nsystem CCOMPADDR1 \"Company C Ltd\"\n";
   const fixture::RunCompany company(text, "ack_multi");
   const fixture::ProgramRun run =
-      ack_run_program(company, "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n"
+      order_docs_test::run_program(company, "op:spool_acknows", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n"
                                "<ENTER>\nN\n<F9>\n<ENTER>\nC<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_TRUE(ack_shows(run.capture, "Enter the company")) << run.capture;
+  EXPECT_TRUE(order_docs_test::shows(run.capture, "Enter the company")) << run.capture;
   EXPECT_EQ(ack_indicator("0000100"), 'A');
-  EXPECT_TRUE(ack_shows(ack_spools(company.path()), "Company C Ltd"));
+  EXPECT_TRUE(order_docs_test::shows(order_docs_test::spools(company.path()), "Company C Ltd"));
 }

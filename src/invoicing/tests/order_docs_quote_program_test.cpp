@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "src/invoicing/tests/order_docs_runs.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -95,61 +96,43 @@ std::string quote_keys(const std::string& dates, const std::string& kind) {
   return keys + kind + "<F9>\n";
 }
 
-fixture::ProgramRun quote_run_program(const fixture::RunCompany& company, const std::string& keys,
-                                      const std::string& tag = "") {
-  return fixture::run_suite(company.path(), "op:spool_quotations", keys,
-                            "CYCLOR_NOW='2021-03-15 10:00:00' CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
-                                "/resources'",
-                            tag);
-}
-
-std::string quote_spools(const std::string& directory) {
-  std::string text;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(directory + "/spool", ignored))
-    text += fixture::read_file(entry.path().string()) + "\n=====\n";
-  return text;
-}
-
-bool quote_shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 }  // namespace
 
 TEST(QuoteProgram, KindQPrintsItsQuotationsWithTheValueDiscount) {
   const fixture::RunCompany company(std::string(ledger_currency) + quote_company, "quote_q");
-  const fixture::ProgramRun run = quote_run_program(company, quote_keys("<ENTER>\n<ENTER>\n", "Q"));
+  const fixture::ProgramRun run = order_docs_test::run_program(company, "op:spool_quotations", quote_keys("<ENTER>\n<ENTER>\n", "Q"));
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
-  const std::string spool = quote_spools(company.path());
-  EXPECT_TRUE(quote_shows(spool, "QUOTATION")) << spool;
-  EXPECT_TRUE(quote_shows(spool, "0000200")) << spool;
-  EXPECT_TRUE(quote_shows(spool, "31/03/21")) << "valid until\n" << spool;
-  EXPECT_FALSE(quote_shows(spool, "0000201")) << spool;
-  EXPECT_FALSE(quote_shows(spool, "0000202")) << spool;
-  EXPECT_TRUE(quote_shows(spool, "2.00")) << "conversion factor 1: the ordered quantity\n" << spool;
-  EXPECT_FALSE(quote_shows(spool, "9.00")) << spool;
-  EXPECT_TRUE(quote_shows(spool, "-50.00")) << "the value discount as stored\n" << spool;
-  EXPECT_TRUE(quote_shows(spool, "Nett value:           50.00")) << spool;
+  const std::string spool = order_docs_test::spools(company.path());
+  EXPECT_TRUE(order_docs_test::shows(spool, "QUOTATION")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "0000200")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "31/03/21")) << "valid until\n" << spool;
+  EXPECT_FALSE(order_docs_test::shows(spool, "0000201")) << spool;
+  EXPECT_FALSE(order_docs_test::shows(spool, "0000202")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "2.00")) << "conversion factor 1: the ordered quantity\n" << spool;
+  EXPECT_FALSE(order_docs_test::shows(spool, "9.00")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "-50.00")) << "the value discount as stored\n" << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "Nett value:           50.00")) << spool;
   // Gross 100.00 less the discount and its VAT at the "OPDISCVAT" rate.
-  EXPECT_TRUE(quote_shows(spool, "VAT:           -10.00")) << spool;
-  EXPECT_TRUE(quote_shows(spool, "Gross value:            40.00")) << spool;
-  EXPECT_TRUE(quote_shows(spool, "Quotations printed:          1")) << spool;
-  EXPECT_TRUE(quote_shows(run.capture, "Total quotations spooled")) << run.capture;
+  EXPECT_TRUE(order_docs_test::shows(spool, "VAT:           -10.00")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "Gross value:            40.00")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(spool, "Quotations printed:          1")) << spool;
+  EXPECT_TRUE(order_docs_test::shows(run.capture, "Total quotations spooled")) << run.capture;
 
   // Kind P takes only the other quotation, on the second set of forms.
-  const fixture::ProgramRun kind_p = quote_run_program(company, quote_keys("<ENTER>\n<ENTER>\n", "P"), "2");
+  const fixture::ProgramRun kind_p = order_docs_test::run_program(company, "op:spool_quotations", quote_keys("<ENTER>\n<ENTER>\n", "P"), "2");
   ASSERT_EQ(kind_p.status, 0) << kind_p.output << kind_p.capture;
-  EXPECT_TRUE(quote_shows(quote_spools(company.path()), "PQUOTE"));
+  EXPECT_TRUE(order_docs_test::shows(order_docs_test::spools(company.path()), "PQUOTE"));
 }
 
 TEST(QuoteProgram, DateRangeAndKindAreChecked) {
   const fixture::RunCompany company(std::string(ledger_currency) + quote_company, "quote_checks");
   const fixture::ProgramRun dates =
-      quote_run_program(company, quote_keys("02/03/21\n01/03/21\n", "Q") + "<ENTER>\n<F1>\n");
+      order_docs_test::run_program(company, "op:spool_quotations", quote_keys("02/03/21\n01/03/21\n", "Q") + "<ENTER>\n<F1>\n");
   ASSERT_EQ(dates.status, 0) << dates.output << dates.capture;
-  EXPECT_TRUE(quote_shows(dates.capture, "The first date is after the last")) << dates.capture;
-  const fixture::ProgramRun kind = quote_run_program(company, quote_keys("<ENTER>\n<ENTER>\n", "X") + "<ENTER>\n<F1>\n", "2");
+  EXPECT_TRUE(order_docs_test::shows(dates.capture, "The first date is after the last")) << dates.capture;
+  const fixture::ProgramRun kind = order_docs_test::run_program(company, "op:spool_quotations", quote_keys("<ENTER>\n<ENTER>\n", "X") + "<ENTER>\n<F1>\n", "2");
   ASSERT_EQ(kind.status, 0) << kind.output << kind.capture;
-  EXPECT_TRUE(quote_shows(kind.capture, "The kind must be Q (quotations) or P")) << kind.capture;
+  EXPECT_TRUE(order_docs_test::shows(kind.capture, "The kind must be Q (quotations) or P")) << kind.capture;
   EXPECT_FALSE(std::filesystem::exists(company.path() + "/spool") &&
                !std::filesystem::is_empty(company.path() + "/spool"))
       << "nothing printed";
