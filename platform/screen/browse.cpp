@@ -22,6 +22,12 @@ bool& ensue_requested() {
   return requested;
 }
 
+// Set by a key routine that moves the running window to a row (BrMoveTo).
+std::string& move_requested() {
+  static std::string key;
+  return key;
+}
+
 
 struct Entry {
   std::string key, row;
@@ -132,10 +138,16 @@ class Window {
         std::string k = page_[cursor_].key;
         std::snprintf(Getbrsptr(), 121, "%s", k.c_str());
         ensue_requested() = false;
+        move_requested().clear();
         routine->second(k.data());
         if (ensue_requested()) {
           ensue_requested() = false;
           return finish_with(*Getfnkey());
+        }
+        if (!move_requested().empty()) {
+          fill_at(move_requested());
+          move_requested().clear();
+          continue;
         }
         refill(page_.front().key);
         continue;
@@ -300,6 +312,7 @@ class Window {
 }  // namespace
 
 void BrEnsue() { ensue_requested() = true; }
+void BrMoveTo(const char* key) { move_requested() = key ? key : ""; }
 
 int browse_rows(int columns, BrowseRows& rows, char* start_key, int key_length, char* row, int row_length) {
   BrowseSettings settings = std::move(next_browse());

@@ -33,6 +33,9 @@ int brhold(char* key);
 // Called by a key routine: the window ends when the routine returns, with
 // the function-key value the routine left (the row under the cursor kept).
 void BrEnsue();                 // as a key routine: ends the browse with its key
+// Called by a key routine: when it returns, the window shows the rows from
+// the key (the row at it, or the first after it) with the cursor on the first.
+void BrMoveTo(const char* key);
 void BrSelect(int, int maximum, int, int);  // F5 tags up to maximum rows
 const char* brselkey(int index);       // key of a tagged row (from 0), null past the last
 void BrNodupl(int n);                  // only the first row of equal leading n key characters
