@@ -15,10 +15,17 @@ const dictionary::Registration famast_definition({
      DICTIONARY_FIELD("code", 1, famast_rec, code),
      DICTIONARY_FIELD("nlcat", 1, famast_rec, nlcat),
      DICTIONARY_FIELD("disposal_date", 1, famast_rec, disposal_date),
+     DICTIONARY_FIELD("disposal_period", 1, famast_rec, disposal_period),
+     DICTIONARY_FIELD("last_period", 1, famast_rec, last_period),
      DICTIONARY_FIELD("tdat", 1, famast_rec, tdat),
+     DICTIONARY_FIELD("tper", 1, famast_rec, tper),
      DICTIONARY_FIELD("next_component", 3, famast_rec, next_component),
      DICTIONARY_FIELD("cap", 5, famast_rec, cap, 2),
-     DICTIONARY_FIELD("cum_depn", 5, famast_rec, cumulative_depreciation, 2)},
+     DICTIONARY_FIELD("cum_depn", 5, famast_rec, cumulative_depreciation, 2),
+     DICTIONARY_FIELD("proceeds", 5, famast_rec, proceeds, 2),
+     DICTIONARY_FIELD("wdv", 5, famast_rec, wdv, 2),
+     DICTIONARY_FIELD("rval", 5, famast_rec, rval, 2),
+     DICTIONARY_FIELD("insure", 5, famast_rec, insure, 2)},
     {{"famast_key", {"asset_number"}, true}, {"famast_alpha", {"alpha"}, false}},
     {}});
 

@@ -65,6 +65,9 @@ char* strpad(char* text, int width);
 // bytes (destination and source may be the same).
 char* s_upcase(char* dest, const char* src, int size);
 char* s_lowcase(char* dest, const char* src, int size);
+// One character upper- or lower-cased (any byte value).
+inline char char_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char char_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The fill text repeated to n characters (at most 241) in the scratch text
 // Get_str; n below 1 or an empty fill gives an empty text.

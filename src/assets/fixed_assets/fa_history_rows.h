@@ -34,7 +34,17 @@ struct faaudc_rec {
   char old_value[14];
   char new_value[14];
 };
+// The capital allowances of an asset (facca.m), as far as the integration
+// clears its written-down value when the asset's value reaches zero.
+struct facca_rec {
+  char asset_no[14];
+  char unused_14[52];
+  double allowance_value;
+  char unused_74[40];
+};
 #pragma pack(pop)
+static_assert(sizeof(facca_rec) == facca_size);
+static_assert(offsetof(facca_rec, allowance_value) == 66);
 static_assert(sizeof(fahist_rec) == 81);
 static_assert(offsetof(fahist_rec, kind) == 20);
 static_assert(offsetof(fahist_rec, amount) == 54);

@@ -28,6 +28,8 @@ class TransactionScope {
     *Geterrcode() = status;
     return committed;
   }
+  // Whether the transaction is its own (none was open when it began).
+  bool owns() const { return own_; }
   // Undoes the rows written since the start (or fails the caller's
   // transaction with the reason).
   void fail(const char* why) {

@@ -13,6 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/assets/integration/fa_audit_lines.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -91,7 +92,13 @@ bool commit_document(invoice_run& run, TransactionScope& document, const invoice
   const char* failed = dbi_failedx();
   const std::string why = failed ? failed : "";
   loop_header_unlock(run);
-  if (document.commit()) return true;
+  if (document.commit()) {
+    // The assets the document made or disposed of stand: the fixed-asset
+    // module's lists may name them.
+    fa_audit_lines_write();
+    return true;
+  }
+  fa_audit_lines_drop();
   document_refused(run, before, why.empty() ? dbi_error_text() : why);
   return false;
 }

@@ -19,6 +19,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/invoicing/loop/vat_tail.h"
 #include "src/invoicing/posting/charge_postings.h"
+#include "src/invoicing/posting/fa_line_integration.h"
 #include "src/invoicing/posting/posting_analysis.h"
 #include "src/invoicing/posting/posting_rows.h"
 #include "src/invoicing/run/invoice_run.h"
@@ -214,6 +215,9 @@ void post_line(invoice_run& run) {
       post_to(run, run.doc_disc_contra, second);
     }
   }
+
+  // 11: the fixed assets of a line integrated through "OPFAINT".
+  if (fa_line_integrated(run)) fa_line_integrate(run);
 
   // 13: cost of sales, from stock to cost.
   const bool cos_on = std::strncmp(run.cos_mode, "YES", 3) == 0;

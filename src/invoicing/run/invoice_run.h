@@ -133,7 +133,8 @@ struct invoice_run {
   int dd_inv_count = 0, dd_crn_count = 0;
   int np_inv_count = 0, np_crn_count = 0;
   int error_count = 0;
-  int fa_report_count = 0;
+  int fa_report_count = 0;         // lines integrated with the fixed assets
+  int fa_report_headings = 0;      // the integration report's heading still to print
   invoice_kind_spools ordinary;    // invoices and credit notes printed
   invoice_kind_spools edi;
   invoice_kind_spools direct_debit;

@@ -15,6 +15,8 @@
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "src/assets/fixed_assets/fa_settings.h"
+#include "src/assets/integration/fa_template_checks.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/row_access.h"
@@ -104,6 +106,15 @@ bool order_selection_read_header(invoice_run& run, int handle, int mode, char* k
   return true;
 }
 
+// With the fixed-asset module installed, every template of the order's lines
+// must be there, approved and fit its asset before the order is invoiced.
+bool fa_templates_pass(const ophead_rec& head) {
+  if (!UsingDA0476() || !SysKeyYes("FA_INSTAL", "10")) return true;
+  fa_context context;
+  load_fa_settings(&context);
+  return fa_order_invoice_check(head, context) == -1;
+}
+
 }  // namespace
 
 int invoice_selectable(invoice_run& run, const ophead_rec& head, const invoice_run_params& params, char company,
@@ -124,6 +135,7 @@ int invoice_selectable(invoice_run& run, const ophead_rec& head, const invoice_r
     return 0;
   if (!print_rate_fixed(run, head, document_date)) return 0;
   if (date_limit != 0 && datchk(head.date_despatched) > date_limit) return 0;
+  if (!fa_templates_pass(head)) return 0;
   return back_to_back_taken(params.back_to_back[0], head.back_to_back[0]) ? -1 : 0;
 }
 

@@ -8,6 +8,7 @@
 inline constexpr int slinv_file = 156;
 inline constexpr int slinvg_file = 219;
 inline constexpr int slinva_file = 534;
+inline constexpr int slinvfa_file = 622;  // extension: fixed-asset flags and templates
 inline constexpr int invoice_slots = 10;
 
 #pragma pack(push, 1)

@@ -1,0 +1,182 @@
+// Asset creation from a template.
+#include "src/assets/integration/fa_asset_create.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/fields.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/fixed_field.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/assets/asset_links.h"
+#include "src/assets/asset_master_table.h"
+#include "src/assets/fixed_assets/fa_asset_numbers.h"
+#include "src/assets/fixed_assets/fa_depreciation_codes.h"
+#include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/fixed_assets/fa_history_rows.h"
+#include "src/assets/integration/fa_asset_tables.h"
+#include "src/assets/integration/fa_audit_lines.h"
+#include "src/assets/integration/fa_integration_trace.h"
+#include "src/assets/integration/fa_template_lock.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+
+namespace {
+
+constexpr int fa_number_attempts = 100;
+
+// The order header of the template's order line (no lock); false when the
+// order is not on file.
+bool fa_template_order(const fatempa_xstruct& extension, ophead_rec* header) {
+  char key[121];
+  fill_fixed_field(key, sizeof key, "%-10.10s", extension.line_key);
+  return FileRead(ophead_file, 1, "D", 1, key, lockflag::none, header, 0) != 0;
+}
+
+// The asset row the template describes, numbered as given.
+void fa_asset_from_template(famast_rec* asset, const fatemp_rec& row, const char* number, bool component,
+                            const fa_context& context, const char* transaction_date) {
+  std::memset(asset, 0, sizeof *asset);
+  // The key is the number blank-padded over the whole key column.
+  std::memcpy(asset->asset_no, AssetLinkKey(number), sizeof asset->asset_no);
+  fill_fixed_field(asset->alpha, sizeof asset->alpha, "%-8.8s", row.alpha);
+  fill_fixed_field(asset->description, sizeof asset->description, "%-20.20s", row.description);
+  fill_fixed_field(asset->code, sizeof asset->code, "%-3.3s", row.code);
+  for (int i = 0; i < fa_analysis_codes; ++i)
+    fill_fixed_field(asset->anal[i], sizeof asset->anal[i], "%-10.10s", row.anal[i]);
+  for (int i = 0; i < fa_memo_lines; ++i)
+    fill_fixed_field(asset->memo[i], sizeof asset->memo[i], "%-38.38s", row.memo[i]);
+  fill_fixed_field(asset->reserved_360, sizeof asset->reserved_360, "%-3.3s", "");
+  fill_fixed_field(asset->nlcat, sizeof asset->nlcat, "%-4.4s", row.nlcat);
+  fill_fixed_field(asset->nlcat_created, sizeof asset->nlcat_created, "%-4.4s", row.nlcat);
+  copy_text(asset->date_created, Getsysdate(), 8);
+  copy_text(asset->period_created, context.period_text, 5);
+  fill_fixed_field(asset->disposal_date, sizeof asset->disposal_date, "%-8.8s", "");
+  fill_fixed_field(asset->disposal_period, sizeof asset->disposal_period, "%-5.5s", "");
+  fill_fixed_field(asset->last_period, sizeof asset->last_period, "%-5.5s", "");
+  fill_fixed_field(asset->tdat, sizeof asset->tdat, "%-8.8s", transaction_date);
+  fill_fixed_field(asset->tper, sizeof asset->tper, "%-5.5s", row.tper);
+  fill_fixed_field(asset->reserved_430, 6, "%-5.5s", "");
+  fill_fixed_field(asset->reserved_430 + 6, 6, "%-5.5s", "");
+  copy_text(asset->nlpost_yes_no, row.nlpost_yes_no);
+  asset->reserved_444[0] = 'Y';
+  fill_fixed_field(asset->reserved_444 + 2, 8, "%-6.6s", "");
+  asset->next_component = component ? 0 : 1;
+  asset->cap = row.cap;
+  asset->wdv = row.cap;
+  asset->rval = row.rval;
+  asset->insure = row.insure;
+}
+
+}  // namespace
+
+int fa_asset_create(const char* template_no, const char* invoice_key, double rate, const fa_context& context,
+                    FILE* log) {
+  ScopedApp app("fa", "fa_integration");
+  fatemp_rec row{};
+  fatempa_xstruct extension{};
+  char key[16];
+  fill_fixed_field(key, sizeof key, "%-8.8s", template_no);
+  FaAssetTables tables(context);
+  if (!tables.open_template()) return 0;
+  if (fa_template_read_locked(tables.templates, key, &row, UsingDA0476() ? &extension : nullptr) < 0) return 0;
+  tables.open_master();
+  const bool with_extension = UsingDA0476() != 0;
+  const std::string source = with_extension ? field_text(extension.module) : "pl";
+  const bool component = row.link_state != fa_link::new_asset;
+
+  // The asset row, its template and the numbers taken stand together.
+  TransactionScope together;
+  char number[24] = {};
+  if (component) {
+    char parent[16];
+    fill_fixed_field(parent, sizeof parent, "%-10.10s", row.asset_no);
+    char sub[8] = {};
+    if (!fa_asset_sub_number(parent, sub, sizeof sub)) {
+      fpopmsg("asset_not_known", parent, nullptr);
+      together.fail("the parent asset of a component is not on file");
+      return 0;
+    }
+    fill_fixed_field(number, sizeof number, "%-10.10s%-4.4s", parent, sub);
+  } else if (!blank(row.asset_no, 14)) {
+    fill_fixed_field(number, sizeof number, "%-14.14s", row.asset_no);
+    famast_rec existing{};
+    if (fa_asset_read(number, &existing)) {
+      fpopmsg("asset_exists", number, nullptr);
+      together.commit();
+      return 0;
+    }
+  } else {
+    for (int attempts = 0;; ++attempts) {
+      char candidate[16] = {};
+      if (!fa_asset_number_next(candidate, sizeof candidate, row)) {
+        fpopmsg("error_gennext", nullptr);
+        together.commit();  // the numbers taken stay taken
+        return 0;
+      }
+      fill_fixed_field(number, sizeof number, "%-14.14s", candidate);
+      famast_rec existing{};
+      if (!fa_asset_read(number, &existing)) break;
+      if (attempts >= fa_number_attempts) {
+        fpopmsg("cant_genfanum", nullptr);
+        together.commit();
+        return 0;
+      }
+    }
+  }
+
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  ophead_rec order{};
+  const bool order_found = with_extension && fa_template_order(extension, &order);
+  std::string transaction_date = field_text(row.tdat);
+  if (with_extension && blank(row.tdat, 8))
+    transaction_date = order_found ? field_text(order.date_despatched) : "";
+  if (with_extension && blank(row.tper, 5)) fa_first_dep_period(row.code, row.tper, context);
+  famast_rec asset;
+  fa_asset_from_template(&asset, row, number, component, context, transaction_date.c_str());
+  if (rate != 0 && rate != 1) {
+    const int decimals = SysKeyInt("LOCALDEC", "00");
+    for (double* amount : {&asset.cap, &asset.wdv, &asset.rval, &asset.insure})
+      *amount = vemoround(*amount / rate, decimals, 0);
+  }
+
+  if (!fa_asset_write(tables, &asset, extension, order_found ? order.customer : "")) {
+    fpopmsg("write_faerr", number, nullptr);
+    together.fail("the asset row could not be written");
+    return 0;
+  }
+  row.template_status[0] = '1';
+  fill_fixed_field(row.asset_no, sizeof row.asset_no, "%-14.14s", number);
+  if (ARewrite(tables.templates, &row, sizeof row, 1) < 0) {
+    fpopmsg("write_faerr", number, nullptr);
+    together.fail("the template of a new asset could not be marked used");
+    return 0;
+  }
+  char history_text[40];
+  fill_fixed_field(history_text, sizeof history_text, "FAI - %-20.20s", asset.description);
+  if (context.history && !fa_history_write(context, number, "a", history_text, asset.cap, asset.cap)) {
+    together.fail("the history of a new asset could not be written");
+    return 0;
+  }
+  fa_audit_line_add(context.fa_dir, "faauda.m", std::string(asset.asset_no, 14).c_str());
+  const bool own = together.owns();
+  if (!together.commit()) {
+    fa_audit_lines_drop();
+    return 0;
+  }
+  if (own) fa_audit_lines_write();
+  fa_log_entry(log, number, key, invoice_key, 'n', source.c_str(), nullptr);
+  dbi_unlock(tables.templates, 0);
+  return 1;
+}

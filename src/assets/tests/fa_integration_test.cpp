@@ -1,0 +1,385 @@
+// The fixed-asset integration at invoice posting: assets created from
+// templates (main assets, components, reserved numbers, converted amounts),
+// disposals and adjustments, the checks before posting, and a sales-ledger
+// invoice carried out with its report, history, additions list and nominal
+// transfer file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "src/assets/asset_links.h"
+#include "src/assets/asset_master_table.h"
+#include "src/assets/fixed_assets/fa_files.h"
+#include "src/assets/fixed_assets/fa_history_rows.h"
+#include "src/assets/integration/fa_asset_change.h"
+#include "src/assets/integration/fa_asset_create.h"
+#include "src/assets/integration/fa_audit_lines.h"
+#include "src/assets/integration/fa_integration_trace.h"
+#include "src/assets/integration/fa_invoice_post.h"
+#include "src/assets/integration/fa_template_checks.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+constexpr const char* fa_settings_keys = R"(
+system FAFILESDD "fa/"
+system FAISLINV "YES"
+system FAIGLENT "YES"
+system FAHISTORY "YES"
+system FALASTNO "0000000041                    "
+system FAPERIOD "03/26"
+system FAVALDEC "2"
+system FASTATUS "READY"
+system LOCALDEC "2"
+system NL_INSTAL "NO"
+)";
+
+// Sales invoice INV0000001 names T00001 on its first line and T00002 on its
+// fourth, both approved additions; the lines are coded 9999, which the
+// category's additions code 1000 does not fit.
+constexpr const char* sl_invoice_tables = R"(
+table slinv.m
+row
+batch "B00001"
+customer "CUST1   "
+invoice "INV0000001"
+row_number "000001"
+142 "9999"
+196 "9999"
+902 500.0
+926 250.0
+1080 "N"
+table slinvfa.m
+row
+base_key "B00001CUST1   INV0000001000001"
+det_fa_tempno "T00001                        T00002    "
+table fatemp.m
+row
+template_no "T00001  "
+template_status "0"
+nlcat "C1"
+description "Lathe"
+cap 500.0
+row
+template_no "T00002  "
+template_status "0"
+nlcat "C1"
+description "Drill"
+cap 250.0
+table fatempa.m
+row
+base_key "T00001    "
+fat_module "sl"
+fat_approved "A"
+fat_template_type "N"
+row
+base_key "T00002    "
+fat_module "sl"
+fat_approved "A"
+fat_template_type "N"
+table famastc.m
+table famast.m
+table fahist.m
+table faaudc.m
+table fadep.m
+table fanlcat.m
+row
+code "C1"
+additions_code "1000"
+)";
+
+struct FaCompany {
+  FaCompany(const std::string& extra, const std::string& tag, const std::string& keys = "")
+      : company(std::string(fa_settings_keys) + extra, tag, {"DA0476"}, keys) {
+    load_fa_settings(&context);
+  }
+  famast_rec asset(const char* number) const {
+    famast_rec row{};
+    found = fixture::read_row(company.file("fa/famast.m"), AssetLinkKey(number), &row, sizeof row);
+    return row;
+  }
+  fatemp_rec template_row(const char* number) const {
+    fatemp_rec row{};
+    char key[16];
+    std::snprintf(key, sizeof key, "%-10.10s", number);
+    EXPECT_TRUE(fixture::read_row(company.file("fa/fatemp.m"), key, &row, sizeof row));
+    return row;
+  }
+  std::vector<fahist_rec> history() const { return fixture::rows_of<fahist_rec>(company.file("fa/fahist.m")); }
+  std::vector<faaudc_rec> audit() const { return fixture::rows_of<faaudc_rec>(company.file("fa/faaudc.m")); }
+  fixture::RunCompany company;
+  fa_context context;
+  mutable bool found = false;
+};
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(FaIntegration, SalesInvoiceCreatesItsAssetsAndTransfersTheirLines) {
+  FaCompany fa(sl_invoice_tables, "fa_sl_post");
+  ASSERT_EQ(fa_integration_active(fa.context, "sl"), 1);
+  const int invoices = FileHandle(slinv_file, 1);
+  ASSERT_EQ(fa_sl_batch_check(invoices, "B00001", 0, fa.context), 1);
+  ASSERT_EQ(fa_sl_batch_has_assets(invoices, "B00001", 0), 1);
+  int templates = -1;
+  open_fa_template(&templates, 0, fa.context.fa_dir, 0);
+  slinv_rec invoice{};
+  std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
+  FILE* report = std::fopen("report.txt", "w");
+  FILE* log = std::fopen("log.txt", "w");
+  setenv("DEBUG", "YES", 1);  // the nominal posting keeps the file it was given
+  EXPECT_EQ(fa_sl_invoice_post(log, templates, report, invoice, fa.context, {}), 2);
+  unsetenv("DEBUG");
+  std::fclose(report);
+  std::fclose(log);
+  fa_close_template(&templates);
+
+  EXPECT_EQ(fa.asset("0000000042").cap, 500.0);
+  EXPECT_TRUE(fa.found);
+  EXPECT_EQ(fa.asset("0000000043").wdv, 250.0);
+  EXPECT_EQ(fa.asset("0000000042").next_component, 1);
+  EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000042    \n0000000043    \n");
+  EXPECT_EQ(std::string(fa.template_row("T00001").template_status), "1");
+  EXPECT_EQ(std::string(fa.template_row("T00002").asset_no, 14), "0000000043    ");
+  const auto history = fa.history();
+  ASSERT_EQ(history.size(), 2u);
+  EXPECT_STREQ(history[0].kind, "a");
+  EXPECT_EQ(std::string(history[0].text), "FAI - Lathe               ");
+  const std::string report_text = file_text(fa.company.file("report.txt"));
+  EXPECT_NE(report_text.find("Asset 0000000042 Lathe created"), std::string::npos) << report_text;
+  EXPECT_NE(report_text.find("Transferred to 1000"), std::string::npos);
+
+  std::vector<std::string> posting_files;
+  for (const auto& entry : std::filesystem::directory_iterator(fa.company.path()))
+    if (entry.path().filename().string().rfind("slfn", 0) == 0) posting_files.push_back(entry.path().string());
+  ASSERT_EQ(posting_files.size(), 1u);
+  std::ifstream posting(posting_files[0]);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(posting, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0].substr(0, 16), "HEADERB00001    ");
+  EXPECT_EQ(lines[1].substr(0, 16), "1000            ");
+  EXPECT_EQ(lines[2].substr(0, 16), "9999            ");
+  EXPECT_EQ(lines[2].substr(54, 20), "-500.00000          ");
+  EXPECT_EQ(lines[4].substr(99, 20), "          -250.00000");
+}
+
+TEST(FaIntegration, WithoutTransfersThePostingFileGoes) {
+  FaCompany fa(sl_invoice_tables, "fa_sl_no_entries");
+  fa.context.gl_entries = 0;
+  int templates = -1;
+  open_fa_template(&templates, 0, fa.context.fa_dir, 0);
+  slinv_rec invoice{};
+  std::memcpy(invoice.batch, "B00001CUST1   INV0000001000001", 30);
+  FILE* report = std::fopen("report.txt", "w");
+  EXPECT_EQ(fa_sl_invoice_post(nullptr, templates, report, invoice, fa.context, {}), 2);
+  std::fclose(report);
+  fa_close_template(&templates);
+  for (const auto& entry : std::filesystem::directory_iterator(fa.company.path()))
+    EXPECT_NE(entry.path().filename().string().rfind("slfn", 0), 0u) << entry.path();
+}
+
+TEST(FaIntegration, PostingFileEntryOfACredit) {
+  FILE* file = std::tmpfile();
+  fa_invoice_view invoice;
+  invoice.invoice_no = "INV0000001";
+  invoice.line_amount[2] = 250;
+  fa_post_file_lines(file, 2, "1000-200", invoice, "AB", "CD", -1);
+  std::rewind(file);
+  char line[400] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, file), nullptr);
+  std::fclose(file);
+  const std::string text(line);
+  EXPECT_EQ(text.size(), 248u);  // 247 and the newline
+  EXPECT_EQ(text.substr(54, 20), "-250.00000          ");
+  EXPECT_EQ(text.substr(99, 20), "          -250.00000");
+  EXPECT_EQ(text.substr(119, 20), std::string(13, ' ') + "0.00000");
+  EXPECT_EQ(text.substr(92, 7), "NPIABCD");
+}
+
+namespace {
+
+constexpr const char* creation_tables = R"(
+table fatemp.m
+row
+template_no "T00010  "
+template_status "0"
+asset_no "0000000123    "
+link_state 1
+description "Add-on"
+cap 100.0
+row
+template_no "T00011  "
+template_status "0"
+asset_no "0000000050    "
+description "Reserved"
+cap 500.0
+row
+template_no "T00012  "
+template_status "0"
+asset_no "0000000123    "
+description "Exists"
+table fatempa.m
+row
+base_key "T00010    "
+fat_template_type "N"
+row
+base_key "T00011    "
+fat_template_type "N"
+row
+base_key "T00012    "
+fat_template_type "N"
+table famastc.m
+table famast.m
+row
+asset_number "0000000123    "
+next_component 3
+table fahist.m
+table fadep.m
+)";
+
+}  // namespace
+
+TEST(FaAssetCreation, ComponentsReservedNumbersAndConvertedAmounts) {
+  FaCompany fa(creation_tables, "fa_create", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  EXPECT_EQ(fa_asset_create("T00010", "ref", 0, fa.context, nullptr), 1);
+  EXPECT_EQ(fa.asset("00000001230003").next_component, 0);
+  EXPECT_TRUE(fa.found);
+  EXPECT_EQ(fa.asset("0000000123").next_component, 4);
+  EXPECT_EQ(fa.asset("00000001230003").cap, 100.0);  // rate 0: as the template has it
+
+  EXPECT_EQ(fa_asset_create("T00011", "ref", 1.25, fa.context, nullptr), 1);
+  EXPECT_EQ(fa.asset("0000000050").cap, 400.0);
+  EXPECT_EQ(fa.asset("0000000050").wdv, 400.0);
+  EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")).substr(0, 10), "0000000041");
+
+  // A main asset whose reserved number is an asset already is refused.
+  EXPECT_EQ(fa_asset_create("T00012", "ref", 0, fa.context, nullptr), 0);
+  EXPECT_EQ(std::string(fa.template_row("T00012").template_status), "0");
+  EXPECT_NE(fa.company.capture().find("exists already"), std::string::npos) << fa.company.capture();
+  EXPECT_EQ(fa.history().size(), 2u);
+}
+
+namespace {
+
+// Asset 0000000070 stands at cost 1000, written down to 1200 (revalued);
+// 0000000071 is disposed of.
+constexpr const char* change_tables = R"(
+system CCA_INSTAL "NO"
+table fatemp.m
+row
+template_no "T00020  "
+template_status "0"
+asset_no "0000000070    "
+description "Press"
+nlcat "C1"
+code "SLL"
+cap 1000.0
+wdv 900.0
+rval 0.0
+row
+template_no "T00021  "
+template_status "0"
+asset_no "0000000070    "
+description "Press"
+nlcat "C1"
+code "SLL"
+cap 1000.0
+wdv 1200.0
+row
+template_no "T00022  "
+template_status "0"
+asset_no "0000000071    "
+table fatempa.m
+row
+base_key "T00020    "
+fat_template_type "A"
+row
+base_key "T00021    "
+fat_template_type "A"
+row
+base_key "T00022    "
+fat_template_type "D"
+fat_disp_date "01/03/26"
+fat_proceeds 75.0
+table famastc.m
+table famast.m
+row
+asset_number "0000000070    "
+description "Press"
+nlcat "C1"
+code "SLL"
+cap 1000.0
+wdv 1200.0
+row
+asset_number "0000000071    "
+disposal_date "01/02/26"
+table fahist.m
+table faaudc.m
+table facca.m
+)";
+
+}  // namespace
+
+TEST(FaAssetChange, AdjustmentsRecordWhatChangedAndDisposalsOfDisposedAssetsAreRefused) {
+  FaCompany fa(change_tables, "fa_change", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
+  char row[40] = {};
+  std::memcpy(row + 14, "INV0000009", 10);
+  // Equal values: nothing recorded, the template used all the same.
+  EXPECT_EQ(fa_asset_adjust("T00021", row, fa.context, "sl", nullptr), 1);
+  EXPECT_TRUE(fa.history().empty());
+  EXPECT_TRUE(fa.audit().empty());
+  EXPECT_EQ(std::string(fa.template_row("T00021").template_status), "1");
+  // 1200 written down to 900: the totals fall by 300.
+  EXPECT_EQ(fa_asset_adjust("T00020", row, fa.context, "sl", nullptr), 1);
+  const famast_rec adjusted = fa.asset("0000000070");
+  EXPECT_EQ(adjusted.wdv, 900.0);
+  for (double total : adjusted.value_totals) EXPECT_EQ(total, -300.0);
+  const auto history = fa.history();
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(std::string(history[0].text), "Written-down value -300.00");
+  EXPECT_EQ(history[0].amount, -300.0);
+  const auto audit = fa.audit();
+  ASSERT_EQ(audit.size(), 1u);
+  EXPECT_STREQ(audit[0].change_code, "1");
+  EXPECT_EQ(std::string(audit[0].old_value), "     1200.00");
+  EXPECT_EQ(std::string(audit[0].new_value), "      900.00");
+  // The disposed asset: refused, nothing changed.
+  EXPECT_EQ(fa_asset_dispose("T00022", row, fa.context, "sl", nullptr), 0);
+  EXPECT_EQ(std::string(fa.template_row("T00022").template_status), "0");
+  EXPECT_NE(fa.company.capture().find("is disposed of"), std::string::npos) << fa.company.capture();
+}
+
+TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
+  FaCompany fa(creation_tables, "fa_create_rollback", "<ENTER>\n<ENTER>\n");
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 1);
+  dbi_abortx();
+  fa_audit_lines_drop();
+  fa.asset("0000000050");
+  EXPECT_FALSE(fa.found);
+  EXPECT_EQ(std::string(fa.template_row("T00011").template_status), "0");
+  EXPECT_FALSE(std::filesystem::exists(fa.company.file("fa/faauda.m")));
+  // Committed, the additions list follows.
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 1);
+  ASSERT_EQ(dbi_commitx(), 0);
+  fa_audit_lines_write();
+  EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000050    \n");
+}
