@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -17,11 +18,13 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/nominal/account_currency.h"
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/posting/nl_transactions.h"
 #include "src/nominal/posting/posting_lines.h"
 #include "src/nominal/posting/posting_run.h"
+#include "src/nominal/posting/short_codes.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
@@ -167,6 +170,7 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   posting_reading_put_double(t, nltran_at::account_again, a.account);
   put_text(t, nltran_at::group, run.header.group, 10);
   put_text(t, nltran_at::batch_reference, phase_four ? "" : run.header.journal_reference, 10);
+  if (UsingProject("DA0583")) put_text(work.text_link, 0, d.text_link, 8);
 }
 
 bool zero_posting(const posting_amounts& a) {
@@ -186,65 +190,52 @@ double account_amount(const line_context& c, const std::string& code, double cur
   return amount;
 }
 
-bool is_short_code(nl_posting_run& run, const std::string& code, nlcode_rec* row) {
-  if (trimmed_right(code).size() > 10) return false;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s%4d", code.c_str(), 1);
-  return ARead(run.codes.posting_code_handle, readmode::exact, key, 1, lockflag::none, row, sizeof *row) >= 0;
-}
-
-// Spreads the line over the codes of the short code by their percentages;
-// the last share is what remains, so that the shares add up to the line.
-bool post_short_code(nl_posting_run& run, line_context& c, const std::string& short_code, nlcode_rec row) {
+// Spreads the line over the targets of the short code by their
+// percentages; the share that brings the running percentage to exactly 100
+// is what remains, so that the shares add up to the line.
+bool post_short_code(nl_posting_run& run, line_context& c, const std::string& short_code,
+                     const std::vector<short_code_target>& targets) {
   const nl_posting_line& d = c.line;
   const int local = run.s.local_decimals;
   double running = 0;
   posting_amounts sums;
   double whole_account = d.account_amount;
   bool first_target = true;
-  char key[121];
-  for (;;) {
-    for (int slot = 0; slot < 10; ++slot) {
-      const std::string target = trimmed_right(std::string(row.codes[slot], strnlen(row.codes[slot], 18)));
-      if (target.empty()) continue;
-      char account_currency[4] = "";
-      nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
-                       run.s.nl_directory.c_str(), account_currency);
-      if (first_target && whole_account == 0 && d.amount_code != 'X')
-        whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency);
-      first_target = false;
-      const double percentage = row.percentages[slot];
-      running = vemoround(running + vemoround(percentage, run.s.short_decimals, 0), run.s.short_decimals, 0);
-      posting_amounts share;
-      const bool last = running == 100;
-      if (last) {
-        share.base = vemoround(d.base_amount - sums.base, local, 0);
-        share.currency = vemoround(d.currency_amount - sums.currency, c.currency_decimals, 0);
-        share.account = whole_account - sums.account;
-      } else {
-        share.base = vemoround(percentage / 100 * d.base_amount, local, 0);
-        share.currency = vemoround(percentage / 100 * d.currency_amount, c.currency_decimals, 0);
-        char target_currency[4] = "";
-        share.account = account_amount(c, target, share.currency, share.base, target_currency);
-        const int decimals = target_currency[0] && target_currency[0] != ' '
-                                 ? currency_decimals_b(run.currency_handle, target_currency)
-                                 : local;
-        share.account = vemoround(share.account, decimals, 0);
-      }
-      if (d.amount_code == 'X') share.currency = 0;
-      sums.base += share.base;
-      sums.currency += share.currency;
-      sums.account += share.account;
-      post_code(run, c, target, share);
-      if (last) return true;
+  for (const short_code_target& t : targets) {
+    const std::string& target = t.code;
+    char account_currency[4] = "";
+    nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
+                     run.s.nl_directory.c_str(), account_currency);
+    if (first_target && whole_account == 0 && d.amount_code != 'X')
+      whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency);
+    first_target = false;
+    const double percentage = t.percentage;
+    running = vemoround(running + vemoround(percentage, run.s.short_decimals, 0), run.s.short_decimals, 0);
+    posting_amounts share;
+    const bool last = running == 100;
+    if (last) {
+      share.base = vemoround(d.base_amount - sums.base, local, 0);
+      share.currency = vemoround(d.currency_amount - sums.currency, c.currency_decimals, 0);
+      share.account = whole_account - sums.account;
+    } else {
+      share.base = vemoround(percentage / 100 * d.base_amount, local, 0);
+      share.currency = vemoround(percentage / 100 * d.currency_amount, c.currency_decimals, 0);
+      char target_currency[4] = "";
+      share.account = account_amount(c, target, share.currency, share.base, target_currency);
+      const int decimals = target_currency[0] && target_currency[0] != ' '
+                               ? currency_decimals_b(run.currency_handle, target_currency)
+                               : local;
+      share.account = vemoround(share.account, decimals, 0);
     }
-    std::snprintf(key, sizeof key, "%.14s", row.key);
-    if (ARead(run.codes.posting_code_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) < 0 ||
-        std::strncmp(row.key, short_code.c_str(), 10) != 0) {
-      run.error = posting_text("post_code_err", trimmed_right(short_code).c_str());
-      return false;
-    }
+    if (d.amount_code == 'X') share.currency = 0;
+    sums.base += share.base;
+    sums.currency += share.currency;
+    sums.account += share.account;
+    post_code(run, c, target, share);
+    if (last) return true;
   }
+  run.error = posting_text("post_code_err", trimmed_right(short_code).c_str());
+  return false;
 }
 
 // Step by step conversion of one detail line, then its postings.
@@ -273,8 +264,13 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
     return false;
   }
   run.last_line = d;
-  nlcode_rec short_code{};
-  if (is_short_code(run, d.code, &short_code)) return post_short_code(run, c, d.code, short_code);
+  std::vector<short_code_target> targets;
+  const int short_code = short_code_targets(run.codes.posting_code_handle, d.code, targets);
+  if (short_code < 0) {
+    run.error = posting_text("shcode_file_not_found");
+    return false;
+  }
+  if (short_code > 0) return post_short_code(run, c, d.code, targets);
   char account_currency[4] = "";
   const std::string code = trimmed_right(d.code);
   nl_code_currency(code.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
@@ -334,8 +330,10 @@ void post_code(nl_posting_run& run, const line_context& c, const std::string& ta
   }
   run.batch_total += a.base;
   if (run.s.report_balance) {
-    char key[24];
-    std::snprintf(key, sizeof key, "%-16.16s%-3.3s", "", master.currency);
+    // With "NLMULTI" each company's amounts balance on their own.
+    const std::string company = run.s.multi ? std::string(code).substr(0, std::string(code).find('-')) : "";
+    char key[40];
+    std::snprintf(key, sizeof key, "%-16.16s%-3.3s", company.c_str(), master.currency);
     run.currency_totals[key] += a.account;
   }
 }
