@@ -1,5 +1,4 @@
-// The vote-ledger company's system keys, the journal-text link and the
-// current user's code.
+// The vote-ledger company's system keys and the journal-text link.
 #include "src/nominal/posting/posting_support.h"
 
 #include <cstdio>
@@ -7,7 +6,6 @@
 
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
-#include "platform/core/run/user.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
@@ -54,10 +52,4 @@ int journal_text_link(const std::string& text_key, const std::string& reference,
   status = ARewrite(handle, &row, sizeof row, 0);
   dbi_unlock(handle, 0);
   return status;
-}
-
-const char* current_user_code() {
-  static char code[9];
-  std::snprintf(code, sizeof code, "%-8.8s", ch_getuser());
-  return code;
 }

@@ -1,6 +1,6 @@
 // Small services of the nominal posting routine that other routines use
-// too: the vote-ledger company's system-key table, the link of a journal
-// line's note to its posted transaction, and the current user's code.
+// too: the vote-ledger company's system-key table and the link of a journal
+// line's note to its posted transaction.
 #pragma once
 
 #include <string>
@@ -16,7 +16,3 @@ int vl_company_sysdir(int mode, std::string& company);
 // user holds the row. The status of the last step: 0 or more when linked,
 // -2 when there is no such note.
 int journal_text_link(const std::string& text_key, const std::string& reference, const std::string& sequence);
-
-// The signed-on user, blank-padded to 8 characters; the text lives until the
-// next call.
-const char* current_user_code();

@@ -540,7 +540,6 @@ TEST(InterCompanyPosting, JournalNotesTakeTheirTransactionNumbers) {
     const std::string number = std::string(row.key2).substr(16);
     EXPECT_TRUE(number == "0000000101" || number == "0000000102") << number;
   }
-  EXPECT_EQ(std::string(current_user_code()).size(), 8u);
 }
 
 }  // namespace
