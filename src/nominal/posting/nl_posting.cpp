@@ -26,6 +26,9 @@
 #include "src/nominal/posting/journal_from_file.h"
 #include "src/nominal/posting/posting_support.h"
 #include "src/nominal/target_company.h"
+#include "src/tables/nominal/journal_layout.h"
+#include "src/tables/nominal/nominal_tables.h"
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/companies/company_paths.h"
 #include "platform/core/run/sysrec.h"
@@ -251,6 +254,34 @@ bool prepare_intercompany(nl_posting_run& run, posting_files& files, posting_sou
   return true;
 }
 
+// After the year end, before the periods roll on: a journal marked "B"
+// belongs to the year that ended, and is posted into it. False when the
+// journal cannot be read.
+bool take_journal_year(nl_posting_run& run) {
+  if (!UsingDA0829() || run.journal_number.empty() || !key_yes("NLADJOPEN") ||
+      nl_posting_key_text("NLPERIOD") == nl_posting_key_text("LASTPERIOD"))
+    return true;
+  char company[16];
+  std::snprintf(company, sizeof company, "%s", run.vote_company.c_str());
+  const bool other = run.vote && IsOtherCompany(company);
+  constexpr int instance = 1;
+  if ((other ? CompanyFileOpen(company, nljrn_file, instance, 0) : FileOpen(nljrn_file, instance, 0)) < 0)
+    return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", run.journal_number.c_str());
+  nljrn_rec page{};
+  const bool found = nljrn_read(&page, 0, instance, 'D', 1, key) == 1;
+  const int status = *Geterrcode();
+  if (other) FileClose(nljrn_file, instance);
+  if (!found) return dbstatus::no_row(status);
+  if (page.journal_code[0] == 'B') {
+    char year[8];
+    std::snprintf(year, sizeof year, "%02d", (std::atoi(run.s.year.c_str()) + 99) % 100);
+    run.s.year = year;
+  }
+  return true;
+}
+
 // The end of a failed run. Until the file is read the run knows nothing to
 // turn into a journal or print; once the posting phase has begun no journal
 // is made, since the posting may be retried as it stands.
@@ -322,6 +353,10 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
     if (sysdir < 0) sysdir = SysDirHandle(1, 0);
   }
   run.s = read_settings(sysdir);
+  if (!take_journal_year(run)) {
+    posting_failure(run, "journal_read_err", trimmed_right(run.journal_number).c_str());
+    return failed(run, failure_point::before_reading);
+  }
   if (!run.file_name.empty()) files.file = std::fopen(rmc(run.file_name.c_str()), "r");
   if (!files.file) {
     posting_failure(run, "posting_file_missing", run.file_name.c_str());

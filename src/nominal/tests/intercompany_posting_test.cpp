@@ -543,3 +543,37 @@ TEST(InterCompanyPosting, JournalNotesTakeTheirTransactionNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InterCompanyPosting, AJournalOfTheYearThatEndedPostsIntoThatYear) {
+  const struct {
+    char journal_code;
+    const char* last_period;
+    const char* year;
+  } cases[] = {{'B', "04", "24"}, {' ', "04", "25"}, {'B', "05", "25"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(1, c.journal_code) + c.last_period);
+    std::string text = interco_ledger + interco_no_pairs + "system LASTPERIOD \"" + c.last_period + "\"\n";
+    text.replace(text.find("NLADJOPEN \"NO\""), 14, "NLADJOPEN \"YES\"");
+    fixture::RunCompany company(text, "nl_interco_year", {"DA0829"});
+    {
+      const int handle = dbi_open("nl/nljrn.m", 2, 0, 0);
+      nljrn_rec page{};
+      std::snprintf(page.key, sizeof page.key, "%-14.14s", "000000050");
+      page.journal_code[0] = c.journal_code;
+      ASSERT_GE(dbi_write(handle, &page, sizeof page, 0), 0);
+      dbi_close(handle, 0);
+    }
+    const std::string file = interco_posting_file({{"AA-5000-10", 10.0, "NJ"}, {"AA-9000-00", -10.0, "NJ"}});
+    ASSERT_EQ(nl_post_batch(file.c_str(), "000000050"), 0) << interco_log();
+    const int handle = dbi_open("nl/nltran.m", 1, 0, 0);
+    char key[121] = {};
+    char row[nltran_row_size];
+    ASSERT_GE(dbi_read(handle, readmode::first, key, 1, 0, row, sizeof row), 0);
+    dbi_close(handle, 0);
+    EXPECT_EQ(std::string(row, 2), c.year);
+  }
+}
+
+}  // namespace
