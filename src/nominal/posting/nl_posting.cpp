@@ -367,15 +367,16 @@ int nl_posting_routine(const char* file_name, const char* journal_number, const 
                              run.file_name.c_str(), &active);
   if (!active) files.list = nullptr;
   if (files.list && run.trace) DumpListToFile(files.list);
-  CurrencyTables currencies("");
+  char vote_company[16];
+  std::snprintf(vote_company, sizeof vote_company, "%s", run.vote_company.c_str());
+  const bool vote_elsewhere = run.vote && IsOtherCompany(vote_company);
+  CurrencyTables currencies(vote_elsewhere ? vote_company : "");
   run.currency_handle = currencies.cencur();
   if (run.currency_handle < 0 && !CurrencyCodeTables()) {
     posting_failure(run, "currency_file_error");
     return failed(run, failure_point::before_reading);
   }
-  char vote_company[16];
-  std::snprintf(vote_company, sizeof vote_company, "%s", run.vote_company.c_str());
-  if (run.vote && IsOtherCompany(vote_company))
+  if (vote_elsewhere)
     nl_open_codes_company(vote_company, sysdir, &run.codes, 1);
   else
     nl_open_codes(sysdir, &run.codes, 1);
