@@ -577,3 +577,32 @@ TEST(InterCompanyPosting, AJournalOfTheYearThatEndedPostsIntoThatYear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InterCompanyPosting, BalancingLinesCarryTheirLinesFollowUpLine) {
+  fixture::RunCompany company(interco_ledger + interco_pair_ab + "table nltrnvp.m\n", "nl_interco_0838", {"DA0838"});
+  const std::string invoice = interco_detail_line({"BB-4000-10", 80.0, "PI"});
+  const std::string other = interco_detail_line({"AA-5000-10", -80.0, "PL"});
+  std::ofstream("nlpost.txt") << interco_header() << invoice << "\n" << other << "\n";
+  EXPECT_EQ(nl_post_batch("nlpost.txt", ""), -1);
+  EXPECT_NE(interco_log().find("BB-4000-10 has no 0838 line"), std::string::npos) << interco_log();
+  EXPECT_FALSE(interco_work_file_left());
+
+  std::ofstream("nlpost.txt") << interco_header() << invoice << "\n0838INV0001   14/05/25\n" << other << "\n";
+  ASSERT_EQ(nl_post_batch("nlpost.txt", ""), 0) << interco_log();
+  EXPECT_EQ(interco_transactions().size(), 4u);
+  const int handle = dbi_open("nl/nltrnvp.m", 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  char key[121] = {};
+  char row[200] = {};
+  int rows = 0;
+  for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, row, 61) >= 0; mode = readmode::next) {
+    EXPECT_STREQ(row + 41, "INV0001   ");
+    ++rows;
+  }
+  dbi_close(handle, 0);
+  EXPECT_EQ(rows, 3);  // the invoice line and both its balancing lines
+}
+
+}  // namespace
