@@ -28,6 +28,7 @@
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/posting/nl_transactions.h"
 #include "src/nominal/posting/posting_file.h"
+#include "src/nominal/posting/posting_lists.h"
 #include "src/nominal/posting/posting_support.h"
 #include "src/nominal/posting/short_codes.h"
 #include "src/tables/nominal/journal_layout.h"
@@ -603,6 +604,35 @@ TEST(InterCompanyPosting, BalancingLinesCarryTheirLinesFollowUpLine) {
   }
   dbi_close(handle, 0);
   EXPECT_EQ(rows, 3);  // the invoice line and both its balancing lines
+}
+
+}  // namespace
+
+namespace {
+
+// On the consolidation master a batch may come in a registry list: it is
+// balanced all the same, and read back from the work file.
+TEST(InterCompanyPosting, ABatchInARegistryListIsBalancedToo) {
+  std::string text = interco_ledger + interco_pair_ab;
+  text.replace(text.find("CONLINKEDL \"NO\""), 15, "CONLINKEDL \"YES\"");
+  fixture::RunCompany company(text, "nl_interco_list", {"DA0651"});
+  std::ofstream("nlpost.txt") << "";  // the file must be there, its lines are in the list
+  int writer = 0, active = 0;
+  LinkedList list{};
+  LinkedList* lines = ConLinkedList(posting_list::create, posting_list::by_name, &writer, &list, "nlpost.txt", &active);
+  ASSERT_EQ(active, 1);
+  char line[posting_line_size] = {};
+  for (const std::string& entry : {interco_header(), interco_detail_line({"BB-4000-10", 100.0}) + "\n",
+                                   interco_detail_line({"AA-5000-10", -100.0}) + "\n"}) {
+    std::snprintf(line, sizeof line, "%s", entry.c_str());
+    WriteListEntry(lines, line);
+  }
+  ASSERT_EQ(nl_post_batch("nlpost.txt", ""), 0) << interco_log();
+  EXPECT_EQ(interco_transactions().size(), 4u);
+  EXPECT_EQ(interco_current_balance("AA"), 0.0);
+  EXPECT_EQ(interco_current_balance("BB"), 0.0);
+  EXPECT_EQ(interco_current_balance("BB-9000-00"), -100.0);
+  EXPECT_FALSE(interco_work_file_left());
 }
 
 }  // namespace
