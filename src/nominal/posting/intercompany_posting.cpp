@@ -118,10 +118,10 @@ bool company_rounding_account(const std::string& code, int cost_centre_handle, c
 
 bool Delete_intercompany(const std::string& nl_directory, const std::string& journal_number) {
   if (blank(journal_number)) return true;
-  char path[512];
-  evalpath(path, nl_directory.c_str(), "nljrn.m");
+  std::vector<char> path(nl_directory.size() + 16);
+  evalpath(path.data(), nl_directory.c_str(), "nljrn.m");
   int handle = -1;
-  if (AOpen(path, nullptr, 1, &handle, 0, 0) < 0) return false;
+  if (AOpen(path.data(), nullptr, 1, &handle, 0, 0) < 0) return false;
   char number[interco_journal_number_width + 1];
   std::snprintf(number, sizeof number, "%-10.10s", journal_number.c_str());
   char key[121];

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/files.h"
 #include "platform/core/run/appstate.h"
@@ -192,16 +193,17 @@ bool journal_made(nl_posting_run& run, LinkedList* list) {
 std::string nl_directory_path(const nl_posting_run& run) {
   char company[16];
   std::snprintf(company, sizeof company, "%s", run.vote_company.c_str());
-  char path[512];
+  char path[COMPANY_PATH_SIZE];
   if (run.vote && IsOtherCompany(company) && CompanyDirPath(company, "NLFILESDD", path)) return path;
   return run.s.nl_directory;
 }
 
 bool open_pairs(nl_posting_run& run, posting_files& files) {
-  char path[512];
-  evalpath(path, nl_directory_path(run).c_str(), "nlintco.m");
+  const std::string directory = nl_directory_path(run);
+  std::vector<char> path(directory.size() + 16);
+  evalpath(path.data(), directory.c_str(), "nlintco.m");
   int handle = -1;
-  if (AOpen(path, nullptr, 0, &handle, 0, 0) < 0) return false;
+  if (AOpen(path.data(), nullptr, 0, &handle, 0, 0) < 0) return false;
   files.pairs = TableHandle(handle);
   run.interco.pairs_handle = handle;
   run.interco.short_codes_handle = run.codes.posting_code_handle;
