@@ -25,7 +25,10 @@
 #include "src/nominal/posting/posting_lines.h"
 #include "src/nominal/posting/posting_run.h"
 #include "src/nominal/posting/short_codes.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
 
@@ -58,26 +61,50 @@ std::string year_text(int year) {
   return text;
 }
 
+// The conversion rates of a line's EMU line (DA0659).
+void set_emu_rates(nl_posting_follow_up& f, double first, char first_operator, double second, char second_operator) {
+  f.rates[0] = first;
+  f.rates[1] = second;
+  f.operators[0] = first_operator;
+  f.operators[1] = second_operator;
+}
+
 // A sub-ledger line's base amount from its currency amount: at 1 when its
 // currency is the nominal base currency or no rate is found (with a
 // warning line), else at the rate of the year and period.
 void subledger_base_amount(nl_posting_run& run, line_context& c) {
   nl_posting_line& d = c.line;
+  const bool emu = UsingDA0659() != 0;
   if (d.currency == run.s.nl_base.substr(0, 3)) {
     d.base_amount = d.currency_amount;
     d.rate = 1;
     d.rate_operator = '*';
+    if (emu) set_emu_rates(c.follow_up, 1, '*', 0, '*');
     return;
   }
   if (run.s.base_currency == run.s.nl_base) return;
-  const int status = exchange_rate_read(run.s.nl_base.c_str(), c.rate_year.c_str(), d.currency.c_str(),
-                                        d.currency_type.c_str(), c.period.c_str(), d.period_date.c_str(), "");
+  const int status = emu ? (currency_convert_dated(run.s.nl_base.c_str(), d.currency.c_str(), d.currency_type.c_str(),
+                                                   c.rate_year.c_str(), c.period.c_str(), d.period_date.c_str(), "",
+                                                   0, 0) != 0
+                                ? -1
+                                : 0)
+                         : exchange_rate_read(run.s.nl_base.c_str(), c.rate_year.c_str(), d.currency.c_str(),
+                                              d.currency_type.c_str(), c.period.c_str(), d.period_date.c_str(), "");
   if (status == -1 || status == -3) {
     d.base_amount = d.currency_amount;
     d.rate = 1;
     d.rate_operator = '*';
+    if (emu) set_emu_rates(c.follow_up, 1, '*', 0, '*');
     posting_warning_line(run, posting_text("rate_warning", c.rate_year.c_str(), d.currency.c_str(),
                                            d.currency_type.c_str()));
+    return;
+  }
+  if (emu) {
+    d.base_amount = currency_convert(d.currency_amount, &current_conversion, -1);
+    set_emu_rates(c.follow_up, current_conversion.exchange_rate1, current_conversion.operator1[0],
+                  current_conversion.exchange_rate2, current_conversion.operator2[0]);
+    d.rate = conversion_rate(&current_conversion);
+    d.rate_operator = conversion_operator(&current_conversion)[0];
     return;
   }
   double rate = vemoround(current_rate.rate, 6, 0);
@@ -86,6 +113,20 @@ void subledger_base_amount(nl_posting_run& run, line_context& c) {
   d.rate_operator = current_rate.currency_operator[0] == '/' ? '/' : '*';
   const double base = d.rate_operator == '/' ? d.currency_amount / rate : d.currency_amount * rate;
   d.base_amount = vemoround(base, currency_decimals_b(run.currency_handle, run.s.nl_base.c_str()), 0);
+}
+
+// Under DA0659 the line's rate is that of its EMU rates from the conversion
+// source to the line's currency, not the rate columns.
+void emu_line_rate(const nl_posting_run& run, line_context& c, bool subledger) {
+  nl_posting_line& d = c.line;
+  const nl_posting_follow_up& f = c.follow_up;
+  const std::string& source = subledger ? run.s.base_currency : run.s.nl_base;
+  const char first[2] = {f.operators[0], '\0'}, second[2] = {f.operators[1], '\0'};
+  // A conversion that cannot be built falls back on the given rates.
+  [[maybe_unused]] const int built = currency_convert_rates(d.currency.c_str(), source.c_str(), f.rates[0], first,
+                                                            f.rates[1], second, d.period_date.c_str(), "", 0, 0);
+  d.rate = conversion_rate(&current_conversion);
+  d.rate_operator = conversion_operator(&current_conversion)[0];
 }
 
 // The transaction year of a posting.
@@ -248,6 +289,7 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
   const bool subledger = subledger_origin(d.origin);
   if (blank(d.currency)) d.currency = subledger ? run.s.base_currency : run.s.nl_base;
   c.period = blank(d.period) ? run.s.period : d.period;
+  if (UsingDA0659()) emu_line_rate(run, c, subledger);
   c.rate_year = c.period >= run.s.period ? run.s.year : year_text(add_mod_100(two_digits(run.s.year), 1));
   if (subledger) subledger_base_amount(run, c);
   cencur_rec currency{};

@@ -636,3 +636,60 @@ TEST(InterCompanyPosting, ABatchInARegistryListIsBalancedToo) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string interco_emu_line(double first, double second) {
+  char text[120];
+  std::snprintf(text, sizeof text, " EMU%20.9f%20.9f%1.1s%1.1s%20.9f%20.9f%1.1s%1.1s\n", first, second, "*", "*", 1.0,
+                0.0, "*", "*");
+  return text;
+}
+
+// With converted currencies (DA0659) a line's rate is its EMU line's, and a
+// sub-ledger line in the nominal base currency converts at 1.
+TEST(InterCompanyPosting, ConvertedLinesTakeTheirRatesFromTheirEmuLines) {
+  const std::string euro = "row\n  0 \"     EUR  \"\n  11 \"Euro\"\n  79 2\n";
+  std::string text = interco_ledger + interco_no_pairs + "table nltrane.m\n";
+  text.insert(text.find("row\n  0 \"        01\""), euro);
+  fixture::RunCompany company(text, "nl_interco_emu", {"DA0659"});
+  std::ofstream file("nlpost.txt");
+  interco_spec euro_line{"AA-5000-10", 80.0, "NJ"};
+  std::string line = interco_detail_line(euro_line);
+  line.replace(147, 3, "EUR");
+  file << interco_header() << line << "\n"
+       << interco_emu_line(0.8, 0.0) << interco_detail_line({"AA-9000-00", -80.0, "SL"}) << "\n"
+       << interco_emu_line(0.5, 0.25);
+  file.close();
+  ASSERT_EQ(nl_post_batch("nlpost.txt", ""), 0) << interco_log();
+  std::vector<std::pair<std::string, double>> rates;  // code and transaction rate
+  const int handle = dbi_open("nl/nltran.m", 1, 0, 0);
+  char key[121] = {};
+  char row[nltran_row_size];
+  for (int mode = readmode::first; dbi_read(handle, mode, key, 1, 0, row, sizeof row) >= 0; mode = readmode::next) {
+    double rate;
+    std::memcpy(&rate, row + 339, sizeof rate);
+    rates.push_back({trimmed_right(std::string(row + 2, 16)), rate});
+  }
+  dbi_close(handle, 0);
+  ASSERT_EQ(rates.size(), 2u);
+  EXPECT_EQ(rates[0], (std::pair<std::string, double>{"AA-5000-10", 0.8}));
+  EXPECT_EQ(rates[1], (std::pair<std::string, double>{"AA-9000-00", 1.0}));
+  // The sub-ledger line's extension row holds the rates 1 and 0, not its EMU line's.
+  bool found = false;
+  const int extensions = dbi_open("nl/nltrane.m", 1, 0, 0);
+  char extension[81];  // the base row's key, then the extension's fields
+  std::memset(key, 0, sizeof key);
+  for (int mode = readmode::first; dbi_read(extensions, mode, key, 1, 0, extension, sizeof extension) >= 0;
+       mode = readmode::next) {
+    double first, second;
+    std::memcpy(&first, extension + 41, sizeof first);
+    std::memcpy(&second, extension + 49, sizeof second);
+    if (first == 1.0 && second == 0.0) found = true;
+    EXPECT_NE(first, 0.5);
+  }
+  dbi_close(extensions, 0);
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
