@@ -19,6 +19,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/nominal/account_currency.h"
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/posting/nl_transactions.h"
@@ -218,17 +219,39 @@ bool zero_posting(const posting_amounts& a) {
   return vemoround(a.base, 6, 0) == 0 && vemoround(a.account, 6, 0) == 0;
 }
 
+// Under DA0659 the extension row's rates of the conversion to the account
+// currency: 1 and 0 when there is no conversion, those of the conversion
+// made when the account currency (blank: the base) differs from the line's,
+// else the line's own.
+void emu_account_rates(nl_posting_follow_up* f, bool converted, const nl_posting_line& d,
+                       const char* account_currency) {
+  if (!f || !UsingDA0659()) return;
+  if (!converted) {
+    f->rates[2] = 1;
+    f->rates[3] = 0;
+    f->operators[2] = f->operators[3] = '*';
+    return;
+  }
+  const std::string account = blank(account_currency) ? NLBaseCurr() : std::string(account_currency, 3);
+  if (account == d.currency.substr(0, 3)) return;
+  f->rates[2] = current_conversion.exchange_rate1;
+  f->rates[3] = current_conversion.exchange_rate2;
+  f->operators[2] = current_conversion.operator1[0];
+  f->operators[3] = current_conversion.operator2[0];
+}
+
 // The account-currency amount of a posting on a code, or the base amount
-// when it cannot be had.
-double account_amount(const line_context& c, const std::string& code, double currency,
-                      double base, char* account_currency) {
+// when it cannot be had; with rates given, they follow the conversion.
+double account_amount(const line_context& c, const std::string& code, double currency, double base,
+                      char* account_currency, nl_posting_follow_up* rates = nullptr) {
   double amount = 0;
   account_currency[0] = '\0';
-  if (nl_amount_in_account_currency(&amount, currency, base, c.line.currency.c_str(), code.c_str(),
+  const bool converted =
+      nl_amount_in_account_currency(&amount, currency, base, c.line.currency.c_str(), code.c_str(),
                                     c.rate_year.c_str(), c.line.currency_type.c_str(), c.period.c_str(),
-                                    c.line.period_date.c_str(), account_currency) != 0)
-    return base;
-  return amount;
+                                    c.line.period_date.c_str(), account_currency) == 0;
+  emu_account_rates(rates, converted, c.line, account_currency);
+  return converted ? amount : base;
 }
 
 // Spreads the line over the targets of the short code by their
@@ -241,6 +264,7 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
   double running = 0;
   posting_amounts sums;
   double whole_account = d.account_amount;
+  nl_posting_follow_up whole_rates = c.follow_up;  // with the whole account-currency amount
   bool first_target = true;
   for (const short_code_target& t : targets) {
     const std::string& target = t.code;
@@ -248,13 +272,15 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
     nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
                      run.s.nl_directory.c_str(), account_currency);
     if (first_target && whole_account == 0 && d.amount_code != 'X')
-      whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency);
+      whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency, &whole_rates);
     first_target = false;
     const double percentage = t.percentage;
     running = vemoround(running + vemoround(percentage, run.s.short_decimals, 0), run.s.short_decimals, 0);
     posting_amounts share;
+    line_context target_context = c;
     const bool last = running == 100;
     if (last) {
+      target_context.follow_up = whole_rates;
       share.base = vemoround(d.base_amount - sums.base, local, 0);
       share.currency = vemoround(d.currency_amount - sums.currency, c.currency_decimals, 0);
       share.account = whole_account - sums.account;
@@ -262,7 +288,8 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
       share.base = vemoround(percentage / 100 * d.base_amount, local, 0);
       share.currency = vemoround(percentage / 100 * d.currency_amount, c.currency_decimals, 0);
       char target_currency[4] = "";
-      share.account = account_amount(c, target, share.currency, share.base, target_currency);
+      share.account =
+          account_amount(c, target, share.currency, share.base, target_currency, &target_context.follow_up);
       const int decimals = target_currency[0] && target_currency[0] != ' '
                                ? currency_decimals_b(run.currency_handle, target_currency)
                                : local;
@@ -272,7 +299,7 @@ bool post_short_code(nl_posting_run& run, line_context& c, const std::string& sh
     sums.base += share.base;
     sums.currency += share.currency;
     sums.account += share.account;
-    post_code(run, c, target, share);
+    post_code(run, target_context, target, share);
     if (last) return true;
   }
   run.error = posting_text("post_code_err", trimmed_right(short_code).c_str());
@@ -322,7 +349,7 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
     d.amount_code = 'O';
     a.currency = 0;
   } else if (a.account == 0) {
-    a.account = account_amount(c, code, a.currency, a.base, account_currency);
+    a.account = account_amount(c, code, a.currency, a.base, account_currency, &c.follow_up);
   }
   post_code(run, c, code, a);
   return run.error.empty();

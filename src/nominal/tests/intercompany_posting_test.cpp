@@ -641,7 +641,7 @@ namespace {
 
 std::string interco_emu_line(double first, double second) {
   char text[120];
-  std::snprintf(text, sizeof text, " EMU%20.9f%20.9f%1.1s%1.1s%20.9f%20.9f%1.1s%1.1s\n", first, second, "*", "*", 1.0,
+  std::snprintf(text, sizeof text, " EMU%20.9f%20.9f%1.1s%1.1s%20.9f%20.9f%1.1s%1.1s\n", first, second, "*", "*", 0.7,
                 0.0, "*", "*");
   return text;
 }
@@ -675,8 +675,11 @@ TEST(InterCompanyPosting, ConvertedLinesTakeTheirRatesFromTheirEmuLines) {
   ASSERT_EQ(rates.size(), 2u);
   EXPECT_EQ(rates[0], (std::pair<std::string, double>{"AA-5000-10", 0.8}));
   EXPECT_EQ(rates[1], (std::pair<std::string, double>{"AA-9000-00", 1.0}));
-  // The sub-ledger line's extension row holds the rates 1 and 0, not its EMU line's.
+  // The sub-ledger line's extension row holds the rates 1 and 0, not its
+  // EMU line's; its account is in its own currency and keeps the EMU line's
+  // account rate, the euro line's takes the conversion to the base currency.
   bool found = false;
+  std::vector<double> account_rates;
   const int extensions = dbi_open("nl/nltrane.m", 1, 0, 0);
   char extension[81];  // the base row's key, then the extension's fields
   std::memset(key, 0, sizeof key);
@@ -687,9 +690,14 @@ TEST(InterCompanyPosting, ConvertedLinesTakeTheirRatesFromTheirEmuLines) {
     std::memcpy(&second, extension + 49, sizeof second);
     if (first == 1.0 && second == 0.0) found = true;
     EXPECT_NE(first, 0.5);
+    double account_rate;
+    std::memcpy(&account_rate, extension + 61, sizeof account_rate);
+    account_rates.push_back(account_rate);
   }
   dbi_close(extensions, 0);
   EXPECT_TRUE(found);
+  std::sort(account_rates.begin(), account_rates.end());
+  EXPECT_EQ(account_rates, (std::vector<double>{0.7, 1.0}));
 }
 
 }  // namespace
