@@ -15,6 +15,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/common/ledger/suspense_mapping.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
@@ -365,8 +366,13 @@ void post_code(nl_posting_run& run, const line_context& c, const std::string& ta
   std::snprintf(code, sizeof code, "%s", trimmed_right(target).c_str());
   nlmast_rec master{};
   const std::string project = c.line.has_project ? trimmed_right(c.line.project) : "";
-  if (nl_validate_code(code, &master, &run.codes, c.line.has_project ? project.c_str() : nullptr) != 0) {
-    posting_error_line(run, run.codes.message);
+  const bool valid = nl_validate_code(code, &master, &run.codes, c.line.has_project ? project.c_str() : nullptr) == 0;
+  if (!valid) posting_error_line(run, run.codes.message);
+  // With "NLSUSPACT" "STOP" or "WARN" a code needs its vote-ledger mapping.
+  char mapping_message[21] = "";
+  const bool mapped = !valid || !UsingDA0304() || suspense_mapping_check(code, mapping_message) == 3;
+  if (!mapped) posting_error_line(run, posting_text("no_vl_map", code));
+  if (!valid || !mapped) {
     run.missing_accounts = true;
     run.batch_total += a.base;
     return;

@@ -701,3 +701,25 @@ TEST(InterCompanyPosting, ConvertedLinesTakeTheirRatesFromTheirEmuLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InterCompanyPosting, CodesWithoutAVoteLedgerMappingAreRefusedWhenAsked) {
+  const struct {
+    const char* action;
+    int result;
+  } cases[] = {{"STOP", -1}, {"WARN", -1}, {"NO", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    fixture::RunCompany company(interco_ledger + interco_no_pairs + "system NLSUSPACT \"" + c.action + "\"\n",
+                                "nl_interco_vote_map", {"DA0304"});
+    const std::string file = interco_posting_file({{"AA-5000-10", 10.0, "NJ"}, {"AA-9000-00", -10.0, "NJ"}});
+    EXPECT_EQ(nl_post_batch(file.c_str(), ""), c.result) << interco_log();
+    const bool refused = c.result != 0;
+    EXPECT_EQ(interco_log().find("Nominal code AA-5000-10 has no vote-ledger mapping") != std::string::npos, refused)
+        << interco_log();
+    EXPECT_EQ(interco_transactions().size(), refused ? 0u : 2u);
+  }
+}
+
+}  // namespace
