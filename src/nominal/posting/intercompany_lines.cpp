@@ -2,14 +2,13 @@
 // written on their accounts, and the company of a nominal code.
 #include "src/nominal/posting/intercompany_lines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/output/messages.h"
-#include "platform/core/run/paths.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
