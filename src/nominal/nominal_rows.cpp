@@ -29,7 +29,8 @@ const dictionary::Registration nlcost_definition({
      DICTIONARY_FIELD("description", 1, nlcost_rec, description),
      DICTIONARY_FIELD("suspended", 1, nlcost_rec, suspended),
      DICTIONARY_FIELD("currency", 1, nlcost_rec, currency),
-     DICTIONARY_FIELD("auto_create", 1, nlcost_rec, auto_create)},
+     DICTIONARY_FIELD("auto_create", 1, nlcost_rec, auto_create),
+     DICTIONARY_FIELD("rounding_account", 1, nlcost_rec, rounding_account)},
     {{"nlcost_key", {"code"}, true}},
     {}});
 

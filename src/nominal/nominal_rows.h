@@ -43,7 +43,7 @@ struct nlcost_rec {
   char currency[4];
   char filler_176[48];
   char auto_create[2];          // "Y": codes may be created from this cost centre
-  char filler_226[18];
+  char rounding_account[18];    // the company's rounding account, or blank
 };
 struct nlacc_rec {
   char code[17];                // "%-16.16s"; key 1
@@ -85,6 +85,7 @@ static_assert(offsetof(nlcost_rec, description) == 122);
 static_assert(offsetof(nlcost_rec, suspended) == 170);
 static_assert(offsetof(nlcost_rec, currency) == 172);
 static_assert(offsetof(nlcost_rec, auto_create) == 224);
+static_assert(offsetof(nlcost_rec, rounding_account) == 226);
 static_assert(sizeof(nlacc_rec) == 1190);
 static_assert(offsetof(nlacc_rec, description) == 122);
 static_assert(offsetof(nlacc_rec, attribute) == 138);

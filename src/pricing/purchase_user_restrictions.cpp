@@ -41,12 +41,6 @@ std::string fitted(const char* text) {
   return value;
 }
 
-std::string current_user() {
-  char user[9];
-  std::snprintf(user, sizeof user, "%-8.8s", ch_getuser());
-  return user;
-}
-
 // The user's checks; false when the user has no row.
 bool user_checks(const std::string& user, pouser_xstruct* checks) {
   char key[121];
@@ -74,8 +68,14 @@ bool listed(int file, const std::string& user, const std::vector<std::string>& v
 
 }  // namespace
 
+const char* current_user_code() {
+  static char code[9];
+  std::snprintf(code, sizeof code, "%-8.8s", ch_getuser());
+  return code;
+}
+
 int po_user_location_ok(const char* location) {
-  const std::string user = current_user();
+  const std::string user = std::string(current_user_code());
   const int status = *Geterrcode();
   pouser_xstruct checks{};
   const bool allowed = !user_checks(user, &checks) || checks.location_check[0] != 'y' ||
@@ -88,7 +88,7 @@ int po_user_group_ok(const char* group1, const char* group2, const char* group3)
   const std::vector<std::string> groups = {fitted(group1), fitted(group2), fitted(group3)};
   const std::string blank(value_width, ' ');
   if (groups[0] == blank && groups[1] == blank && groups[2] == blank) return 1;
-  const std::string user = current_user();
+  const std::string user = std::string(current_user_code());
   const int status = *Geterrcode();
   pouser_xstruct checks{};
   const bool allowed =

@@ -66,6 +66,9 @@ static_assert(offsetof(pouser_xstruct, location_check) == 210);
 static_assert(offsetof(pouser_xstruct, prod_grp_check) == 212);
 static_assert(sizeof(pouser_list_rec) == pouser_list_size);
 
+// The signed-on user, blank-padded to 8 characters as the user rows are
+// keyed; the text lives until the next call.
+const char* current_user_code();
 // -1 when the signed-on user may use the location: no user row, the location
 // check not switched on ("y"), or the location among the user's; else 0.
 int po_user_location_ok(const char* location);

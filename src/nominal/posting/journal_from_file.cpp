@@ -13,6 +13,9 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/companies/company_access.h"
+#include "src/nominal/target_company.h"
+#include "platform/core/storage/table_handle.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/journal_lines.h"
@@ -55,8 +58,22 @@ int nl_journal_from_posting_file(const char* file_name, char* journal_number, Li
     std::FILE* f;
     ~file_closer() { std::fclose(f); }
   } closer{file};
-  if (FileOpen(nljrn_file, journal_file_instance, 0) < 0 || FileOpen(nlmast_file, 1, 0) < 0) return -1;
-  const int master_handle = FileHandle(nlmast_file, 1);
+  // The journal goes to the target company when one is held.
+  char company[9] = "";
+  const bool other_company = nl_target_company(company, 0) != 0 && IsOtherCompany(company);
+  struct target_closer {
+    bool other;
+    ~target_closer() {
+      if (other) FileClose(nljrn_file, journal_file_instance);
+    }
+  } target_tables{other_company};
+  const int journal_open = other_company ? CompanyFileOpen(company, nljrn_file, journal_file_instance, 0)
+                                         : FileOpen(nljrn_file, journal_file_instance, 0);
+  const TableHandle master =
+      other_company ? CompanyTableForRead(true, company, "nlmast.m", nlmast_file)
+                    : TableHandle(FileOpen(nlmast_file, 1, 0) < 0 ? -1 : FileHandle(nlmast_file, 1), false);
+  if (journal_open < 0 || master.handle() < 0) return -1;
+  const int master_handle = master.handle();
   const AnalysisFileUse analysis("nl", 1);
   if (analysis.handle() < 0) return -1;
 

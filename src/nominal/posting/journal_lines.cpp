@@ -11,14 +11,20 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
-#include "src/datafile/settings/syskeys.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/table_handle.h"
+#include "src/nominal/target_company.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/currency/exchange_rate.h"
 
 namespace {
 
-std::string journal_lines_key_text(const char* name) { return trimmed_right(SysKeyValue(name, "10")); }
+std::string journal_lines_key_text(int sysdir, const char* name) {
+  char value[40] = "";
+  if (sysdir >= 0) t_rdsys(sysdir, name, value, 0, syskey_quiet);
+  return trimmed_right(value);
+}
 
 // The year of the rate: "NLYEAR", one more for "N", one less for "A".
 std::string journal_lines_rate_year(const nl_journal_settings& s, char indicator) {
@@ -34,13 +40,15 @@ std::string journal_lines_rate_year(const nl_journal_settings& s, char indicator
 
 nl_journal_settings nl_journal_settings_read() {
   nl_journal_settings s;
-  s.period = journal_lines_key_text("NLPERIOD");
-  s.year = journal_lines_key_text("NLYEAR");
-  s.nl_base = journal_lines_key_text("NLBASECURR");
-  s.base_currency = journal_lines_key_text("BASECURR");
+  const TableHandle sysdir(nl_target_sysdir_open(0));
+  const int h = sysdir.handle();
+  s.period = journal_lines_key_text(h, "NLPERIOD");
+  s.year = journal_lines_key_text(h, "NLYEAR");
+  s.nl_base = journal_lines_key_text(h, "NLBASECURR");
+  s.base_currency = journal_lines_key_text(h, "BASECURR");
   if (s.base_currency.empty()) s.base_currency = s.nl_base;
-  s.currency_type = journal_lines_key_text("NLCURRTYPE");
-  const std::string local = journal_lines_key_text("LOCALDEC");
+  s.currency_type = journal_lines_key_text(h, "NLCURRTYPE");
+  const std::string local = journal_lines_key_text(h, "LOCALDEC");
   s.local_decimals = local.empty() ? 2 : std::atoi(local.c_str());
   return s;
 }

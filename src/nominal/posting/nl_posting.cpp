@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/files.h"
 #include "platform/core/run/appstate.h"
@@ -22,7 +23,18 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/posting/intercompany_posting.h"
 #include "src/nominal/posting/journal_from_file.h"
+#include "src/nominal/posting/posting_support.h"
+#include "src/nominal/target_company.h"
+#include "src/tables/nominal/journal_layout.h"
+#include "src/tables/nominal/nominal_tables.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/companies/company_paths.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/values/strings.h"
 #include "src/nominal/posting/posting_lists.h"
 #include "src/nominal/posting/posting_run.h"
 #include "src/pricing/currency/currency_codes.h"
@@ -32,42 +44,50 @@ namespace {
 
 constexpr int work_row_size = 545;
 
-std::string nl_posting_key_text(const char* name) {
-  std::string value = SysKeyValue(name, "10");
-  while (!value.empty() && value.back() == ' ') value.pop_back();
-  return value;
-}
+std::string nl_posting_key_text(const char* name) { return trimmed_right(SysKeyValue(name, "10")); }
 
-bool key_yes(const char* name) {
-  std::string value = nl_posting_key_text(name);
+bool nl_posting_yes(std::string value) {
   for (char& ch : value) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return value == "YES";
 }
 
-nl_posting_settings read_settings() {
+bool key_yes(const char* name) { return nl_posting_yes(nl_posting_key_text(name)); }
+
+// A setting of the run's system-key table (the current or the vote-ledger
+// company's), without trailing blanks.
+std::string table_key(int sysdir, const char* name) {
+  char value[40] = "";
+  if (sysdir >= 0) t_rdsys(sysdir, name, value, 0, syskey_quiet);
+  return trimmed_right(value);
+}
+
+nl_posting_settings read_settings(int sysdir) {
   nl_posting_settings s;
-  s.nl_directory = nl_posting_key_text("NLFILESDD");
-  s.nl_base = nl_posting_key_text("NLBASECURR");
-  s.base_currency = nl_posting_key_text("BASECURR");
+  s.nl_directory = table_key(sysdir, "NLFILESDD");
+  s.nl_base = table_key(sysdir, "NLBASECURR");
+  s.base_currency = table_key(sysdir, "BASECURR");
   if (s.base_currency.empty()) s.base_currency = s.nl_base;
-  s.currency_type = nl_posting_key_text("NLCURRTYPE");
-  s.rounding_account = nl_posting_key_text("NLROUNDACC").substr(0, 16);
-  s.rounding_tolerance = std::strtod(nl_posting_key_text("NLROUNDTOL").c_str(), nullptr);
-  s.period = nl_posting_key_text("NLPERIOD");
-  s.year = nl_posting_key_text("NLYEAR");
-  s.work_directory = nl_posting_key_text("WORKDD");
-  const std::string local = nl_posting_key_text("LOCALDEC");
+  s.currency_type = table_key(sysdir, "NLCURRTYPE");
+  s.rounding_account = table_key(sysdir, "NLROUNDACC").substr(0, 16);
+  s.rounding_tolerance = std::strtod(table_key(sysdir, "NLROUNDTOL").c_str(), nullptr);
+  s.period = table_key(sysdir, "NLPERIOD");
+  s.year = table_key(sysdir, "NLYEAR");
+  s.work_directory = table_key(sysdir, "WORKDD");
+  const std::string local = table_key(sysdir, "LOCALDEC");
   s.local_decimals = local.empty() ? 2 : std::atoi(local.c_str());
   if (UsingDA0243()) {
-    s.short_decimals = SysKeyInt("NLSHORTDEC", "10");
+    s.short_decimals = std::atoi(table_key(sysdir, "NLSHORTDEC").c_str());
     if (s.short_decimals == 0) s.short_decimals = 2;
   }
-  s.adjustments_open = key_yes("NLADJOPEN");
+  s.adjustments_open = nl_posting_yes(table_key(sysdir, "NLADJOPEN"));
+  s.report_balance = nl_posting_yes(table_key(sysdir, "NLREPTBAL"));
+  s.multi = nl_posting_yes(table_key(sysdir, "NLMULTI"));
+  s.cost_centres = table_key(sysdir, "NLCCSTR");
+  // These are the current company's in every run.
   s.post_zero = key_yes("NLPOSTZERO");
   s.account_base_when_blank = key_yes("NLMULTFOR") || nl_posting_key_text("NLFORCURR").empty();
   s.master_mode = MasterOrDA0651() != 0;
   s.discrete_numbers = s.master_mode && key_yes("CONNLDISCR");
-  s.report_balance = key_yes("NLREPTBAL");
   return s;
 }
 
@@ -113,15 +133,23 @@ void print_distribution(nl_posting_run& run) {
 }
 
 struct posting_files {
+  explicit posting_files(nl_posting_run& posting_run) : run(posting_run) {}
+  posting_files(const posting_files&) = delete;
+  posting_files& operator=(const posting_files&) = delete;
+
   nl_posting_run& run;
   std::FILE* file = nullptr;
   LinkedList* list = nullptr;
   int list_owner = 0;
   bool codes_open = false;
   bool keep_file = false;
+  std::string interco_path;  // the batch with its balancing lines ("NLMULTI")
+  TableHandle pairs;         // nlintco.m
+  TableHandle vote_sysdir;   // option "V"
 
   ~posting_files() {
     if (file) std::fclose(file);
+    if (!interco_path.empty() && !run.trace) std::remove(rmc(interco_path.c_str()));
     if (run.work_handle >= 0) {
       dbi_close(run.work_handle, 0);
       dbi_drop(run.work_path.c_str(), 0, 0);
@@ -142,7 +170,14 @@ struct posting_files {
 bool journal_made(nl_posting_run& run, LinkedList* list) {
   if (run.header.journal_on_failure != 'Y') return false;
   char number[11] = "";
-  if (nl_journal_from_posting_file(run.file_name.c_str(), number, list) != 0) {
+  // A vote-ledger posting's journal belongs to the vote-ledger company.
+  char company[9];
+  std::snprintf(company, sizeof company, "%s", run.vote_company.c_str());
+  const bool target = run.vote && company[0] != '\0';
+  if (target) nl_target_company(company, 1);
+  const int made = nl_journal_from_posting_file(run.file_name.c_str(), number, list);
+  if (target) nl_target_company(company, 2);
+  if (made != 0) {
     posting_error_line(run, posting_text("cannot_create_jrn"));
     return false;
   }
@@ -150,6 +185,102 @@ bool journal_made(nl_posting_run& run, LinkedList* list) {
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
   posting_warning_line(run, posting_text("journal_created", shown.c_str()));
   if (run_attended()) fpopmsg("journal_created", shown.c_str(), 0);
+  return true;
+}
+
+// The directory of the ledger's tables: of the vote-ledger company when
+// the run posts there, else "NLFILESDD".
+std::string nl_directory_path(const nl_posting_run& run) {
+  char company[16];
+  std::snprintf(company, sizeof company, "%s", run.vote_company.c_str());
+  char path[COMPANY_PATH_SIZE];
+  if (run.vote && IsOtherCompany(company) && CompanyDirPath(company, "NLFILESDD", path)) return path;
+  return run.s.nl_directory;
+}
+
+bool open_pairs(nl_posting_run& run, posting_files& files) {
+  const std::string directory = nl_directory_path(run);
+  std::vector<char> path(directory.size() + 16);
+  evalpath(path.data(), directory.c_str(), "nlintco.m");
+  int handle = -1;
+  if (AOpen(path.data(), nullptr, 0, &handle, 0, 0) < 0) return false;
+  files.pairs = TableHandle(handle);
+  run.interco.pairs_handle = handle;
+  run.interco.short_codes_handle = run.codes.posting_code_handle;
+  run.interco.company_length = intercompany_segment_length(run.s.cost_centres.c_str());
+  return true;
+}
+
+// Back to the first detail line of the source.
+void restart_source(posting_source& source, bool has_header) {
+  source.first = true;
+  if (source.file) std::rewind(source.file);
+  char header[posting_line_buffer];
+  if (has_header) posting_line_read(source, header);
+}
+
+// A multi-company batch whose first line is not a nominal journal's is
+// read from a work file of its lines and their balancing lines.
+bool prepare_intercompany(nl_posting_run& run, posting_files& files, posting_source& source, const char* header) {
+  char line[posting_line_buffer];
+  const bool any = posting_line_read(source, line) != 0;
+  restart_source(source, header != nullptr);
+  if (!any) return true;
+  if (posting_columns(line, 94, 1)[0] == 'N') {
+    run.posting_company = intercompany_code_company(posting_columns(line, 1, 16), run.interco);
+    return true;
+  }
+  char name[600];
+  std::snprintf(name, sizeof name, "%sepst%d.t", trimmed_right(run.s.work_directory).c_str(), uniqueno());
+  files.interco_path = name;
+  std::FILE* work = std::fopen(rmc(name), "w");
+  if (!work) {
+    run.error = posting_text("intcom_work_err", name);
+    return false;
+  }
+  if (header) std::fprintf(work, "%s\n", header);
+  const bool prepared = interco_prepare_file(source, work, run.error, run.interco, run.pairs, run.posting_company);
+  if (std::fclose(work) != 0 && prepared) {
+    run.error = posting_text("intcom_work_err", name);
+    return false;
+  }
+  if (!prepared) return false;
+  std::fclose(files.file);
+  files.file = std::fopen(rmc(name), "r");
+  if (!files.file) {
+    run.error = posting_text("intcom_work_err", name);
+    return false;
+  }
+  source = posting_source{files.file, nullptr};
+  restart_source(source, header != nullptr);
+  return true;
+}
+
+// After the year end, before the periods roll on: a journal marked "B"
+// belongs to the year that ended, and is posted into it. False when the
+// journal cannot be read.
+bool take_journal_year(nl_posting_run& run) {
+  if (!UsingDA0829() || run.journal_number.empty() || !key_yes("NLADJOPEN") ||
+      nl_posting_key_text("NLPERIOD") == nl_posting_key_text("LASTPERIOD"))
+    return true;
+  char company[16];
+  std::snprintf(company, sizeof company, "%s", run.vote_company.c_str());
+  const bool other = run.vote && IsOtherCompany(company);
+  constexpr int instance = 1;
+  if ((other ? CompanyFileOpen(company, nljrn_file, instance, 0) : FileOpen(nljrn_file, instance, 0)) < 0)
+    return false;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", run.journal_number.c_str());
+  nljrn_rec page{};
+  const bool found = nljrn_read(&page, 0, instance, 'D', 1, key) == 1;
+  const int status = *Geterrcode();
+  if (other) FileClose(nljrn_file, instance);
+  if (!found) return dbstatus::no_row(status);
+  if (page.journal_code[0] == 'B') {
+    char year[8];
+    std::snprintf(year, sizeof year, "%02d", (std::atoi(run.s.year.c_str()) + 99) % 100);
+    run.s.year = year;
+  }
   return true;
 }
 
@@ -163,6 +294,8 @@ int failed(nl_posting_run& run, failure_point point, LinkedList* list = nullptr)
   if (run_attended()) fpopmsg("nl_posting_failed", 0);
   const bool journal = point == failure_point::reading && journal_made(run, list);
   if (point != failure_point::before_reading && !journal) print_distribution(run);
+  if (run.s.multi && !Delete_intercompany(nl_directory_path(run), run.journal_number))
+    posting_error_line(run, posting_text("interco_rows_kept", trimmed_right(run.journal_number).c_str()));
   return -1;
 }
 
@@ -197,19 +330,35 @@ void posting_failure(nl_posting_run& run, const char* key, const char* a, const 
   if (run_attended()) fpopmsg(key, a, b, 0);
 }
 
-// The journal number serves only the inter-company clean-up and the
-// vote-ledger company's settings ("V"), which this ledger does not carry.
-int nl_posting_routine(const char* file_name, const char*, const char*) {
+int nl_posting_routine(const char* file_name, const char* journal_number, const char* option) {
   ScopedApp context("nl", "posting_routine");
   nl_posting_run run;
   run.file_name = file_name ? std::string(file_name).substr(0, 81) : "";
+  run.journal_number = journal_number ? journal_number : "";
+  run.vote = option && std::strcmp(option, "V") == 0;
   const char* debug = std::getenv("DEBUG");
   if (debug && debug[0] == 'Y') run.trace = topen("NL.debug", "w", 0);
   run.log = sysopen();
   log_block(run, "integration", "posting_time", Getsystime(), "posting_date", Getsysdate());
-  run.s = read_settings();
   posting_files files{run};
   files.keep_file = true;
+  int sysdir = -1;
+  if (run.vote) {
+    files.vote_sysdir = TableHandle(vl_company_sysdir(0, run.vote_company));
+    sysdir = files.vote_sysdir.handle();
+    if (sysdir < 0) {
+      posting_failure(run, "vl_sysdir_err");
+      return failed(run, failure_point::before_reading);
+    }
+  } else {
+    sysdir = SysDirHandle(0, 0);
+    if (sysdir < 0) sysdir = SysDirHandle(1, 0);
+  }
+  run.s = read_settings(sysdir);
+  if (!take_journal_year(run)) {
+    posting_failure(run, "journal_read_err", trimmed_right(run.journal_number).c_str());
+    return failed(run, failure_point::before_reading);
+  }
   if (!run.file_name.empty()) files.file = std::fopen(rmc(run.file_name.c_str()), "r");
   if (!files.file) {
     posting_failure(run, "posting_file_missing", run.file_name.c_str());
@@ -220,21 +369,29 @@ int nl_posting_routine(const char* file_name, const char*, const char*) {
                              run.file_name.c_str(), &active);
   if (!active) files.list = nullptr;
   if (files.list && run.trace) DumpListToFile(files.list);
-  CurrencyTables currencies("");
+  char vote_company[16];
+  std::snprintf(vote_company, sizeof vote_company, "%s", run.vote_company.c_str());
+  const bool vote_elsewhere = run.vote && IsOtherCompany(vote_company);
+  CurrencyTables currencies(vote_elsewhere ? vote_company : "");
   run.currency_handle = currencies.cencur();
   if (run.currency_handle < 0 && !CurrencyCodeTables()) {
     posting_failure(run, "currency_file_error");
     return failed(run, failure_point::before_reading);
   }
-  int sysdir = SysDirHandle(0, 0);
-  if (sysdir < 0) sysdir = SysDirHandle(1, 0);
-  nl_open_codes(sysdir, &run.codes, 1);
+  if (vote_elsewhere)
+    nl_open_codes_company(vote_company, sysdir, &run.codes, 1);
+  else
+    nl_open_codes(sysdir, &run.codes, 1);
   files.codes_open = true;
   if (run.codes.posting_code_handle < 0) {
     posting_failure(run, "shcode_file_not_found");
     return failed(run, failure_point::before_reading);
   }
   files.keep_file = false;
+  if (run.s.multi && !open_pairs(run, files)) {
+    posting_failure(run, "intcom_file_err");
+    return failed(run, failure_point::tables);
+  }
   if (run.codes.cost_centre_length > 0 && run.codes.account_handle < 0) {
     posting_failure(run, "acc_file_not_found");
     return failed(run, failure_point::tables);
@@ -249,17 +406,19 @@ int nl_posting_routine(const char* file_name, const char*, const char*) {
   }
   posting_source source{files.file, files.list};
   char line[posting_line_buffer] = "";
-  if (posting_line_read(source, line) && is_header_line(line)) {
+  const bool has_header = posting_line_read(source, line) && is_header_line(line);
+  if (has_header) {
     run.header = parse_header_line(line);
   } else {
     run.header = default_header();
-    source.first = true;
-    std::rewind(files.file);
+    restart_source(source, false);
   }
   if (run.header.year_indicator == 'A' && !run.s.adjustments_open) {
     posting_failure(run, "cannot_post_adjm");
     return failed(run, failure_point::reading, files.list);
   }
+  if (run.s.multi && !prepare_intercompany(run, files, source, has_header ? line : nullptr))
+    return failed(run, failure_point::reading, files.list);
   if (!posting_read_lines(run, source) || !posting_balance_batch(run) || !posting_balance_currencies(run))
     return failed(run, failure_point::reading, files.list);
   std::fclose(files.file);

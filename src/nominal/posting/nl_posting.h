@@ -9,9 +9,11 @@
 // balances of every level of its code and account. 0 when posted, -1 when
 // not: nothing of the file is posted (a file that fails in its reading
 // phase becomes a held journal when its header asks for one). The file is
-// deleted at the end. journal_number: the journal row of the posting (""
-// for none) and option (callers pass "") are kept for the inter-company and
-// vote-ledger runs; the settings are the current company's.
+// deleted at the end. With "NLMULTI" "YES" the lines of other companies get
+// their inter-company balancing lines first, and a failure deletes the
+// inter-company rows of the journal (journal_number, "" for none). Option
+// "V" takes the settings of the vote-ledger company and posts there; any
+// other option (callers pass "") the current company's.
 int nl_posting_routine(const char* file_name, const char* journal_number, const char* option);
 // nl_posting_routine with an empty option: the entry of the ledger runs.
 int nl_post_batch(const char* file_name, const char* journal_number);

@@ -40,7 +40,8 @@ const dictionary::Registration nltran_definition({
 }  // namespace
 
 int NlTransactionsWrite(int transaction_handle, int work_handle, const std::vector<char>& row_flags,
-                        char* sequence, char* group) {
+                        char* sequence, char* group,
+                        const std::function<bool(const nl_posting_work_rec&)>& written) {
   char key[121] = {};
   nl_posting_work_rec row{};
   std::size_t n = 0;
@@ -58,5 +59,6 @@ int NlTransactionsWrite(int transaction_handle, int work_handle, const std::vect
     if (!FileWritex(nltran_file, 1, transaction_handle, row.transaction, row.extension, 0, nltran_row_size,
                     nltran_extension_size))
       return 0;
+    if (written && !written(row)) return 0;
   }
 }

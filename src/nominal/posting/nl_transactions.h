@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 inline constexpr int nltran_file = 242;
@@ -35,6 +36,8 @@ inline constexpr int nltran_sequence_at = 381;
 // holds). The n-th row takes the next number after sequence (row flag 1)
 // or after group (row flag 0); both advance in place (10 characters). 1
 // when every row was written; 0 at the first row that could not be read or
-// written, or that has no flag.
+// written, or that has no flag, or that written refuses (it is told of each
+// row as written, with its number).
 int NlTransactionsWrite(int transaction_handle, int work_handle, const std::vector<char>& row_flags,
-                        char* sequence, char* group);
+                        char* sequence, char* group,
+                        const std::function<bool(const nl_posting_work_rec&)>& written = nullptr);

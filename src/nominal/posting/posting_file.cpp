@@ -37,6 +37,12 @@ void cut_newline(char* line) {
 
 }  // namespace
 
+std::string posting_columns(const char* line, int first, int width) { return columns(line, first, width); }
+
+std::string posting_columns_from(const std::string& line, int first) {
+  return line.size() >= static_cast<std::size_t>(first) ? line.substr(static_cast<std::size_t>(first) - 1) : "";
+}
+
 bool is_header_line(const char* line) { return std::strncmp(line, "HEADER", 6) == 0; }
 
 bool is_emu_line(const char* line) { return std::strncmp(line, " EMU", 4) == 0; }
@@ -106,6 +112,7 @@ nl_posting_line parse_detail_line(const char* line) {
   for (int n = 0; n < 3; ++n) d.analysis[n] = used < 178 ? std::string(10, ' ') : columns(line, 178 + 10 * n, 10);
   d.has_project = used >= 208;
   if (d.has_project) d.project = columns(line, 208, 20);
+  d.text_link = columns(line, 248, 8);
   return d;
 }
 

@@ -46,6 +46,7 @@ struct nl_posting_line {
   std::string analysis[3];       // 10 each
   std::string project;           // 20, when the line reaches column 208
   bool has_project = false;
+  std::string text_link;         // 8: the page part and line of a journal line's note (columns 248-255)
 };
 
 // The lines that follow a detail line: its EMU line (rates of the currency
@@ -59,6 +60,12 @@ struct nl_posting_follow_up {
   std::string reference_0838;  // 10
   std::string date_0838;       // 8
 };
+
+// The text of the line's columns (from 1, both ends included), padded with
+// blanks where the line is shorter.
+std::string posting_columns(const char* line, int first, int width);
+// The rest of the line from the column on ("" when shorter).
+std::string posting_columns_from(const std::string& line, int first);
 
 bool is_header_line(const char* line);
 bool is_emu_line(const char* line);

@@ -25,10 +25,14 @@
 #include "src/nominal/posting/nl_transactions.h"
 #include "src/nominal/posting/posting_numbers.h"
 #include "src/nominal/posting/posting_run.h"
+#include "src/nominal/posting/posting_support.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/feature_switches.h"
 
 namespace {
 
 constexpr int posting_phase_period_step = 8;
+constexpr int posting_phase_update_instance = 2;
 
 double get_double(const char* row, int at) {
   double value;
@@ -298,6 +302,7 @@ struct posting_phase {
         return fail("sequence_missing", group ? "NLSEQGROUP" : "NLSEQUENCE");
       std::memcpy(work.transaction + nltran_at::sequence, counter, nl_number_width);
       if (!write_transaction(work)) return fail("nltran_not_found", "");
+      if (!link_text(work)) return false;
     } else {
       row_flags.push_back(group ? 0 : 1);
     }
@@ -314,6 +319,28 @@ struct posting_phase {
       for (const std::string& level : code_levels(std::string(t + nltran_at::account_code, 16)))
         if (!update_account(level, c)) return false;
     return true;
+  }
+
+  // A journal line's note (journal text feature) and, once a run, the
+  // journal's own note take the number of the transaction posted from it.
+  bool journal_noted = false;
+  bool link_text(const nl_posting_work_rec& work) {
+    if (!UsingProject("DA0583") || work.transaction[nltran_at::origin] != 'N') return true;
+    const std::string reference(work.transaction + nltran_at::reference, 10);
+    const std::string sequence(work.transaction + nltran_at::sequence, nl_number_width);
+    const std::string link = std::string(work.text_link, strnlen(work.text_link, 8)) + std::string(8, ' ');
+    char key[64];
+    std::snprintf(key, sizeof key, "NL001 %-10.10s%-10.10s%-4.4s%-16.16s", reference.c_str(),
+                  link.substr(0, 4).c_str(), link.substr(4, 4).c_str(), "");
+    int status = journal_text_link(key, reference, sequence);
+    if (status >= 0 || dbstatus::no_row(status)) {
+      if (journal_noted) return true;
+      journal_noted = true;
+      std::snprintf(key, sizeof key, "NL001 %-10.10s%-30.30s", reference.c_str(), "");
+      status = journal_text_link(key, reference, sequence);
+      if (status >= 0 || dbstatus::no_row(status)) return true;
+    }
+    return fail("text_link_err", reference);
   }
 
   bool zero_row(const nl_posting_work_rec& work) const {
@@ -365,8 +392,10 @@ struct posting_phase {
         const int sequences = static_cast<int>(std::count(row_flags.begin(), row_flags.end(), 1));
         const int groups = static_cast<int>(row_flags.size()) - sequences;
         ReserveNlNumbers(groups, sequences, sequence, group);
-        if (!NlTransactionsWrite(transaction_handle, run.work_handle, row_flags, sequence, group))
-          return fail("nltran_not_found", "");
+        bool linked = true;
+        const auto link = [&](const nl_posting_work_rec& written) { return linked = link_text(written); };
+        if (!NlTransactionsWrite(transaction_handle, run.work_handle, row_flags, sequence, group, link))
+          return linked ? fail("nltran_not_found", "") : false;
       }
     }
     set_flag_keys();
@@ -374,12 +403,40 @@ struct posting_phase {
   }
 };
 
+// The transaction table of the run's ledger: the vote-ledger company's
+// (with its extension tables) when the run posts there.
+struct posting_transactions {
+  explicit posting_transactions(const nl_posting_run& run) {
+    std::snprintf(company, sizeof company, "%s", run.vote_company.c_str());
+    other = run.vote && IsOtherCompany(company);
+    if (other) {
+      FileClose(nltran_file, posting_phase_update_instance);
+      if (CompanyFileOpen(company, nltran_file, posting_phase_update_instance, 0) >= 0)
+        handle = FileHandle(nltran_file, posting_phase_update_instance);
+      return;
+    }
+    const std::string path = std::string(FilePrefix(nltran_file)) + "nltran.m";
+    handle = dbi_open(path.c_str(), 2, 0, 0);
+  }
+  ~posting_transactions() {
+    if (other)
+      FileClose(nltran_file, posting_phase_update_instance);
+    else if (handle >= 0)
+      dbi_close(handle, 0);
+  }
+  posting_transactions(const posting_transactions&) = delete;
+  posting_transactions& operator=(const posting_transactions&) = delete;
+  char company[16];
+  bool other = false;
+  int handle = -1;
+};
+
 }  // namespace
 
 bool posting_write_postings(nl_posting_run& run) {
   posting_phase phase(run);
-  const std::string path = std::string(FilePrefix(nltran_file)) + "nltran.m";
-  phase.transaction_handle = dbi_open(path.c_str(), 2, 0, 0);
+  const posting_transactions transactions(run);
+  phase.transaction_handle = transactions.handle;
   if (phase.transaction_handle < 0) {
     run.error = posting_text("nltran_not_found");
     return false;
@@ -387,7 +444,6 @@ bool posting_write_postings(nl_posting_run& run) {
   TransactionScope postings;
   const bool posted = phase.run_phase();
   if (list_created(&phase.pending)) list_free(&phase.pending);
-  dbi_close(phase.transaction_handle, 0);
   if (!posted) {
     postings.fail("the nominal posting could not be completed");
     return false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -14,15 +15,22 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/common/ledger/suspense_mapping.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/nominal/account_currency.h"
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/posting/nl_transactions.h"
 #include "src/nominal/posting/posting_lines.h"
 #include "src/nominal/posting/posting_run.h"
+#include "src/nominal/posting/short_codes.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/conversion_rate.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
 
@@ -55,26 +63,50 @@ std::string year_text(int year) {
   return text;
 }
 
+// The conversion rates of a line's EMU line (DA0659).
+void set_emu_rates(nl_posting_follow_up& f, double first, char first_operator, double second, char second_operator) {
+  f.rates[0] = first;
+  f.rates[1] = second;
+  f.operators[0] = first_operator;
+  f.operators[1] = second_operator;
+}
+
 // A sub-ledger line's base amount from its currency amount: at 1 when its
 // currency is the nominal base currency or no rate is found (with a
 // warning line), else at the rate of the year and period.
 void subledger_base_amount(nl_posting_run& run, line_context& c) {
   nl_posting_line& d = c.line;
+  const bool emu = UsingDA0659() != 0;
   if (d.currency == run.s.nl_base.substr(0, 3)) {
     d.base_amount = d.currency_amount;
     d.rate = 1;
     d.rate_operator = '*';
+    if (emu) set_emu_rates(c.follow_up, 1, '*', 0, '*');
     return;
   }
   if (run.s.base_currency == run.s.nl_base) return;
-  const int status = exchange_rate_read(run.s.nl_base.c_str(), c.rate_year.c_str(), d.currency.c_str(),
-                                        d.currency_type.c_str(), c.period.c_str(), d.period_date.c_str(), "");
+  const int status = emu ? (currency_convert_dated(run.s.nl_base.c_str(), d.currency.c_str(), d.currency_type.c_str(),
+                                                   c.rate_year.c_str(), c.period.c_str(), d.period_date.c_str(), "",
+                                                   0, 0) != 0
+                                ? -1
+                                : 0)
+                         : exchange_rate_read(run.s.nl_base.c_str(), c.rate_year.c_str(), d.currency.c_str(),
+                                              d.currency_type.c_str(), c.period.c_str(), d.period_date.c_str(), "");
   if (status == -1 || status == -3) {
     d.base_amount = d.currency_amount;
     d.rate = 1;
     d.rate_operator = '*';
+    if (emu) set_emu_rates(c.follow_up, 1, '*', 0, '*');
     posting_warning_line(run, posting_text("rate_warning", c.rate_year.c_str(), d.currency.c_str(),
                                            d.currency_type.c_str()));
+    return;
+  }
+  if (emu) {
+    d.base_amount = currency_convert(d.currency_amount, &current_conversion, -1);
+    set_emu_rates(c.follow_up, current_conversion.exchange_rate1, current_conversion.operator1[0],
+                  current_conversion.exchange_rate2, current_conversion.operator2[0]);
+    d.rate = conversion_rate(&current_conversion);
+    d.rate_operator = conversion_operator(&current_conversion)[0];
     return;
   }
   double rate = vemoround(current_rate.rate, 6, 0);
@@ -83,6 +115,20 @@ void subledger_base_amount(nl_posting_run& run, line_context& c) {
   d.rate_operator = current_rate.currency_operator[0] == '/' ? '/' : '*';
   const double base = d.rate_operator == '/' ? d.currency_amount / rate : d.currency_amount * rate;
   d.base_amount = vemoround(base, currency_decimals_b(run.currency_handle, run.s.nl_base.c_str()), 0);
+}
+
+// Under DA0659 the line's rate is that of its EMU rates from the conversion
+// source to the line's currency, not the rate columns.
+void emu_line_rate(const nl_posting_run& run, line_context& c, bool subledger) {
+  nl_posting_line& d = c.line;
+  const nl_posting_follow_up& f = c.follow_up;
+  const std::string& source = subledger ? run.s.base_currency : run.s.nl_base;
+  const char first[2] = {f.operators[0], '\0'}, second[2] = {f.operators[1], '\0'};
+  // A conversion that cannot be built falls back on the given rates.
+  [[maybe_unused]] const int built = currency_convert_rates(d.currency.c_str(), source.c_str(), f.rates[0], first,
+                                                            f.rates[1], second, d.period_date.c_str(), "", 0, 0);
+  d.rate = conversion_rate(&current_conversion);
+  d.rate_operator = conversion_operator(&current_conversion)[0];
 }
 
 // The transaction year of a posting.
@@ -167,84 +213,98 @@ void fill_work_row(nl_posting_run& run, const line_context& c, const std::string
   posting_reading_put_double(t, nltran_at::account_again, a.account);
   put_text(t, nltran_at::group, run.header.group, 10);
   put_text(t, nltran_at::batch_reference, phase_four ? "" : run.header.journal_reference, 10);
+  if (UsingProject("DA0583")) put_text(work.text_link, 0, d.text_link, 8);
 }
 
 bool zero_posting(const posting_amounts& a) {
   return vemoround(a.base, 6, 0) == 0 && vemoround(a.account, 6, 0) == 0;
 }
 
+// Under DA0659 the extension row's rates of the conversion to the account
+// currency: 1 and 0 when there is no conversion, those of the conversion
+// made when the account currency (blank: the base) differs from the line's,
+// else the line's own.
+void emu_account_rates(nl_posting_follow_up* f, bool converted, const nl_posting_line& d,
+                       const char* account_currency) {
+  if (!f || !UsingDA0659()) return;
+  if (!converted) {
+    f->rates[2] = 1;
+    f->rates[3] = 0;
+    f->operators[2] = f->operators[3] = '*';
+    return;
+  }
+  const std::string account = blank(account_currency) ? NLBaseCurr() : std::string(account_currency, 3);
+  if (account == d.currency.substr(0, 3)) return;
+  f->rates[2] = current_conversion.exchange_rate1;
+  f->rates[3] = current_conversion.exchange_rate2;
+  f->operators[2] = current_conversion.operator1[0];
+  f->operators[3] = current_conversion.operator2[0];
+}
+
 // The account-currency amount of a posting on a code, or the base amount
-// when it cannot be had.
-double account_amount(const line_context& c, const std::string& code, double currency,
-                      double base, char* account_currency) {
+// when it cannot be had; with rates given, they follow the conversion.
+double account_amount(const line_context& c, const std::string& code, double currency, double base,
+                      char* account_currency, nl_posting_follow_up* rates = nullptr) {
   double amount = 0;
   account_currency[0] = '\0';
-  if (nl_amount_in_account_currency(&amount, currency, base, c.line.currency.c_str(), code.c_str(),
+  const bool converted =
+      nl_amount_in_account_currency(&amount, currency, base, c.line.currency.c_str(), code.c_str(),
                                     c.rate_year.c_str(), c.line.currency_type.c_str(), c.period.c_str(),
-                                    c.line.period_date.c_str(), account_currency) != 0)
-    return base;
-  return amount;
+                                    c.line.period_date.c_str(), account_currency) == 0;
+  emu_account_rates(rates, converted, c.line, account_currency);
+  return converted ? amount : base;
 }
 
-bool is_short_code(nl_posting_run& run, const std::string& code, nlcode_rec* row) {
-  if (trimmed_right(code).size() > 10) return false;
-  char key[121];
-  std::snprintf(key, sizeof key, "%-10.10s%4d", code.c_str(), 1);
-  return ARead(run.codes.posting_code_handle, readmode::exact, key, 1, lockflag::none, row, sizeof *row) >= 0;
-}
-
-// Spreads the line over the codes of the short code by their percentages;
-// the last share is what remains, so that the shares add up to the line.
-bool post_short_code(nl_posting_run& run, line_context& c, const std::string& short_code, nlcode_rec row) {
+// Spreads the line over the targets of the short code by their
+// percentages; the share that brings the running percentage to exactly 100
+// is what remains, so that the shares add up to the line.
+bool post_short_code(nl_posting_run& run, line_context& c, const std::string& short_code,
+                     const std::vector<short_code_target>& targets) {
   const nl_posting_line& d = c.line;
   const int local = run.s.local_decimals;
   double running = 0;
   posting_amounts sums;
   double whole_account = d.account_amount;
+  nl_posting_follow_up whole_rates = c.follow_up;  // with the whole account-currency amount
   bool first_target = true;
-  char key[121];
-  for (;;) {
-    for (int slot = 0; slot < 10; ++slot) {
-      const std::string target = trimmed_right(std::string(row.codes[slot], strnlen(row.codes[slot], 18)));
-      if (target.empty()) continue;
-      char account_currency[4] = "";
-      nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
-                       run.s.nl_directory.c_str(), account_currency);
-      if (first_target && whole_account == 0 && d.amount_code != 'X')
-        whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency);
-      first_target = false;
-      const double percentage = row.percentages[slot];
-      running = vemoround(running + vemoround(percentage, run.s.short_decimals, 0), run.s.short_decimals, 0);
-      posting_amounts share;
-      const bool last = running == 100;
-      if (last) {
-        share.base = vemoround(d.base_amount - sums.base, local, 0);
-        share.currency = vemoround(d.currency_amount - sums.currency, c.currency_decimals, 0);
-        share.account = whole_account - sums.account;
-      } else {
-        share.base = vemoround(percentage / 100 * d.base_amount, local, 0);
-        share.currency = vemoround(percentage / 100 * d.currency_amount, c.currency_decimals, 0);
-        char target_currency[4] = "";
-        share.account = account_amount(c, target, share.currency, share.base, target_currency);
-        const int decimals = target_currency[0] && target_currency[0] != ' '
-                                 ? currency_decimals_b(run.currency_handle, target_currency)
-                                 : local;
-        share.account = vemoround(share.account, decimals, 0);
-      }
-      if (d.amount_code == 'X') share.currency = 0;
-      sums.base += share.base;
-      sums.currency += share.currency;
-      sums.account += share.account;
-      post_code(run, c, target, share);
-      if (last) return true;
+  for (const short_code_target& t : targets) {
+    const std::string& target = t.code;
+    char account_currency[4] = "";
+    nl_code_currency(target.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
+                     run.s.nl_directory.c_str(), account_currency);
+    if (first_target && whole_account == 0 && d.amount_code != 'X')
+      whole_account = account_amount(c, target, d.currency_amount, d.base_amount, account_currency, &whole_rates);
+    first_target = false;
+    const double percentage = t.percentage;
+    running = vemoround(running + vemoround(percentage, run.s.short_decimals, 0), run.s.short_decimals, 0);
+    posting_amounts share;
+    line_context target_context = c;
+    const bool last = running == 100;
+    if (last) {
+      target_context.follow_up = whole_rates;
+      share.base = vemoround(d.base_amount - sums.base, local, 0);
+      share.currency = vemoround(d.currency_amount - sums.currency, c.currency_decimals, 0);
+      share.account = whole_account - sums.account;
+    } else {
+      share.base = vemoround(percentage / 100 * d.base_amount, local, 0);
+      share.currency = vemoround(percentage / 100 * d.currency_amount, c.currency_decimals, 0);
+      char target_currency[4] = "";
+      share.account =
+          account_amount(c, target, share.currency, share.base, target_currency, &target_context.follow_up);
+      const int decimals = target_currency[0] && target_currency[0] != ' '
+                               ? currency_decimals_b(run.currency_handle, target_currency)
+                               : local;
+      share.account = vemoround(share.account, decimals, 0);
     }
-    std::snprintf(key, sizeof key, "%.14s", row.key);
-    if (ARead(run.codes.posting_code_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row) < 0 ||
-        std::strncmp(row.key, short_code.c_str(), 10) != 0) {
-      run.error = posting_text("post_code_err", trimmed_right(short_code).c_str());
-      return false;
-    }
+    if (d.amount_code == 'X') share.currency = 0;
+    sums.base += share.base;
+    sums.currency += share.currency;
+    sums.account += share.account;
+    post_code(run, target_context, target, share);
+    if (last) return true;
   }
+  run.error = posting_text("post_code_err", trimmed_right(short_code).c_str());
+  return false;
 }
 
 // Step by step conversion of one detail line, then its postings.
@@ -257,6 +317,7 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
   const bool subledger = subledger_origin(d.origin);
   if (blank(d.currency)) d.currency = subledger ? run.s.base_currency : run.s.nl_base;
   c.period = blank(d.period) ? run.s.period : d.period;
+  if (UsingDA0659()) emu_line_rate(run, c, subledger);
   c.rate_year = c.period >= run.s.period ? run.s.year : year_text(add_mod_100(two_digits(run.s.year), 1));
   if (subledger) subledger_base_amount(run, c);
   cencur_rec currency{};
@@ -273,8 +334,13 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
     return false;
   }
   run.last_line = d;
-  nlcode_rec short_code{};
-  if (is_short_code(run, d.code, &short_code)) return post_short_code(run, c, d.code, short_code);
+  std::vector<short_code_target> targets;
+  const int short_code = short_code_targets(run.codes.posting_code_handle, d.code, targets);
+  if (short_code < 0) {
+    run.error = posting_text("shcode_file_not_found");
+    return false;
+  }
+  if (short_code > 0) return post_short_code(run, c, d.code, targets);
   char account_currency[4] = "";
   const std::string code = trimmed_right(d.code);
   nl_code_currency(code.c_str(), run.codes.cost_centre_length, run.codes.account_length, run.codes.code_structure,
@@ -284,7 +350,7 @@ bool read_detail_line(nl_posting_run& run, const nl_posting_line& read, const nl
     d.amount_code = 'O';
     a.currency = 0;
   } else if (a.account == 0) {
-    a.account = account_amount(c, code, a.currency, a.base, account_currency);
+    a.account = account_amount(c, code, a.currency, a.base, account_currency, &c.follow_up);
   }
   post_code(run, c, code, a);
   return run.error.empty();
@@ -300,8 +366,13 @@ void post_code(nl_posting_run& run, const line_context& c, const std::string& ta
   std::snprintf(code, sizeof code, "%s", trimmed_right(target).c_str());
   nlmast_rec master{};
   const std::string project = c.line.has_project ? trimmed_right(c.line.project) : "";
-  if (nl_validate_code(code, &master, &run.codes, c.line.has_project ? project.c_str() : nullptr) != 0) {
-    posting_error_line(run, run.codes.message);
+  const bool valid = nl_validate_code(code, &master, &run.codes, c.line.has_project ? project.c_str() : nullptr) == 0;
+  if (!valid) posting_error_line(run, run.codes.message);
+  // With "NLSUSPACT" "STOP" or "WARN" a code needs its vote-ledger mapping.
+  char mapping_message[21] = "";
+  const bool mapped = !valid || !UsingDA0304() || suspense_mapping_check(code, mapping_message) == 3;
+  if (!mapped) posting_error_line(run, posting_text("no_vl_map", code));
+  if (!valid || !mapped) {
     run.missing_accounts = true;
     run.batch_total += a.base;
     return;
@@ -334,8 +405,10 @@ void post_code(nl_posting_run& run, const line_context& c, const std::string& ta
   }
   run.batch_total += a.base;
   if (run.s.report_balance) {
-    char key[24];
-    std::snprintf(key, sizeof key, "%-16.16s%-3.3s", "", master.currency);
+    // With "NLMULTI" each company's amounts balance on their own.
+    const std::string company = run.s.multi ? std::string(code).substr(0, std::string(code).find('-')) : "";
+    char key[40];
+    std::snprintf(key, sizeof key, "%-16.16s%-3.3s", company.c_str(), master.currency);
     run.currency_totals[key] += a.account;
   }
 }

@@ -14,46 +14,93 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/intercompany_posting.h"
 #include "src/nominal/posting/posting_lines.h"
 #include "src/nominal/posting/posting_run.h"
 #include "src/pricing/currency/currency_codes.h"
 
 
-bool posting_balance_batch(nl_posting_run& run) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%20.*f", run.s.local_decimals, run.batch_total);
-  const double total = std::strtod(text, nullptr);
-  if (total == 0) return true;
-  if (std::fabs(total) > run.s.rounding_tolerance + 1e-9 || blank(run.s.rounding_account)) {
-    const char* shown = text + std::strspn(text, " ");
-    run.error = posting_text("unbalanced_entries", shown);
-    return false;
-  }
-  if (run_attended()) fpopmsg("diff_to_round", 0);
+namespace {
+
+bool rounding_phase_four() {
+  const char* phase = std::getenv("INTPHASE");
+  return phase != nullptr && std::strcmp(phase, "4") == 0;
+}
+
+// The failure of a rounding account of another company that has no
+// inter-company accounts with the posting company.
+bool rounding_pair_missing(nl_posting_run& run, const std::string& account) {
+  run.error = rounding_phase_four() ? posting_text("interco_round_err", account.c_str())
+                                    : posting_text("interco_round_cos", run.posting_company.c_str(), account.c_str());
+  return false;
+}
+
+// Posts the rounding line on the account with the run's last line's
+// reference, origin and periods; with an inter-company pair also the same
+// amounts on the posting company's inter-company account and the amounts
+// negated on the other company's.
+bool post_rounding_lines(nl_posting_run& run, const std::string& account, const posting_amounts& amounts,
+                         const std::string& description, const intercompany_pair& pair) {
   line_context c;
   c.line = run.last_line;
   nl_posting_line& d = c.line;
-  d.code = run.s.rounding_account;
-  d.base_amount = d.currency_amount = -total;
-  d.account_amount = 0;
   d.currency = run.s.nl_base;
   d.currency_type = run.s.currency_type;
   d.rate = 1.0;
   d.rate_operator = '*';
   d.amount_code = 'O';
   d.transaction_date = d.period_date = Getsysdate();
-  d.description = posting_text("round_diff");
   d.direct = ' ';
   d.has_project = false;
   c.period = blank(d.period) ? run.s.period : d.period;
-  post_code(run, c, trimmed_right(run.s.rounding_account), {-total, -total, 0});
+  auto post = [&](const std::string& code, const std::string& text, const posting_amounts& a) {
+    d.code = code;
+    d.base_amount = a.base;
+    d.currency_amount = a.currency;
+    d.account_amount = a.account;
+    d.description = text;
+    post_code(run, c, code, a);
+  };
+  post(account, description, amounts);
+  if (pair.found) {
+    post(trimmed_right(field_text(pair.row.first_account, 16)), posting_text("from_intercompany"), amounts);
+    post(trimmed_right(field_text(pair.row.second_account, 16)), posting_text("to_intercompany"),
+         {-amounts.base, -amounts.currency, -amounts.account});
+  }
   if (run.missing_accounts || !run.error.empty()) {
     if (run.error.empty()) run.error = posting_text("accounts_missing");
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool posting_balance_batch(nl_posting_run& run) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%20.*f", run.s.local_decimals, run.batch_total);
+  const double total = std::strtod(text, nullptr);
+  if (total == 0) return true;
+  std::string account = run.s.rounding_account;
+  if (run.s.multi &&
+      !company_rounding_account(run.last_line.code, run.codes.cost_centre_handle, run.s.rounding_account, account)) {
+    run.error = posting_text("rounding_account_err", trimmed_right(run.last_line.code).c_str());
+    return false;
+  }
+  account = trimmed_right(account);
+  if (std::fabs(total) > run.s.rounding_tolerance + 1e-9 || account.empty()) {
+    const char* shown = text + std::strspn(text, " ");
+    run.error = posting_text("unbalanced_entries", shown);
+    return false;
+  }
+  intercompany_pair pair;
+  if (!interco_rounding_pair(run.interco, run.pairs, account, run.posting_company, run.s.multi, pair))
+    return rounding_pair_missing(run, account);
+  if (run_attended()) fpopmsg("diff_to_round", 0);
+  if (!post_rounding_lines(run, account, {-total, -total, 0}, posting_text("round_diff"), pair)) return false;
   char total_text[32];
   std::snprintf(total_text, sizeof total_text, "%20.6f", total);
-  posting_warning_line(run, posting_text("round_posted", total_text, trimmed_right(run.s.rounding_account).c_str()));
+  posting_warning_line(run, posting_text("round_posted", total_text, account.c_str()));
   return true;
 }
 
@@ -73,7 +120,12 @@ bool posting_balance_currencies(nl_posting_run& run) {
     }
     const double total = vemoround(amount, record.decimals, 0);
     if (total == 0) continue;
-    const std::string account = trimmed_right(std::string(record.text2, strnlen(record.text2, 16)));
+    std::string account = trimmed_right(std::string(record.text2, strnlen(record.text2, 16)));
+    // Each company rounds on its own account: the company part replaces
+    // the account's characters before its first "-".
+    const std::string company = trimmed_right(key.substr(0, 16));
+    if (run.s.multi && !company.empty() && account.find('-') != std::string::npos)
+      account = company + account.substr(account.find('-'));
     nlmast_rec master{};
     char master_key[121];
     nominal_code_key(master_key, account.c_str());
@@ -89,28 +141,12 @@ bool posting_balance_currencies(nl_posting_run& run) {
       run.error = posting_text("unbal_rept_entries", currency.c_str(), shown);
       return false;
     }
+    intercompany_pair pair;
+    if (!interco_rounding_pair(run.interco, run.pairs, account, run.posting_company, run.s.multi, pair))
+      return rounding_pair_missing(run, account);
     if (!told && run_attended()) fpopmsg("diff_to_rept_round", 0);
     told = true;
-    line_context c;
-    c.line = run.last_line;
-    c.line.code = account;
-    c.line.base_amount = c.line.currency_amount = 0;
-    c.line.account_amount = -total;
-    c.line.currency = run.s.nl_base;
-    c.line.currency_type = run.s.currency_type;
-    c.line.rate = 1.0;
-    c.line.rate_operator = '*';
-    c.line.amount_code = 'O';
-    c.line.transaction_date = c.line.period_date = Getsysdate();
-    c.line.description = posting_text("rept_round_diff");
-    c.line.direct = ' ';
-    c.line.has_project = false;
-    c.period = blank(c.line.period) ? run.s.period : c.line.period;
-    post_code(run, c, account, {0, 0, -total});
-    if (run.missing_accounts || !run.error.empty()) {
-      if (run.error.empty()) run.error = posting_text("accounts_missing");
-      return false;
-    }
+    if (!post_rounding_lines(run, account, {0, 0, -total}, posting_text("rept_round_diff"), pair)) return false;
   }
   return true;
 }

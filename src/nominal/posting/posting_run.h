@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/intercompany_lines.h"
 #include "src/nominal/posting/nl_balances.h"
 #include "src/nominal/posting/posting_file.h"
 #include "src/pricing/nominal/nominal_coding.h"
@@ -29,10 +30,20 @@ struct nl_posting_settings {
   bool master_mode = false;       // the consolidation master or DA0651
   bool discrete_numbers = false;  // master mode with "CONNLDISCR" "YES"
   bool report_balance = false;    // "NLREPTBAL": account-currency amounts balance per currency
+  bool multi = false;             // "NLMULTI": codes of several companies, balanced per company
+  std::string cost_centres;       // "NLCCSTR": its first segment names a code's company
 };
 
 struct nl_posting_run {
   nl_posting_settings s;
+  bool vote = false;               // option "V": the vote-ledger company's settings
+  std::string vote_company;        // its "VLCOMPANY": where a failed file's journal goes
+  std::string journal_number;      // the journal being posted, "" for none
+  // "NLMULTI": the company the batch is posted for, its pair look-ups and
+  // the tables they read.
+  std::string posting_company;
+  intercompany_context interco;
+  intercompany_pair_cache pairs;
   nl_posting_header header;
   nl_coding codes{};
   int currency_handle = -1;        // cencur.m

@@ -28,6 +28,7 @@
 #include "src/common/tables/job_tables.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/posting/posting_support.h"
 #include "src/salesledger/job_costing/job_costing_tables.h"
 
 namespace {
@@ -228,7 +229,8 @@ void jc_settings(jc_run& run, const char* mode) {
   if (run.vote) {
     run.default_job = trimmed_right(SysKeyValue("JCVDEFJOB", "10"));
     run.default_expense = trimmed_right(SysKeyValue(std::strcmp(mode, "VP") == 0 ? "JCVDEFEXP" : "JCVDEFREV", "10"));
-    run.vote_keys = vl_system_table_open(0);
+    std::string vote_company;
+    run.vote_keys = vl_company_sysdir(0, vote_company);
   }
   run.directory = jc_setting(run, "JCFILESDD");
   run.units = upper_text(jc_setting(run, "JCUNIT").c_str()) == "YES";
@@ -246,12 +248,6 @@ bool jc_tables_open(const jc_run& run) {
 }
 
 }  // namespace
-
-int vl_system_table_open(int open_mode) {
-  char path[512];
-  evalpath(path, trimmed_right(SysKeyValue("VLFILESDD", "10")).c_str(), "sysdirm");
-  return dbi_open(table_path(path).c_str(), open_mode, 0, 0);
-}
 
 void jc_batch_posting(const char* file_name, const char* mode) {
   ScopedApp app("jc", "post");

@@ -16,6 +16,3 @@ void jc_batch_posting(const char* file_name, const char* mode);
 // jc_batch_posting with the empty mode.
 void jc_batch_posting_plain(const char* file_name);
 
-// Opens the vote ledger's system-key table ("sysdirm" in the directory
-// "VLFILESDD" names) in the open mode; its handle (negative on failure).
-int vl_system_table_open(int open_mode);

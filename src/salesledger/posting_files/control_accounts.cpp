@@ -7,6 +7,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -37,16 +38,18 @@ int contra_method(const char* ledger) {
 }
 
 // The record and, when wanted, its extension by the exact key; false when
-// missing.
+// missing. A table that cannot be read stops the run rather than give the
+// ledger's default accounts.
 bool read_control(int handle, const char* key_text, cecont_rec* record, cecont_xstruct* extension,
                   bool with_extension) {
   char key[16];
   std::snprintf(key, sizeof key, "%s", key_text);
   if (with_extension) {
     FXSelect(cecont_file, cecontx_file);
-    return readx(cecont_file, handle, "D", 1, key, 0, record, extension, 0, 0, sizeof *extension) != 0;
+    return file_row_or_stop(readx(cecont_file, handle, "D", 1, key, 0, record, extension, 0, 0, sizeof *extension),
+                            "cecont.m");
   }
-  return HandleFileRead(cecont_file, handle, "D", 1, key, 0, record, 0) != 0;
+  return file_row_or_stop(HandleFileRead(cecont_file, handle, "D", 1, key, 0, record, 0), "cecont.m");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/core/run/paths.h"
 #include "platform/core/output/printlog.h"
 #include "platform/globals/globals.h"
+#include "src/datafile/access/failed_tables.h"
 #include "src/nominal/nominal_rows.h"
 
 namespace {
@@ -92,7 +93,8 @@ int nl_code_in_company(int master_handle, const char* post_flag, char* code, cha
   char key[32];
   std::snprintf(key, sizeof key, "%-16.16s", code);
   nlmast_rec master{};
-  return dbi_read(master_handle, 1, key, 1, 0, &master, sizeof master) >= 0 ? -1 : 0;
+  // A master table that cannot be read stops the run: its codes are not missing.
+  return row_or_stop(dbi_read(master_handle, 1, key, 1, 0, &master, sizeof master), "nlmast.m") ? -1 : 0;
 }
 
 int multi_company_code_check(int master_handle, const char* post_flag, char* code, char company_letter,

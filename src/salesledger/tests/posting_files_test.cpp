@@ -1,6 +1,7 @@
 // The posting files of a ledger batch: per-period files, the batch summary
 // and control accounts by contra method.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -250,6 +251,35 @@ TEST(PostingLine, DetailLineColumns) {
   EXPECT_EQ(text.substr(172, 5), "O*V1 ");
   EXPECT_EQ(text.substr(177, 3), "AN1");
   EXPECT_EQ(text.substr(207, 2), "P1");
+}
+
+}  // namespace
+
+namespace {
+
+// A control or master table that cannot be read is not a missing record:
+// the run stops rather than post to the ledger's default accounts.
+TEST(ControlAccounts, AnUnreadableTableStopsTheRun) {
+  // The tables are set up again in the child: a forked one would share their handles.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fixture::RunCompany company(std::string("system SLCONTMETH \"1\"\n") + control_records + masters, "contra-damaged");
+  const int controls = FileHandle(cecont_file, 1);
+  const int master = FileHandle(nlmast_file, 1);
+  ASSERT_GE(controls, 0);
+  ASSERT_GE(master, 0);
+  for (const char* table : {"ce/cecont.m", "nl/nlmast.m"}) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(company.file(table).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE rows RENAME TO gone", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  cecont_rec record{};
+  EXPECT_EXIT(customer_control_accounts("R", "ABC", "XYZ", "EUR", &record, nullptr, controls, ""),
+              ::testing::ExitedWithCode(1), "cecont.m");
+  char code[17] = "A4711";
+  EXPECT_EXIT(nl_code_in_company(master, "YES", code, 'B', "YES"), ::testing::ExitedWithCode(1), "nlmast.m");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
