@@ -48,6 +48,8 @@ struct vl_run_state {
   bool job_vote = false;
   std::string default_job, default_expense, default_revenue, jc_directory;
   std::string ledger_directory, work_directory, nl_directory;
+  int nl_codes = -1;           // the current company's nlcode.m
+  int invoice_search = -1;     // the invoice table again, filtered by account and reference
   int invoices = -1, paid = -1, items = -1, cash = -1, cash_discounts = -1, cb_batches = -1, journals = -1;
   bool sales_refunds = false;  // "SP": the cash rows come from slrefd.m
   bool no_goods = false;       // the cash batch's allocations have no goods part
