@@ -71,11 +71,10 @@ std::vector<vl_apportion_rec> vote_work_rows(int work) {
   return rows;
 }
 
-// The work rows of the invoice: line shares, VAT shares, discount shares,
-// and the rounding difference on the first row.
-bool vote_apportion_rows(vote_apportion_call& call, double amount, double discount, double basis,
-                         const std::string& type) {
-  const bool first_method = type.size() > 1 && type[1] == 'P';
+// The work rows of the invoice: line shares, the VAT shares of goods lines
+// with a VAT code, discount shares, and the rounding difference on the
+// first row.
+bool vote_apportion_rows(vote_apportion_call& call, double amount, double discount, double basis) {
   double share_sum = 0, discount_apportioned = 0;
   for (const vl_invoice_row& row : call.rows) {
     for (int i = 0; i < 10; ++i) {
@@ -90,8 +89,7 @@ bool vote_apportion_rows(vote_apportion_call& call, double amount, double discou
       if (vl_round(share - maximum) != 0) call.not_settled = true;
       if (!vote_work_write(call, line)) return false;
       auto vat = call.vat.records.find(row.vat_code(i));
-      if (call.vat.has_goods && vat != call.vat.records.end()) {
-        (void)first_method;
+      if (call.vat.has_goods && vat != call.vat.records.end() && !trimmed_right(row.vat_code(i)).empty()) {
         const int method = vat->second.method;
         const std::string vat_vote_code =
             method == 3 ? std::string(vl_vat_control_account(row.code(i)[0])) : vote_code;
@@ -261,7 +259,7 @@ void vl_apportion_payment(const std::string& reference, double amount, double di
     run.write_failed = true;
     return;
   }
-  if (!vote_apportion_rows(call, amount, discount, basis, type)) run.write_failed = true;
+  if (!vote_apportion_rows(call, amount, discount, basis)) run.write_failed = true;
   const bool partial = vl_partial_payment(call, amount);
   if (partial && call.not_settled && !run.write_failed) vl_manual_apportion(call.work);
   {

@@ -271,6 +271,7 @@ void vote_run_dispatch(vl_run_state& run, const std::string& type, const std::st
 void vote_run_reset(vl_run_state& run) {
   run = vl_run_state{};
   vl_forget_changes();
+  vl_vat_methods_forget();
 }
 
 }  // namespace

@@ -108,6 +108,8 @@ int vl_vat_method(const char* vat_code) { return vote_vat_method_of(vat_code, 0)
 
 int vl_vat_method_b(const char* vat_code) { return vote_vat_method_of(vat_code, 1); }
 
+void vl_vat_methods_forget() { vat_methods = vote_vat_methods{}; }
+
 int vl_sysdir_open(int mode) {
   int handle = -1;
   if (!OpenCompanySysdir(vl_directory().c_str(), &handle, mode)) return -1;

@@ -28,6 +28,8 @@ const char* vl_bank_account_dir(const char* bank, int direction);
 // is kept.
 int vl_vat_method(const char* vat_code);
 int vl_vat_method_b(const char* vat_code);
+// Forgets the VAT-method settings and the last code: a new run reads them.
+void vl_vat_methods_forget();
 // The vote-ledger company's system-key table (sysdir.m in "VLFILESDD")
 // opened in the mode; the caller closes it. -1 when it cannot be opened.
 int vl_sysdir_open(int mode);
