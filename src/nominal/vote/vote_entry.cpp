@@ -152,18 +152,18 @@ vote_entry_screen vote_entry_screen_of(const vlbatch_rec& row, int decimals) {
 }
 
 // Checks the entered values into the row; the field to go on at (0 when
-// the entry is complete).
+// the entry is complete). The form has its operator: refusals pop up.
 int vote_entry_check(vote_entry_screen& screen, vlbatch_rec& row, const vote_entry_ledger& ledger, double amount) {
   const long day = datchk(screen.date);
   char today[12];
   std::snprintf(today, sizeof today, "%s", Getsysdate());
   if (day <= 0 || day > datchk(today)) {
-    vl_message("invalid_vldate");
+    fpopmsg("invalid_vldate", 0);
     return 1;
   }
   const vl_vote_period period = vl_period_of(day, ledger.starts);
   if (period.period <= 0) {
-    vl_message("invalid_period");
+    fpopmsg("invalid_period", 0);
     return 1;
   }
   double sum = 0;
@@ -178,14 +178,14 @@ int vote_entry_check(vote_entry_screen& screen, vlbatch_rec& row, const vote_ent
     }
     std::string description;
     if (!vote_entry_short_code(ledger.codes, code, description)) {
-      vl_message("invalid_short_code", code.c_str());
+      fpopmsg("invalid_short_code", code.c_str(), 0);
       return 15 + n;
     }
     putarray(entry_form, "vldesc", n + 1, description.c_str(), 0);
     char* end = nullptr;
     const double value = std::strtod(screen.amounts[n], &end);
     if (end == screen.amounts[n] && !blank(screen.amounts[n])) {
-      vl_message("invalid_amount");
+      fpopmsg("invalid_amount", 0);
       return 5 + n;
     }
     row.amounts[n] = vemoround(value, ledger.decimals, 0);
@@ -197,7 +197,7 @@ int vote_entry_check(vote_entry_screen& screen, vlbatch_rec& row, const vote_ent
   if (vemoround(sum, ledger.decimals, 0) != vemoround(amount, ledger.decimals, 0)) {
     char text[40];
     std::snprintf(text, sizeof text, "%20.*f", ledger.decimals, sum);
-    vl_message("total_err", text);
+    fpopmsg("total_err", text, 0);
     return 2;
   }
   vl_set_text(row.vote_date, 0, sizeof row.vote_date, screen.date);
@@ -247,7 +247,7 @@ int vote_entry_form(int handle, vlbatch_rec& row, const vote_entry_ledger& ledge
           std::snprintf(screen.codes[field - 15], sizeof screen.codes[0], "%.12s", trimmed_right(code).c_str());
         vote_entry_show(screen, row, ledger.codes);
       } else {
-        vl_message("no_browse_on_field");
+        fpopmsg("no_browse_on_field", 0);
       }
       start = field > 0 ? field : 1;
       continue;
