@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "src/nominal/vote/vote_ledger.h"
 #include "src/nominal/vote/vote_messages.h"
 #include "src/nominal/vote/vote_posting_file.h"
+#include "src/nominal/vote/vote_posting_routine.h"
 #include "src/nominal/vote/vote_reads.h"
 #include "src/nominal/vote/vote_settings.h"
 
@@ -223,10 +223,9 @@ bool vote_batch_mark(vote_batch_run& run, const std::vector<vlbatch_rec>& entrie
 }
 
 // One group's posting file, written whole before anything changes; its
-// entries marked posted, then the file posted. A file the routine refuses
-// becomes a held journal, so its entries stay marked; a refused file that
-// made no journal (the routine keeps it) has its entries unmarked again and
-// ends the run.
+// entries marked posted, then the file posted. A file refused before it was
+// read has its entries unmarked again; a file the routine took away (a held
+// journal) leaves them marked. Either refusal ends the run.
 bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::vector<std::string>& keys) {
   std::vector<vlbatch_rec> entries;
   std::string text;
@@ -251,14 +250,16 @@ bool vote_batch_post_group(vote_batch_run& run, const std::string& group, std::v
     std::remove(rmc(file_name.c_str()));
     return false;
   }
-  const bool refused = vl_posting_routine(file_name.c_str(), "", "V") != 0;
-  const bool kept = refused && std::filesystem::exists(rmc(file_name.c_str()));
-  std::remove(rmc(file_name.c_str()));
-  if (kept) {
-    vote_batch_mark(run, entries, 'N');
-    return false;
+  switch (vl_hand_over(file_name)) {
+    case vl_hand_over_result::posted:
+      return true;
+    case vl_hand_over_result::refused:
+      vote_batch_mark(run, entries, 'N');
+      return false;
+    case vl_hand_over_result::held:
+      return false;
   }
-  return true;
+  return false;
 }
 
 void vl_batch_posting_run(vote_batch_run& run) {

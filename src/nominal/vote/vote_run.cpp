@@ -24,6 +24,7 @@
 #include "src/nominal/vote/vote_ledger_postings.h"
 #include "src/nominal/vote/vote_messages.h"
 #include "src/nominal/vote/vote_posting_file.h"
+#include "src/nominal/vote/vote_posting_routine.h"
 #include "src/nominal/vote/vote_reads.h"
 #include "src/nominal/vote/vote_row_fields.h"
 #include "src/nominal/vote/vote_run.h"
@@ -229,20 +230,18 @@ void vote_run_remove_files(const vl_run_state& run) {
 }
 
 // Posts the written file into the vote ledger: true when the ledger took it
-// (posted, or kept as a held journal). A file the routine refused and kept
-// has every ledger row of the run taken back.
+// or holds it; a file refused before it was read has every ledger row of
+// the run taken back.
 bool vote_run_hand_over(vl_run_state& run) {
   vl_progress("post_to_vl");
-  const bool refused = vl_posting_routine(run.posting_name.c_str(), "", "V") != 0;
+  const vl_hand_over_result result = vl_hand_over(run.posting_name);
   vl_progress_end();
-  const bool kept = refused && std::filesystem::exists(rmc(run.posting_name.c_str()));
-  if (kept) {
-    std::remove(rmc(run.posting_name.c_str()));
+  if (result == vl_hand_over_result::refused) {
     if (!vl_undo_changes()) vl_message("vote_undo_failed");
     return false;
   }
   vl_forget_changes();
-  return true;
+  return result == vl_hand_over_result::posted;
 }
 
 void vote_run_dispatch(vl_run_state& run, const std::string& type, const std::string& batch,
@@ -314,17 +313,20 @@ void vl_posting(const char* ledger_type, const char* batch_argument, const char*
     return;
   }
   vote_run_dispatch(run, type, batch, bank);
-  const bool written = vote_run_close_files(run);
-  vl_posting_close(run);
-  if (!written) {
+  // The ledger tables stay open until the vote ledger has the file: the
+  // rows the run changed are taken back through them when it has not.
+  if (!vote_run_close_files(run)) {
     // A line that could not be written: nothing of the run stands.
     vl_message("cannot_write_file", run.posting_name.c_str());
-    vl_undo_changes();
+    if (!vl_undo_changes()) vl_message("vote_undo_failed");
     vote_run_remove_files(run);
+    vl_posting_close(run);
     restapp(saved);
     return;
   }
-  if (vote_run_hand_over(run) && job_file) {
+  const bool posted = vote_run_hand_over(run);
+  vl_posting_close(run);
+  if (posted && job_file) {
     vl_progress("post_to_job_vote");
     jc_batch_posting(run.job_name.c_str(), type[0] == 'S' ? "VS" : "VP");
     vl_progress_end();
