@@ -17,6 +17,7 @@
 #include "platform/globals/status.h"
 #include "src/nominal/vote/vote_ledger.h"
 #include "src/nominal/vote/vote_ledger_rows.h"
+#include "src/nominal/vote/vote_posting_routine.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -241,6 +242,49 @@ journal_key "000000001 /001"
   vl_posting("N", "000000001", "05");
   vote_run_expect(vote_run_posted_lines(company.path()),
                   {{"10-5000", "V", 17.5}, {"10-4000", "G", 100.0}, {"10-6000", "", -117.5}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VoteRun, LedgerAndModuleFollowVoteAndTheOption) {
+  struct {
+    const char* vote;  // null: not set
+    const char* option;
+    bool vote_ledger;
+    const char* module;
+  } cases[] = {
+      {nullptr, "V", false, "nl"}, {"Y", "V", true, "vl"}, {"Y", "N", false, "nl"},
+      {"YES", "", false, "nl"},    {"N", "V", true, "nl"},  {"N", "N", false, "nl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.vote ? c.vote : "(unset)") + " " + c.option);
+    if (c.vote) setenv("VOTE", c.vote, 1);
+    else unsetenv("VOTE");
+    const vl_ledger_choice choice = vl_choose_ledger(c.option);
+    EXPECT_EQ(choice.vote_ledger, c.vote_ledger);
+    EXPECT_STREQ(choice.module, c.module);
+  }
+  unsetenv("VOTE");
+}
+
+TEST(VoteRun, NothingChangesWhenThePostingFileCannotBeMade) {
+  vote_run_environment environment;
+  std::string text = vote_run_cash_book("22");
+  text.replace(text.find("system WORKDD \"\""), 16, "system WORKDD \"missing/\"");
+  fixture::RunCompany company(text, "vote_run_no_file");
+  vl_posting("CR", "CB000001", "05");
+  EXPECT_TRUE(vote_run_posted_lines(company.path()).empty());
+  EXPECT_NE(vote_run_log().find("cannot be made"), std::string::npos) << vote_run_log();
+}
+
+TEST(VoteRun, SalesLedgerItemTypeIsRefused) {
+  vote_run_environment environment;
+  fixture::RunCompany company(vote_run_ledger, "vote_run_si");
+  vl_posting("SI", "000001", "05");
+  EXPECT_TRUE(vote_run_posted_lines(company.path()).empty());
+  EXPECT_NE(vote_run_log().find("cannot be posted to the vote ledger"), std::string::npos) << vote_run_log();
 }
 
 }  // namespace
