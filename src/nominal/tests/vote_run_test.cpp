@@ -1,0 +1,290 @@
+// The vote-ledger period posting run over small ledgers: cash-book
+// transactions with their VAT, nominal journals split by VAT code, and the
+// apportionment of a payment over an invoice's vote lines. The posting
+// files are kept ("DEBUG") and read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/output/sysopen.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
+#include "src/nominal/vote/vote_ledger.h"
+#include "src/nominal/vote/vote_ledger_rows.h"
+#include "src/nominal/vote/vote_posting_routine.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// A nominal ledger of two-level codes (the vote ledger is the current
+// company: "VOTE" is not set), codes mapped "4000X" to "10-4000", "VATX" to
+// "10-5000", anything else to the default "10-9999"; bank 01 on "10-8000".
+const std::string vote_run_ledger = std::string(ledger_currency) + R"(
+system NLCODESTR "2-4"
+system NLCCSTR "2"
+system NLACSTR "4"
+system NLBASECURR "GBP"
+system NLCURRTYPE "01"
+system NLROUNDACC "10-9999"
+system NLROUNDTOL "0.00"
+system NLPERIOD "05"
+system NLYEAR "25"
+system NLADJOPEN "NO"
+system WORKDD ""
+system CONLINKEDL "NO"
+system NLAUTO "NO"
+system IE_INSTAL "NO"
+system NLVATLINES "NO"
+system NL_INSTAL "YES"
+system NLSEQUENCE "0000000100"
+system NLSEQGROUP "G000000000"
+system NLGROUPNO "0000000000"
+system VL_INSTAL "YES"
+system VLFILESDD "vl/"
+system VLBANK01 "10-8000"
+system CBBANK01 "20-30-40 111"
+system CBFILESDD "cb/"
+system CBCURRTYPE "01"
+system PLFILESDD "pl/"
+system PLCURRTYPE "01"
+system PLNLPOST "NO"
+system CBNLPOST "NO"
+system GCFILESDD "gc/"
+system VLMAPPLAN "PL1"
+system VLMAPCODE "MC1"
+system VLMAPCOMP "CO1"
+table nltran.m
+table nlcode.m
+table nlcost.m
+row
+code "10"
+currency "GBP"
+table nlmast.m
+row
+code "10"
+row
+code "10-4000"
+row
+code "10-5000"
+row
+code "10-6000"
+row
+code "10-8000"
+row
+code "10-9999"
+table nlacc.m
+row
+code "4000"
+row
+code "5000"
+row
+code "6000"
+row
+code "8000"
+row
+code "9999"
+table gclist.m
+row
+plan "PL1"
+map_code "MC1"
+company "CO1"
+account "4000X"
+vote_code "10-4000"
+row
+plan "PL1"
+map_code "MC1"
+company "CO1"
+account "6000X"
+vote_code "10-6000"
+row
+plan "PL1"
+map_code "MC1"
+company "CO1"
+account "VATX"
+vote_code "10-5000"
+table gcmaph.m
+row
+code "MC1"
+default_code "10-9999"
+table cevat.m
+row
+vat_code "S"
+vat_rate 17.5
+nominal_account "VATX"
+)";
+
+std::string vote_run_log() {
+  return std::filesystem::exists(system_log_path()) ? fixture::read_file(system_log_path()) : "";
+}
+
+// One detail line of a kept posting file.
+struct vote_run_line {
+  std::string code, type;
+  double amount;
+};
+
+std::vector<vote_run_line> vote_run_posted_lines(const std::filesystem::path& directory) {
+  std::vector<vote_run_line> lines;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("vlp", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    std::string text;
+    while (std::getline(in, text)) {
+      if (text.rfind("HEADER", 0) == 0 || text.rfind(" EMU", 0) == 0) continue;
+      text.resize(std::max<std::size_t>(text.size(), 210), ' ');
+      lines.push_back({trimmed_right(text.substr(0, 16)), trimmed_right(text.substr(197, 10)),
+                       std::strtod(text.substr(54, 20).c_str(), nullptr)});
+    }
+    std::filesystem::remove(entry.path());
+  }
+  return lines;
+}
+
+std::string vote_run_describe(const std::vector<vote_run_line>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l.code + " " + l.type + " " + std::to_string(l.amount) + "\n";
+  return text;
+}
+
+void vote_run_expect(const std::vector<vote_run_line>& lines, const std::vector<vote_run_line>& expected) {
+  ASSERT_EQ(lines.size(), expected.size()) << vote_run_describe(lines) << vote_run_log();
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    EXPECT_EQ(lines[n].code, expected[n].code) << n << "\n" << vote_run_describe(lines);
+    EXPECT_EQ(lines[n].type, expected[n].type) << n << "\n" << vote_run_describe(lines);
+    EXPECT_NEAR(lines[n].amount, expected[n].amount, 0.000001) << n << "\n" << vote_run_describe(lines);
+  }
+}
+
+// A cash-book receipt of a goods line of 100 and a VAT line of 20.
+std::string vote_run_cash_book(const char* vat_methods) {
+  return vote_run_ledger + "system VLVATMETH \"" + vat_methods + R"("
+table cbbatch.m
+row
+batch_key "CB000001REF0000001        000001"
+34 "R"
+36 "20-30-40 111"
+214 "15/05/25"
+326 120.0
+334 "4000X"
+352 "VATX"
+514 "Goods"
+734 100.0
+742 20.0
+994 "G"
+996 "V"
+1014 "S"
+1018 "S"
+)";
+}
+
+struct vote_run_environment {
+  vote_run_environment() {
+    unsetenv("VOTE");
+    setenv("DEBUG", "Y", 1);
+  }
+  ~vote_run_environment() { unsetenv("DEBUG"); }
+};
+
+TEST(VoteRun, CashBookReceiptSpreadsItsVatByMethod) {
+  vote_run_environment environment;
+  {
+    fixture::RunCompany company(vote_run_cash_book("22"), "vote_run_cb_method2");
+    vl_posting("CR", "CB000001", "05");
+    vote_run_expect(vote_run_posted_lines(company.path()),
+                    {{"10-4000", "G", -100.0}, {"10-4000", "V", -20.0}, {"10-8000", "", 120.0}});
+  }
+  {
+    fixture::RunCompany company(vote_run_cash_book("11"), "vote_run_cb_method1");
+    vl_posting("CR", "CB000001", "05");
+    vote_run_expect(vote_run_posted_lines(company.path()), {{"10-4000", "G", -120.0}, {"10-8000", "", 120.0}});
+  }
+}
+
+TEST(VoteRun, CashBookBatchOfABankWithoutVoteAccountPostsNothing) {
+  vote_run_environment environment;
+  std::string text = vote_run_cash_book("22");
+  text.replace(text.find("system VLBANK01 \"10-8000\""), 25, "system VLBANK02 \"10-8000\"");
+  fixture::RunCompany company(text, "vote_run_cb_nobank");
+  vl_posting("CR", "CB000001", "05");
+  EXPECT_TRUE(vote_run_posted_lines(company.path()).empty());
+  EXPECT_NE(vote_run_log().find("bank"), std::string::npos) << vote_run_log();
+}
+
+TEST(VoteRun, JournalLineWithVatSplitsIntoVatAndNet) {
+  vote_run_environment environment;
+  fixture::RunCompany company(vote_run_ledger + R"(
+table nljrn.m
+row
+journal_key "000000001 /001"
+116 "4000X"
+664 117.5
+908 "S"
+1298 "Goods"
+1962 "15/05/25"
+2152 "GBP"
+2688 117.5
+3184 1.0
+134 "6000X"
+672 -117.5
+1320 "Other side"
+2156 "GBP"
+2696 -117.5
+3192 1.0
+)",
+                              "vote_run_journal");
+  vl_posting("N", "000000001", "05");
+  vote_run_expect(vote_run_posted_lines(company.path()),
+                  {{"10-5000", "V", 17.5}, {"10-4000", "G", 100.0}, {"10-6000", "", -117.5}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VoteRun, LedgerAndModuleFollowVoteAndTheOption) {
+  struct {
+    const char* vote;  // null: not set
+    const char* option;
+    bool vote_ledger;
+    const char* module;
+  } cases[] = {
+      {nullptr, "V", false, "nl"}, {"Y", "V", true, "vl"}, {"Y", "N", false, "nl"},
+      {"YES", "", false, "nl"},    {"N", "V", true, "nl"},  {"N", "N", false, "nl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.vote ? c.vote : "(unset)") + " " + c.option);
+    if (c.vote) setenv("VOTE", c.vote, 1);
+    else unsetenv("VOTE");
+    const vl_ledger_choice choice = vl_choose_ledger(c.option);
+    EXPECT_EQ(choice.vote_ledger, c.vote_ledger);
+    EXPECT_STREQ(choice.module, c.module);
+  }
+  unsetenv("VOTE");
+}
+
+TEST(VoteRun, NothingChangesWhenThePostingFileCannotBeMade) {
+  vote_run_environment environment;
+  std::string text = vote_run_cash_book("22");
+  text.replace(text.find("system WORKDD \"\""), 16, "system WORKDD \"missing/\"");
+  fixture::RunCompany company(text, "vote_run_no_file");
+  vl_posting("CR", "CB000001", "05");
+  EXPECT_TRUE(vote_run_posted_lines(company.path()).empty());
+  EXPECT_NE(vote_run_log().find("cannot be made"), std::string::npos) << vote_run_log();
+}
+
+TEST(VoteRun, SalesLedgerItemTypeIsRefused) {
+  vote_run_environment environment;
+  fixture::RunCompany company(vote_run_ledger, "vote_run_si");
+  vl_posting("SI", "000001", "05");
+  EXPECT_TRUE(vote_run_posted_lines(company.path()).empty());
+  EXPECT_NE(vote_run_log().find("cannot be posted to the vote ledger"), std::string::npos) << vote_run_log();
+}
+
+}  // namespace

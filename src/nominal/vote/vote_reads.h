@@ -1,0 +1,6 @@
+// Reads of the vote ledger's tables from a key on.
+#pragma once
+
+// The first row at or after the key (key buffer of 121 bytes, receiving
+// the key found): the read's status; -2 and -4 mean no such row.
+int vl_read_from(int handle, char* key, int key_no, int lock, void* row, int length);
