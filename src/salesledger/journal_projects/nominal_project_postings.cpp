@@ -133,7 +133,9 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
                         int journal_handle, int source_extension) {
   const bool vat_lines = SysKeyYes("NLVATLINES", "10") != 0;
   const ScopedApp postings("pr", "project_postings");
-  const std::string journal = field_text(journal_number ? journal_number : "", 10);
+  char padded[11];
+  std::snprintf(padded, sizeof padded, "%-10.10s", journal_number ? journal_number : "");
+  const std::string journal = padded;
   char key[121];
   std::snprintf(key, sizeof key, "%-14.14s", journal.c_str());
   nljrn_rec page{};
@@ -165,7 +167,7 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
     }
     const std::string year_period = field_text(year ? year : "", 2) + journal_postings_period(page, period);
     const int lines = std::atoi(std::string(page.header_71 + 17, 4).c_str());
-    for (int slot = nljrn_first_line(); slot < nljrn_first_line() + lines && slot < nljrn_line_limit(); ++slot) {
+      for (int slot = nljrn_first_line(); slot < nljrn_first_line() + lines && slot < nljrn_line_limit(); ++slot) {
       project_posting_rec posting{};
       const JournalPostingsLine line{page, ext, codes, source_extension && source_found ? &source : nullptr,
                                      page_number, slot};
