@@ -1,11 +1,10 @@
-// The project extension rows of journal pages: definition and keeping.
+// Keeping the project extension rows of journal pages.
 #include "src/salesledger/journal_projects/journal_project_rows.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/globals/globals.h"
@@ -15,14 +14,6 @@
 #include "src/tables/projects/project_tables.h"
 
 namespace {
-
-const dictionary::Registration prjx_definition({
-    prjx_file, "prjx", "prjx.m", "NLFILESDD", "Project codes of journal lines", 'S', sizeof(prjx_rec),
-    {DICTIONARY_FIELD_CHARS("prjxkey_string", 1, prjx_rec, key),
-     {"project", 1, offsetof(prjx_rec, project), sizeof prjx_rec::project},
-     {"expense", 1, offsetof(prjx_rec, expense), sizeof prjx_rec::expense}},
-    {{"prjx_key", {"prjxkey_string"}, true}},
-    {}});
 
 constexpr int journal_ext_instance = 2;
 
