@@ -12,7 +12,10 @@
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/journals/journal_extension.h"
 #include "src/salesledger/journal_projects/journal_project_rows.h"
+#include "src/assets/projects/project_rows.h"
+#include "src/common/browses/project_browse.h"
 #include "src/salesledger/journal_projects/nominal_project_postings.h"
+#include "src/salesledger/journal_projects/project_descriptions.h"
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -143,6 +146,22 @@ TEST(NominalProjectPostings, OpeningBalancesPostToPeriodNoughtAndNoCodesNoFile) 
   const std::vector<journal_projects_posted> posted = journal_projects_transactions(company);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].period, "202500");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProjectDescriptions, ShownWhenOnFileBlankedWhenNot) {
+  fixture::RunCompany company(journal_projects_company, "project_descriptions");
+  prpj_rec project{};
+  std::snprintf(project.description, sizeof project.description, "left over");
+  EXPECT_EQ(show_project_desc(&project, "NONE", 1, 0), 0);
+  EXPECT_STREQ(project.description, "");
+  EXPECT_EQ(show_project_desc(&project, "P1", 1, 1), 1);
+  prer_rec expense{};
+  EXPECT_EQ(show_expense_desc(&expense, "LAB", 0, 1), 1);
+  EXPECT_EQ(show_expense_desc(&expense, "NONE", 0, 1), 0);
 }
 
 }  // namespace
