@@ -2,6 +2,7 @@
 // lists, deletion confirmation and menus over a form's options.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/screen/screen_args.h"
@@ -75,3 +76,9 @@ int choose(const char* form, const char* field, int first_row, int last_row, int
 // usefield; any allowed key other than an arrow ends it (the key in the
 // got-key value) and the field number is returned (0 after F1).
 int menu(int count, int first, int);
+
+// entpass(prompt, buffer, size): asks for a password in a pop-up that shows
+// nothing of what is typed (backspace and clear edit it); the confirm key
+// ends it (1), F1 leaves (0, buffer emptied). At most size - 1 characters
+// are kept.
+int entpass(const char* prompt, char* buffer, std::size_t size);

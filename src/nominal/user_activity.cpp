@@ -49,12 +49,15 @@ std::string nl_user_name(const char* user) {
   return nl_user_activity_read(user, &row) ? trimmed_right(field_text(row.name, sizeof row.name)) : "";
 }
 
+bool nl_row_may_authorise(const nluact_rec& row, double value) {
+  if (!user_activity_allows(row)) return false;
+  if (row.authorise_limit != -1 && value > row.authorise_limit) return false;
+  return blank(row.expiry_date, sizeof row.expiry_date) || datchk(row.expiry_date) >= datchk(Getsysdate());
+}
+
 int nl_authoriser_valid(const char* user, double value) {
   nluact_rec row{};
-  if (!nl_user_activity_read(user, &row) || !user_activity_allows(row)) return 0;
-  if (row.authorise_limit != -1 && value > row.authorise_limit) return 0;
-  if (!blank(row.expiry_date, sizeof row.expiry_date) && datchk(row.expiry_date) < datchk(Getsysdate())) return 0;
-  return -1;
+  return nl_user_activity_read(user, &row) && nl_row_may_authorise(row, value) ? -1 : 0;
 }
 
 int nl_is_authoriser(const char* user) {

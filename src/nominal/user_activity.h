@@ -37,6 +37,10 @@ static_assert(offsetof(nluact_rec, authorise_limit) == 136);
 // empty one; any other storage failure ends the run.
 bool nl_user_activity_read(const char* user, nluact_rec* row);
 
+// Whether the row's user may authorise the value today: "allow_authorise"
+// "y", the value within the limit (-1 none) and the expiry date not past.
+bool nl_row_may_authorise(const nluact_rec& row, double value);
+
 // The user's name, blank (empty) when the user has no row.
 std::string nl_user_name(const char* user);
 // -1 when the user may authorise the value today: a row, "allow_authorise"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/run/files.h"
 #include "platform/core/output/messages.h"
@@ -61,16 +63,21 @@ const char* getdev() {
   return device;
 }
 
-void getmurec() {
-  char* group = Get_ugroup();
-  group[0] = '\0';
+namespace {
+
+struct UserGroupLine {
+  std::string name, group;
+};
+
+// The lines of the company's user groups file, each checked; none when
+// there is no file. A file that cannot be read or a bad line ends the run.
+std::vector<UserGroupLine> user_group_lines() {
+  std::vector<UserGroupLine> lines;
   const std::string path = map_file_path((std::string(Get_mdpath()) + "/usergroups").c_str());
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return;  // no file: nobody has a group
+  if (::stat(path.c_str(), &st) != 0) return lines;  // no file: nobody has a group
   std::ifstream in(path);
   if (!in) bad_groups_file(path, "cannot be read (" + std::string(std::strerror(errno)) + ")");
-  const std::string user = ch_getuser();
-  bool found = false;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     std::istringstream words(line.substr(0, line.find('#')));
@@ -80,10 +87,28 @@ void getmurec() {
       bad_groups_file(path, "has a line " + std::to_string(number) +
                                 " that is not \"USER GROUP\" with a group of at most 4 characters");
     // Names count on their first 8 characters, as the user does everywhere.
-    if (!found && name.substr(0, user_width) == user) {
-      std::snprintf(group, group_width + 1, "%s", code.c_str());
-      found = true;
-    }
+    lines.push_back({name.substr(0, user_width), code});
   }
   if (in.bad()) bad_groups_file(path, "cannot be read");
+  return lines;
+}
+
+}  // namespace
+
+void getmurec() {
+  char* group = Get_ugroup();
+  group[0] = '\0';
+  const std::string user = ch_getuser();
+  for (const UserGroupLine& line : user_group_lines())
+    if (line.name == user) {
+      std::snprintf(group, group_width + 1, "%s", line.group.c_str());
+      return;
+    }
+}
+
+std::vector<std::string> system_users() {
+  std::vector<std::string> users;
+  for (const UserGroupLine& line : user_group_lines())
+    if (std::find(users.begin(), users.end(), line.name) == users.end()) users.push_back(line.name);
+  return users;
 }

@@ -2,6 +2,9 @@
 // and logs, and the user's group.
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The signed-on user: the login name of the process's account (its number
 // when the account has no name); in a test or demonstration company
 // $CYCLOR_USER when it is set (run_overrides.h). At most 8 characters.
@@ -23,3 +26,7 @@ const char* getdev();
 // be read, or a line of another form, ends the run with a message naming it:
 // a user's security grades never fall back to those of the empty group.
 void getmurec();
+
+// The system's users: the names the user groups file lists (above), each
+// once, in the file's order; none without the file.
+std::vector<std::string> system_users();

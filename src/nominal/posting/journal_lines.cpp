@@ -12,18 +12,38 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "platform/core/run/sysrec.h"
-#include "platform/core/storage/table_handle.h"
-#include "src/nominal/target_company.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/currency/exchange_rate.h"
 
 namespace {
 
-std::string journal_lines_key_text(int sysdir, const char* name) {
+std::string journal_lines_key_text(int sysdir_handle, const char* name) {
   char value[40] = "";
-  if (sysdir >= 0) t_rdsys(sysdir, name, value, 0, syskey_quiet);
+  if (sysdir_handle >= 0) t_rdsys(sysdir_handle, name, value, 0, syskey_quiet);
   return trimmed_right(value);
+}
+
+// The slot's transaction rates: the first rate with its operator alone.
+void journal_lines_single_rate(nljrn_ext_rec& ext, int slot, double rate, char op) {
+  ext.txn_rate1[slot] = rate;
+  ext.txn_rate2[slot] = 0;
+  ext.txn_op1[slot][0] = op;
+  ext.txn_op2[slot][0] = ' ';
+}
+
+void journal_lines_emu_rates(nljrn_ext_rec& ext, int slot, const nl_posting_follow_up& emu) {
+  ext.txn_rate1[slot] = emu.rates[0];
+  ext.txn_rate2[slot] = emu.rates[1];
+  ext.txn_op1[slot][0] = emu.operators[0];
+  ext.txn_op2[slot][0] = emu.operators[1];
+  ext.rep_rate1[slot] = emu.rates[2];
+  ext.rep_rate2[slot] = emu.rates[3];
+  ext.rep_op1[slot][0] = emu.operators[2];
+  ext.rep_op2[slot][0] = emu.operators[3];
 }
 
 // The year of the rate: "NLYEAR", one more for "N", one less for "A".
@@ -38,19 +58,35 @@ std::string journal_lines_rate_year(const nl_journal_settings& s, char indicator
 
 }  // namespace
 
-nl_journal_settings nl_journal_settings_read() {
+nl_journal_settings nl_journal_settings_read(int sysdir_handle) {
   nl_journal_settings s;
-  const TableHandle sysdir(nl_target_sysdir_open(0));
-  const int h = sysdir.handle();
-  s.period = journal_lines_key_text(h, "NLPERIOD");
-  s.year = journal_lines_key_text(h, "NLYEAR");
-  s.nl_base = journal_lines_key_text(h, "NLBASECURR");
-  s.base_currency = journal_lines_key_text(h, "BASECURR");
+  s.period = journal_lines_key_text(sysdir_handle, "NLPERIOD");
+  s.year = journal_lines_key_text(sysdir_handle, "NLYEAR");
+  s.nl_base = journal_lines_key_text(sysdir_handle, "NLBASECURR");
+  s.base_currency = journal_lines_key_text(sysdir_handle, "BASECURR");
   if (s.base_currency.empty()) s.base_currency = s.nl_base;
-  s.currency_type = journal_lines_key_text(h, "NLCURRTYPE");
-  const std::string local = journal_lines_key_text(h, "LOCALDEC");
+  s.currency_type = journal_lines_key_text(sysdir_handle, "NLCURRTYPE");
+  const std::string local = journal_lines_key_text(sysdir_handle, "LOCALDEC");
   s.local_decimals = local.empty() ? 2 : std::atoi(local.c_str());
+  s.reporting_rates = UsingDA0659() != 0;
+  s.authorisers = UsingDA0594() != 0;
+  s.project_codes = journal_lines_key_text(sysdir_handle, "PR_INSTAL") == "YES";
+  s.sales_authoriser = journal_lines_key_text(sysdir_handle, "SLDEFAUTH");
+  s.purchase_authoriser = journal_lines_key_text(sysdir_handle, "PLDEFAUTH");
+  s.cash_authoriser = journal_lines_key_text(sysdir_handle, "CBDEFAUTH");
+  s.asset_authoriser = journal_lines_key_text(sysdir_handle, "FADEFAUTH");
+  s.nominal_authoriser = journal_lines_key_text(sysdir_handle, "NLDEFAUTH");
   return s;
+}
+
+std::string nl_journal_default_authoriser(const nl_journal_settings& settings, const std::string& origin) {
+  const char ledger = origin.empty() ? ' ' : origin[0];
+  const std::string& chosen = ledger == 'S'   ? settings.sales_authoriser
+                              : ledger == 'P' ? settings.purchase_authoriser
+                              : ledger == 'C' ? settings.cash_authoriser
+                              : ledger == 'F' ? settings.asset_authoriser
+                                              : settings.nominal_authoriser;
+  return chosen.empty() ? settings.nominal_authoriser : chosen;
 }
 
 std::string nl_account_currency(const char* code, int master_handle) {
@@ -78,23 +114,40 @@ void nl_journal_page_header(nljrn_rec& page, const nl_journal_settings& settings
 }
 
 void nl_journal_line_base_amount(nljrn_rec& page, int slot, const nl_journal_settings& settings,
-                                 const std::string& period, const std::string& year) {
+                                 const std::string& period, const std::string& year, nljrn_ext_rec& ext) {
   const std::string currency = trimmed_right(page.line_currency[slot]);
-  if (currency == settings.nl_base) {
+  const auto at_par = [&] {
+    page.line_base_amount[slot] = page.line_amount[slot];
     page.line_rate[slot] = 1;
     page.line_rate_operator[slot][0] = '*';
-    page.line_base_amount[slot] = page.line_amount[slot];
+    if (settings.reporting_rates) journal_lines_single_rate(ext, slot, 1, '*');
+  };
+  if (currency == settings.nl_base) {
+    at_par();
     return;
   }
   if (settings.base_currency == settings.nl_base) return;  // the file's base amount stands
   const std::string type = trimmed_right(page.line_currency_type[slot]);
   const double amount = page.line_amount[slot];
+  if (settings.reporting_rates) {
+    if (currency_convert_dated(settings.nl_base.c_str(), currency.c_str(), type.c_str(), year.c_str(), period.c_str(),
+                               Getsysdate(), "", 0, 0) != 0) {
+      at_par();
+      return;
+    }
+    page.line_base_amount[slot] = currency_convert(amount, &current_conversion, -1);
+    ext.txn_rate1[slot] = current_conversion.exchange_rate1;
+    ext.txn_rate2[slot] = current_conversion.exchange_rate2;
+    ext.txn_op1[slot][0] = current_conversion.operator1[0];
+    ext.txn_op2[slot][0] = current_conversion.operator2[0];
+    page.line_rate[slot] = 1;
+    page.line_rate_operator[slot][0] = ' ';
+    return;
+  }
   if (exchange_rate_read(settings.nl_base.c_str(), year.c_str(), currency.c_str(), type.c_str(), period.c_str(),
                          Getsysdate(), "") == -1 ||
       current_rate.rate == 0) {
-    page.line_base_amount[slot] = amount;
-    page.line_rate[slot] = 1;
-    page.line_rate_operator[slot][0] = '*';
+    at_par();
     return;
   }
   const char op = current_rate.currency_operator[0];
@@ -107,7 +160,7 @@ void nl_journal_line_base_amount(nljrn_rec& page, int slot, const nl_journal_set
 bool nl_journal_line_from_posting(nljrn_rec& page, const nl_posting_line& read, int line_length, int slot,
                                   double& credit, double& debit, int master_handle, int page_number,
                                   const nl_journal_settings& settings, char year_indicator,
-                                  const std::string& period) {
+                                  const std::string& period, const nl_posting_follow_up& emu, nljrn_ext_rec& ext) {
   nl_posting_line d = read;
   const bool subledger = subledger_origin(d.origin);
   if (blank(d.currency)) d.currency = subledger ? settings.base_currency : settings.nl_base;
@@ -124,8 +177,10 @@ bool nl_journal_line_from_posting(nljrn_rec& page, const nl_posting_line& read, 
   page.line_second_value[slot] = d.account_amount;
   page.line_rate[slot] = d.rate;
   const std::string year = journal_lines_rate_year(settings, year_indicator);
-  if (subledger) nl_journal_line_base_amount(page, slot, settings, period, year);
-  if (exchange_rate_read(settings.nl_base.c_str(), year.c_str(), d.currency.c_str(), d.currency_type.c_str(),
+  if (settings.reporting_rates && emu.emu) journal_lines_emu_rates(ext, slot, emu);
+  if (subledger) nl_journal_line_base_amount(page, slot, settings, period, year, ext);
+  if (!settings.reporting_rates &&
+      exchange_rate_read(settings.nl_base.c_str(), year.c_str(), d.currency.c_str(), d.currency_type.c_str(),
                          period.c_str(), d.period_date.c_str(), "") != -1)
     page.line_rate[slot] = current_rate.rate;
 

@@ -12,7 +12,10 @@
 #include "platform/core/values/strings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
+#include "platform/globals/globals.h"
 #include "src/nominal/journal_register.h"
+#include "src/nominal/journals/journal_extension.h"
+#include "src/nominal/journals/journal_project_codes.h"
 #include "src/nominal/posting/journal_from_file.h"
 #include "src/pricing/analysis/analysis_tables.h"
 #include "src/tables/nominal/journal_layout.h"
@@ -111,6 +114,69 @@ TEST(JournalCreation, ThirtyOneLinesWithoutHeaderMakeTwoPagesOfOneHeldJournal) {
   ASSERT_EQ(analysis.size(), 1u);  // only the line that carries codes
   EXPECT_EQ(std::string(analysis[0].first_part, 24), "000000124 " + std::string(10, ' ') + "   2");
   EXPECT_EQ(trimmed_right(analysis[0].code[1]), "AN2");
+}
+
+TEST(JournalCreation, PagesCarryAuthoriserRatesAndProjectCodes) {
+  fixture::RunCompany company(creation_ledger + R"(
+system NLLASTJRN "7"
+system PR_INSTAL "YES"
+system SLDEFAUTH "SLBOSS"
+system NLDEFAUTH "NLBOSS"
+table nljrn.m
+table nljreg.m
+table nljrnauth.m
+table nljrne.m
+table prjx.m
+table nluact.m
+row
+ user "SLBOSS"
+ name "Sales Boss"
+)",
+                              "journal_creation_ext", std::vector<std::string>{"DA0594", "DA0659"});
+  creation_line sales{"10-4000-20", 40.0, "05", "SI"};
+  const std::string codes = std::string(30, ' ') + "PROJ1               EXP1";
+  sales.analysis = codes.c_str();
+  const std::string file = creation_file("", {sales, creation_line{"10-4000-20", -40.0}});
+  {
+    // The second line's rates follow it.
+    std::ifstream in(file);
+    std::string first, second;
+    std::getline(in, first);
+    std::getline(in, second);
+    in.close();
+    char emu[120];
+    std::snprintf(emu, sizeof emu, " EMU%20.6f%20.6f*/%20.6f%20.6f/*", 1.5, 2.0, 3.0, 0.0);
+    std::ofstream(file) << first << "\n" << second << "\n" << emu << "\n";
+  }
+  char number[11] = "";
+  ASSERT_EQ(nl_journal_from_posting_file(file.c_str(), number), 0);
+  EXPECT_STREQ(number, "000000008 ");
+
+  ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  char key[121] = "000000008     ";
+  ASSERT_GE(nljrn_AReadxD(FileHandle(nljrn_file, 2), key, 0, &page, &ext), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&page) + 88, 3), "  2");
+  EXPECT_STREQ(ext.authoriser, "SLBOSS  ");  // the sales ledger's, by the first line's origin
+  EXPECT_EQ(trimmed_right(ext.authoriser_name), "Sales Boss");
+  EXPECT_EQ(trimmed_right(ext.create_date), trimmed_right(Getsysdate()));
+  EXPECT_DOUBLE_EQ(ext.txn_rate1[2], 1.5);
+  EXPECT_DOUBLE_EQ(ext.txn_rate2[2], 2.0);
+  EXPECT_EQ(ext.txn_op1[2][0], '*');
+  EXPECT_EQ(ext.txn_op2[2][0], '/');
+  EXPECT_DOUBLE_EQ(ext.rep_rate1[2], 3.0);
+  EXPECT_EQ(ext.rep_op1[2][0], '/');
+  // A sales line in the nominal base currency stands at par.
+  EXPECT_DOUBLE_EQ(ext.txn_rate1[1], 1);
+  EXPECT_DOUBLE_EQ(ext.txn_rate2[1], 0);
+  EXPECT_EQ(ext.txn_op1[1][0], '*');
+
+  prjx_rec projects{};
+  ASSERT_TRUE(fixture::read_row(company.file("nl/prjx.m"), "000000008     ", &projects, sizeof projects));
+  EXPECT_EQ(trimmed_right(projects.project[1]), "PROJ1");
+  EXPECT_EQ(trimmed_right(projects.expense[1]), "EXP1");
+  EXPECT_EQ(trimmed_right(projects.project[2]), "");
 }
 
 TEST(JournalCreation, AFailedPageLeavesNoJournalNumberOrRegisterRow) {

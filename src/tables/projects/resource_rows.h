@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 inline constexpr int rlrr_file = 322;
 inline constexpr int rlrs_file = 323;
@@ -96,12 +97,43 @@ struct rlid_rec {
 struct rlta_rec {
   char key1[116];               // 115 characters
   char key2[21];                // reference (10), sequence (10)
-  char unused_137[597];
+  char line_description[11];
+  char code16[17];
+  char nominal_code[17];
+  char resource_name[41];
+  char texts[10][41];
+  char date[9];                 // dd/mm/yy; blank without one
+  char posting_date[9];
+  char calendar_period[7];
+  char code10a[11];
+  char code16b[17];
+  char code10b[11];
+  char code1[2];
+  char further_code[11];
+  double quantity;
+  double second_amount;
+  double value;
 };
 // Resource details of a journal line.
 struct rljx_rec {
   char key[19];                 // journal (10), "/", page (3), line (4)
-  char unused_19[591];
+  char project[21];
+  char expense_code[21];
+  char period[6];               // posting period
+  char calendar[11];
+  char resource_type[11];
+  char resource[11];
+  char unit[11];
+  char further_code[11];
+  char code1[2];
+  char code16[17];
+  std::int32_t day_number;      // 0 for no date
+  char texts[10][41];
+  char code10a[11];
+  char code16b[17];
+  char code10b[11];
+  double quantity;
+  double second_amount;
 };
 #pragma pack(pop)
 static_assert(sizeof(rlth_rec) == 548);
@@ -132,3 +164,20 @@ static_assert(offsetof(rlid_rec, code) == 46);
 static_assert(sizeof(rlta_rec) == 734);
 static_assert(offsetof(rlta_rec, key2) == 116);
 static_assert(sizeof(rljx_rec) == 610);
+static_assert(offsetof(rlta_rec, line_description) == 137);
+static_assert(offsetof(rlta_rec, resource_name) == 182);
+static_assert(offsetof(rlta_rec, date) == 633);
+static_assert(offsetof(rlta_rec, calendar_period) == 651);
+static_assert(offsetof(rlta_rec, code10a) == 658);
+static_assert(offsetof(rlta_rec, code1) == 697);
+static_assert(offsetof(rlta_rec, quantity) == 710);
+static_assert(offsetof(rlta_rec, value) == 726);
+static_assert(offsetof(rljx_rec, project) == 19);
+static_assert(offsetof(rljx_rec, period) == 61);
+static_assert(offsetof(rljx_rec, unit) == 100);
+static_assert(offsetof(rljx_rec, code1) == 122);
+static_assert(offsetof(rljx_rec, day_number) == 141);
+static_assert(offsetof(rljx_rec, texts) == 145);
+static_assert(offsetof(rljx_rec, code10a) == 555);
+static_assert(offsetof(rljx_rec, code10b) == 583);
+static_assert(offsetof(rljx_rec, quantity) == 594);

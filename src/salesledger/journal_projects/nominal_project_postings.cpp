@@ -1,0 +1,190 @@
+// The project postings of a nominal journal.
+#include "src/salesledger/journal_projects/nominal_project_postings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/common/system_log.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/nominal/journals/journal_extension.h"
+#include "src/pricing/analysis/analysis_file.h"
+#include "src/salesledger/journal_projects/journal_project_rows.h"
+#include "src/salesledger/project_postings/project_posting_line.h"
+#include "src/salesledger/project_postings/project_postings_run.h"
+#include "src/tables/projects/prsx_layout.h"
+#include "src/tables/projects/project_tables.h"
+
+namespace {
+
+constexpr int journal_postings_source_instance = 2;
+
+// A page of the journal read under its lock, waiting while another user
+// holds it. The read's status.
+int journal_postings_take(int handle, char* key, bool next, nljrn_rec* page, nljrn_ext_rec* ext) {
+  LockWait wait(std::string("journal ") + trimmed_right(field_text(key, 10)));
+  for (;;) {
+    char read_key[121];
+    std::snprintf(read_key, sizeof read_key, "%s", key);
+    const int status = next ? nljrn_AReadxN(handle, read_key, 1, page, ext) : nljrn_AReadxD(handle, read_key, 1, page, ext);
+    if (status != dbstatus::locked) {
+      if (status >= 0) std::snprintf(key, 121, "%s", read_key);
+      return status;
+    }
+    if (run_attended())
+      fpopmsg("journal_locked", trimmed_right(field_text(key, 10)).c_str(), 0);
+    else if (!wait.again())
+      return status;
+  }
+}
+
+// The period of the journal's postings: "19" for the after-year indicator,
+// "00" for opening balances, else the journal's or the one given.
+std::string journal_postings_period(const nljrn_rec& page, const char* period) {
+  const char indicator = page.journal_code[0];
+  if (indicator == 'A') return "19";
+  if (indicator == 'O') return "00";
+  const std::string own = trimmed_right(field_text(page.header_50 + 4, 2));
+  return own.empty() ? trimmed_right(field_text(period ? period : "", 2)) : own;
+}
+
+int journal_postings_page_number(const nljrn_rec& page) {
+  return page.key[10] == '/' ? std::atoi(page.key + 11) : 0;
+}
+
+// One line's posting, or false when the line posts nothing.
+struct JournalPostingsLine {
+  const nljrn_rec& page;
+  const nljrn_ext_rec& ext;
+  const prjx_rec& codes;
+  const prsx_rec* source;  // null without the source details
+  int page_number;
+  int slot;
+};
+
+bool journal_postings_fill(const JournalPostingsLine& line, const std::string& journal, const std::string& year_period,
+                           bool vat_lines, bool& flag_c, project_posting_rec* posting) {
+  const int slot = line.slot;
+  const std::string code = trimmed_right(field_text(line.page.line_account[slot], 17));
+  if (code == "DELETE") return false;
+  if (blank(line.codes.project[slot], 20) && blank(line.codes.expense[slot], 20)) return false;
+  if (vat_lines && line.ext.gorv[slot][0] == 'V') return false;
+  *posting = project_posting_rec{};
+  std::snprintf(posting->project, sizeof posting->project, "%.20s", line.codes.project[slot]);
+  std::snprintf(posting->expense_code, sizeof posting->expense_code, "%.20s", line.codes.expense[slot]);
+  std::snprintf(posting->period, sizeof posting->period, "%s", year_period.c_str());
+  std::snprintf(posting->document_reference, sizeof posting->document_reference, "%.10s", line.page.trailer_text);
+  std::snprintf(posting->nominal_code, sizeof posting->nominal_code, "%.16s", line.page.line_account[slot]);
+  std::snprintf(posting->reference1, sizeof posting->reference1, "%s", journal.c_str());
+  std::snprintf(posting->reference, sizeof posting->reference, "%.20s", line.page.line_description[slot]);
+  for (int i = 0; i < 3; ++i)
+    std::snprintf(posting->analysis[i], sizeof posting->analysis[i], "%.10s", line.page.journal_codes[i]);
+  const int position = line.page_number * nljrn_line_count() + slot + (nljrn_first_line() == 0 ? 1 : 0);
+  char codes[3][11] = {};
+  if (analysis_codes_read(analysis_key(journal.c_str(), std::string(line.page.key + 10, 4).c_str(), position),
+                          codes[0], codes[1], codes[2]))
+    for (int i = 0; i < 3; ++i) std::snprintf(posting->analysis[i], sizeof posting->analysis[i], "%.10s", codes[i]);
+  posting->value = line.page.line_base_amount[slot] - line.page.line_value[slot];
+  if (line.source) {
+    const prsx_rec& s = *line.source;
+    std::snprintf(posting->reference2, sizeof posting->reference2, "%.10s", s.second_reference[slot]);
+    std::snprintf(posting->reference3, sizeof posting->reference3, "%.10s", s.reference[slot]);
+    std::snprintf(posting->description, sizeof posting->description, "%.40s", s.description[slot]);
+    std::snprintf(posting->further_code, sizeof posting->further_code, "%.10s", s.further_code[slot]);
+    std::snprintf(posting->unit, sizeof posting->unit, "%.10s", s.unit[slot]);
+    std::snprintf(posting->source_ledger, sizeof posting->source_ledger, "%.2s", s.source_ledger[slot]);
+    std::snprintf(posting->date, sizeof posting->date, "%.8s", s.date[slot]);
+    posting->quantity = s.quantity[slot];
+    posting->rate = s.rate[slot];
+    posting->flag1 = flag_c ? 'C' : ' ';
+    flag_c = !flag_c;
+    posting->flag2 = 'y';
+    return true;
+  }
+  std::snprintf(posting->reference2, sizeof posting->reference2, "%s", journal.c_str());
+  std::snprintf(posting->source_ledger, sizeof posting->source_ledger, "NL");
+  std::snprintf(posting->date, sizeof posting->date, "%.8s", line.page.journal_date);
+  posting->rate = 1.0;
+  if (UsingProject("DA0589")) {
+    std::snprintf(posting->document_kind, sizeof posting->document_kind, "JRN");
+    std::snprintf(posting->document_number, sizeof posting->document_number, "%.8s", line.ext.authoriser);
+  }
+  if (UsingProject("DA0583"))
+    std::snprintf(posting->text_key, sizeof posting->text_key, "%-10.10s%-10.10s%4d", line.page.key,
+                  line.page.key + 10, position - (nljrn_first_line() == 0 ? 1 : 0));
+  return true;
+}
+
+}  // namespace
+
+int nl_project_postings(const char* journal_number, const char* work_directory, const char* period, const char* year,
+                        int journal_handle, int source_extension) {
+  const bool vat_lines = SysKeyYes("NLVATLINES", "10") != 0;
+  const ScopedApp postings("pr", "project_postings");
+  char padded[11];
+  std::snprintf(padded, sizeof padded, "%-10.10s", journal_number ? journal_number : "");
+  const std::string journal = padded;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-14.14s", journal.c_str());
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  int status = journal_postings_take(journal_handle, key, false, &page, &ext);
+  if (status < 0) return -1;
+
+  char name[64];
+  std::snprintf(name, sizeof name, "prp%-5d", uniqueno());
+  std::string base(name);
+  base.erase(std::remove(base.begin(), base.end(), ' '), base.end());
+  const std::string path = (std::filesystem::path(work_directory ? work_directory : ".") / (base + ".t")).string().substr(0, 45);
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) {
+    syslog_entry(fmsg("prp_file_not_created", path.c_str(), 0), nullptr);
+    return 0;
+  }
+  bool written = false, write_failed = false, flag_c = true;
+  while (status >= 0 && std::strncmp(page.key, journal.c_str(), 10) == 0) {
+    const int page_number = journal_postings_page_number(page);
+    prjx_rec codes{};
+    journal_ext_ensure(page.key, page_number, &codes);
+    prsx_rec source{};
+    bool source_found = false;
+    if (source_extension) {
+      char source_key[121];
+      std::snprintf(source_key, sizeof source_key, "%.14s", page.key);
+      source_found = prsx_read(&source, 0, journal_postings_source_instance, 'D', 1, source_key) != 0;
+    }
+    const std::string year_period = field_text(year ? year : "", 2) + journal_postings_period(page, period);
+    const int lines = std::atoi(std::string(page.header_71 + 17, 4).c_str());
+      for (int slot = nljrn_first_line(); slot < nljrn_first_line() + lines && slot < nljrn_line_limit(); ++slot) {
+      project_posting_rec posting{};
+      const JournalPostingsLine line{page, ext, codes, source_extension && source_found ? &source : nullptr,
+                                     page_number, slot};
+      if (!journal_postings_fill(line, journal, year_period, vat_lines, flag_c, &posting)) continue;
+      if (write_cbe_line(file, &posting) < 0) write_failed = true;
+      written = true;
+    }
+    if (source_found && !prsx_delete(journal_postings_source_instance))
+      syslog_entry(fmsg("prsx_not_deleted", page.key, 0), nullptr);
+    std::snprintf(key, sizeof key, "%.14s", page.key);
+    status = journal_postings_take(journal_handle, key, true, &page, &ext);
+  }
+  const bool closed = std::fclose(file) == 0;
+  if (!written || write_failed || !closed) {
+    if (written) syslog_entry(fmsg("prp_file_not_written", path.c_str(), 0), nullptr);
+    std::filesystem::remove(path);
+    return written ? 0 : -1;
+  }
+  return project_postings(path.c_str());
+}
