@@ -86,9 +86,8 @@ int print_supplier_letters(LinkedList* print_list, FILE* spool) {
     const std::string supplier_code(entry, 8);
     if (supplier_code != current_supplier) {
       current_supplier = supplier_code;
-      char supplier_key[121] = {};
-      std::snprintf(supplier_key, sizeof supplier_key, "%-8.8s", entry);
-      supplier_found = FileRead(plsupp_file, 1, "D", 1, supplier_key, lockflag::none, &supplier, 0) != 0;
+      plsupp_xstruct supplier_ext{};
+      supplier_found = read_supplier(supplier_code.c_str(), &supplier, &supplier_ext, -1) != 0;
     }
     if (!supplier_found) continue;
     // Each letter is a page of its own.

@@ -17,7 +17,9 @@
 #include "src/cheques/terms/order_terms.h"
 #include "src/cheques/terms/payment_terms_sets.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/purchasing/supplier_table.h"
 #include "src/tables/table_keeper.h"
 
 namespace {
@@ -65,6 +67,13 @@ int supplier_letters_file(int action, int mode) {
 int supplier_letter_audit_file(int action, int mode) {
   static TableKeeper keeper{cm_files_dir, "cmpltaud.m"};
   return table_keeper(keeper, action, mode);
+}
+
+int read_supplier(const char* key, plsupp_rec* row, plsupp_xstruct* extension, int handle) {
+  char padded[121] = {};
+  std::snprintf(padded, sizeof padded, "%-8.8s", key);
+  FXSelect(plsupp_file, -1);
+  return FileReadx(plsupp_file, 1, handle, "D", 1, padded, lockflag::none, row, extension, 0, 0, sizeof *extension);
 }
 
 std::string supplier_letter_status_text(const cmpllet_rec& letter) {

@@ -9,6 +9,7 @@
 #include "src/cheques/held_table.h"
 
 struct cmpllet_rec;
+struct plsupp_rec;
 struct term_item;
 
 inline constexpr int supplier_terms_file = 699;
@@ -39,6 +40,10 @@ struct supplier_term_rec {
   double percentage;
   double amount;
 };
+// The supplier row's extension record, whole.
+struct plsupp_xstruct {
+  char columns[305];
+};
 #pragma pack(pop)
 static_assert(sizeof(supplier_letter_audit_rec) == 313);
 static_assert(offsetof(supplier_letter_audit_rec, item_key) == 12);
@@ -61,6 +66,11 @@ static_assert(offsetof(supplier_term_rec, amount) == 41);
 int supplier_letters_file(int action, int mode);
 int supplier_letter_audit_file(int action, int mode);
 using supplier_letters_session = held_table<supplier_letters_file, 1>;
+
+// Reads the supplier of the key (8 characters) with its extension, on the
+// handle given or, with -1, on the table's shared one. 1 found, 0 not (the
+// status code says why).
+int read_supplier(const char* key, plsupp_rec* row, plsupp_xstruct* extension, int handle);
 
 // The first 20 characters of the text of a supplier letter's status.
 std::string supplier_letter_status_text(const cmpllet_rec& letter);
