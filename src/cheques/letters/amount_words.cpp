@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/fields.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
@@ -90,13 +91,8 @@ struct Layout {
   int width(int line) const { return line >= 0 && line <= last ? widths[line] : 0; }
 };
 
-std::string field_text(const char* field, std::size_t width) {
-  std::string text(field, strnlen(field, width));
-  return text;
-}
-
 long field_number(const char* field, std::size_t width) {
-  const std::string text = field_text(field, width);
+  const std::string text = field_text_untrimmed(field, width);
   return text.empty() || text[0] == ' ' ? 0 : std::atol(text.c_str());
 }
 
@@ -110,16 +106,16 @@ std::string word_text(std::string word) {
 
 LangRule rule_of(const lang_row& row) {
   LangRule rule;
-  rule.value = std::atol(field_text(row.number, sizeof row.number).c_str());
+  rule.value = std::atol(field_text_untrimmed(row.number, sizeof row.number).c_str());
   rule.multiplier = row.multiplier[0] == 'Y';
   rule.count[0] = {row.count_op1[0], field_number(row.count_operand1, 8)};
   rule.count[1] = {row.count_op2[0], field_number(row.count_operand2, 8)};
   rule.divisor_offset = field_number(row.divisor_offset, 8);
-  rule.word = word_text(field_text(row.word, sizeof row.word - 1));
+  rule.word = word_text(field_text_untrimmed(row.word, sizeof row.word - 1));
   rule.remainder[0] = {row.remainder_op1[0], field_number(row.remainder_operand1, 8)};
   rule.remainder[1] = {row.remainder_op2[0], field_number(row.remainder_operand2, 8)};
   rule.remainder_offset = field_number(row.remainder_offset, 8);
-  rule.joining = word_text(field_text(row.joining_word, sizeof row.joining_word - 1));
+  rule.joining = word_text(field_text_untrimmed(row.joining_word, sizeof row.joining_word - 1));
   return rule;
 }
 
@@ -152,7 +148,7 @@ void load_language(int handle, const std::string& language) {
   lang_row row{};
   for (int mode = 4; ARead(handle, mode, key, 1, 0, &row, sizeof row) >= 0; mode = 2) {
     if (std::strchr("WwDdSs", row.number[0]) && row.number[0] != '\0') {
-      if (slot < word_slots) state.slots[slot++] = field_text(row.word, sizeof row.word - 1);
+      if (slot < word_slots) state.slots[slot++] = field_text_untrimmed(row.word, sizeof row.word - 1);
       continue;
     }
     LangRule rule = rule_of(row);

@@ -17,6 +17,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/terms/due_dates.h"
+#include "src/cheques/details/paydet_block.h"
+#include "src/cheques/letters/ledgers/charge_invoice.h"
 #include "src/cheques/letters/letter_charges.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_split.h"
@@ -103,6 +105,7 @@ class generation {
   void rename_tax_items(const letter_rec& row);
   void add_difference(const split_result& split);
   void stop();
+  void invoice_the_charges(double charges);
   const char* paycat_code() const { return UsingDA0417() ? call_.cm_paycat : call_.paycat_code; }
   // The date of the letters: the header's invoice date when it has one (a
   // batch run puts its period-end date there), else the call's.
@@ -326,6 +329,26 @@ void generation::stop() {
   remit_file(call_.remit_directory, remit_name_.c_str(), 2, 0);
 }
 
+// The charges of a sales-ledger invoice's letters: on an invoice of their
+// own ("FUNC2") or added to the invoice of the mode's key ("SI...").
+void generation::invoice_the_charges(double charges) {
+  if (std::strcmp(call_.mode, "FUNC2") == 0 && call_.customer) {
+    charge_invoice_call invoice;
+    invoice.work_handle = work_.handle;
+    invoice.customer = call_.customer;
+    invoice.invoice_date = letter_date();
+    invoice.payment_category = call_.cm_paycat;
+    invoice.charges_total = charges;
+    invoice.letters_invoice_no = call_.invoice_no;
+    char indicator[2] = "";
+    customer_charge_indicator(indicator, *call_.customer);
+    invoice.charges_included = indicator[0] == 'I';
+    raise_charge_invoice(invoice, nullptr);
+  } else if (std::strncmp(call_.mode, "SI", 2) == 0) {
+    add_charges_to_sl_invoice(work_.handle, charges, call_.mode);
+  }
+}
+
 int generation::run() {
   prepare();
   letters_session letters;
@@ -354,6 +377,8 @@ int generation::run() {
       share_letter_tax(call_, split.letters, list_created(&tax_list_) ? &tax_list_ : nullptr);
     if (UsingDA0417() && split.charges > 0 && call_.header && std::strcmp(call_.mode, "FUNC1") == 0)
       add_charge_order_lines(work_.handle, call_.header->order_no, call_.line_handle, call_.decimals);
+    else if (UsingDA0417() && split.charges > 0)
+      invoice_the_charges(split.charges);
   }
   if (list_created(&tax_list_)) list_free(&tax_list_);
   if (call_.kept_charges && work_.handle >= 0)

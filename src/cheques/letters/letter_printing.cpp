@@ -10,6 +10,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/fixed_field.h"
+#include "platform/core/values/strings.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print.h"
 #include "platform/core/output/spool.h"
@@ -21,6 +22,7 @@
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/details/paydet_block.h"
 #include "src/cheques/letters/remittance_files.h"
+#include "src/common/system_log.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/extensions/extension.h"
@@ -73,6 +75,13 @@ struct letter_fields {
 
 bool header_printed = false;  // "header_details" goes out once a program run
 
+// A letter that cannot be printed still leaves the remittance file with it,
+// so the system log keeps a line for each one.
+int letter_not_printed(const char* reason) {
+  syslog_entry(reason, nullptr);
+  return 0;
+}
+
 }  // namespace
 
 int print_letter(const char* print_class, char kind, const remit_rec& row, FILE* spool) {
@@ -83,7 +92,8 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
     letters_session letters;
     char key[16];
     std::snprintf(key, sizeof key, "%.10s", row.letter_no);
-    if (!read_letter(key, 1, lockflag::none, &letter, &extension)) return 0;
+    if (!read_letter(key, 1, lockflag::none, &letter, &extension))
+      return letter_not_printed(fmsg("letter_skipped_letter", trimmed_right(key).c_str(), 0));
   }
   std::string charges;
   const bool charges_on = !cash_tables && cm_charges_on();
@@ -94,7 +104,8 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
     std::snprintf(key, sizeof key, "%-10.10s", letter.document);
     FXSelect(ophead_file, -1);
     if (!FileReadx(ophead_file, 1, -1, "D", 1, key, lockflag::none, &header, &header_ext, 0, 0, sizeof header_ext))
-      return 0;
+      return letter_not_printed(
+          fmsg("letter_skipped_order", trimmed_right(letter.letter_no).c_str(), trimmed_right(key).c_str(), 0));
     if (charges_on) {
       paydet_block block{};
       header_to_paydet(&block, header, header_ext, true);
@@ -110,7 +121,8 @@ int print_letter(const char* print_class, char kind, const remit_rec& row, FILE*
   if (!FileReadx(slcust_file_no, 1, -1, "D", 1, key, lockflag::none, &customer, &customer_ext, 0, 0,
                  sizeof customer_ext) &&
       !dbstatus::no_row(*Geterrcode()))
-    return 0;
+    return letter_not_printed(
+        fmsg("letter_skipped_customer", trimmed_right(letter.letter_no).c_str(), trimmed_right(key).c_str(), 0));
   if (charges_on && (kind == 'S' || kind == 'R')) {
     char indicator[2] = "";
     customer_charge_indicator(indicator, customer);

@@ -16,5 +16,6 @@ struct remit_rec;
 int bill_letter_spool_jobs(const char* remit_name, char kind, int caller_spool);
 
 // Prints the letter of one remittance row on the spool; -1 printed, 0
-// skipped (letter or order header missing).
+// skipped (letter or order header missing, customer table failing), with a
+// line in the system log naming the letter.
 int print_letter(const char* print_class, char kind, const remit_rec& row, FILE* spool);

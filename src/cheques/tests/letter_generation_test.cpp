@@ -29,9 +29,11 @@
 #include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -455,4 +457,45 @@ table opdet.m
   EXPECT_DOUBLE_EQ(total, 0);
   EXPECT_EQ(dbi_nrecords(lines), 2);
   dbi_close(lines, 0);
+}
+
+TEST_F(LetterGeneration, ChargesOfASalesLedgerInvoicesLettersAreAddedToThatInvoice) {
+  start({"DA0417"}, R"(
+table cmcharge.m
+row
+charge_code "C1"
+24 "Fee"
+234 "10-4000-20"
+404 "V"
+424 5.0
+table cevat.m
+table slinv.m
+row
+  batch "SI0001"
+  customer "C1"
+  invoice "INV0001"
+  row_number "/001"
+  amount 100.0
+  foreign_amount 100.0
+  142 "10-5000-20"
+table slinvc.m
+)");
+  {
+    const int types = dbi_open(run_->file("cm/cmpaytyp.m").c_str(), 1, 0, 0);
+    char key[121] = "LETR";
+    paytype_rec type{};
+    ASSERT_EQ(ARead(types, readmode::exact, key, 1, lockflag::lock, &type, sizeof type), dbstatus::ok);
+    std::snprintf(type.charge_code, sizeof type.charge_code, "C1");
+    ASSERT_EQ(ARewrite(types, &type, sizeof type, 0), dbstatus::ok);
+    dbi_close(types, 0);
+  }
+  add_term("001", "30", 100.0);
+  call.amount = 100.00;
+  call.mode = "SI0001C1      INV0001   ";
+  ASSERT_EQ(create_payment_letters(call), 1);
+  slinv_rec page{};
+  ASSERT_TRUE(fixture::read_row(run_->file("sl/slinv.m"), "SI0001C1      INV0001   /001  ", &page, sizeof page));
+  EXPECT_EQ(page.amount, 105.0);
+  EXPECT_STREQ(page.nominal_code[1], "10-4000-20");
+  EXPECT_EQ(page.value[1], 5.0);
 }

@@ -88,6 +88,32 @@ TEST(LetterPrinting, OneSpoolJobAClassInLetterOrderAndTheFileDropped) {
   EXPECT_LT(remit_file(remit_dir::op, "pap9.t", 1, 0), 0);
 }
 
+TEST(LetterPrinting, EveryLetterNotPrintedLeavesALogLine) {
+  fixture::RunCompany run(std::string(letter_printing_company) + std::string(ledger_currency), "letter_printing");
+  write_letter_row("000001", 10.0);
+  write_letter_row("000002", 20.0);
+  {
+    letters_session table;
+    letter_rec row{};
+    letter_ext extension{};
+    ASSERT_EQ(read_letter("000002    ", 1, 1, &row, &extension), 1);
+    std::snprintf(row.document, sizeof row.document, "ORD404");  // an order no longer on file
+    ASSERT_EQ(write_letter(&row, &extension, '2'), 1);
+  }
+  remit_create(remit_dir::op, "pap6.t");
+  queue("pap6.t", "03", "000001");
+  queue("pap6.t", "03", "000002");
+  queue("pap6.t", "13", "000009");
+  EXPECT_EQ(bill_letter_spool_jobs("pap6.t", 'I', 0), -1);
+  EXPECT_NE(spool_text(1).find("000001"), std::string::npos);
+  EXPECT_EQ(spool_text(1).find("000002"), std::string::npos);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Letter 000002 not printed: order ORD404 cannot be read"), std::string::npos) << log;
+  EXPECT_NE(log.find("Letter 000009 not printed: it is not on file"), std::string::npos) << log;
+  EXPECT_EQ(log.find("000001"), std::string::npos) << log;
+  EXPECT_LT(remit_file(remit_dir::op, "pap6.t", 1, 0), 0);
+}
+
 TEST(LetterPrinting, EmptyFileNameDoesNothing) {
   fixture::RunCompany run(letter_printing_company, "letter_printing");
   EXPECT_EQ(bill_letter_spool_jobs("", 'I', 0), 0);

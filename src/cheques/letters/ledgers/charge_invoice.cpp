@@ -1,0 +1,358 @@
+// The sales-ledger invoice of letter charges: numbering, pages, printing,
+// posting and the settling of its item; and charges appended to an
+// existing invoice.
+#include "src/cheques/letters/ledgers/charge_invoice.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/output/print.h"
+#include "platform/core/output/spool.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/user.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/letters/letter_charges.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/pricing/periods/periods.h"
+#include "src/salesledger/invoice_posting/invoice_post.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tables/slitem_table.h"
+
+namespace {
+
+constexpr int charge_invoice_instance = 2;
+constexpr long charge_invoice_last_number = 999999;
+
+// The next number of the series ("OPLASTINV" when it has a value, else
+// "OPLASTORD"), taken under the series row's lock: six digits, 1 after
+// 999999. Empty when the series could not be written.
+std::string charge_invoice_number() {
+  const char* series = blank(SysKeyValue("OPLASTINV", "10")) ? "OPLASTORD" : "OPLASTINV";
+  char row[96] = {};
+  int missing = 0;
+  const std::string value = trimmed_right(SysKeyRowLock(series, row, &missing));
+  long next = std::atol(value.c_str()) + 1;
+  if (next > charge_invoice_last_number) next = 1;
+  char text[24];
+  std::snprintf(text, sizeof text, "%06ld", next);
+  if (!SysKeySet(series, text)) return "";
+  return text;
+}
+
+bool charge_invoice_write_page(slinv_rec& page, slinv_xstruct& extension, int number) {
+  // The page number ends the key: blank-padded, as the key formats build it.
+  char row_number[16];
+  std::snprintf(row_number, sizeof row_number, "%-6.6s", ("/" + std::to_string(1000 + number).substr(1)).c_str());
+  std::memcpy(page.row_number, row_number, sizeof page.row_number);
+  FXSelect(slinv_file, -1);
+  return FileWritex(slinv_file, charge_invoice_instance, -1, &page, &extension, 0, 0, sizeof extension) != 0;
+}
+
+void charge_invoice_clear_lines(slinv_rec& page) {
+  std::memset(page.nominal_code, 0, sizeof page.nominal_code);
+  std::memset(page.nominal_description, 0, sizeof page.nominal_description);
+  std::memset(page.goods_vat, 0, sizeof page.goods_vat);
+  std::memset(page.vat_code, 0, sizeof page.vat_code);
+  for (int i = 0; i < invoice_slots; ++i) page.value[i] = page.foreign_value[i] = 0;
+}
+
+// Puts one charge entry into the page's next slot.
+void charge_invoice_line(slinv_rec& page, int slot, const charge_work_rec& work, int entry) {
+  set_row_text(page.nominal_code[slot], field_text(work.nominal[entry], sizeof work.nominal[entry]));
+  set_row_text(page.nominal_description[slot], field_text(work.description[entry], sizeof work.description[entry]));
+  set_row_text(page.goods_vat[slot], field_text(work.kind[entry], sizeof work.kind[entry]));
+  set_row_text(page.vat_code[slot], field_text(work.tax_code[entry], sizeof work.tax_code[entry]));
+  page.value[slot] = page.foreign_value[slot] = work.amount[entry];
+}
+
+bool charge_entry_used(const charge_work_rec& work, int entry) {
+  return !blank(work.nominal[entry], sizeof work.nominal[entry]) && work.amount[entry] > 0;
+}
+
+// The invoice's header fields, the same on every page.
+void charge_invoice_header(const charge_invoice_call& call, const std::string& invoice_no, const char* batch,
+                           slinv_rec& page, slinv_xstruct& extension) {
+  page = slinv_rec{};
+  extension = slinv_xstruct{};
+  // The key's parts blank-padded, the page number added when it is written.
+  char key[32];
+  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%10.10s", batch, call.customer->customer, invoice_no.c_str());
+  std::memcpy(page.batch, key, sizeof page.batch + sizeof page.customer + sizeof page.invoice);
+  set_row_text(page.reference, call.letters_invoice_no);
+  set_row_text(page.invoice_date, call.invoice_date);
+  set_row_text(page.due_date, call.invoice_date);
+  set_row_text(page.customer_name, field_text(call.customer->name, sizeof call.customer->name));
+  set_row_text(page.currency, field_text(call.customer->currency, sizeof call.customer->currency));
+  page.rate = 1.0;
+  page.amount = page.foreign_amount = call.charges_total;
+  set_row_text(page.flag_1080, "n");
+  set_row_text(page.user, ch_getuser());
+  set_row_text(page.posted_date, Getsysdate());
+  set_row_text(page.posted_time, Getsystime());
+  char date[16];
+  char period[8] = {};
+  char year[8] = {};
+  std::snprintf(date, sizeof date, "%s", call.invoice_date.c_str());
+  if (period_of_date(date, period, year)) {
+    set_row_text(page.tax_point_date, call.invoice_date);
+    set_row_text(page.period, period);
+    set_row_text(page.year, year);
+  }
+  set_row_text(extension.payment_category, call.payment_category);
+}
+
+// The charges of the work table into pages of ten lines; the charges the
+// letters include are summed. False when a page could not be written.
+bool charge_invoice_pages(const charge_invoice_call& call, slinv_rec& page, slinv_xstruct& extension,
+                          double* included) {
+  int number = 1;
+  int slot = 0;
+  char key[121] = {};
+  charge_work_rec work{};
+  for (int mode = readmode::first;
+       ARead(call.work_handle, mode, key, 1, lockflag::none, &work, sizeof work) == dbstatus::ok;
+       mode = readmode::next) {
+    if (!call.payment_type_filter.empty() &&
+        std::strncmp(work.key, call.payment_type_filter.c_str(), 2) != 0)
+      continue;
+    if (call.charges_included)
+      for (int entry = 0; entry < invoice_slots; ++entry) *included += work.amount[entry];
+    for (int entry = 0; entry < charge_entries && charge_entry_used(work, entry); ++entry) {
+      if (slot == invoice_slots) {
+        if (!charge_invoice_write_page(page, extension, number++)) return false;
+        charge_invoice_clear_lines(page);
+        slot = 0;
+      }
+      charge_invoice_line(page, slot++, work, entry);
+    }
+  }
+  return charge_invoice_write_page(page, extension, number);
+}
+
+// The new invoice's item settled by the charges its letters include.
+bool charge_invoice_settle_item(const charge_invoice_call& call, const std::string& invoice_no, double included) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", call.customer->customer, invoice_no.c_str());
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  FXSelect(slitem_file_no, -1);
+  if (!FileReadx(slitem_file_no, charge_invoice_instance, -1, "D", 1, key, lockflag::lock, &item, &extension, 0, 0,
+                 sizeof extension))
+    return false;
+  if (item.open_indicator[0] != 'C') {
+    if (item.original_amount == 0) {
+      set_row_text(item.open_indicator, "C");
+    } else {
+      item.original_amount = vemoround(item.original_amount - included, LocalDecimals(), 0);
+      item.outstanding_amount = vemoround(item.outstanding_amount - included, LocalDecimals(), 0);
+      if (vemoround(item.original_amount, 6, 0) == 0) {
+        set_row_text(item.open_indicator, "C");
+        item.outstanding_amount = 0;
+      }
+    }
+  }
+  set_row_text(item.item_reference, call.letters_invoice_no);
+  set_row_text(extension.payment_category, call.payment_category);
+  set_row_text(item.text_112, call.item_text);
+  FXSelect(slitem_file_no, -1);
+  return FileRewritex(slitem_file_no, charge_invoice_instance, -1, &item, &extension, nullptr, 0, sizeof extension) != 0;
+}
+
+std::string charge_invoice_amount(double amount, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%20.*f", decimals, amount);
+  return text;
+}
+
+}  // namespace
+
+int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_no) {
+  if (FileHandle(slinv_file, charge_invoice_instance) < 0) {
+    fpopmsg("couldnt_open_slinv", 0);
+    return 0;
+  }
+  TransactionScope invoice;
+  const std::string number = charge_invoice_number();
+  if (number.empty()) {
+    invoice.fail("the charge invoice's number could not be taken");
+    fpopmsg("no_invoice_created", 0);
+    return 0;
+  }
+  const std::string document = "OP/I" + number;
+  const std::string batch = field_text(SysKeyValue("OPIBATCH", "10"), 6);
+  slinv_rec page{};
+  slinv_xstruct extension{};
+  charge_invoice_header(call, document, batch.c_str(), page, extension);
+  double included = 0;
+  if (!charge_invoice_pages(call, page, extension, &included)) {
+    invoice.fail("a page of the charge invoice could not be written");
+    fpopmsg("no_invoice_created", 0);
+    return 0;
+  }
+  char first_key[32];
+  std::snprintf(first_key, sizeof first_key, "%-6.6s%-8.8s%10.10s", batch.c_str(), call.customer->customer,
+                document.c_str());
+  print_charge_invoice_batch(first_key);
+  int posted = 0;
+  {
+    ScopedApp app("sl", "invoice_entry");
+    posted = sl_invoice_post_run(batch.c_str(), document.c_str(), -1, "op", 1);
+  }
+  if (posted < 1 || !charge_invoice_settle_item(call, document, included)) {
+    invoice.fail("the charge invoice could not be posted");
+    return 0;
+  }
+  if (!invoice.commit()) return 0;
+  if (invoice_no) *invoice_no = document;
+  return -1;
+}
+
+void print_charge_invoice_batch(const char* first_row_key) {
+  ScopedApp app("sl", "invoice_entry");
+  FILE* spool = nullptr;
+  int number = 0;
+  if (spoolopn(4, getprog(), &spool, &number, "") < 0) return;
+  popup(fmsg("printing_in_progress", 0));
+  const int decimals = LocalDecimals();
+  useprint("print_form", spool);
+  const std::string batch = std::string(first_row_key).substr(0, 6);
+  printfld("main_header1", "batch_no", batch.c_str(), 0);
+  printfld("main_header2", 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-24.24s", first_row_key);
+  slinv_rec page{};
+  int pages = 0;
+  double total = 0;
+  double foreign_total = 0;
+  for (const char* mode = "D"; FileRead(slinv_file, charge_invoice_instance, mode, 1, key, lockflag::none, &page, 0) ||
+                               (mode[0] == 'D' && FileRead(slinv_file, charge_invoice_instance, "N", 1, key,
+                                                           lockflag::none, &page, 0));
+       mode = "N") {
+    if (std::strncmp(page.batch, first_row_key, 6) != 0) break;
+    ++pages;
+    if (std::strncmp(page.customer, first_row_key + 6, 18) == 0 && page.row_number[1] == '0' &&
+        std::strncmp(page.row_number, "/001", 4) == 0) {
+      total += page.amount;
+      foreign_total += page.foreign_amount;
+    }
+    printfld("detail_line1", "customer_no", field_text(page.customer, 8).c_str(), "invoice_no",
+             field_text(page.invoice, 10).c_str(), "ref_no", field_text(page.reference, 11).c_str(), "invoice_date",
+             field_text(page.invoice_date, 9).c_str(), "due_date", field_text(page.due_date, 9).c_str(), "amount",
+             charge_invoice_amount(page.amount, decimals).c_str(), "currency", field_text(page.currency, 3).c_str(),
+             "foreign_amount", charge_invoice_amount(page.foreign_amount, decimals).c_str(), "cust_name",
+             field_text(page.customer_name, 43).c_str(), 0);
+    for (int slot = 0; slot < invoice_slots && !blank(page.nominal_code[slot], 17); ++slot)
+      printfld("detail_line2", "vat_code", field_text(page.vat_code[slot], 3).c_str(), "nl_code",
+               field_text(page.nominal_code[slot], 17).c_str(), "nl_desc",
+               field_text(page.nominal_description[slot], 31).c_str(), "value",
+               charge_invoice_amount(page.value[slot], decimals).c_str(), "foreign_value",
+               charge_invoice_amount(page.foreign_value[slot], decimals).c_str(), "goods_vat",
+               field_text(page.goods_vat[slot], 1).c_str(), 0);
+  }
+  char count[16];
+  std::snprintf(count, sizeof count, "%10d", pages);
+  char amount[32];
+  char foreign[32];
+  std::snprintf(amount, sizeof amount, "%20.5f", total);
+  std::snprintf(foreign, sizeof foreign, "%20.5f", foreign_total);
+  printfld("totals", "no_of_items", count, "total_foreign_amount", foreign, "total_amount", amount, 0);
+  endprint("print_form");
+  popdown();
+  spoolcl(spool, number);
+}
+
+int add_charges_to_sl_invoice(int work_handle, double charges_total, const char* invoice_key) {
+  if (FileHandle(slinv_file, charge_invoice_instance) < 0) {
+    fpopmsg("couldnt_open_slinv", 0);
+    return 0;
+  }
+  TransactionScope invoice;
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%-24.24s", invoice_key);
+  // Every page's totals grow by the charges; the last page takes the lines.
+  int last = 0;
+  slinv_rec page{};
+  slinv_xstruct extension{};
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", prefix);
+  for (bool first = true;; first = false) {
+    FXSelect(slinv_file, -1);
+    const bool read = first ? (FileReadx(slinv_file, charge_invoice_instance, -1, "D", 1, key, lockflag::lock, &page,
+                                         &extension, 0, 0, sizeof extension) ||
+                               FileReadx(slinv_file, charge_invoice_instance, -1, "N", 1, key, lockflag::lock, &page,
+                                         &extension, 0, 0, sizeof extension))
+                            : FileReadx(slinv_file, charge_invoice_instance, -1, "N", 1, key, lockflag::lock, &page,
+                                        &extension, 0, 0, sizeof extension);
+    if (!read || std::strncmp(page.batch, prefix, 24) != 0) break;
+    last = std::atoi(page.row_number + 1);
+    page.amount += charges_total;
+    page.foreign_amount += charges_total;
+    FXSelect(slinv_file, -1);
+    if (!FileRewritex(slinv_file, charge_invoice_instance, -1, &page, &extension, nullptr, 0, sizeof extension)) {
+      invoice.fail("a page of the invoice could not take the charges");
+      return 0;
+    }
+  }
+  if (last == 0) {
+    invoice.fail("the invoice of the charges is not on file");
+    return 0;
+  }
+  std::snprintf(key, sizeof key, "%s/%03d  ", prefix, last);
+  FXSelect(slinv_file, -1);
+  if (!FileReadx(slinv_file, charge_invoice_instance, -1, "D", 1, key, lockflag::lock, &page, &extension, 0, 0,
+                 sizeof extension)) {
+    invoice.fail("the last page of the invoice could not be read");
+    return 0;
+  }
+  int slot = invoice_slots;
+  while (slot > 0 && blank(page.nominal_code[slot - 1], 17)) --slot;
+  bool rewrite = true;  // the last page stands; later ones are new
+  charge_work_rec work{};
+  char work_key[121] = {};
+  for (int mode = readmode::first;
+       ARead(work_handle, mode, work_key, 1, lockflag::none, &work, sizeof work) == dbstatus::ok;
+       mode = readmode::next) {
+    for (int entry = 0; entry < charge_entries && charge_entry_used(work, entry); ++entry) {
+      if (slot == invoice_slots) {
+        FXSelect(slinv_file, -1);
+        const bool stored = rewrite ? FileRewritex(slinv_file, charge_invoice_instance, -1, &page, &extension,
+                                                   nullptr, 0, sizeof extension) != 0
+                                    : charge_invoice_write_page(page, extension, last);
+        if (!stored) {
+          invoice.fail("a page of the invoice could not take the charges");
+          return 0;
+        }
+        rewrite = false;
+        charge_invoice_clear_lines(page);
+        ++last;
+        slot = 0;
+      }
+      charge_invoice_line(page, slot++, work, entry);
+    }
+  }
+  FXSelect(slinv_file, -1);
+  const bool stored = rewrite ? FileRewritex(slinv_file, charge_invoice_instance, -1, &page, &extension, nullptr, 0,
+                                             sizeof extension) != 0
+                              : charge_invoice_write_page(page, extension, last);
+  if (!stored) {
+    invoice.fail("a page of the invoice could not take the charges");
+    return 0;
+  }
+  return invoice.commit() ? -1 : 0;
+}

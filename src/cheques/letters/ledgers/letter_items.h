@@ -1,0 +1,42 @@
+// The sales-ledger items that stand for the letters of an invoice: one
+// item ("COP", or "INV" under legal paper in invoice mode) per letter, the
+// letter's status set from its acceptance, and in the cash-management form
+// an audit row and the two cross references between invoice and letter.
+#pragma once
+
+#include <string>
+
+struct letter_rec;
+struct slinv_rec;
+struct slitem_rec;
+struct slitem_xstruct;
+
+// What the letters of one invoice are posted with.
+struct invoice_letters_call {
+  std::string customer;
+  std::string invoice_no;
+  const slinv_rec* header = nullptr;   // the invoice row: analysis and terms codes
+  std::string currency;                // blank: the base currency
+  int decimals = 2;
+  slitem_rec* item = nullptr;          // in: the invoice's item (its amount, posting period)
+  slitem_xstruct* item_ext = nullptr;  // in: its extension (rates)
+  std::string control_account;         // the ledger's control account
+  std::string invoice_reference;       // its characters 11-20 name a letter that gets no cross references
+};
+
+// Writes an item for every letter of the invoice, the letter's status and,
+// with the cash-management tables, its audit row and cross references. 0
+// every letter done; 1 an item key already existed and 2 an item could not
+// be written (the walk stops, earlier letters stay); 3 the invoice has no
+// letters (nothing written); 4 the cross-reference table is held or cannot
+// be opened (nothing written, after "file_locked" / "unable_to_open").
+int post_invoice_letters(const invoice_letters_call& call);
+// The invoice run's form: the items and statuses alone. 0, 1, 2, 3 as above.
+int create_letter_items(const invoice_letters_call& call);
+
+// The two cross references between the invoice (customer and invoice,
+// 18 characters) and the letter's item: the invoice to "CP" + letter on the
+// invoice item's date (the system date when the item is missing), and the
+// letter back to the invoice on its due date, both for the amount. -1
+// written, 0 not.
+int write_letter_xrefs(const letter_rec& letter, const char* invoice_key, const char* document_type, double amount);

@@ -1,0 +1,145 @@
+// The invoice of letter charges: its number from the series, pages of ten
+// lines, its posting and the settling of its item; charges appended to an
+// existing invoice.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "src/cheques/letters/ledgers/charge_invoice.h"
+#include "src/cheques/letters/letter_charges.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/tables/slcust_table.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tables/slitem_table.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+constexpr const char* charge_invoice_company = R"(
+system OPLASTINV "999999"
+system OPIBATCH "CHGB01"
+system SLINVPOST "NO"
+system SLLASTVPI "000120"
+system SLLASTVPC "000500"
+system OP_INSTAL "NO"
+system LEGALPAPER "NO"
+system BA_INSTAL "NO"
+system WP_INSTAL "NO"
+system CK_INSTAL "NO"
+system SLYEAR "25"
+system SLPERIOD "03"
+system LOCALDEC "2"
+system NL_INSTAL "NO"
+system SLNLPOST "NO"
+table cevat.m
+row
+  vat_code "V20"
+  vat_rate 20.0
+  nominal_account "2200"
+table cevatreg.m
+table slinvh.m
+table slcust.m
+row
+  customer "C1"
+  name "Smith Ltd"
+  credit_limit 0.0
+table slitem.m
+table slinv.m
+)";
+
+// A work row of the payment type with count charges of 10.00.
+void charge_invoice_work_row(int handle, const char* type, int count) {
+  charge_work_rec work{};
+  std::snprintf(work.key, sizeof work.key, "%-2.2s", type);
+  for (int entry = 0; entry < count; ++entry) {
+    std::snprintf(work.nominal[entry], sizeof work.nominal[entry], "10-4000-20");
+    std::snprintf(work.description[entry], sizeof work.description[entry], "Charge %d", entry + 1);
+    std::snprintf(work.kind[entry], sizeof work.kind[entry], "G");
+    std::snprintf(work.tax_code[entry], sizeof work.tax_code[entry], "V20");
+    work.amount[entry] = 10.0;
+  }
+  ASSERT_EQ(dbi_write(handle, &work, sizeof work, 0), 0);
+}
+
+int charge_invoice_lines(const slinv_rec& page) {
+  int lines = 0;
+  for (int slot = 0; slot < invoice_slots; ++slot) lines += page.nominal_code[slot][0] != '\0';
+  return lines;
+}
+
+}  // namespace
+
+TEST(ChargeInvoice, ElevenChargesMakeTwoPagesAndTheIncludedChargesCloseTheItem) {
+  fixture::RunCompany run(charge_invoice_company, "charge_invoice");
+  charge_work_table work;
+  charge_work_create(&work);
+  ASSERT_GE(work.handle, 0);
+  charge_invoice_work_row(work.handle, "AA", 6);
+  charge_invoice_work_row(work.handle, "BB", 5);
+  slcust_rec customer{};
+  std::snprintf(customer.customer, sizeof customer.customer, "C1");
+  std::snprintf(customer.name, sizeof customer.name, "Smith Ltd");
+  charge_invoice_call call;
+  call.work_handle = work.handle;
+  call.customer = &customer;
+  call.invoice_date = "10/03/25";
+  call.charges_total = 110.0;
+  call.letters_invoice_no = "INV0001";
+  call.charges_included = true;
+  std::string invoice_no;
+  ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
+  EXPECT_EQ(invoice_no, "OP/I000001");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "00"), "000001");
+  slinv_rec page{};
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/001  ", &page, sizeof page));
+  EXPECT_EQ(charge_invoice_lines(page), 10);
+  EXPECT_EQ(page.amount, 110.0);
+  EXPECT_STREQ(page.reference, "INV0001");
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/002  ", &page, sizeof page));
+  EXPECT_EQ(charge_invoice_lines(page), 1);
+  EXPECT_FALSE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/003  ", &page, sizeof page));
+  slitem_rec item{};
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slitem.m"), "C1      OP/I000001", &item, sizeof item));
+  EXPECT_STREQ(item.open_indicator, "C") << "its outstanding equals the charges the letters include";
+  EXPECT_EQ(item.original_amount, 0.0);
+  charge_work_drop(&work);
+}
+
+TEST(ChargeInvoice, ChargesAppendedToAnInvoiceFillItsLastPage) {
+  fixture::RunCompany run(std::string(charge_invoice_company) + R"(
+row
+  batch "SI0001"
+  customer "C1"
+  invoice "INV7"
+  row_number "/001"
+  amount 90.0
+  foreign_amount 90.0
+  142 "10-4000-20"
+  160 "10-4000-20"
+  178 "10-4000-20"
+  196 "10-4000-20"
+  214 "10-4000-20"
+  232 "10-4000-20"
+  250 "10-4000-20"
+  268 "10-4000-20"
+  286 "10-4000-20"
+)",
+                          "charge_invoice");
+  charge_work_table work;
+  charge_work_create(&work);
+  charge_invoice_work_row(work.handle, "AA", 3);
+  EXPECT_EQ(add_charges_to_sl_invoice(work.handle, 30.0, "SI0001C1      INV7      "), -1);
+  slinv_rec page{};
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "SI0001C1      INV7      /001  ", &page, sizeof page));
+  EXPECT_EQ(charge_invoice_lines(page), 10);
+  EXPECT_EQ(page.amount, 120.0);
+  EXPECT_EQ(page.value[9], 10.0);
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "SI0001C1      INV7      /002  ", &page, sizeof page));
+  EXPECT_EQ(charge_invoice_lines(page), 2);
+  EXPECT_EQ(add_charges_to_sl_invoice(work.handle, 30.0, "SI0001C1      INV404    "), 0) << "no such invoice";
+  charge_work_drop(&work);
+}

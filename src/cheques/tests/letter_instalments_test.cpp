@@ -1,0 +1,173 @@
+// Letter instalments of posted documents: the rows a document's terms give
+// (credit notes, balance terms, the order's own terms), a missing payment
+// type, and journal allocation over the outstanding amounts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "src/cheques/letters/ledgers/letter_instalments.h"
+#include "src/cheques/letters/letter_terms.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Terms set BILL/MONTH/01: a fixed 50 at 30 days, then the balance at 60.
+// Category BILL has due dates by days only.
+constexpr const char* letter_instalments_company = R"(
+system CMFILESDD "cm/"
+table cmpaycat.m
+row
+category "BILL"
+letters_flag "Y"
+due_date_kind "I"
+table cmpaytyp.m
+row
+pay_type "LETR"
+table cmptypex.m
+table cmforbid.m
+table cmpayt.m
+row
+set_key "BILLMONTH   01"
+term_no "001"
+terms "30"
+amount 50.0
+payment_type "LETR"
+row
+set_key "BILLMONTH   01"
+term_no "002"
+terms "60"
+balance_ind "B"
+payment_type "LETR"
+row
+set_key "BILLLOST    01"
+term_no "001"
+terms "30"
+percentage 100.0
+payment_type "GONE"
+table oplttrm.m
+table oplttrc.m
+table cmilett.m
+table cmilette.m
+)";
+
+instalment_document credit_note() {
+  instalment_document document;
+  document.account = "C1";
+  document.document = "CN0001";
+  document.document_date = "01/03/25";
+  document.total = -120.0;
+  document.method = "BILL";
+  document.terms_class = "MONTH";
+  document.sales_type = "01";
+  return document;
+}
+
+struct instalment_seen {
+  std::string instalment;
+  double amount;
+  double outstanding;
+  std::string due_date;
+};
+
+std::vector<instalment_seen> instalments_of(const char* account_document) {
+  std::vector<instalment_seen> seen;
+  char key[121];
+  std::snprintf(key, sizeof key, "R%-18.18s   ", account_document);
+  instalment_rec row{};
+  for (bool first = true; (first ? read_instalment_from(key, &row) : read_instalment("N", key, 0, &row)) &&
+                          std::strncmp(key + 1, account_document, 8) == 0 &&
+                          std::strncmp(row.document, account_document + 8, 10) == 0;
+       first = false) {
+    seen.push_back({row.instalment, row.amount, row.outstanding, row.due_date});
+  }
+  return seen;
+}
+
+}  // namespace
+
+TEST(LetterInstalments, CreditNoteTakesTheFixedTermAndTheBalanceNegative) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
+  EXPECT_EQ(document_has_instalments("C1      CN0001    ", 'R'), 0);
+  ASSERT_EQ(document_instalments(credit_note()), 1);
+  const std::vector<instalment_seen> rows = instalments_of("C1      CN0001    ");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].instalment, "01 ");
+  EXPECT_EQ(rows[0].amount, -50.0);
+  EXPECT_EQ(rows[0].outstanding, -50.0);
+  EXPECT_EQ(rows[0].due_date, "31/03/25");
+  EXPECT_EQ(rows[1].instalment, "02 ");
+  EXPECT_EQ(rows[1].amount, -70.0);
+  EXPECT_EQ(rows[1].due_date, "30/04/25");
+  EXPECT_EQ(document_has_instalments("C1      CN0001    ", 'R'), -1);
+  EXPECT_EQ(document_has_instalments("C1      CN0001    ", 'P'), 0);
+  EXPECT_EQ(document_has_instalments("C1      CN0002    ", 'R'), 0);
+}
+
+TEST(LetterInstalments, AnOrdersOwnTermsComeBeforeThePaymentTerms) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
+  {
+    letter_terms_session table;
+    letter_term_rec row{};
+    letter_term_ext extension{};
+    letter_term_key(row.key, "ORD1", "001");
+    std::snprintf(row.terms, sizeof row.terms, "10");
+    row.percentage = 100.0;
+    std::snprintf(extension.payment_type, sizeof extension.payment_type, "LETR");
+    ASSERT_EQ(write_letter_term(&row, &extension, '1'), 1);
+  }
+  instalment_document document = credit_note();
+  document.document = "INV001";
+  document.total = 99.99;
+  document.order_terms = "ORD1";
+  ASSERT_EQ(document_instalments(document), 1);
+  const std::vector<instalment_seen> rows = instalments_of("C1      INV001    ");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].amount, 99.99) << "the last percentage term takes what is left";
+  EXPECT_EQ(rows[0].due_date, "11/03/25");
+}
+
+TEST(LetterInstalments, AMissingPaymentTypeWritesNothing) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"}, "<ENTER>\n");
+  instalment_document document = credit_note();
+  document.terms_class = "LOST";
+  EXPECT_EQ(document_instalments(document), -1);
+  EXPECT_NE(run.capture().find("Payment type GONE is not on file"), std::string::npos) << run.capture();
+  EXPECT_TRUE(instalments_of("C1      CN0001    ").empty());
+  document.terms_class = "NONE";
+  EXPECT_EQ(document_instalments(document), 0) << "a set without terms gives no instalments";
+}
+
+void letter_instalments_row(const char* document, const char* instalment, double outstanding) {
+  instalment_rec row{};
+  row.ledger[0] = 'R';
+  std::snprintf(row.account, sizeof row.account, "%-8.8s", "C1");
+  std::snprintf(row.document, sizeof row.document, "%-10.10s", document);
+  std::snprintf(row.instalment, sizeof row.instalment, "%s", instalment);
+  std::snprintf(row.payment_type, sizeof row.payment_type, "LETR");
+  row.amount = 20.0;
+  row.outstanding = outstanding;
+  ASSERT_EQ(write_instalment(&row), 1);
+}
+
+TEST(LetterInstalments, JournalsReduceTheOutstandingInInstalmentOrder) {
+  fixture::RunCompany run(letter_instalments_company, "letter_instalments", {"DA0417"});
+  letter_instalments_row("INV003", "02", 20.0);
+  letter_instalments_row("INV003", "01", 20.0);
+  letter_instalments_row("INV004", "01", 20.0);
+  EXPECT_EQ(allocate_journal_to_instalments("C1      INV003    ", 30.0, 2, "RJ", 30.0, ""), -1);
+  std::vector<instalment_seen> rows = instalments_of("C1      INV003    ");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].outstanding, 0.0);
+  EXPECT_EQ(rows[1].outstanding, 10.0);
+  EXPECT_EQ(rows[1].amount, 20.0);
+  EXPECT_EQ(allocate_journal_to_instalments("C1      INV003    ", 15.0, 2, "RJ", 15.0, ""), 0)
+      << "the instalments run out before the amount";
+  rows = instalments_of("C1      INV003    ");
+  EXPECT_EQ(rows[1].outstanding, 0.0);
+  EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0) << "another document's instalments stay";
+  EXPECT_EQ(allocate_journal_to_instalments("C1      INV004    ", 5.0, 2, "PJ", 5.0, ""), 0) << "another ledger";
+  EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0);
+}

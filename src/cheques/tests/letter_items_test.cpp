@@ -1,0 +1,185 @@
+// The ledger items of an invoice's letters: item type, status from the
+// acceptance, credit-signed payment types, the last letter's converted
+// amount, the audit row and cross references, and an invoice without
+// letters.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "src/cheques/letters/ledgers/letter_items.h"
+#include "src/cheques/letters/letter_rows.h"
+#include "src/cheques/letters/letter_tables.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/tables/slinv_table.h"
+#include "src/salesledger/tables/slitem_table.h"
+#include "src/salesledger/tables/slxref_table.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// Method LC accepts its letters; type CRED is credit-signed and accepted,
+// its accepted letters post to 4500 by the matrix.
+constexpr const char* letter_items_company = R"(
+system CMFILESDD "cm/"
+system LEGALPAPER "NONE"
+table sllett.m
+table cmletts.m
+table cmlettc.m
+table cmlette.m
+table slpaym.m
+row
+method "LC"
+letters_flag "Y"
+acceptance "A"
+row
+method "LU"
+letters_flag "Y"
+table cmpaytyp.m
+row
+pay_type "CRED"
+acceptance "A"
+sign "C"
+row
+pay_type "DEBT"
+table cmptypex.m
+table cmmatrix.m
+row
+pay_type "CRED"
+status "A"
+first_account "4500"
+table slitem.m
+table slitemc.m
+table sliteme.m
+table slitemg.m
+table slxref.m
+table slxrefr.m
+table cmletaud.m
+table slletaud.m
+)";
+
+void letter_items_letter(const char* number, const char* letter_class, double amount, const char* pay_type = "",
+                         const char* invoice = "INV0001") {
+  letters_session table;
+  letter_rec row{};
+  letter_ext extension{};
+  std::snprintf(row.letter_no, sizeof row.letter_no, "%-10.10s", number);
+  std::snprintf(row.cust_invoice, sizeof row.cust_invoice, "%-8.8s%-10.10s", "C1", invoice);
+  std::snprintf(row.document, sizeof row.document, "ORD1");
+  std::snprintf(row.invoice_date, sizeof row.invoice_date, "01/03/25");
+  std::snprintf(row.due_date, sizeof row.due_date, "31/03/25");
+  std::memcpy(row.letter_class, letter_class, sizeof row.letter_class);  // two characters, then the status
+  std::snprintf(row.status, sizeof row.status, "%s", *pay_type ? "A" : " ");
+  std::snprintf(extension.pay_type, sizeof extension.pay_type, "%s", pay_type);
+  row.amount = amount;
+  ASSERT_EQ(write_letter(&row, &extension, '1'), 1);
+}
+
+invoice_letters_call letter_items_call(slitem_rec* item, slitem_xstruct* item_ext) {
+  invoice_letters_call call;
+  call.customer = "C1";
+  call.invoice_no = "INV0001";
+  call.item = item;
+  call.item_ext = item_ext;
+  call.control_account = "1100";
+  std::snprintf(item->group_number, sizeof item->group_number, "G000000042");
+  return call;
+}
+
+bool letter_items_item(const fixture::RunCompany& run, const char* key, slitem_rec* item) {
+  return fixture::read_row(run.file("sl/slitem.m"), key, item, sizeof *item);
+}
+
+}  // namespace
+
+TEST(LetterItems, AnItemForEveryLetterWithItsAcceptance) {
+  fixture::RunCompany run(letter_items_company, "letter_items");
+  letter_items_letter("000001", "LC", 100.004);
+  letter_items_letter("000002", "LU", 50.0);
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  EXPECT_EQ(create_letter_items(letter_items_call(&invoice, &invoice_ext)), 0);
+  slitem_rec item{};
+  ASSERT_TRUE(letter_items_item(run, "C1      LC000001  ", &item));
+  EXPECT_STREQ(item.item_type, "COP");
+  EXPECT_STREQ(item.item_reference, "INV0001");
+  EXPECT_STREQ(item.due_date, "31/03/25");
+  EXPECT_EQ(item.base_value, 100.0);
+  EXPECT_EQ(item.outstanding_amount, 100.0);
+  EXPECT_STREQ(item.open_indicator, "O");
+  EXPECT_STREQ(item.group_number, "G000000042") << "the invoice's posting period block is kept";
+  EXPECT_EQ(item.clearing_flag, 'A');
+  ASSERT_TRUE(letter_items_item(run, "C1      LU000002  ", &item));
+  EXPECT_EQ(item.clearing_flag, 'U');
+  letters_session table;
+  letter_rec letter{};
+  letter_ext extension{};
+  ASSERT_EQ(read_letter("000001    ", 1, 0, &letter, &extension), 1);
+  EXPECT_EQ(letter.status[0], 'A');
+  ASSERT_EQ(read_letter("000002    ", 1, 0, &letter, &extension), 1);
+  EXPECT_EQ(letter.status[0], 'U');
+
+  EXPECT_EQ(create_letter_items(letter_items_call(&invoice, &invoice_ext)), 1) << "the items exist already";
+  ASSERT_EQ(SysKeyPut("LEGALPAPER", "INVOICE"), -1);
+  invoice_letters_call other = letter_items_call(&invoice, &invoice_ext);
+  letter_items_letter("000003", "LC", 10.0, "", "INV0002");
+  other.invoice_no = "INV0002";
+  EXPECT_EQ(post_invoice_letters(other), 0);
+  ASSERT_TRUE(letter_items_item(run, "C1      LC000003  ", &item));
+  EXPECT_STREQ(item.item_type, "INV");
+  other.invoice_no = "INV0404";
+  EXPECT_EQ(post_invoice_letters(other), 3);
+}
+
+TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {
+  fixture::RunCompany run(letter_items_company, "letter_items", {"DA0417"});
+  letter_items_letter("000001", "CP", 80.0, "CRED");
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0);
+  slitem_rec item{};
+  ASSERT_TRUE(letter_items_item(run, "C1      CP000001  ", &item));
+  EXPECT_EQ(item.base_value, -80.0);
+  EXPECT_EQ(item.amount, -80.0);
+  EXPECT_EQ(item.original_amount, 0.0);
+  EXPECT_EQ(item.outstanding_amount, 0.0);
+  EXPECT_STREQ(item.control_account, "4500") << "the matrix account of the letter's type and status";
+  letter_audit_rec audit{};
+  ASSERT_TRUE(fixture::read_row(run.file("cm/cmletaud.m"), "000001    A", &audit, sizeof audit));
+  EXPECT_STREQ(audit.account[0], "1100");
+  EXPECT_EQ(audit.amount[0], -80.0);
+  EXPECT_STREQ(audit.account[1], "4500");
+  EXPECT_EQ(audit.amount[1], 80.0);
+  EXPECT_STREQ(audit.period_code, "G000000042");
+  slxref_rec xref{};
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slxref.m"), "C1      INV0001   ", &xref, sizeof xref));
+  EXPECT_STREQ(xref.settled_item, "CP000001  ");
+  EXPECT_STREQ(xref.item_type, "COP");
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slxref.m"), "C1      CP000001  ", &xref, sizeof xref));
+  EXPECT_STREQ(xref.settled_item, "INV0001   ");
+  EXPECT_STREQ(xref.date, "31/03/25");
+  EXPECT_EQ(xref.amount, 80.0);
+}
+
+TEST(LetterItems, TheLastLetterTakesWhatIsLeftOfTheInvoiceInBase) {
+  fixture::RunCompany run(letter_items_company, "letter_items", {"DA0417", "DA0659", "DA0766"});
+  letter_items_letter("000001", "CP", 100.0, "DEBT");
+  letter_items_letter("000002", "CP", 50.0, "DEBT");
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  invoice.base_value = 76.0;
+  invoice_ext.exchange_rates[0] = 2.0;  // two of the currency to one of the base
+  std::snprintf(invoice_ext.rate_operators[0], sizeof invoice_ext.rate_operators[0], "*");
+  invoice_letters_call call = letter_items_call(&invoice, &invoice_ext);
+  call.currency = "USD";
+  EXPECT_EQ(post_invoice_letters(call), 0);
+  slitem_rec item{};
+  ASSERT_TRUE(letter_items_item(run, "C1      CP000001  ", &item));
+  EXPECT_EQ(item.base_value, 50.0);
+  EXPECT_EQ(item.amount, 100.0);
+  ASSERT_TRUE(letter_items_item(run, "C1      CP000002  ", &item));
+  EXPECT_EQ(item.base_value, 26.0) << "the invoice's 76 less the first letter's 50";
+  EXPECT_EQ(item.amount, 50.0);
+}
