@@ -19,7 +19,9 @@
 #include "src/nominal/posting/nl_posting.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/posting_line.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/intphase.h"
+#include "src/tax/registers/vat_release_postings.h"
 
 namespace {
 
@@ -42,6 +44,27 @@ nl_detail_line journal_line(const journal_nominal& n, const std::string& account
   line.currency_type = SLCurrType();
   line.rate = 1;
   line.rate_operator = "*";
+  return line;
+}
+
+// The parts of a released-VAT line's key.
+struct journal_vat_line_key {
+  std::string currency, account, year, period, reference;
+};
+journal_vat_line_key journal_vat_key(const vat_nominal_line& entry) {
+  return {field_text(entry.key + 1, 3), field_text(entry.key + 4, 16), field_text(entry.key + 20, 4),
+          field_text(entry.key + 24, 2), field_text(entry.key + 26, 10)};
+}
+
+nl_detail_line journal_vat_line(const journal_nominal& n, const vat_nominal_line& entry,
+                                const journal_vat_line_key& key) {
+  nl_detail_line line = journal_line(n, key.account, key.reference, entry.base_amount);
+  line.currency_amount = entry.tran_amount;
+  line.currency = key.currency;
+  line.rate = entry.rate;
+  line.rate_operator = field_text(entry.rate_operator, 1);
+  line.period = key.period.empty() ? n.sl_period : key.period;
+  line.period_date = entry.date[0] ? field_text(entry.date, 8) : std::string(Getsysdate());
   return line;
 }
 
@@ -73,6 +96,8 @@ int journal_nominal_start(journal_nominal* n, const std::string& batch) {
     n->journal_account = accounts[1];
   }
   sumcurr_init(&n->summary);
+  n->vat_postings = UsingDA0370() != 0;
+  if (n->vat_postings) vat_nominal_list_create(&n->vat_lines);
   nl_period_files_init(&n->files);
   return 0;
 }
@@ -121,6 +146,15 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const ch
   sumcurr_add(&n->summary, v);
 }
 
+void journal_nominal_vat(journal_nominal* n, const slcash_rec& first_row, LinkedList* released) {
+  if (!n->vat_postings) return;
+  const sl_journal_common& row = journal_fields(first_row);
+  const std::string year = field_text(first_row.tail.text_4, 4), period = field_text(first_row.tail.text_2, 2);
+  const std::string date = field_text(first_row.tail.text_8, 8);
+  const std::string reference = n->detail ? field_text(row.key + 14, 10) : n->batch;
+  vat_posting_lines(&n->vat_lines, released, year.c_str(), period.c_str(), date.c_str(), "/", 1, reference.c_str());
+}
+
 bool journal_nominal_post(journal_nominal* n) {
   const int number = uniqueno();
   const std::string text = fmsg("journal_post_header", 0);
@@ -148,6 +182,20 @@ bool journal_nominal_post(journal_nominal* n) {
       }
       std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
     }
+    vat_nominal_line entry{};
+    for (int found = n->vat_postings && written ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
+         found = list_read(&n->vat_lines, "N", 0, nullptr, &entry)) {
+      const journal_vat_line_key key = journal_vat_key(entry);
+      const nl_detail_line line = journal_vat_line(*n, entry, key);
+      const std::string year = key.year.empty() ? n->sl_year : key.year;
+      int index = 0, kind = 0;
+      if (nl_period_file_open(n->nominal_year.c_str(), year.c_str(), line.period.c_str(), current.c_str(),
+                              next.c_str(), &n->files, &index, &kind, base) < 0) {
+        written = false;
+        break;
+      }
+      std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
+    }
   } else {
     char name[16];
     std::snprintf(name, sizeof name, "sln%d.t", number);
@@ -164,9 +212,18 @@ bool journal_nominal_post(journal_nominal* n) {
       line.period_date = Getsysdate();
       std::fputs(nl_detail_line_text(line).c_str(), file);
     }
+    vat_nominal_line entry{};
+    for (int found = n->vat_postings ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
+         found = list_read(&n->vat_lines, "N", 0, nullptr, &entry)) {
+      nl_detail_line line = journal_vat_line(*n, entry, journal_vat_key(entry));
+      line.period = n->sl_period;
+      line.period_date = Getsysdate();
+      std::fputs(nl_detail_line_text(line).c_str(), file);
+    }
     std::fclose(file);
   }
   list_free(&n->summary);
+  if (n->vat_postings) list_free(&n->vat_lines);
   if (!written) {
     nl_period_files_close(&n->files);
     return false;

@@ -21,6 +21,8 @@ struct journal_nominal {
   std::string control_account, journal_account;  // old period mode
   double batch_total = 0;                        // old period mode
   LinkedList summary{};
+  LinkedList vat_lines{};         // DA0370: the released VAT's lines by key
+  bool vat_postings = false;
   cecont_rec record{};            // the current journal's control record
   nl_period_files files{};
 };
@@ -36,6 +38,11 @@ bool journal_nominal_record(journal_nominal* nominal, const slcash_rec& first_ro
 // when it has none) and, negated, on the journal account.
 void journal_nominal_amount(journal_nominal* nominal, const slcash_rec& line, const char* item_control_account,
                             double amount);
-// Writes the lines and posts them: false when a file could not be written
+// The VAT a posted journal released (by VAT code; the list is emptied):
+// two lines for each code, on its VAT account negated and on its
+// deferred-VAT account, at rate 1 with operator "/" on the first row's
+// posting year, period and date and the journal's reference.
+void journal_nominal_vat(journal_nominal* nominal, const slcash_rec& first_row, LinkedList* released);
+// Writes the lines (the released VAT's after the summary's) and posts them: false when a file could not be written
 // or the nominal ledger refused it.
 bool journal_nominal_post(journal_nominal* nominal);
