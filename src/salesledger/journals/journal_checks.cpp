@@ -114,8 +114,7 @@ bool journal_nominal_amounts(const journal_posting_settings& run, const std::vec
         continue;
       }
       if (item.open_indicator[0] == 'C') continue;
-      journal_nominal_amount(run.nominal, line, item.control_account,
-                             vemoround(row.reference_amounts[i], run.local_decimals, 0));
+      journal_nominal_amount(run.nominal, line, item, vemoround(row.reference_amounts[i], run.local_decimals, 0));
     }
   }
   return true;

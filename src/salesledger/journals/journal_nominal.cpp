@@ -20,6 +20,7 @@
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/posting_line.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/salesledger/posting_files/control_accounts.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_release_postings.h"
 
@@ -45,6 +46,14 @@ nl_detail_line journal_line(const journal_nominal& n, const std::string& account
   line.rate = 1;
   line.rate_operator = "*";
   return line;
+}
+
+// The record's control and journal accounts are in the batch's company.
+bool journal_record_in_company(const journal_nominal& n, cecont_rec& record) {
+  const int master = FileHandle(nlmast_file, 1);
+  const char* flag = n.multi_company ? "YES" : "NO";
+  return multi_company_code_check(master, "YES", record.control, n.batch[2], flag) &&
+         multi_company_code_check(master, "YES", record.journal, n.batch[2], flag);
 }
 
 // The parts of a released-VAT line's key.
@@ -79,6 +88,7 @@ int journal_nominal_start(journal_nominal* n, const std::string& batch) {
   n->sl_period = journal_nominal_padded_period("SLPERIOD");
   n->sl_year = SysKeyValue("SLYEAR", "10");
   n->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
+  n->contra_method = SysKeyInt("SLCONTMETH", "10");
   const int master = FileHandle(nlmast_file, 1);
   if (master < 0) return 1;
   if (!n->normal_mode) {
@@ -111,19 +121,37 @@ bool journal_nominal_record(journal_nominal* n, const slcash_rec& first_row) {
     printlog(fmsg("control_err", code.c_str(), currency.c_str(), 0), 0);
     return false;
   }
-  const int master = FileHandle(nlmast_file, 1);
-  const char* flag = n->multi_company ? "YES" : "NO";
-  return multi_company_code_check(master, "YES", n->record.control, n->batch[2], flag) &&
-         multi_company_code_check(master, "YES", n->record.journal, n->batch[2], flag);
+  return journal_record_in_company(*n, n->record);
 }
 
-void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const char* item_control_account,
-                            double amount) {
+void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const slitem_rec& item, double amount) {
   const sl_journal_common& row = journal_fields(line);
   if (!n->normal_mode) {
     n->batch_total += amount;
     return;
   }
+  std::string item_account = field_text(item.control_account, 16);
+  const cecont_rec* current = &n->record;
+  cecont_rec item_record{};
+  const std::string type = field_text(item.item_type, 3);
+  const bool settling_type = type == "CSH" || type == "REF" || type == "JRN";
+  if (n->contra_method == 1 || n->contra_method == 2 || n->contra_method == 5) {
+    const std::string journal_code = field_text(line.tail.code, 3), item_code = field_text(item.text_324, 3);
+    if (!journal_code.empty() || !item_code.empty()) {
+      // The customer's own control code is empty, as for the journal's record.
+      const std::string currency = field_text(row.currency, 3);
+      if (customer_control_accounts("R", "", item_code.c_str(), currency.c_str(), &item_record,
+                                    nullptr, FileHandle(cecont_file, 1), "C") &&
+          journal_record_in_company(*n, item_record)) {
+        if (journal_code.empty() && !item_code.empty()) current = &item_record;
+        if (settling_type) item_account = field_text(item_record.control, 16);
+      }
+    } else if (settling_type) {
+      item_account = field_text(current->control, 16);
+    }
+  }
+  if (item_account.empty() || (UsingDA0417() && type == "COP" && item.original_amount < 0))
+    item_account = field_text(current->control, 16);
   sumcurr_values v;
   v.line_kind = "1";
   v.rate = 1;
@@ -137,8 +165,7 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const ch
   } else {
     v.reference = n->batch;
   }
-  const std::string item_account = field_text(item_control_account, 16);
-  v.account = item_account.empty() ? field_text(n->record.control, 16) : item_account;
+  v.account = item_account;
   v.base_amount = v.currency_amount = amount;
   sumcurr_add(&n->summary, v);
   v.account = field_text(n->record.journal, 16);

@@ -352,3 +352,34 @@ TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   const auto transactions = fixture::rows_of<transaction_row>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 2u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
 }
+
+// With contra method 1 a settled journal item of control code B01 takes the
+// control account of B01's record (10-7000-20) instead of its own; with
+// method 0 its own account stands.
+TEST_F(JournalBatchPost, ContraMethodGivesASettledJournalItemItsCodesControlAccount) {
+  for (const char* method : {"1", "0"}) {
+    SCOPED_TRACE(method);
+    std::string ledger = journal_nominal_ledger_fixture;
+    const std::string contra = "SLCONTMETH \"0\"";
+    ledger.replace(ledger.find(contra), contra.size(), std::string("SLCONTMETH \"") + method + "\"");
+    const std::string codes = "table nlacc.m\n";
+    ledger.replace(ledger.find(codes), codes.size(),
+                   "row\ncode \"10-7000\"\nrow\ncode \"10-7000-20\"\ntable nlacc.m\nrow\ncode \"7000\"\n"
+                   "row\ncode \"7000-20\"\n");
+    ledger += "row\n  control_key \"R   B01   \"\n  control_account \"10-7000-20\"\n"
+              "  journal_account \"10-4000-20\"\n  exch_diff_account \"10-9999-00\"\n";
+    std::string rows = ledger_rows;
+    rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+    rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      JRN5\"\n  52 \"JRN\"\n  56 -40.0\n  64 -40.0\n"
+                                              "  72 -40.0\n  80 -40.0\n  96 \"O\"\n  324 \"B01\"\n  415 \"10-6000-20\"\n");
+    fixture::RunCompany company(ledger + rows, "jrn-contra", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+    batch_tables(company, {journal_row(1, {{"INV17", 10.0}, {"JRN5", -10.0}})});
+    post("SJ0042");
+    EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y") << fixture::system_log_text();
+    using transaction_row = std::array<char, 403>;
+    int on_code_account = 0;
+    for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m")))
+      if (std::string(row.data(), row.size()).find("10-7000-20") != std::string::npos) ++on_code_account;
+    EXPECT_EQ(on_code_account, std::string(method) == "1" ? 1 : 0) << fixture::system_log_text();
+  }
+}
