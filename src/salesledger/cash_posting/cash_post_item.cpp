@@ -21,6 +21,7 @@
 #include "src/datafile/settings/number_series.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/pricing/currency/currency_codes.h"
+#include "src/salesledger/cash_posting/cash_book_file.h"
 #include "src/salesledger/cash_posting/cash_nominal_lines.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/journals/journal_items.h"
@@ -357,6 +358,9 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
   const std::string control = cash_control_account(lines, accounts, &single_invoice, &paid);
   if (!cash_items_write(run, lines, amounts, control, single_invoice)) return -1;
   cash_item_totals(run, row, amounts);
+  if (run.cash_book)
+    cash_book_item_line(run, first, cash_base(amounts, row.amounts[cash_line_amount], run.local_decimals),
+                        run.cash_book);
   if (!cash_lines_settle(run, lines, amounts, control)) return -1;
   for (const sumcurr_values& v : amounts.lines) sumcurr_add(&run.summary, v);
   return 1;

@@ -25,7 +25,9 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/salesledger/cash_posting/cash_book_file.h"
 #include "src/salesledger/cash_posting/cash_nominal_lines.h"
+#include "src/salesledger/cash_book/cash_book_batch_post.h"
 #include "src/salesledger/cash_posting/cash_post_item.h"
 #include "src/tax/intphase.h"
 
@@ -49,6 +51,7 @@ void cash_read_settings(cash_posting* run) {
   run->post_mode = field_text(SysKeyValue("SLCONTPOST", "10"), 11);
   run->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   run->closing_dates = UsingProject("DA0167") != 0;
+  run->cash_book_posting = SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10");
 }
 
 // The first setting of the company that this run does not post, by the
@@ -58,7 +61,6 @@ std::string cash_setting_not_posted(const char* type) {
   if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
   if (intphase_check() == 0) return "INTPHASE 4";
   if (SysKeyYes("VL_INSTAL", "10")) return "VL_INSTAL";
-  if (SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10")) return "SLCBPOST";
   if (SysKeyYes("OPCLAWVAT", "10")) return "OPCLAWVAT";
   if (SysKeyYes("CM_INSTAL", "10")) return "CM_INSTAL";
   if (UsingDA0370()) return "DA0370";
@@ -148,9 +150,19 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     cash_post_aborted(run, batch, key);
     return false;
   }
+  cash_book_file cash_book;
   if (more) {
     run.cash_date = field_text(journal_fields(line).date, 8);
     if (run.nominal && !cash_bank_account(run, line)) return batch.commit();
+    if (run.cash_book_posting) {
+      const std::string refused = cash_book_start(run, line, &cash_book);
+      if (!refused.empty()) {
+        cash_book_discard(&cash_book);
+        cash_run_message(run, refused.c_str());
+        return batch.commit();
+      }
+      run.cash_book = &cash_book;
+    }
   }
   cash_post_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
   if (interactive) popup(fmsg("posting", 0), nullptr);
@@ -159,6 +171,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     if (cash_item_post(run, key) < 0) {
       if (interactive) popdown();
       list_free(&run.summary);
+      if (run.cash_book) cash_book_discard(run.cash_book);
       cash_post_aborted(run, batch, key);
       return false;
     }
@@ -166,8 +179,10 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
            std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) == 0;
   }
   if (interactive) popdown();
-  if (cash_read_failed(status) || !SysKeyPut("SLCSHPOST", "YES")) {
+  const bool cash_book_written = !run.cash_book || cash_book_finish(run, interactive, run.cash_book);
+  if (cash_read_failed(status) || !cash_book_written || !SysKeyPut("SLCSHPOST", "YES")) {
     list_free(&run.summary);
+    if (run.cash_book) cash_book_discard(run.cash_book);
     cash_post_aborted(run, batch, key);
     return false;
   }
@@ -177,6 +192,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
                 "time_posted", Getsystime());
   if (!batch.commit()) {
     list_free(&run.summary);
+    if (run.cash_book) cash_book_discard(run.cash_book);
     cash_run_message(run, fmsg("cash_post_aborted", 0));
     return false;
   }
@@ -188,6 +204,12 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     if (interactive) popdown();
   } else {
     list_free(&run.summary);
+  }
+  if (run.cash_book) {
+    if (interactive) popup(fmsg("posting_to_cb", 0), nullptr);
+    if (cb_batch_posting(run.cash_book->name.c_str()) != 0) cash_run_message(run, fmsg("cb_post_refused", 0));
+    if (interactive) popdown();
+    setapp("sl", "cash_entry", 10);
   }
   if (interactive) {
     putfield(cash_form, "no_of_records", t.records, "total_cash", t.cash, "total_disc", t.discount, "total_posted",

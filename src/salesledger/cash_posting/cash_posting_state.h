@@ -38,11 +38,13 @@ struct cash_posting {
   bool nominal = false;          // "NL_INSTAL" and "SLNLPOST"
   std::string post_mode;         // "SLCONTPOST": "TRANSACTION", "ITEM" or other (per batch)
   bool multi_company = false;    // "SLMULTCOMP"
+  bool cash_book_posting = false;  // "CB_INSTAL" and "SLCBPOST"
   bool closing_dates = false;    // DA0167: closed items carry the cash date
   std::string bank_account;      // "SLNLBANK" and the bank code
   std::string group_number;      // the nominal posting group, taken on first need
   std::string cash_date;         // of the batch's first line
   LinkedList summary{};          // the posting lines of the batch
+  struct cash_book_file* cash_book = nullptr;  // with "SLCBPOST"
   cash_post_totals totals;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
 #include "src/salesledger/tests/journal_nominal_fixture.h"
+#include "src/common/tests/calendar_fixture.h"
+#include "src/tables/cash_book/cash_book_rows.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -247,7 +250,7 @@ TEST_F(CashPosting, SettingsNotPostedRefuseTheBatchWhole) {
     const char* type;
     const char* named;
   };
-  for (const Case& c : {Case{"", "R", "refunds"}, Case{"system CB_INSTAL \"YES\"\nsystem SLCBPOST \"YES\"\n", "C", "SLCBPOST"},
+  for (const Case& c : {Case{"", "R", "refunds"}, Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT"},
                         Case{"system VL_INSTAL \"YES\"\n", "C", "VL_INSTAL"}}) {
     SCOPED_TRACE(c.named);
     const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 10, {{"INV17", 10, 0}});
@@ -276,4 +279,38 @@ TEST_F(CashPosting, AReceiptAtAnotherRatePostsTheExchangeDifference) {
   const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 3u) << fixture::system_log_text() << fixture::run_log_text();
   EXPECT_EQ(cash_rows_on(transactions, "10-9999-00"), 1) << fixture::run_log_text();
+}
+
+// With the cash book ("SLCBPOST") an unattended batch hands one line of its
+// totals to the cash book: one transaction of 150.00 on bank B1, the file
+// then gone.
+TEST_F(CashPosting, TheCashBookTakesOneLineOfTheBatchTotals) {
+  const std::string cash_book = monthly_calendar_fixture(2024, 2025) + R"(
+system SLPERIOD "03"
+system SLYEAR "25"
+system CB_INSTAL "YES"
+system SLCBPOST "YES"
+system CBBANK01 "B1"
+system CBFILESDD "cb/"
+system CBYEAR "25"
+system CBPERIOD "03"
+system CBCSHPOST "NO"
+table cbtran.m
+table cbtrnac.m
+table cbbank.m
+row
+account_no "B1"
+)";
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}}) +
+                           cash_line("CASH2", 50, {}, 50);
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + cash_book + rows, "cash-book");
+  cash_post(company);
+  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "Y") << fixture::system_log_text();
+  const auto transactions = fixture::rows_of<cbtran_rec>(company.file("cb/cbtran.m"));
+  ASSERT_EQ(transactions.size(), 1u) << fixture::system_log_text() << company.capture();
+  EXPECT_DOUBLE_EQ(transactions[0].amount, 150);
+  bool file_left = false;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path()))
+    file_left = file_left || entry.path().filename().string().rfind("slc", 0) == 0;
+  EXPECT_FALSE(file_left);
 }
