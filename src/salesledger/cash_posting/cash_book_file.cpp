@@ -84,29 +84,32 @@ void cash_book_item_line(const cash_posting& run, const slcash_rec& first_line, 
   write_slcb_line(file->stream, line);
 }
 
-bool cash_book_finish(const cash_posting& run, bool interactive, cash_book_file* file) {
+bool cash_book_by_batch(const std::string& cash_date, bool interactive) {
   char period[4] = "", year[4] = "";
-  bool batch_line = false;
-  if (interactive) {
-    batch_line = cb_posting_method(run.cash_date.c_str(), file->name.c_str(), period, year, &file->stream, 1, 1) != 0;
-  } else if (period_of_date(run.cash_date.c_str(), period, year)) {
+  if (!interactive) return period_of_date(cash_date.c_str(), period, year) != 0;
+  std::FILE* unused = nullptr;
+  return cb_posting_method(cash_date.c_str(), "", period, year, &unused, 0, 1) != 0;
+}
+
+bool cash_book_finish(const cash_posting& run, bool by_batch, cash_book_file* file) {
+  char period[4] = "", year[4] = "";
+  if (by_batch && period_of_date(run.cash_date.c_str(), period, year)) {
     std::fclose(file->stream);
     file->stream = topen(file->name.c_str(), "w", 0);
-    batch_line = true;
+    if (!file->stream) return false;
+    if (file->base_total != 0 && file->currency_total != 0) {
+      slcb_line line;
+      line.bank = file->bank;
+      line.year_period = field_text(year, 2) + field_text(period, 2);
+      line.reference = run.batch;
+      line.date = run.cash_date;
+      line.base_amount = file->base_total;
+      line.currency_amount = file->currency_total;
+      line.group_number = run.group_number;
+      write_slcb_line(file->stream, line);
+    }
   }
-  if (!file->stream) return false;
-  if (batch_line && file->base_total != 0 && file->currency_total != 0) {
-    slcb_line line;
-    line.bank = file->bank;
-    line.year_period = field_text(year, 2) + field_text(period, 2);
-    line.reference = run.batch;
-    line.date = run.cash_date;
-    line.base_amount = file->base_total;
-    line.currency_amount = file->currency_total;
-    line.group_number = run.group_number;
-    write_slcb_line(file->stream, line);
-  }
-  const bool written = cash_book_write_ok(file->stream);
+  const bool written = cash_book_write_ok(file->stream) && std::fflush(file->stream) == 0;
   std::fclose(file->stream);
   file->stream = nullptr;
   return written;

@@ -44,10 +44,14 @@ std::string cash_book_start(const cash_posting& run, const slcash_rec& first_lin
 // The line of a posted cash item with a cash amount.
 void cash_book_item_line(const cash_posting& run, const slcash_rec& first_line, double base_amount,
                          cash_book_file* file);
-// The batch's end: unattended (or when the operator chooses "B") the item
-// lines give way to one line of the batch totals, when the batch's cash
-// date lies in a period; the file is closed. False when it could not be
-// written.
-bool cash_book_finish(const cash_posting& run, bool interactive, cash_book_file* file);
+// Whether the cash book takes one line of the batch totals instead of the
+// item lines: unattended, when the batch's cash date lies in a period; at
+// a terminal as the operator chooses ("B"; asked before the batch's
+// transaction begins, so that none waits on the operator).
+bool cash_book_by_batch(const std::string& cash_date, bool interactive);
+// The batch's end: with batch lines the item lines give way to one line of
+// the batch totals (when both totals are not 0); the file is closed. False
+// when it could not be written.
+bool cash_book_finish(const cash_posting& run, bool by_batch, cash_book_file* file);
 // The file removed unposted (a batch that does not stand).
 void cash_book_discard(cash_book_file* file);

@@ -241,7 +241,7 @@ bool cash_invoice_locked(const cash_posting& run, char* key, slitem_rec* item, s
     FXSelect(slitem_file_no, -1);
     if (FileReadx(slitem_file_no, cash_item_instance, -1, "D", 1, key, 1, item, extension, 0, 0, 0)) return true;
     if (*Geterrcode() != -8) return false;
-    if (run.unattended || !run_attended()) {
+    if (run.unattended) {
       if (!wait.again()) return false;
       continue;
     }

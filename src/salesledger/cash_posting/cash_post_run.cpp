@@ -71,7 +71,7 @@ std::string cash_setting_not_posted(const char* type) {
 
 // A message of the run: a pop-up at a terminal, the system log otherwise.
 void cash_run_message(const cash_posting& run, const char* text) {
-  if (run_attended() && !run.unattended)
+  if (!run.unattended)
     fpopmsg("cash_message", text, 0);
   else
     cash_post_log("refused", "refusal", text);
@@ -86,6 +86,18 @@ bool cash_next_after(int cash, char* key, slcash_rec* line, int* status) {
 }
 
 bool cash_read_failed(int status) { return status < 0 && status != -4 && status != -2; }
+
+// The cash date of the batch's first line; empty without one.
+std::string cash_batch_date(const cash_posting& run) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", run.batch.c_str());
+  slcash_rec line{};
+  int status = 0;
+  if (!cash_next_after(run.cash, key, &line, &status) ||
+      std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) != 0)
+    return "";
+  return field_text(journal_fields(line).date, 8);
+}
 
 // The bank's nominal account ("SLNLBANK" and the bank code of the batch's
 // first line) on the nominal ledger; false after its message.
@@ -134,7 +146,7 @@ void cash_post_aborted(const cash_posting& run, TransactionScope& batch, const c
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   const char* text = fmsg("system_key_error", key, status, 0);
   cash_post_log("system_error", "error_message1", text, "error_message2", fmsg("cash_post_aborted", 0));
-  if (run_attended() && !run.unattended) poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
+  if (!run.unattended) poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
 }
 
 // The batch inside its transaction; false when nothing of it stands.
@@ -179,7 +191,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
            std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) == 0;
   }
   if (interactive) popdown();
-  const bool cash_book_written = !run.cash_book || cash_book_finish(run, interactive, run.cash_book);
+  const bool cash_book_written = !run.cash_book || cash_book_finish(run, run.cash_book_by_batch, run.cash_book);
   if (cash_read_failed(status) || !cash_book_written || !SysKeyPut("SLCSHPOST", "YES")) {
     list_free(&run.summary);
     if (run.cash_book) cash_book_discard(run.cash_book);
@@ -196,7 +208,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     cash_run_message(run, fmsg("cash_post_aborted", 0));
     return false;
   }
-  if (run.nominal) {
+  if (run.nominal && run.totals.posted > 0) {
     // Posted after the batch stands, so that a nominal refusal (kept by the
     // nominal routine as a journal of its own) never undoes the ledger's.
     if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);
@@ -205,7 +217,9 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   } else {
     list_free(&run.summary);
   }
-  if (run.cash_book) {
+  if (run.cash_book && run.totals.posted == 0) {
+    cash_book_discard(run.cash_book);
+  } else if (run.cash_book) {
     if (interactive) popup(fmsg("posting_to_cb", 0), nullptr);
     if (cb_batch_posting(run.cash_book->name.c_str()) != 0) cash_run_message(run, fmsg("cb_post_refused", 0));
     if (interactive) popdown();
@@ -227,7 +241,7 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
   run.batch = field_text(batch, cash_batch_length);
   run.batch.resize(cash_batch_length, ' ');
   run.unattended = handle != -1;
-  const bool interactive = run_attended() && !run.unattended;
+  const bool interactive = !run.unattended;
   const std::string not_posted = cash_setting_not_posted(type);
   if (!not_posted.empty()) {
     cash_run_message(run, fmsg("cash_post_not_available", not_posted.c_str(), 0));
@@ -261,6 +275,7 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
       return;
     }
   }
+  if (run.cash_book_posting) run.cash_book_by_batch = cash_book_by_batch(cash_batch_date(run), interactive);
   const bool stood = cash_post_batch(run, interactive);
   if (interactive) {
     if (stood) poplist(fmsg("press_return", 0), nullptr);

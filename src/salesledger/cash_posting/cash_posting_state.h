@@ -39,6 +39,7 @@ struct cash_posting {
   std::string post_mode;         // "SLCONTPOST": "TRANSACTION", "ITEM" or other (per batch)
   bool multi_company = false;    // "SLMULTCOMP"
   bool cash_book_posting = false;  // "CB_INSTAL" and "SLCBPOST"
+  bool cash_book_by_batch = false; // one line of the batch totals
   bool closing_dates = false;    // DA0167: closed items carry the cash date
   std::string bank_account;      // "SLNLBANK" and the bank code
   std::string group_number;      // the nominal posting group, taken on first need

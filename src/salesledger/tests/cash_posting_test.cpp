@@ -109,10 +109,11 @@ class CashPosting : public ::testing::Test {
 
 // The batch posted unattended, through a handle of the cash table; the
 // invoice extension table (no dictionary definition) made first.
-void cash_post(const fixture::RunCompany& company, const char* type = "C") {
+// At a terminal (attended) the run opens the cash table itself.
+void cash_post(const fixture::RunCompany& company, const char* type = "C", bool attended = false) {
   const std::string extension = company.file("sl/slinvx.m");
   ASSERT_GE(dbi_create(extension.c_str(), 0, 64, 1, 1, 0, 19), 0);
-  sl_cash_posting("SC0001", type, FileHandle(slcash_file, 2));
+  sl_cash_posting("SC0001", type, attended ? -1 : FileHandle(slcash_file, 2));
 }
 
 bool cash_item(const fixture::RunCompany& company, const char* number, slitem_rec* item) {
@@ -313,4 +314,19 @@ account_no "B1"
   for (const auto& entry : std::filesystem::directory_iterator(company.path()))
     file_left = file_left || entry.path().filename().string().rfind("slc", 0) == 0;
   EXPECT_FALSE(file_left);
+}
+
+// At a terminal the run waits for F9 and ends with its totals and
+// "press_return": an empty batch reads no cash item and still sets
+// "SLCSHPOST".
+TEST_F(CashPosting, AtATerminalAnEmptyBatchShowsItsTotalsAndWaitsForReturn) {
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + cash_ledger + "table slcash.m\n",
+                              "cash-empty", {}, "<F9>\n<ENTER>\n");
+  cash_post(company, "C", true);
+  EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "YES");
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("Post cash batch"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Cash items read"), std::string::npos) << screen;
+  EXPECT_NE(fixture::system_log_text().find("Cash items read               0"), std::string::npos)
+      << fixture::system_log_text();
 }
