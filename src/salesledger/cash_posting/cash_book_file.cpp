@@ -63,7 +63,9 @@ std::string cash_book_start(const cash_posting& run, const slcash_rec& first_lin
 void cash_book_item_line(const cash_posting& run, const slcash_rec& first_line, double base_amount,
                          cash_book_file* file) {
   const sl_journal_common& row = journal_fields(first_line);
-  const double amount = row.amounts[cash_line_amount];
+  // A refund leaves the bank.
+  const double amount = cash_run_sign(run) * row.amounts[cash_line_amount];
+  base_amount *= cash_run_sign(run);
   file->base_total += base_amount;
   file->currency_total += amount;
   if (amount == 0) return;

@@ -16,10 +16,6 @@
 
 namespace {
 
-// A cash batch: the summary holds each amount with the sign opposite to its
-// posting, so the control account is credited and the bank debited.
-constexpr double cash_sign = 1;
-
 double cash_lines_round(double value, int decimals) { return vemoround(value, decimals, 0); }
 
 bool by_transaction(const cash_posting& run) { return run.post_mode == "TRANSACTION"; }
@@ -83,6 +79,10 @@ void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& ac
                            int n, const slitem_rec& invoice, cash_item_lines* item) {
   const sl_journal_common& row = journal_fields(line);
   const int ld = run.local_decimals;
+  // The summary holds each amount with the sign opposite to its posting: a
+  // receipt credits the control account and debits the bank, a refund the
+  // other way.
+  const double cash_sign = cash_run_sign(run);
   const double allocated = row.reference_amounts[n], discount = line.tail.entry_amounts[n];
   const char code = line.tail.entry_codes[n][0];
   const double r = cash_item_rate(invoice), rate = item->rate;
@@ -117,6 +117,7 @@ void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& ac
                            cash_item_lines* item) {
   const sl_journal_common& row = journal_fields(first_line);
   const int ld = run.local_decimals;
+  const double cash_sign = cash_run_sign(run);
   const std::string control = field_text(accounts.record.control, 16);
   const double on_account = row.amounts[cash_line_amount] - item->net_allocated;
   double on_account_base = on_account / item->rate;
@@ -177,7 +178,7 @@ bool cash_nominal_post(cash_posting& run) {
       line.description = (by_transaction(run) || by_item(run) ? std::string(text) : description).substr(0, 20);
       line.base_amount = v.base_amount;
       line.currency_amount = v.currency_amount;
-      line.origin = "SC";
+      line.origin = run.refunds ? "SR" : "SC";
       line.period = field_text(v.period.c_str(), 2);
       if (line.period.empty()) line.period = run.sl_period;
       line.period_from = run.nominal_period;

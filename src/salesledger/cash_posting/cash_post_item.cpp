@@ -60,7 +60,7 @@ bool cash_item_lines_read(const cash_posting& run, const slcash_rec& first, std:
   std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof first.common.key), first.common.key);
   slcash_rec line{};
   int status;
-  while ((status = slcash_AReadN(run.cash, key, 0, &line, nullptr, 0)) >= 0 &&
+  while ((status = slcash_AReadN(run.cash, key, 0, &line, nullptr, run.slrefd)) >= 0 &&
          std::strncmp(line.common.key, first.common.key, cash_item_key_length) == 0)
     lines->push_back(line);
   return status >= 0 || status == -4 || status == -2;
@@ -126,7 +126,9 @@ cash_verdict cash_allocations_check(cash_posting& run, const std::vector<slcash_
       }
       const double outstanding = foreign ? vemoround(item.outstanding_amount, decimals, 0)
                                          : vemoround(item.original_amount, run.local_decimals, 0);
-      const double allocated = row.reference_amounts[n];
+      // A refund's allocations are what it pays out: they raise what a
+      // credit item has outstanding towards zero.
+      const double allocated = cash_run_sign(run) * row.reference_amounts[n];
       if ((outstanding > 0 && allocated > outstanding) || (outstanding < 0 && allocated < outstanding)) {
         ++run.totals.errors;
         const std::string number = field_text(row.key + 14, 10);
@@ -202,8 +204,9 @@ bool cash_items_write(cash_posting& run, const std::vector<slcash_rec>& lines, c
   const slcash_rec& first = lines.front();
   const sl_journal_common& row = journal_fields(first);
   const int ld = run.local_decimals;
-  // A receipt is owed to the customer: its items are negative.
-  constexpr double sign = -1;
+  // A receipt is owed to the customer: its items are negative; a refund's
+  // positive.
+  const double sign = -cash_run_sign(run);
   slitem_rec cash = cash_item_common(run, first, control_account);
   const double unallocated = vemoround(row.amounts[cash_line_unallocated], amounts.decimals, 0);
   cash.amount = sign * row.amounts[cash_line_amount];
@@ -214,7 +217,8 @@ bool cash_items_write(cash_posting& run, const std::vector<slcash_rec>& lines, c
     std::memcpy(reinterpret_cast<char*>(&cash) + cash_item_kept_reference_at,
                 reinterpret_cast<const char*>(single_invoice) + cash_item_kept_reference_at,
                 cash_item_kept_reference_length);
-  if (!cash_item_write(run, &cash, journal_item_key(row.key + 6, row.key + 14), "CSH", unallocated == 0)) return false;
+  if (!cash_item_write(run, &cash, journal_item_key(row.key + 6, row.key + 14), run.refunds ? "REF" : "CSH",
+                       unallocated == 0)) return false;
   const double discount = vemoround(row.amounts[cash_line_discount], amounts.decimals, 0);
   if (discount != 0) {
     slitem_rec item = cash_item_common(run, first, control_account);
@@ -257,7 +261,7 @@ bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n,
   slitem_rec item{};
   slitem_xstruct extension{};
   if (!cash_invoice_locked(run, key.data(), &item, &extension)) return false;
-  const double allocated = row.reference_amounts[n];
+  const double allocated = cash_run_sign(run) * row.reference_amounts[n];
   if (amounts.foreign) {
     item.outstanding_amount = vemoround(item.outstanding_amount - allocated, amounts.decimals, 0);
     if (item.amount != 0)
@@ -287,11 +291,11 @@ bool cash_lines_settle(const cash_posting& run, std::vector<slcash_rec>& lines, 
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.key), row.key);
     slcash_rec stored{};
-    if (slcash_AReadD(run.cash, key, 1, &stored, nullptr, 0) < 0) return false;
+    if (slcash_AReadD(run.cash, key, 1, &stored, nullptr, run.slrefd) < 0) return false;
     journal_fields(stored).posted[0] = 'Y';
     journal_fields(stored).posted[1] = '\0';
     cash_put(stored.tail.closing_text, control_account.c_str(), 16);
-    if (slcash_ARewrite(run.cash, &stored, nullptr, 0) < 0) return false;
+    if (slcash_ARewrite(run.cash, &stored, nullptr, run.slrefd) < 0) return false;
   }
   return true;
 }
@@ -370,7 +374,7 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
 
 int cash_item_post(cash_posting& run, char* key) {
   slcash_rec first{};
-  const int status = slcash_AReadD(run.cash, key, 1, &first, nullptr, 0);
+  const int status = slcash_AReadD(run.cash, key, 1, &first, nullptr, run.slrefd);
   char past[121];
   std::snprintf(past, sizeof past, "%.*s/999", cash_item_key_length, key);
   if (status == -8) {

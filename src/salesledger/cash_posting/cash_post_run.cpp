@@ -57,7 +57,6 @@ void cash_read_settings(cash_posting* run) {
 // The first setting of the company that this run does not post, by the
 // name the message shows; empty when the batch can be posted.
 std::string cash_setting_not_posted(const char* type) {
-  if (type && type[0] == 'R') return "refunds";
   if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
   if (intphase_check() == 0) return "INTPHASE 4";
   if (SysKeyYes("VL_INSTAL", "10")) return "VL_INSTAL";
@@ -79,9 +78,9 @@ void cash_run_message(const cash_posting& run, const char* text) {
 
 // The next line after the key (the first one after it when the key itself
 // is not on file); false at the end of the table or when the read failed.
-bool cash_next_after(int cash, char* key, slcash_rec* line, int* status) {
-  slcash_AReadD(cash, key, 0, line, nullptr, 0);
-  *status = slcash_AReadN(cash, key, 0, line, nullptr, 0);
+bool cash_next_after(int cash, char* key, slcash_rec* line, int* status, int slrefd) {
+  slcash_AReadD(cash, key, 0, line, nullptr, slrefd);
+  *status = slcash_AReadN(cash, key, 0, line, nullptr, slrefd);
   return *status >= 0;
 }
 
@@ -93,7 +92,7 @@ std::string cash_batch_date(const cash_posting& run) {
   std::snprintf(key, sizeof key, "%s", run.batch.c_str());
   slcash_rec line{};
   int status = 0;
-  if (!cash_next_after(run.cash, key, &line, &status) ||
+  if (!cash_next_after(run.cash, key, &line, &status, run.slrefd) ||
       std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) != 0)
     return "";
   return field_text(journal_fields(line).date, 8);
@@ -107,7 +106,7 @@ bool cash_bank_account(cash_posting& run, const slcash_rec& first) {
     cash_run_message(run, fmsg("nlfile_not_available", 0));
     return false;
   }
-  const std::string key = "SLNLBANK" + field_text(journal_fields(first).blank_40, 3);
+  const std::string key = (run.refunds ? "PLNLBANK" : "SLNLBANK") + field_text(journal_fields(first).blank_40, 3);
   if (!SysKeyExists(key.c_str())) {
     cash_run_message(run, fmsg("syskey_not_found", key.c_str(), 0));
     return false;
@@ -130,12 +129,14 @@ struct cash_totals_texts {
 cash_totals_texts cash_totals_of(const cash_posting& run) {
   cash_totals_texts t{};
   const cash_post_totals& n = run.totals;
+  // A refund batch shows what went out.
+  const double sign = cash_run_sign(run);
   std::snprintf(t.records, sizeof t.records, "%10d", n.records);
   std::snprintf(t.errors, sizeof t.errors, "%10d", n.errors);
-  std::snprintf(t.cash, sizeof t.cash, "%20.5f", n.cash);
-  std::snprintf(t.discount, sizeof t.discount, "%20.5f", n.discount);
-  std::snprintf(t.posted, sizeof t.posted, "%20.5f", n.cash + n.discount + n.exchange_difference);
-  std::snprintf(t.exchange, sizeof t.exchange, "%20.5f", n.exchange_difference);
+  std::snprintf(t.cash, sizeof t.cash, "%20.5f", sign * n.cash);
+  std::snprintf(t.discount, sizeof t.discount, "%20.5f", sign * n.discount);
+  std::snprintf(t.posted, sizeof t.posted, "%20.5f", sign * (n.cash + n.discount + n.exchange_difference));
+  std::snprintf(t.exchange, sizeof t.exchange, "%20.5f", sign * n.exchange_difference);
   return t;
 }
 
@@ -156,7 +157,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   std::snprintf(key, sizeof key, "%s", run.batch.c_str());
   slcash_rec line{};
   int status = 0;
-  bool more = cash_next_after(run.cash, key, &line, &status) &&
+  bool more = cash_next_after(run.cash, key, &line, &status, run.slrefd) &&
               std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) == 0;
   if (cash_read_failed(status)) {
     cash_post_aborted(run, batch, key);
@@ -165,6 +166,11 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   cash_book_file cash_book;
   if (more) {
     run.cash_date = field_text(journal_fields(line).date, 8);
+    const char payment_type = journal_fields(line).blank_104[0];
+    if (run.refunds && (payment_type == 'C' || payment_type == 'P')) {
+      cash_run_message(run, fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
+      return batch.commit();
+    }
     if (run.nominal && !cash_bank_account(run, line)) return batch.commit();
     if (run.cash_book_posting) {
       const std::string refused = cash_book_start(run, line, &cash_book);
@@ -187,12 +193,12 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
       cash_post_aborted(run, batch, key);
       return false;
     }
-    more = cash_next_after(run.cash, key, &line, &status) &&
+    more = cash_next_after(run.cash, key, &line, &status, run.slrefd) &&
            std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) == 0;
   }
   if (interactive) popdown();
   const bool cash_book_written = !run.cash_book || cash_book_finish(run, run.cash_book_by_batch, run.cash_book);
-  if (cash_read_failed(status) || !cash_book_written || !SysKeyPut("SLCSHPOST", "YES")) {
+  if (cash_read_failed(status) || !cash_book_written || !SysKeyPut(run.refunds ? "SLREFPOST" : "SLCSHPOST", "YES")) {
     list_free(&run.summary);
     if (run.cash_book) cash_book_discard(run.cash_book);
     cash_post_aborted(run, batch, key);
@@ -236,10 +242,15 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
 }  // namespace
 
 void sl_cash_posting(const char* batch, const char* type, int handle) {
+  // Receipts and refunds post under the cash entry's texts; the caller's
+  // program is current again at the end.
   const ScopedApp app("sl", "cash_entry");
   cash_posting run;
   run.batch = field_text(batch, cash_batch_length);
   run.batch.resize(cash_batch_length, ' ');
+  run.refunds = type && type[0] == 'R';
+  run.slrefd = run.refunds ? 1 : 0;
+  // A refund batch always works on its own table.
   run.unattended = handle != -1;
   const bool interactive = !run.unattended;
   const std::string not_posted = cash_setting_not_posted(type);
@@ -249,12 +260,13 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
   }
   cash_read_settings(&run);
   TableHandle own_cash;
-  if (handle == -1) own_cash = TableHandle(dbi_open(buildpath("SLFILESDD", "slcash.m"), 2, 0, 0));
+  const char* table = run.refunds ? "slrefd.m" : "slcash.m";
+  if (handle == -1 || run.refunds) own_cash = TableHandle(dbi_open(buildpath("SLFILESDD", table), 2, 0, 0));
   const TableHandle invoice_extension(dbi_open(buildpath("SLFILESDD", "slinvx.m"), 2, 0, 0));
-  run.cash = handle != -1 ? handle : own_cash.handle();
+  run.cash = handle != -1 && !run.refunds ? handle : own_cash.handle();
   run.invoice_extension = invoice_extension.handle();
   if (run.cash < 0 || run.invoice_extension < 0) {
-    cash_run_message(run, fmsg("file_not_available", run.cash < 0 ? "slcash.m" : "slinvx.m", 0));
+    cash_run_message(run, fmsg("file_not_available", run.cash < 0 ? table : "slinvx.m", 0));
     return;
   }
   if (interactive) {
@@ -275,7 +287,9 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
       return;
     }
   }
-  if (run.cash_book_posting) run.cash_book_by_batch = cash_book_by_batch(cash_batch_date(run), interactive);
+  // Refunds always give the cash book their item lines.
+  if (run.cash_book_posting && !run.refunds)
+    run.cash_book_by_batch = cash_book_by_batch(cash_batch_date(run), interactive);
   const bool stood = cash_post_batch(run, interactive);
   if (interactive) {
     if (stood) poplist(fmsg("press_return", 0), nullptr);

@@ -18,6 +18,10 @@ inline constexpr int cash_line_discount = 4;
 inline constexpr int cash_line_exchange = 5;     // the item's exchange difference, base currency
 inline constexpr int cash_line_rate = 6;         // a rate that rounds to 0 counts as 1
 
+// The sign of a run's postings: +1 for receipts, -1 for refunds; the
+// items it writes take the opposite sign.
+inline double cash_run_sign(const struct cash_posting& run);
+
 struct cash_post_totals {
   int records = 0;   // cash items read
   int errors = 0;
@@ -31,6 +35,8 @@ struct cash_post_totals {
 struct cash_posting {
   std::string batch;             // six characters
   bool unattended = false;       // a cash table handle was given
+  bool refunds = false;          // type "R": slrefd.m, items "REF", amounts the other way
+  int slrefd = 0;                // the refund flag of the cash-row routines
   int cash = -1;                 // slcash.m
   int invoice_extension = -1;    // slinvx.m
   int local_decimals = 2;        // "LOCALDEC"
@@ -48,6 +54,8 @@ struct cash_posting {
   struct cash_book_file* cash_book = nullptr;  // with "SLCBPOST"
   cash_post_totals totals;
 };
+
+inline double cash_run_sign(const cash_posting& run) { return run.refunds ? -1 : 1; }
 
 // One cash item's control accounts: the customer's control record.
 struct cash_item_accounts {

@@ -34,6 +34,7 @@ namespace {
 const char* const cash_ledger = R"(
 system SLCSHPOST "NO"
 system SLNLBANK01 "10-1200-20"
+system PLNLBANK01 "10-1300-20"
 table slcust.m
 row
   customer "C1"
@@ -93,8 +94,10 @@ std::string cash_nominal_ledger() {
   std::string ledger = journal_nominal_ledger_fixture;
   const std::string codes = "table nlacc.m\n";
   ledger.replace(ledger.find(codes), codes.size(),
-                 "row\ncode \"10-1200\"\nrow\ncode \"10-1200-20\"\nrow\ncode \"10-4100\"\nrow\ncode \"10-4100-20\"\n"
-                 "table nlacc.m\nrow\ncode \"1200\"\nrow\ncode \"1200-20\"\nrow\ncode \"4100\"\nrow\ncode \"4100-20\"\n");
+                 "row\ncode \"10-1200\"\nrow\ncode \"10-1200-20\"\nrow\ncode \"10-1300\"\nrow\ncode \"10-1300-20\"\n"
+                 "row\ncode \"10-4100\"\nrow\ncode \"10-4100-20\"\ntable nlacc.m\nrow\ncode \"1200\"\n"
+                 "row\ncode \"1200-20\"\nrow\ncode \"1300\"\nrow\ncode \"1300-20\"\nrow\ncode \"4100\"\n"
+                 "row\ncode \"4100-20\"\n");
   const std::string record = "  journal_account \"10-4000-20\"\n";
   ledger.replace(ledger.find(record), record.size(),
                  record + "  allowed_disc \"10-4100-20\"\n  exch_diff_account \"10-9999-00\"\n");
@@ -243,19 +246,20 @@ TEST_F(CashPosting, ACashItemHeldElsewhereIsLeftForTheNextRun) {
       << fixture::system_log_text();
 }
 
-// Refunds and the settings this run does not post are refused before
-// anything is written.
+// The settings this run does not post are refused before anything is
+// written.
 TEST_F(CashPosting, SettingsNotPostedRefuseTheBatchWhole) {
   struct Case {
     const char* settings;
     const char* type;
     const char* named;
   };
-  for (const Case& c : {Case{"", "R", "refunds"}, Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT"},
+  for (const Case& c : {Case{"", "A", "advance receipts"}, Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT"},
                         Case{"system VL_INSTAL \"YES\"\n", "C", "VL_INSTAL"}}) {
     SCOPED_TRACE(c.named);
     const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 10, {{"INV17", 10, 0}});
-    fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + c.settings + rows, "cash-not-posted");
+    fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + c.settings + rows, "cash-not-posted",
+                                {"DA0688"});
     cash_post(company, c.type);
     EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
     slitem_rec item{};
@@ -329,4 +333,46 @@ TEST_F(CashPosting, AtATerminalAnEmptyBatchShowsItsTotalsAndWaitsForReturn) {
   EXPECT_NE(screen.find("Cash items read"), std::string::npos) << screen;
   EXPECT_NE(fixture::system_log_text().find("Cash items read               0"), std::string::npos)
       << fixture::system_log_text();
+}
+
+// A refund batch pays out the credit note CRN1 (-40 outstanding): it is
+// closed, the "REF" item is positive, a refund above what is owed is
+// refused, the bank is credited and the control account debited,
+// "SLREFPOST" is set and the totals are shown negative. A refund by cheque
+// is not posted by this run.
+TEST_F(CashPosting, RefundsPayOutCreditItems) {
+  std::string rows = cash_ledger;
+  rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      CRN1\"\n  52 \"CRN\"\n  56 -40.0\n  64 -40.0\n"
+                                            "  72 -40.0\n  80 -40.0\n  96 \"O\"\n  415 \"10-6000-20\"\n");
+  std::string refunds = "table slrefd.m\n" + cash_line("REF1", 40, {{"CRN1", 40, 0}}) + cash_line("REF2", 50, {{"CRN1", 50, 0}});
+  for (const char* batch_key : {"SC0001C1      REF1", "SC0001C1      REF2"})
+    refunds.replace(refunds.find(batch_key), 6, "SR0001");
+  fixture::RunCompany company(cash_nominal_ledger() + rows + refunds, "cash-refunds");
+  const std::string extension = company.file("sl/slinvx.m");
+  ASSERT_GE(dbi_create(extension.c_str(), 0, 64, 1, 1, 0, 19), 0);
+  sl_cash_posting("SR0001", "R", FileHandle(slcash_file, 2));
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "CRN1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(item.open_indicator[0], 'C') << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(item.original_amount, 0);
+  ASSERT_TRUE(cash_item(company, "REF1", &item));
+  EXPECT_EQ(std::string(item.item_type, 3), "REF");
+  EXPECT_DOUBLE_EQ(item.amount, 40);
+  EXPECT_FALSE(cash_item(company, "REF2", &item)) << "50 is more than the 40 owed";
+  EXPECT_STREQ(SysKeyValue("SLREFPOST", "10"), "YES");
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Cash                            -40.00000"), std::string::npos) << log;
+  const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 2u) << log << fixture::run_log_text();
+  EXPECT_EQ(cash_rows_on(transactions, "10-1300-20"), 1) << "the refund bank of PLNLBANK01";
+
+  std::string by_cheque = cash_line("REF3", 10, {{"INV17", 10, 0}});
+  by_cheque.replace(by_cheque.find("SC0001"), 6, "SR0002");
+  by_cheque += "  104 \"C\"\n";
+  fixture::RunCompany cheques(std::string("system NL_INSTAL \"NO\"\n") + cash_ledger + "table slrefd.m\n" + by_cheque,
+                              "cash-refund-cheques");
+  ASSERT_GE(dbi_create(cheques.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
+  sl_cash_posting("SR0002", "R", FileHandle(slcash_file, 2));
+  EXPECT_FALSE(cash_item(cheques, "REF3", &item));
+  EXPECT_NE(fixture::system_log_text().find("refund cheques"), std::string::npos) << fixture::system_log_text();
 }
