@@ -8,13 +8,11 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
-#include "platform/core/run/run.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -237,19 +235,15 @@ bool cash_items_write(cash_posting& run, const std::vector<slcash_rec>& lines, c
   return journal_xref_write(run.cash, key) != 0;
 }
 
-// The invoice item read for update: waited on while another user holds it
-// (at a terminal with "slitem_locked"; unattended within the lock bound).
-bool cash_invoice_locked(const cash_posting& run, char* key, slitem_rec* item, slitem_xstruct* extension) {
+// The invoice item read for update, waited on within the lock bound while
+// another user holds it: the batch's transaction is open, so no operator
+// is asked; a row still held then fails the batch.
+bool cash_invoice_locked(char* key, slitem_rec* item, slitem_xstruct* extension) {
   LockWait wait(std::string("sales-ledger item ") + key);
   for (;;) {
     FXSelect(slitem_file_no, -1);
     if (FileReadx(slitem_file_no, cash_item_instance, -1, "D", 1, key, 1, item, extension, 0, 0, 0)) return true;
-    if (*Geterrcode() != -8) return false;
-    if (run.unattended) {
-      if (!wait.again()) return false;
-      continue;
-    }
-    poplist(fmsg("slitem_locked", key, 0), nullptr);
+    if (*Geterrcode() != -8 || !wait.again()) return false;
   }
 }
 
@@ -260,7 +254,7 @@ bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n,
   std::string key = journal_item_key(row.key + 6, row.references[n]);
   slitem_rec item{};
   slitem_xstruct extension{};
-  if (!cash_invoice_locked(run, key.data(), &item, &extension)) return false;
+  if (!cash_invoice_locked(key.data(), &item, &extension)) return false;
   const double allocated = cash_run_sign(run) * row.reference_amounts[n];
   if (amounts.foreign) {
     item.outstanding_amount = vemoround(item.outstanding_amount - allocated, amounts.decimals, 0);

@@ -6,10 +6,8 @@
 #include <string>
 
 #include "platform/core/output/messages.h"
-#include "platform/core/run/run.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/screen/popups.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -92,11 +90,9 @@ bool advance_taken_off_item(const slitem_rec& item, double allocated) {
   return FileRewrite(slitem_file_no, advance_instance, &invoice_item) != 0;
 }
 
-void advance_not_found(const std::string& reference, bool unattended) {
-  if (run_attended() && !unattended) {
-    fpopmsg("no_adv_xref", reference.c_str(), 0);
-    return;
-  }
+// Logged rather than shown: the batch's transaction is open and no
+// transaction waits on an operator.
+void advance_not_found(const std::string& reference) {
   invoice_post_log("refused", "refusal", fmsg("no_adv_xref", reference.c_str(), 0));
 }
 
@@ -120,7 +116,7 @@ int invoice_order_advance(const slinv_rec& row, bool* advances) {
   return 1;
 }
 
-bool advance_allocate_at_posting(const slitem_rec& item, bool unattended) {
+bool advance_allocate_at_posting(const slitem_rec& item) {
   const int cash = FileHandle(slcash_file, advance_instance);
   if (cash < 0) return false;
   char key[121];
@@ -144,7 +140,7 @@ bool advance_allocate_at_posting(const slitem_rec& item, bool unattended) {
     const int found = advance_cash_line(cash, item.account, reference.c_str(), &line);
     if (found < 0) return false;
     if (found == 0) {
-      advance_not_found(trimmed_right(reference), unattended);
+      advance_not_found(trimmed_right(reference));
     } else if (!advance_into_cash_line(cash, &line, item, advance.amount) ||
                !advance_credit_cash_item(item.account, reference.c_str(), advance.amount)) {
       return false;

@@ -17,7 +17,7 @@ int invoice_order_advance(const slinv_rec& first_row, bool* advances);
 // in its first free allocation (a line with all 30 used keeps them) and
 // writes its cross-references, and the cash item takes the amount back
 // into its outstanding amounts; the advance row is deleted whether or not
-// its cash line was found (one not found gives "no_adv_xref", to the
-// system log when unattended). The invoice item's outstanding amounts then
-// lose what was allocated. False when storage failed.
-bool advance_allocate_at_posting(const slitem_rec& item, bool unattended);
+// its cash line was found (one not found gives "no_adv_xref" on the
+// system log). The invoice item's outstanding amounts then lose what was
+// allocated. False when storage failed.
+bool advance_allocate_at_posting(const slitem_rec& item);

@@ -120,7 +120,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     invoice_post_log("duplicate", "invoice_duplicate", document.c_str(), "customer_duplicate", customer.c_str());
     return 0;
   }
-  if (advances && !advance_allocate_at_posting(item, run.unattended)) return -1;
+  if (advances && !advance_allocate_at_posting(item)) return -1;
   if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
   // Under DA0460 the invoice's sales-tax lines take their numbers.
   if (UsingDA0460() && !sales_tax_lines_write(invoice_key, "AR")) return -1;
