@@ -33,6 +33,7 @@
 #include "src/invoicing/run/run_log.h"
 #include "src/invoicing/run/run_sales_tax.h"
 #include "src/invoicing/run/run_text.h"
+#include "src/salesledger/vat_protocol_counters.h"
 
 namespace {
 
@@ -167,6 +168,9 @@ int invoice_print_post(const char* batch_name, const char* date_2, const char* m
   run.saved_sysdir = SysDirHandle(0, 0);
   run.h_sysdir = SysDirHandle(1, 2);
   if (invoice_run_read_settings(run) != 0) return refuse(run, invoice_run_result::refused);
+  // A company without its sales-ledger VAT protocol counters is stopped
+  // here, before any document is written.
+  if (run.sl_post) vat_protocol_check("SL");
   charge_classes(run);
   invoice_tax_connect(run);
   if (run.instant && !instant_batch_valid(run)) {

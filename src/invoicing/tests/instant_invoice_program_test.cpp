@@ -55,6 +55,7 @@ system FINPERCAL ""
 system SO_INSTAL "NO"
 system SLINVPOST "NO"
 system SLLASTVPI "000000"
+system SLLASTVPC "000000"
 table opserv.m
 table slinv.m
 table opsahist.m
@@ -243,6 +244,21 @@ TEST(InstantInvoiceProgram, F10PostsTheInvoiceToTheSalesLedgerWithTheOrder) {
     const std::string log = fixture::system_log_text();
     EXPECT_NE(log.find("Invoice batch posting  SIINST"), std::string::npos) << log;
   }
+}
+
+// A company that lacks a sales-ledger VAT protocol counter (here the credit
+// notes', though the invoices' is there) is stopped before the run writes
+// anything: the message names the key and the order stays despatched.
+TEST(InstantInvoiceProgram, AMissingVatProtocolCounterStopsThePostingRunBeforeAnyWrite) {
+  std::string company_text = posting_company();
+  const std::string counter = "system SLLASTVPC \"000000\"\n";
+  company_text.replace(company_text.find(counter), counter.size(), "");
+  const fixture::RunCompany company(company_text, "f10-no-counter");
+  make_folders(company);
+  const fixture::ProgramRun run = print_with_f10(company);
+  EXPECT_NE(run.status, 0) << run.output << run.capture;
+  EXPECT_NE((run.output + run.capture).find("SLLASTVPC"), std::string::npos) << run.output << run.capture;
+  expect_not_invoiced(state_of(company));
 }
 
 // A run that does not post its own invoices ("OPSLPOST" "NO", or not set)

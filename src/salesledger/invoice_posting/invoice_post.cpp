@@ -16,6 +16,7 @@
 #include "platform/core/output/print.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/output/sysopen.h"
+#include "platform/core/run/sysrec.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/forms.h"
@@ -25,6 +26,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
@@ -37,6 +39,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/salesledger/posting_files/period_files.h"
 #include "src/tax/intphase.h"
+#include "src/tax/registers/vat_protocol_numbering.h"
 
 namespace {
 
@@ -237,6 +240,33 @@ void post_projects(const invoice_posting& run, bool nominal_posted, bool interac
   if (interactive) popdown();
 }
 
+// Deferred protocol numbering (the master database, or DA0651): the
+// register rows of the run take provisional numbers and are listed; the
+// run's end gives them their block from "SLLASTVPI".
+struct protocol_block {
+  bool deferred = MasterOrDA0651() != 0;
+  LinkedList rows{};
+  protocol_block() {
+    if (!deferred) return;
+    VatProtocolCount(0);
+    VatRunListCreate(&rows);
+    VatProtocolList(&rows, 3);
+  }
+  ~protocol_block() {
+    if (!deferred) return;
+    VatProtocolList(nullptr, 3);
+    list_free(&rows);
+  }
+  // False when the counter could not be advanced: the rows would keep
+  // their provisional numbers.
+  bool assign() {
+    return !deferred ||
+           AssignVatProtocolNumbers(VatProtocolCount(2), &rows, FileHandle(SYSDIR_FILE_NUMBER, 2), "SLLASTVPI") != 0;
+  }
+  protocol_block(const protocol_block&) = delete;
+  protocol_block& operator=(const protocol_block&) = delete;
+};
+
 // The run inside its transaction, after the checks: the invoices posted,
 // or -1 when nothing of the batch stands.
 int post_batch(invoice_posting& run, bool interactive) {
@@ -291,7 +321,8 @@ int post_batch(invoice_posting& run, bool interactive) {
     run.projects = &projects;
   }
   if (run.settings.project_remap) project_remap(1, run.invoice_handle, nullptr, &run.remap_errors);
-  bool posted = post_invoices(run) && customer_turnover_write(run);
+  protocol_block protocols;
+  bool posted = post_invoices(run) && customer_turnover_write(run) && protocols.assign();
   if (run.settings.project_remap) run.remap_result = project_remap(3, run.invoice_handle, nullptr, &run.remap_errors);
   if (interactive) popdown();
   dbi_unlock(run.invoice_handle, 0);

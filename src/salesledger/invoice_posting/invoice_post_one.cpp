@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
+#include "src/salesledger/invoice_posting/invoice_advances.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/salesledger/invoice_posting/invoice_item.h"
 #include "src/salesledger/invoice_posting/invoice_job_lines.h"
@@ -18,8 +19,10 @@
 #include "src/salesledger/invoice_posting/invoice_project_lines.h"
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
 #include "src/salesledger/invoice_posting/invoice_rows.h"
+#include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
+#include "src/pricing/analysis/tax_lines.h"
 #include "src/tax/registers/vat_register_invoice.h"
 
 namespace {
@@ -106,6 +109,8 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     if (!invoice_control_account(run, first, control_account)) return 0;
     std::snprintf(first.control_account, sizeof first.control_account, "%s", control_account);
   }
+  bool advances = false;
+  if (invoice_order_advance(first, &advances) < 0) return -1;
   slitem_rec item{};
   const int written = invoice_item_write(run, first, vat, protocol, &item);
   if (written < 0) return -1;
@@ -115,7 +120,10 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     invoice_post_log("duplicate", "invoice_duplicate", document.c_str(), "customer_duplicate", customer.c_str());
     return 0;
   }
+  if (advances && !advance_allocate_at_posting(item)) return -1;
   if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
+  // Under DA0460 the invoice's sales-tax lines take their numbers.
+  if (UsingDA0460() && !sales_tax_lines_write(invoice_key, "AR")) return -1;
   if (!invoice_vat_registers(run, invoice_key, first, protocol)) return -1;
   run.totals.amount += first.amount;
   run.totals.vat += vemoround(vat, run.settings.local_decimals, 0);

@@ -14,6 +14,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/journals/journal_nominal.h"
 #include "src/salesledger/journals/journal_vat_release.h"
+#include "src/tax/registers/vat_release_postings.h"
 #include "src/salesledger/journals/journal_xref.h"
 #include "src/salesledger/tables/slcust_table.h"
 
@@ -113,8 +114,7 @@ bool journal_nominal_amounts(const journal_posting_settings& run, const std::vec
         continue;
       }
       if (item.open_indicator[0] == 'C') continue;
-      journal_nominal_amount(run.nominal, line, item.control_account,
-                             vemoround(row.reference_amounts[i], run.local_decimals, 0));
+      journal_nominal_amount(run.nominal, line, item, vemoround(row.reference_amounts[i], run.local_decimals, 0));
     }
   }
   return true;
@@ -137,6 +137,19 @@ verdict first_row_wanted(const journal_posting_settings& run, const sl_journal_c
   }
   return std::strncmp(row.key + checks_journal_key_length, "/001", 4) == 0 ? verdict::post : verdict::refused;
 }
+
+// The VAT one journal's releases move, by VAT code.
+class JournalReleasedVat {
+ public:
+  JournalReleasedVat() { vat_posting_list_by_code_create(&list_); }
+  ~JournalReleasedVat() { list_free(&list_); }
+  JournalReleasedVat(const JournalReleasedVat&) = delete;
+  JournalReleasedVat& operator=(const JournalReleasedVat&) = delete;
+  LinkedList* get() { return &list_; }
+
+ private:
+  LinkedList list_{};
+};
 
 }  // namespace
 
@@ -177,7 +190,8 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
     ++totals->errors;
     return 0;
   }
-  const journal_vat_outcome vat = journal_vat_release(run, rows);
+  JournalReleasedVat released;
+  const journal_vat_outcome vat = journal_vat_release(run, rows, released.get());
   if (vat == journal_vat_outcome::failed) return -1;
   if (vat == journal_vat_outcome::refused) {
     ++totals->errors;
@@ -188,6 +202,9 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
     if (!journal_nominal_amounts(run, rows)) return -1;
   }
   if (!journal_write(run, journal, rows, control_account, decimals, foreign)) return -1;
+  // The VAT the journal released goes to the nominal ledger only with the
+  // journal itself.
+  if (run.nominal && run.vat_registers) journal_nominal_vat(run.nominal, first, released.get());
   totals->amount += vemoround(row.amounts[journal_value_base], run.local_decimals, 0);
   ++totals->posted;
   return 0;

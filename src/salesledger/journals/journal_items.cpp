@@ -32,15 +32,15 @@ void journal_items_put(char (&to)[N], const char* from, std::size_t width = N - 
 // Every active extension table of the item for the next read or write.
 void select_item_extensions() { FXSelect(slitem_file_no, -1); }
 
-bool invoice_extension_remove(int table, const slitem_rec& item) {
+}  // namespace
+
+bool item_invoice_extension_remove(int table, const slitem_rec& item) {
   std::string key = journal_item_key(item.account, item.reference);
   key += item.key_end[0] ? item.key_end[0] : ' ';
   const int status = dbi_read(table, 1, key.data(), 1, 1, nullptr, 0);
   if (status == -2) return true;
   return status >= 0 && AErase(table) >= 0;
 }
-
-}  // namespace
 
 void item_rate_operator(const slitem_rec& item, slitem_xstruct* extension, const char* base_currency) {
   char* op = extension->rate_operators[0];
@@ -140,7 +140,7 @@ int journal_item_settle(const journal_posting_settings& run, const sl_journal_co
   journal_items_put(item.open_indicator, closes ? "C" : "O");
   if (closes && UsingProject("DA0167")) journal_items_put(extension.date_closed, row.date, 8);
   std::memset(item.flag_98, 0, sizeof item.flag_98);
-  if (closes && !invoice_extension_remove(run.invoice_extension, item)) return 0;
+  if (closes && !item_invoice_extension_remove(run.invoice_extension, item)) return 0;
   select_item_extensions();
   return FileRewritex(slitem_file_no, journal_items_item_instance, -1, &item, &extension, nullptr, 0, 0) ? 1 : 0;
 }

@@ -31,6 +31,10 @@ struct journal_posting_settings {
 // quotient that it asks for, unsigned, to 9 decimals.
 void item_rate_operator(const slitem_rec& item, slitem_xstruct* extension, const char* base_currency);
 
+// A closed item's row of slinvx.m (the open slinvx.m table; key: the
+// item's first 19 characters) erased; true also when it has none.
+bool item_invoice_extension_remove(int table, const slitem_rec& item);
+
 // The item key "%-8.8s%-10.10s" of an account and an item number.
 std::string journal_item_key(const char* account, const char* item_number);
 

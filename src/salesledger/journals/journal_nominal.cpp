@@ -19,7 +19,10 @@
 #include "src/nominal/posting/nl_posting.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/posting_line.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/salesledger/posting_files/control_accounts.h"
 #include "src/tax/intphase.h"
+#include "src/tax/registers/vat_release_postings.h"
 
 namespace {
 
@@ -45,6 +48,35 @@ nl_detail_line journal_line(const journal_nominal& n, const std::string& account
   return line;
 }
 
+// The record's control and journal accounts are in the batch's company.
+bool journal_record_in_company(const journal_nominal& n, cecont_rec& record) {
+  const int master = FileHandle(nlmast_file, 1);
+  const char* flag = n.multi_company ? "YES" : "NO";
+  return multi_company_code_check(master, "YES", record.control, n.batch[2], flag) &&
+         multi_company_code_check(master, "YES", record.journal, n.batch[2], flag);
+}
+
+// The parts of a released-VAT line's key.
+struct journal_vat_line_key {
+  std::string currency, account, year, period, reference;
+};
+journal_vat_line_key journal_vat_key(const vat_nominal_line& entry) {
+  return {field_text(entry.key + 1, 3), field_text(entry.key + 4, 16), field_text(entry.key + 20, 4),
+          field_text(entry.key + 24, 2), field_text(entry.key + 26, 10)};
+}
+
+nl_detail_line journal_vat_line(const journal_nominal& n, const vat_nominal_line& entry,
+                                const journal_vat_line_key& key) {
+  nl_detail_line line = journal_line(n, key.account, key.reference, entry.base_amount);
+  line.currency_amount = entry.tran_amount;
+  line.currency = key.currency;
+  line.rate = entry.rate;
+  line.rate_operator = field_text(entry.rate_operator, 1);
+  line.period = key.period.empty() ? n.sl_period : key.period;
+  line.period_date = entry.date[0] ? field_text(entry.date, 8) : std::string(Getsysdate());
+  return line;
+}
+
 }  // namespace
 
 int journal_nominal_start(journal_nominal* n, const std::string& batch) {
@@ -56,6 +88,7 @@ int journal_nominal_start(journal_nominal* n, const std::string& batch) {
   n->sl_period = journal_nominal_padded_period("SLPERIOD");
   n->sl_year = SysKeyValue("SLYEAR", "10");
   n->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
+  n->contra_method = SysKeyInt("SLCONTMETH", "10");
   const int master = FileHandle(nlmast_file, 1);
   if (master < 0) return 1;
   if (!n->normal_mode) {
@@ -73,6 +106,8 @@ int journal_nominal_start(journal_nominal* n, const std::string& batch) {
     n->journal_account = accounts[1];
   }
   sumcurr_init(&n->summary);
+  n->vat_postings = UsingDA0370() != 0;
+  if (n->vat_postings) vat_nominal_list_create(&n->vat_lines);
   nl_period_files_init(&n->files);
   return 0;
 }
@@ -86,19 +121,37 @@ bool journal_nominal_record(journal_nominal* n, const slcash_rec& first_row) {
     printlog(fmsg("control_err", code.c_str(), currency.c_str(), 0), 0);
     return false;
   }
-  const int master = FileHandle(nlmast_file, 1);
-  const char* flag = n->multi_company ? "YES" : "NO";
-  return multi_company_code_check(master, "YES", n->record.control, n->batch[2], flag) &&
-         multi_company_code_check(master, "YES", n->record.journal, n->batch[2], flag);
+  return journal_record_in_company(*n, n->record);
 }
 
-void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const char* item_control_account,
-                            double amount) {
+void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const slitem_rec& item, double amount) {
   const sl_journal_common& row = journal_fields(line);
   if (!n->normal_mode) {
     n->batch_total += amount;
     return;
   }
+  std::string item_account = field_text(item.control_account, 16);
+  const cecont_rec* current = &n->record;
+  cecont_rec item_record{};
+  const std::string type = field_text(item.item_type, 3);
+  const bool settling_type = type == "CSH" || type == "REF" || type == "JRN";
+  if (n->contra_method == 1 || n->contra_method == 2 || n->contra_method == 5) {
+    const std::string journal_code = field_text(line.tail.code, 3), item_code = field_text(item.text_324, 3);
+    if (!journal_code.empty() || !item_code.empty()) {
+      // The customer's own control code is empty, as for the journal's record.
+      const std::string currency = field_text(row.currency, 3);
+      if (customer_control_accounts("R", "", item_code.c_str(), currency.c_str(), &item_record,
+                                    nullptr, FileHandle(cecont_file, 1), "C") &&
+          journal_record_in_company(*n, item_record)) {
+        if (journal_code.empty() && !item_code.empty()) current = &item_record;
+        if (settling_type) item_account = field_text(item_record.control, 16);
+      }
+    } else if (settling_type) {
+      item_account = field_text(current->control, 16);
+    }
+  }
+  if (item_account.empty() || (UsingDA0417() && type == "COP" && item.original_amount < 0))
+    item_account = field_text(current->control, 16);
   sumcurr_values v;
   v.line_kind = "1";
   v.rate = 1;
@@ -112,13 +165,21 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const ch
   } else {
     v.reference = n->batch;
   }
-  const std::string item_account = field_text(item_control_account, 16);
-  v.account = item_account.empty() ? field_text(n->record.control, 16) : item_account;
+  v.account = item_account;
   v.base_amount = v.currency_amount = amount;
   sumcurr_add(&n->summary, v);
   v.account = field_text(n->record.journal, 16);
   v.base_amount = v.currency_amount = -amount;
   sumcurr_add(&n->summary, v);
+}
+
+void journal_nominal_vat(journal_nominal* n, const slcash_rec& first_row, LinkedList* released) {
+  if (!n->vat_postings) return;
+  const sl_journal_common& row = journal_fields(first_row);
+  const std::string year = field_text(first_row.tail.text_4, 4), period = field_text(first_row.tail.text_2, 2);
+  const std::string date = field_text(first_row.tail.text_8, 8);
+  const std::string reference = n->detail ? field_text(row.key + 14, 10) : n->batch;
+  vat_posting_lines(&n->vat_lines, released, year.c_str(), period.c_str(), date.c_str(), "/", 1, reference.c_str());
 }
 
 bool journal_nominal_post(journal_nominal* n) {
@@ -148,6 +209,20 @@ bool journal_nominal_post(journal_nominal* n) {
       }
       std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
     }
+    vat_nominal_line entry{};
+    for (int found = n->vat_postings && written ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
+         found = list_read(&n->vat_lines, "N", 0, nullptr, &entry)) {
+      const journal_vat_line_key key = journal_vat_key(entry);
+      const nl_detail_line line = journal_vat_line(*n, entry, key);
+      const std::string year = key.year.empty() ? n->sl_year : key.year;
+      int index = 0, kind = 0;
+      if (nl_period_file_open(n->nominal_year.c_str(), year.c_str(), line.period.c_str(), current.c_str(),
+                              next.c_str(), &n->files, &index, &kind, base) < 0) {
+        written = false;
+        break;
+      }
+      std::fputs(nl_detail_line_text(line).c_str(), n->files.handles[kind][index]);
+    }
   } else {
     char name[16];
     std::snprintf(name, sizeof name, "sln%d.t", number);
@@ -164,9 +239,18 @@ bool journal_nominal_post(journal_nominal* n) {
       line.period_date = Getsysdate();
       std::fputs(nl_detail_line_text(line).c_str(), file);
     }
+    vat_nominal_line entry{};
+    for (int found = n->vat_postings ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
+         found = list_read(&n->vat_lines, "N", 0, nullptr, &entry)) {
+      nl_detail_line line = journal_vat_line(*n, entry, journal_vat_key(entry));
+      line.period = n->sl_period;
+      line.period_date = Getsysdate();
+      std::fputs(nl_detail_line_text(line).c_str(), file);
+    }
     std::fclose(file);
   }
   list_free(&n->summary);
+  if (n->vat_postings) list_free(&n->vat_lines);
   if (!written) {
     nl_period_files_close(&n->files);
     return false;

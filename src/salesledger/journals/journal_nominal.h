@@ -11,6 +11,7 @@
 #include "src/salesledger/journals/journal_rows.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/salesledger/posting_files/period_files.h"
+#include "src/salesledger/tables/slitem_table.h"
 
 struct journal_nominal {
   bool normal_mode = true;
@@ -18,9 +19,12 @@ struct journal_nominal {
   std::string batch, batch_date, group_number;
   std::string nominal_year, nominal_period, sl_period, sl_year;
   bool multi_company = false;
+  int contra_method = 0;          // "SLCONTMETH"
   std::string control_account, journal_account;  // old period mode
   double batch_total = 0;                        // old period mode
   LinkedList summary{};
+  LinkedList vat_lines{};         // DA0370: the released VAT's lines by key
+  bool vat_postings = false;
   cecont_rec record{};            // the current journal's control record
   nl_period_files files{};
 };
@@ -32,10 +36,20 @@ int journal_nominal_start(journal_nominal* nominal, const std::string& batch);
 // The journal's control record (normal mode): false, logged, when missing
 // ("control_err") or its accounts are not in the batch's company.
 bool journal_nominal_record(journal_nominal* nominal, const slcash_rec& first_row);
-// One settled amount: on the item's control account (the record's "CA"
-// when it has none) and, negated, on the journal account.
-void journal_nominal_amount(journal_nominal* nominal, const slcash_rec& line, const char* item_control_account,
-                            double amount);
-// Writes the lines and posts them: false when a file could not be written
+// One settled amount: on the item's control account and, negated, on the
+// journal account. The item's account: its own; with contra method 1, 2
+// or 5 ("SLCONTMETH") the control record of the item's control code (when
+// the journal or the item has one; it stands for the journal's when only
+// the item has a code) gives a cash, refund or journal item ("CSH", "REF",
+// "JRN") its "CA", and with neither code such an item takes the current
+// record's "CA"; an item still without one, or under DA0417 a "COP" item
+// owed to the customer, takes the current record's "CA".
+void journal_nominal_amount(journal_nominal* nominal, const slcash_rec& line, const slitem_rec& item, double amount);
+// The VAT a posted journal released (by VAT code; the list is emptied):
+// two lines for each code, on its VAT account negated and on its
+// deferred-VAT account, at rate 1 with operator "/" on the first row's
+// posting year, period and date and the journal's reference.
+void journal_nominal_vat(journal_nominal* nominal, const slcash_rec& first_row, LinkedList* released);
+// Writes the lines (the released VAT's after the summary's) and posts them: false when a file could not be written
 // or the nominal ledger refused it.
 bool journal_nominal_post(journal_nominal* nominal);

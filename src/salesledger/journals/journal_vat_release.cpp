@@ -11,28 +11,12 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/journals/journal_checks.h"
 #include "src/tax/registers/deferred_vat.h"
-#include "src/tax/registers/vat_release_postings.h"
 
 namespace {
 
 constexpr int journal_vat_release_item_instance = 2;
 
 bool journal_vat_release_blank_item(const char* number) { return number[0] == '\0' || number[0] == ' '; }
-
-// The VAT the releases move, by code. The nominal ledger is not posted from
-// here (a batch with nominal posting is refused whole), so the list only
-// serves the releases and is freed with the journal.
-class VatPostings {
- public:
-  VatPostings() { vat_posting_list_by_code_create(&list_); }
-  ~VatPostings() { list_free(&list_); }
-  VatPostings(const VatPostings&) = delete;
-  VatPostings& operator=(const VatPostings&) = delete;
-  LinkedList* get() { return &list_; }
-
- private:
-  LinkedList list_{};
-};
 
 void release_error_log(int error) {
   const char* text = error == deferred_vat_error::no_protocol_number ? "bad_vat_protocol"
@@ -43,9 +27,9 @@ void release_error_log(int error) {
 
 }  // namespace
 
-journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows) {
+journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows,
+                                        LinkedList* released) {
   if (!run.vat_registers) return journal_vat_outcome::released;
-  VatPostings postings;
   for (const slcash_rec& line : rows) {
     const sl_journal_common& row = journal_fields(line);
     const std::string account = field_text(row.key + 6, 8);
@@ -69,7 +53,7 @@ journal_vat_outcome journal_vat_release(const journal_posting_settings& run, con
       deferred_vat_release(&item, row.reference_amounts[i], reference.c_str(), run.vat_register_mode.c_str(),
                            account.c_str(), currency.c_str(), "SL", run.local_decimals, item_decimals,
                            run.vat_protocol_in_sequence ? 1 : 0, date.c_str(), period.c_str(), year.c_str(),
-                           run.pending_vat_account.c_str(), run.vat_rounding.c_str(), &error, postings.get(),
+                           run.pending_vat_account.c_str(), run.vat_rounding.c_str(), &error, released,
                            &extension, field_text(row.key, 6).c_str());
       if (error == deferred_vat_error::none) continue;
       release_error_log(error);

@@ -2,6 +2,7 @@
 // customer turnover, the credit report and batches left whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +18,18 @@
 #include "src/salesledger/job_costing/job_costing_tables.h"
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "src/salesledger/tables/slitem_table.h"
+#include "src/salesledger/tables/slxref_table.h"
+#include "src/salesledger/journals/journal_rows.h"
+#include "src/salesledger/journals/journal_xref.h"
+#include "src/orderentry/credit/advance_rows.h"
+#include "src/cyclor/rows/order_header.h"
+#include "src/datafile/extensions/xstruct_orders.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/tests/project_posting_fixture.h"
+#include "src/tax/registers/vat_register_rows.h"
+#include "tools/child_exit.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -222,6 +231,29 @@ row
   std::strcpy(key, "C1      INV2      ");
   ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
   EXPECT_STREQ(extension.vat_protocol, "") << "an invoice without register takes no number";
+}
+
+// On the master database (or with DA0651) the register rows of a run take
+// provisional numbers; the run's end gives them one block of "SLLASTVPI"
+// (credit notes too), so that no row keeps a provisional number. The
+// numbering mode is held for a process: the run is a process of its own.
+void invoice_post_protocol_block_run() {
+  fixture::RunCompany company(company_text(), "inv-post-protocol-block", {"DA0651"});
+  EXPECT_EQ(sl_invoice_post_run("SI0001", "", 0, "op", 1), 3) << fixture::system_log_text();
+  std::vector<std::string> numbers;
+  for (const cevatreg_rec& row : fixture::rows_of<cevatreg_rec>(company.file("ce/cevatreg.m")))
+    if (std::string(row.protno, 6) != "      " && row.protno[0] != '\0')
+      numbers.push_back(std::string(row.tranno, 4) + std::string(row.protno, 6));
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"CRN1000123", "INV1000121", "INV2000122"}));
+  EXPECT_STREQ(SysKeyValue("SLLASTVPI", "00"), "000123");
+  EXPECT_STREQ(SysKeyValue("SLLASTVPC", "00"), "000500");
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(InvoicePosting, DeferredProtocolNumbersTakeTheirBlockAtTheRunsEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(invoice_post_protocol_block_run(), testing::ExitedWithCode(0), "");
 }
 
 TEST(InvoicePosting, ItemAlreadyOnFileRefusesThatInvoiceOnly) {
@@ -498,4 +530,105 @@ TEST(InvoicePosting, RemappingRefusalLeavesThatInvoiceUnposted) {
   slinv_rec row{};
   ASSERT_TRUE(fixture::read_row(company.file("sl/slinv.m"), "SI0001C1      INV2      /001  ", &row, sizeof row));
   EXPECT_STREQ(row.nominal_code[0], "500-10-0001");
+}
+
+namespace {
+
+// Order ORD1 of C1 (INV1's order) carries an advance of 30.00 paid by the
+// cash CASH1 of batch SC0001; used_slots of the cash line's allocations
+// are taken already.
+std::string advance_rows(int used_slots) {
+  std::string text = "system OPCONINV \"NO\"\ntable ophead.m\nrow\n  order_no \"ORD1\"\n  customer \"C1\"\n"
+                     "table ophadv.m\n"
+                     "table opadvd.m\nrow\n  0 \"C1      ORD1      CASH1\"\n  amount 30.0\n"
+                     "row\n  0 \"C1      ORD2      CASH9\"\n  amount 5.0\n"
+                     "table slitema.m\ntable slcashb.m\ntable slxref.m\ntable slcash.m\nrow\n  0 \"SC0001C1      CASH1     /001\"\n";
+  for (int i = 1; i <= used_slots; ++i) {
+    char slot[96];
+    std::snprintf(slot, sizeof slot, "  %d \"OLD%02d\"\n  %d 1.0\n", 162 + 12 * i, i, 534 + 8 * i);
+    text += slot;
+  }
+  return text;
+}
+
+// The order's advance, stored with its header as order entry stores it.
+void advance_on_order() {
+  char key[121] = "ORD1      ";
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+  extension.advance_amnt = 30;
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+}
+
+const char* const advance_cash_item = "row\n  0 \"C1      CASH1\"\n  52 \"CSH\"\n  56 -30.0\n  64 -30.0\n  72 -30.0\n"
+                                      "  80 -30.0\n  96 \"O\"\n";
+
+}  // namespace
+
+// An invoice whose order was paid in advance (DA0688) owes only the rest:
+// the advance comes off its item, the advance's cash takes the invoice in
+// its first free allocation (or, with all 30 used, keeps them) and its cash
+// item is credited all the same; the advance row is gone, another order's
+// stays.
+TEST(InvoicePosting, OrderAdvanceIsTakenOffTheItemAndAllocatedFromItsCash) {
+  for (const int used : {0, 30}) {
+    SCOPED_TRACE(used);
+    const std::string items = std::string("table slitem.m\n") + advance_cash_item;
+    fixture::RunCompany company(company_text(advance_rows(used), "", items), "inv-post-advance", {"DA0688"});
+    advance_on_order();
+    EXPECT_EQ(sl_invoice_post_run("SI0001", "", 0, "op", 1), 3) << fixture::system_log_text();
+    slitem_rec item{};
+    ASSERT_TRUE(item_of(company, "C1", "INV1", &item));
+    EXPECT_DOUBLE_EQ(item.outstanding_amount, 90);
+    EXPECT_DOUBLE_EQ(item.original_amount, 90);
+    EXPECT_DOUBLE_EQ(item.amount, 120);
+    ASSERT_TRUE(item_of(company, "C1", "CASH1", &item));
+    EXPECT_DOUBLE_EQ(item.outstanding_amount, 0);
+    EXPECT_DOUBLE_EQ(item.original_amount, 0);
+    ASSERT_TRUE(item_of(company, "C1", "INV2", &item));
+    EXPECT_DOUBLE_EQ(item.outstanding_amount, 120) << "INV2 has the same order, its advance already taken";
+    const auto advances = fixture::rows_of<opadvd_rec>(company.file("op/opadvd.m"));
+    ASSERT_EQ(advances.size(), 1u);
+    EXPECT_EQ(std::string(advances[0].key, 12), "C1      ORD2");
+    const auto lines = fixture::rows_of<slcash_rec>(company.file("sl/slcash.m"));
+    ASSERT_EQ(lines.size(), 1u);
+    const sl_journal_common& line = journal_fields(lines[0]);
+    const auto xrefs = fixture::rows_of<slxref_rec>(company.file("sl/slxref.m"));
+    if (used == 0) {
+      EXPECT_STREQ(line.references[1], "INV1      ");
+      EXPECT_DOUBLE_EQ(line.reference_amounts[1], 30);
+      EXPECT_STREQ(line.references[2], "");
+      ASSERT_EQ(xrefs.size(), 1u);
+      EXPECT_EQ(std::string(xrefs[0].owner, 18), "C1      CASH1     ");
+      EXPECT_STREQ(xrefs[0].settled_item, "INV1      ");
+      EXPECT_DOUBLE_EQ(xrefs[0].amount, 30);
+    } else {
+      EXPECT_STREQ(line.references[1], "OLD01");
+      EXPECT_STREQ(line.references[30], "OLD30");
+      EXPECT_DOUBLE_EQ(line.reference_amounts[30], 1);
+      EXPECT_TRUE(xrefs.empty());
+    }
+  }
+}
+
+// A cash line under DA0688 flags each item it cross-references: written
+// twice, it cross-references its invoice once.
+TEST(InvoicePosting, CashLineCrossReferencesEachItemOnce) {
+  const std::string cash = std::string("table slitema.m\ntable slcashb.m\ntable slxref.m\ntable slcash.m\n") +
+                           "row\n  0 \"SC0001C1      CASH1     /001\"\n  162 \"\"\n  174 \"INV7\"\n  542 10.0\n";
+  const std::string items = "table slitem.m\nrow\n  0 \"C1      INV7\"\n  52 \"INV\"\n";
+  fixture::RunCompany company(company_text(cash, "", items), "cash-xref-once", {"DA0688"});
+  const int lines = FileHandle(slcash_file, 2);
+  ASSERT_GE(lines, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    char key[] = "SC0001C1      CASH1     /001";
+    EXPECT_EQ(journal_xref_write(lines, key), -1) << pass;
+  }
+  const auto xrefs = fixture::rows_of<slxref_rec>(company.file("sl/slxref.m"));
+  ASSERT_EQ(xrefs.size(), 1u);
+  EXPECT_EQ(std::string(xrefs[0].owner, 18), "C1      CASH1     ");
+  EXPECT_DOUBLE_EQ(xrefs[0].amount, 10);
 }

@@ -22,6 +22,7 @@
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
 #include "src/salesledger/xref_multi_currency.h"
+#include "src/salesledger/tests/journal_nominal_fixture.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -338,100 +339,11 @@ system BASECURR "GBP"
   EXPECT_DOUBLE_EQ(multi.second_amount, 100.0);
 }
 
-namespace {
-
-// The nominal ledger of cost centre 10 and the sales ledger's default
-// control record: control account 10-6000-20, journal account 10-4000-20.
-const char* const journal_batch_post_nominal_ledger = R"(
-system NL_INSTAL "YES"
-system SLNLPOST "YES"
-system NLCODESTR "2-4-2"
-system NLCCSTR "2"
-system NLACSTR "4-2"
-system NLBASECURR "GBP"
-system NLCURRTYPE "01"
-system SLCURRTYPE "01"
-system BASECURR "GBP"
-system NLROUNDACC "10-9999-00"
-system NLROUNDTOL "0.05"
-system NLPERIOD "03"
-system NLYEAR "25"
-system SLPERIOD "03"
-system SLYEAR "25"
-system NLADJOPEN "NO"
-system WORKDD ""
-system NLSEQUENCE "0000000100"
-system NLSEQGROUP "G000000000"
-system NLGROUPNO "0000000000"
-system NLPDETBAL "YES"
-system NLYDETBAL "YES"
-system NLADETBAL "YES"
-system NLADJPRINT "YES"
-system CONLINKEDL "NO"
-system NLAUTO "NO"
-system IE_INSTAL "NO"
-system NLVATLINES "NO"
-system OP_INSTAL "NO"
-system LEGALPAPER "NO"
-system BA_INSTAL "NO"
-system WP_INSTAL "NO"
-system CK_INSTAL "NO"
-system SLCONTPOST "DETAIL"
-system SLCONTMETH "0"
-table cencur.m
-row
-  0 "     GBP  "
-  79 2
-row
-  0 "        01"
-  77 "Y"
-table nltran.m
-table nlcost.m
-row
-code "10"
-currency "GBP"
-table nlmast.m
-row
-code "10"
-row
-code "10-4000"
-row
-code "10-4000-20"
-row
-code "10-6000"
-row
-code "10-6000-20"
-row
-code "10-9999"
-row
-code "10-9999-00"
-table nlacc.m
-row
-code "4000"
-row
-code "4000-20"
-row
-code "6000"
-row
-code "6000-20"
-row
-code "9999"
-row
-code "9999-00"
-table nlcode.m
-table cecont.m
-row
-  control_key "R         "
-  control_account "10-6000-20"
-  journal_account "10-4000-20"
-)";
-
-}  // namespace
 
 TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   std::string rows = ledger_rows;
   rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
-  fixture::RunCompany company(std::string(journal_batch_post_nominal_ledger) + rows, "jrn-nominal", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+  fixture::RunCompany company(std::string(journal_nominal_ledger_fixture) + rows, "jrn-nominal", {}, "<F9>\n<ENTER>\n<ENTER>\n");
   batch_tables(company, {journal_row(1, {{"INV17", 40.0}})});
   post("SJ0042");
   EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y");
@@ -439,4 +351,35 @@ TEST_F(JournalBatchPost, SettledAmountsReachTheNominalLedger) {
   using transaction_row = std::array<char, 403>;
   const auto transactions = fixture::rows_of<transaction_row>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 2u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
+}
+
+// With contra method 1 a settled journal item of control code B01 takes the
+// control account of B01's record (10-7000-20) instead of its own; with
+// method 0 its own account stands.
+TEST_F(JournalBatchPost, ContraMethodGivesASettledJournalItemItsCodesControlAccount) {
+  for (const char* method : {"1", "0"}) {
+    SCOPED_TRACE(method);
+    std::string ledger = journal_nominal_ledger_fixture;
+    const std::string contra = "SLCONTMETH \"0\"";
+    ledger.replace(ledger.find(contra), contra.size(), std::string("SLCONTMETH \"") + method + "\"");
+    const std::string codes = "table nlacc.m\n";
+    ledger.replace(ledger.find(codes), codes.size(),
+                   "row\ncode \"10-7000\"\nrow\ncode \"10-7000-20\"\ntable nlacc.m\nrow\ncode \"7000\"\n"
+                   "row\ncode \"7000-20\"\n");
+    ledger += "row\n  control_key \"R   B01   \"\n  control_account \"10-7000-20\"\n"
+              "  journal_account \"10-4000-20\"\n  exch_diff_account \"10-9999-00\"\n";
+    std::string rows = ledger_rows;
+    rows.replace(rows.find("415 \"4000\""), std::strlen("415 \"4000\""), "415 \"10-6000-20\"");
+    rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      JRN5\"\n  52 \"JRN\"\n  56 -40.0\n  64 -40.0\n"
+                                              "  72 -40.0\n  80 -40.0\n  96 \"O\"\n  324 \"B01\"\n  415 \"10-6000-20\"\n");
+    fixture::RunCompany company(ledger + rows, "jrn-contra", {}, "<F9>\n<ENTER>\n<ENTER>\n");
+    batch_tables(company, {journal_row(1, {{"INV17", 10.0}, {"JRN5", -10.0}})});
+    post("SJ0042");
+    EXPECT_EQ(journal_batch_post_posted_flag(company, 1), "Y") << fixture::system_log_text();
+    using transaction_row = std::array<char, 403>;
+    int on_code_account = 0;
+    for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m")))
+      if (std::string(row.data(), row.size()).find("10-7000-20") != std::string::npos) ++on_code_account;
+    EXPECT_EQ(on_code_account, std::string(method) == "1" ? 1 : 0) << fixture::system_log_text();
+  }
 }

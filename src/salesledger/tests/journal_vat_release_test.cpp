@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/tax/registers/tax_register_rows.h"
 #include "src/tax/registers/vat_register_ext_rows.h"
+#include "src/salesledger/tests/journal_nominal_fixture.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -208,4 +210,50 @@ TEST_F(JournalVatRelease, NoProtocolNumberRefusesTheJournal) {
   ASSERT_TRUE(FileRead(slitem_file_no, 4, "D", 1, key, 0, &invoice, 0));
   EXPECT_DOUBLE_EQ(invoice.original_amount, 100);
   EXPECT_NE(fixture::system_log_text().find("No VAT protocol number could be taken"), std::string::npos);
+}
+
+namespace {
+
+// The nominal ledger of period 02 of 2024 with the VAT account 10-2200-20
+// and the deferred-VAT account 10-2299-20; the register company's VAT code
+// and deferred-VAT account moved to them.
+std::string journal_vat_nominal_company() {
+  std::string ledger = journal_nominal_ledger_fixture;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"NLPERIOD \"03\"", "NLPERIOD \"02\""},
+                                 {"NLYEAR \"25\"", "NLYEAR \"24\""},
+                                 {"SLPERIOD \"03\"", "SLPERIOD \"02\""},
+                                 {"SLYEAR \"25\"", "SLYEAR \"24\""},
+                                 {"table nlacc.m\n", "row\ncode \"10-2200\"\nrow\ncode \"10-2200-20\"\nrow\ncode \"10-2299\"\n"
+                                                    "row\ncode \"10-2299-20\"\ntable nlacc.m\nrow\ncode \"2200\"\n"
+                                                    "row\ncode \"2200-20\"\nrow\ncode \"2299\"\nrow\ncode \"2299-20\"\n"}})
+    ledger.replace(ledger.find(from), from.size(), to);
+  std::string rows = vat_company;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"CEPENDVAT \"2299\"", "CEPENDVAT \"10-2299-20\""},
+                                 {"nominal_account \"2200\"", "nominal_account \"10-2200-20\""}})
+    rows.replace(rows.find(from), from.size(), to);
+  return ledger + rows;
+}
+
+int journal_vat_lines_on(const std::vector<std::array<char, 403>>& transactions, const char* account) {
+  int found = 0;
+  for (const auto& row : transactions)
+    if (std::string(row.data(), row.size()).find(account) != std::string::npos) ++found;
+  return found;
+}
+
+}  // namespace
+
+// The VAT a posted journal releases reaches the nominal ledger with the
+// journal's own lines: off the deferred-VAT account onto the VAT account.
+TEST_F(JournalVatRelease, ReleasedVatReachesTheNominalLedger) {
+  fixture::RunCompany company(journal_vat_nominal_company(), "jrn-vat-nominal", {"DA0370"},
+                              "<F9>\n<ENTER>\n<ENTER>\n");
+  write_deferred_row();
+  journal_vat_release_batch_tables(company, {journal_vat_release_journal_row(1, "INV17", 25.0)});
+  journal_vat_release_post();
+  EXPECT_DOUBLE_EQ(register_after(company).released, 5);
+  const auto transactions = fixture::rows_of<std::array<char, 403>>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 4u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_EQ(journal_vat_lines_on(transactions, "10-2200-20"), 1);
+  EXPECT_EQ(journal_vat_lines_on(transactions, "10-2299-20"), 1);
 }

@@ -1,0 +1,206 @@
+// The nominal lines of a sales-ledger cash posting.
+#include "src/salesledger/cash_posting/cash_nominal_lines.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/nominal/posting/nl_posting.h"
+#include "src/salesledger/posting_files/posting_line.h"
+
+namespace {
+
+double cash_lines_round(double value, int decimals) { return vemoround(value, decimals, 0); }
+
+bool by_transaction(const cash_posting& run) { return run.post_mode == "TRANSACTION"; }
+bool by_item(const cash_posting& run) { return run.post_mode == "ITEM"; }
+
+// A line of the item: the reference, customer, date and analysis codes
+// that "SLCONTPOST" asks for.
+sumcurr_values cash_line_of(const cash_posting& run, const slcash_rec& line, const char* kind,
+                            const std::string& account, const char* allocation_reference) {
+  const sl_journal_common& row = journal_fields(line);
+  sumcurr_values v;
+  v.line_kind = kind;
+  v.year = field_text(line.tail.text_4, 4);
+  v.period = field_text(line.tail.text_2, 2);
+  v.currency = field_text(row.currency, 3);
+  v.account = account;
+  v.rate_operator = "/";
+  if (by_transaction(run) || by_item(run)) {
+    v.reference = by_transaction(run) && allocation_reference ? field_text(allocation_reference, 10)
+                                                              : field_text(row.key + 14, 10);
+    v.customer = field_text(row.key + 6, 8);
+    v.line_date = field_text(line.tail.text_8, 8);
+    for (int k = 0; k < 3; ++k) v.analysis[k] = field_text(row.analysis[k], 10);
+  } else {
+    v.reference = run.batch;
+  }
+  return v;
+}
+
+void cash_line_add(cash_item_lines* item, sumcurr_values v, double base, double currency, double rate) {
+  v.base_amount = base;
+  v.currency_amount = currency;
+  v.rate = rate;
+  item->lines.push_back(std::move(v));
+}
+
+// An exchange-difference line: in the nominal base currency at rate 1.
+void cash_exchange_line(cash_item_lines* item, sumcurr_values v, double amount) {
+  v.currency = NLBaseCurr();
+  cash_line_add(item, std::move(v), amount, amount, 1);
+}
+
+std::string cash_discount_account(const cash_item_accounts& accounts, char code) {
+  return field_text(code == 'A' ? accounts.record.allowed_discount : accounts.record.unallowed_discount, 16);
+}
+
+std::string cash_exchange_account(const cash_item_accounts& accounts, double amount) {
+  return field_text(exchange_difference_account("sl", accounts.record, accounts.extension, amount), 16);
+}
+
+}  // namespace
+
+double cash_item_rate(const slitem_rec& item) {
+  if (vemoround(item.base_value, 9, 0) != 0 && vemoround(item.amount, 9, 0) != 0) return item.amount / item.base_value;
+  if (vemoround(item.original_amount, 9, 0) != 0 && vemoround(item.outstanding_amount, 9, 0) != 0)
+    return item.outstanding_amount / item.original_amount;
+  return 1;
+}
+
+void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& accounts, const slcash_rec& line,
+                           int n, const slitem_rec& invoice, cash_item_lines* item) {
+  const sl_journal_common& row = journal_fields(line);
+  const int ld = run.local_decimals;
+  // The summary holds each amount with the sign opposite to its posting: a
+  // receipt credits the control account and debits the bank, a refund the
+  // other way.
+  const double cash_sign = cash_run_sign(run);
+  const double allocated = row.reference_amounts[n], discount = line.tail.entry_amounts[n];
+  const char code = line.tail.entry_codes[n][0];
+  const double r = cash_item_rate(invoice), rate = item->rate;
+  const double base_value = cash_lines_round(allocated / r, ld);
+  double net = (allocated - discount) / rate;
+  item->cash_residue += net - cash_lines_round(net, ld);
+  net = cash_lines_round(net, ld);
+  double discount_base = discount / rate;
+  item->discount_residue += discount_base - cash_lines_round(discount_base, ld);
+  discount_base = cash_lines_round(discount_base, ld);
+  const double difference = cash_lines_round(base_value - (net + discount_base), ld);
+  const char* reference = row.references[n];
+  std::string control = field_text(invoice.control_account, 16);
+  if (control.empty()) control = field_text(accounts.record.control, 16);
+  if (base_value != 0)
+    cash_line_add(item, cash_line_of(run, line, "2", control, reference), cash_sign * base_value,
+                  cash_lines_round(cash_sign * allocated, item->decimals), r);
+  if (net != 0)
+    cash_line_add(item, cash_line_of(run, line, "1", run.bank_account, reference), -cash_sign * net,
+                  -cash_lines_round(cash_sign * (allocated - discount), item->decimals), rate);
+  if (discount_base != 0)
+    cash_line_add(item, cash_line_of(run, line, "4", cash_discount_account(accounts, code), reference),
+                  -cash_sign * discount_base, -cash_lines_round(cash_sign * discount, item->decimals), rate);
+  (code == 'A' ? item->discount_allowed : item->discount_other) += discount;
+  item->net_allocated += allocated - discount;
+  if (difference != 0)
+    cash_exchange_line(item, cash_line_of(run, line, "3", cash_exchange_account(accounts, difference), reference),
+                       -cash_sign * difference);
+}
+
+void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& accounts, const slcash_rec& first_line,
+                           cash_item_lines* item) {
+  const sl_journal_common& row = journal_fields(first_line);
+  const int ld = run.local_decimals;
+  const double cash_sign = cash_run_sign(run);
+  const std::string control = field_text(accounts.record.control, 16);
+  const double on_account = row.amounts[cash_line_amount] - item->net_allocated;
+  double on_account_base = on_account / item->rate;
+  item->cash_residue += on_account_base - cash_lines_round(on_account_base, ld);
+  on_account_base = cash_lines_round(on_account_base, ld);
+  if (on_account_base != 0) {
+    const double base = item->foreign ? cash_sign * on_account_base : cash_sign * on_account;
+    cash_line_add(item, cash_line_of(run, first_line, "2", control, nullptr), base, cash_sign * on_account,
+                  item->rate);
+    cash_line_add(item, cash_line_of(run, first_line, "1", run.bank_account, nullptr), -base, -cash_sign * on_account,
+                  item->rate);
+  }
+  const double unallocated_discount =
+      row.amounts[cash_line_discount] - (item->discount_allowed + item->discount_other);
+  const double unallocated_base = cash_lines_round(unallocated_discount / item->rate, ld);
+  if (unallocated_base != 0) {
+    const double currency = cash_lines_round(cash_sign * unallocated_discount, item->decimals);
+    cash_line_add(item, cash_line_of(run, first_line, "2", control, nullptr), cash_sign * unallocated_base, currency,
+                  item->rate);
+    cash_line_add(item, cash_line_of(run, first_line, "4", cash_discount_account(accounts, 'A'), nullptr),
+                  -cash_sign * unallocated_base, -currency, item->rate);
+  }
+  const double r1 = cash_lines_round(item->cash_residue, ld), r2 = cash_lines_round(item->discount_residue, ld);
+  if (cash_lines_round(r1 + r2, ld) == 0) return;
+  cash_line_add(item, cash_line_of(run, first_line, "1", run.bank_account, nullptr),
+                -cash_lines_round(cash_sign * r1, ld), 0, 1);
+  if (r2 != 0)
+    cash_line_add(item, cash_line_of(run, first_line, "4", cash_discount_account(accounts, 'A'), nullptr),
+                  -cash_lines_round(cash_sign * r2, ld), 0, 1);
+  cash_exchange_line(item, cash_line_of(run, first_line, "3", cash_exchange_account(accounts, r1 + r2), nullptr),
+                     cash_lines_round(cash_sign * (r1 + r2), ld));
+}
+
+bool cash_nominal_post(cash_posting& run) {
+  if (run.group_number.empty()) run.group_number = NextNLGroupNo("sl");
+  char base[16];
+  std::snprintf(base, sizeof base, "sln%05d", uniqueno() % 100000);
+  const std::string header_text = std::string(fmsg("sl_period", run.sl_period.c_str(), 0)).substr(0, 14);
+  const std::string current = nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), ' ',
+                                             run.group_number.c_str());
+  const std::string next = nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), 'N',
+                                          run.group_number.c_str());
+  const std::string description = fmsg("cash_post", 0);
+  nl_period_files files;
+  nl_period_files_init(&files);
+  bool written = true;
+  // The lines by type: control, bank, discount, then exchange differences.
+  for (const char* kind : {"2", "1", "4", "3"}) {
+    sumcurr_values v;
+    for (bool first = true; written && sumcurr_next(&run.summary, first, &v, run.post_mode.c_str()); first = false) {
+      if (v.line_kind != kind) continue;
+      nl_detail_line line;
+      line.account = field_text(v.account.c_str(), 16);
+      line.reference = field_text(v.reference.c_str(), 10);
+      line.date = run.cash_date;
+      char text[32];
+      std::snprintf(text, sizeof text, "%-8.8s : %-8.8s", v.customer.c_str(), description.c_str());
+      line.description = (by_transaction(run) || by_item(run) ? std::string(text) : description).substr(0, 20);
+      line.base_amount = v.base_amount;
+      line.currency_amount = v.currency_amount;
+      line.origin = run.refunds ? "SR" : "SC";
+      line.period = field_text(v.period.c_str(), 2);
+      if (line.period.empty()) line.period = run.sl_period;
+      line.period_from = run.nominal_period;
+      line.period_date = v.line_date.empty() ? run.cash_date : v.line_date;
+      line.currency = field_text(v.currency.c_str(), 3);
+      line.currency_type = SLCurrType();
+      line.rate = v.rate;
+      line.rate_operator = v.rate_operator.empty() ? "/" : v.rate_operator;
+      for (int k = 0; k < 3; ++k) line.analysis[k] = v.analysis[k];
+      std::string year = field_text(v.year.c_str(), 4);
+      if (year.empty()) year = run.sl_year;
+      int index = 0, year_kind = 0;
+      if (nl_period_file_open(run.nominal_year.c_str(), year.c_str(), line.period.c_str(), current.c_str(),
+                              next.c_str(), &files, &index, &year_kind, base) < 0) {
+        written = false;
+        break;
+      }
+      std::fputs(nl_detail_line_text(line).c_str(), files.handles[year_kind][index]);
+    }
+  }
+  list_free(&run.summary);
+  nl_period_files_close(&files);
+  if (!written) return false;
+  return nl_period_files_post(&files, "", nl_post_batch) != 0;
+}

@@ -1,0 +1,48 @@
+// The nominal side of a cash item: what each allocation and the item as a
+// whole move between the bank, the customer's control account, the
+// discount accounts and the exchange-difference account, gathered per
+// item and added to the batch's posting lines once the item is posted;
+// and the posting files written from them at the end of the batch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "src/salesledger/cash_posting/cash_posting_state.h"
+#include "src/salesledger/journals/journal_rows.h"
+#include "src/salesledger/posting_files/batch_summary.h"
+#include "src/salesledger/tables/slitem_table.h"
+
+// The posting lines of one cash item, with what its allocations came to.
+struct cash_item_lines {
+  std::vector<sumcurr_values> lines;
+  double rate = 1;                   // the cash item's rate (1 when it rounds to 0)
+  int decimals = 2;                  // of the cash item's currency
+  bool foreign = false;
+  double net_allocated = 0;          // allocations less their discounts, in currency
+  double discount_allowed = 0;       // discount of code "A", in currency
+  double discount_other = 0;
+  double cash_residue = 0;           // rounding residues of the base values
+  double discount_residue = 0;
+};
+
+// The rate of an invoice item: its original currency to base amounts, else
+// its outstanding ones, else 1.
+double cash_item_rate(const slitem_rec& item);
+
+// The lines of allocation n of the cash line to the invoice item: its base
+// value at the invoice's rate on the control account, the net cash on the
+// bank, the discount on its account and the difference on the
+// exchange-difference account.
+void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& accounts, const slcash_rec& line,
+                           int n, const slitem_rec& invoice, cash_item_lines* item);
+
+// The lines of the item as a whole: cash on account, discount not
+// allocated, and the rounding residues of its allocations.
+void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& accounts, const slcash_rec& first_line,
+                           cash_item_lines* item);
+
+// Writes the batch's posting lines to the per-period posting files and
+// posts them: false when a line had no file or the nominal ledger refused
+// one.
+bool cash_nominal_post(cash_posting& run);

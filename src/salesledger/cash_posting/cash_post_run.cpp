@@ -1,0 +1,298 @@
+// The sales-ledger cash posting run: settings and checks, the batch's cash
+// items in key order inside one transaction, and the run's end.
+#include "src/salesledger/cash_posting/cash_post_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/salesledger/cash_posting/cash_book_file.h"
+#include "src/salesledger/cash_posting/cash_nominal_lines.h"
+#include "src/salesledger/cash_book/cash_book_batch_post.h"
+#include "src/salesledger/cash_posting/cash_post_item.h"
+#include "src/tax/intphase.h"
+
+namespace {
+
+constexpr const char* cash_form = "cash_posting";
+constexpr int cash_batch_length = 6;
+
+std::string cash_period_setting(const char* key) {
+  std::string period = SysKeyValue(key, "10");
+  return period.size() == 1 ? "0" + period : period;
+}
+
+void cash_read_settings(cash_posting* run) {
+  run->local_decimals = SysKeyExists("LOCALDEC") ? SysKeyInt("LOCALDEC", "10") : 2;
+  run->sl_period = cash_period_setting("SLPERIOD");
+  run->sl_year = SysKeyValue("SLYEAR", "10");
+  run->nominal_period = cash_period_setting("NLPERIOD");
+  run->nominal_year = SysKeyValue("NLYEAR", "10");
+  run->nominal = SysKeyYes("NL_INSTAL", "10") && SysKeyYes("SLNLPOST", "10");
+  run->post_mode = field_text(SysKeyValue("SLCONTPOST", "10"), 11);
+  run->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
+  run->closing_dates = UsingProject("DA0167") != 0;
+  run->cash_book_posting = SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10");
+}
+
+// The first setting of the company that this run does not post, by the
+// name the message shows; empty when the batch can be posted.
+std::string cash_setting_not_posted(const char* type) {
+  if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
+  if (intphase_check() == 0) return "INTPHASE 4";
+  if (SysKeyYes("VL_INSTAL", "10")) return "VL_INSTAL";
+  if (SysKeyYes("OPCLAWVAT", "10")) return "OPCLAWVAT";
+  if (SysKeyYes("CM_INSTAL", "10")) return "CM_INSTAL";
+  if (UsingDA0370()) return "DA0370";
+  if (UsingDA0659()) return "DA0659";
+  if (UsingDA0460()) return "DA0460";
+  return "";
+}
+
+// A message of the run: a pop-up at a terminal, the system log otherwise.
+void cash_run_message(const cash_posting& run, const char* text) {
+  if (!run.unattended)
+    fpopmsg("cash_message", text, 0);
+  else
+    cash_post_log("refused", "refusal", text);
+}
+
+// The next line after the key (the first one after it when the key itself
+// is not on file); false at the end of the table or when the read failed.
+bool cash_next_after(int cash, char* key, slcash_rec* line, int* status, int slrefd) {
+  slcash_AReadD(cash, key, 0, line, nullptr, slrefd);
+  *status = slcash_AReadN(cash, key, 0, line, nullptr, slrefd);
+  return *status >= 0;
+}
+
+bool cash_read_failed(int status) { return status < 0 && status != -4 && status != -2; }
+
+// The cash date of the batch's first line; empty without one.
+std::string cash_batch_date(const cash_posting& run) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", run.batch.c_str());
+  slcash_rec line{};
+  int status = 0;
+  if (!cash_next_after(run.cash, key, &line, &status, run.slrefd) ||
+      std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) != 0)
+    return "";
+  return field_text(journal_fields(line).date, 8);
+}
+
+// The bank's nominal account ("SLNLBANK" and the bank code of the batch's
+// first line) on the nominal ledger; false after its message.
+bool cash_bank_account(cash_posting& run, const slcash_rec& first) {
+  const int master = FileHandle(nlmast_file, 1);
+  if (master < 0) {
+    cash_run_message(run, fmsg("nlfile_not_available", 0));
+    return false;
+  }
+  const std::string key = (run.refunds ? "PLNLBANK" : "SLNLBANK") + field_text(journal_fields(first).blank_40, 3);
+  if (!SysKeyExists(key.c_str())) {
+    cash_run_message(run, fmsg("syskey_not_found", key.c_str(), 0));
+    return false;
+  }
+  run.bank_account = field_text(SysKeyValue(key.c_str(), "10"), 16);
+  char code[17];
+  std::snprintf(code, sizeof code, "%-16.16s", run.bank_account.c_str());
+  nlmast_rec row{};
+  if (dbi_read(master, 1, code, 1, 0, &row, sizeof row) < 0) {
+    cash_run_message(run, fmsg("bank_code_nl", run.bank_account.c_str(), 0));
+    return false;
+  }
+  return true;
+}
+
+struct cash_totals_texts {
+  char records[16], errors[16], cash[32], discount[32], posted[32], exchange[32];
+};
+
+cash_totals_texts cash_totals_of(const cash_posting& run) {
+  cash_totals_texts t{};
+  const cash_post_totals& n = run.totals;
+  // A refund batch shows what went out.
+  const double sign = cash_run_sign(run);
+  std::snprintf(t.records, sizeof t.records, "%10d", n.records);
+  std::snprintf(t.errors, sizeof t.errors, "%10d", n.errors);
+  std::snprintf(t.cash, sizeof t.cash, "%20.5f", sign * n.cash);
+  std::snprintf(t.discount, sizeof t.discount, "%20.5f", sign * n.discount);
+  std::snprintf(t.posted, sizeof t.posted, "%20.5f", sign * (n.cash + n.discount + n.exchange_difference));
+  std::snprintf(t.exchange, sizeof t.exchange, "%20.5f", sign * n.exchange_difference);
+  return t;
+}
+
+// A storage failure: nothing of the batch stands.
+void cash_post_aborted(const cash_posting& run, TransactionScope& batch, const char* key) {
+  batch.fail("a cash item could not be posted");
+  char status[16];
+  std::snprintf(status, sizeof status, "%d", *Geterrcode());
+  const char* text = fmsg("system_key_error", key, status, 0);
+  cash_post_log("system_error", "error_message1", text, "error_message2", fmsg("cash_post_aborted", 0));
+  if (!run.unattended) poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
+}
+
+// The batch inside its transaction; false when nothing of it stands.
+bool cash_post_batch(cash_posting& run, bool interactive) {
+  TransactionScope batch;
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", run.batch.c_str());
+  slcash_rec line{};
+  int status = 0;
+  bool more = cash_next_after(run.cash, key, &line, &status, run.slrefd) &&
+              std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) == 0;
+  if (cash_read_failed(status)) {
+    cash_post_aborted(run, batch, key);
+    return false;
+  }
+  cash_book_file cash_book;
+  if (more) {
+    run.cash_date = field_text(journal_fields(line).date, 8);
+    const char payment_type = journal_fields(line).blank_104[0];
+    if (run.refunds && (payment_type == 'C' || payment_type == 'P')) {
+      cash_run_message(run, fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
+      return batch.commit();
+    }
+    if (run.nominal && !cash_bank_account(run, line)) return batch.commit();
+    if (run.cash_book_posting) {
+      const std::string refused = cash_book_start(run, line, &cash_book);
+      if (!refused.empty()) {
+        cash_book_discard(&cash_book);
+        cash_run_message(run, refused.c_str());
+        return batch.commit();
+      }
+      run.cash_book = &cash_book;
+    }
+  }
+  cash_post_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
+  if (interactive) popup(fmsg("posting", 0), nullptr);
+  sumcurr_init(&run.summary);
+  while (more) {
+    if (cash_item_post(run, key) < 0) {
+      if (interactive) popdown();
+      list_free(&run.summary);
+      if (run.cash_book) cash_book_discard(run.cash_book);
+      cash_post_aborted(run, batch, key);
+      return false;
+    }
+    more = cash_next_after(run.cash, key, &line, &status, run.slrefd) &&
+           std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) == 0;
+  }
+  if (interactive) popdown();
+  const bool cash_book_written = !run.cash_book || cash_book_finish(run, run.cash_book_by_batch, run.cash_book);
+  if (cash_read_failed(status) || !cash_book_written || !SysKeyPut(run.refunds ? "SLREFPOST" : "SLCSHPOST", "YES")) {
+    list_free(&run.summary);
+    if (run.cash_book) cash_book_discard(run.cash_book);
+    cash_post_aborted(run, batch, key);
+    return false;
+  }
+  const cash_totals_texts t = cash_totals_of(run);
+  cash_post_log("totals", "no_of_records", t.records, "no_of_errors", t.errors, "total_cash", t.cash,
+                "total_discount", t.discount, "total_posted", t.posted, "total_exch_diff", t.exchange,
+                "time_posted", Getsystime());
+  if (!batch.commit()) {
+    list_free(&run.summary);
+    if (run.cash_book) cash_book_discard(run.cash_book);
+    cash_run_message(run, fmsg("cash_post_aborted", 0));
+    return false;
+  }
+  if (run.nominal && run.totals.posted > 0) {
+    // Posted after the batch stands, so that a nominal refusal (kept by the
+    // nominal routine as a journal of its own) never undoes the ledger's.
+    if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);
+    if (!cash_nominal_post(run)) cash_run_message(run, fmsg("nl_post_refused", 0));
+    if (interactive) popdown();
+  } else {
+    list_free(&run.summary);
+  }
+  if (run.cash_book && run.totals.posted == 0) {
+    cash_book_discard(run.cash_book);
+  } else if (run.cash_book) {
+    if (interactive) popup(fmsg("posting_to_cb", 0), nullptr);
+    if (cb_batch_posting(run.cash_book->name.c_str()) != 0) cash_run_message(run, fmsg("cb_post_refused", 0));
+    if (interactive) popdown();
+    setapp("sl", "cash_entry", 10);
+  }
+  if (interactive) {
+    putfield(cash_form, "no_of_records", t.records, "total_cash", t.cash, "total_disc", t.discount, "total_posted",
+             t.posted, "total_exch_diff", t.exchange, 0);
+    if (run.totals.errors) putfield(cash_form, "no_of_errors", t.errors, 0);
+  }
+  return true;
+}
+
+}  // namespace
+
+void sl_cash_posting(const char* batch, const char* type, int handle) {
+  // Receipts and refunds post under the cash entry's texts; the caller's
+  // program is current again at the end.
+  const ScopedApp app("sl", "cash_entry");
+  cash_posting run;
+  run.batch = field_text(batch, cash_batch_length);
+  run.batch.resize(cash_batch_length, ' ');
+  run.refunds = type && type[0] == 'R';
+  run.slrefd = run.refunds ? 1 : 0;
+  // A refund batch always works on its own table.
+  run.unattended = handle != -1;
+  const bool interactive = !run.unattended;
+  const std::string not_posted = cash_setting_not_posted(type);
+  if (!not_posted.empty()) {
+    cash_run_message(run, fmsg("cash_post_not_available", not_posted.c_str(), 0));
+    return;
+  }
+  cash_read_settings(&run);
+  TableHandle own_cash;
+  const char* table = run.refunds ? "slrefd.m" : "slcash.m";
+  if (handle == -1 || run.refunds) own_cash = TableHandle(dbi_open(buildpath("SLFILESDD", table), 2, 0, 0));
+  const TableHandle invoice_extension(dbi_open(buildpath("SLFILESDD", "slinvx.m"), 2, 0, 0));
+  run.cash = handle != -1 && !run.refunds ? handle : own_cash.handle();
+  run.invoice_extension = invoice_extension.handle();
+  if (run.cash < 0 || run.invoice_extension < 0) {
+    cash_run_message(run, fmsg("file_not_available", run.cash < 0 ? table : "slinvx.m", 0));
+    return;
+  }
+  if (interactive) {
+    openform(cash_form);
+    putfield(cash_form, "batch_no", run.batch.c_str(), 0);
+    if (run.nominal) {
+      putfield(cash_form, "nlfile_msg", fmsg("nlfile_msg", 0), 0);
+      if (run.nominal_period != run.sl_period)
+        putfield(cash_form, "slper_nlper_diff",
+                 fmsg("slper_nlper_diff", run.nominal_period.c_str(), run.sl_period.c_str(), 0), 0);
+    }
+    fkeys(fmsg("keymsg11", 0), 0);
+    allowkey(fkey::abandon, fkey::accept, 0);
+    const int key = getkey(1);
+    fkeys(0);
+    if (key != fkey::accept) {
+      closform(cash_form);
+      return;
+    }
+  }
+  // Refunds always give the cash book their item lines.
+  if (run.cash_book_posting && !run.refunds)
+    run.cash_book_by_batch = cash_book_by_batch(cash_batch_date(run), interactive);
+  const bool stood = cash_post_batch(run, interactive);
+  if (interactive) {
+    if (stood) poplist(fmsg("press_return", 0), nullptr);
+    closform(cash_form);
+  }
+}

@@ -1,0 +1,76 @@
+// The state of one sales-ledger cash posting run, shared by its steps.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/core/output/print.h"
+#include "platform/core/output/sysopen.h"
+
+#include "src/datafile/list/linked_list.h"
+#include "src/salesledger/posting_files/control_accounts.h"
+#include "src/salesledger/posting_files/period_files.h"
+
+// The entries of a cash line's amounts (sl_journal_common::amounts).
+inline constexpr int cash_line_amount = 0;       // the cash, in its currency
+inline constexpr int cash_line_unallocated = 2;  // what the cash item keeps outstanding
+inline constexpr int cash_line_discount = 4;
+inline constexpr int cash_line_exchange = 5;     // the item's exchange difference, base currency
+inline constexpr int cash_line_rate = 6;         // a rate that rounds to 0 counts as 1
+
+// The sign of a run's postings: +1 for receipts, -1 for refunds; the
+// items it writes take the opposite sign.
+inline double cash_run_sign(const struct cash_posting& run);
+
+struct cash_post_totals {
+  int records = 0;   // cash items read
+  int errors = 0;
+  int posted = 0;
+  double cash = 0;           // base currency
+  double cash_currency = 0;  // transaction currency
+  double discount = 0;
+  double exchange_difference = 0;
+};
+
+struct cash_posting {
+  std::string batch;             // six characters
+  bool unattended = false;       // a cash table handle was given
+  bool refunds = false;          // type "R": slrefd.m, items "REF", amounts the other way
+  int slrefd = 0;                // the refund flag of the cash-row routines
+  int cash = -1;                 // slcash.m
+  int invoice_extension = -1;    // slinvx.m
+  int local_decimals = 2;        // "LOCALDEC"
+  std::string sl_period, sl_year, nominal_period, nominal_year;  // two digits; year as stored
+  bool nominal = false;          // "NL_INSTAL" and "SLNLPOST"
+  std::string post_mode;         // "SLCONTPOST": "TRANSACTION", "ITEM" or other (per batch)
+  bool multi_company = false;    // "SLMULTCOMP"
+  bool cash_book_posting = false;  // "CB_INSTAL" and "SLCBPOST"
+  bool cash_book_by_batch = false; // one line of the batch totals
+  bool closing_dates = false;    // DA0167: closed items carry the cash date
+  std::string bank_account;      // "SLNLBANK" and the bank code
+  std::string group_number;      // the nominal posting group, taken on first need
+  std::string cash_date;         // of the batch's first line
+  LinkedList summary{};          // the posting lines of the batch
+  struct cash_book_file* cash_book = nullptr;  // with "SLCBPOST"
+  cash_post_totals totals;
+};
+
+inline double cash_run_sign(const cash_posting& run) { return run.refunds ? -1 : 1; }
+
+// One cash item's control accounts: the customer's control record.
+struct cash_item_accounts {
+  cecont_rec record{};
+  cecont_xstruct extension{};
+};
+
+// A block of the posting report (form "sys_form1") on the system log: its
+// fields as name and value pairs.
+template <class... Args>
+void cash_post_log(const char* block, Args... fields) {
+  FILE* log = sysopen();
+  if (!log) return;
+  useprint("sys_form1", log);
+  printfld(block, fields..., 0);
+  endprint("sys_form1");
+  sysclose(log);
+}

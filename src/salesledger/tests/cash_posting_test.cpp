@@ -1,0 +1,378 @@
+// Posting a batch of sales-ledger cash receipts: the cash items and their
+// companions, the invoices they settle, the nominal lines, refused items
+// and settings.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/salesledger/cash_posting/cash_post_run.h"
+#include "src/salesledger/journals/journal_rows.h"
+#include "src/salesledger/tables/slitem_table.h"
+#include "src/salesledger/tables/slxref_table.h"
+#include "src/salesledger/tests/journal_nominal_fixture.h"
+#include "src/common/tests/calendar_fixture.h"
+#include "src/tables/cash_book/cash_book_rows.h"
+#include "tools/other_process.h"
+#include "tools/run_company.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+// C1's invoices INV17 (100 in base) and INV18 (250 dollars, 100 in base),
+// both open.
+const char* const cash_ledger = R"(
+system SLCSHPOST "NO"
+system SLNLBANK01 "10-1200-20"
+system PLNLBANK01 "10-1300-20"
+table slcust.m
+row
+  customer "C1"
+table slitem.m
+row
+  0 "C1      INV17"
+  52 "INV"
+  56 100.0
+  64 100.0
+  72 100.0
+  80 100.0
+  96 "O"
+  415 "10-6000-20"
+row
+  0 "C1      INV18"
+  52 "INV"
+  56 100.0
+  64 250.0
+  72 100.0
+  80 250.0
+  96 "O"
+  100 "USD"
+table slxref.m
+)";
+
+struct cash_take {
+  const char* item;
+  double amount;
+  double discount;
+};
+
+// The first line of cash item reference of batch SC0001 for C1: the cash
+// amount, its currency and rate, what it leaves unallocated and its
+// allocations.
+std::string cash_line(const char* reference, double amount, const std::vector<cash_take>& takes,
+                      double unallocated = 0, const char* currency = "", double rate = 1, double discount = 0) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "row\n  0 \"SC0001C1      %-10s/001\"\n  30 \"10/03/25\"\n  40 \"01\"\n  88 \"%s\"\n  92 \"CHQ1\"\n"
+                "  106 %.2f\n  122 %.2f\n  138 %.2f\n  154 %.4f\n  844 \"N\"\n  1471 \"10/03/25\"\n  1480 \"03\"\n"
+                "  1483 \"2025\"\n",
+                reference, currency, amount, unallocated, discount, rate);
+  std::string line = text;
+  for (std::size_t i = 0; i < takes.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    std::snprintf(text, sizeof text, "  %d \"%s\"\n  %d %.2f\n  %d \"A\"\n  %d %.2f\n", 162 + 12 * n, takes[i].item,
+                  534 + 8 * n, takes[i].amount, 1497 + 2 * n, 1559 + 8 * n, takes[i].discount);
+    line += text;
+  }
+  return line;
+}
+
+// The nominal ledger with the bank account 10-1200-20, and the discount
+// account 10-4100-20 and exchange-difference account 10-9999-00 of the
+// default control record.
+std::string cash_nominal_ledger() {
+  std::string ledger = journal_nominal_ledger_fixture;
+  const std::string codes = "table nlacc.m\n";
+  ledger.replace(ledger.find(codes), codes.size(),
+                 "row\ncode \"10-1200\"\nrow\ncode \"10-1200-20\"\nrow\ncode \"10-1300\"\nrow\ncode \"10-1300-20\"\n"
+                 "row\ncode \"10-4100\"\nrow\ncode \"10-4100-20\"\ntable nlacc.m\nrow\ncode \"1200\"\n"
+                 "row\ncode \"1200-20\"\nrow\ncode \"1300\"\nrow\ncode \"1300-20\"\nrow\ncode \"4100\"\n"
+                 "row\ncode \"4100-20\"\n");
+  const std::string record = "  journal_account \"10-4000-20\"\n";
+  ledger.replace(ledger.find(record), record.size(),
+                 record + "  allowed_disc \"10-4100-20\"\n  exch_diff_account \"10-9999-00\"\n");
+  return ledger;
+}
+
+class CashPosting : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("CYCLOR_NOW", "2025-03-12 09:00:00", 1); }
+  void TearDown() override { unsetenv("CYCLOR_NOW"); }
+};
+
+// The batch posted unattended, through a handle of the cash table; the
+// invoice extension table (no dictionary definition) made first.
+// At a terminal (attended) the run opens the cash table itself.
+void cash_post(const fixture::RunCompany& company, const char* type = "C", bool attended = false) {
+  const std::string extension = company.file("sl/slinvx.m");
+  ASSERT_GE(dbi_create(extension.c_str(), 0, 64, 1, 1, 0, 19), 0);
+  sl_cash_posting("SC0001", type, attended ? -1 : FileHandle(slcash_file, 2));
+}
+
+bool cash_item(const fixture::RunCompany& company, const char* number, slitem_rec* item) {
+  char key[32];
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", number);
+  return fixture::read_row(company.file("sl/slitem.m"), key, item, sizeof *item);
+}
+
+std::string cash_posted_flag(const fixture::RunCompany& company, const char* reference) {
+  char key[64];
+  std::snprintf(key, sizeof key, "SC0001C1      %-10s/001", reference);
+  slcash_rec line{};
+  if (!fixture::read_row(company.file("sl/slcash.m"), key, &line, sizeof line)) return "missing";
+  return std::string(journal_fields(line).posted, 1);
+}
+
+using cash_transaction_row = std::array<char, 403>;
+
+// The nominal rows on the account.
+int cash_rows_on(const std::vector<cash_transaction_row>& rows, const char* account) {
+  int found = 0;
+  for (const cash_transaction_row& row : rows)
+    if (std::string(row.data(), row.size()).find(account) != std::string::npos) ++found;
+  return found;
+}
+
+}  // namespace
+
+// A receipt of 100.00 paying INV17 in full closes the invoice and the cash
+// item, writes the cross-reference, marks the line posted and sets
+// "SLCSHPOST"; the nominal ledger gets the control credit and the bank
+// debit, and no exchange difference.
+TEST_F(CashPosting, AnExactReceiptClosesTheInvoiceAndPostsControlAndBank) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(cash_nominal_ledger() + rows, "cash-exact");
+  cash_post(company);
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "INV17", &item)) << fixture::system_log_text();
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_DOUBLE_EQ(item.original_amount, 0);
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 0);
+  ASSERT_TRUE(cash_item(company, "CASH1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(std::string(item.item_type, 3), "CSH");
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_DOUBLE_EQ(item.amount, -100);
+  EXPECT_DOUBLE_EQ(item.base_value, -100);
+  EXPECT_STREQ(item.control_account, "10-6000-20");
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
+  EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "YES");
+  const auto xrefs = fixture::rows_of<slxref_rec>(company.file("sl/slxref.m"));
+  ASSERT_EQ(xrefs.size(), 1u);
+  EXPECT_EQ(std::string(xrefs[0].owner, 18), "C1      CASH1     ");
+  const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 2u) << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_EQ(cash_rows_on(transactions, "10-6000-20"), 1);
+  EXPECT_EQ(cash_rows_on(transactions, "10-1200-20"), 1);
+  EXPECT_EQ(cash_rows_on(transactions, "10-9999-00"), 0) << "no exchange difference";
+}
+
+// Part payments: a dollar receipt of 50 leaves INV18 with 200 dollars and
+// its base in proportion (80.00); a discount of 5 on 95 received closes
+// INV17 and writes the closed "DSC" item "CASH2/D"; cash without
+// allocations stays open on account.
+TEST_F(CashPosting, PartPaymentsDiscountsAndCashOnAccount) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" +
+                           cash_line("CASH1", 50, {{"INV18", 50, 0}}, 0, "USD", 2.5) +
+                           cash_line("CASH2", 95, {{"INV17", 100, 5}}, 0, "", 1, 5) +
+                           cash_line("CASH3", 30, {}, 30);
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-part");
+  cash_post(company);
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "INV18", &item));
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 200);
+  EXPECT_DOUBLE_EQ(item.original_amount, 80);
+  EXPECT_EQ(item.open_indicator[0], 'O');
+  ASSERT_TRUE(cash_item(company, "CASH1", &item));
+  EXPECT_DOUBLE_EQ(item.amount, -50);
+  EXPECT_DOUBLE_EQ(item.base_value, -20);
+  ASSERT_TRUE(cash_item(company, "INV17", &item));
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  ASSERT_TRUE(cash_item(company, "CASH2/D", &item));
+  EXPECT_EQ(std::string(item.item_type, 3), "DSC");
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_DOUBLE_EQ(item.amount, -5);
+  ASSERT_TRUE(cash_item(company, "CASH3", &item));
+  EXPECT_EQ(item.open_indicator[0], 'O');
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, -30);
+  EXPECT_DOUBLE_EQ(item.original_amount, -30);
+}
+
+// A cash item that names an item not on file, or takes more than is
+// outstanding, is logged, counted once and left whole (its lines "N", no
+// item); the batch's other items are posted.
+TEST_F(CashPosting, ARefusedCashItemLeavesNothingAndTheRestIsPosted) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" +
+                           cash_line("CASH1", 10, {{"NOPE", 10, 0}}) + cash_line("CASH2", 101, {{"INV17", 101, 0}}) +
+                           cash_line("CASH3", 40, {{"INV17", 40, 0}});
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-refused");
+  cash_post(company);
+  slitem_rec item{};
+  EXPECT_FALSE(cash_item(company, "CASH1", &item));
+  EXPECT_FALSE(cash_item(company, "CASH2", &item));
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
+  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "N");
+  EXPECT_EQ(cash_posted_flag(company, "CASH3"), "Y");
+  ASSERT_TRUE(cash_item(company, "INV17", &item));
+  EXPECT_DOUBLE_EQ(item.original_amount, 60);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("No open item"), std::string::npos) << log;
+  EXPECT_NE(log.find("Amount greater than outstanding"), std::string::npos) << log;
+  EXPECT_NE(log.find("Errors                        2\n"), std::string::npos) << log;
+}
+
+// A cash item whose first line another user holds is left for the next run
+// and not counted as an error.
+TEST_F(CashPosting, ACashItemHeldElsewhereIsLeftForTheNextRun) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" +
+                           cash_line("CASH1", 10, {{"INV17", 10, 0}}) + cash_line("CASH2", 20, {{"INV17", 20, 0}});
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-held");
+  fixture::while_row_held_elsewhere(company.file("sl/slcash.m"), "SC0001C1      CASH1     /001", [&] { cash_post(company); });
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
+  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "Y");
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "INV17", &item));
+  EXPECT_DOUBLE_EQ(item.original_amount, 80);
+  EXPECT_NE(fixture::system_log_text().find("Errors                        0\n"), std::string::npos)
+      << fixture::system_log_text();
+}
+
+// The settings this run does not post are refused before anything is
+// written.
+TEST_F(CashPosting, SettingsNotPostedRefuseTheBatchWhole) {
+  struct Case {
+    const char* settings;
+    const char* type;
+    const char* named;
+  };
+  for (const Case& c : {Case{"", "A", "advance receipts"}, Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT"},
+                        Case{"system VL_INSTAL \"YES\"\n", "C", "VL_INSTAL"}}) {
+    SCOPED_TRACE(c.named);
+    const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 10, {{"INV17", 10, 0}});
+    fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + c.settings + rows, "cash-not-posted",
+                                {"DA0688"});
+    cash_post(company, c.type);
+    EXPECT_EQ(cash_posted_flag(company, "CASH1"), "N");
+    slitem_rec item{};
+    EXPECT_FALSE(cash_item(company, "CASH1", &item));
+    EXPECT_NE(fixture::system_log_text().find(c.named), std::string::npos) << fixture::system_log_text();
+  }
+}
+
+// 250 dollars received at 2.0 (125.00) for INV18 invoiced at 2.5 (100.00):
+// the control account is credited 100.00, the bank debited 125.00 and the
+// 25.00 gained goes to the exchange-difference account.
+TEST_F(CashPosting, AReceiptAtAnotherRatePostsTheExchangeDifference) {
+  const std::string rows =
+      std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 250, {{"INV18", 250, 0}}, 0, "USD", 2.0);
+  std::string ledger = cash_nominal_ledger();
+  ledger.insert(ledger.find("row\n  0 \"        01\""), "row\n  0 \"     USD  \"\n  79 2\n");
+  fixture::RunCompany company(ledger + rows, "cash-exchange");
+  cash_post(company);
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "INV18", &item)) << fixture::system_log_text();
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 3u) << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_EQ(cash_rows_on(transactions, "10-9999-00"), 1) << fixture::run_log_text();
+}
+
+// With the cash book ("SLCBPOST") an unattended batch hands one line of its
+// totals to the cash book: one transaction of 150.00 on bank B1, the file
+// then gone.
+TEST_F(CashPosting, TheCashBookTakesOneLineOfTheBatchTotals) {
+  const std::string cash_book = monthly_calendar_fixture(2024, 2025) + R"(
+system SLPERIOD "03"
+system SLYEAR "25"
+system CB_INSTAL "YES"
+system SLCBPOST "YES"
+system CBBANK01 "B1"
+system CBFILESDD "cb/"
+system CBYEAR "25"
+system CBPERIOD "03"
+system CBCSHPOST "NO"
+table cbtran.m
+table cbtrnac.m
+table cbbank.m
+row
+account_no "B1"
+)";
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}}) +
+                           cash_line("CASH2", 50, {}, 50);
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + cash_book + rows, "cash-book");
+  cash_post(company);
+  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "Y") << fixture::system_log_text();
+  const auto transactions = fixture::rows_of<cbtran_rec>(company.file("cb/cbtran.m"));
+  ASSERT_EQ(transactions.size(), 1u) << fixture::system_log_text() << company.capture();
+  EXPECT_DOUBLE_EQ(transactions[0].amount, 150);
+  bool file_left = false;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path()))
+    file_left = file_left || entry.path().filename().string().rfind("slc", 0) == 0;
+  EXPECT_FALSE(file_left);
+}
+
+// At a terminal the run waits for F9 and ends with its totals and
+// "press_return": an empty batch reads no cash item and still sets
+// "SLCSHPOST".
+TEST_F(CashPosting, AtATerminalAnEmptyBatchShowsItsTotalsAndWaitsForReturn) {
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + cash_ledger + "table slcash.m\n",
+                              "cash-empty", {}, "<F9>\n<ENTER>\n");
+  cash_post(company, "C", true);
+  EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "YES");
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("Post cash batch"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Cash items read"), std::string::npos) << screen;
+  EXPECT_NE(fixture::system_log_text().find("Cash items read               0"), std::string::npos)
+      << fixture::system_log_text();
+}
+
+// A refund batch pays out the credit note CRN1 (-40 outstanding): it is
+// closed, the "REF" item is positive, a refund above what is owed is
+// refused, the bank is credited and the control account debited,
+// "SLREFPOST" is set and the totals are shown negative. A refund by cheque
+// is not posted by this run.
+TEST_F(CashPosting, RefundsPayOutCreditItems) {
+  std::string rows = cash_ledger;
+  rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      CRN1\"\n  52 \"CRN\"\n  56 -40.0\n  64 -40.0\n"
+                                            "  72 -40.0\n  80 -40.0\n  96 \"O\"\n  415 \"10-6000-20\"\n");
+  std::string refunds = "table slrefd.m\n" + cash_line("REF1", 40, {{"CRN1", 40, 0}}) + cash_line("REF2", 50, {{"CRN1", 50, 0}});
+  for (const char* batch_key : {"SC0001C1      REF1", "SC0001C1      REF2"})
+    refunds.replace(refunds.find(batch_key), 6, "SR0001");
+  fixture::RunCompany company(cash_nominal_ledger() + rows + refunds, "cash-refunds");
+  const std::string extension = company.file("sl/slinvx.m");
+  ASSERT_GE(dbi_create(extension.c_str(), 0, 64, 1, 1, 0, 19), 0);
+  sl_cash_posting("SR0001", "R", FileHandle(slcash_file, 2));
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "CRN1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(item.open_indicator[0], 'C') << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(item.original_amount, 0);
+  ASSERT_TRUE(cash_item(company, "REF1", &item));
+  EXPECT_EQ(std::string(item.item_type, 3), "REF");
+  EXPECT_DOUBLE_EQ(item.amount, 40);
+  EXPECT_FALSE(cash_item(company, "REF2", &item)) << "50 is more than the 40 owed";
+  EXPECT_STREQ(SysKeyValue("SLREFPOST", "10"), "YES");
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Cash                            -40.00000"), std::string::npos) << log;
+  const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 2u) << log << fixture::run_log_text();
+  EXPECT_EQ(cash_rows_on(transactions, "10-1300-20"), 1) << "the refund bank of PLNLBANK01";
+
+  std::string by_cheque = cash_line("REF3", 10, {{"INV17", 10, 0}});
+  by_cheque.replace(by_cheque.find("SC0001"), 6, "SR0002");
+  by_cheque += "  104 \"C\"\n";
+  fixture::RunCompany cheques(std::string("system NL_INSTAL \"NO\"\n") + cash_ledger + "table slrefd.m\n" + by_cheque,
+                              "cash-refund-cheques");
+  ASSERT_GE(dbi_create(cheques.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
+  sl_cash_posting("SR0002", "R", FileHandle(slcash_file, 2));
+  EXPECT_FALSE(cash_item(cheques, "REF3", &item));
+  EXPECT_NE(fixture::system_log_text().find("refund cheques"), std::string::npos) << fixture::system_log_text();
+}
