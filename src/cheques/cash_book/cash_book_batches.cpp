@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/sysrec.h"
@@ -24,12 +25,18 @@
 
 namespace {
 
-const dictionary::Registration cbbataud_definition({
-    cbbataud_file, "cbbataud", "cbbataud.m", "CBFILESDD", "Cash-book batch audit", 'S', sizeof(cbbataud_rec),
-    {DICTIONARY_FIELD_CHARS("batch", 1, cbbataud_rec, batch), DICTIONARY_FIELD("kind", 1, cbbataud_rec, kind),
-     DICTIONARY_FIELD("action", 1, cbbataud_rec, action)},
-    {{"cbbataud_key", {"batch"}, true}},
-    {}});
+const dictionary::Registration cbbataud_definition({cbbataud_file,
+                                                    "cbbataud",
+                                                    "cbbataud.m",
+                                                    "CBFILESDD",
+                                                    "Cash-book batch audit",
+                                                    'S',
+                                                    sizeof(cbbataud_rec),
+                                                    {DICTIONARY_FIELD_CHARS("batch", 1, cbbataud_rec, batch),
+                                                     DICTIONARY_FIELD("kind", 1, cbbataud_rec, kind),
+                                                     DICTIONARY_FIELD("action", 1, cbbataud_rec, action)},
+                                                    {{"cbbataud_key", {"batch"}, true}},
+                                                    {}});
 
 constexpr long batch_number_wrap = 99999999;
 constexpr int batch_width = 8;
@@ -184,6 +191,26 @@ int batch_marker_set_status(const char* batch, char status) {
   return dbi_commitx() < 0 ? 0 : 1;
 }
 
+int batch_delete_rows(const char* batch) {
+  std::vector<std::string> keys;
+  cbbatch_first_of_prefix(batch_marker_key(batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  while (cbbatch_next_of_prefix(&row))
+    if (!batch_row_is_marker(row)) keys.emplace_back(row.key, 32);
+  const int scanned = *Geterrcode();
+  if (scanned != 0 && !dbstatus::no_row(scanned)) return 0;
+  if (dbi_beginx() < 0) return 0;
+  for (const std::string& key : keys) {
+    char text[121];
+    std::snprintf(text, sizeof text, "%s", key.c_str());
+    if (!cbbatch_read(&row, 1, 0, 'D', 1, text) || !cbbatch_delete(0)) {
+      dbi_abortx();
+      return 0;
+    }
+  }
+  return dbi_commitx() < 0 ? 0 : 1;
+}
+
 int batch_audit_write(const char* batch, char mode, char action) {
   cbbataud_rec row{};
   char key[121];
@@ -246,8 +273,10 @@ int check_batch(const char* batch, char mode, batch_summary* summary) {
     return 0;
   }
   char kind = ' ';
-  if (summary->documents > 0) kind = summary->first.kind[0] == 'P' ? 'P' : 'R';
-  else if (found == 1 && marker.kind[0] != '\0' && marker.kind[0] != ' ') kind = marker.kind[0];
+  if (summary->documents > 0)
+    kind = summary->first.kind[0] == 'P' ? 'P' : 'R';
+  else if (found == 1 && marker.kind[0] != '\0' && marker.kind[0] != ' ')
+    kind = marker.kind[0];
   if (kind != ' ' && kind != mode) {
     fpopmsg(mode == 'P' ? "receipts_batch" : "payment_batch", batch, 0);
     return 0;

@@ -14,9 +14,9 @@ inline constexpr int cbbataud_file = 697;
 // The last action on a batch: "A" opened and left, "E" a document saved,
 // "D" deleted, "P" posted.
 struct cbbataud_rec {
-  char batch[9];   // key 1
+  char batch[9];  // key 1
   char pad_9;
-  char kind[2];    // "P" payments, "R" receipts
+  char kind[2];  // "P" payments, "R" receipts
   char action[2];
   char rest[10];
 };
@@ -48,6 +48,10 @@ int batch_unlock(const char* batch);
 // "batch_number_used" tests; sets it when status is given.
 char batch_marker_status(const char* batch);
 int batch_marker_set_status(const char* batch, char status);
+
+// Deletes every document row of the batch (its marker stays) in one
+// transaction. 1 done, else 0 with nothing deleted.
+int batch_delete_rows(const char* batch);
 
 // Writes or rewrites the batch's audit row with the action. 1 done.
 int batch_audit_write(const char* batch, char mode, char action);

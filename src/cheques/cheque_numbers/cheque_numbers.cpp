@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
-#include "platform/core/output/messages.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/common/numbers/cheque_words.h"
 #include "src/datafile/settings/syskey_getters.h"

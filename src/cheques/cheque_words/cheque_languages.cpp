@@ -17,11 +17,17 @@
 
 namespace {
 
-const dictionary::Registration cheqlan_definition({
-    cheqlan_file, "cheque_languages", "cheqlan.m", "", "Cheque Languages", 'S', sizeof(cheqlan_rec),
-    {DICTIONARY_FIELD_CHARS("language_code", 1, cheqlan_rec, code), DICTIONARY_FIELD("rest", 1, cheqlan_rec, rest)},
-    {{"cheqlan_key", {"language_code"}, true}},
-    {}});
+const dictionary::Registration cheqlan_definition({cheqlan_file,
+                                                   "cheque_languages",
+                                                   "cheqlan.m",
+                                                   "",
+                                                   "Cheque Languages",
+                                                   'S',
+                                                   sizeof(cheqlan_rec),
+                                                   {DICTIONARY_FIELD_CHARS("language_code", 1, cheqlan_rec, code),
+                                                    DICTIONARY_FIELD("rest", 1, cheqlan_rec, rest)},
+                                                   {{"cheqlan_key", {"language_code"}, true}},
+                                                   {}});
 
 void cheque_lang_desc_column(char* text, char* row) {
   char code[4];

@@ -8,7 +8,7 @@ inline constexpr int cheqlan_file = 1025;
 
 #pragma pack(push, 1)
 struct cheqlan_rec {
-  char code[4];   // key 1: the language code, 3 characters
+  char code[4];  // key 1: the language code, 3 characters
   char rest[41];
 };
 #pragma pack(pop)

@@ -1,6 +1,7 @@
 // Cash-book batches: numbering, the lock marker and the batch check.
-#include <gtest/gtest.h>
+#include "src/cheques/cash_book/cash_book_batches.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <string>
 
 #include "platform/globals/globals.h"
-#include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -30,8 +30,8 @@ std::string document_row(const char* batch, const char* reference, int page, con
   cbbatch_key1_pack(key, &fields);
   char amount_text[32];
   std::snprintf(amount_text, sizeof amount_text, "%.2f", amount);
-  return "row\nbatch_key \"" + std::string(key) + "\"\nkind \"" + kind + "\"\nstatus \"" + status +
-         "\"\namount " + amount_text + "\n";
+  return "row\nbatch_key \"" + std::string(key) + "\"\nkind \"" + kind + "\"\nstatus \"" + status + "\"\namount " +
+         amount_text + "\n";
 }
 
 std::string marker_row(const char* batch, const char* kind, const char* status) {
@@ -39,10 +39,12 @@ std::string marker_row(const char* batch, const char* kind, const char* status) 
 }
 
 TEST(CashBookBatches, NumbersWrapAfterTheLastAndSkipBatchesThatExist) {
-  const std::string fixture = "system CBFILESDD \"cb/\"\nsystem CBLASTPAY \"99999999\"\nsystem CBLASTREC \"41\"\n"
-                              "table cbbatch.m\n" +
-                              document_row("00000001", "R1", 1, "P", 10) + marker_row("00000002", "P", "n") +
-                              document_row("00000042", "R1", 1, "R", 10);
+  const std::string fixture =
+      "system CBFILESDD \"cb/\"\nsystem CBLASTPAY "
+      "\"99999999\"\nsystem CBLASTREC \"41\"\n"
+      "table cbbatch.m\n" +
+      document_row("00000001", "R1", 1, "P", 10) + marker_row("00000002", "P", "n") +
+      document_row("00000042", "R1", 1, "R", 10);
   fixture::RunCompany company(fixture, "cb_batch_numbers");
   TestResources resources(company.file("resources"), "");
   EXPECT_EQ(next_batch_number('P'), "00000003");  // 1 and 2 are taken
@@ -128,7 +130,7 @@ TEST(CashBookBatches, PostingPeriods) {
   const struct {
     const char *entered, *current, *last;
     bool allowed;
-  } cases[] = {{"05", "05", "12", true}, {"06", "05", "12", true}, {"07", "05", "12", false},
+  } cases[] = {{"05", "05", "12", true},  {"06", "05", "12", true}, {"07", "05", "12", false},
                {"04", "05", "12", false}, {"01", "12", "12", true}, {"01", "11", "12", false}};
   for (const auto& c : cases)
     EXPECT_EQ(posting_period_allowed(c.entered, c.current, c.last), c.allowed) << c.entered << " " << c.current;

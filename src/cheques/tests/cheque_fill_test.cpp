@@ -1,5 +1,7 @@
 // Cheque texts padded to their fields, and the amount in words of the
 // message file.
+#include "src/cheques/cheque_fill/cheque_fill.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print_form.h"
-#include "src/cheques/cheque_fill/cheque_fill.h"
 #include "src/cheques/cheque_words/message_words.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/settings/syskeys.h"
@@ -28,7 +29,8 @@ class ChequeFill : public ::testing::Test {
   ChequeFill() : company_(cheque_fill_settings, "cheque_fill"), resources_(company_.file("resources"), "") {
     std::filesystem::create_directories(company_.file("resources/prints/op"));
     std::ofstream(company_.file("resources/prints/op/order_entry.prt"))
-        << "form cheque_form\nblock a\nfield payee 1 1 20\nfield amount 2 1 15\nfield security 3 1 30\n"
+        << "form cheque_form\nblock a\nfield payee 1 1 20\nfield amount 2 1 "
+           "15\nfield security 3 1 30\n"
            "field wide 4 1 250\n";
     print_forms_reload();
     cheque_form_name("cheque_form", true);
@@ -48,7 +50,8 @@ TEST_F(ChequeFill, TextsAreFilledToTheirFieldsWidth) {
   } cases[] = {
       {"ACME LTD  ", "payee", "ACME LTDONLY********", "ACME LTD************"},
       // Longer than the field: still one fill character.
-      {"THE VERY LONG NAME OF A PAYEE", "payee", "THE VERY LONG NAME OF A PAYEEONLY*", "THE VERY LONG NAME OF A PAYEE*"},
+      {"THE VERY LONG NAME OF A PAYEE", "payee", "THE VERY LONG NAME OF A PAYEEONLY*",
+       "THE VERY LONG NAME OF A PAYEE*"},
       // Too wide for the fill, or not on the form: as it stands.
       {"ACME LTD", "wide", "ACME LTD", "ACME LTD"},
       {"ACME LTD", "nosuch", "ACME LTD", "ACME LTD"},
@@ -58,7 +61,8 @@ TEST_F(ChequeFill, TextsAreFilledToTheirFieldsWidth) {
     EXPECT_EQ(std::string(fill_line(c.text, c.field, 3)), c.line) << c.field;
   }
   EXPECT_EQ(cheque_field_width("amount"), 15);
-  EXPECT_STREQ(fill_amount("    1234.50", "amount"), "**1,234.50**");  // 15 less the 11 characters and two stars
+  EXPECT_STREQ(fill_amount("    1234.50", "amount"),
+               "**1,234.50**");  // 15 less the 11 characters and two stars
   EXPECT_STREQ(fill_security_line("ACME LTD", "120.00", "security"), "ACMELTDGBP120.00ONLY**********");
   EXPECT_STREQ(fill_security_line("ACME LTD", "120.00", "nosuch"), "");
   EXPECT_STREQ(fill_text(5), "*****");
@@ -85,8 +89,10 @@ TEST(MessageWords, AmountsInTheWordsOfTheMessages) {
       {21.00, " Twenty One  " + currency},
       {2345.67, "  Two Thousand Three Hundred Forty Five 67" + currency},
       {310519.05, "Three Hundred Ten  Thousand Five Hundred Nineteen  05" + currency},
-      {999999999.99, "Nine Hundred Ninety Nine Million Nine Hundred Ninety Nine Thousand Nine Hundred Ninety Nine 99" +
-                         currency},
+      {999999999.99,
+       "Nine Hundred Ninety Nine Million Nine Hundred Ninety "
+       "Nine Thousand Nine Hundred Ninety Nine 99" +
+           currency},
   };
   for (const auto& c : cases) {
     char output[200];

@@ -1,5 +1,7 @@
 // Cheque numbers, the duplicate policy over a batch and the numbering of
 // the cash-book history.
+#include "src/cheques/cheque_numbers/cheque_numbers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "platform/globals/globals.h"
 #include "src/cheques/cheque_numbers/cash_history.h"
-#include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -84,9 +85,11 @@ TEST(ChequeNumbers, TheDuplicatePolicyDecidesOverTheWholeRange) {
   // after its message; YES takes any range unasked.
   company.script("<F1>\n<F9>\n<ENTER>\n<ENTER>\n");
   ASSERT_EQ(SysKeyPut("CBDUPCHEQ", "WARN"), -1);
-  EXPECT_EQ(cheque_range_unused("00000001", "BANK1", 100), 0);  // 100, 101, 102: the third is issued
+  EXPECT_EQ(cheque_range_unused("00000001", "BANK1", 100),
+            0);  // 100, 101, 102: the third is issued
   EXPECT_NE(company.capture().find("Cheque 000102 has already been issued"), std::string::npos);
-  EXPECT_EQ(cheque_range_unused("00000001", "BANK1", 103), -1);  // 103-105 are free: nothing asked
+  EXPECT_EQ(cheque_range_unused("00000001", "BANK1", 103),
+            -1);                                                 // 103-105 are free: nothing asked
   EXPECT_EQ(cheque_range_unused("00000001", "BANK1", 101), -1);  // F9 on 102
   ASSERT_EQ(SysKeyPut("CBDUPCHEQ", "NO"), -1);
   EXPECT_EQ(cheque_range_unused("00000001", "BANK1", 102), 0);

@@ -54,6 +54,7 @@ const dictionary::Registration cbbank_definition({
     cbbank_file, "cbbank", "cbbank.m", "CBFILESDD", "Bank accounts", 'S', sizeof(cbbank_rec),
     {{"account_no", 1, offsetof(cbbank_rec, account), 17},
      {"account_name", 1, offsetof(cbbank_rec, name), 31},
+     {"nominal_code", 1, 246, 16},
      {"currency", 1, offsetof(cbbank_rec, currency), 4},
      {"prev_year_bal", 5, offsetof(cbbank_rec, previous_year_balance), 8},
      {"current_bal", 5, offsetof(cbbank_rec, current_balance), 8},

@@ -1,0 +1,175 @@
+// The cash-book payment and receipt entry end to end: "cb:pay_receipt_entry"
+// of the suite run from keystroke scripts on a company made for the test,
+// and the rows, spools and logs it leaves read back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/tables/cash_book/cash_book_rows.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const cash_book_company = R"(
+system CBFILESDD "cb/"
+system WORKDD ""
+system LOCALDEC "2"
+system CBYEAR "25"
+system CBPERIOD "01"
+system LASTPERIOD "12"
+system FINPERCAL "FIN"
+system CBCHEQREM "C"
+system CECHEQNUM "6"
+system CBLASTPAY "99999999"
+system CBLASTREC "0"
+system NL_INSTAL "NO"
+system CBCSHPOST "NO"
+table cbbank.m
+row
+  account_no "BANK1"
+  account_name "Main account"
+  nominal_code "1200"
+table cbbatch.m
+table cbbataud.m
+table cbchq.m
+table cbtran.m
+table cbtrnac.m
+table cevat.m
+row
+  0 "Z"
+  36 0.0
+  68 "2200"
+row
+  0 "V20"
+  36 20.0
+  68 "2201"
+table cecaldr.m
+row
+  0 "FIN       202501"
+  17 "FIN       "
+  27 "20250101"
+row
+  0 "FIN       202502"
+  17 "FIN       "
+  27 "20250201"
+row
+  0 "FIN       202601"
+  17 "FIN       "
+  27 "20260101"
+)";
+
+class CashBookCompany : public fixture::RunCompany {
+ public:
+  explicit CashBookCompany(const char* tag) : fixture::RunCompany(cash_book_company, tag) {}
+  fixture::ProgramRun run(const std::string& argument, const std::string& keys) {
+    return fixture::run_suite(
+        path(), "cb:pay_receipt_entry " + argument, keys,
+        "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' CYCLOR_NOW='2025-01-15 09:30:00'");
+  }
+  // Every file under the folder whose name ends so, with its text.
+  std::vector<std::string> texts_of(const std::string& folder, const std::string& ending) const {
+    std::vector<std::string> texts;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(file(folder), error)) {
+      const std::string name = entry.path().string();
+      if (name.size() < ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+        continue;
+      std::stringstream text;
+      text << std::ifstream(name).rdbuf();
+      texts.push_back(text.str());
+    }
+    return texts;
+  }
+  std::vector<cbnlpt_rec> transfer_rows() const {
+    std::vector<cbnlpt_rec> rows;
+    const int handle = dbi_open(file("cb/cbnlpt.m").c_str(), 0, 0, 0);
+    if (handle < 0) return rows;
+    cbnlpt_rec row{};
+    char key[200] = "";
+    for (int status = dbi_read(handle, 4, key, 1, 0, &row, sizeof row); status >= 0;
+         status = dbi_read(handle, 2, key, 1, 0, &row, sizeof row))
+      rows.push_back(row);
+    dbi_close(handle, 0);
+    return rows;
+  }
+};
+
+// A new batch, one cheque document of 120.00 on nominal 4000, printed from
+// cheque 123456 and posted.
+const char* const one_cheque_keys =
+    "<F6>\n"       // a new batch
+    "C<F9>\n"      // cheques
+    "BANK1<F9>\n"  // the bank account
+    "R1\nS1\nSupplier One<F9>\n"
+    "120.00<F9>\n"  // the amount; the dates are the batch's
+    "4000\n<ENTER>\n120.00\nG\nZ<F9>\n"
+    "<F1>\n"        // the document is left: its lines equal its amount
+    "<F4>\n"        // post
+    "123456<F9>\n"  // the starting cheque
+    "<F9>\n"        // the cheques came out right
+    "<F1>\n"        // leave the batch prompt
+    "<F1>\n";
+
+TEST(PayReceiptEntry, ANewChequeBatchIsPrintedAndPosted) {
+  CashBookCompany company("pay_receipt_one_cheque");
+  const fixture::ProgramRun run = company.run("P", one_cheque_keys);
+  ASSERT_EQ(run.status, 0) << run.output
+                           << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+
+  EXPECT_STREQ(SysKeyValue("CBLASTPAY", "00"),
+               "00000001");  // past 99,999,999 the numbers start again
+  bool logged = false;
+  for (const std::string& log : company.texts_of(".", ".log"))
+    logged = logged || log.find("New payment batch 00000001") != std::string::npos;
+  EXPECT_TRUE(logged);
+
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("123456"), std::string::npos) << spools[0];
+  EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
+
+  const std::vector<cbnlpt_rec> rows = company.transfer_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const cbnlpt_rec& row : rows) {
+    const std::string code = field_text(row.key + 16, 16);
+    EXPECT_EQ(field_text(row.key, 16), "BANK1");
+    if (code == "4000") {
+      EXPECT_DOUBLE_EQ(row.local_amount, 120.0);
+      EXPECT_EQ(field_text(row.reference, sizeof row.reference), "123456");
+    } else {
+      EXPECT_EQ(code,
+                "1200");  // the bank's nominal account takes the other side
+      EXPECT_DOUBLE_EQ(row.local_amount, -120.0);
+      EXPECT_EQ(field_text(row.narrative, sizeof row.narrative), "Cash book:00000001");
+    }
+  }
+
+  // The cash-book posting read the transfer text: the bank's transaction
+  // carries the cheque number.
+  cbtran_rec transaction{};
+  char key[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
+  EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "123456");
+  EXPECT_DOUBLE_EQ(transaction.amount, 120.0);
+
+  EXPECT_EQ(batch_marker_status("00000001"), 'y');
+  cbbataud_rec audit{};
+  char audit_key[121] = "00000001";
+  ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, audit_key, 0, &audit, 0), 1);
+  EXPECT_EQ(audit.action[0], 'P');
+}
+
+}  // namespace
