@@ -3,6 +3,8 @@
 // and the rows, spools and logs it leaves read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "src/cheques/cash_book/cash_book_transfer.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "tools/program_run.h"
@@ -42,7 +45,6 @@ row
   account_no "BANK1"
   account_name "Main account"
   nominal_code "1200"
-table cbbatch.m
 table cbbataud.m
 table cbchq.m
 table cbtran.m
@@ -69,11 +71,13 @@ row
   0 "FIN       202601"
   17 "FIN       "
   27 "20260101"
+table cbbatch.m
 )";
 
 class CashBookCompany : public fixture::RunCompany {
  public:
-  explicit CashBookCompany(const char* tag) : fixture::RunCompany(cash_book_company, tag) {}
+  explicit CashBookCompany(const char* tag, const std::string& more = "")
+      : fixture::RunCompany(cash_book_company + more, tag) {}
   fixture::ProgramRun run(const std::string& argument, const std::string& keys) {
     return fixture::run_suite(
         path(), "cb:pay_receipt_entry " + argument, keys,
@@ -170,6 +174,105 @@ TEST(PayReceiptEntry, ANewChequeBatchIsPrintedAndPosted) {
   char audit_key[121] = "00000001";
   ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, audit_key, 0, &audit, 0), 1);
   EXPECT_EQ(audit.action[0], 'P');
+}
+
+}  // namespace
+
+namespace {
+
+// Two receipts: 120.00 gross with VAT at 20% effective in January, 50.00
+// without VAT effective in February.
+const char* const two_receipts_keys =
+    "<F6>\n"
+    "<F9>\n"  // the batch date: today
+    "BANK1<F9>\n"
+    "C1\nCUST1\nCustomer One<F9>\n"
+    "120.00<F9>\n"
+    "4000\n<ENTER>\n120.00\nG\nV20<F9>\n"
+    "<F1>\n"
+    "C2\nCUST2\nCustomer Two<F9>\n"
+    "50.00\n15/02/25<F9>\n"
+    "4100\n<ENTER>\n50.00\nG\nZ<F9>\n"
+    "<F1>\n"
+    "<F4>\n"
+    "<F1>\n";
+
+TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
+  CashBookCompany company("pay_receipt_two_periods");
+  const fixture::ProgramRun run = company.run("R", two_receipts_keys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.2f %s/%s %s", field_text(row.key + 16, 16).c_str(), row.local_amount,
+                  field_text(row.effective_year, sizeof row.effective_year).c_str(),
+                  field_text(row.effective_period, sizeof row.effective_period).c_str(),
+                  field_text(row.vat_code, sizeof row.vat_code).c_str());
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  // The gross line gives its VAT to the VAT code's account; the bank takes
+  // the negated total of each period.
+  EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00 2025/01 ", "1200 50.00 2025/02 ", "2201 -20.00 2025/01 V20",
+                                            "4000 -100.00 2025/01 V20", "4100 -50.00 2025/02 Z"}));
+  EXPECT_EQ(batch_marker_status("00000001"), 'y');
+}
+
+TEST(PayReceiptEntry, RefusalsReturnToTheirField) {
+  {
+    CashBookCompany company("pay_receipt_bad_mode");
+    const fixture::ProgramRun run = company.run("X", "<ENTER>\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.capture.find("must be called with P (payments) or R (receipts)"), std::string::npos);
+  }
+  // A receipts batch and a posted batch are refused to the payments
+  // program; then a manual payment of a negative amount is taken with a
+  // warning, and lines that do not add up keep the document open.
+  CashBookCompany company("pay_receipt_refusals", R"(
+row
+  batch_key "00000007                        "
+  kind "R"
+  status "n"
+row
+  batch_key "00000008                        "
+  kind "P"
+  status "y"
+)");
+  const fixture::ProgramRun run = company.run("P",
+                                              "00000007<F9>\n"
+                                              "<ENTER>\n"
+                                              "00000008<F9>\n"
+                                              "<ENTER>\n"
+                                              "00000009<F9>\n"
+                                              "M<F9>\n"
+                                              "BANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n"
+                                              "-5.00<F9>\n"
+                                              "<ENTER>\n"  // the warning
+                                              "4000\n<ENTER>\n-4.00\nG\nZ<F9>\n"
+                                              "<F1>\n"  // -4.00 is not -5.00
+                                              "<ENTER>\n"
+                                              "<ENTER>\n<ENTER>\n-5.00<F9>\n"
+                                              "<F1>\n"
+                                              "<F1>\n"
+                                              "<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  for (const char* text : {"Batch 00000007 is a receipts batch", "Batch 00000008 has already been posted",
+                           "Warning: the amount is zero or less", "The lines total -4.00, not the document's amount"})
+    EXPECT_NE(run.capture.find(text), std::string::npos) << text;
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "00000009");
+  std::snprintf(fields.reference, sizeof fields.reference, "R1");
+  std::snprintf(fields.third, sizeof fields.third, "S1");
+  fields.line = 1;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1);
+  EXPECT_DOUBLE_EQ(header.amount, -5.0);
+  EXPECT_DOUBLE_EQ(header.amounts[0], -5.0);
+  EXPECT_EQ(header.payment_type[0], 'M');
 }
 
 }  // namespace
