@@ -16,6 +16,7 @@
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -273,6 +274,72 @@ row
   EXPECT_DOUBLE_EQ(header.amount, -5.0);
   EXPECT_DOUBLE_EQ(header.amounts[0], -5.0);
   EXPECT_EQ(header.payment_type[0], 'M');
+}
+
+}  // namespace
+
+namespace {
+
+// Two documents of payee S1 and one of S2 in a cheque batch.
+std::string cheque_batch_keys(const std::string& print_keys) {
+  return "<F6>\nC<F9>\nBANK1<F9>\n"
+         "R1\nS1\nSupplier One<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+         "R2\nS1\nSupplier One<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+         "R3\nS2\nSupplier Two<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+         "<F4>\n" +
+         print_keys + "<F1>\n<F1>\n";
+}
+
+// The cash-book transactions' references and amounts, in key order.
+std::vector<std::string> bank_transactions() {
+  std::vector<std::string> seen;
+  cbtran_rec row{};
+  char key[121] = "";
+  for (bool more = FileRead(cbtran_file, 0, "F", 1, key, 0, &row, 0); more;
+       more = FileRead(cbtran_file, 0, "N", 1, key, 0, &row, 0)) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %.2f", field_text(row.reference, sizeof row.reference).c_str(), row.amount);
+    seen.push_back(text);
+  }
+  return seen;
+}
+
+TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
+  // Cheque 000101 is issued already: under "WARN" F1 refuses the range
+  // 000100-000101 and the starting number is asked again.
+  CashBookCompany company("pay_receipt_shared_cheque");
+  ASSERT_EQ(SysKeyPut("CBDUPCHEQ", "WARN"), -1);
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", "B"), -1);
+  cbchq_rec issued{};
+  std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "000101");
+  ASSERT_EQ(cbchq_write(&issued, 0, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("100<F9>\n<F1>\n102<F9>\n<F9>\n"));
+  ASSERT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 2u);  // the cheques and the remittances
+  const std::string& cheques = spools[0].find("Remittance advice") == std::string::npos ? spools[0] : spools[1];
+  const std::string& remittances = &cheques == &spools[0] ? spools[1] : spools[0];
+  EXPECT_NE(cheques.find("000102"), std::string::npos) << cheques;
+  EXPECT_NE(cheques.find("000103"), std::string::npos) << cheques;
+  EXPECT_EQ(cheques.find("000104"), std::string::npos) << cheques;
+  EXPECT_NE(cheques.find("25.00"), std::string::npos) << cheques;  // R1 and R2 on one cheque
+  EXPECT_NE(remittances.find("R1"), std::string::npos) << remittances;
+  EXPECT_NE(remittances.find("R2"), std::string::npos) << remittances;
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 10.00", "000102 15.00", "000103 7.00"}));
+}
+
+TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
+  CashBookCompany company("pay_receipt_remittances_only");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", "R"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("500<F9>\n"));
+  ASSERT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 10.00", "000500 15.00", "000501 7.00"}));
 }
 
 }  // namespace
