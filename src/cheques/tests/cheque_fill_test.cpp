@@ -11,6 +11,7 @@
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/print_form.h"
+#include "src/cheques/cheque_words/cheque_languages.h"
 #include "src/cheques/cheque_words/message_words.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/settings/syskeys.h"
@@ -106,6 +107,21 @@ TEST(MessageWords, AmountsInTheWordsOfTheMessages) {
     EXPECT_EQ(std::string(output), std::string(118, '*')) << amount;
   }
   EXPECT_NE(fixture::run_log_text().find("does not fit"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChequeLanguages, CodesAreCheckedAndDescribedByTheirMessage) {
+  fixture::RunCompany company("table cheqlan.m\nrow\nlanguage_code \"FR \"\n", "cheque_languages");
+  TestResources resources(company.file("resources"), "");
+  std::ofstream(company.file("resources/messages/sy/cheque_lang_test.msg")) << "cheque_lang_desc_FR = French\n";
+  messages_reload();
+  EXPECT_STREQ(cheque_lang_desc("FR "), "French");
+  EXPECT_STREQ(cheque_lang_desc("   "), "");
+  EXPECT_EQ(cheque_lang_valid("FR", 0, 0), 1);
+  EXPECT_EQ(cheque_lang_valid("DE", 0, 0), 0);
 }
 
 }  // namespace

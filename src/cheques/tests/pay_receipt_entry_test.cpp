@@ -19,6 +19,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/posting/nl_transactions.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -39,7 +40,6 @@ system CBCHEQREM "C"
 system CECHEQNUM "6"
 system CBLASTPAY "99999999"
 system CBLASTREC "0"
-system NL_INSTAL "NO"
 system CBCSHPOST "NO"
 table cbbank.m
 row
@@ -201,7 +201,8 @@ const char* const two_receipts_keys =
 TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   CashBookCompany company("pay_receipt_two_periods");
   const fixture::ProgramRun run = company.run("R", two_receipts_keys);
-  ASSERT_EQ(run.status, 0) << run.output << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  ASSERT_EQ(run.status, 0) << run.output
+                           << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
   EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
   std::vector<std::string> seen;
   for (const cbnlpt_rec& row : company.transfer_rows()) {
@@ -340,6 +341,101 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   ASSERT_EQ(spools.size(), 1u);
   EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
   EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 10.00", "000500 15.00", "000501 7.00"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The nominal ledger of cost centre 10: the line's account, the VAT
+// account and the bank's.
+const char* const cash_book_nominal_ledger = R"(
+system NL_INSTAL "YES"
+system CBNLPOST "YES"
+system NLCODESTR "2-4-2"
+system NLCCSTR "2"
+system NLACSTR "4-2"
+system NLBASECURR "GBP"
+system NLCURRTYPE "01"
+system CBCURRTYPE "01"
+system BASECURR "GBP"
+system NLROUNDACC "10-9999-00"
+system NLROUNDTOL "0.05"
+system NLPERIOD "01"
+system NLYEAR "25"
+system NLADJOPEN "NO"
+system NLSEQUENCE "0000000100"
+system NLSEQGROUP "G000000000"
+system NLGROUPNO "0000000000"
+system NLPDETBAL "YES"
+system NLYDETBAL "YES"
+system NLADETBAL "YES"
+system NLADJPRINT "YES"
+system CONLINKEDL "NO"
+system NLAUTO "NO"
+system IE_INSTAL "NO"
+system NLVATLINES "NO"
+table cencur.m
+row
+  0 "     GBP  "
+  79 2
+row
+  0 "        01"
+  77 "Y"
+table nltran.m
+table nlcost.m
+row
+code "10"
+currency "GBP"
+table nlmast.m
+row
+code "10"
+row
+code "10-4000"
+row
+code "10-4000-20"
+row
+code "10-6000"
+row
+code "10-6000-20"
+row
+code "10-9999"
+row
+code "10-9999-00"
+table nlacc.m
+row
+code "4000"
+row
+code "4000-20"
+row
+code "6000"
+row
+code "6000-20"
+row
+code "9999"
+row
+code "9999-00"
+table nlcode.m
+)";
+
+TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
+  CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
+  cbbank_rec bank{};
+  char key[121] = "BANK1            ";
+  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
+  std::snprintf(reinterpret_cast<char*>(&bank) + 246, 17, "%-16.16s", "10-6000-20");
+  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
+  FileCloseAll();
+  std::string keys = one_cheque_keys;
+  keys.replace(keys.find("4000\n"), 5, "10-4000-20\n");
+  const fixture::ProgramRun run = company.run("P", keys);
+  ASSERT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  EXPECT_EQ(batch_marker_status("00000001"), 'y')
+      << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  const int handle = FileHandle(nltran_file, 0);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(dbi_nrecords(handle), 2);
+  EXPECT_TRUE(company.texts_of(".", ".t").empty());  // the posting files are gone
 }
 
 }  // namespace
