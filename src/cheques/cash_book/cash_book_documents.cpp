@@ -286,7 +286,24 @@ int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cb
   return 0;
 }
 
-// The lines, page by page: F9 takes the page, F8 goes to the next page, F1
+// F4: each gross line's amount without the VAT it holds, until a key is
+// pressed; the entry then shows the amounts as entered again.
+void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
+  for (int i = 0; i < document_lines; ++i) {
+    double amount = 0, rate = 0;
+    if (blank(texts.amounts[i]) || numchk(texts.amounts[i], &amount, run.decimals) != 0) continue;
+    if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i]) && document_vat_rate(texts.vat_codes[i], &rate))
+      amount -= vemoround(amount * rate / (100 + rate), run.decimals, 0);
+    char shown[24];
+    std::snprintf(shown, sizeof shown, "%.*f", run.decimals, amount);
+    putarray(lines_form, "nl_amount", i + 1, shown, 0);
+  }
+  fkeys(fmsg("net_amounts_shown", 0), 0);
+  getkey(1);
+}
+
+// The lines, page by page: F9 takes the page, F8 goes to the next page, F4
+// shows the net amounts, F1
 // leaves the document (its lines must then equal its amount). False when the
 // operator abandoned the document.
 bool document_lines_entry(const cash_book_run& run, cash_book_document* document) {
@@ -294,10 +311,14 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
   std::size_t page_at = 0;
   int start = 1;
   bool kept = false;
+  // What the operator typed stays on the page until it is taken or the
+  // page is left.
+  document_page_texts texts{};
+  bool load = true;
   for (;;) {
     cbbatch_rec& page = document->pages[page_at];
-    document_page_texts texts{};
-    page_texts_from(run, page, &texts);
+    if (load) page_texts_from(run, page, &texts);
+    load = false;
     char heading[48];
     std::snprintf(heading, sizeof heading, "%s %d", fmsg("page_head", 0), static_cast<int>(page_at + 1));
     putfield(lines_form, "page_head", heading, 0);
@@ -320,10 +341,14 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     args.push_back(screen_detail::to_arg(nullptr));
     fkeys(fmsg("lines_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
     getarray_list(lines_form, 1, start, args);
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
+    if (key == fkey::f4) {
+      page_show_net(run, texts);
+      continue;
+    }
     const int refused = page_texts_to(run, texts, &page);
     if (refused) {
       start = refused;
@@ -334,6 +359,7 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
       if (page_at + 1 == document->pages.size())
         document->pages.push_back(document_blank_page(run, document->pages[0], static_cast<int>(page_at + 2)));
       ++page_at;
+      load = true;
       continue;
     }
     if (key == fkey::accept) continue;

@@ -1,5 +1,6 @@
 // Cash-book batches: numbering, the lock marker and the batch check.
 #include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cash_book/cash_book_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -7,8 +8,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/access/row_access.h"
@@ -147,6 +150,45 @@ TEST(CashBookBatches, TheAuditRowKeepsTheLastAction) {
   ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, key, 0, &row, 0), 1);
   EXPECT_EQ(row.action[0], 'P');
   EXPECT_EQ(row.kind[0], 'P');
+}
+
+}  // namespace
+
+namespace {
+
+// The restriction row of user group SALE for cash-book payments forbids
+// deletion and posting.
+TEST(CashBookRestrictions, TheUserGroupsRowGivesTheFlags) {
+  fixture::RunCompany company(R"(
+table cb_restrictions
+row
+  restrict_key "SALEcbcb_payment          "
+  entry "1"
+  maintenance "1"
+  deletion "0"
+  posting "0"
+)",
+                              "cb_restrictions");
+  TestResources resources(company.file("resources"), "");
+  setapp("cb", "pay_receipt_entry", 10);
+  company.script("<ENTER>\n");
+  cash_book_restrictions flags;
+  std::snprintf(Get_ugroup(), 8, "SALE");
+  ASSERT_EQ(cash_book_restrictions_read('P', &flags), -1);
+  EXPECT_TRUE(flags.entry && flags.maintenance);
+  EXPECT_FALSE(flags.deletion || flags.posting);
+  ASSERT_EQ(cash_book_restrictions_read('R', &flags), -1);  // no row: all allowed
+  EXPECT_TRUE(flags.entry && flags.maintenance && flags.deletion && flags.posting);
+
+  // Without the table a user group is refused; only the integration phase
+  // keeps running with everything allowed.
+  std::filesystem::remove(company.file("restrict.m"));
+  EXPECT_EQ(cash_book_restrictions_read('P', &flags), 0);
+  setenv("INTPHASE", "4", 1);
+  EXPECT_EQ(cash_book_restrictions_read('P', &flags), -1);
+  unsetenv("INTPHASE");
+  EXPECT_NE(company.capture().find("restrict.m) cannot be opened"), std::string::npos) << company.capture();
+  Get_ugroup()[0] = '\0';
 }
 
 }  // namespace

@@ -75,6 +75,11 @@ row
 table cbbatch.m
 )";
 
+// The last screens of a run, for a failure's message.
+std::string screens_tail(const fixture::ProgramRun& run) {
+  return run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+}
+
 class CashBookCompany : public fixture::RunCompany {
  public:
   explicit CashBookCompany(const char* tag, const std::string& more = "")
@@ -132,7 +137,7 @@ TEST(PayReceiptEntry, ANewChequeBatchIsPrintedAndPosted) {
   CashBookCompany company("pay_receipt_one_cheque");
   const fixture::ProgramRun run = company.run("P", one_cheque_keys);
   ASSERT_EQ(run.status, 0) << run.output
-                           << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+                           << screens_tail(run);
 
   EXPECT_STREQ(SysKeyValue("CBLASTPAY", "00"),
                "00000001");  // past 99,999,999 the numbers start again
@@ -189,7 +194,9 @@ const char* const two_receipts_keys =
     "BANK1<F9>\n"
     "C1\nCUST1\nCustomer One<F9>\n"
     "120.00<F9>\n"
-    "4000\n<ENTER>\n120.00\nG\nV20<F9>\n"
+    "4000\n<ENTER>\n120.00\nG\nV20<F4>\n"  // the net amounts
+    "<ENTER>\n"
+    "<F9>\n"
     "<F1>\n"
     "C2\nCUST2\nCustomer Two<F9>\n"
     "50.00\n15/02/25<F9>\n"
@@ -202,8 +209,15 @@ TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   CashBookCompany company("pay_receipt_two_periods");
   const fixture::ProgramRun run = company.run("R", two_receipts_keys);
   ASSERT_EQ(run.status, 0) << run.output
-                           << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+                           << screens_tail(run);
   EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
+  // F4 showed the gross line of 120.00 without its VAT until a key.
+  const std::size_t net = run.capture.find("The amounts without their VAT");
+  ASSERT_NE(net, std::string::npos);
+  const std::size_t screen = run.capture.rfind("--- wait", net);
+  EXPECT_NE(run.capture.substr(screen, net - screen).find(" 100.00 "), std::string::npos)
+      << run.capture.substr(screen, net - screen);
+  EXPECT_NE(run.capture.find(" 120.00 ", net), std::string::npos);  // and then the amount as entered
   std::vector<std::string> seen;
   for (const cbnlpt_rec& row : company.transfer_rows()) {
     char text[96];
@@ -259,7 +273,7 @@ row
                                               "<F1>\n"
                                               "<F1>\n"
                                               "<F1>\n");
-  EXPECT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  EXPECT_EQ(run.status, 0) << screens_tail(run);
   for (const char* text : {"Batch 00000007 is a receipts batch", "Batch 00000008 has already been posted",
                            "Warning: the amount is zero or less", "The lines total -4.00, not the document's amount"})
     EXPECT_NE(run.capture.find(text), std::string::npos) << text;
@@ -316,7 +330,7 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   ASSERT_EQ(cbchq_write(&issued, 0, 0), 1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P", cheque_batch_keys("100<F9>\n<F1>\n102<F9>\n<F9>\n"));
-  ASSERT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 2u);  // the cheques and the remittances
@@ -336,7 +350,7 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "R"), -1);
   FileCloseAll();
   const fixture::ProgramRun run = company.run("P", cheque_batch_keys("500<F9>\n"));
-  ASSERT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u);
   EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
@@ -429,9 +443,9 @@ TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
   std::string keys = one_cheque_keys;
   keys.replace(keys.find("4000\n"), 5, "10-4000-20\n");
   const fixture::ProgramRun run = company.run("P", keys);
-  ASSERT_EQ(run.status, 0) << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_EQ(batch_marker_status("00000001"), 'y')
-      << run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+      << screens_tail(run);
   const int handle = FileHandle(nltran_file, 0);
   ASSERT_GE(handle, 0);
   EXPECT_EQ(dbi_nrecords(handle), 2);
