@@ -45,3 +45,8 @@ form print_start
   text  3  2 "Starting cheque number"
   field start_cheque 3 30 10
 end
+form address
+  field address_head 15 2 30
+  text 15 2 "Address"
+  array line 16 20 30 4
+end

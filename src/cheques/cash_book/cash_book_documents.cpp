@@ -26,9 +26,14 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
+#include "src/common/browses/customer_browse.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_tables.h"
+#include "src/purchasing/supplier_browse.h"
+#include "src/purchasing/supplier_table.h"
+#include "src/salesledger/customer_read.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -386,6 +391,59 @@ void documents_show_batch(const cash_book_run& run) {
   putfield(document_form, "batch_total", total, "batch_tally", tally, 0);
 }
 
+enum class payee_lookup { found, missing, failed };
+
+// The payee's name, address and bank account from the purchase ledger
+// (payments) or the payer's from the sales ledger (receipts), when that
+// ledger is installed.
+payee_lookup document_payee(const cash_book_run& run, const char* payee, cbbatch_rec* header) {
+  const bool ledger = run.mode == 'P' ? run.settings.suppliers : run.settings.customers;
+  if (!ledger) return payee_lookup::missing;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", payee);
+  if (run.mode == 'P') {
+    plsupp_rec supplier{};
+    if (!FileRead(plsupp_file, 0, "D", 1, key, 0, &supplier, 0))
+      return dbstatus::no_row(*Geterrcode()) ? payee_lookup::missing : payee_lookup::failed;
+    std::snprintf(header->name, sizeof header->name, "%-31.31s", supplier.name);
+    for (int i = 0; i < 4; ++i)
+      std::snprintf(header->address[i], sizeof header->address[i], "%-30.30s", supplier.address[i]);
+    std::snprintf(header->payee_account, sizeof header->payee_account, "%-20.20s", supplier.bank_account);
+    return payee_lookup::found;
+  }
+  slcust_rec customer{};
+  switch (read_customer_on_instance(0, key, &customer)) {
+    case CustomerRead::found:
+      break;
+    case CustomerRead::missing:
+      return payee_lookup::missing;
+    case CustomerRead::failed:
+      return payee_lookup::failed;
+  }
+  std::snprintf(header->name, sizeof header->name, "%-31.31s", customer.name);
+  for (int i = 0; i < 4; ++i)
+    std::snprintf(header->address[i], sizeof header->address[i], "%-30.30s", customer.address[i]);
+  return payee_lookup::found;
+}
+
+// The payee's four address lines; false on F1.
+bool document_address(cbbatch_rec* header) {
+  const char* form = "address";
+  openform(form);
+  char lines[4][31];
+  for (int i = 0; i < 4; ++i)
+    std::snprintf(lines[i], sizeof lines[i], "%s", field_text(header->address[i], 31).c_str());
+  fkeys(fmsg("address_keys", 0), 0);
+  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  getarray(form, 1, 1, "line", 1, lines[0], "S30", "line", 2, lines[1], "S30", "line", 3, lines[2], "S30", "line", 4,
+           lines[3], "S30", 0);
+  const bool kept = *Getgotkey() != fkey::abandon;
+  if (kept)
+    for (int i = 0; i < 4; ++i) std::snprintf(header->address[i], sizeof header->address[i], "%-30.30s", lines[i]);
+  closform(form);
+  return kept;
+}
+
 // A document chosen by reference and payee: header, lines, saved whole.
 void document_edit(cash_book_run* run, const char* reference, const char* payee, const char* name) {
   const std::string key = document_key(run->batch, reference, payee, 1);
@@ -396,17 +454,25 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   }
   const double old_amount = document.is_new ? 0 : document.pages[0].amount;
   if (document.is_new) {
-    if (blank(name)) {
+    cbbatch_rec header = document_new_header(*run, reference, payee, name);
+    const payee_lookup found = document_payee(*run, payee, &header);
+    if (found == payee_lookup::failed) {
+      fpopmsg("payee_read_error", payee, 0);
+      return;
+    }
+    if (!blank(name)) std::snprintf(header.name, sizeof header.name, "%-31.31s", name);
+    if (blank(header.name, sizeof header.name)) {
       fpopmsg("name", 0);
       return;
     }
-    document.pages.push_back(document_new_header(*run, reference, payee, name));
+    document.pages.push_back(header);
     printlog(fmsg("item_addition", fmsg(run->mode == 'P' ? "payment" : "receipt", 0), reference,
                   fmsg(run->mode == 'P' ? "payee_number" : "payer_number", 0), payee, run->batch, 0),
              nullptr);
   } else if (!blank(name)) {
     std::snprintf(document.pages[0].name, sizeof document.pages[0].name, "%-31.31s", name);
   }
+  if (run->mode == 'P' && !document_address(&document.pages[0])) return;
   if (!document_header(*run, &document.pages[0])) return;
   // Every page carries the header's fields.
   const cbbatch_rec& header = document.pages[0];
@@ -466,17 +532,40 @@ void document_delete(cash_book_run* run, const char* reference, const char* paye
   documents_show_batch(*run);
 }
 
+// F2: the payee from the supplier or the payer from the customer look-up.
+void documents_lookup(const cash_book_run& run, char* payee, char* name) {
+  const bool ledger = run.mode == 'P' ? run.settings.suppliers : run.settings.customers;
+  if (!ledger) {
+    fpopmsg("no_browse", 0);
+    return;
+  }
+  if (run.mode == 'P') {
+    plsupp_rec supplier{};
+    if (supplier_browse(FileHandle(plsupp_file, 0), payee, fmsg("choose_supplier", 0), 0, 99, "", 0, 0, &supplier))
+      std::snprintf(name, 32, "%.31s", trimmed_right(field_text(supplier.name, sizeof supplier.name)).c_str());
+  } else {
+    slcust_rec customer{};
+    if (customer_browse(FileHandle(slcust_file_no, 0), payee, fmsg("choose_customer", 0), 0, 99, "", 0, 0, 0,
+                        &customer))
+      std::snprintf(name, 32, "%.31s", trimmed_right(field_text(customer.name, sizeof customer.name)).c_str());
+  }
+}
+
 }  // namespace
 
 bool cash_book_documents(cash_book_run* run) {
   documents_show_batch(*run);
+  char reference[11] = "", payee[9] = "", name[32] = "";
   for (;;) {
-    char reference[11] = "", payee[9] = "", name[32] = "";
     fkeys(fmsg("cheqrec_fnkey5", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, 0);
     getfield(document_form, 1, 1, "reference", reference, "S10", "pay_number", payee, "S8", "pay_name", name, "S31", 0);
     const int key = *Getgotkey();
     if (key == fkey::abandon) return false;
+    if (key == fkey::lookup) {
+      documents_lookup(*run, payee, name);
+      continue;
+    }
     if (key == fkey::f4) {
       if (cash_book_post(run)) return true;
       continue;
@@ -485,10 +574,10 @@ bool cash_book_documents(cash_book_run* run) {
       fpopmsg(run->mode == 'P' ? "invalid_payee" : "invalid_payer", 0);
       continue;
     }
-    if (key == fkey::f5) {
+    if (key == fkey::f5)
       document_delete(run, reference, payee);
-      continue;
-    }
-    document_edit(run, reference, payee, name);
+    else
+      document_edit(run, reference, payee, name);
+    reference[0] = payee[0] = name[0] = '\0';
   }
 }

@@ -20,6 +20,8 @@ struct cash_book_settings {
   bool nl_post = false;       // "NL_INSTAL" and "CBNLPOST" "YES"
   bool next_period = false;   // "CBNEXTPOST" "YES": a period is entered
   bool schedules = false;     // "PG_INSTAL" "YES": payment-schedule cheques
+  bool suppliers = false;     // "PL_INSTAL" "YES": payees from the purchase ledger
+  bool customers = false;     // "SL_INSTAL" "YES": payers from the sales ledger
   bool intphase4 = false;     // "INTPHASE" "4"
 };
 

@@ -64,6 +64,8 @@ void cash_book_settings_read(cash_book_settings* settings) {
       cash_book_setting("NL_INSTAL").substr(0, 3) == "YES" && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
   settings->next_period = cash_book_setting("CBNEXTPOST") == "YES";
   settings->schedules = cash_book_setting("PG_INSTAL") == "YES";
+  settings->suppliers = cash_book_setting("PL_INSTAL") == "YES";
+  settings->customers = cash_book_setting("SL_INSTAL") == "YES";
   const char* phase = std::getenv("INTPHASE");
   settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
 }

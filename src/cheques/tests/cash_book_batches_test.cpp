@@ -1,6 +1,5 @@
 // Cash-book batches: numbering, the lock marker and the batch check.
 #include "src/cheques/cash_book/cash_book_batches.h"
-#include "src/cheques/cash_book/cash_book_run.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/globals/globals.h"
+#include "src/cheques/cash_book/cash_book_run.h"
 #include "src/cyclor/tests/test_resources.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"

@@ -123,7 +123,7 @@ const char* const one_cheque_keys =
     "<F6>\n"       // a new batch
     "C<F9>\n"      // cheques
     "BANK1<F9>\n"  // the bank account
-    "R1\nS1\nSupplier One<F9>\n"
+    "R1\nS1\nSupplier One<F9>\n<F9>\n"
     "120.00<F9>\n"  // the amount; the dates are the batch's
     "4000\n<ENTER>\n120.00\nG\nZ<F9>\n"
     "<F1>\n"        // the document is left: its lines equal its amount
@@ -136,8 +136,7 @@ const char* const one_cheque_keys =
 TEST(PayReceiptEntry, ANewChequeBatchIsPrintedAndPosted) {
   CashBookCompany company("pay_receipt_one_cheque");
   const fixture::ProgramRun run = company.run("P", one_cheque_keys);
-  ASSERT_EQ(run.status, 0) << run.output
-                           << screens_tail(run);
+  ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
 
   EXPECT_STREQ(SysKeyValue("CBLASTPAY", "00"),
                "00000001");  // past 99,999,999 the numbers start again
@@ -208,8 +207,7 @@ const char* const two_receipts_keys =
 TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   CashBookCompany company("pay_receipt_two_periods");
   const fixture::ProgramRun run = company.run("R", two_receipts_keys);
-  ASSERT_EQ(run.status, 0) << run.output
-                           << screens_tail(run);
+  ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
   // F4 showed the gross line of 120.00 without its VAT until a key.
   const std::size_t net = run.capture.find("The amounts without their VAT");
@@ -263,7 +261,7 @@ row
                                               "00000009<F9>\n"
                                               "M<F9>\n"
                                               "BANK1<F9>\n"
-                                              "R1\nS1\nSupplier One<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
                                               "-5.00<F9>\n"
                                               "<ENTER>\n"  // the warning
                                               "4000\n<ENTER>\n-4.00\nG\nZ<F9>\n"
@@ -298,9 +296,9 @@ namespace {
 // Two documents of payee S1 and one of S2 in a cheque batch.
 std::string cheque_batch_keys(const std::string& print_keys) {
   return "<F6>\nC<F9>\nBANK1<F9>\n"
-         "R1\nS1\nSupplier One<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
-         "R2\nS1\nSupplier One<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
-         "R3\nS2\nSupplier Two<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+         "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+         "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+         "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
          "<F4>\n" +
          print_keys + "<F1>\n<F1>\n";
 }
@@ -444,12 +442,51 @@ TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
   keys.replace(keys.find("4000\n"), 5, "10-4000-20\n");
   const fixture::ProgramRun run = company.run("P", keys);
   ASSERT_EQ(run.status, 0) << screens_tail(run);
-  EXPECT_EQ(batch_marker_status("00000001"), 'y')
-      << screens_tail(run);
+  EXPECT_EQ(batch_marker_status("00000001"), 'y') << screens_tail(run);
   const int handle = FileHandle(nltran_file, 0);
   ASSERT_GE(handle, 0);
   EXPECT_EQ(dbi_nrecords(handle), 2);
   EXPECT_TRUE(company.texts_of(".", ".t").empty());  // the posting files are gone
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, APayeeOfThePurchaseLedgerGivesNameAndAddress) {
+  CashBookCompany company("pay_receipt_supplier", R"(
+system PL_INSTAL "YES"
+system PLFILESDD "pl/"
+table plsupp.m
+row
+  supplier "S1"
+  name "Acme Supplies Ltd"
+  address1 "1 High Street"
+  address2 "Newtown"
+)");
+  // S1 is found: its name needs no typing, its address is changed on the
+  // second line. S9 is not on file and has no name: refused.
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R9\nS9<F9>\n<ENTER>\n"
+                                              "R1\nS1<F9>\n"
+                                              "<ENTER>\nOld Town<F9>\n"
+                                              "10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("Enter the payee's or payer's name"), std::string::npos);
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "00000001");
+  std::snprintf(fields.reference, sizeof fields.reference, "R1");
+  std::snprintf(fields.third, sizeof fields.third, "S1");
+  fields.line = 1;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1);
+  EXPECT_EQ(field_text(header.name, sizeof header.name), "Acme Supplies Ltd");
+  EXPECT_EQ(field_text(header.address[0], sizeof header.address[0]), "1 High Street");
+  EXPECT_EQ(field_text(header.address[1], sizeof header.address[1]), "Old Town");
 }
 
 }  // namespace
