@@ -25,6 +25,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/batch_list.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/datafile/access/file_open.h"
@@ -558,10 +559,14 @@ bool cash_book_documents(cash_book_run* run) {
   char reference[11] = "", payee[9] = "", name[32] = "";
   for (;;) {
     fkeys(fmsg("cheqrec_fnkey5", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, fkey::f10, 1, 0);
     getfield(document_form, 1, 1, "reference", reference, "S10", "pay_number", payee, "S8", "pay_name", name, "S31", 0);
     const int key = *Getgotkey();
     if (key == fkey::abandon) return false;
+    if (key == fkey::f10) {
+      cash_book_batch_list(*run);
+      continue;
+    }
     if (key == fkey::lookup) {
       documents_lookup(*run, payee, name);
       continue;

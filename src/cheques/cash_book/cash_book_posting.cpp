@@ -5,12 +5,16 @@
 #include <map>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/batch_list.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
 #include "src/nominal/posting/nl_posting.h"
@@ -52,6 +56,11 @@ bool cash_book_post(cash_book_run* run) {
   if (!run->restrictions.posting) {
     fpopmsg("posting_restricted", 0);
     return false;
+  }
+  if (run->settings.print_batch) {
+    if (!cash_book_batch_list(*run)) return false;
+    allowkey(fkey::accept, fkey::abandon);
+    if (poplist(fmsg("cont_posting", 0), nullptr) != fkey::accept) return false;
   }
   std::map<std::string, std::string> cheques;
   if (run->mode == 'P' && !cheque_print_run(run, &cheques)) return false;

@@ -22,6 +22,7 @@ struct cash_book_settings {
   bool schedules = false;     // "PG_INSTAL" "YES": payment-schedule cheques
   bool suppliers = false;     // "PL_INSTAL" "YES": payees from the purchase ledger
   bool customers = false;     // "SL_INSTAL" "YES": payers from the sales ledger
+  bool print_batch = false;   // "CBPRINTBAT" "YES": the batch list before posting
   bool intphase4 = false;     // "INTPHASE" "4"
 };
 

@@ -202,10 +202,11 @@ const char* const two_receipts_keys =
     "4100\n<ENTER>\n50.00\nG\nZ<F9>\n"
     "<F1>\n"
     "<F4>\n"
+    "<F9>\n"  // the batch list is printed: go on
     "<F1>\n";
 
 TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
-  CashBookCompany company("pay_receipt_two_periods");
+  CashBookCompany company("pay_receipt_two_periods", "system CBPRINTBAT \"YES\"\n");
   const fixture::ProgramRun run = company.run("R", two_receipts_keys);
   ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
   EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
@@ -231,6 +232,10 @@ TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00 2025/01 ", "1200 50.00 2025/02 ", "2201 -20.00 2025/01 V20",
                                             "4000 -100.00 2025/01 V20", "4100 -50.00 2025/02 Z"}));
   EXPECT_EQ(batch_marker_status("00000001"), 'y');
+  const std::vector<std::string> lists = company.texts_of("spool", ".spl");
+  ASSERT_EQ(lists.size(), 1u);
+  for (const char* text : {"Cash-book receipts batch 00000001", "Customer Two", "4100", "Batch total", "170.00"})
+    EXPECT_NE(lists[0].find(text), std::string::npos) << text << "\n" << lists[0];
 }
 
 TEST(PayReceiptEntry, RefusalsReturnToTheirField) {
