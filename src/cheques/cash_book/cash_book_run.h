@@ -23,6 +23,7 @@ struct cash_book_settings {
   bool suppliers = false;     // "PL_INSTAL" "YES": payees from the purchase ledger
   bool customers = false;     // "SL_INSTAL" "YES": payers from the sales ledger
   bool print_batch = false;   // "CBPRINTBAT" "YES": the batch list before posting
+  bool nl_extended = false;   // "CBNLEXT" "YES": transfer rows numbered in cbnlptx.m
   bool intphase4 = false;     // "INTPHASE" "4"
 };
 

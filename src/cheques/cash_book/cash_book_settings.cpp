@@ -67,6 +67,7 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->suppliers = cash_book_setting("PL_INSTAL") == "YES";
   settings->customers = cash_book_setting("SL_INSTAL") == "YES";
   settings->print_batch = cash_book_setting("CBPRINTBAT") == "YES";
+  settings->nl_extended = cash_book_setting("CBNLEXT") == "YES";
   const char* phase = std::getenv("INTPHASE");
   settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
 }

@@ -57,10 +57,13 @@ cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run) {}
 cash_book_transfer::~cash_book_transfer() { close(); }
 
 bool cash_book_transfer::open() {
-  const std::string path = transfer_path("cbnlpt.m");
+  const bool numbered = run_.settings.nl_extended;
+  const std::string path = transfer_path(numbered ? "cbnlptx.m" : "cbnlpt.m");
   handle_ = dbi_open(path.c_str(), 2, 0, 0);
   if (handle_ < 0 && dbstatus::no_row(*Geterrcode())) {
-    if (dbi_create(path.c_str(), 0, sizeof(cbnlpt_rec), 0, 1, 0, transfer_key_length) < 0) return false;
+    const int created = numbered ? dbi_create(path.c_str(), 0, sizeof(cbnlptx_rec), 0, 1, 0, 38)
+                                 : dbi_create(path.c_str(), 0, sizeof(cbnlpt_rec), 0, 1, 0, transfer_key_length);
+    if (created < 0) return false;
     handle_ = dbi_open(path.c_str(), 2, 0, 0);
   }
   if (handle_ < 0) {
@@ -82,26 +85,53 @@ bool cash_book_transfer::open() {
   return std::fputs(header.c_str(), posting_) >= 0;
 }
 
-bool cash_book_transfer::write_row(cbnlpt_rec row) {
+// The row in cbnlpt.m: a row equal to one stored already (the same posting
+// twice over) becomes one row of the two amounts.
+bool cash_book_transfer::write_stored(cbnlpt_rec* row) {
+  int status = dbi_write(handle_, row, sizeof *row, 0);
+  if (status != dbstatus::duplicate) return status >= 0;
+  cbnlpt_rec kept{};
+  char key[sizeof *row + 1];
+  std::memcpy(key, row, sizeof *row);
+  key[sizeof *row] = '\0';
+  if (dbi_read(handle_, readmode::exact, key, 1, lockflag::lock, &kept, sizeof kept) < 0) return false;
+  if (dbi_erase(handle_, 0) < 0) return false;
+  row->local_amount += kept.local_amount;
+  row->bank_amount += kept.bank_amount;
+  return dbi_write(handle_, row, sizeof *row, 0) >= 0;
+}
+
+// The row in cbnlptx.m, numbered one past the last of its bank account and
+// nominal code.
+bool cash_book_transfer::write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document) {
+  cbnlptx_rec numbered{};
+  char key[64];
+  std::snprintf(key, sizeof key, "%-32.32s%s", row.key, "999999");
+  cbnlptx_rec last{};
+  double sequence = 1;
+  // Positioned at the highest sequence there can be, the row before it is
+  // the pair's last.
+  int status = dbi_read(handle_, readmode::exact, key, 1, lockflag::none, &last, sizeof last);
+  if (status == dbstatus::missing)
+    status = dbi_read(handle_, readmode::previous, key, 1, lockflag::none, &last, sizeof last);
+  if (status >= 0 && std::strncmp(last.key, row.key, 32) == 0)
+    sequence = std::atof(std::string(last.key + 32, 6).c_str()) + 1;
+  else if (status < 0 && !dbstatus::no_row(status))
+    return false;
+  char numbered_key[48];
+  std::snprintf(numbered_key, sizeof numbered_key, "%-32.32s%06.0f", row.key, sequence);
+  std::memcpy(numbered.key, numbered_key, sizeof numbered.key);
+  std::memcpy(numbered.body, reinterpret_cast<const char*>(&row) + 34, sizeof numbered.body);
+  numbered.rate = row.rate;
+  std::memcpy(numbered.rate_operator, row.rate_operator, sizeof numbered.rate_operator);
+  for (int i = 0; i < 3; ++i)
+    std::snprintf(numbered.analysis[i], sizeof numbered.analysis[i], "%-10.10s", document ? document->analysis[i] : "");
+  return dbi_write(handle_, &numbered, sizeof numbered, 0) >= 0;
+}
+
+bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document) {
   const std::string code = trimmed_right(std::string(row.key + 16, 16));
-  const std::string period = transfer_text(row.effective_year, sizeof row.effective_year) +
-                             transfer_text(row.effective_period, sizeof row.effective_period);
-  int status = dbi_write(handle_, &row, sizeof row, 0);
-  if (status == dbstatus::duplicate) {
-    // The same posting twice over: one row of the two amounts.
-    cbnlpt_rec kept{};
-    char key[sizeof row + 1];
-    std::memcpy(key, &row, sizeof row);
-    key[sizeof row] = '\0';
-    status = dbi_read(handle_, readmode::exact, key, 1, lockflag::lock, &kept, sizeof kept);
-    if (status >= 0) {
-      if (dbi_erase(handle_, 0) < 0) return false;
-      row.local_amount += kept.local_amount;
-      row.bank_amount += kept.bank_amount;
-      status = dbi_write(handle_, &row, sizeof row, 0);
-    }
-  }
-  if (status < 0) return false;
+  if (!(run_.settings.nl_extended ? write_numbered(row, document) : write_stored(&row))) return false;
   if (!posting_) return true;
   nl_detail_line line;
   line.flag = "Y";
@@ -166,7 +196,7 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
     for (const auto& [nominal, value] : {std::pair{code, amount}, std::pair{vat_account, vat}}) {
       if (value == 0 || nominal.empty()) continue;
       const cbnlpt_rec row = row_of(nominal, value);
-      if (!write_row(row)) return false;
+      if (!write_row(row, &document)) return false;
       period_total& total = totals_[transfer_text(row.effective_year, 5) + transfer_text(row.effective_period, 3)];
       total.local += value;
       total.bank += value;
@@ -200,7 +230,7 @@ bool cash_book_transfer::write_bank_side() {
     std::snprintf(row.effective_year, sizeof row.effective_year, "%.4s", period.c_str());
     std::snprintf(row.effective_period, sizeof row.effective_period, "%.2s",
                   period.c_str() + std::min<std::size_t>(period.size(), 4));
-    if (!write_row(row)) return false;
+    if (!write_row(row, nullptr)) return false;
   }
   return true;
 }

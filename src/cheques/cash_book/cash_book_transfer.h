@@ -28,7 +28,22 @@ struct cbnlpt_rec {
   char effective_period[3];
   char effective_year[5];
 };
+// The transfer row numbered per bank and nominal code ("CBNLEXT" "YES").
+struct cbnlptx_rec {
+  char key[38];  // "%-32.32s%-6.6s": bank account, nominal code, sequence "%06.0f"
+  char pad_38[2];
+  char body[98];  // the transfer row from its reference (byte 34) on
+  double rate;
+  char rate_operator[2];
+  double cross_rate;
+  char cross_operator[2];
+  char analysis[3][11];
+};
 #pragma pack(pop)
+static_assert(sizeof(cbnlptx_rec) == 191);
+static_assert(offsetof(cbnlptx_rec, body) == 40);
+static_assert(offsetof(cbnlptx_rec, rate) == 138);
+static_assert(offsetof(cbnlptx_rec, analysis) == 158);
 static_assert(sizeof(cbnlpt_rec) == 132);
 static_assert(offsetof(cbnlpt_rec, reference) == 34);
 static_assert(offsetof(cbnlpt_rec, narrative) == 56);
@@ -62,7 +77,9 @@ class cash_book_transfer {
   void close();
 
  private:
-  bool write_row(cbnlpt_rec row);
+  bool write_row(cbnlpt_rec row, const cbbatch_rec* document);
+  bool write_stored(cbnlpt_rec* row);
+  bool write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document);
   const cash_book_run& run_;
   int handle_ = -1;
   std::FILE* posting_ = nullptr;

@@ -20,6 +20,7 @@
 #include "src/cheques/cheque_words/message_words.h"
 #include "src/common/numbers/cheque_words.h"
 #include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -89,7 +90,7 @@ void cheque_print_one(const cash_book_run& run, const cheque_print_item& item) {
   std::snprintf(amount, sizeof amount, "%.*f", run.decimals, item.amount);
   const std::string payee = field_text(first.name, sizeof first.name);
   char words[amount_word_lines][amount_word_line_size] = {};
-  if (ChequeLanguage()) {
+  if (SysKeyYes("CHEQLANG", "10")) {
     cheque_amount_words(words, field_text(run.bank.currency, sizeof run.bank.currency).c_str(), CEFilesDir(), amount,
                         cheque_form);
   } else {

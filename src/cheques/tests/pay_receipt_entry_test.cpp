@@ -495,3 +495,29 @@ row
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, NumberedTransferRowsCountPerBankAndNominalCode) {
+  CashBookCompany company("pay_receipt_numbered_transfer", "system CBNLEXT \"YES\"\n");
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("200<F9>\n<F9>\n"));
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  std::vector<std::string> keys;
+  const int handle = dbi_open(company.file("cb/cbnlptx.m").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  cbnlptx_rec row{};
+  char key[200] = "";
+  for (int status = dbi_read(handle, 4, key, 1, 0, &row, sizeof row); status >= 0;
+       status = dbi_read(handle, 2, key, 1, 0, &row, sizeof row)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.38s %.10s", row.key, row.body);
+    keys.push_back(trimmed_right(text));
+  }
+  dbi_close(handle, 0);
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{
+                "BANK1           1200            000001 00000001", "BANK1           4000            000001 000200",
+                "BANK1           4000            000002 000200", "BANK1           4000            000003 000201"}));
+}
+
+}  // namespace
