@@ -41,6 +41,7 @@ system CECHEQNUM "6"
 system CBLASTPAY "99999999"
 system CBLASTREC "0"
 system CBCSHPOST "NO"
+system NL_INSTAL "NO"
 table cbbank.m
 row
   account_no "BANK1"
@@ -367,7 +368,6 @@ namespace {
 // The nominal ledger of cost centre 10: the line's account, the VAT
 // account and the bank's.
 const char* const cash_book_nominal_ledger = R"(
-system NL_INSTAL "YES"
 system CBNLPOST "YES"
 system NLCODESTR "2-4-2"
 system NLCCSTR "2"
@@ -437,6 +437,7 @@ table nlcode.m
 
 TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
   CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
+  ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
   cbbank_rec bank{};
   char key[121] = "BANK1            ";
   ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
@@ -518,6 +519,43 @@ TEST(PayReceiptEntry, NumberedTransferRowsCountPerBankAndNominalCode) {
             (std::vector<std::string>{
                 "BANK1           1200            000001 00000001", "BANK1           4000            000001 000200",
                 "BANK1           4000            000002 000200", "BANK1           4000            000003 000201"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
+  CashBookCompany company("pay_receipt_history",
+                          "system CBTRHIST \"YES\"\nsystem CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\n");
+  const fixture::ProgramRun first_run = company.run("P", one_cheque_keys);
+  ASSERT_EQ(first_run.status, 0) << screens_tail(first_run);
+  cbchq_rec cheque{};
+  char key[121] = "BANK1           123456    ";
+  ASSERT_EQ(cbchq_read(&cheque, 0, 0, 'D', 1, key), 1);
+  EXPECT_EQ(field_text(cheque.name, sizeof cheque.name), "Supplier One");
+  EXPECT_EQ(cheque.status[0], 'O');
+  cbtranh_rec history{};
+  char history_key[121];
+  std::snprintf(history_key, sizeof history_key, "%.25s", cheque.history_key);
+  ASSERT_EQ(cbtranh_read(&history, 0, 0, 'D', 1, history_key), 1);
+  EXPECT_EQ(history.type[0], 'C');
+  EXPECT_EQ(field_text(history.batch, sizeof history.batch), "00000001");
+  EXPECT_DOUBLE_EQ(history.amount, 120.0);
+  cbtran_rec transaction{};
+  char first[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, first, 0, &transaction, 0), 1);
+  EXPECT_EQ(trimmed_left(field_text(transaction.history_number, sizeof transaction.history_number)), "1");
+  FileCloseAll();
+
+  // The next batch may not print cheque 123456 again: its range is refused
+  // and the posting stopped.
+  std::string again = one_cheque_keys;
+  again.replace(again.find("123456<F9>\n<F9>\n"), 16, "123456<F9>\n<ENTER>\n<F1>\n");
+  const fixture::ProgramRun run = company.run("P", again);
+  EXPECT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("Cheque 123456 has already been issued"), std::string::npos) << screens_tail(run);
+  EXPECT_EQ(batch_marker_status("00000002"), ' ');  // left unposted, its marker gone
 }
 
 }  // namespace

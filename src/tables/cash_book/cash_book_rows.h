@@ -65,7 +65,23 @@ struct cbbatch_xstruct {
 };
 struct cbtranh_rec {
   char key[26];                 // bank (16), year (2), period (2), number (5)
-  char rest[199];
+  char unused_26[4];
+  char type[2];                 // "C" cheque, "R" receipt, or the transaction's
+  char reference[11];
+  char date[9];
+  char ledger[4];               // "C/B", "P/L", "S/L", "TFR"
+  double amount;
+  char account[9];
+  char analysis[3][11];
+  char further_code[11];
+  char description[33];
+  char year[3];                 // of the transaction's date
+  char period[3];
+  char unused_156[32];
+  char receipt_type[11];
+  char document_reference[11];
+  char batch[9];
+  char unused_219[6];
 };
 // The extension record of cbtranh.m: the currency columns of cbtrnhmc.m.
 struct cbtranh_xstruct {
@@ -82,7 +98,12 @@ struct cbdisth_rec {
 };
 struct cbchq_rec {
   char key[27];                 // bank (16), cheque number (10), both left-justified
-  char rest[229];
+  char history_key[25];         // the transaction's in cbtranh.m
+  char status[2];               // "O" when written
+  char name[32];
+  char address[5][32];
+  char unused_246;
+  char entry_date[9];
 };
 struct cbbank_rec {
   char account[18];             // the bank account number (17); key 1
@@ -154,10 +175,15 @@ static_assert(offsetof(cbbatch_xstruct, document_rate) == 175);
 static_assert(offsetof(cbbatch_xstruct, gross_amounts) == 195);
 static_assert(offsetof(cbbatch_xstruct, vat_in_gross) == 355);
 static_assert(sizeof(cbtranh_rec) == 225);
+static_assert(offsetof(cbtranh_rec, type) == 30);
+static_assert(offsetof(cbtranh_rec, receipt_type) == 188);
+static_assert(offsetof(cbtranh_rec, document_reference) == 199);
+static_assert(offsetof(cbtranh_rec, batch) == 210);
 static_assert(sizeof(cbtranh_xstruct) == 28);
 static_assert(offsetof(cbtranh_xstruct, stat_mc_extension) == 14);
 static_assert(sizeof(cbdisth_rec) == 135);
 static_assert(sizeof(cbchq_rec) == 256);
+static_assert(offsetof(cbchq_rec, entry_date) == 247);
 static_assert(sizeof(cbbank_rec) == 842);
 static_assert(offsetof(cbbank_rec, name) == 18);
 static_assert(offsetof(cbbank_rec, currency) == 282);
