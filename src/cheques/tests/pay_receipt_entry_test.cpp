@@ -559,3 +559,40 @@ TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, ARunThatEndsInsideABatchLeavesItWholeAndFree) {
+  CashBookCompany company("pay_receipt_run_ends");
+  // The first document is saved; the run ends while the second one's lines
+  // are typed (its script runs out).
+  const fixture::ProgramRun ended = company.run("P",
+                                                "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                                "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                                "R2\nS2\nSupplier Two<F9>\n<F9>\n20.00<F9>\n"
+                                                "4000\n");
+  ASSERT_EQ(ended.status, 3) << screens_tail(ended);
+  EXPECT_EQ(batch_marker_status("00000001"), 'n');  // still marked, by a run that is gone
+
+  // The next run opens the batch: one document of 10.00; it deletes that
+  // document, then the batch.
+  const fixture::ProgramRun next = company.run("P",
+                                               "00000001<F9>\n"
+                                               "R1\nS1<F5>\n<F9>\n"  // delete the document
+                                               "<F1>\n"
+                                               "00000001<F5>\n<F9>\n"  // delete the batch
+                                               "<F1>\n");
+  ASSERT_EQ(next.status, 0) << screens_tail(next);
+  EXPECT_NE(next.capture.find("Documents             1"), std::string::npos);
+  EXPECT_NE(next.capture.find("Documents             0"), std::string::npos);
+  cbbatch_rec row{};
+  char key[121] = "";
+  EXPECT_EQ(cbbatch_read(&row, 0, 0, 'F', 1, key), 0);  // nothing is left of the batch
+  cbbataud_rec audit{};
+  char audit_key[121] = "00000001";
+  ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, audit_key, 0, &audit, 0), 1);
+  EXPECT_EQ(audit.action[0], 'D');
+}
+
+}  // namespace
