@@ -5,6 +5,7 @@
 
 #include "src/cyclor/version.h"
 #include "src/suite/audit_programs.h"
+#include "src/suite/cash_book_programs.h"
 #include "src/suite/charge_programs.h"
 #include "src/suite/despatch_programs.h"
 #include "src/suite/discount_programs.h"
@@ -46,5 +47,6 @@ const command_entry suite_command_table[] = {
     {"op:spool_acknows", spool_acknows_program, true},
     {"op:spool_quotations", spool_quotations_program, true},
     {"st:mr_stock_roll", mr_stock_roll_program, true},
+    {"cb:pay_receipt_entry", pay_receipt_entry_program},
     {nullptr, nullptr},
 };

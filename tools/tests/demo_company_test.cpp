@@ -37,7 +37,7 @@ std::string row_of(int handle, const std::string& key, int length) {
 
 TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
   const auto f = fixture::parse_file(kDemoFixture);
-  EXPECT_EQ(f.system_keys.size(), 128u);
+  EXPECT_EQ(f.system_keys.size(), 137u);
   std::vector<std::string> names;
   for (const auto& t : f.tables) names.push_back(t.name);
   const std::vector<std::string> expected = {
@@ -48,7 +48,8 @@ TEST(DemoCompany, FixtureNamesEveryTableAndItsRowsFit) {
       "cg_option_groups", "cg_scheme_groups", "cg_schemes", "cg_scheme_rules", "cg_charge_codes",
       "cg_charge_details", "cg_rate_codes", "cg_rate_details", "cg_base_calcs", "cg_base_lines",
       "cg_criteria", "cg_tokens", "cg_token_xref", "tpexpb.m", "opordtp.m", "optrnsd.m", "ophdtp.m",
-      "opdttp.m", "slcsttp.m", "pohead.m", "podet.m", "ponlext.m"};
+      "opdttp.m", "slcsttp.m", "pohead.m", "podet.m", "ponlext.m", "cbbank.m", "cbbatch.m", "cbbataud.m",
+      "cbchq.m", "cbtran.m", "cbtrnac.m"};
   EXPECT_EQ(names, expected);
   // The rows of the tables already defined fit their definitions.
   for (const auto& t : f.tables) {

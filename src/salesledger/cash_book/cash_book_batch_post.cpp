@@ -20,6 +20,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cheque_numbers/cash_history.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -42,6 +43,8 @@ constexpr int cash_book_last_number = 99999;
 struct cash_book_line {
   std::string bank, year, period, reference, date, type, account, analysis[3], further_code, description,
       extra_code;
+  std::string batch, document_reference;  // the cash-book document the line comes from
+  char kind = ' ';                        // its payment type, or "B"/"R" for a receipt
   double base_amount = 0, bank_amount = 0;
   bool emu = false;
   std::string emu_currency;
@@ -89,6 +92,10 @@ cash_book_line cash_book_cut(const std::string& text) {
   l.further_code = cash_book_column(text, 119, 10);
   l.description = cash_book_column(text, 129, 32);
   l.extra_code = cash_book_column(text, 180, 10);
+  l.batch = cash_book_column(text, 161, 8);
+  l.document_reference = cash_book_column(text, 169, 10);
+  const std::string kind = cash_book_column(text, 179, 1);
+  l.kind = kind.empty() ? ' ' : kind[0];
   return l;
 }
 
@@ -193,6 +200,18 @@ void cash_book_post_line(cash_book_run& run, const cash_book_line& l, const std:
     extension.emu[0] = 'Y';
     std::snprintf(extension.currency, sizeof extension.currency, "%-3.3s", l.emu_currency.c_str());
     extension.currency_amount = l.bank_amount;
+  }
+  if (CBTransactionHistory()) {
+    // The history and the cheque register stand or fall with the line.
+    const std::string payee = trimmed_left(l.account);
+    const cash_history_source source{l.bank.c_str(), l.batch.c_str(), l.document_reference.c_str(), payee.c_str(),
+                                     l.kind, l.extra_code.c_str(), nullptr};
+    const int sequence = cash_history_write(row, source);
+    if (sequence == 0) {
+      cash_book_error(run, l.bank, fmsg("history_write_failed", l.reference.c_str(), 0));
+      return;
+    }
+    std::snprintf(row.history_number, sizeof row.history_number, "%5d%5s", sequence, "");
   }
   // The next number of the bank; one another transaction holds already
   // gives way to the one after it.

@@ -18,7 +18,7 @@ std::string nl_detail_line_text(const nl_detail_line& l) {
   char first[112], second[112], third[128];
   std::snprintf(first, sizeof first, "%-16.16s%-10.10s%-8.8s%-20.20s%-20.5f%-16.16s%-2.2s", l.account.c_str(),
                 l.reference.c_str(), l.date.c_str(), l.description.c_str(), l.base_amount, "", "");
-  std::snprintf(second, sizeof second, "%1.1s%-2.2s%-2.2s%-2.2s%20.5f%20.5f%-8.8s%-3.3s%-2.2s", "N", l.origin.c_str(),
+  std::snprintf(second, sizeof second, "%1.1s%-2.2s%-2.2s%-2.2s%20.5f%20.5f%-8.8s%-3.3s%-2.2s", l.flag.c_str(), l.origin.c_str(),
                 l.period.c_str(), l.period_from.c_str(), l.currency_amount, 0.0, l.period_date.c_str(),
                 l.currency.c_str(), l.currency_type.c_str());
   std::snprintf(third, sizeof third, "%20.6f%1.1s%1.1s%-3.3s%-10.10s%-10.10s%-10.10s%-20.20s%-20.20s\n", l.rate, "O",

@@ -19,6 +19,7 @@ struct nl_detail_line {
   std::string date;             // 8, dd/mm/yy
   std::string description;      // 20
   double base_amount = 0;
+  std::string flag = "N";       // 1, before the origin: the cash book gives "Y"
   std::string origin = "SI";    // 2
   std::string period;           // 2
   std::string period_from;      // 2

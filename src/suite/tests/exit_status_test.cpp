@@ -55,6 +55,7 @@ TEST(SuiteExitStatus, ARefusedArgumentEndsWithTwo) {
       {"op:dps_export", "X", &plain, exit_status::refused, "op:dps_export takes no argument"},
       {"op:spool_acknows", "X", &plain, exit_status::refused, "op:spool_acknows takes no argument"},
       {"op:spool_quotations", "X", &plain, exit_status::refused, "op:spool_quotations takes no argument"},
+      {"cb:pay_receipt_entry", "X", &plain, exit_status::refused, "must be called with P (payments) or R"},
       {"op:no_such_program", "", &plain, exit_status::refused, "unknown command \"op:no_such_program\""},
       {"rw:generic_maintenance", "", &plain, exit_status::refused, "No table was named for the maintenance"},
       {"rw:generic_maintenance", "nosuch", &plain, exit_status::refused, "table nosuch"},

@@ -7,7 +7,14 @@ namespace {
 
 const dictionary::Registration cbbatch_definition({
     cbbatch_file, "cbbatch", "cbbatch.m", "CBFILESDD", "Cash-book batches", 'S', sizeof(cbbatch_rec),
-    {{"batch_key", 1, offsetof(cbbatch_rec, key), 32}, DICTIONARY_FIELD("kind", 1, cbbatch_rec, kind)},
+    {{"batch_key", 1, offsetof(cbbatch_rec, key), 32},
+     DICTIONARY_FIELD("kind", 1, cbbatch_rec, kind),
+     {"bank_account", 1, offsetof(cbbatch_rec, bank_account), 17},
+     {"name", 1, offsetof(cbbatch_rec, name), 31},
+     {"doc_date", 1, offsetof(cbbatch_rec, date), 8},
+     DICTIONARY_FIELD("status", 1, cbbatch_rec, status),
+     DICTIONARY_FIELD("payment_type", 1, cbbatch_rec, payment_type),
+     {"amount", 5, offsetof(cbbatch_rec, amount), 8}},
     {{"cbbatch_key", {"batch_key"}, true}},
     {}});
 
@@ -47,6 +54,7 @@ const dictionary::Registration cbbank_definition({
     cbbank_file, "cbbank", "cbbank.m", "CBFILESDD", "Bank accounts", 'S', sizeof(cbbank_rec),
     {{"account_no", 1, offsetof(cbbank_rec, account), 17},
      {"account_name", 1, offsetof(cbbank_rec, name), 31},
+     {"nominal_code", 1, 246, 16},
      {"currency", 1, offsetof(cbbank_rec, currency), 4},
      {"prev_year_bal", 5, offsetof(cbbank_rec, previous_year_balance), 8},
      {"current_bal", 5, offsetof(cbbank_rec, current_balance), 8},

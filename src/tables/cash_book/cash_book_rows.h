@@ -15,15 +15,73 @@ inline constexpr int cbchq_file = 408;
 inline constexpr int cbtrnhmc_file = 989;  // currency extension of cbtranh.m
 
 #pragma pack(push, 1)
+// A page of ten distribution lines of a cash-book document; page 1 is the
+// document's header row. The batch lock marker is a row whose key is the
+// batch number alone, blank-padded, with status "n".
 struct cbbatch_rec {
-  char key[34];                 // batch, reference, third code, line number (32 characters)
+  char key[34];                 // batch (8), reference (10), payee (8), "%6d" page (32 characters)
   char kind[2];                 // "P" a payment, anything else a receipt
   char bank_account[18];
-  char rest[1053];
+  char name[32];                // payee or payer
+  char address[4][32];
+  char date[9];                 // dd/mm/yy
+  char pad_223;
+  char status[2];               // " " entered, "n" lock marker, "p" posting started, "y" posted
+  char page_flag[2];
+  char payment_type[2];         // "C" cheque, "P" schedule cheque, "T" transfer, "M" manual, "S" view only
+  char bank_details[32];
+  char bank_name[32];
+  char sort_code[10];
+  char payee_account[22];
+  double amount;
+  char codes[10][18];           // nominal code of each line (16 blanks when unused)
+  char narratives[10][22];
+  double amounts[10];
+  char pad_814[20];
+  double rates[10];
+  double vat_rates[10];
+  char gorv[10][2];             // "G" gross (contains VAT), "V" posted as VAT
+  char vat_codes[10][4];
+  char period[3];
+  char analysis[3][11];
+  char effective_date[9];
+  char effective_period[3];
+  char effective_year[5];       // "%4d"
+};
+// The extension record of cbbatch.m (cbbatchg.m, cbbatchp.m, cbbatche.m,
+// cbbatchiv.m).
+struct cbbatch_xstruct {
+  char vat_register[4];
+  double vat_amounts[10];
+  double second_amounts[10];
+  char receipt_type[11];
+  double document_rate;
+  char rate_operator[2];
+  double cross_rate;
+  char cross_operator[2];
+  double gross_amounts[10];
+  double net_amounts[10];
+  double vat_in_gross[10];
 };
 struct cbtranh_rec {
   char key[26];                 // bank (16), year (2), period (2), number (5)
-  char rest[199];
+  char unused_26[4];
+  char type[2];                 // "C" cheque, "R" receipt, or the transaction's
+  char reference[11];
+  char date[9];
+  char ledger[4];               // "C/B", "P/L", "S/L", "TFR"
+  double amount;
+  char account[9];
+  char analysis[3][11];
+  char further_code[11];
+  char description[33];
+  char year[3];                 // of the transaction's date
+  char period[3];
+  char unused_156[32];
+  char receipt_type[11];
+  char document_reference[11];
+  char batch[9];
+  char unused_219[6];
 };
 // The extension record of cbtranh.m: the currency columns of cbtrnhmc.m.
 struct cbtranh_xstruct {
@@ -40,7 +98,12 @@ struct cbdisth_rec {
 };
 struct cbchq_rec {
   char key[27];                 // bank (16), cheque number (10), both left-justified
-  char rest[229];
+  char history_key[25];         // the transaction's in cbtranh.m
+  char status[2];               // "O" when written
+  char name[32];
+  char address[5][32];
+  char unused_246;
+  char entry_date[9];
 };
 struct cbbank_rec {
   char account[18];             // the bank account number (17); key 1
@@ -90,11 +153,37 @@ struct cbtran_xstruct {
 static_assert(sizeof(cbbatch_rec) == 1107);
 static_assert(offsetof(cbbatch_rec, kind) == 34);
 static_assert(offsetof(cbbatch_rec, bank_account) == 36);
+static_assert(offsetof(cbbatch_rec, name) == 54);
+static_assert(offsetof(cbbatch_rec, date) == 214);
+static_assert(offsetof(cbbatch_rec, status) == 224);
+static_assert(offsetof(cbbatch_rec, payment_type) == 228);
+static_assert(offsetof(cbbatch_rec, sort_code) == 294);
+static_assert(offsetof(cbbatch_rec, amount) == 326);
+static_assert(offsetof(cbbatch_rec, codes) == 334);
+static_assert(offsetof(cbbatch_rec, narratives) == 514);
+static_assert(offsetof(cbbatch_rec, amounts) == 734);
+static_assert(offsetof(cbbatch_rec, vat_rates) == 914);
+static_assert(offsetof(cbbatch_rec, gorv) == 994);
+static_assert(offsetof(cbbatch_rec, vat_codes) == 1014);
+static_assert(offsetof(cbbatch_rec, period) == 1054);
+static_assert(offsetof(cbbatch_rec, analysis) == 1057);
+static_assert(offsetof(cbbatch_rec, effective_date) == 1090);
+static_assert(offsetof(cbbatch_rec, effective_year) == 1102);
+static_assert(sizeof(cbbatch_xstruct) == 435);
+static_assert(offsetof(cbbatch_xstruct, receipt_type) == 164);
+static_assert(offsetof(cbbatch_xstruct, document_rate) == 175);
+static_assert(offsetof(cbbatch_xstruct, gross_amounts) == 195);
+static_assert(offsetof(cbbatch_xstruct, vat_in_gross) == 355);
 static_assert(sizeof(cbtranh_rec) == 225);
+static_assert(offsetof(cbtranh_rec, type) == 30);
+static_assert(offsetof(cbtranh_rec, receipt_type) == 188);
+static_assert(offsetof(cbtranh_rec, document_reference) == 199);
+static_assert(offsetof(cbtranh_rec, batch) == 210);
 static_assert(sizeof(cbtranh_xstruct) == 28);
 static_assert(offsetof(cbtranh_xstruct, stat_mc_extension) == 14);
 static_assert(sizeof(cbdisth_rec) == 135);
 static_assert(sizeof(cbchq_rec) == 256);
+static_assert(offsetof(cbchq_rec, entry_date) == 247);
 static_assert(sizeof(cbbank_rec) == 842);
 static_assert(offsetof(cbbank_rec, name) == 18);
 static_assert(offsetof(cbbank_rec, currency) == 282);

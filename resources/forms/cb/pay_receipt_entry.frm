@@ -1,0 +1,52 @@
+# The cash-book payment and receipt entry: the batch, its bank account and
+# the documents; the distribution lines of a document; the starting cheque.
+form main
+  text  3  2 "Batch"
+  field batch 3 20 8
+  text  4  2 "Payment type"
+  field get_type 4 20 1
+  text  4 30 "Date"
+  field get_date 4 40 8
+  text  5  2 "Bank account"
+  field account_no 5 20 16
+  field account_name 5 40 31
+  text  6  2 "Currency"
+  field currency 6 20 10
+  text  7  2 "Batch total"
+  field batch_total 7 20 20
+  text  7 44 "Documents"
+  field batch_tally 7 54 13
+  text  9  2 "Reference"
+  field reference 9 20 10
+  text 10  2 "Payee / payer"
+  field pay_number 10 20 8
+  field pay_name 10 30 31
+  text 12  2 "Amount"
+  field tot_amount 12 20 20
+  text 13  2 "Cheque date"
+  field cred_date 13 20 8
+  text 14  2 "Effective date"
+  field effective_date 14 20 8
+end
+form pay_form
+  field page_head 2 2 30
+  text  3  2 "Nominal code"
+  text  3 20 "Narrative"
+  text  3 42 "Amount"
+  text  3 59 "G/V"
+  text  3 64 "VAT"
+  array nlcode 4 2 16 10
+  array narrative 4 20 20 10
+  array nl_amount 4 42 15 10
+  array gorv 4 60 1 10
+  array vat_code 4 64 3 10
+end
+form print_start
+  text  3  2 "Starting cheque number"
+  field start_cheque 3 30 10
+end
+form address
+  field address_head 15 2 30
+  text 15 2 "Address"
+  array line 16 20 30 4
+end

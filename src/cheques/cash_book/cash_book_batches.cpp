@@ -1,0 +1,298 @@
+// Cash-book batches: numbers, the lock marker, the audit row and the check.
+#include "src/cheques/cash_book/cash_book_batches.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+
+namespace {
+
+const dictionary::Registration cbbataud_definition({cbbataud_file,
+                                                    "cbbataud",
+                                                    "cbbataud.m",
+                                                    "CBFILESDD",
+                                                    "Cash-book batch audit",
+                                                    'S',
+                                                    sizeof(cbbataud_rec),
+                                                    {DICTIONARY_FIELD_CHARS("batch", 1, cbbataud_rec, batch),
+                                                     DICTIONARY_FIELD("kind", 1, cbbataud_rec, kind),
+                                                     DICTIONARY_FIELD("action", 1, cbbataud_rec, action)},
+                                                    {{"cbbataud_key", {"batch"}, true}},
+                                                    {}});
+
+constexpr long batch_number_wrap = 99999999;
+constexpr int batch_width = 8;
+
+// The marker names the run that holds the batch by its process number.
+void batch_marker_holder_set(cbbatch_rec* marker, long process) {
+  std::memset(marker->name, 0, sizeof marker->name);
+  if (process > 0) std::snprintf(marker->name, sizeof marker->name, "%ld", process);
+}
+
+// Whether another run that is still alive holds the marker.
+bool batch_marker_held_elsewhere(const cbbatch_rec& marker) {
+  const long holder = std::atol(field_text(marker.name, sizeof marker.name).c_str());
+  if (holder <= 0 || holder == static_cast<long>(getpid())) return false;
+  return kill(static_cast<pid_t>(holder), 0) == 0 || errno == EPERM;
+}
+
+// Reads the marker with lock into the row: 1 found, 0 missing, -1 held by
+// another user's row lock or failed (the status code says which).
+int batch_marker_read(const char* batch, cbbatch_rec* marker, int lock) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", batch_marker_key(batch).c_str());
+  if (cbbatch_read(marker, lock, 0, 'D', 1, key)) return 1;
+  return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
+}
+
+bool batch_row_is_marker(const cbbatch_rec& row) { return blank(row.key + batch_width, 24); }
+
+// Whether any batch row starts with the number (-1 the table fails): its
+// marker, or a document after it.
+int batch_number_taken(const char* number) {
+  cbbatch_rec row{};
+  const int marker = batch_marker_read(number, &row, 0);
+  if (marker != 0) return marker;
+  cbbatch_first_of_prefix(batch_marker_key(number).c_str(), 0, 0);
+  if (cbbatch_next_of_prefix(&row)) return 1;
+  const int status = *Geterrcode();
+  return status == 0 || dbstatus::no_row(status) ? 0 : -1;
+}
+
+}  // namespace
+
+std::string batch_marker_key(const char* batch) {
+  char key[40];
+  std::snprintf(key, sizeof key, "%-32.8s", batch ? batch : "");
+  return key;
+}
+
+std::string next_batch_number(char mode) {
+  const char* name = mode == 'P' ? "CBLASTPAY" : "CBLASTREC";
+  sysdir_rec row{};
+  int missing = 0;
+  const char* value = SysKeyRowLock(name, reinterpret_cast<char*>(&row), &missing);
+  if (missing) {
+    fpopmsg("syskey_unavailable", name, 0);
+    return "";
+  }
+  const int handle = FileHandle(SYSDIR_FILE_NUMBER, 2);
+  if (*Geterrcode() < 0) return "";
+  long number = std::atol(value);
+  char text[24] = "";
+  int taken;
+  do {
+    number = number >= batch_number_wrap ? 1 : number + 1;
+    std::snprintf(text, sizeof text, "%08ld", number);
+    taken = batch_number_taken(text);
+  } while (taken == 1);
+  if (taken < 0) {
+    dbi_unlock(handle, 0);
+    return "";
+  }
+  std::memset(row.value, 0, sizeof row.value);
+  std::memcpy(row.value, text, batch_width);
+  const int rewritten = ARewrite(handle, &row, sizeof row, 1);
+  dbi_unlock(handle, 0);
+  return rewritten < 0 ? "" : text;
+}
+
+int batch_lock(const char* batch, char mode) {
+  if (dbi_beginx() < 0) return 0;
+  cbbatch_rec marker{};
+  const int found = batch_marker_read(batch, &marker, 1);
+  bool ok = false;
+  if (found < 0) {
+    dbi_abortx();
+    if (*Geterrcode() == dbstatus::locked) fpopmsg("batch_lock", batch, 0);
+    return 0;
+  }
+  if (found == 1 && batch_marker_held_elsewhere(marker)) {
+    dbi_abortx();
+    fpopmsg("batch_lock", batch, 0);
+    return 0;
+  }
+  if (found == 0) {
+    std::memset(&marker, 0, sizeof marker);
+    std::snprintf(marker.key, sizeof marker.key, "%s", batch_marker_key(batch).c_str());
+    marker.kind[0] = mode;
+    marker.status[0] = 'n';
+    batch_marker_holder_set(&marker, getpid());
+    ok = cbbatch_write(&marker, 0, 0) != 0;
+  } else {
+    batch_marker_holder_set(&marker, getpid());
+    ok = cbbatch_rewrite(&marker, 0) != 0;
+  }
+  if (!ok) {
+    dbi_abortx();
+    return 0;
+  }
+  return dbi_commitx() < 0 ? 0 : 1;
+}
+
+int batch_unlock(const char* batch) {
+  if (dbi_beginx() < 0) return 0;
+  cbbatch_rec marker{};
+  const int found = batch_marker_read(batch, &marker, 1);
+  if (found <= 0) {
+    dbi_abortx();
+    return found == 0 ? 1 : 0;
+  }
+  bool ok;
+  // A batch whose posting started or ended keeps its marker as that mark.
+  if (marker.status[0] == 'p' || marker.status[0] == 'y') {
+    batch_marker_holder_set(&marker, 0);
+    ok = cbbatch_rewrite(&marker, 0) != 0;
+  } else {
+    ok = cbbatch_delete(0) != 0;
+  }
+  if (!ok) {
+    dbi_abortx();
+    return 0;
+  }
+  return dbi_commitx() < 0 ? 0 : 1;
+}
+
+char batch_marker_status(const char* batch) {
+  cbbatch_rec marker{};
+  return batch_marker_read(batch, &marker, 0) == 1 ? marker.status[0] : ' ';
+}
+
+int batch_marker_set_status(const char* batch, char status) {
+  if (dbi_beginx() < 0) return 0;
+  cbbatch_rec marker{};
+  if (batch_marker_read(batch, &marker, 1) != 1) {
+    dbi_abortx();
+    return 0;
+  }
+  marker.status[0] = status;
+  if (!cbbatch_rewrite(&marker, 0)) {
+    dbi_abortx();
+    return 0;
+  }
+  return dbi_commitx() < 0 ? 0 : 1;
+}
+
+int batch_delete_rows(const char* batch) {
+  std::vector<std::string> keys;
+  cbbatch_first_of_prefix(batch_marker_key(batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  while (cbbatch_next_of_prefix(&row))
+    if (!batch_row_is_marker(row)) keys.emplace_back(row.key, 32);
+  const int scanned = *Geterrcode();
+  if (scanned != 0 && !dbstatus::no_row(scanned)) return 0;
+  if (dbi_beginx() < 0) return 0;
+  for (const std::string& key : keys) {
+    char text[121];
+    std::snprintf(text, sizeof text, "%s", key.c_str());
+    if (!cbbatch_read(&row, 1, 0, 'D', 1, text) || !cbbatch_delete(0)) {
+      dbi_abortx();
+      return 0;
+    }
+  }
+  return dbi_commitx() < 0 ? 0 : 1;
+}
+
+int batch_audit_write(const char* batch, char mode, char action) {
+  cbbataud_rec row{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", batch);
+  const int handle = FileHandle(cbbataud_file, 0);
+  if (handle < 0) return 0;
+  cbbataud_rec old{};
+  const int found = FileRead(cbbataud_file, 0, "D", 1, key, 1, &old, 0);
+  if (!found && !dbstatus::no_row(*Geterrcode())) return 0;
+  std::snprintf(row.batch, sizeof row.batch, "%-8.8s", batch);
+  row.kind[0] = mode;
+  row.action[0] = action;
+  const int written = found ? FileRewrite(cbbataud_file, 0, &row) : FileWrite(cbbataud_file, 0, &row, 0);
+  if (found) FileUnlock(cbbataud_file, 0);
+  return written ? 1 : 0;
+}
+
+int batch_audit_exists(const char* batch) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", batch);
+  cbbataud_rec row{};
+  if (FileRead(cbbataud_file, 0, "D", 1, key, 0, &row, 0)) return 1;
+  return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
+}
+
+int batch_summarise(const char* batch, batch_summary* summary) {
+  *summary = batch_summary{};
+  const std::string start = batch_marker_key(batch);
+  cbbatch_first_of_prefix(start.c_str(), 0, 0);
+  cbbatch_rec row{};
+  std::string first_period;
+  while (cbbatch_next_of_prefix(&row)) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (batch_row_is_marker(row) || fields.line != 1) continue;
+    const std::string period = field_text(row.effective_year, sizeof row.effective_year) +
+                               field_text(row.effective_period, sizeof row.effective_period);
+    if (summary->documents == 0) {
+      summary->first = row;
+      first_period = period;
+    } else if (period != first_period) {
+      summary->several_periods = true;
+    }
+    ++summary->documents;
+    summary->total += row.amount;
+  }
+  const int status = *Geterrcode();
+  return status == 0 || dbstatus::no_row(status) ? -1 : 0;
+}
+
+int check_batch(const char* batch, char mode, batch_summary* summary) {
+  if (!batch_summarise(batch, summary)) {
+    fpopmsg("batch_read_error", batch, 0);
+    return 0;
+  }
+  cbbatch_rec marker{};
+  const int found = batch_marker_read(batch, &marker, 0);
+  if (found < 0) {
+    fpopmsg("batch_read_error", batch, 0);
+    return 0;
+  }
+  char kind = ' ';
+  if (summary->documents > 0)
+    kind = summary->first.kind[0] == 'P' ? 'P' : 'R';
+  else if (found == 1 && marker.kind[0] != '\0' && marker.kind[0] != ' ')
+    kind = marker.kind[0];
+  if (kind != ' ' && kind != mode) {
+    fpopmsg(mode == 'P' ? "receipts_batch" : "payment_batch", batch, 0);
+    return 0;
+  }
+  if (found == 1 && marker.status[0] == 'y') {
+    fpopmsg("batch_number_used", batch, 0);
+    return 0;
+  }
+  if (found == 1 && marker.status[0] == 'p') fpopmsg("post_crash", batch, 0);
+  return -1;
+}
+
+bool posting_period_allowed(const char* entered, const char* current, const char* last) {
+  const int entered_period = std::atoi(entered ? entered : "");
+  const int current_period = std::atoi(current ? current : "");
+  if (entered_period == current_period) return true;
+  if (entered_period == current_period + 1) return true;
+  return entered_period == 1 && current_period == std::atoi(last ? last : "");
+}

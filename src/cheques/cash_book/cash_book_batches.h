@@ -1,0 +1,81 @@
+// Cash-book batches: their numbers ("CBLASTPAY", "CBLASTREC"), the lock
+// marker row that holds a batch for one operator, the batch audit row and
+// the check of an existing batch.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "src/tables/cash_book/cash_book_rows.h"
+
+inline constexpr int cbbataud_file = 697;
+
+#pragma pack(push, 1)
+// The last action on a batch: "A" opened and left, "E" a document saved,
+// "D" deleted, "P" posted.
+struct cbbataud_rec {
+  char batch[9];  // key 1
+  char pad_9;
+  char kind[2];  // "P" payments, "R" receipts
+  char action[2];
+  char rest[10];
+};
+#pragma pack(pop)
+static_assert(sizeof(cbbataud_rec) == 24);
+static_assert(offsetof(cbbataud_rec, kind) == 10);
+static_assert(offsetof(cbbataud_rec, action) == 12);
+
+// The next batch number of the mode ('P' "CBLASTPAY", 'R' "CBLASTREC"),
+// eight digits: one more than the key (1 after 99,999,999 or more), past
+// every number a batch row already starts with; the key is rewritten at
+// once. Empty after "syskey_unavailable" (no such key) or when the key or
+// the batch table cannot be read or rewritten.
+std::string next_batch_number(char mode);
+
+// The key of a batch's lock marker: the batch number padded to 32.
+std::string batch_marker_key(const char* batch);
+
+// Takes the batch for this run: the marker row (status "n", kind the mode)
+// is written when missing, in a transaction of its own that is committed at
+// once. The marker says the batch is held by a run; a marker whose run has
+// ended (killed, or the machine went down) is taken over, since the holder
+// is recorded with the process that wrote it. 1 taken; 0 after "batch_lock"
+// when a live run holds it, or when the table fails.
+int batch_lock(const char* batch, char mode);
+// Gives the batch up: deletes this run's marker row. 1 done, else 0.
+int batch_unlock(const char* batch);
+// The marker's status (" " when there is none), for the "post_crash" and
+// "batch_number_used" tests; sets it when status is given.
+char batch_marker_status(const char* batch);
+int batch_marker_set_status(const char* batch, char status);
+
+// Deletes every document row of the batch (its marker stays) in one
+// transaction. 1 done, else 0 with nothing deleted.
+int batch_delete_rows(const char* batch);
+
+// Writes or rewrites the batch's audit row with the action. 1 done.
+int batch_audit_write(const char* batch, char mode, char action);
+// Whether the batch has an audit row (-1 the table fails).
+int batch_audit_exists(const char* batch);
+
+// What a batch holds: its documents (header rows), their total, the first
+// document (type, dates, bank) and whether their effective years or periods
+// differ.
+struct batch_summary {
+  int documents = 0;
+  double total = 0;
+  bool several_periods = false;
+  cbbatch_rec first{};
+};
+// Reads the batch into the summary: -1 read, 0 when the table fails.
+int batch_summarise(const char* batch, batch_summary* summary);
+
+// check_batch: an existing batch must be of the mode's kind ("receipts_batch"
+// for payments on a receipt batch, "payment_batch" the other way) and not
+// posted ("batch_number_used"); one marked posting-started warns
+// "post_crash". -1 usable (the summary filled), 0 refused.
+int check_batch(const char* batch, char mode, batch_summary* summary);
+
+// Whether the entered period may be posted to: the current one, the next
+// one, or "01" when the current one is the year's last period.
+bool posting_period_allowed(const char* entered, const char* current, const char* last);

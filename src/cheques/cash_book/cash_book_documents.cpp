@@ -1,0 +1,588 @@
+// The documents of a cash-book batch: choice, header, lines and deletion.
+// A document is kept in memory while it is edited and written whole, all
+// its pages in one transaction, when the operator leaves it with its lines
+// equal to its amount: a run that stops half way leaves it as it was.
+#include "src/cheques/cash_book/cash_book_documents.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_posting.h"
+#include "src/common/browses/customer_browse.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/pricing/periods/periods.h"
+#include "src/pricing/vat/vat_tables.h"
+#include "src/purchasing/supplier_browse.h"
+#include "src/purchasing/supplier_table.h"
+#include "src/salesledger/customer_read.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+
+namespace {
+
+constexpr const char* document_form = "main";
+constexpr const char* lines_form = "pay_form";
+constexpr int document_lines = 10;
+constexpr int document_cevat_file = 3;
+constexpr double document_cheque_limit = 9999999999.99;
+
+struct cash_book_document {
+  std::vector<cbbatch_rec> pages;  // pages[0] is the header row
+  bool is_new = true;
+};
+
+std::string document_key(const char* batch, const char* reference, const char* payee, int page) {
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "%s", batch);
+  std::snprintf(fields.reference, sizeof fields.reference, "%s", reference);
+  std::snprintf(fields.third, sizeof fields.third, "%s", payee);
+  fields.line = page;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  return key;
+}
+
+// The pages of the document of the key's first 26 characters: false when the
+// table fails.
+bool document_read(const std::string& key, cash_book_document* document) {
+  document->pages.clear();
+  cbbatch_first_of_prefix(key.c_str(), 0, 0);
+  char exact[121];
+  std::snprintf(exact, sizeof exact, "%s", key.c_str());
+  cbbatch_rec row{};
+  if (cbbatch_read(&row, 0, 0, 'D', 1, exact)) {
+    document->pages.push_back(row);
+  } else if (!dbstatus::no_row(*Geterrcode())) {
+    return false;
+  }
+  while (cbbatch_next_of_prefix(&row))
+    if (std::strncmp(row.key, key.c_str(), 26) == 0) document->pages.push_back(row);
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) return false;
+  document->is_new = document->pages.empty();
+  return true;
+}
+
+cbbatch_rec document_blank_page(const cash_book_run& run, const cbbatch_rec& header, int page) {
+  cbbatch_rec row = header;
+  const std::string reference(header.key + 8, 10), payee(header.key + 18, 8);
+  std::snprintf(row.key, sizeof row.key, "%s", document_key(run.batch, reference.c_str(), payee.c_str(), page).c_str());
+  for (int i = 0; i < document_lines; ++i) {
+    std::snprintf(row.codes[i], sizeof row.codes[i], "%16s", "");
+    std::snprintf(row.narratives[i], sizeof row.narratives[i], "%20s", "");
+    row.amounts[i] = 0;
+    row.rates[i] = 1;
+    row.vat_rates[i] = 0;
+    std::snprintf(row.gorv[i], sizeof row.gorv[i], " ");
+    std::snprintf(row.vat_codes[i], sizeof row.vat_codes[i], "   ");
+  }
+  return row;
+}
+
+cbbatch_rec document_new_header(const cash_book_run& run, const char* reference, const char* payee, const char* name) {
+  cbbatch_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%s", document_key(run.batch, reference, payee, 1).c_str());
+  row.kind[0] = run.mode;
+  std::snprintf(row.bank_account, sizeof row.bank_account, "%-17.17s", run.bank.account);
+  std::snprintf(row.name, sizeof row.name, "%-31.31s", name);
+  for (auto& line : row.address) std::snprintf(line, sizeof line, "%30s", "");
+  std::snprintf(row.date, sizeof row.date, "%s", run.batch_date);
+  row.status[0] = ' ';
+  row.page_flag[0] = ' ';
+  row.payment_type[0] = run.mode == 'P' ? run.payment_type : ' ';
+  std::snprintf(row.period, sizeof row.period, "%s", run.period);
+  for (auto& code : row.analysis) std::snprintf(code, sizeof code, "%10s", "");
+  return document_blank_page(run, row, 1);
+}
+
+// Writes every page of the document in one transaction (a blank page past
+// the first is left out, and dropped when it was stored). False when the
+// transaction failed: nothing of it is kept.
+bool document_save(cash_book_document* document, const std::vector<std::string>& dropped) {
+  if (dbi_beginx() < 0) return false;
+  bool ok = true;
+  for (const std::string& key : dropped) {
+    char text[121];
+    std::snprintf(text, sizeof text, "%s", key.c_str());
+    cbbatch_rec old{};
+    if (cbbatch_read(&old, 1, 0, 'D', 1, text))
+      ok = ok && cbbatch_delete(0);
+    else
+      ok = ok && dbstatus::no_row(*Geterrcode());
+  }
+  for (const cbbatch_rec& page : document->pages) {
+    if (!ok) break;
+    char text[121];
+    std::snprintf(text, sizeof text, "%.32s", page.key);
+    cbbatch_rec old{};
+    if (cbbatch_read(&old, 1, 0, 'D', 1, text))
+      ok = cbbatch_rewrite(&page, 0);
+    else
+      ok = dbstatus::no_row(*Geterrcode()) && cbbatch_write(&page, 0, 0);
+  }
+  if (!ok) {
+    dbi_abortx();
+    return false;
+  }
+  if (dbi_commitx() < 0) return false;
+  document->is_new = false;
+  return true;
+}
+
+double document_lines_total(const cash_book_document& document) {
+  double total = 0;
+  for (const cbbatch_rec& page : document.pages)
+    for (int i = 0; i < document_lines; ++i) total += page.amounts[i];
+  return total;
+}
+
+bool document_vat_rate(const char* code, double* rate) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  cevat_rec row{};
+  if (!FileRead(document_cevat_file, 0, "D", 1, key, 0, &row, 0)) return false;
+  *rate = row.vat_rate;
+  return true;
+}
+
+// The header fields: amount, credit date (payments) and effective date.
+// False on F1.
+bool document_header(const cash_book_run& run, cbbatch_rec* header) {
+  char amount[24], cheque_date[9], effective[9];
+  std::snprintf(amount, sizeof amount, "%.*f", run.decimals, header->amount);
+  std::snprintf(cheque_date, sizeof cheque_date, "%.8s", header->date);
+  std::snprintf(effective, sizeof effective, "%.8s", header->effective_date);
+  char amount_format[16];
+  std::snprintf(amount_format, sizeof amount_format, "N20.%d", run.decimals);
+  for (;;) {
+    fkeys(fmsg("document_keys", 0), 0);
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    if (run.mode == 'P')
+      getfield(document_form, 1, 1, "tot_amount", amount, amount_format, "cred_date", cheque_date, "D8",
+               "effective_date", effective, "D8", 0);
+    else
+      getfield(document_form, 1, 1, "tot_amount", amount, amount_format, "effective_date", effective, "D8", 0);
+    if (*Getgotkey() == fkey::abandon) return false;
+    double value = 0;
+    if (numchk(amount, &value, run.decimals) != 0) {
+      fpopmsg("invalid_amount", 0);
+      continue;
+    }
+    if (value <= 0) {
+      if (run.payment_type != 'M') {
+        fpopmsg("pos_amount", 0);
+        continue;
+      }
+      fpopmsg("neg_warning", 0);
+    }
+    if (run.payment_type == 'C' && run.settings.cheque_method != "R" && std::fabs(value) > document_cheque_limit) {
+      char limit[24];
+      std::snprintf(limit, sizeof limit, "%14.2f", document_cheque_limit);
+      fpopmsg("amt_too_large", limit, 0);
+      continue;
+    }
+    if (run.mode == 'P' && datchk(cheque_date) <= 0) {
+      fpopmsg("invalid_date", 0);
+      continue;
+    }
+    // An empty effective date takes the credit date (payments) or the
+    // document date (receipts).
+    if (blank(effective))
+      std::snprintf(effective, sizeof effective, "%s", run.mode == 'P' ? cheque_date : header->date);
+    char period[3] = "", year[3] = "";
+    if (datchk(effective) <= 0 || !period_of_date(effective, period, year)) {
+      fpopmsg("post_period_error", effective, 0);
+      continue;
+    }
+    header->amount = value;
+    if (run.mode == 'P') std::snprintf(header->date, sizeof header->date, "%s", cheque_date);
+    std::snprintf(header->effective_date, sizeof header->effective_date, "%s", effective);
+    std::snprintf(header->effective_period, sizeof header->effective_period, "%-2.2s", period);
+    std::snprintf(header->effective_year, sizeof header->effective_year, "%4d", full_year(std::atoi(year)));
+    return true;
+  }
+}
+
+struct document_page_texts {
+  char codes[document_lines][17];
+  char narratives[document_lines][21];
+  char amounts[document_lines][24];
+  char gorv[document_lines][2];
+  char vat_codes[document_lines][4];
+};
+
+void page_texts_from(const cash_book_run& run, const cbbatch_rec& page, document_page_texts* texts) {
+  for (int i = 0; i < document_lines; ++i) {
+    std::snprintf(texts->codes[i], sizeof texts->codes[i], "%s", trimmed_right(field_text(page.codes[i], 17)).c_str());
+    std::snprintf(texts->narratives[i], sizeof texts->narratives[i], "%s", field_text(page.narratives[i], 21).c_str());
+    if (page.amounts[i] != 0)
+      std::snprintf(texts->amounts[i], sizeof texts->amounts[i], "%.*f", run.decimals, page.amounts[i]);
+    else
+      texts->amounts[i][0] = '\0';
+    std::snprintf(texts->gorv[i], sizeof texts->gorv[i], "%s", field_text(page.gorv[i], 2).c_str());
+    std::snprintf(texts->vat_codes[i], sizeof texts->vat_codes[i], "%s", field_text(page.vat_codes[i], 4).c_str());
+  }
+}
+
+// Checks the page's lines and stores them in the page; the first refused
+// field (its number in the input list), or 0 when every line is right.
+int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cbbatch_rec* page) {
+  for (int i = 0; i < document_lines; ++i) {
+    const int first_field = i * 5 + 1;
+    const bool used = !blank(texts.codes[i]) || !blank(texts.amounts[i]) || texts.gorv[i][0] == 'V';
+    if (!used) {
+      std::snprintf(page->codes[i], sizeof page->codes[i], "%16s", "");
+      std::snprintf(page->narratives[i], sizeof page->narratives[i], "%20s", "");
+      page->amounts[i] = 0;
+      page->vat_rates[i] = 0;
+      std::snprintf(page->gorv[i], sizeof page->gorv[i], " ");
+      std::snprintf(page->vat_codes[i], sizeof page->vat_codes[i], "   ");
+      continue;
+    }
+    double amount = 0;
+    if (numchk(texts.amounts[i], &amount, run.decimals) != 0 || amount == 0) {
+      fpopmsg("missing_amount", 0);
+      return first_field + 2;
+    }
+    const char gorv = texts.gorv[i][0];
+    if (gorv != 'G' && gorv != 'V') {
+      fpopmsg("invalid_gorv_code", 0);
+      return first_field + 3;
+    }
+    if (blank(texts.vat_codes[i])) {
+      fpopmsg("vat_code_blank", 0);
+      return first_field + 4;
+    }
+    double rate = 0;
+    if (!document_vat_rate(texts.vat_codes[i], &rate)) {
+      fpopmsg("invalid_vat_code", texts.vat_codes[i], 0);
+      return first_field + 4;
+    }
+    if (gorv == 'G' && blank(texts.codes[i])) {
+      fpopmsg("missing_glcode", 0);
+      return first_field;
+    }
+    std::snprintf(page->codes[i], sizeof page->codes[i], "%-16.16s", texts.codes[i]);
+    std::snprintf(page->narratives[i], sizeof page->narratives[i], "%-20.20s", texts.narratives[i]);
+    page->amounts[i] = vemoround(amount, run.decimals, 0);
+    page->vat_rates[i] = rate;
+    std::snprintf(page->gorv[i], sizeof page->gorv[i], "%c", gorv);
+    std::snprintf(page->vat_codes[i], sizeof page->vat_codes[i], "%-3.3s", texts.vat_codes[i]);
+  }
+  return 0;
+}
+
+// F4: each gross line's amount without the VAT it holds, until a key is
+// pressed; the entry then shows the amounts as entered again.
+void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
+  for (int i = 0; i < document_lines; ++i) {
+    double amount = 0, rate = 0;
+    if (blank(texts.amounts[i]) || numchk(texts.amounts[i], &amount, run.decimals) != 0) continue;
+    if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i]) && document_vat_rate(texts.vat_codes[i], &rate))
+      amount -= vemoround(amount * rate / (100 + rate), run.decimals, 0);
+    char shown[24];
+    std::snprintf(shown, sizeof shown, "%.*f", run.decimals, amount);
+    putarray(lines_form, "nl_amount", i + 1, shown, 0);
+  }
+  fkeys(fmsg("net_amounts_shown", 0), 0);
+  getkey(1);
+}
+
+// The lines, page by page: F9 takes the page, F8 goes to the next page, F4
+// shows the net amounts, F1
+// leaves the document (its lines must then equal its amount). False when the
+// operator abandoned the document.
+bool document_lines_entry(const cash_book_run& run, cash_book_document* document) {
+  openform(lines_form);
+  std::size_t page_at = 0;
+  int start = 1;
+  bool kept = false;
+  // What the operator typed stays on the page until it is taken or the
+  // page is left.
+  document_page_texts texts{};
+  bool load = true;
+  for (;;) {
+    cbbatch_rec& page = document->pages[page_at];
+    if (load) page_texts_from(run, page, &texts);
+    load = false;
+    char heading[48];
+    std::snprintf(heading, sizeof heading, "%s %d", fmsg("page_head", 0), static_cast<int>(page_at + 1));
+    putfield(lines_form, "page_head", heading, 0);
+    std::vector<screen_detail::Arg> args;
+    char amount_format[16];
+    std::snprintf(amount_format, sizeof amount_format, "N15.%d", run.decimals);
+    for (int i = 0; i < document_lines; ++i) {
+      const long row = i + 1;
+      for (const auto& [name, buffer, format] :
+           {std::tuple<const char*, char*, const char*>{"nlcode", texts.codes[i], "S16"},
+            {"narrative", texts.narratives[i], "S20"},
+            {"nl_amount", texts.amounts[i], amount_format},
+            {"gorv", texts.gorv[i], "U1"},
+            {"vat_code", texts.vat_codes[i], "U3"}}) {
+        args.push_back(screen_detail::to_arg(name));
+        args.push_back(screen_detail::to_arg(row));
+        args.push_back(screen_detail::to_arg(buffer));
+        args.push_back(screen_detail::to_arg(format));
+      }
+    }
+    args.push_back(screen_detail::to_arg(nullptr));
+    fkeys(fmsg("lines_keys", 0), 0);
+    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    getarray_list(lines_form, 1, start, args);
+    const int key = *Getgotkey();
+    if (key == fkey::f10) break;  // abandon the document
+    if (key == fkey::f4) {
+      page_show_net(run, texts);
+      continue;
+    }
+    const int refused = page_texts_to(run, texts, &page);
+    if (refused) {
+      start = refused;
+      continue;
+    }
+    start = 1;
+    if (key == fkey::f8) {
+      if (page_at + 1 == document->pages.size())
+        document->pages.push_back(document_blank_page(run, document->pages[0], static_cast<int>(page_at + 2)));
+      ++page_at;
+      load = true;
+      continue;
+    }
+    if (key == fkey::accept) continue;
+    // F1: the lines must equal the amount, both rounded.
+    const double lines = vemoround(document_lines_total(*document), run.decimals, 0);
+    if (lines != vemoround(document->pages[0].amount, run.decimals, 0)) {
+      char total[32];
+      std::snprintf(total, sizeof total, "%.*f", run.decimals, lines);
+      fpopmsg("unequal_totals", total, 0);
+      continue;
+    }
+    kept = true;
+    break;
+  }
+  fkeys(0);
+  closform(lines_form);
+  return kept;
+}
+
+void documents_show_batch(const cash_book_run& run) {
+  char total[32], tally[16];
+  std::snprintf(total, sizeof total, "%20.*f", run.decimals, run.summary.total);
+  std::snprintf(tally, sizeof tally, "%13d", run.summary.documents);
+  putfield(document_form, "batch_total", total, "batch_tally", tally, 0);
+}
+
+enum class payee_lookup { found, missing, failed };
+
+// The payee's name, address and bank account from the purchase ledger
+// (payments) or the payer's from the sales ledger (receipts), when that
+// ledger is installed.
+payee_lookup document_payee(const cash_book_run& run, const char* payee, cbbatch_rec* header) {
+  const bool ledger = run.mode == 'P' ? run.settings.suppliers : run.settings.customers;
+  if (!ledger) return payee_lookup::missing;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", payee);
+  if (run.mode == 'P') {
+    plsupp_rec supplier{};
+    if (!FileRead(plsupp_file, 0, "D", 1, key, 0, &supplier, 0))
+      return dbstatus::no_row(*Geterrcode()) ? payee_lookup::missing : payee_lookup::failed;
+    std::snprintf(header->name, sizeof header->name, "%-31.31s", supplier.name);
+    for (int i = 0; i < 4; ++i)
+      std::snprintf(header->address[i], sizeof header->address[i], "%-30.30s", supplier.address[i]);
+    std::snprintf(header->payee_account, sizeof header->payee_account, "%-20.20s", supplier.bank_account);
+    return payee_lookup::found;
+  }
+  slcust_rec customer{};
+  switch (read_customer_on_instance(0, key, &customer)) {
+    case CustomerRead::found:
+      break;
+    case CustomerRead::missing:
+      return payee_lookup::missing;
+    case CustomerRead::failed:
+      return payee_lookup::failed;
+  }
+  std::snprintf(header->name, sizeof header->name, "%-31.31s", customer.name);
+  for (int i = 0; i < 4; ++i)
+    std::snprintf(header->address[i], sizeof header->address[i], "%-30.30s", customer.address[i]);
+  return payee_lookup::found;
+}
+
+// The payee's four address lines; false on F1.
+bool document_address(cbbatch_rec* header) {
+  const char* form = "address";
+  openform(form);
+  char lines[4][31];
+  for (int i = 0; i < 4; ++i)
+    std::snprintf(lines[i], sizeof lines[i], "%s", field_text(header->address[i], 31).c_str());
+  fkeys(fmsg("address_keys", 0), 0);
+  setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+  getarray(form, 1, 1, "line", 1, lines[0], "S30", "line", 2, lines[1], "S30", "line", 3, lines[2], "S30", "line", 4,
+           lines[3], "S30", 0);
+  const bool kept = *Getgotkey() != fkey::abandon;
+  if (kept)
+    for (int i = 0; i < 4; ++i) std::snprintf(header->address[i], sizeof header->address[i], "%-30.30s", lines[i]);
+  closform(form);
+  return kept;
+}
+
+// A document chosen by reference and payee: header, lines, saved whole.
+void document_edit(cash_book_run* run, const char* reference, const char* payee, const char* name) {
+  const std::string key = document_key(run->batch, reference, payee, 1);
+  cash_book_document document;
+  if (!document_read(key, &document)) {
+    fpopmsg("record_in_use", reference, 0);
+    return;
+  }
+  const double old_amount = document.is_new ? 0 : document.pages[0].amount;
+  if (document.is_new) {
+    cbbatch_rec header = document_new_header(*run, reference, payee, name);
+    const payee_lookup found = document_payee(*run, payee, &header);
+    if (found == payee_lookup::failed) {
+      fpopmsg("payee_read_error", payee, 0);
+      return;
+    }
+    if (!blank(name)) std::snprintf(header.name, sizeof header.name, "%-31.31s", name);
+    if (blank(header.name, sizeof header.name)) {
+      fpopmsg("name", 0);
+      return;
+    }
+    document.pages.push_back(header);
+    printlog(fmsg("item_addition", fmsg(run->mode == 'P' ? "payment" : "receipt", 0), reference,
+                  fmsg(run->mode == 'P' ? "payee_number" : "payer_number", 0), payee, run->batch, 0),
+             nullptr);
+  } else if (!blank(name)) {
+    std::snprintf(document.pages[0].name, sizeof document.pages[0].name, "%-31.31s", name);
+  }
+  if (run->mode == 'P' && !document_address(&document.pages[0])) return;
+  if (!document_header(*run, &document.pages[0])) return;
+  // Every page carries the header's fields.
+  const cbbatch_rec& header = document.pages[0];
+  for (std::size_t p = 1; p < document.pages.size(); ++p) {
+    cbbatch_rec& page = document.pages[p];
+    std::memcpy(page.kind, header.kind, offsetof(cbbatch_rec, codes) - offsetof(cbbatch_rec, kind));
+    std::memcpy(page.period, header.period, sizeof(cbbatch_rec) - offsetof(cbbatch_rec, period));
+  }
+  if (!document_lines_entry(*run, &document)) return;
+  std::vector<std::string> dropped;
+  while (document.pages.size() > 1) {
+    const cbbatch_rec& last = document.pages.back();
+    bool empty = true;
+    for (int i = 0; i < document_lines && empty; ++i) empty = last.amounts[i] == 0 && blank(last.codes[i], 16);
+    if (!empty) break;
+    dropped.emplace_back(last.key, 32);
+    document.pages.pop_back();
+  }
+  const bool was_new = document.is_new;
+  if (!document_save(&document, dropped)) {
+    fpopmsg("document_not_saved", reference, 0);
+    return;
+  }
+  run->summary.total += document.pages[0].amount - old_amount;
+  if (was_new) ++run->summary.documents;
+  run->changed = true;
+  batch_audit_write(run->batch, run->mode, 'E');
+  documents_show_batch(*run);
+}
+
+// Deletes the document and all its pages in one transaction.
+void document_delete(cash_book_run* run, const char* reference, const char* payee) {
+  cash_book_document document;
+  if (!document_read(document_key(run->batch, reference, payee, 1), &document) || document.is_new) {
+    fpopmsg("no_such_document", reference, 0);
+    return;
+  }
+  if (!confirm("confirm_document_delete")) return;
+  if (dbi_beginx() < 0) return;
+  bool ok = true;
+  for (const cbbatch_rec& page : document.pages) {
+    char text[121];
+    std::snprintf(text, sizeof text, "%.32s", page.key);
+    cbbatch_rec old{};
+    ok = ok && cbbatch_read(&old, 1, 0, 'D', 1, text) && cbbatch_delete(0);
+  }
+  if (!ok) {
+    dbi_abortx();
+    fpopmsg("document_not_saved", reference, 0);
+    return;
+  }
+  if (dbi_commitx() < 0) return;
+  run->summary.total -= document.pages[0].amount;
+  --run->summary.documents;
+  run->changed = true;
+  printlog(fmsg("item_delete", reference, run->batch, 0), nullptr);
+  documents_show_batch(*run);
+}
+
+// F2: the payee from the supplier or the payer from the customer look-up.
+void documents_lookup(const cash_book_run& run, char* payee, char* name) {
+  const bool ledger = run.mode == 'P' ? run.settings.suppliers : run.settings.customers;
+  if (!ledger) {
+    fpopmsg("no_browse", 0);
+    return;
+  }
+  if (run.mode == 'P') {
+    plsupp_rec supplier{};
+    if (supplier_browse(FileHandle(plsupp_file, 0), payee, fmsg("choose_supplier", 0), 0, 99, "", 0, 0, &supplier))
+      std::snprintf(name, 32, "%.31s", trimmed_right(field_text(supplier.name, sizeof supplier.name)).c_str());
+  } else {
+    slcust_rec customer{};
+    if (customer_browse(FileHandle(slcust_file_no, 0), payee, fmsg("choose_customer", 0), 0, 99, "", 0, 0, 0,
+                        &customer))
+      std::snprintf(name, 32, "%.31s", trimmed_right(field_text(customer.name, sizeof customer.name)).c_str());
+  }
+}
+
+}  // namespace
+
+bool cash_book_documents(cash_book_run* run) {
+  documents_show_batch(*run);
+  char reference[11] = "", payee[9] = "", name[32] = "";
+  for (;;) {
+    fkeys(fmsg("cheqrec_fnkey5", 0), 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f4, 1, fkey::f5, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    getfield(document_form, 1, 1, "reference", reference, "S10", "pay_number", payee, "S8", "pay_name", name, "S31", 0);
+    const int key = *Getgotkey();
+    if (key == fkey::abandon) return false;
+    if (key == fkey::f10) {
+      cash_book_batch_list(*run);
+      continue;
+    }
+    if (key == fkey::lookup) {
+      documents_lookup(*run, payee, name);
+      continue;
+    }
+    if (key == fkey::f4) {
+      if (cash_book_post(run)) return true;
+      continue;
+    }
+    if (blank(payee)) {
+      fpopmsg(run->mode == 'P' ? "invalid_payee" : "invalid_payer", 0);
+      continue;
+    }
+    if (key == fkey::f5)
+      document_delete(run, reference, payee);
+    else
+      document_edit(run, reference, payee, name);
+    reference[0] = payee[0] = name[0] = '\0';
+  }
+}

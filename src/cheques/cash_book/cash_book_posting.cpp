@@ -1,0 +1,95 @@
+// The posting of a cash-book batch.
+#include "src/cheques/cash_book/cash_book_posting.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/cheques/cash_book/cheque_print_run.h"
+#include "src/nominal/posting/nl_posting.h"
+#include "src/salesledger/cash_book/cash_book_batch_post.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+
+namespace {
+
+// Writes the nominal transfer of every page of the batch and the bank side.
+bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::string, std::string>& cheques,
+                                cash_book_transfer* transfer) {
+  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  cbbatch_rec row{}, document{};
+  std::string reference;
+  while (cbbatch_next_of_prefix(&row)) {
+    if (blank(row.key + 8, 24)) continue;
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (fields.line == 1) {
+      document = row;
+      const auto cheque = cheques.find(std::string(row.key, 26));
+      reference = cheque != cheques.end() ? cheque->second : std::string(run.batch);
+    }
+    if (!transfer->write_page(document, row, reference)) return false;
+  }
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) return false;
+  return transfer->write_bank_side();
+}
+
+}  // namespace
+
+bool cash_book_post(cash_book_run* run) {
+  if (run->summary.documents == 0) {
+    fpopmsg("no_post", 0);
+    return false;
+  }
+  if (!run->restrictions.posting) {
+    fpopmsg("posting_restricted", 0);
+    return false;
+  }
+  if (run->settings.print_batch) {
+    if (!cash_book_batch_list(*run)) return false;
+    allowkey(fkey::accept, fkey::abandon);
+    if (poplist(fmsg("cont_posting", 0), nullptr) != fkey::accept) return false;
+  }
+  std::map<std::string, std::string> cheques;
+  if (run->mode == 'P' && !cheque_print_run(run, &cheques)) return false;
+
+  cash_book_transfer transfer(*run);
+  if (!transfer.open() || !cash_book_nominal_transfer(*run, cheques, &transfer)) {
+    transfer.close();
+    fpopmsg("transfer_failed", run->batch, 0);
+    return false;
+  }
+  transfer.close();
+  const std::string cash_book_text = cash_book_transfer_text(*run, cheques);
+  if (cash_book_text.empty()) {
+    fpopmsg("transfer_failed", run->batch, 0);
+    return false;
+  }
+  // From here the batch's postings run: a run that stops before the end
+  // leaves the marker at "p" and the next one to open the batch is warned.
+  if (!batch_marker_set_status(run->batch, 'p')) return false;
+  bool posted = true;
+  if (!transfer.posting_file().empty() && nl_post_batch(transfer.posting_file().c_str(), "") != 0) posted = false;
+  if (cb_batch_posting(cash_book_text.c_str()) != 0) posted = false;
+  setapp("cb", "pay_receipt_entry", 10);
+  if (!posted) {
+    printlog("Cash-book batch posting incomplete:  ", run->batch, nullptr);
+    fpopmsg("posting_incomplete", run->batch, 0);
+    return false;
+  }
+  if (!batch_marker_set_status(run->batch, 'y')) return false;
+  batch_audit_write(run->batch, run->mode, 'P');
+  return true;
+}

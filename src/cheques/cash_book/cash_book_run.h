@@ -1,0 +1,59 @@
+// The state of one run of the cash-book payment and receipt entry: its
+// settings read once, the operator's restrictions, and the batch in hand
+// with its bank account.
+#pragma once
+
+#include <string>
+
+#include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/tables/cash_book/cash_book_rows.h"
+
+struct cash_book_settings {
+  std::string cheque_method;  // "CBCHEQREM": "C" cheques, "R" remittances, "B"
+                              // both, else both apart
+  std::string period,
+      year;                   // the cash book's current period and year ("CBPERIOD", "CBYEAR")
+  std::string last_period;    // "LASTPERIOD"
+  std::string nl_period;      // "NLPERIOD"
+  std::string currency_type;  // "CBCURRTYPE"
+  int local_decimals = 2;     // "LOCALDEC"
+  bool nl_post = false;       // "NL_INSTAL" and "CBNLPOST" "YES"
+  bool next_period = false;   // "CBNEXTPOST" "YES": a period is entered
+  bool schedules = false;     // "PG_INSTAL" "YES": payment-schedule cheques
+  bool suppliers = false;     // "PL_INSTAL" "YES": payees from the purchase ledger
+  bool customers = false;     // "SL_INSTAL" "YES": payers from the sales ledger
+  bool print_batch = false;   // "CBPRINTBAT" "YES": the batch list before posting
+  bool nl_extended = false;   // "CBNLEXT" "YES": transfer rows numbered in cbnlptx.m
+  bool intphase4 = false;     // "INTPHASE" "4"
+};
+
+// The four flags of the user group's restriction row: false forbids.
+struct cash_book_restrictions {
+  bool entry = true, maintenance = true, deletion = true, posting = true;
+};
+
+struct cash_book_run {
+  char mode = 'P';  // 'P' payments, 'R' receipts
+  cash_book_settings settings;
+  cash_book_restrictions restrictions;
+  char batch[9] = "";
+  bool locked = false;   // this run holds the batch's marker
+  bool changed = false;  // a document was saved or deleted
+  char payment_type = 'C';
+  char batch_date[9] = "";
+  char period[3] = "";
+  cbbank_rec bank{};
+  int decimals = 2;  // of the bank's currency
+  batch_summary summary;
+};
+
+// Reads the settings of the run once.
+void cash_book_settings_read(cash_book_settings* settings);
+// The user group's restrictions for the mode's option ("cb_payment",
+// "cb_receipts") from restrict.m in the master data directory: -1 read (or
+// none apply); 0 when a user group is set and the table cannot be opened
+// ("no_restrict_file"). With "INTPHASE" "4" a missing table allows all.
+int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions);
+
+// The bank account's nominal code (at 246 of the row).
+std::string cash_book_bank_nominal(const cbbank_rec& bank);

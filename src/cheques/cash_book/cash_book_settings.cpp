@@ -1,0 +1,111 @@
+// The settings and restrictions of the cash-book entry.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/dictionary/dictionary.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_run.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+
+namespace {
+
+constexpr std::size_t bank_nominal_offset = 246;
+constexpr int bank_nominal_width = 16;
+
+#pragma pack(push, 1)
+struct restrict_rec {
+  char key[27];  // "%-4.4s%-2.2s%-20.20s": user group, module, option
+  char pad_27;
+  char entry[2];
+  char maintenance[2];
+  char deletion[2];
+  char posting[2];
+  char rest[12];
+};
+#pragma pack(pop)
+static_assert(sizeof(restrict_rec) == 48);
+static_assert(offsetof(restrict_rec, entry) == 28);
+static_assert(offsetof(restrict_rec, posting) == 34);
+
+const dictionary::Registration restrict_definition(
+    {-1,
+     "cb_restrictions",
+     "restrict.m",
+     "",
+     "Option restrictions of user groups",
+     'S',
+     sizeof(restrict_rec),
+     {DICTIONARY_FIELD_CHARS("restrict_key", 1, restrict_rec, key), DICTIONARY_FIELD("entry", 1, restrict_rec, entry),
+      DICTIONARY_FIELD("maintenance", 1, restrict_rec, maintenance),
+      DICTIONARY_FIELD("deletion", 1, restrict_rec, deletion), DICTIONARY_FIELD("posting", 1, restrict_rec, posting)},
+     {{"restrict_key", {"restrict_key"}, true}},
+     {}});
+
+std::string cash_book_setting(const char* name) { return trimmed_right(SysKeyValue(name, "10")); }
+
+bool cash_book_flag_allows(const char* flag) { return flag[0] != '0'; }
+
+}  // namespace
+
+void cash_book_settings_read(cash_book_settings* settings) {
+  settings->cheque_method = cash_book_setting("CBCHEQREM");
+  settings->period = cash_book_setting("CBPERIOD");
+  settings->year = cash_book_setting("CBYEAR");
+  settings->last_period = cash_book_setting("LASTPERIOD");
+  settings->nl_period = cash_book_setting("NLPERIOD");
+  settings->currency_type = cash_book_setting("CBCURRTYPE");
+  settings->local_decimals = LocalDecimals();
+  settings->nl_post =
+      cash_book_setting("NL_INSTAL").substr(0, 3) == "YES" && cash_book_setting("CBNLPOST").substr(0, 3) == "YES";
+  settings->next_period = cash_book_setting("CBNEXTPOST") == "YES";
+  settings->schedules = cash_book_setting("PG_INSTAL") == "YES";
+  settings->suppliers = cash_book_setting("PL_INSTAL") == "YES";
+  settings->customers = cash_book_setting("SL_INSTAL") == "YES";
+  settings->print_batch = cash_book_setting("CBPRINTBAT") == "YES";
+  settings->nl_extended = cash_book_setting("CBNLEXT") == "YES";
+  const char* phase = std::getenv("INTPHASE");
+  settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
+}
+
+int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions) {
+  *restrictions = cash_book_restrictions{};
+  const std::string group = trimmed_right(Get_ugroup());
+  if (group.empty()) return -1;
+  char path[PATH_TEXT_SIZE + 16];
+  std::snprintf(path, sizeof path, "%s/restrict.m", Get_mdpath());
+  const int handle = dbi_open(path, 0, 0, 0);
+  if (handle < 0) {
+    // Sites of the integration phase ran without the table: they keep
+    // running, every option allowed.
+    const char* phase = std::getenv("INTPHASE");
+    if (phase && std::strcmp(phase, "4") == 0 && dbstatus::no_row(*Geterrcode())) return -1;
+    fpopmsg("no_restrict_file", 0);
+    return 0;
+  }
+  char key[121];
+  std::snprintf(key, sizeof key, "%-4.4s%-2.2s%-20.20s", group.c_str(), "cb",
+                mode == 'P' ? "cb_payment" : "cb_receipts");
+  restrict_rec row{};
+  const int status = dbi_read(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+  dbi_close(handle, 0);
+  if (status < 0 && !dbstatus::no_row(status)) {
+    fpopmsg("no_restrict_file", 0);
+    return 0;
+  }
+  if (status >= 0) {
+    restrictions->entry = cash_book_flag_allows(row.entry);
+    restrictions->maintenance = cash_book_flag_allows(row.maintenance);
+    restrictions->deletion = cash_book_flag_allows(row.deletion);
+    restrictions->posting = cash_book_flag_allows(row.posting);
+  }
+  return -1;
+}
+
+std::string cash_book_bank_nominal(const cbbank_rec& bank) {
+  return field_text(reinterpret_cast<const char*>(&bank) + bank_nominal_offset, bank_nominal_width + 1);
+}

@@ -1,0 +1,292 @@
+// The transfer records of a cash-book batch.
+#include "src/cheques/cash_book/cash_book_transfer.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/number_series.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/pricing/vat/vat_tables.h"
+#include "src/salesledger/posting_files/posting_line.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+
+namespace {
+
+constexpr int cevat_file = 3;
+constexpr int transfer_key_length = 132;  // the whole row: equal rows are one posting
+
+std::string transfer_text(const char* field, std::size_t width) { return field_text(field, width); }
+
+// A payment keeps its sign, a receipt is negated.
+double transfer_signed(const cash_book_run& run, double amount) { return run.mode == 'P' ? amount : -amount; }
+
+// The VAT code's rate and posting account; false when not on file.
+bool transfer_vat_code(const char* code, double* rate, std::string* account) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  cevat_rec row{};
+  if (!FileRead(cevat_file, 0, "D", 1, key, 0, &row, 0)) return false;
+  *rate = row.vat_rate;
+  *account = transfer_text(row.nominal_account, sizeof row.nominal_account);
+  return true;
+}
+
+std::string transfer_path(const char* name) {
+  char path[PATH_TEXT_SIZE + 64];
+  evalpath(path, CBFilesDir(), name);
+  return path;
+}
+
+}  // namespace
+
+cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run) {}
+
+cash_book_transfer::~cash_book_transfer() { close(); }
+
+bool cash_book_transfer::open() {
+  const bool numbered = run_.settings.nl_extended;
+  const std::string path = transfer_path(numbered ? "cbnlptx.m" : "cbnlpt.m");
+  handle_ = dbi_open(path.c_str(), 2, 0, 0);
+  if (handle_ < 0 && dbstatus::no_row(*Geterrcode())) {
+    const int created = numbered ? dbi_create(path.c_str(), 0, sizeof(cbnlptx_rec), 0, 1, 0, 38)
+                                 : dbi_create(path.c_str(), 0, sizeof(cbnlpt_rec), 0, 1, 0, transfer_key_length);
+    if (created < 0) return false;
+    handle_ = dbi_open(path.c_str(), 2, 0, 0);
+  }
+  if (handle_ < 0) {
+    if (*Geterrcode() == dbstatus::table_held) fpopmsg("nldist_locked", 0);
+    return false;
+  }
+  if (!run_.settings.nl_post) return true;
+  char name[64];
+  std::snprintf(name, sizeof name, "cbp%d.t", uniqueno());
+  char path_text[PATH_TEXT_SIZE + 64];
+  evalpath(path_text, WorkDir(), name);
+  posting_name_ = path_text;
+  posting_ = std::fopen(posting_name_.c_str(), "w");
+  if (!posting_) return false;
+  const bool before_ledger = std::atoi(run_.period) < std::atoi(run_.settings.nl_period.c_str()) &&
+                             run_.settings.year == trimmed_right(NLYear());
+  const std::string header = nl_header_line(run_.batch, Getsysdate(), fmsg("cb_period", run_.period, 0),
+                                            before_ledger ? 'N' : ' ', NextNLGroupNo("cb"));
+  return std::fputs(header.c_str(), posting_) >= 0;
+}
+
+// The row in cbnlpt.m: a row equal to one stored already (the same posting
+// twice over) becomes one row of the two amounts.
+bool cash_book_transfer::write_stored(cbnlpt_rec* row) {
+  int status = dbi_write(handle_, row, sizeof *row, 0);
+  if (status != dbstatus::duplicate) return status >= 0;
+  cbnlpt_rec kept{};
+  char key[sizeof *row + 1];
+  std::memcpy(key, row, sizeof *row);
+  key[sizeof *row] = '\0';
+  if (dbi_read(handle_, readmode::exact, key, 1, lockflag::lock, &kept, sizeof kept) < 0) return false;
+  if (dbi_erase(handle_, 0) < 0) return false;
+  row->local_amount += kept.local_amount;
+  row->bank_amount += kept.bank_amount;
+  return dbi_write(handle_, row, sizeof *row, 0) >= 0;
+}
+
+// The row in cbnlptx.m, numbered one past the last of its bank account and
+// nominal code.
+bool cash_book_transfer::write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document) {
+  cbnlptx_rec numbered{};
+  char key[64];
+  std::snprintf(key, sizeof key, "%-32.32s%s", row.key, "999999");
+  cbnlptx_rec last{};
+  double sequence = 1;
+  // Positioned at the highest sequence there can be, the row before it is
+  // the pair's last.
+  int status = dbi_read(handle_, readmode::exact, key, 1, lockflag::none, &last, sizeof last);
+  if (status == dbstatus::missing)
+    status = dbi_read(handle_, readmode::previous, key, 1, lockflag::none, &last, sizeof last);
+  if (status >= 0 && std::strncmp(last.key, row.key, 32) == 0)
+    sequence = std::atof(std::string(last.key + 32, 6).c_str()) + 1;
+  else if (status < 0 && !dbstatus::no_row(status))
+    return false;
+  char numbered_key[48];
+  std::snprintf(numbered_key, sizeof numbered_key, "%-32.32s%06.0f", row.key, sequence);
+  std::memcpy(numbered.key, numbered_key, sizeof numbered.key);
+  std::memcpy(numbered.body, reinterpret_cast<const char*>(&row) + 34, sizeof numbered.body);
+  numbered.rate = row.rate;
+  std::memcpy(numbered.rate_operator, row.rate_operator, sizeof numbered.rate_operator);
+  for (int i = 0; i < 3; ++i)
+    std::snprintf(numbered.analysis[i], sizeof numbered.analysis[i], "%-10.10s", document ? document->analysis[i] : "");
+  return dbi_write(handle_, &numbered, sizeof numbered, 0) >= 0;
+}
+
+bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document) {
+  const std::string code = trimmed_right(std::string(row.key + 16, 16));
+  if (!(run_.settings.nl_extended ? write_numbered(row, document) : write_stored(&row))) return false;
+  if (!posting_) return true;
+  nl_detail_line line;
+  line.flag = "Y";
+  line.origin = "CB";
+  line.account = code;
+  line.reference = "CB" + trimmed_right(transfer_text(row.reference, sizeof row.reference));
+  line.date = transfer_text(row.date, sizeof row.date);
+  line.description = transfer_text(row.narrative, sizeof row.narrative);
+  line.base_amount = row.local_amount;
+  line.period = transfer_text(row.period, sizeof row.period);
+  line.period_from = run_.settings.nl_period;
+  line.currency_amount = row.bank_amount;
+  line.period_date = Getsysdate();
+  line.currency = transfer_text(row.currency, sizeof row.currency);
+  line.currency_type = run_.settings.currency_type;
+  line.rate = row.rate;
+  line.rate_operator = transfer_text(row.rate_operator, sizeof row.rate_operator);
+  line.vat_code = transfer_text(row.vat_code, sizeof row.vat_code);
+  return std::fputs(nl_detail_line_text(line).c_str(), posting_) >= 0;
+}
+
+bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page,
+                                    const std::string& reference) {
+  const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
+  const std::string narrative_default = fmsg(run_.mode == 'P' ? "cash_book_payment" : "cash_book_receipt", 0);
+  for (int i = 0; i < 10; ++i) {
+    std::string code = transfer_text(page.codes[i], sizeof page.codes[i]);
+    const std::string vat_code = transfer_text(page.vat_codes[i], sizeof page.vat_codes[i]);
+    const char gorv = page.gorv[i][0];
+    if (code.empty() && gorv != 'V') continue;
+    double amount = vemoround(transfer_signed(run_, page.amounts[i]), run_.decimals, 0);
+    double vat = 0;
+    double rate = 0;
+    std::string vat_account;
+    if (!vat_code.empty() && !transfer_vat_code(vat_code.c_str(), &rate, &vat_account)) return false;
+    if (gorv == 'V') {
+      // A VAT line without a code of its own goes to the VAT code's account.
+      if (code.empty()) code = vat_account;
+    } else if (rate != 0) {
+      vat = vemoround(amount * rate / (100 + rate), run_.decimals, 0);
+      amount -= vat;
+    }
+    std::string narrative = transfer_text(page.narratives[i], sizeof page.narratives[i]);
+    if (narrative.empty()) narrative = narrative_default;
+    const auto row_of = [&](const std::string& nominal, double value) {
+      cbnlpt_rec row{};
+      std::snprintf(row.key, sizeof row.key, "%-16.16s%-16.16s", bank.c_str(), nominal.c_str());
+      std::snprintf(row.reference, sizeof row.reference, "%-10.10s", reference.c_str());
+      std::snprintf(row.date, sizeof row.date, "%-8.8s", transfer_text(document.date, sizeof document.date).c_str());
+      std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative.c_str());
+      row.local_amount = value;
+      row.bank_amount = value;
+      std::snprintf(row.rate_operator, sizeof row.rate_operator, "/");
+      row.rate = 1;
+      std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", vat_code.c_str());
+      std::snprintf(row.period, sizeof row.period, "%-2.2s", run_.period);
+      std::snprintf(row.effective_date, sizeof row.effective_date, "%.8s", document.effective_date);
+      std::snprintf(row.effective_period, sizeof row.effective_period, "%.2s", document.effective_period);
+      std::snprintf(row.effective_year, sizeof row.effective_year, "%.4s", document.effective_year);
+      return row;
+    };
+    for (const auto& [nominal, value] : {std::pair{code, amount}, std::pair{vat_account, vat}}) {
+      if (value == 0 || nominal.empty()) continue;
+      const cbnlpt_rec row = row_of(nominal, value);
+      if (!write_row(row, &document)) return false;
+      period_total& total = totals_[transfer_text(row.effective_year, 5) + transfer_text(row.effective_period, 3)];
+      total.local += value;
+      total.bank += value;
+      total.date = transfer_text(row.effective_date, sizeof row.effective_date);
+    }
+  }
+  return true;
+}
+
+bool cash_book_transfer::write_bank_side() {
+  const std::string bank = transfer_text(run_.bank.account, sizeof run_.bank.account);
+  const std::string nominal = cash_book_bank_nominal(run_.bank);
+  char narrative[32];
+  std::snprintf(narrative, sizeof narrative, "%.12s%s", fmsg("cash_book_:", 0), run_.batch);
+  for (const auto& [period, total] : totals_) {
+    const double local = vemoround(-total.local, run_.settings.local_decimals, 0);
+    const double in_bank = vemoround(-total.bank, run_.decimals, 0);
+    if (local == 0 && in_bank == 0) continue;
+    cbnlpt_rec row{};
+    std::snprintf(row.key, sizeof row.key, "%-16.16s%-16.16s", bank.c_str(), nominal.c_str());
+    std::snprintf(row.reference, sizeof row.reference, "%-10.10s", run_.batch);
+    std::snprintf(row.date, sizeof row.date, "%-8.8s", run_.batch_date);
+    std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative);
+    row.local_amount = local;
+    row.bank_amount = in_bank;
+    std::snprintf(row.rate_operator, sizeof row.rate_operator, "/");
+    row.rate = 1;
+    std::snprintf(row.vat_code, sizeof row.vat_code, "   ");
+    std::snprintf(row.period, sizeof row.period, "%-2.2s", run_.period);
+    std::snprintf(row.effective_date, sizeof row.effective_date, "%.8s", total.date.c_str());
+    std::snprintf(row.effective_year, sizeof row.effective_year, "%.4s", period.c_str());
+    std::snprintf(row.effective_period, sizeof row.effective_period, "%.2s",
+                  period.c_str() + std::min<std::size_t>(period.size(), 4));
+    if (!write_row(row, nullptr)) return false;
+  }
+  return true;
+}
+
+void cash_book_transfer::close() {
+  if (handle_ >= 0) dbi_close(handle_, 0);
+  handle_ = -1;
+  if (posting_) std::fclose(posting_);
+  posting_ = nullptr;
+}
+
+std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques) {
+  char name[32];
+  std::snprintf(name, sizeof name, "cbr%d.t", uniqueno());
+  char path[PATH_TEXT_SIZE + 64];
+  evalpath(path, WorkDir(), name);
+  std::FILE* file = std::fopen(path, "w");
+  if (!file) return "";
+  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  bool ok = true;
+  const std::string group = NextNLGroupNo("cb");
+  while (ok && cbbatch_next_of_prefix(&row)) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (fields.line != 1 || blank(row.key + 8, 24)) continue;
+    const std::string document_key(row.key, 26);
+    const auto cheque = cheques.find(document_key);
+    const std::string reference = cheque != cheques.end() ? cheque->second : trimmed_left(std::string(row.key + 8, 10));
+    const std::string date =
+        transfer_text(run.settings.intphase4 || blank(row.effective_date, 8) ? row.date : row.effective_date, 9);
+    const double amount = vemoround(transfer_signed(run, row.amount), run.decimals, 0);
+    char year_period[8];
+    std::snprintf(year_period, sizeof year_period, "%-2.2s%-2.2s",
+                  run.settings.year.size() > 2 ? run.settings.year.c_str() + run.settings.year.size() - 2
+                                               : run.settings.year.c_str(),
+                  run.period);
+    const char kind = run.mode == 'P' ? run.payment_type : 'B';
+    const int written =
+        std::fprintf(file,
+                     "%-16.16s%-4.4s%-10.10s%-8.8s%-3.3s%-8.8s%20.5f%20.5f%-10.10s%-10.10s%-"
+                     "10.10s%-*.*s%-32.32s%-*.*s%-*.*s%c%-10.10s\n",
+                     transfer_text(row.bank_account, sizeof row.bank_account).c_str(), year_period, reference.c_str(),
+                     date.c_str(), "C/B", trimmed_left(std::string(row.key + 18, 8)).c_str(), amount, amount,
+                     transfer_text(row.analysis[0], 11).c_str(), transfer_text(row.analysis[1], 11).c_str(),
+                     transfer_text(row.analysis[2], 11).c_str(), 10, 10, group.c_str(),
+                     transfer_text(row.name, sizeof row.name).c_str(), 8, 8, run.batch, 10, 10,
+                     trimmed_left(std::string(row.key + 8, 10)).c_str(), kind, "");
+    ok = written > 0;
+  }
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) ok = false;
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) {
+    std::remove(path);
+    return "";
+  }
+  return path;
+}

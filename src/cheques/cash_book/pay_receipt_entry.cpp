@@ -1,0 +1,286 @@
+// The cash-book payment and receipt entry: the frame, the batch prompt, a
+// new batch's header and the bank account.
+#include "src/cheques/cash_book/pay_receipt_entry.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/output/printlog.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/times.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/field_input.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/charges/close_all_tables.h"
+#include "src/cheques/cash_book/cash_book_documents.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/pricing/periods/periods.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+
+namespace {
+
+constexpr const char* entry_form = "main";
+constexpr const char* entry_version = "5.243.1.3";
+
+[[noreturn]] void entry_end(int status) {
+  fkeys(0);
+  closform(entry_form);
+  close_all_tables();
+  finish(status);
+}
+
+void entry_show_batch(const cash_book_run& run) {
+  char total[32], tally[16];
+  std::snprintf(total, sizeof total, "%20.*f", run.decimals, run.summary.total);
+  std::snprintf(tally, sizeof tally, "%13d", run.summary.documents);
+  putfield(entry_form, "batch", run.batch, "account_no", field_text(run.bank.account, sizeof run.bank.account).c_str(),
+           "account_name", field_text(run.bank.name, sizeof run.bank.name).c_str(), "batch_total", total, "batch_tally",
+           tally, 0);
+}
+
+// The first batch of the mode's kind that is not posted; "" when none.
+std::string entry_first_open_batch(char mode) {
+  char key[121] = "";
+  cbbatch_rec row{};
+  std::string posted;
+  for (bool more = cbbatch_read(&row, 0, 0, 'F', 1, key); more; more = cbbatch_read(&row, 0, 0, 'N', 1, key)) {
+    const std::string batch(row.key, 8);
+    if (batch == posted) continue;
+    if (blank(row.key + 8, 24)) {
+      if (row.status[0] == 'y') posted = batch;
+      continue;
+    }
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (fields.line == 1 && (row.kind[0] == 'P' ? 'P' : 'R') == mode) return batch;
+  }
+  return "";
+}
+
+// The payment type of a new payments batch: "C", "P" (with payment
+// schedules), "T" or "M". False on F1.
+bool entry_payment_type(cash_book_run* run) {
+  char type[2] = "C";
+  for (;;) {
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    getfield(entry_form, 1, 1, "get_type", type, "U1", 0);
+    if (*Getgotkey() == fkey::abandon) return false;
+    const char chosen = static_cast<char>(std::toupper(static_cast<unsigned char>(type[0])));
+    if (chosen == 'P' && !run->settings.schedules) {
+      fpopmsg("hmpg_not_inst", 0);
+      continue;
+    }
+    if (!std::strchr("CPTM", chosen) || chosen == '\0') {
+      fpopmsg("wrong_type", 0);
+      continue;
+    }
+    run->payment_type = chosen;
+    return true;
+  }
+}
+
+// The date of a new receipts batch; its period must be found. False on F1.
+bool entry_batch_date(cash_book_run* run) {
+  char date[9] = "";
+  std::snprintf(date, sizeof date, "%s", Getsysdate());
+  for (;;) {
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    getfield(entry_form, 1, 1, "get_date", date, "D8", 0);
+    if (*Getgotkey() == fkey::abandon) return false;
+    if (datchk(date) <= 0) {
+      fpopmsg("invalid_date", 0);
+      continue;
+    }
+    char period[3] = "", year[3] = "";
+    if (!period_of_date(date, period, year)) {
+      fpopmsg("post_period_error", 0);
+      continue;
+    }
+    std::snprintf(run->batch_date, sizeof run->batch_date, "%s", date);
+    return true;
+  }
+}
+
+// The bank account: F9 on an empty account takes the first one. False on F1.
+bool entry_bank_account(cash_book_run* run) {
+  char account[17] = "";
+  for (;;) {
+    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    getfield(entry_form, 1, 1, "account_no", account, "S16", 0);
+    if (*Getgotkey() == fkey::abandon) return false;
+    char key[121];
+    std::snprintf(key, sizeof key, "%-17.17s", account);
+    const bool first = blank(account);
+    if (cbbank_read(&run->bank, 0, 0, first ? 'F' : 'D', 1, key)) break;
+    if (!dbstatus::no_row(*Geterrcode())) {
+      fpopmsg("bank_read_error", account, 0);
+      continue;
+    }
+    fpopmsg("acc_not_on_file", account, 0);
+  }
+  run->decimals = run->settings.local_decimals;
+  if (!blank(run->bank.currency, sizeof run->bank.currency)) {
+    // A bank in another currency needs its exchange rates, which this entry
+    // does not read: such a bank is refused rather than posted at rate 1.
+    fpopmsg("currency_not_on_file", field_text(run->bank.currency, sizeof run->bank.currency).c_str(), 0);
+    return false;
+  }
+  putfield(entry_form, "account_no", field_text(run->bank.account, sizeof run->bank.account).c_str(), "account_name",
+           field_text(run->bank.name, sizeof run->bank.name).c_str(), "currency", fmsg("local_currency", 0), 0);
+  return true;
+}
+
+// Opens the batch: checked, held for this run, its header taken from its
+// first document or asked for a new batch. False when refused or left.
+bool entry_open_batch(cash_book_run* run) {
+  if (!check_batch(run->batch, run->mode, &run->summary)) return false;
+  if (!batch_lock(run->batch, run->mode)) return false;
+  run->locked = true;
+  run->changed = false;
+  std::snprintf(run->period, sizeof run->period, "%s", run->settings.period.c_str());
+  if (run->summary.documents > 0) {
+    if (!run->restrictions.maintenance) {
+      fpopmsg("maint_restricted", 0);
+      return false;
+    }
+    const cbbatch_rec& first = run->summary.first;
+    run->payment_type = run->mode == 'P' ? first.payment_type[0] : ' ';
+    std::snprintf(run->batch_date, sizeof run->batch_date, "%.8s", first.date);
+    std::snprintf(run->period, sizeof run->period, "%.2s", first.period);
+    char key[121];
+    std::snprintf(key, sizeof key, "%-17.17s", first.bank_account);
+    if (!cbbank_read(&run->bank, 0, 0, 'D', 1, key)) {
+      fpopmsg("acc_not_on_file", field_text(first.bank_account, sizeof first.bank_account).c_str(), 0);
+      return false;
+    }
+    run->decimals = run->settings.local_decimals;
+    entry_show_batch(*run);
+    return true;
+  }
+  if (run->mode == 'P') {
+    if (!entry_payment_type(run)) return false;
+    std::snprintf(run->batch_date, sizeof run->batch_date, "%s", Getsysdate());
+  } else {
+    run->payment_type = ' ';
+    if (!entry_batch_date(run)) return false;
+  }
+  if (!entry_bank_account(run)) return false;
+  entry_show_batch(*run);
+  return true;
+}
+
+void entry_release_batch(cash_book_run* run) {
+  if (!run->locked) return;
+  if (!run->changed && batch_audit_exists(run->batch) == 0) batch_audit_write(run->batch, run->mode, 'A');
+  batch_unlock(run->batch);
+  run->locked = false;
+}
+
+// Deletes the batch and its rows in one transaction after the
+// confirmation.
+void entry_delete_batch(cash_book_run* run) {
+  if (!run->restrictions.deletion) {
+    fpopmsg("deletion_restricted", 0);
+    return;
+  }
+  if (!check_batch(run->batch, run->mode, &run->summary)) return;
+  if (run->summary.first.payment_type[0] == 'S') {
+    fpopmsg("no_delete_allowed", 0);
+    return;
+  }
+  if (!batch_lock(run->batch, run->mode)) return;
+  run->locked = true;
+  if (confirm("confirm_batch_delete")) {
+    if (batch_delete_rows(run->batch)) {
+      printlog(fmsg("batch_delete", run->batch, 0), nullptr);
+      batch_audit_write(run->batch, run->mode, 'D');
+      run->changed = true;
+    } else {
+      fpopmsg("batch_delete_failed", run->batch, 0);
+    }
+  }
+  entry_release_batch(run);
+}
+
+}  // namespace
+
+void pay_receipt_entry(const char* mode, const char* batch_number) {
+  setapp("cb", "pay_receipt_entry", 10);
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  blkscn();
+  cash_book_run run;
+  if (!mode || (std::strcmp(mode, "P") != 0 && std::strcmp(mode, "R") != 0)) {
+    fpopmsg("param_invalid", 0);
+    finish(exit_status::refused);
+  }
+  run.mode = mode[0];
+  cash_book_settings_read(&run.settings);
+  if (!cash_book_restrictions_read(run.mode, &run.restrictions)) finish(exit_status::failed);
+  if (!run.restrictions.entry) {
+    fpopmsg("option_restricted", 0);
+    finish(exit_status::failed);
+  }
+  if (FileHandle(cbbatch_file, 0) < 0 || FileHandle(cbbank_file, 0) < 0) {
+    fpopmsg("cb_tables_missing", 0);
+    finish(exit_status::failed);
+  }
+  openform(entry_form);
+  char period_text[32];
+  std::snprintf(period_text, sizeof period_text, "%10s %2s", fmsg("period", 0), run.settings.period.c_str());
+  header(entry_version, Get_wdname(), period_text,
+         fmsg(run.mode == 'P' ? "payment_entry_head" : "receipt_entry_head", 0));
+  std::string handed = batch_number ? trimmed_right(batch_number) : "";
+  for (;;) {
+    char batch[9] = "";
+    int key = fkey::accept;
+    if (!handed.empty()) {
+      std::snprintf(batch, sizeof batch, "%s", handed.c_str());
+      handed.clear();
+    } else {
+      fkeys(fmsg("cheqrec_fnkey1", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::f5, 1, fkey::f6, 1, fkey::accept, 1, 0);
+      getfield(entry_form, 1, 1, "batch", batch, "S8", 0);
+      key = *Getgotkey();
+    }
+    if (key == fkey::abandon) entry_end(exit_status::done);
+    if (key == fkey::f6) {
+      const std::string number = next_batch_number(run.mode);
+      if (number.empty()) continue;
+      std::snprintf(batch, sizeof batch, "%s", number.c_str());
+      printlog(fmsg("batch_addition", fmsg(run.mode == 'P' ? "payment" : "receipt", 0), batch, 0), nullptr);
+    } else if (blank(batch)) {
+      if (key == fkey::f5) {
+        fpopmsg("batch_needed", 0);
+        continue;
+      }
+      const std::string first = entry_first_open_batch(run.mode);
+      if (first.empty()) continue;
+      std::snprintf(batch, sizeof batch, "%s", first.c_str());
+    } else {
+      char padded[9];
+      std::snprintf(padded, sizeof padded, "%08ld", std::atol(batch));
+      if (std::strspn(batch, "0123456789") == std::strlen(batch)) std::snprintf(batch, sizeof batch, "%s", padded);
+    }
+    std::snprintf(run.batch, sizeof run.batch, "%s", batch);
+    putfield(entry_form, "batch", run.batch, 0);
+    if (key == fkey::f5) {
+      entry_delete_batch(&run);
+      continue;
+    }
+    if (entry_open_batch(&run)) cash_book_documents(&run);
+    entry_release_batch(&run);
+  }
+}

@@ -1,0 +1,124 @@
+// The cash-book transaction history.
+#include "src/cheques/cheque_numbers/cash_history.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_rows.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+
+namespace {
+
+constexpr int cash_history_sequence_max = 99999;
+constexpr int cash_history_prefix = 20;  // bank (16), year (2), period (2)
+
+}  // namespace
+
+namespace {
+
+// The cash-book cheque's register row: the payee and address of the
+// document's header row. False when the document is not found
+// ("system_error") or the row cannot be written.
+bool cheque_register_cb(const cbtranh_rec& history, const cash_history_source& source) {
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "%s", source.batch);
+  std::snprintf(fields.reference, sizeof fields.reference, "%s", trimmed_right(source.document_reference).c_str());
+  std::snprintf(fields.third, sizeof fields.third, "%s", trimmed_right(source.payee).c_str());
+  fields.line = 1;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  cbbatch_rec document{};
+  const std::string wanted(key, 26);
+  if (!cbbatch_read(&document, 0, 0, 'D', 1, key) || std::strncmp(document.key, wanted.c_str(), 26) != 0) {
+    fpopmsg("system_error", wanted.c_str(), 0);
+    return false;
+  }
+  cbchq_rec row{};
+  cbchq_key1_fields cheque{};
+  std::snprintf(cheque.bank, sizeof cheque.bank, "%s", source.bank);
+  std::snprintf(cheque.cheque, sizeof cheque.cheque, "%.10s", trimmed_right(field_text(history.reference, 11)).c_str());
+  cbchq_key1_pack(row.key, &cheque);
+  std::memcpy(row.history_key, history.key, sizeof row.history_key);
+  row.status[0] = 'O';
+  std::snprintf(row.name, sizeof row.name, "%-31.31s", document.name);
+  for (int i = 0; i < 4; ++i) std::snprintf(row.address[i], sizeof row.address[i], "%-30.30s", document.address[i]);
+  std::snprintf(row.entry_date, sizeof row.entry_date, "%s", Getsysdate());
+  if (cbchq_write(&row, 0, 0)) return true;
+  // A number used again by the duplicate policy: the register names its
+  // last use.
+  if (*Geterrcode() != dbstatus::duplicate) return false;
+  cbchq_rec old{};
+  char old_key[121];
+  std::snprintf(old_key, sizeof old_key, "%.26s", row.key);
+  return cbchq_read(&old, 1, 0, 'D', 1, old_key) && cbchq_rewrite(&row, 0);
+}
+
+}  // namespace
+
+int history_sequence_write(void* history_row, void* extension) {
+  auto* row = static_cast<cbtranh_rec*>(history_row);
+  if (cbtranh_writex(row, extension, 0, 0)) return std::atoi(row->key + cash_history_prefix);
+  if (*Geterrcode() != dbstatus::duplicate) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.*s%s", cash_history_prefix, row->key, HighChar(5));
+  const char* const prefix = row->key;
+  cbtranh_rec last{};
+  int highest = 0;
+  if (cbtranh_read(&last, 0, 0, 'D', 1, key) || cbtranh_read(&last, 0, 0, 'P', 1, key)) {
+    if (std::strncmp(last.key, prefix, cash_history_prefix) == 0) highest = std::atoi(last.key + cash_history_prefix);
+  } else if (!dbstatus::no_row(*Geterrcode())) {
+    return 0;
+  }
+  const int sequence = highest + 1;
+  if (sequence > cash_history_sequence_max) {
+    fpopmsg("cb_history_full", 0);
+    return 0;
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "%5d", sequence);
+  std::memcpy(row->key + cash_history_prefix, number, 5);
+  return cbtranh_writex(row, extension, 0, 0) ? sequence : 0;
+}
+
+int cash_history_write(const cbtran_rec& transaction, const cash_history_source& source) {
+  const std::string ledger = field_text(transaction.type, sizeof transaction.type);
+  char type = source.type;
+  if (ledger != "C/B")
+    type = 'C';
+  else if (source.type == 'B' || source.type == 'R')
+    type = 'R';
+  cbtranh_rec history{};
+  cbtranh_key1_fields key{};
+  std::snprintf(key.bank, sizeof key.bank, "%s", source.bank);
+  std::snprintf(key.year, sizeof key.year, "%.2s", transaction.period_key);
+  std::snprintf(key.period, sizeof key.period, "%.2s", transaction.period_key + 2);
+  std::snprintf(key.number, sizeof key.number, "%5d", 1);
+  cbtranh_key1_pack(history.key, &key);
+  history.type[0] = type;
+  std::memcpy(history.reference, transaction.reference, sizeof history.reference);
+  std::memcpy(history.date, transaction.date, sizeof history.date);
+  std::memcpy(history.ledger, transaction.type, sizeof history.ledger);
+  history.amount = transaction.amount;
+  std::memcpy(history.account, transaction.account, sizeof history.account);
+  std::memcpy(history.analysis, transaction.analysis, sizeof history.analysis);
+  std::memcpy(history.further_code, transaction.further_code, sizeof history.further_code);
+  std::memcpy(history.year, key.year, sizeof history.year);
+  std::memcpy(history.period, key.period, sizeof history.period);
+  std::snprintf(history.receipt_type, sizeof history.receipt_type, "%-10.10s",
+                source.receipt_type ? source.receipt_type : "");
+  std::snprintf(history.document_reference, sizeof history.document_reference, "%-10.10s", source.document_reference);
+  std::snprintf(history.batch, sizeof history.batch, "%-8.8s", source.batch);
+  cbtranh_xstruct methods{};
+  if (source.methods) methods = *source.methods;
+  const int sequence = history_sequence_write(&history, &methods);
+  if (sequence == 0) return 0;
+  if (ledger == "C/B" && (type == 'C' || type == 'M') && !cheque_register_cb(history, source)) return 0;
+  return sequence;
+}

@@ -1,0 +1,598 @@
+// The cash-book payment and receipt entry end to end: "cb:pay_receipt_entry"
+// of the suite run from keystroke scripts on a company made for the test,
+// and the rows, spools and logs it leaves read back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/nominal/posting/nl_transactions.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_rows.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const cash_book_company = R"(
+system CBFILESDD "cb/"
+system WORKDD ""
+system LOCALDEC "2"
+system CBYEAR "25"
+system CBPERIOD "01"
+system LASTPERIOD "12"
+system FINPERCAL "FIN"
+system CBCHEQREM "C"
+system CECHEQNUM "6"
+system CBLASTPAY "99999999"
+system CBLASTREC "0"
+system CBCSHPOST "NO"
+system NL_INSTAL "NO"
+table cbbank.m
+row
+  account_no "BANK1"
+  account_name "Main account"
+  nominal_code "1200"
+table cbbataud.m
+table cbchq.m
+table cbtran.m
+table cbtrnac.m
+table cevat.m
+row
+  0 "Z"
+  36 0.0
+  68 "2200"
+row
+  0 "V20"
+  36 20.0
+  68 "2201"
+table cecaldr.m
+row
+  0 "FIN       202501"
+  17 "FIN       "
+  27 "20250101"
+row
+  0 "FIN       202502"
+  17 "FIN       "
+  27 "20250201"
+row
+  0 "FIN       202601"
+  17 "FIN       "
+  27 "20260101"
+table cbbatch.m
+)";
+
+// The last screens of a run, for a failure's message.
+std::string screens_tail(const fixture::ProgramRun& run) {
+  return run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+}
+
+class CashBookCompany : public fixture::RunCompany {
+ public:
+  explicit CashBookCompany(const char* tag, const std::string& more = "")
+      : fixture::RunCompany(cash_book_company + more, tag) {}
+  fixture::ProgramRun run(const std::string& argument, const std::string& keys) {
+    return fixture::run_suite(
+        path(), "cb:pay_receipt_entry " + argument, keys,
+        "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' CYCLOR_NOW='2025-01-15 09:30:00'");
+  }
+  // Every file under the folder whose name ends so, with its text.
+  std::vector<std::string> texts_of(const std::string& folder, const std::string& ending) const {
+    std::vector<std::string> texts;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(file(folder), error)) {
+      const std::string name = entry.path().string();
+      if (name.size() < ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+        continue;
+      std::stringstream text;
+      text << std::ifstream(name).rdbuf();
+      texts.push_back(text.str());
+    }
+    return texts;
+  }
+  std::vector<cbnlpt_rec> transfer_rows() const {
+    std::vector<cbnlpt_rec> rows;
+    const int handle = dbi_open(file("cb/cbnlpt.m").c_str(), 0, 0, 0);
+    if (handle < 0) return rows;
+    cbnlpt_rec row{};
+    char key[200] = "";
+    for (int status = dbi_read(handle, 4, key, 1, 0, &row, sizeof row); status >= 0;
+         status = dbi_read(handle, 2, key, 1, 0, &row, sizeof row))
+      rows.push_back(row);
+    dbi_close(handle, 0);
+    return rows;
+  }
+};
+
+// A new batch, one cheque document of 120.00 on nominal 4000, printed from
+// cheque 123456 and posted.
+const char* const one_cheque_keys =
+    "<F6>\n"       // a new batch
+    "C<F9>\n"      // cheques
+    "BANK1<F9>\n"  // the bank account
+    "R1\nS1\nSupplier One<F9>\n<F9>\n"
+    "120.00<F9>\n"  // the amount; the dates are the batch's
+    "4000\n<ENTER>\n120.00\nG\nZ<F9>\n"
+    "<F1>\n"        // the document is left: its lines equal its amount
+    "<F4>\n"        // post
+    "123456<F9>\n"  // the starting cheque
+    "<F9>\n"        // the cheques came out right
+    "<F1>\n"        // leave the batch prompt
+    "<F1>\n";
+
+TEST(PayReceiptEntry, ANewChequeBatchIsPrintedAndPosted) {
+  CashBookCompany company("pay_receipt_one_cheque");
+  const fixture::ProgramRun run = company.run("P", one_cheque_keys);
+  ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
+
+  EXPECT_STREQ(SysKeyValue("CBLASTPAY", "00"),
+               "00000001");  // past 99,999,999 the numbers start again
+  bool logged = false;
+  for (const std::string& log : company.texts_of(".", ".log"))
+    logged = logged || log.find("New payment batch 00000001") != std::string::npos;
+  EXPECT_TRUE(logged);
+
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("123456"), std::string::npos) << spools[0];
+  EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
+
+  const std::vector<cbnlpt_rec> rows = company.transfer_rows();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const cbnlpt_rec& row : rows) {
+    const std::string code = field_text(row.key + 16, 16);
+    EXPECT_EQ(field_text(row.key, 16), "BANK1");
+    if (code == "4000") {
+      EXPECT_DOUBLE_EQ(row.local_amount, 120.0);
+      EXPECT_EQ(field_text(row.reference, sizeof row.reference), "123456");
+    } else {
+      EXPECT_EQ(code,
+                "1200");  // the bank's nominal account takes the other side
+      EXPECT_DOUBLE_EQ(row.local_amount, -120.0);
+      EXPECT_EQ(field_text(row.narrative, sizeof row.narrative), "Cash book:00000001");
+    }
+  }
+
+  // The cash-book posting read the transfer text: the bank's transaction
+  // carries the cheque number.
+  cbtran_rec transaction{};
+  char key[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
+  EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "123456");
+  EXPECT_DOUBLE_EQ(transaction.amount, 120.0);
+
+  EXPECT_EQ(batch_marker_status("00000001"), 'y');
+  cbbataud_rec audit{};
+  char audit_key[121] = "00000001";
+  ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, audit_key, 0, &audit, 0), 1);
+  EXPECT_EQ(audit.action[0], 'P');
+}
+
+}  // namespace
+
+namespace {
+
+// Two receipts: 120.00 gross with VAT at 20% effective in January, 50.00
+// without VAT effective in February.
+const char* const two_receipts_keys =
+    "<F6>\n"
+    "<F9>\n"  // the batch date: today
+    "BANK1<F9>\n"
+    "C1\nCUST1\nCustomer One<F9>\n"
+    "120.00<F9>\n"
+    "4000\n<ENTER>\n120.00\nG\nV20<F4>\n"  // the net amounts
+    "<ENTER>\n"
+    "<F9>\n"
+    "<F1>\n"
+    "C2\nCUST2\nCustomer Two<F9>\n"
+    "50.00\n15/02/25<F9>\n"
+    "4100\n<ENTER>\n50.00\nG\nZ<F9>\n"
+    "<F1>\n"
+    "<F4>\n"
+    "<F9>\n"  // the batch list is printed: go on
+    "<F1>\n";
+
+TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
+  CashBookCompany company("pay_receipt_two_periods", "system CBPRINTBAT \"YES\"\n");
+  const fixture::ProgramRun run = company.run("R", two_receipts_keys);
+  ASSERT_EQ(run.status, 0) << run.output << screens_tail(run);
+  EXPECT_STREQ(SysKeyValue("CBLASTREC", "00"), "00000001");
+  // F4 showed the gross line of 120.00 without its VAT until a key.
+  const std::size_t net = run.capture.find("The amounts without their VAT");
+  ASSERT_NE(net, std::string::npos);
+  const std::size_t screen = run.capture.rfind("--- wait", net);
+  EXPECT_NE(run.capture.substr(screen, net - screen).find(" 100.00 "), std::string::npos)
+      << run.capture.substr(screen, net - screen);
+  EXPECT_NE(run.capture.find(" 120.00 ", net), std::string::npos);  // and then the amount as entered
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.2f %s/%s %s", field_text(row.key + 16, 16).c_str(), row.local_amount,
+                  field_text(row.effective_year, sizeof row.effective_year).c_str(),
+                  field_text(row.effective_period, sizeof row.effective_period).c_str(),
+                  field_text(row.vat_code, sizeof row.vat_code).c_str());
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  // The gross line gives its VAT to the VAT code's account; the bank takes
+  // the negated total of each period.
+  EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00 2025/01 ", "1200 50.00 2025/02 ", "2201 -20.00 2025/01 V20",
+                                            "4000 -100.00 2025/01 V20", "4100 -50.00 2025/02 Z"}));
+  EXPECT_EQ(batch_marker_status("00000001"), 'y');
+  const std::vector<std::string> lists = company.texts_of("spool", ".spl");
+  ASSERT_EQ(lists.size(), 1u);
+  for (const char* text : {"Cash-book receipts batch 00000001", "Customer Two", "4100", "Batch total", "170.00"})
+    EXPECT_NE(lists[0].find(text), std::string::npos) << text << "\n" << lists[0];
+}
+
+TEST(PayReceiptEntry, RefusalsReturnToTheirField) {
+  {
+    CashBookCompany company("pay_receipt_bad_mode");
+    const fixture::ProgramRun run = company.run("X", "<ENTER>\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.capture.find("must be called with P (payments) or R (receipts)"), std::string::npos);
+  }
+  // A receipts batch and a posted batch are refused to the payments
+  // program; then a manual payment of a negative amount is taken with a
+  // warning, and lines that do not add up keep the document open.
+  CashBookCompany company("pay_receipt_refusals", R"(
+row
+  batch_key "00000007                        "
+  kind "R"
+  status "n"
+row
+  batch_key "00000008                        "
+  kind "P"
+  status "y"
+)");
+  const fixture::ProgramRun run = company.run("P",
+                                              "00000007<F9>\n"
+                                              "<ENTER>\n"
+                                              "00000008<F9>\n"
+                                              "<ENTER>\n"
+                                              "00000009<F9>\n"
+                                              "M<F9>\n"
+                                              "BANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "-5.00<F9>\n"
+                                              "<ENTER>\n"  // the warning
+                                              "4000\n<ENTER>\n-4.00\nG\nZ<F9>\n"
+                                              "<F1>\n"  // -4.00 is not -5.00
+                                              "<ENTER>\n"
+                                              "<ENTER>\n<ENTER>\n-5.00<F9>\n"
+                                              "<F1>\n"
+                                              "<F1>\n"
+                                              "<F1>\n");
+  EXPECT_EQ(run.status, 0) << screens_tail(run);
+  for (const char* text : {"Batch 00000007 is a receipts batch", "Batch 00000008 has already been posted",
+                           "Warning: the amount is zero or less", "The lines total -4.00, not the document's amount"})
+    EXPECT_NE(run.capture.find(text), std::string::npos) << text;
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "00000009");
+  std::snprintf(fields.reference, sizeof fields.reference, "R1");
+  std::snprintf(fields.third, sizeof fields.third, "S1");
+  fields.line = 1;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1);
+  EXPECT_DOUBLE_EQ(header.amount, -5.0);
+  EXPECT_DOUBLE_EQ(header.amounts[0], -5.0);
+  EXPECT_EQ(header.payment_type[0], 'M');
+}
+
+}  // namespace
+
+namespace {
+
+// Two documents of payee S1 and one of S2 in a cheque batch.
+std::string cheque_batch_keys(const std::string& print_keys) {
+  return "<F6>\nC<F9>\nBANK1<F9>\n"
+         "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+         "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+         "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+         "<F4>\n" +
+         print_keys + "<F1>\n<F1>\n";
+}
+
+// The cash-book transactions' references and amounts, in key order.
+std::vector<std::string> bank_transactions() {
+  std::vector<std::string> seen;
+  cbtran_rec row{};
+  char key[121] = "";
+  for (bool more = FileRead(cbtran_file, 0, "F", 1, key, 0, &row, 0); more;
+       more = FileRead(cbtran_file, 0, "N", 1, key, 0, &row, 0)) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %.2f", field_text(row.reference, sizeof row.reference).c_str(), row.amount);
+    seen.push_back(text);
+  }
+  return seen;
+}
+
+TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
+  // Cheque 000101 is issued already: under "WARN" F1 refuses the range
+  // 000100-000101 and the starting number is asked again.
+  CashBookCompany company("pay_receipt_shared_cheque");
+  ASSERT_EQ(SysKeyPut("CBDUPCHEQ", "WARN"), -1);
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", "B"), -1);
+  cbchq_rec issued{};
+  std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "000101");
+  ASSERT_EQ(cbchq_write(&issued, 0, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("100<F9>\n<F1>\n102<F9>\n<F9>\n"));
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 2u);  // the cheques and the remittances
+  const std::string& cheques = spools[0].find("Remittance advice") == std::string::npos ? spools[0] : spools[1];
+  const std::string& remittances = &cheques == &spools[0] ? spools[1] : spools[0];
+  EXPECT_NE(cheques.find("000102"), std::string::npos) << cheques;
+  EXPECT_NE(cheques.find("000103"), std::string::npos) << cheques;
+  EXPECT_EQ(cheques.find("000104"), std::string::npos) << cheques;
+  EXPECT_NE(cheques.find("25.00"), std::string::npos) << cheques;  // R1 and R2 on one cheque
+  EXPECT_NE(remittances.find("R1"), std::string::npos) << remittances;
+  EXPECT_NE(remittances.find("R2"), std::string::npos) << remittances;
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 10.00", "000102 15.00", "000103 7.00"}));
+}
+
+TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
+  CashBookCompany company("pay_receipt_remittances_only");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", "R"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("500<F9>\n"));
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("Remittance advice"), std::string::npos) << spools[0];
+  EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000500 10.00", "000500 15.00", "000501 7.00"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The nominal ledger of cost centre 10: the line's account, the VAT
+// account and the bank's.
+const char* const cash_book_nominal_ledger = R"(
+system CBNLPOST "YES"
+system NLCODESTR "2-4-2"
+system NLCCSTR "2"
+system NLACSTR "4-2"
+system NLBASECURR "GBP"
+system NLCURRTYPE "01"
+system CBCURRTYPE "01"
+system BASECURR "GBP"
+system NLROUNDACC "10-9999-00"
+system NLROUNDTOL "0.05"
+system NLPERIOD "01"
+system NLYEAR "25"
+system NLADJOPEN "NO"
+system NLSEQUENCE "0000000100"
+system NLSEQGROUP "G000000000"
+system NLGROUPNO "0000000000"
+system NLPDETBAL "YES"
+system NLYDETBAL "YES"
+system NLADETBAL "YES"
+system NLADJPRINT "YES"
+system CONLINKEDL "NO"
+system NLAUTO "NO"
+system IE_INSTAL "NO"
+system NLVATLINES "NO"
+table cencur.m
+row
+  0 "     GBP  "
+  79 2
+row
+  0 "        01"
+  77 "Y"
+table nltran.m
+table nlcost.m
+row
+code "10"
+currency "GBP"
+table nlmast.m
+row
+code "10"
+row
+code "10-4000"
+row
+code "10-4000-20"
+row
+code "10-6000"
+row
+code "10-6000-20"
+row
+code "10-9999"
+row
+code "10-9999-00"
+table nlacc.m
+row
+code "4000"
+row
+code "4000-20"
+row
+code "6000"
+row
+code "6000-20"
+row
+code "9999"
+row
+code "9999-00"
+table nlcode.m
+)";
+
+TEST(PayReceiptEntry, TheNominalTransferIsPostedToTheNominalLedger) {
+  CashBookCompany company("pay_receipt_nominal", cash_book_nominal_ledger);
+  ASSERT_EQ(SysKeyPut("NL_INSTAL", "YES"), -1);
+  cbbank_rec bank{};
+  char key[121] = "BANK1            ";
+  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
+  std::snprintf(reinterpret_cast<char*>(&bank) + 246, 17, "%-16.16s", "10-6000-20");
+  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
+  FileCloseAll();
+  std::string keys = one_cheque_keys;
+  keys.replace(keys.find("4000\n"), 5, "10-4000-20\n");
+  const fixture::ProgramRun run = company.run("P", keys);
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_EQ(batch_marker_status("00000001"), 'y') << screens_tail(run);
+  const int handle = FileHandle(nltran_file, 0);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(dbi_nrecords(handle), 2);
+  EXPECT_TRUE(company.texts_of(".", ".t").empty());  // the posting files are gone
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, APayeeOfThePurchaseLedgerGivesNameAndAddress) {
+  CashBookCompany company("pay_receipt_supplier", R"(
+system PL_INSTAL "YES"
+system PLFILESDD "pl/"
+table plsupp.m
+row
+  supplier "S1"
+  name "Acme Supplies Ltd"
+  address1 "1 High Street"
+  address2 "Newtown"
+)");
+  // S1 is found: its name needs no typing, its address is changed on the
+  // second line. S9 is not on file and has no name: refused.
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R9\nS9<F9>\n<ENTER>\n"
+                                              "R1\nS1<F9>\n"
+                                              "<ENTER>\nOld Town<F9>\n"
+                                              "10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("Enter the payee's or payer's name"), std::string::npos);
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "00000001");
+  std::snprintf(fields.reference, sizeof fields.reference, "R1");
+  std::snprintf(fields.third, sizeof fields.third, "S1");
+  fields.line = 1;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  cbbatch_rec header{};
+  ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1);
+  EXPECT_EQ(field_text(header.name, sizeof header.name), "Acme Supplies Ltd");
+  EXPECT_EQ(field_text(header.address[0], sizeof header.address[0]), "1 High Street");
+  EXPECT_EQ(field_text(header.address[1], sizeof header.address[1]), "Old Town");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, NumberedTransferRowsCountPerBankAndNominalCode) {
+  CashBookCompany company("pay_receipt_numbered_transfer", "system CBNLEXT \"YES\"\n");
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("200<F9>\n<F9>\n"));
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  std::vector<std::string> keys;
+  const int handle = dbi_open(company.file("cb/cbnlptx.m").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  cbnlptx_rec row{};
+  char key[200] = "";
+  for (int status = dbi_read(handle, 4, key, 1, 0, &row, sizeof row); status >= 0;
+       status = dbi_read(handle, 2, key, 1, 0, &row, sizeof row)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.38s %.10s", row.key, row.body);
+    keys.push_back(trimmed_right(text));
+  }
+  dbi_close(handle, 0);
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{
+                "BANK1           1200            000001 00000001", "BANK1           4000            000001 000200",
+                "BANK1           4000            000002 000200", "BANK1           4000            000003 000201"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
+  CashBookCompany company("pay_receipt_history",
+                          "system CBTRHIST \"YES\"\nsystem CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\n");
+  const fixture::ProgramRun first_run = company.run("P", one_cheque_keys);
+  ASSERT_EQ(first_run.status, 0) << screens_tail(first_run);
+  cbchq_rec cheque{};
+  char key[121] = "BANK1           123456    ";
+  ASSERT_EQ(cbchq_read(&cheque, 0, 0, 'D', 1, key), 1);
+  EXPECT_EQ(field_text(cheque.name, sizeof cheque.name), "Supplier One");
+  EXPECT_EQ(cheque.status[0], 'O');
+  cbtranh_rec history{};
+  char history_key[121];
+  std::snprintf(history_key, sizeof history_key, "%.25s", cheque.history_key);
+  ASSERT_EQ(cbtranh_read(&history, 0, 0, 'D', 1, history_key), 1);
+  EXPECT_EQ(history.type[0], 'C');
+  EXPECT_EQ(field_text(history.batch, sizeof history.batch), "00000001");
+  EXPECT_DOUBLE_EQ(history.amount, 120.0);
+  cbtran_rec transaction{};
+  char first[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, first, 0, &transaction, 0), 1);
+  EXPECT_EQ(trimmed_left(field_text(transaction.history_number, sizeof transaction.history_number)), "1");
+  FileCloseAll();
+
+  // The next batch may not print cheque 123456 again: its range is refused
+  // and the posting stopped.
+  std::string again = one_cheque_keys;
+  again.replace(again.find("123456<F9>\n<F9>\n"), 16, "123456<F9>\n<ENTER>\n<F1>\n");
+  const fixture::ProgramRun run = company.run("P", again);
+  EXPECT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("Cheque 123456 has already been issued"), std::string::npos) << screens_tail(run);
+  EXPECT_EQ(batch_marker_status("00000002"), ' ');  // left unposted, its marker gone
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, ARunThatEndsInsideABatchLeavesItWholeAndFree) {
+  CashBookCompany company("pay_receipt_run_ends");
+  // The first document is saved; the run ends while the second one's lines
+  // are typed (its script runs out).
+  const fixture::ProgramRun ended = company.run("P",
+                                                "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                                "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                                "R2\nS2\nSupplier Two<F9>\n<F9>\n20.00<F9>\n"
+                                                "4000\n");
+  ASSERT_EQ(ended.status, 3) << screens_tail(ended);
+  EXPECT_EQ(batch_marker_status("00000001"), 'n');  // still marked, by a run that is gone
+
+  // The next run opens the batch: one document of 10.00; it deletes that
+  // document, then the batch.
+  const fixture::ProgramRun next = company.run("P",
+                                               "00000001<F9>\n"
+                                               "R1\nS1<F5>\n<F9>\n"  // delete the document
+                                               "<F1>\n"
+                                               "00000001<F5>\n<F9>\n"  // delete the batch
+                                               "<F1>\n");
+  ASSERT_EQ(next.status, 0) << screens_tail(next);
+  EXPECT_NE(next.capture.find("Documents             1"), std::string::npos);
+  EXPECT_NE(next.capture.find("Documents             0"), std::string::npos);
+  cbbatch_rec row{};
+  char key[121] = "";
+  EXPECT_EQ(cbbatch_read(&row, 0, 0, 'F', 1, key), 0);  // nothing is left of the batch
+  cbbataud_rec audit{};
+  char audit_key[121] = "00000001";
+  ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, audit_key, 0, &audit, 0), 1);
+  EXPECT_EQ(audit.action[0], 'D');
+}
+
+}  // namespace
