@@ -88,9 +88,10 @@ class Table final : public storage::TableRows, private TransactionLocks {
   // Inside the run transaction a row changed is the transaction's until it
   // ends: 0, or -8 when another process holds it.
   int hold_for_transaction(std::int64_t seq);
-  // The rows this view was told of may have been rolled back.
-  void transaction_ended() override {
-    recent_.note(0);
+  // Rolled back, the rows this view was told of may be other than they
+  // were told; committed, they are as told.
+  void transaction_ended(bool committed) override {
+    if (!committed) recent_.note(0);
     unlock_holder(storage::kTransactionHolder);
   }
   int load_layout();
