@@ -193,30 +193,29 @@ int Session::begin() {
 }
 
 // The transaction's row locks go once it has ended, committed or not.
-void Session::end_transaction() {
+void Session::end_transaction(bool committed) {
   in_transaction_ = false;
   const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
   transaction_locks_.clear();
-  for (TransactionLocks* holder : holders) holder->transaction_ended();
+  for (TransactionLocks* holder : holders) holder->transaction_ended(committed);
 }
 
 int Session::commit() {
   if (!in_transaction_) return dbstatus::ok;
   Result result;
-  const int status = run("COMMIT", {}, result);
-  end_transaction();
-  if (status != dbstatus::ok) return status;
-  if (std::strcmp(result.command_status(), "ROLLBACK") == 0) {
+  int status = run("COMMIT", {}, result);
+  if (status == dbstatus::ok && std::strcmp(result.command_status(), "ROLLBACK") == 0) {
     set_last_error("the transaction failed and was rolled back");
-    return dbstatus::error;
+    status = dbstatus::error;
   }
-  return dbstatus::ok;
+  end_transaction(status == dbstatus::ok);
+  return status;
 }
 
 void Session::rollback() {
   if (!in_transaction_) return;
   (void)statement("ROLLBACK");  // a session gone has rolled back already
-  end_transaction();
+  end_transaction(false);
 }
 
 }  // namespace pg

@@ -40,7 +40,7 @@ class Result {
 // What holds row locks for the run transaction: told when it ends.
 class TransactionLocks {
  public:
-  virtual void transaction_ended() = 0;
+  virtual void transaction_ended(bool committed) = 0;
 
  protected:
   ~TransactionLocks() = default;
@@ -108,7 +108,7 @@ class Session {
   int failure(PGresult* result, const std::string& what);
   int finish(PGresult* result, Result& out);
   int statement(const char* sql);
-  void end_transaction();
+  void end_transaction(bool committed);
   bool foreign();
 
   std::string connection_;

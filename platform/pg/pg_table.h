@@ -14,8 +14,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/key_texts.h"
+#include "platform/core/storage/sql_condition.h"
 #include "platform/core/table_rows.h"
 #include "platform/pg/pg_columns.h"
 #include "platform/pg/pg_session.h"
@@ -67,14 +69,29 @@ class Table final : public storage::TableRows, private TransactionLocks {
   bool locked_elsewhere(std::int64_t seq) const override;
   bool holds_row(std::int64_t seq) const { return row_holders_.count(seq) != 0; }
 
+  // Statements over the rows that meet a condition (every row when it is
+  // null), as the server finds them: their number, the sum of a number over
+  // them, or their sequence numbers in order. 0, or the failure.
+  int count_where(const storage::sql::Node* condition, std::int64_t& count);
+  int sum_where(const storage::sql::Node* condition, const storage::sql::Node& value, double& sum);
+  int rows_where(const storage::sql::Node& condition, std::vector<std::int64_t>& seqs);
+  Session& session() { return session_; }
+
+  // Clear-down: inside a transaction, the table held against every other
+  // writer until it ends (0, -6 at once when another session writes it);
+  // then every row but those kept deleted in one statement.
+  int hold_exclusive();
+  int delete_all_but(const std::vector<std::int64_t>& kept);
+
  private:
   Table(Session& session, std::string name) : session_(session), name_(std::move(name)) {}
   // Inside the run transaction a row changed is the transaction's until it
   // ends: 0, or -8 when another process holds it.
   int hold_for_transaction(std::int64_t seq);
-  // The rows this view was told of may have been rolled back.
-  void transaction_ended() override {
-    recent_.note(0);
+  // Rolled back, the rows this view was told of may be other than they
+  // were told; committed, they are as told.
+  void transaction_ended(bool committed) override {
+    if (!committed) recent_.note(0);
     unlock_holder(storage::kTransactionHolder);
   }
   int load_layout();

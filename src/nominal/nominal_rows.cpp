@@ -4,6 +4,8 @@
 #include "src/nominal/nominal_rows.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/dictionary/row_security.h"
@@ -11,15 +13,41 @@
 
 namespace {
 
+// The balance columns of a master or an account row, by the names the
+// balance statements use (nl_balances.cpp).
+std::vector<dictionary::ColumnDef> with_balance_columns(std::vector<dictionary::ColumnDef> columns,
+                                                        const nl_balance_places& at) {
+  auto money = [&](std::string name, int offset) {
+    if (offset >= 0) columns.push_back({std::move(name), 5, offset, 8});
+  };
+  money("opening_year_bal", at.opening_year_bal);
+  money("open_year_bal_rep", at.open_year_bal_rep);
+  money("current_balance", at.current_balance);
+  money("current_bal_rep", at.current_bal_rep);
+  money("prev_year_adj", at.prev_year_adj);
+  money("prev_adj_rep", at.prev_adj_rep);
+  money("open_per_bal", at.open_per_bal);
+  money("open_per_bal_rep", at.open_per_bal_rep);
+  for (int p = 1; p <= 18; ++p) {
+    char period[3];
+    std::snprintf(period, sizeof period, "%02d", p);
+    money(std::string("period_actual") + period, at.period_actual + 8 * p);
+    money(std::string("period_actual_re") + period, at.period_actual_rep + 8 * p);
+    money(std::string("futr_year_moveme") + period, at.future_move + 8 * p);
+    money(std::string("futr_year_rep") + period, at.future_rep + 8 * p);
+  }
+  return columns;
+}
+
 const dictionary::Registration nlmast_definition({
     nlmast_file, "nlmast", "nlmast.m", "NLFILESDD", "Nominal masters", 'S', sizeof(nlmast_rec),
-    {{"code", 1, offsetof(nlmast_rec, code), 16},
+    with_balance_columns({{"code", 1, offsetof(nlmast_rec, code), 16},
      DICTIONARY_FIELD("description", 1, nlmast_rec, description),
      DICTIONARY_FIELD("account_ind", 1, nlmast_rec, account_indicator),
      DICTIONARY_FIELD("posting_type", 1, nlmast_rec, posting_type),
      DICTIONARY_FIELD("suspended", 1, nlmast_rec, suspended),
      DICTIONARY_FIELD("currency", 1, nlmast_rec, currency),
-     DICTIONARY_FIELD("access_code", 1, nlmast_rec, access_code)},
+     DICTIONARY_FIELD("access_code", 1, nlmast_rec, access_code)}, nl_master_balance_places),
     {{"nlmast_key", {"code"}, true}},
     {}});
 
@@ -36,7 +64,7 @@ const dictionary::Registration nlcost_definition({
 
 const dictionary::Registration nlacc_definition({
     nlacc_file, "nlacc", "nlacc.m", "NLFILESDD", "Nominal accounts", 'S', sizeof(nlacc_rec),
-    {DICTIONARY_FIELD_CHARS("code", 1, nlacc_rec, code),
+    with_balance_columns({DICTIONARY_FIELD_CHARS("code", 1, nlacc_rec, code),
      DICTIONARY_FIELD("description", 1, nlacc_rec, description),
      DICTIONARY_FIELD("attributes", 1, nlacc_rec, attribute),
      DICTIONARY_FIELD("text_146", 1, nlacc_rec, text_146),
@@ -45,7 +73,7 @@ const dictionary::Registration nlacc_definition({
      DICTIONARY_FIELD("suspended", 1, nlacc_rec, suspended),
      DICTIONARY_FIELD("auto_create", 1, nlacc_rec, auto_create),
      DICTIONARY_FIELD("access_code", 1, nlacc_rec, access_code),
-     DICTIONARY_FIELD("currency", 1, nlacc_rec, currency)},
+     DICTIONARY_FIELD("currency", 1, nlacc_rec, currency)}, nl_account_balance_places),
     {{"nlacc_key", {"code"}, true}},
     {}});
 

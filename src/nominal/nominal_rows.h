@@ -69,6 +69,23 @@ struct nlcode_rec {
   char filler_300[40];
 };
 #pragma pack(pop)
+
+// Where a master or an account row keeps its balances (doubles): the year's
+// and the period's balances in both currencies, and per period p (1 to 18)
+// the actual movement, the future movement and their reporting-currency
+// amounts at base + 8p; -1 where the row has none.
+struct nl_balance_places {
+  int opening_year_bal, open_year_bal_rep;
+  int current_balance, current_bal_rep;
+  int prev_year_adj, prev_adj_rep;
+  int open_per_bal, open_per_bal_rep;
+  int period_actual, period_actual_rep;
+  int future_move, future_rep;
+};
+inline constexpr nl_balance_places nl_master_balance_places{248, 712, 256, 720, 560, 1168,
+                                                            232, 240, 264, 728, 560, 872};
+inline constexpr nl_balance_places nl_account_balance_places{204, 668, 212, 676, 660, 1124,
+                                                             -1, -1, 220, 684, 364, 828};
 static_assert(sizeof(nlmast_rec) == 1192);
 static_assert(offsetof(nlmast_rec, element2) == 36);
 static_assert(offsetof(nlmast_rec, element5) == 78);

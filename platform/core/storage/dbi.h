@@ -124,13 +124,24 @@ int Ansisql();
 void set_ansisql(int answer);
 int DB_PRINTING();  // 0
 int ismasterdb();   // 0
-// The SQL statement calls fail on either store (-1; DBAllocStmt nonzero, no
-// name): no program calls them yet.
+// The statement calls take SQL texts whose names are columns of the table's
+// dictionary definition and whose values are literals, parsed and never run
+// as text (sql_condition.h); a text that is not sound answers -2. DBFilter
+// sets a condition on the handle's reads on either store ("" clears it);
+// the others run on the server only and answer -1 for a table file:
+// DBCountRows the count, DBSumCol the sum (rounded to the decimals) of a
+// number over the rows picked, DBUpdate (0, -8 a row held by another user,
+// -3 a value that does not fit or a unique key taken) and DBDelete change
+// the rows picked all together or not at all; an empty condition picks every
+// row for a count or a sum and is refused for a change.
 int DBFilter(int handle, const char* condition);
 int DBSumCol(int handle, const char* condition, const char* column, double* sum, int decimals);
 int DBUpdate(int handle, int flag, const char* assignments, const char* condition);
 int DBDelete(int handle, const char* condition);
 int DBCountRows(int handle, const char* condition);
+// A text as an SQL literal of those texts: at most width characters (all
+// when width < 0) in quotes, a quote doubled. Lives until the next call.
+const char* DBStringToSQL(const char* text, int width);
 int DBAllocStmt(void** statement);
 // The dictionary name of the handle's table; null (status -1) when the
 // dictionary does not describe it.

@@ -71,7 +71,7 @@ bool passes_filters(const Handle& h, const std::string& record) {
     int c = compare(f, record);
     if ((f.op == kFrom && c < 0) || (f.op == kTo && c > 0) || (f.op == kEqual && c != 0)) return false;
   }
-  return true;
+  return !h.condition || sql::holds(h.condition->tree, record);
 }
 
 }  // namespace storage

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/sql_condition.h"
 #include "platform/core/storage/storage_table.h"
 
 namespace pg {
@@ -65,6 +67,7 @@ struct Handle {
   std::array<Position, kMaxKeys> positions;
   std::int64_t current = 0;  // row of the last successful read, 0 none
   std::vector<Filter> filters;
+  std::shared_ptr<const sql::Condition> condition;  // DBFilter's, null when none
   int* slot = nullptr;
   std::vector<std::pair<CloseWatcher, int*>> watchers;
   std::vector<CloseRoutine> routines;
@@ -82,7 +85,7 @@ int write_length_status(const Handle& h, int length);
 // The row as stored: zero-filled to the record length, its key texts
 // blank-padded.
 std::string padded_record(const Handle& h, const void* row, int length);
-// Whether a row passes the handle's filters.
+// Whether a row passes the handle's filters and its condition.
 bool passes_filters(const Handle& h, const std::string& record);
 // Runs the clear-down part of a close (the new copy is abandoned).
 void abandon_clear_down(Handle& h);

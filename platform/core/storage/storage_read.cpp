@@ -79,7 +79,7 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   Position next;  // where a miss leaves the handle (made only on a miss)
   // A row of a table file read with lock is read again once held: found by
   // its key's index alone before that, where no filter needs its columns.
-  const bool seq_first = file && lock == lockflag::lock && !file_held && h->filters.empty();
+  const bool seq_first = file && lock == lockflag::lock && !file_held && h->filters.empty() && !h->condition;
   if (mode == readmode::exact) {
     const std::string& wanted = search_key(*h, key, key_in);
     status = seq_first ? file->find_exact_seq(key, wanted, found.seq) : t.find_exact(key, wanted, found);

@@ -245,6 +245,67 @@ TEST_P(CompanyStore, AFailedStoreIsAFailureNeverNoRowAndItsTransactionCannotComm
   EXPECT_NE(dbi_commitx(), 0);
 }
 
+TEST_P(CompanyStore, AClearDownLeavesTheRowsKeptOrTheTableAsItWas) {
+  for (const char* k : {"K00001", "K00002", "K00003", "K00004"})
+    add(company_row(k, k[5] == '1' || k[5] == '3' ? "keep" : "drop"));
+  auto rows_of = [&](int handle) {
+    std::string all;
+    char key[128] = "";
+    for (std::string got = read(handle, readmode::first, key); got.rfind("status", 0) != 0;
+         got = read(handle, readmode::next, key))
+      all += got.substr(0, 6) + " ";
+    return all;
+  };
+  // Clear-down walks that keep the rows marked "keep".
+  auto clear_down = [&](bool to_the_end) {
+    const int cd = dbi_genbeginclrdwn(path("t.m").c_str(), nullptr, path("t.t").c_str(), 0, 1);
+    if (cd < 0) return cd;
+    char row[kRowLength];
+    for (int st = dbi_read(cd, readmode::first, "", 1, 0, row, kRowLength); st >= 0;
+         st = dbi_read(cd, readmode::next, "", 1, 0, row, kRowLength))
+      if (std::string(row + 6, 4) == "keep" && dbi_keepclrdwn(cd, 1) != 0) return -100;
+    if (!to_the_end) return dbi_close(cd, 0);
+    const int status = dbi_endclrdwn(cd, 1);
+    dbi_close(cd, 0);
+    return status;
+  };
+  dbi_close(h_, 0);
+  // A run killed before the end leaves the table whole.
+  Pipe to_parent;
+  const pid_t run = ::fork();
+  if (run == 0) {
+    const int cd = dbi_genbeginclrdwn(path("t.m").c_str(), nullptr, path("t.t").c_str(), 0, 1);
+    to_parent.send(cd >= 0 ? 'B' : 'x');
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_EQ(to_parent.receive(), 'B');
+  ::kill(run, SIGKILL);
+  ::waitpid(run, nullptr, 0);
+  h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  ASSERT_GE(h_, 0);
+  EXPECT_EQ(rows_of(h_), "K00001 K00002 K00003 K00004 ");
+  // Given up before the end: nothing changes.
+  dbi_close(h_, 0);
+  ASSERT_EQ(clear_down(false), 0) << dbi_error_text();
+  h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  EXPECT_EQ(rows_of(h_), "K00001 K00002 K00003 K00004 ");
+  dbi_close(h_, 0);
+  if (GetParam() == Kind::server) {
+    // Inside the run transaction it goes with it.
+    ASSERT_EQ(dbi_beginx(), 0);
+    ASSERT_EQ(clear_down(true), 0) << dbi_error_text();
+    h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
+    EXPECT_EQ(rows_of(h_), "K00001 K00003 ");
+    dbi_close(h_, 0);
+    ASSERT_EQ(dbi_abortx(), 0);
+  }
+  ASSERT_EQ(clear_down(true), 0) << dbi_error_text();
+  h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  EXPECT_EQ(rows_of(h_), "K00001 K00003 ");
+  EXPECT_EQ(dbi_nrecords(h_), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, CompanyStore, ::testing::Values(Kind::file, Kind::server), stores::kind_name);
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
 #include "src/nominal/nominal_rows.h"
 
 namespace {
@@ -16,22 +18,14 @@ namespace {
 constexpr int entry_key_length = 19;
 constexpr int period_step = 8;
 
-// Where a row keeps its balance fields; period fields are at base + 8p
-// for period p from 1.
+// A balance table: its row size and where its rows keep their balances.
 struct BalanceLayout {
   int row_size;
-  int opening_year_bal, open_year_bal_rep;
-  int current_balance, current_bal_rep;
-  int prev_year_adj, prev_adj_rep;
-  int open_per_bal, open_per_bal_rep;  // -1: the row has none
-  int period_actual, period_actual_rep;
-  int future_move, future_rep;
+  nl_balance_places at;
 };
 
-constexpr BalanceLayout master_layout{static_cast<int>(sizeof(nlmast_rec)), 248, 712, 256, 720, 560, 1168,
-                                      232, 240, 264, 728, 560, 872};
-constexpr BalanceLayout account_layout{static_cast<int>(sizeof(nlacc_rec)), 204, 668, 212, 676, 660, 1124,
-                                       -1, -1, 220, 684, 364, 828};
+constexpr BalanceLayout master_layout{static_cast<int>(sizeof(nlmast_rec)), nl_master_balance_places};
+constexpr BalanceLayout account_layout{static_cast<int>(sizeof(nlacc_rec)), nl_account_balance_places};
 
 void add_at(char* row, int offset, double change) {
   if (offset < 0) return;
@@ -41,7 +35,7 @@ void add_at(char* row, int offset, double change) {
   std::memcpy(row + offset, &value, sizeof value);
 }
 
-void add_changes(char* row, const BalanceLayout& at, const nl_balance_entry& entry,
+void add_changes(char* row, const nl_balance_places& at, const nl_balance_entry& entry,
                  const bool period_flags[nl_periods]) {
   const bool nominal = entry.type == 'N';
   add_at(row, at.opening_year_bal, entry.opening_year_bal);
@@ -64,6 +58,59 @@ void add_changes(char* row, const BalanceLayout& at, const nl_balance_entry& ent
   }
 }
 
+// The same changes as one set-based update of the code's row, each added
+// to its column as the row form adds it to its field (numbers in full, so
+// that both forms give the same balances).
+std::string balance_assignments(const nl_balance_places& at, const nl_balance_entry& entry,
+                                const bool period_flags[nl_periods]) {
+  std::string text;
+  auto add = [&](const std::string& column, int offset, double change) {
+    if (offset < 0) return;
+    char value[40];
+    std::snprintf(value, sizeof value, "%.17g", change);
+    text += (text.empty() ? "" : ", ") + column + " = " + column + " + " + value;
+  };
+  const bool nominal = entry.type == 'N';
+  add("opening_year_bal", at.opening_year_bal, entry.opening_year_bal);
+  add("current_balance", at.current_balance, entry.current_balance);
+  add("prev_year_adj", at.prev_year_adj, entry.prev_year_adj);
+  add("open_year_bal_rep", at.open_year_bal_rep, entry.open_year_bal_rep);
+  add("current_bal_rep", at.current_bal_rep, entry.current_bal_rep);
+  add("open_per_bal", at.open_per_bal, entry.open_per_bal);
+  add("open_per_bal_rep", at.open_per_bal_rep, entry.open_per_bal_rep);
+  add("prev_adj_rep", at.prev_adj_rep, entry.prev_adj_rep);
+  for (int p = 1; p <= nl_periods; ++p) {
+    if (!period_flags[p - 1]) continue;
+    const int n = p - 1;
+    char period[3];
+    std::snprintf(period, sizeof period, "%02d", p);
+    add(std::string("futr_year_rep") + period, at.future_rep + period_step * p,
+        nominal ? entry.nominal_future_rep[n] : entry.account_future_rep[n]);
+    add(std::string("period_actual") + period, at.period_actual + period_step * p, entry.period_actual[n]);
+    add(std::string("futr_year_moveme") + period, at.future_move + period_step * p,
+        nominal ? entry.nominal_future_move[n] : entry.account_future_move[n]);
+    add(std::string("period_actual_re") + period, at.period_actual_rep + period_step * p,
+        entry.period_actual_rep[n]);
+  }
+  return text;
+}
+
+// On a server table that takes set-based updates: one statement, again at
+// once while another user holds the row, as the row form waits; false when
+// it failed. A code without a row changes nothing, as its read fails.
+bool apply_entry_by_statement(int handle, const BalanceLayout& layout, const nl_balance_entry& entry,
+                              const bool period_flags[nl_periods]) {
+  char key[121];
+  nominal_code_key(key, entry.code);
+  const std::string condition = std::string("code = ") + DBStringToSQL(key, 16);
+  if (DBCountRows(handle, condition.c_str()) != 1) return false;
+  const std::string assignments = balance_assignments(layout.at, entry, period_flags);
+  int status;
+  while ((status = DBUpdate(handle, -1, assignments.c_str(), condition.c_str())) == dbstatus::locked) {
+  }
+  return status == dbstatus::ok;
+}
+
 // Reads the code's row with lock (again at once while another user holds
 // it), adds the changes and rewrites it; false when it could not.
 bool apply_entry(int handle, const BalanceLayout& layout, const nl_balance_entry& entry,
@@ -76,7 +123,7 @@ bool apply_entry(int handle, const BalanceLayout& layout, const nl_balance_entry
          dbstatus::locked) {
   }
   if (status < 0) return false;
-  add_changes(row, layout, entry, period_flags);
+  add_changes(row, layout.at, entry, period_flags);
   const bool written = ARewrite(handle, row, layout.row_size, 0) >= 0;
   dbi_unlock(handle, 0);
   return written;
@@ -105,12 +152,16 @@ int NlBalanceEntry(char type, const char* code, nl_balance_entry* entry, LinkedL
 }
 
 int ApplyNlBalances(LinkedList* list, const bool period_flags[nl_periods], const nl_posting_tables* tables) {
+  // The master's handle decides the form for both tables.
+  const bool by_statement = SqlUpdateAllowed(tables->master_handle) != 0;
   nl_balance_entry entry{};
   for (int found = list_read(list, "F", 0, nullptr, &entry); found;
        found = list_read(list, "N", 0, nullptr, &entry)) {
     const bool nominal = entry.type == 'N';
-    if (!apply_entry(nominal ? tables->master_handle : tables->account_handle,
-                     nominal ? master_layout : account_layout, entry, period_flags))
+    const int handle = nominal ? tables->master_handle : tables->account_handle;
+    const BalanceLayout& layout = nominal ? master_layout : account_layout;
+    if (!(by_statement && DBIsTablefd(handle) ? apply_entry_by_statement(handle, layout, entry, period_flags)
+                                              : apply_entry(handle, layout, entry, period_flags)))
       return 0;
   }
   return 1;

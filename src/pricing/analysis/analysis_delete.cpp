@@ -1,7 +1,8 @@
 // Removing the analysis rows of a document, and the sales analysis rows
-// that no longer belong to a document. The rows go one by one under their
-// locks, in one transaction: the platform's tables take no set-based
-// deletes, so the conditions of those deletes are tested here row by row.
+// that no longer belong to a document. On a server table that takes
+// set-based deletes a document's rows go in one statement; otherwise (and
+// for the orphans, whose condition asks another table) the rows go one by
+// one under their locks, in one transaction.
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -16,6 +17,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/pricing/analysis/analysis_file.h"
 
@@ -25,8 +27,22 @@ namespace {
 [[noreturn]] void delete_failed(int status) {
   aborterr(fmsg(status == dbstatus::duplicate  ? "integrity_violation"
                 : status == dbstatus::locked   ? "lock_encountered"
+                : status == dbstatus::missing  ? "syntax_error"
                                                : "unknown_error",
                 0));
+}
+
+// The condition on a document's key parts, each value quoted at its width:
+// the columns are the ledger's (its definition's first two), "journal" (10)
+// and "page_no" (4), "customer" or "supplier" (8) and "invoice" (10).
+std::string document_condition(const char* first_part, const char* second_part) {
+  const int ledger = analysis_file(nullptr, analysis_ledger, 0);
+  const char* first = ledger == analysis_sales ? "customer" : ledger == analysis_purchase ? "supplier" : "journal";
+  const char* second = ledger == analysis_nominal ? "page_no" : "invoice";
+  std::string condition = std::string(first) + " = " + DBStringToSQL(first_part, ledger == analysis_nominal ? 10 : 8);
+  if (second_part)
+    condition += std::string(" and ") + second + " = " + DBStringToSQL(second_part, ledger == analysis_nominal ? 4 : 10);
+  return condition;
 }
 
 // A read that stopped other than at the end of the rows is a failure.
@@ -51,6 +67,12 @@ const dictionary::ColumnDef* column(const dictionary::TableDefinition& table, co
 
 void analysis_rows_delete(const char* first_part, const char* second_part) {
   const int handle = analysis_file(nullptr, 0, 0);
+  if (SqlDeleteAllowed(handle)) {
+    if (const int status = DBDelete(handle, document_condition(first_part ? first_part : "", second_part).c_str());
+        status != dbstatus::ok)
+      delete_failed(status);
+    return;
+  }
   char start[121];
   std::snprintf(start, sizeof start, "%-10.10s%-10.10s", first_part ? first_part : "", second_part ? second_part : "");
   const std::string document = start;

@@ -1,0 +1,265 @@
+// The order load on a company kept on PostgreSQL (a private server, Unix
+// socket): "op:opogen O" run as the real program on 300 standard orders of 3
+// lines, timed per order line, beside its floor timed in the same
+// repetition: the headers and lines the run wrote, inserted again by raw
+// libpq prepared statements (every column, as the layer writes them) into
+// fresh tables of the same definition, one transaction per order. Each
+// company's first run (which fills its data dictionary) is not timed. Then the
+// same load run by 1, 4 and 8 processes at once against the one server,
+// per line of the whole load. The ratios are what matters.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/pg/pg_company.h"
+#include "src/cyclor/tests/program_runner.h"
+#include "tools/pg_cluster.h"
+#include "tools/recurring_company.h"
+#include "tools/recurring_runs.h"
+#include "tools/test_company.h"
+
+namespace {
+
+constexpr int kOrders = 300;
+constexpr int kLinesPerOrder = 3;
+
+[[noreturn]] void pg_load_fail(const std::string& what, PGconn* conn) {
+  std::fprintf(stderr, "pg order load bench: %s: %s\n", what.c_str(), conn ? PQerrorMessage(conn) : "");
+  std::exit(1);
+}
+
+std::string pg_load_fixture() {
+  fixture::RecurringCompanyShape shape;
+  shape.templates = kOrders;
+  shape.stock_lines = kLinesPerOrder - 1;
+  return fixture::recurring_company(shape);
+}
+
+std::string pg_load_server() {
+  const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+  if (!cluster) pg_load_fail("no server: " + fixture::PgCluster::unavailable(), nullptr);
+  return cluster->new_schema();
+}
+
+PGconn* pg_load_connect(const std::string& connection) {
+  PGconn* conn = PQconnectdb(connection.c_str());
+  if (PQstatus(conn) != CONNECTION_OK) pg_load_fail("connect", conn);
+  return conn;
+}
+
+// A statement whose result is wanted as text; failure ends the bench.
+PGresult* pg_load_exec(PGconn* conn, const std::string& sql, const std::vector<const char*>& params = {}) {
+  PGresult* r = PQexecParams(conn, sql.c_str(), static_cast<int>(params.size()), nullptr, params.data(), nullptr,
+                             nullptr, 0);
+  const ExecStatusType s = PQresultStatus(r);
+  if (s != PGRES_TUPLES_OK && s != PGRES_COMMAND_OK) pg_load_fail(sql, conn);
+  return r;
+}
+
+std::string pg_load_quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// A server table's rows above a sequence number: every column but the
+// sequence number, as text (null where null).
+struct ServerRows {
+  std::string table;
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> values;
+  std::vector<std::vector<bool>> nulls;
+  int column(const std::string& name) const {
+    const auto at = std::find(columns.begin(), columns.end(), name);
+    return at == columns.end() ? -1 : static_cast<int>(at - columns.begin());
+  }
+};
+
+long long pg_load_last_seq(PGconn* conn, const std::string& table) {
+  PGresult* r = pg_load_exec(conn, "SELECT coalesce(max(cyclor_seq), 0) FROM " + pg_load_quoted(table));
+  const long long seq = std::atoll(PQgetvalue(r, 0, 0));
+  PQclear(r);
+  return seq;
+}
+
+ServerRows pg_load_rows_after(PGconn* conn, const std::string& table, long long after) {
+  ServerRows rows{table, {}, {}, {}};
+  PGresult* r = pg_load_exec(conn,
+                             "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema()"
+                             " AND table_name = $1 AND column_name <> 'cyclor_seq' ORDER BY ordinal_position",
+                             {table.c_str()});
+  std::string list;
+  for (int n = 0; n < PQntuples(r); ++n) {
+    rows.columns.emplace_back(PQgetvalue(r, n, 0));
+    list += (n ? ", " : "") + pg_load_quoted(rows.columns.back());
+  }
+  PQclear(r);
+  const std::string from = std::to_string(after);
+  r = pg_load_exec(conn, "SELECT " + list + " FROM " + pg_load_quoted(table) + " WHERE cyclor_seq > $1 ORDER BY cyclor_seq",
+                   {from.c_str()});
+  for (int n = 0; n < PQntuples(r); ++n) {
+    auto& values = rows.values.emplace_back();
+    auto& nulls = rows.nulls.emplace_back();
+    for (int c = 0; c < PQnfields(r); ++c) {
+      values.emplace_back(PQgetvalue(r, n, c), static_cast<std::size_t>(PQgetlength(r, n, c)));
+      nulls.push_back(PQgetisnull(r, n, c) != 0);
+    }
+  }
+  PQclear(r);
+  return rows;
+}
+
+// A fresh table of the same columns, keys and indexes, and its prepared
+// insert of every column.
+void pg_load_floor_table(PGconn* conn, const ServerRows& rows, const std::string& floor) {
+  PQclear(pg_load_exec(conn, "CREATE TABLE " + pg_load_quoted(floor) + " (LIKE " + pg_load_quoted(rows.table) +
+                                 " INCLUDING ALL)"));
+  std::string names, values;
+  for (std::size_t c = 0; c < rows.columns.size(); ++c) {
+    names += (c ? ", " : "") + pg_load_quoted(rows.columns[c]);
+    values += (c ? ", $" : "$") + std::to_string(c + 1);
+  }
+  PGresult* r = PQprepare(conn, floor.c_str(),
+                          ("INSERT INTO " + pg_load_quoted(floor) + " (" + names + ") VALUES (" + values + ")").c_str(),
+                          static_cast<int>(rows.columns.size()), nullptr);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) pg_load_fail("prepare", conn);
+  PQclear(r);
+}
+
+void pg_load_put(PGconn* conn, const std::string& floor, const ServerRows& rows, std::size_t n) {
+  std::vector<const char*> params;
+  for (std::size_t c = 0; c < rows.columns.size(); ++c)
+    params.push_back(rows.nulls[n][c] ? nullptr : rows.values[n][c].c_str());
+  PGresult* r = PQexecPrepared(conn, floor.c_str(), static_cast<int>(params.size()), params.data(), nullptr, nullptr, 0);
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) pg_load_fail("insert", conn);
+  PQclear(r);
+}
+
+// The headers and lines inserted again, each order (its header and lines)
+// in one transaction: seconds.
+double pg_load_floor(PGconn* conn, const ServerRows& headers, const ServerRows& lines) {
+  pg_load_floor_table(conn, headers, "floor_headers");
+  pg_load_floor_table(conn, lines, "floor_lines");
+  const int header_order = headers.column("order_no"), line_order = lines.column("order_no");
+  if (header_order < 0 || line_order < 0) pg_load_fail("no order_no column", nullptr);
+  std::map<std::string, std::vector<std::size_t>> lines_of;
+  for (std::size_t n = 0; n < lines.values.size(); ++n) lines_of[lines.values[n][line_order]].push_back(n);
+  const auto start = std::chrono::steady_clock::now();
+  for (std::size_t h = 0; h < headers.values.size(); ++h) {
+    PQclear(pg_load_exec(conn, "BEGIN"));
+    pg_load_put(conn, "floor_headers", headers, h);
+    for (std::size_t n : lines_of[headers.values[h][header_order]]) pg_load_put(conn, "floor_lines", lines, n);
+    PQclear(pg_load_exec(conn, "COMMIT"));
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A company made anew on the server, its first run done: that run fills
+// the data dictionary (once a company) and makes no order, as none is due
+// by its end date.
+void pg_load_first_run(const fixture::TestCompany& company) {
+  if (recurring::wait_for(recurring::start_generate(company.path(), "first", "31/12/24")) != 0)
+    pg_load_fail("the first run failed: " + recurring::output_of(company.path(), "first"), nullptr);
+}
+
+double pg_load_minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double pg_load_maximum(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// One run on a company made anew on the server, then the floor on the rows
+// it wrote, under the same load of the machine.
+void BM_ServerOrderLoad(benchmark::State& state) {
+  const std::string text = pg_load_fixture();
+  for (auto _ : state) {
+    const std::string server = pg_load_server();
+    fixture::TestCompany company(text, "pg-order-load-bench", server);
+    pg_load_first_run(company);
+    PGconn* conn = pg_load_connect(server);
+    const std::string header_table = pg::table_name_of(company.file("op/ophead.m"));
+    const std::string line_table = pg::table_name_of(company.file("op/opdet.m"));
+    const long long headers_before = pg_load_last_seq(conn, header_table);
+    const long long lines_before = pg_load_last_seq(conn, line_table);
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = run_cyclor(company.path(), "op:opogen O", recurring::generate_keys,
+                                      std::string("CYCLOR_NOW='") + recurring::run_date + "'");
+    const double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (run.status != 0) {
+      state.SkipWithError(("op:opogen failed: " + run.output).c_str());
+      PQfinish(conn);
+      break;
+    }
+    const ServerRows headers = pg_load_rows_after(conn, header_table, headers_before);
+    const ServerRows lines = pg_load_rows_after(conn, line_table, lines_before);
+    if (headers.values.size() != kOrders || lines.values.size() != kOrders * kLinesPerOrder) {
+      state.SkipWithError("the load did not write every order");
+      PQfinish(conn);
+      break;
+    }
+    const double floor = pg_load_floor(conn, headers, lines);
+    PQfinish(conn);
+    state.SetIterationTime(load);
+    state.counters["floor_us"] = floor / (kOrders * kLinesPerOrder) * 1e6;
+    state.counters["vs_floor"] = load / floor;
+  }
+  state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ServerOrderLoad)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", pg_load_minimum)
+    ->ComputeStatistics("max", pg_load_maximum)
+    ->ReportAggregatesOnly(true);
+
+// The same load shared by N runs started together (each order made once,
+// by whichever run takes its template): wall time of the whole load.
+void BM_ServerOrderLoadTogether(benchmark::State& state) {
+  const std::string text = pg_load_fixture();
+  const int runs = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const std::string server = pg_load_server();
+    fixture::TestCompany company(text, "pg-order-load-together", server);
+    pg_load_first_run(company);
+    PGconn* conn = pg_load_connect(server);
+    const std::string line_table = pg::table_name_of(company.file("op/opdet.m"));
+    const long long lines_before = pg_load_last_seq(conn, line_table);
+    std::vector<pid_t> pids;
+    const auto start = std::chrono::steady_clock::now();
+    for (int r = 0; r < runs; ++r) pids.push_back(recurring::start_generate(company.path(), std::to_string(r)));
+    int failed = 0;
+    for (const pid_t pid : pids) failed += recurring::wait_for(pid) != 0;
+    const double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const long long lines = pg_load_last_seq(conn, line_table) > lines_before
+                                ? static_cast<long long>(pg_load_rows_after(conn, line_table, lines_before).values.size())
+                                : 0;
+    PQfinish(conn);
+    if (failed || lines != kOrders * kLinesPerOrder) {
+      state.SkipWithError("a run failed or the lines are not those of every order once");
+      break;
+    }
+    state.SetIterationTime(load);
+  }
+  state.counters["per_line_us"] = benchmark::Counter(kOrders * kLinesPerOrder / 1e6,
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ServerOrderLoadTogether)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", pg_load_minimum)
+    ->ComputeStatistics("max", pg_load_maximum)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

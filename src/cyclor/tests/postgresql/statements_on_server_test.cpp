@@ -1,0 +1,167 @@
+// The routines that take their set-based form on server tables - a
+// document's analysis rows deleted by one statement, the nominal balances
+// added by statements - leave the same rows as their row-by-row form on
+// table files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/pg/pg_company.h"
+#include "platform/pg/pg_session.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/nominal/nominal_rows.h"
+#include "src/nominal/posting/nl_balances.h"
+#include "src/pricing/analysis/analysis_file.h"
+#include "tools/company_copy.h"
+#include "tools/pg_cluster.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// A company made from a fixture, moved to a schema of the private server
+// when asked: its tables then lie there alone.
+class StatementCompany {
+ public:
+  StatementCompany(const std::string& fixture, const std::string& tag, bool on_server)
+      : company_(fixture, tag + (on_server ? "_server" : "_files")) {
+    if (!on_server) return;
+    const fixture::PgCluster* cluster = fixture::PgCluster::shared();
+    if (!cluster) return;
+    const std::string connection = cluster->new_schema();
+    std::ofstream(company_.file(pg::kServerFile)) << connection << "\n";
+    ::chmod(company_.file(pg::kServerFile).c_str(), 0600);
+    dbi_close(-1, 0);
+    pg::Session* session = pg::Session::of(connection);
+    if (!session) return;
+    const company_copy::Outcome out = company_copy::to_server(*session);
+    copied_ = out.failure.empty() && out.tables > 0;
+    failure_ = out.failure;
+    for (const std::string& path : out.paths) std::remove(path.c_str());  // the server's rows alone count
+  }
+  ~StatementCompany() {
+    dbi_close(-1, 0);
+    pg::Session::close_all();
+  }
+  bool copied() const { return copied_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  fixture::RunCompany company_;
+  bool copied_ = false;
+  std::string failure_;
+};
+
+std::string analysis_fixture() {
+  std::string text = "table nlanal\n";
+  for (const char* row : {"J1/   0/1:A", "J1/   1/1:B", "J1/   1/2:C", "J12/   0/1:D", "J2/   0/1:E", "J'3/   0/1:F"}) {
+    std::string s = row;
+    const std::size_t a = s.find('/'), b = s.find('/', a + 1), c = s.find(':');
+    text += "row\n journal \"" + s.substr(0, a) + "\"\n page_no \"" + s.substr(a + 1, b - a - 1) +
+            "\"\n line_no \"   " + s.substr(b + 1, c - b - 1) + "\"\n analysis1 \"" + s.substr(c + 1) + "\"\n";
+  }
+  return text;
+}
+
+// The nominal analysis rows as "journal/page:code".
+std::string analysis_rows() {
+  std::string rows;
+  char key[121] = "";
+  analysis_row row{};
+  for (const char* mode = "F"; FileRead(nlanal_file, 1, mode, 1, key, 0, &row, 0); mode = "N")
+    rows += field_text(row.first_part, 10) + "/" + trimmed_left(field_text(row.second_part, 10)) + ":" +
+            field_text(row.code[0], 10) + " ";
+  return rows;
+}
+
+TEST(StatementsOnServer, ADocumentsAnalysisRowsGoInOneDeleteAsRowByRow) {
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(analysis_fixture(), "analysis_delete", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    const AnalysisFileUse analysis("nl", 2);
+    ASSERT_GE(analysis.handle(), 0);
+    EXPECT_EQ(SqlDeleteAllowed(analysis.handle()), on_server ? 1 : 0);
+    analysis_rows_delete("J1", "   1");
+    EXPECT_EQ(analysis_rows(), "J'3/0:F J1/0:A J12/0:D J2/0:E ") << (on_server ? "server" : "files");
+    analysis_rows_delete("J1", nullptr);  // every page of a journal, not of its longer namesakes
+    analysis_rows_delete("J'3", nullptr);
+    EXPECT_EQ(analysis_rows(), "J12/0:D J2/0:E ") << (on_server ? "server" : "files");
+  }
+}
+
+double balance_at(const char* row, int offset) {
+  double value;
+  std::memcpy(&value, row + offset, sizeof value);
+  return value;
+}
+
+TEST(StatementsOnServer, BalancesAddedByStatementsAsByRows) {
+  std::vector<std::string> outcomes;
+  for (const bool on_server : {false, true}) {
+    StatementCompany company("table nlmast.m\nrow\ncode \"4000\"\nrow\ncode \"4001\"\n"
+                             "table nlacc.m\nrow\ncode \"ACC1\"\n",
+                             "balances", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    LinkedList list{};
+    ASSERT_EQ(nl_balance_list_create(&list), -1);
+    nl_balance_entry entry{};
+    ASSERT_EQ(NlBalanceEntry('N', "4000", &entry, &list), 1);
+    entry.current_balance = 50.1;
+    entry.open_per_bal = 0.1 + 0.2;  // not a number of 6 decimals: added in full
+    entry.period_actual[2] = 50;
+    entry.nominal_future_rep[2] = 2.5;
+    entry.period_actual[3] = 7;  // a period without its flag
+    list_write(&list, &entry);
+    ASSERT_EQ(NlBalanceEntry('A', "ACC1", &entry, &list), 1);
+    entry.opening_year_bal = -20;
+    entry.account_future_move[2] = 3;
+    entry.period_actual_rep[2] = 1.25;
+    list_write(&list, &entry);
+    bool flags[nl_periods] = {};
+    flags[2] = true;
+    const int master = dbi_open((std::string(FilePrefix(nlmast_file)) + "nlmast.m").c_str(), 2, 0, 0);
+    const int account = dbi_open((std::string(FilePrefix(nlacc_file)) + "nlacc.m").c_str(), 2, 0, 0);
+    ASSERT_GE(master, 0);
+    ASSERT_GE(account, 0);
+    EXPECT_EQ(SqlUpdateAllowed(master), on_server ? 1 : 0);
+    const nl_posting_tables tables{master, account};
+    EXPECT_EQ(ApplyNlBalances(&list, flags, &tables), 1);
+    char row[sizeof(nlmast_rec)] = {};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-16.16s", "4000");
+    ASSERT_GE(dbi_read(master, readmode::exact, key, 1, 0, row, sizeof(nlmast_rec)), 0);
+    std::string outcome(row, sizeof(nlmast_rec));
+    EXPECT_DOUBLE_EQ(balance_at(row, nl_master_balance_places.current_balance), 50.1);
+    EXPECT_EQ(balance_at(row, nl_master_balance_places.open_per_bal), 0.1 + 0.2);
+    EXPECT_DOUBLE_EQ(balance_at(row, nl_master_balance_places.period_actual + 8 * 3), 50);
+    EXPECT_DOUBLE_EQ(balance_at(row, nl_master_balance_places.period_actual + 8 * 4), 0);
+    std::snprintf(key, sizeof key, "%-16.16s", "ACC1");
+    ASSERT_GE(dbi_read(account, readmode::exact, key, 1, 0, row, sizeof(nlacc_rec)), 0);
+    outcome += std::string(row, sizeof(nlacc_rec));
+    EXPECT_DOUBLE_EQ(balance_at(row, nl_account_balance_places.future_move + 8 * 3), 3);
+    outcomes.push_back(outcome);
+    // A code without its row fails the posting (nothing is written for it).
+    ASSERT_EQ(NlBalanceEntry('N', "9999", &entry, &list), 1);
+    list_write(&list, &entry);
+    EXPECT_EQ(ApplyNlBalances(&list, flags, &tables), 0);
+    list_free(&list);
+  }
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_TRUE(outcomes[0] == outcomes[1]) << "the rows differ between the stores";
+}
+
+}  // namespace
