@@ -26,10 +26,20 @@ constexpr int device_width = 12;
 constexpr std::size_t group_width = 4;  // the width of the group in the security keys
 
 // The login name of the effective user; an account without one (no entry in
-// the user database) is named by its number, never left blank.
-std::string account_name() {
-  const passwd* pw = ::getpwuid(::geteuid());
-  return pw && pw->pw_name && *pw->pw_name ? pw->pw_name : std::to_string(::geteuid());
+// the user database) is named by its number, never left blank. Looked up
+// once for each effective user: writers of a row per line (stock history,
+// audit rows) ask for it on every row, and the look-up reads the user
+// database.
+const std::string& account_name() {
+  static std::string name;
+  static uid_t named = static_cast<uid_t>(-1);
+  const uid_t user = ::geteuid();
+  if (name.empty() || named != user) {
+    const passwd* pw = ::getpwuid(user);
+    name = pw && pw->pw_name && *pw->pw_name ? pw->pw_name : std::to_string(user);
+    named = user;
+  }
+  return name;
 }
 
 [[noreturn]] void bad_groups_file(const std::string& path, const std::string& why) {

@@ -102,6 +102,12 @@ struct Watch {
   std::string master;  // the master data directory it watches
   std::string dir;
   int dir_fd = -1;        // the directory, looked at without walking its path
+  // While the directory is missing: the master data directory, and its
+  // modification time when the directory was last found missing. A company
+  // that never began a transaction is told by looking at this alone.
+  int master_fd = -1;
+  bool missing_known = false;
+  timespec master_changed{};
   bool complete = false;  // the listing stands until the directory changes
   timespec changed{};
   std::vector<Peer> peers;
@@ -424,15 +430,42 @@ void close_peers(Watch& w) {
 void forget_watch(Watch& w) {
   close_peers(w);
   if (w.dir_fd >= 0) ::close(w.dir_fd);
+  if (w.master_fd >= 0) ::close(w.master_fd);
   w = Watch{};
 }
 
-// The journal directory's state; false while it does not exist.
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+long long nanoseconds_since(const timespec& then) {
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return (now.tv_sec - then.tv_sec) * 1000000000LL + (now.tv_nsec - then.tv_nsec);
+}
+
+// The journal directory's state; false while it does not exist. Found
+// missing, it is known missing while the master data directory keeps its
+// modification time (making the directory changes it): looked at before
+// the directory is looked for, and only a time older than the clock's
+// granularity, so that a directory made since cannot leave it unchanged.
 bool look_at_directory(Watch& w, struct stat& st) {
   if (w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0 && st.st_nlink > 0) return true;
   if (w.dir_fd >= 0) ::close(w.dir_fd);
+  w.dir_fd = -1;
+  if (w.master_fd < 0) w.master_fd = ::open(w.master.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat master;
+  const bool master_seen = w.master_fd >= 0 && ::fstat(w.master_fd, &master) == 0 && master.st_nlink > 0;
+  if (master_seen && w.missing_known && same_time(master.st_mtim, w.master_changed)) return false;
+  w.missing_known = false;
   w.dir_fd = ::open(w.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return w.dir_fd >= 0 && ::fstat(w.dir_fd, &st) == 0;
+  if (w.dir_fd >= 0) return ::fstat(w.dir_fd, &st) == 0;
+  if (master_seen && nanoseconds_since(master.st_mtim) > kQuietNanoseconds) {
+    w.missing_known = true;
+    w.master_changed = master.st_mtim;
+  } else if (!master_seen && w.master_fd >= 0) {
+    ::close(w.master_fd);  // a master directory moved away: opened again by path next time
+    w.master_fd = -1;
+  }
+  return false;
 }
 
 // Lists the journals of other processes again.

@@ -1,6 +1,8 @@
 // Transactions: abort across tables, locks kept until the end, discrete
 // transactions, and the roll-back of a run killed inside a transaction.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -215,6 +217,39 @@ TEST_F(JournalTest, ARowLockRollsBackARunThatDiedMeanwhile) {
   waitpid(pid, nullptr, 0);
   ASSERT_EQ(dbi_read(a, 1, "0002", 1, 0, row, kLen), 0);
   EXPECT_STREQ(row, "0002 dead  ");
+  ASSERT_EQ(dbi_read(a, 1, "0002", 1, 1, row, kLen), 0);
+  EXPECT_STREQ(row, "0002 two   ");
+  EXPECT_EQ(snapshot(), before_);
+}
+
+// A company whose runs never began a transaction has no journal directory;
+// a process that found it missing (and so looks no further while the
+// company's directory is unchanged) still rolls back a run that began the
+// first transaction since and died.
+TEST_F(JournalTest, ARowLockRollsBackTheFirstRunToBeginATransaction) {
+  int a = open("a.m");
+  char row[kLen + 1] = {};
+  ASSERT_FALSE(std::filesystem::exists(dir_ / "journal"));
+  // The company directory changed long ago: its state alone says the
+  // journal directory is still missing.
+  const timespec long_ago[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir_.c_str(), long_ago, 0), 0);
+  ASSERT_EQ(dbi_read(a, 1, "0002", 1, 1, row, kLen), 0);
+  dbi_unlock(a, 0);
+  Pipe to_parent;
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (dbi_beginx() != 0) _exit(1);
+    int mine = open("a.m");
+    if (dbi_read(mine, 1, "0002", 1, 1, row, kLen) != 0 || dbi_rewrt(mine, "0002 dead  ", kLen, 1) != 0 ||
+        dbi_flushx() != 0)
+      _exit(1);
+    to_parent.send('W');
+    for (;;) pause();
+  }
+  ASSERT_EQ(to_parent.receive(), 'W');
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
   ASSERT_EQ(dbi_read(a, 1, "0002", 1, 1, row, kLen), 0);
   EXPECT_STREQ(row, "0002 two   ");
   EXPECT_EQ(snapshot(), before_);

@@ -45,6 +45,7 @@ void CredCheckOrder(order_load_state& r) {
 
 void end_of_order(order_load_state& r) {
   r.gosub.enter("end_of_order");
+  load_customer_balance(r);
   CredCheckOrder(r);
   if (r.load_mode == 'I' && r.order_had_error) set_row_text(r.header.hold_indicator, "H");
   r.order_had_error = false;

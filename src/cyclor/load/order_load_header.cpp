@@ -230,6 +230,7 @@ char load_order_status(char load_mode, long required_day, long today, int forwar
 void head_rtn(order_load_state& run) {
   run.gosub.enter("head_rtn");
   run.order_total = 0;
+  run.balance_lines.clear();
   run.line_no = 0;
   run.order_open = false;
   dbi_unlock(run.files.ophead, 0);

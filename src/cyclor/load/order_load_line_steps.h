@@ -86,6 +86,11 @@ bool load_project_accepted(order_load_state& r, const opdet_rec& line);
 // The history row of a written line, when project costing follows lines.
 void load_line_history(const opdet_rec& line);
 
+// Counts a loaded line's value towards the customer's order balance, which
+// the order's end writes once (load_customer_balance).
+void load_balance_line(order_load_state& r, const opdet_rec& line);
 // Raises (lowers, for a credit note) the customer's order balance by the
-// line's value; a customer that cannot be locked is reported, not counted.
-void load_customer_balance(order_load_state& r, const opdet_rec& line);
+// values of the order's loaded lines, in one rewrite inside the order's
+// transaction, before the credit check reads it; a customer that cannot be
+// locked is reported, not counted.
+void load_customer_balance(order_load_state& r);

@@ -229,10 +229,15 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
   load_line_history(line);
 }
 
+void load_balance_line(order_load_state& r, const opdet_rec& line) { r.balance_lines.push_back(line.value); }
+
 // The customer's order balance. At a terminal a customer row another user
 // holds is passed with the report's note; a run without operator waits for
-// it (bounded), since an order without its balance would stand wrong.
-void load_customer_balance(order_load_state& r, const opdet_rec& line) {
+// it (bounded), since an order without its balance would stand wrong. Read
+// and rewritten once an order, the lines' values added one by one, as the
+// balance took them line by line.
+void load_customer_balance(order_load_state& r) {
+  if (r.balance_lines.empty()) return;
   const int handle = load_line_table(r, load_table::customers);
   slcust_rec customer{};
   char key[121] = {};
@@ -241,14 +246,17 @@ void load_customer_balance(order_load_state& r, const opdet_rec& line) {
                                 : load_read_locked(handle, key, &customer, sizeof customer,
                                                    std::string("customer row ") + key, [] { return false; });
   if (status < 0) {
-    if (!dbi_failedx())
+    // The report's note stands for each line whose value the balance misses.
+    for (std::size_t n = 0; n < r.balance_lines.size() && !dbi_failedx(); ++n)
       load_error(r, load_error_text("Order no. %s, customer %s locked - %-s", r.order_no,
                                                  key, "cust order bal not updated").c_str(), false);
   } else {
-    customer.order_balance = load_order_balance(customer.order_balance, line.value, r.order_no);
+    for (const double value : r.balance_lines)
+      customer.order_balance = load_order_balance(customer.order_balance, value, r.order_no);
     row_changed(ARewrite(handle, &customer, sizeof customer, 0), "customer's order balance");
     dbi_unlock(handle, 0);
   }
+  r.balance_lines.clear();
 }
 
 void comment_line(order_load_state& r) {
@@ -363,5 +371,5 @@ void ser_lines(order_load_state& r) {
   load_line_value_tax(r, line);
   load_write_line(r, line);
   ++r.lines_loaded;
-  load_customer_balance(r, line);
+  load_balance_line(r, line);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/oi/order_context.h"
@@ -89,6 +90,7 @@ struct order_load_state {
   bool credit_note = false;
   std::int32_t line_no = 0;
   double order_total = 0;
+  std::vector<double> balance_lines;  // the loaded lines' values, for the customer's order balance
 
   // Run counters.
   std::int32_t orders_loaded = 0;

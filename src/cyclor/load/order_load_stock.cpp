@@ -334,5 +334,5 @@ void stk_lines(order_load_state& r) {
   if (!queues_moved) table.rewrite(stock);
   if (r.load_mode == 'I' && r.settings.desp_hist && !r.settings.cost_queues) record_history(r, line, stock);
   ++r.lines_loaded;
-  load_customer_balance(r, line);
+  load_balance_line(r, line);
 }

@@ -124,3 +124,27 @@ TEST(OrderLoadTotals, WithoutTheCheckSwitchNoOrderIsStopped) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(header_of(company, "000101").status[0], '5');
 }
+
+// With the open orders counted, the check weighs the customer's order
+// balance as it stood before this order: the order's own value is written to
+// the balance before the check and taken off again by it, never twice.
+TEST(OrderLoadTotals, TheCheckCountsTheOpenOrdersBeforeThisOne) {
+  const struct {
+    const char* customer;  // CUST01's limit and order balance
+    char status;
+  } cases[] = {
+      {"credit_limit 100.0\n  order_balance 20.0", '2'},  // 20 open + 90 of this order over 100
+      {"credit_limit 100.0\n  order_balance 0.0", '5'},   // 90 within 100
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.customer);
+    fixture::TestCompany company(
+        demo_with({{"system OLCREDCHK \"NO\"", "system OLCREDCHK \"YES\""},
+                   {"system OPOUTORD \"NO\"", "system OPOUTORD \"YES\""},
+                   {"credit_limit -2.0       # no credit check\n  order_balance 0.0", c.customer}}),
+        "load-credit-open-orders");
+    const ProgramRun run = order_load_totals_load(company);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(header_of(company, "000101").status[0], c.status);
+  }
+}

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
 #include <strings.h>
 
@@ -43,8 +44,14 @@ memo_table table_of(const char* module) {
   return {stmem_file, 517, stmem_directory_key, stmem_table};
 }
 
-int memo_handle = -1;
-char memo_module[3];
+// The open memo tables by module code, each held open for the run: a run
+// that writes the memo rows of two modules for each order (the despatch of
+// a stock line writes both) would otherwise close and open them in turn.
+// A handle closed elsewhere leaves -1 in its entry (WatchHandleClose).
+std::map<std::string, int>& memo_handles() {
+  static std::map<std::string, int> handles;
+  return handles;
+}
 
 template <std::size_t N>
 void memo_allocations_put_text(char (&field)[N], const char* value) {
@@ -69,15 +76,13 @@ int OpenMemoTable(const char* module) {
   char code[3];
   std::snprintf(code, sizeof code, "%.2s", module ? module : "");
   for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (memo_handle >= 0 && std::strcmp(code, memo_module) == 0) return memo_handle;
-  if (memo_handle >= 0) dbi_close(memo_handle, 0);
-  memo_handle = -1;
+  int& handle = memo_handles().try_emplace(code, -1).first->second;
+  if (handle >= 0) return handle;
   const memo_table table = table_of(code);
-  AOpen(buildpath(table.directory_key, table.name), nullptr, 2, &memo_handle, 0, 0);
-  if (memo_handle < 0) return memo_handle = -1;
-  WatchHandleClose(&memo_handle, "OpenMemoTable");
-  std::memcpy(memo_module, code, sizeof code);
-  return memo_handle;
+  AOpen(buildpath(table.directory_key, table.name), nullptr, 2, &handle, 0, 0);
+  if (handle < 0) return handle = -1;
+  WatchHandleClose(&handle, "OpenMemoTable");
+  return handle;
 }
 
 long NextMemoCounter(int handle, const char* queue_key) {

@@ -21,8 +21,8 @@ void WriteSerialMemos(const char* module, const stque_rec* queue, double quantit
                       const char* account, const char* line_key, const char* batch_text, const char* memo_text,
                       const char* lot_no, const char* second_reference, const char* time_text);
 
-// The handle of the module's memo table; one is open at a time, another
-// module's closes it. Negative when it does not open.
+// The handle of the module's memo table, opened at its first use and kept
+// open for the run (each module's its own). Negative when it does not open.
 int OpenMemoTable(const char* module);
 
 // The counter of the queue record's next memo row: 999999 for its first,
