@@ -9,12 +9,12 @@ const dictionary::Registration cbbatch_definition({
     cbbatch_file, "cbbatch", "cbbatch.m", "CBFILESDD", "Cash-book batches", 'S', sizeof(cbbatch_rec),
     {{"batch_key", 1, offsetof(cbbatch_rec, key), 32},
      DICTIONARY_FIELD("kind", 1, cbbatch_rec, kind),
-     {"bank_account", 1, offsetof(cbbatch_rec, bank_account), 17},
-     {"name", 1, offsetof(cbbatch_rec, name), 31},
-     {"doc_date", 1, offsetof(cbbatch_rec, date), 8},
+     DICTIONARY_FIELD("bank_account", 1, cbbatch_rec, bank_account),
+     DICTIONARY_FIELD("name", 1, cbbatch_rec, name),
+     DICTIONARY_FIELD("doc_date", 1, cbbatch_rec, date),
      DICTIONARY_FIELD("status", 1, cbbatch_rec, status),
      DICTIONARY_FIELD("payment_type", 1, cbbatch_rec, payment_type),
-     {"amount", 5, offsetof(cbbatch_rec, amount), 8}},
+     DICTIONARY_FIELD("amount", 5, cbbatch_rec, amount, 2)},
     {{"cbbatch_key", {"batch_key"}, true}},
     {}});
 
