@@ -197,6 +197,17 @@ TEST(VoteBatchPosting, NothingWithoutTheBanksVoteAccountOrTheInstalledLedger) {
   EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0001 REF1"), "N");
 }
 
+TEST(VoteBatchPosting, AFileRefusedBeforeItIsReadLeavesItsEntriesUnposted) {
+  unsetenv("VOTE");
+  std::string text = vote_batch_ledger;
+  text.erase(text.find("table nlcode.m\n"), 15);  // the posting routine cannot open its posting codes
+  fixture::RunCompany company(text, "vote_batch_refused");
+  vl_batch_posting("SR", "000001", "01");
+  EXPECT_TRUE(vote_batch_transactions().empty());
+  EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0001 REF1"), "N");
+  EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0002 REF2"), "N");
+}
+
 TEST(VoteBatchPosting, AnEarlierPeriodOfTheCurrentYearIsAPriorPeriodPosting) {
   unsetenv("VOTE");
   setenv("DEBUG", "Y", 1);  // the posting file is kept
