@@ -257,3 +257,20 @@ TEST(VoteApportion, FullSettlementMarksTheInvoicePaid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VoteApportion, ListOfInvoicesPostsEachWithItsControlLine) {
+  vote_apportion_environment environment;
+  fixture::RunCompany company(vote_apportion_invoice(vote_apportion_goods_and_vat, 117.5, 58.75, "11"),
+                              "vote_apportion_list");
+  ASSERT_GE(dbi_create("invoices.t", 0, 30, 1, 1, 0, 30, 0, 0), 0);
+  const int handle = dbi_open("invoices.t", 2, 0, 0);
+  char row[31] = "B00001SUPP0001INV000000100001 ";
+  ASSERT_GE(dbi_write(handle, row, 30, 0), 0);
+  dbi_close(handle, 0);
+  vl_posting("PX", "invoices.t", "05");
+  vote_apportion_expect(vote_apportion_posted(company.path()), {{"10-4000", "G", 58.75}, {"10-9999", "", -58.75}});
+}
+
+}  // namespace

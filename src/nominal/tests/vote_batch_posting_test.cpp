@@ -101,6 +101,15 @@ entry_key "SR000001  CUST0003 REF3"
 677 70.0
 685 70.0
 row
+entry_key "SR000003  CUST0004 REF5"
+68 "15/02/25"
+78 "10-4000"
+578 "N"
+628 "02"
+669 1.0
+677 10.0
+685 10.0
+row
 entry_key "SR000002  CUST0001 REF4"
 68 "15/03/25"
 78 "10-5000"
@@ -186,6 +195,32 @@ TEST(VoteBatchPosting, NothingWithoutTheBanksVoteAccountOrTheInstalledLedger) {
   vl_batch_posting("SR", "000001", "02");  // no "VLBANK02"
   EXPECT_TRUE(vote_batch_transactions().empty());
   EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0001 REF1"), "N");
+}
+
+TEST(VoteBatchPosting, AFileRefusedBeforeItIsReadLeavesItsEntriesUnposted) {
+  unsetenv("VOTE");
+  std::string text = vote_batch_ledger;
+  text.erase(text.find("table nlcode.m\n"), 15);  // the posting routine cannot open its posting codes
+  fixture::RunCompany company(text, "vote_batch_refused");
+  vl_batch_posting("SR", "000001", "01");
+  EXPECT_TRUE(vote_batch_transactions().empty());
+  EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0001 REF1"), "N");
+  EXPECT_EQ(vote_batch_posted_flag("SR000001  CUST0002 REF2"), "N");
+}
+
+TEST(VoteBatchPosting, AnEarlierPeriodOfTheCurrentYearIsAPriorPeriodPosting) {
+  unsetenv("VOTE");
+  setenv("DEBUG", "Y", 1);  // the posting file is kept
+  fixture::RunCompany company(vote_batch_ledger, "vote_batch_prior");
+  vl_batch_posting("SR", "000003", "01");  // period 02 while the vote ledger is in period 03
+  unsetenv("DEBUG");
+  std::string header;
+  for (const auto& entry : std::filesystem::directory_iterator(company.path()))
+    if (entry.path().filename().string().rfind("vlp", 0) == 0) header = fixture::read_file(entry.path().string());
+  ASSERT_GE(header.size(), 48u);
+  EXPECT_EQ(header.substr(0, 6), "HEADER");
+  EXPECT_EQ(header[44], 'N');  // not consolidated
+  EXPECT_EQ(header[45], 'P');
 }
 
 }  // namespace

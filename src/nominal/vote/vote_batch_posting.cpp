@@ -16,7 +16,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -91,14 +90,13 @@ bool vl_batch_posting_open(vote_batch_run& run) {
   return true;
 }
 
-// Reads the entry with its lock, waiting while another user holds it.
+// Reads the entry with its lock, waiting while another user holds it: a
+// bounded wait, since it is read inside the transaction that marks it.
 int vote_batch_read_locked(int handle, int mode, char* key, vlbatch_rec& entry) {
   LockWait wait("vote-ledger batch entry");
   for (;;) {
     const int status = ARead(handle, mode, key, 1, 1, &entry, sizeof entry);
-    if (status != dbstatus::locked) return status;
-    if (run_attended()) fpopmsg("record_locked", 0);
-    else if (!wait.again()) return status;
+    if (status != dbstatus::locked || !wait.again()) return status;
   }
 }
 

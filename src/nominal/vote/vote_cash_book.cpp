@@ -1,7 +1,7 @@
 // Cash-book batches to the vote ledger: each transaction's lines on vote
 // codes, the VAT of its lines spread over its goods lines, and the bank
 // total on the bank's vote code.
-#include <map>
+#include <vector>
 #include <string>
 
 #include "platform/core/storage/dbi.h"

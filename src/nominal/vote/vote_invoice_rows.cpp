@@ -38,7 +38,6 @@ std::string vl_invoice_row::vat_code(int i) const { return vl_text(bytes.data(),
 double vl_invoice_row::line_amount(int i) const { return vl_double(bytes.data(), vl_invoice_at::amounts + 8 * i); }
 double vl_invoice_row::total() const { return vl_double(bytes.data(), vl_invoice_at::total); }
 std::string vl_invoice_row::document_text() const { return vl_text(bytes.data(), vl_invoice_at::text, 33); }
-std::string vl_invoice_row::second_date() const { return vl_text(bytes.data(), invoice_layout().second_date, 11); }
 
 std::vector<vl_invoice_row> vl_invoice_rows(const std::string& account, const std::string& reference) {
   const int handle = vl_run().invoice_search;

@@ -23,7 +23,6 @@ struct vl_invoice_row {
   double line_amount(int i) const;
   double total() const;
   std::string document_text() const;
-  std::string second_date() const;
 };
 
 // The rows of the invoice of the account and document reference (the rows

@@ -1,6 +1,7 @@
 // Fields of the stored rows the vote ledger reads, by byte offset.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -12,12 +13,6 @@ inline double vl_double(const char* row, int at) {
   return value;
 }
 inline void vl_set_double(char* row, int at, double value) { std::memcpy(row + at, &value, sizeof value); }
-inline int vl_int(const char* row, int at) {
-  int value;
-  std::memcpy(&value, row + at, sizeof value);
-  return value;
-}
-inline void vl_set_int(char* row, int at, int value) { std::memcpy(row + at, &value, sizeof value); }
 // Copies the text with its zero byte, cut to width - 1 characters.
 inline void vl_set_text(char* row, int at, int width, const std::string& text) {
   const std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(width - 1));

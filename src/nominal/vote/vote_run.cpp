@@ -111,8 +111,8 @@ bool vl_posting_settings(vl_run_state& run, const std::string& type) {
         run.items = vote_run_open(dir, layout.item_table, 0);
         if (run.items < 0) return false;
       } else {
-        run.sales_refunds = type == "SP";
-        run.cash = vote_run_open(dir, type[0] == 'P' ? "plcash.m" : run.sales_refunds ? "slrefd.m" : "slcash.m", 0);
+        // "SP": the refunds' cash rows.
+        run.cash = vote_run_open(dir, type[0] == 'P' ? "plcash.m" : type == "SP" ? "slrefd.m" : "slcash.m", 0);
         run.cash_discounts = vote_run_open(dir, layout.cash_discount_table, 0);
         if (run.cash < 0) return false;
       }

@@ -12,8 +12,6 @@ struct vl_ledger_layout {
   int line_types;       // 10 x 2 bytes
   int vat_codes;        // 10 x 4 bytes
   int second_date;      // 11 bytes
-  int item_size;        // plitem.m / slitem.m
-  int item_control_key;
   int cash_size;        // plcash.m / slcash.m and slrefd.m
   int cash_control_key;
   int cash_second_date;
@@ -29,9 +27,6 @@ const vl_ledger_layout& vl_layout(int side);
 namespace vl_invoice_at {
 inline constexpr int key = 0, account = 6, reference = 14, date = 42, text = 62, total = 118, codes = 142,
                      jobs = 662, expenses = 782, amounts = 902, status = 1080;
-}
-namespace vl_paid_at {
-inline constexpr int size = 118, key = 0, total = 30, lines = 38;
 }
 
 struct vl_run_state {
@@ -51,7 +46,6 @@ struct vl_run_state {
   int nl_codes = -1;           // the current company's nlcode.m
   int invoice_search = -1;     // the invoice table again, filtered by account and reference
   int invoices = -1, paid = -1, items = -1, cash = -1, cash_discounts = -1, cb_batches = -1, journals = -1;
-  bool sales_refunds = false;  // "SP": the cash rows come from slrefd.m
   bool no_goods = false;       // the cash batch's allocations have no goods part
   std::FILE* posting = nullptr;
   std::FILE* job_file = nullptr;

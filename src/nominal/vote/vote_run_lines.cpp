@@ -11,9 +11,9 @@
 
 namespace {
 
-const vl_ledger_layout purchase_layout{1393, 1188, 1208, 1261, 428, 336, 1814, 1466, 1470,
+const vl_ledger_layout purchase_layout{1393, 1188, 1208, 1261, 1814, 1466, 1470,
                                        "plinv.m", "plvlex.m", "plitem.m", "plcashd.m", "PC"};
-const vl_ledger_layout sales_layout{1376, 1145, 1165, 1244, 443, 324, 1952, 1467, 1471,
+const vl_ledger_layout sales_layout{1376, 1145, 1165, 1244, 1952, 1467, 1471,
                                     "slinv.m", "slvlex.m", "slitem.m", "slcashd.m", "SC"};
 
 // The date of column 140: the second date under "DA0789", else the system date.
