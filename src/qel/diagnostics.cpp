@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/core/run/run.h"
 #include "platform/screen/popups.h"
@@ -175,6 +176,17 @@ int has_nonblank(const char* text) {
   return 0;
 }
 
+namespace {
+
+// The blocks of the compile and the run: type nodes, names and the string
+// table live until the run ends, held here rather than lost.
+std::unordered_set<void*>& qel_blocks() {
+  static std::unordered_set<void*> blocks;
+  return blocks;
+}
+
+}  // namespace
+
 // The C heap directly: the core library's allocator ends the run with its
 // own message, and the report language names what it was making.
 void* qel_alloc(std::size_t size, const char* what) {
@@ -183,6 +195,7 @@ void* qel_alloc(std::size_t size, const char* what) {
     comp_error("no memory for %s; processing abandoned", what);
     qel_exit(1);
   }
+  qel_blocks().insert(block);
   return block;
 }
 
@@ -192,6 +205,8 @@ void* qel_realloc(void* block, std::size_t size, const char* what) {
     comp_error("no memory for %s; processing abandoned", what);
     qel_exit(1);
   }
+  if (block) qel_blocks().erase(block);
+  qel_blocks().insert(grown);
   return grown;
 }
 
@@ -202,6 +217,9 @@ char* qel_strsave(const char* text) {
   return copy;
 }
 
-void qel_free(void* block) { std::free(block); }
+void qel_free(void* block) {
+  if (block) qel_blocks().erase(block);
+  std::free(block);
+}
 
 }  // namespace qel

@@ -42,8 +42,9 @@ char* position_text(char* buffer, std::size_t size);
 // 1 when the text holds a character other than a blank.
 int has_nonblank(const char* text);
 
-// Memory of the compiler and run: a failure is the compile error "no memory
-// for <what>; processing abandoned" and ends the run.
+// Memory of the compiler and run, held until the run ends (or qel_free): a
+// failure is the compile error "no memory for <what>; processing abandoned"
+// and ends the run.
 void* qel_alloc(std::size_t size, const char* what);
 void* qel_realloc(void* block, std::size_t size, const char* what);
 char* qel_strsave(const char* text);

@@ -17,6 +17,14 @@ namespace {
 
 constexpr int fa_grand_total_level = 11;
 
+// Amount n of a total line (a packed row: read by its bytes).
+double fa_total_amount(const fa_total_line& line, int n) {
+  double amount;
+  std::memcpy(&amount, reinterpret_cast<const char*>(&line) + offsetof(fa_total_line, amounts) + sizeof amount * n,
+              sizeof amount);
+  return amount;
+}
+
 bool fa_report_option_used(const char* value) { return value && std::strcmp(value, "U") != 0; }
 
 }  // namespace
@@ -102,7 +110,7 @@ void fa_report_totals(const fa_total_line& line) {
     case 2:
     case 3: {
       char text[16];
-      fill_fixed_field(text, sizeof text, "%5.0f", line.amounts[0]);
+      fill_fixed_field(text, sizeof text, "%5.0f", fa_total_amount(line, 0));
       period = text;
       used = line.layout == 2 ? 4 : 3;
       break;
@@ -120,7 +128,7 @@ void fa_report_totals(const fa_total_line& line) {
   const std::string format = field_text(line.format);
   for (int i = 0; i < used; ++i) {
     char text[64];
-    std::snprintf(text, sizeof text, format.empty() ? "%14.2f" : format.c_str(), line.amounts[i + 1]);
+    std::snprintf(text, sizeof text, format.empty() ? "%14.2f" : format.c_str(), fa_total_amount(line, i + 1));
     totals[i] = std::string(text).substr(0, 14);
   }
   PrintFields fields;
@@ -169,7 +177,7 @@ void fa_total_line_clear(fa_total_line* line) {
   std::memset(line->flag, 0, sizeof line->flag);
   std::memset(line->label, 0, sizeof line->label);
   std::memset(line->analysis_key, 0, sizeof line->analysis_key);
-  for (double& amount : line->amounts) amount = 0;
+  std::memset(reinterpret_cast<char*>(line) + offsetof(fa_total_line, amounts), 0, sizeof line->amounts);
   line->level = 0;
 }
 
@@ -188,6 +196,6 @@ void fa_total_line_set(fa_total_line* line, const char* flag, const char* label,
   copy_text(line->flag, flag, sizeof line->flag - 1);
   copy_text(line->label, label, sizeof line->label - 1);
   if (level != fa_grand_total_level) copy_text(line->analysis_key, analysis_key, sizeof line->analysis_key - 1);
-  for (int i = 0; i < 8; ++i) line->amounts[i] = amounts[i];
+  std::memcpy(reinterpret_cast<char*>(line) + offsetof(fa_total_line, amounts), amounts, sizeof amounts);
   line->level = level;
 }

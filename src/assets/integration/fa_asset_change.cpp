@@ -20,7 +20,7 @@
 #include "platform/screen/popups.h"
 #include "src/assets/fixed_assets/fa_asset_enquiry.h"
 #include "src/assets/integration/fa_asset_tables.h"
-#include "src/assets/integration/fa_audit_lines.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/integration/fa_integration_trace.h"
 #include "src/assets/integration/fa_template_lock.h"
 #include "src/datafile/access/file_open.h"
@@ -83,6 +83,18 @@ struct FaChange {
   famast_rec asset{};
   famast_xstruct asset_extension{};
 };
+
+// Adds the amount to each of the three totals at the offset of the asset row
+// (a packed row: the totals are read and written by their bytes).
+void fa_totals_add(famast_rec& asset, std::size_t offset, double amount) {
+  char* totals = reinterpret_cast<char*>(&asset) + offset;
+  for (int i = 0; i < 3; ++i) {
+    double total;
+    std::memcpy(&total, totals + sizeof total * i, sizeof total);
+    total += amount;
+    std::memcpy(totals + sizeof total * i, &total, sizeof total);
+  }
+}
 
 std::string fa_change_label(const char* key) { return fmsg(key, nullptr); }
 
@@ -180,13 +192,13 @@ int fa_asset_dispose(const char* template_no, const char* posted_row, const fa_c
     together.fail("FADSPOST could not be set");
     return 0;
   }
-  fa_audit_line_add(context.fa_dir, "faaudd.m", std::string(asset.asset_no, 14).c_str());
+  fa_pending_audit_line(context.fa_dir, "faaudd.m", std::string(asset.asset_no, 14).c_str());
   const bool own = together.owns();
   if (!together.commit()) {
-    fa_audit_lines_drop();
+    fa_pending_drop();
     return 0;
   }
-  if (own) fa_audit_lines_write();
+  if (own) fa_pending_done();
   fa_log_entry(log, change.asset_no, change.key, posted_row, 'd', change.ledger.c_str(), nullptr);
   return 1;
 }
@@ -260,7 +272,7 @@ int fa_asset_adjust(const char* template_no, const char* posted_row, const fa_co
            0, asset.wdv, "7");
   if (rounded(asset.wdv) != rounded(tpl.wdv)) {
     const double difference = tpl.wdv - asset.wdv;
-    for (double& total : asset.value_totals) total += difference;
+    fa_totals_add(asset, offsetof(famast_rec, value_totals), difference);
     record("wdv_change", fa_amount_text(asset.wdv, decimals), fa_amount_text(tpl.wdv, decimals),
            difference_text(fa_change_label("wdv_change"), difference), difference, asset.wdv, "1");
     if (tpl.wdv <= 0 && allowances >= 0) stored = fa_capital_allowance_clear(allowances, asset.asset_no) && stored;
@@ -268,14 +280,14 @@ int fa_asset_adjust(const char* template_no, const char* posted_row, const fa_co
   if (rounded(asset.cap) != rounded(tpl.cap)) {
     const double difference = tpl.cap - asset.cap;
     written_down += difference;
-    for (double& total : asset.cost_totals) total += difference;
+    fa_totals_add(asset, offsetof(famast_rec, cost_totals), difference);
     record("cap_cost", fa_amount_text(asset.cap, decimals), fa_amount_text(tpl.cap, decimals),
            difference_text(fa_change_label("cap_cost"), difference), difference, tpl.cap, "2");
   }
   if (rounded(asset.rval) != rounded(tpl.rval)) {
     const double difference = tpl.rval - asset.rval;
     if (rounded(tpl.rval) > rounded(tpl.wdv)) {
-      for (double& total : asset.value_totals) total += tpl.rval - tpl.wdv;
+      fa_totals_add(asset, offsetof(famast_rec, value_totals), tpl.rval - tpl.wdv);
       written_down = tpl.rval;
     }
     record("rval_change", fa_amount_text(asset.rval, decimals), fa_amount_text(tpl.rval, decimals),

@@ -22,7 +22,7 @@
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_history_rows.h"
 #include "src/assets/integration/fa_asset_tables.h"
-#include "src/assets/integration/fa_audit_lines.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/integration/fa_integration_trace.h"
 #include "src/assets/integration/fa_template_lock.h"
 #include "src/cyclor/rows/order_header.h"
@@ -147,8 +147,10 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
   fa_asset_from_template(&asset, row, number, component, context, transaction_date.c_str());
   if (rate != 0 && rate != 1) {
     const int decimals = SysKeyInt("LOCALDEC", "00");
-    for (double* amount : {&asset.cap, &asset.wdv, &asset.rval, &asset.insure})
-      *amount = vemoround(*amount / rate, decimals, 0);
+    asset.cap = vemoround(asset.cap / rate, decimals, 0);
+    asset.wdv = vemoround(asset.wdv / rate, decimals, 0);
+    asset.rval = vemoround(asset.rval / rate, decimals, 0);
+    asset.insure = vemoround(asset.insure / rate, decimals, 0);
   }
 
   if (!fa_asset_write(tables, &asset, extension, order_found ? order.customer : "")) {
@@ -169,13 +171,13 @@ int fa_asset_create(const char* template_no, const char* invoice_key, double rat
     together.fail("the history of a new asset could not be written");
     return 0;
   }
-  fa_audit_line_add(context.fa_dir, "faauda.m", std::string(asset.asset_no, 14).c_str());
+  fa_pending_audit_line(context.fa_dir, "faauda.m", std::string(asset.asset_no, 14).c_str());
   const bool own = together.owns();
   if (!together.commit()) {
-    fa_audit_lines_drop();
+    fa_pending_drop();
     return 0;
   }
-  if (own) fa_audit_lines_write();
+  if (own) fa_pending_done();
   fa_log_entry(log, number, key, invoice_key, 'n', source.c_str(), nullptr);
   dbi_unlock(tables.templates, 0);
   return 1;

@@ -16,12 +16,12 @@
 #include "platform/core/values/strings.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/integration/fa_template_lock.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/nominal/posting/nl_posting.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ void fa_post_file_finish(fa_post_file* post) {
   tclose(post->file);
   post->file = nullptr;
   if (post->has_entries)
-    nl_post_batch(post->name.c_str(), "");
+    fa_pending_posting_file(post->name.c_str());
   else
     *Geterrcode() = _unlink(rmc(post->name.c_str()));
 }

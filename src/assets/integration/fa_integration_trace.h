@@ -59,8 +59,8 @@ struct fa_post_file {
 };
 // True when created; false (and no file) when none could be made.
 bool fa_post_file_create(fa_post_file* post, const char* prefix);
-// Closes the file; hands it to the nominal posting when it holds entries,
-// else removes it.
+// Closes the file and removes it when it holds no entries; a file with
+// entries is kept for the nominal posting after the commit (fa_pending_done).
 void fa_post_file_finish(fa_post_file* post);
 // The header line: batch, date, summary text, the posting program's code,
 // the group number of the ledger ("sl" or "pl"). Always 1.

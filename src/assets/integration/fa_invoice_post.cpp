@@ -16,6 +16,7 @@
 #include "src/cyclor/rows/order_line.h"
 #include "src/assets/fixed_assets/fa_files.h"
 #include "src/assets/fixed_assets/fa_invoice_templates.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/integration/fa_asset_change.h"
 #include "src/assets/integration/fa_asset_create.h"
 #include "src/assets/integration/fa_integration_trace.h"
@@ -122,6 +123,18 @@ fa_invoice_view fa_pl_view(const plinv_rec& row) {
   return view;
 }
 
+// The end of a driver's work: inside the caller's transaction what it keeps
+// waits for the caller's commit; as a transaction of its own it is handed on
+// now, or dropped when the commit fails.
+void fa_driver_end(TransactionScope& together) {
+  const bool own = together.owns();
+  if (!together.commit()) {
+    fa_pending_drop();
+    return;
+  }
+  if (own) fa_pending_done();
+}
+
 // The report heading, printed on the report spool.
 void fa_report_start(FILE* report) {
   ScopedApp app("fa", "fa_integration");
@@ -156,6 +169,7 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
   if (!readx(slinv_file, FileHandle(slinv_file, 1), "D", 1, key, lockflag::none, &row, &extension, 0, sizeof row,
              sizeof extension))
     return 0;
+  TransactionScope together;
   fa_post_file post;
   fa_post_file_create(&post, "slfn");
   fa_report_start(report);
@@ -198,12 +212,14 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
     dbi_unlock(template_handle, 0);
   }
   fa_post_file_finish(&post);
+  fa_driver_end(together);
   return count;
 }
 
 int fa_pl_invoice_post(FILE* log, int template_handle, FILE* report, const plinv_rec& invoice,
                        const plinv_xstruct& extension, const fa_context& context, const fa_post_codes& codes) {
   ScopedApp app("pl", "invoice_entry");
+  TransactionScope together;
   fa_post_file post;
   fa_post_file_create(&post, "plfn");
   fa_report_start(report);
@@ -231,6 +247,7 @@ int fa_pl_invoice_post(FILE* log, int template_handle, FILE* report, const plinv
     dbi_unlock(template_handle, 0);
   }
   fa_post_file_finish(&post);
+  fa_driver_end(together);
   return count;
 }
 

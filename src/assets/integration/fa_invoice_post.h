@@ -9,8 +9,9 @@
 // open_fa_files, open_fa_template (mode 0) and fa_integration_active for its
 // ledger; the report spool open with "fai_creation" in use; the system log
 // open. Inside the caller's transaction the assets join it; the additions
-// and disposals lists are then written by fa_audit_lines_write after the
-// caller's commit (or dropped by fa_audit_lines_drop).
+// and disposals lists and the posting file are then handed on by
+// fa_pending_done after the caller's commit (or dropped by fa_pending_drop).
+// Without one, each driver's work is a transaction of its own.
 #pragma once
 
 #include <cstdio>

@@ -103,7 +103,7 @@ TEST(FaAssetNumbers, ComponentNumberIsTakenFromTheParent) {
   EXPECT_STREQ(component, "0001");
   famast_rec parent{};
   ASSERT_TRUE(fa_asset_read("0000000007", &parent));
-  EXPECT_EQ(parent.next_component, 2);
+  EXPECT_EQ(int{parent.next_component}, 2);
   ASSERT_EQ(fa_asset_sub_number("0000000007", component, sizeof component), 1);
   EXPECT_STREQ(component, "0002");
   std::strcpy(component, "none");

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +21,7 @@
 #include "src/assets/fixed_assets/fa_history_rows.h"
 #include "src/assets/integration/fa_asset_change.h"
 #include "src/assets/integration/fa_asset_create.h"
-#include "src/assets/integration/fa_audit_lines.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/assets/integration/fa_integration_trace.h"
 #include "src/assets/integration/fa_invoice_post.h"
 #include "src/assets/integration/fa_template_checks.h"
@@ -150,10 +151,10 @@ TEST(FaIntegration, SalesInvoiceCreatesItsAssetsAndTransfersTheirLines) {
   std::fclose(log);
   fa_close_template(&templates);
 
-  EXPECT_EQ(fa.asset("0000000042").cap, 500.0);
+  EXPECT_EQ(double{fa.asset("0000000042").cap}, 500.0);
   EXPECT_TRUE(fa.found);
-  EXPECT_EQ(fa.asset("0000000043").wdv, 250.0);
-  EXPECT_EQ(fa.asset("0000000042").next_component, 1);
+  EXPECT_EQ(double{fa.asset("0000000043").wdv}, 250.0);
+  EXPECT_EQ(int{fa.asset("0000000042").next_component}, 1);
   EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000042    \n0000000043    \n");
   EXPECT_EQ(std::string(fa.template_row("T00001").template_status), "1");
   EXPECT_EQ(std::string(fa.template_row("T00002").asset_no, 14), "0000000043    ");
@@ -259,14 +260,14 @@ table fadep.m
 TEST(FaAssetCreation, ComponentsReservedNumbersAndConvertedAmounts) {
   FaCompany fa(creation_tables, "fa_create", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n");
   EXPECT_EQ(fa_asset_create("T00010", "ref", 0, fa.context, nullptr), 1);
-  EXPECT_EQ(fa.asset("00000001230003").next_component, 0);
+  EXPECT_EQ(int{fa.asset("00000001230003").next_component}, 0);
   EXPECT_TRUE(fa.found);
-  EXPECT_EQ(fa.asset("0000000123").next_component, 4);
-  EXPECT_EQ(fa.asset("00000001230003").cap, 100.0);  // rate 0: as the template has it
+  EXPECT_EQ(int{fa.asset("0000000123").next_component}, 4);
+  EXPECT_EQ(double{fa.asset("00000001230003").cap}, 100.0);  // rate 0: as the template has it
 
   EXPECT_EQ(fa_asset_create("T00011", "ref", 1.25, fa.context, nullptr), 1);
-  EXPECT_EQ(fa.asset("0000000050").cap, 400.0);
-  EXPECT_EQ(fa.asset("0000000050").wdv, 400.0);
+  EXPECT_EQ(double{fa.asset("0000000050").cap}, 400.0);
+  EXPECT_EQ(double{fa.asset("0000000050").wdv}, 400.0);
   EXPECT_EQ(std::string(SysKeyValue("FALASTNO", "40")).substr(0, 10), "0000000041");
 
   // A main asset whose reserved number is an asset already is refused.
@@ -349,12 +350,17 @@ TEST(FaAssetChange, AdjustmentsRecordWhatChangedAndDisposalsOfDisposedAssetsAreR
   // 1200 written down to 900: the totals fall by 300.
   EXPECT_EQ(fa_asset_adjust("T00020", row, fa.context, "sl", nullptr), 1);
   const famast_rec adjusted = fa.asset("0000000070");
-  EXPECT_EQ(adjusted.wdv, 900.0);
-  for (double total : adjusted.value_totals) EXPECT_EQ(total, -300.0);
+  EXPECT_EQ(double{adjusted.wdv}, 900.0);
+  for (int i = 0; i < 3; ++i) {
+    double total;
+    std::memcpy(&total, reinterpret_cast<const char*>(&adjusted) + offsetof(famast_rec, value_totals) + 8 * i,
+                sizeof total);
+    EXPECT_EQ(total, -300.0);
+  }
   const auto history = fa.history();
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(std::string(history[0].text), "Written-down value -300.00");
-  EXPECT_EQ(history[0].amount, -300.0);
+  EXPECT_EQ(double{history[0].amount}, -300.0);
   const auto audit = fa.audit();
   ASSERT_EQ(audit.size(), 1u);
   EXPECT_STREQ(audit[0].change_code, "1");
@@ -371,7 +377,7 @@ TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 1);
   dbi_abortx();
-  fa_audit_lines_drop();
+  fa_pending_drop();
   fa.asset("0000000050");
   EXPECT_FALSE(fa.found);
   EXPECT_EQ(std::string(fa.template_row("T00011").template_status), "0");
@@ -380,6 +386,6 @@ TEST(FaAssetCreation, InsideThePostingsTransactionTheAssetFallsWithIt) {
   ASSERT_EQ(dbi_beginx(), 0);
   EXPECT_EQ(fa_asset_create("T00011", "ref", 0, fa.context, nullptr), 1);
   ASSERT_EQ(dbi_commitx(), 0);
-  fa_audit_lines_write();
+  fa_pending_done();
   EXPECT_EQ(file_text(fa.company.file("fa/faauda.m")), "0000000050    \n");
 }

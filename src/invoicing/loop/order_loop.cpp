@@ -13,7 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
-#include "src/assets/integration/fa_audit_lines.h"
+#include "src/assets/integration/fa_after_commit.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
@@ -95,10 +95,10 @@ bool commit_document(invoice_run& run, TransactionScope& document, const invoice
   if (document.commit()) {
     // The assets the document made or disposed of stand: the fixed-asset
     // module's lists may name them.
-    fa_audit_lines_write();
+    fa_pending_done();
     return true;
   }
-  fa_audit_lines_drop();
+  fa_pending_drop();
   document_refused(run, before, why.empty() ? dbi_error_text() : why);
   return false;
 }

@@ -199,7 +199,8 @@ void doc_distribution_line(doc_frame& frame) {
   if (!frame.distribution) return;
   for (std::size_t n = 0; n < std::size(frame.units.quantities); ++n) frame.units.quantities[n] = 0;
   const opdet_rec& l = frame.line;
-  qty_in_alt_units(column(l.unit).substr(0, 6).c_str(), l.unit_qty_ordered, frame.qty_decimals,
+  const double ordered = l.unit_qty_ordered;  // a packed field, read before it is passed
+  qty_in_alt_units(column(l.unit).substr(0, 6).c_str(), ordered, frame.qty_decimals,
                    column(l.product).c_str(), &frame.units, column(frame.head.order_no).c_str(), 0);
   for (int n = 0; n < 5; ++n) frame.unit_totals[n] += frame.units.quantities[n];
 }

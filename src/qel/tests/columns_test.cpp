@@ -142,7 +142,7 @@ TEST(QelColumns, MoneyAndUnitColumnsWithTheirCompanions) {
   qel::col_write(m.column("qty"), &row, &none.payload);
   EXPECT_STREQ(row.qty_d, "4");
   EXPECT_STREQ(row.qty_n, "");
-  EXPECT_EQ(row.qty, 2.5);
+  EXPECT_EQ(double{row.qty}, 2.5);
   qel::money_rec written{9.5, code_intern("USD"), nullptr};
   qel::rval slot{};
   slot.money = &written;
@@ -222,7 +222,7 @@ TEST(QelColumns, PlainColumnsByType) {
   EXPECT_EQ(slot.real, 0.75);
   slot.real = 1.5;
   EXPECT_EQ(qel::col_write(db_findcol(stk, "price"), &row, &slot), 1);
-  EXPECT_EQ(row.price, 1.5);
+  EXPECT_EQ(double{row.price}, 1.5);
   DbColumn odd = *db_findcol(stk, "qty");
   odd.type = 13;
   testing::internal::CaptureStderr();

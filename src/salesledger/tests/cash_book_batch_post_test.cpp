@@ -66,7 +66,7 @@ TEST(CashBookBatchPost, NumbersWrapAndBalancesFollowThePeriodKind) {
   EXPECT_DOUBLE_EQ(first.amount, 10);
   EXPECT_STREQ(first.period_key, "2505C");
   const cbbank_rec b1 = bank_row(company, "B1");
-  EXPECT_EQ(b1.last_transaction, 3);
+  EXPECT_EQ(int{b1.last_transaction}, 3);
   EXPECT_DOUBLE_EQ(b1.current_balance, 40);        // this period and last year's line
   EXPECT_DOUBLE_EQ(b1.current_periods[4], 10);
   EXPECT_DOUBLE_EQ(b1.current_periods[6], 20);     // a later period: its amount only
