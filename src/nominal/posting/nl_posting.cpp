@@ -132,6 +132,23 @@ void print_distribution(nl_posting_run& run) {
   std::fclose(file);
 }
 
+// Work tables a caller's open transaction still held when their posting
+// ended; dropped at the next posting.
+std::vector<std::string>& work_tables_left() {
+  static std::vector<std::string> left;
+  return left;
+}
+
+void work_table_drop(const std::string& path) {
+  if (dbi_drop(path.c_str(), 0, 0) == dbstatus::table_held) work_tables_left().push_back(path);
+}
+
+void work_tables_left_drop() {
+  std::vector<std::string> left;
+  left.swap(work_tables_left());
+  for (const std::string& path : left) work_table_drop(path);
+}
+
 struct posting_files {
   explicit posting_files(nl_posting_run& posting_run) : run(posting_run) {}
   posting_files(const posting_files&) = delete;
@@ -152,7 +169,7 @@ struct posting_files {
     if (!interco_path.empty() && !run.trace) std::remove(rmc(interco_path.c_str()));
     if (run.work_handle >= 0) {
       dbi_close(run.work_handle, 0);
-      dbi_drop(run.work_path.c_str(), 0, 0);
+      work_table_drop(run.work_path);
     }
     if (codes_open) nl_close_codes(&run.codes);
     int active = 0;
@@ -300,11 +317,13 @@ int failed(nl_posting_run& run, failure_point point, LinkedList* list = nullptr)
 }
 
 bool open_work_table(nl_posting_run& run) {
-  char name[32];
-  std::snprintf(name, sizeof name, "nle%-5d", uniqueno());
-  std::string base = name;
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  run.work_path = run.s.work_directory + base + ".t";
+  work_tables_left_drop();
+  // One name a posting: a posting inside a caller's transaction leaves its
+  // work table to be dropped once that transaction has ended.
+  static int postings = 0;
+  char name[40];
+  std::snprintf(name, sizeof name, "nle%d_%d", uniqueno(), ++postings);
+  run.work_path = run.s.work_directory + name + ".t";
   if (dbi_create_keys(run.work_path.c_str(), 0, work_row_size, 1, 1, {{0, 65, false}, {181, 10, false}}) < 0)
     return false;
   run.work_handle = dbi_open(run.work_path.c_str(), 2, 0, 0);

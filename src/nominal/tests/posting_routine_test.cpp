@@ -559,3 +559,20 @@ TEST(NominalPosting, TraceModeKeepsTheFileAndWritesEachBaseAmount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two files posted inside one transaction of the caller: each posting has a
+// work table of its own, and both stand once the caller commits.
+TEST(NominalPosting, TwoPostingsInsideTheCallersTransaction) {
+  fixture::RunCompany company(ledger, "nl_post_in_transaction");
+  ASSERT_EQ(dbi_beginx(), 0);
+  for (int i = 0; i < 2; ++i) {
+    const std::string file = write_posting_file(header_line(), {{"10-4000-20", 50}, {"10-5000-20", -50}});
+    EXPECT_EQ(nl_post_batch(file.c_str(), ""), 0) << log_text();
+  }
+  ASSERT_EQ(dbi_commitx(), 0);
+  EXPECT_EQ(master_at("10-4000-20", master_current), 100.0);
+}
+
+}  // namespace
