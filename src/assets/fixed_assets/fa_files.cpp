@@ -78,9 +78,13 @@ int fa_integration_active(const fa_context& context, const char* ledger) {
   return active;
 }
 
-void fa_failure_exit(const char* form) {
+void fa_failure_notice() {
   FaApp app;
   fpopmsg("fa_failure", nullptr);
+}
+
+void fa_failure_exit(const char* form) {
+  fa_failure_notice();
   closform(form);
   close_all_tables();
 }

@@ -28,6 +28,9 @@ int fa_integration_active(const fa_context& context, const char* ledger);
 // The way out of a posting the integration refuses: "fa_failure", the form
 // closed, every table closed; the caller ends the program.
 void fa_failure_exit(const char* form);
+// "fa_failure" alone, for a posting that refuses the batch and goes on
+// serving its caller.
+void fa_failure_notice();
 
 // Open directory + "fatemp.m" / "famast.m" (mode 0 read, 1 update) into
 // *handle. 1 when open, else 0; with complain the failure is shown first.

@@ -67,7 +67,7 @@ int fa_approved_template_check(int template_handle, int asset_handle, const std:
   fatempa_xstruct extension{};
   FXSelect(fatemp_file, fatempa_file);
   char key[121];
-  fill_fixed_field(key, sizeof key, "%s", number);
+  fill_fixed_field(key, sizeof key, "%-10.8s", number);  // blank-padded over the stored key
   if (!readx(fatemp_file, template_handle, "D", 1, key, lockflag::none, buffer, &extension, 0, sizeof *buffer,
              sizeof extension))
     return 1;

@@ -30,6 +30,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
+#include "src/salesledger/invoice_posting/invoice_fixed_assets.h"
 #include "src/salesledger/invoice_posting/invoice_job_lines.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_post_one.h"
@@ -321,6 +322,22 @@ int post_batch(invoice_posting& run, bool interactive) {
     run.projects = &projects;
   }
   if (run.settings.project_remap) project_remap(1, run.invoice_handle, nullptr, &run.remap_errors);
+  invoice_fixed_assets assets;
+  char assets_key[64];
+  slinv_rec first{};
+  if (start_key(run, assets_key) && next_after(run.invoice_handle, assets_key, &first)) {
+    dbi_unlock(run.invoice_handle, 0);
+    start_key(run, assets_key);
+    const int integration = invoice_fixed_assets_start(&assets, run.invoice_handle, assets_key, run.single, first);
+    if (integration < 0) {
+      batch.fail("a fixed-asset template of the batch failed its check");
+      close_files(run);
+      discard_files(run);
+      run_message(run, "invoice_post_aborted");
+      return -1;
+    }
+    if (integration > 0) run.assets = &assets;
+  }
   protocol_block protocols;
   bool posted = post_invoices(run) && customer_turnover_write(run) && protocols.assign();
   if (run.settings.project_remap) run.remap_result = project_remap(3, run.invoice_handle, nullptr, &run.remap_errors);
@@ -343,6 +360,7 @@ int post_batch(invoice_posting& run, bool interactive) {
   }
   if (!posted || !SysKeyPut("SLINVPOST", "YES")) {
     batch.fail("an invoice of the batch could not be posted");
+    invoice_fixed_assets_end(false);
     discard_files(run);
     run_message(run, "invoice_post_aborted");
     return -1;
@@ -350,10 +368,12 @@ int post_batch(invoice_posting& run, bool interactive) {
   const totals_texts totals = totals_of(run);
   log_totals(totals);
   if (!batch.commit()) {
+    invoice_fixed_assets_end(false);
     discard_files(run);
     run_message(run, "invoice_post_aborted");
     return -1;
   }
+  invoice_fixed_assets_end(true);
   bool nominal_posted = true;
   if (run.nominal) {
     if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);

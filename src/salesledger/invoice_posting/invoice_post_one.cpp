@@ -15,6 +15,7 @@
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/salesledger/invoice_posting/invoice_item.h"
 #include "src/salesledger/invoice_posting/invoice_job_lines.h"
+#include "src/salesledger/invoice_posting/invoice_fixed_assets.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_project_lines.h"
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
@@ -60,6 +61,7 @@ bool invoice_rows_posted(invoice_posting& run, const char* invoice_key, double v
     if (run.nominal) invoice_row_nominal_lines(run, row, run.nominal, run.projects ? &project : nullptr);
     if (run.nominal && run.projects) invoice_row_project_lines(run, row, project, run.projects);
     if (run.jobs) invoice_row_job_lines(row, run.jobs);
+    if (run.assets) invoice_fixed_assets_post(*run.assets, row);
   }
   return !invoice_rows_storage_failed();
 }

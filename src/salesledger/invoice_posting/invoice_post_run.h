@@ -41,6 +41,8 @@ struct invoice_nominal_files;
 struct invoice_job_file;
 struct invoice_project_file;
 
+struct invoice_fixed_assets;
+
 struct invoice_posting {
   invoice_post_settings settings;
   invoice_post_totals totals;
@@ -60,6 +62,7 @@ struct invoice_posting {
   LinkedList remap_errors{};  // invoices whose project remapping failed
   int remap_result = -1;      // 0 once an invoice's remapping failed
   int nominal_lines = 0;      // distribution lines written
+  invoice_fixed_assets* assets = nullptr;  // with the fixed-asset integration carrying templates out
 };
 
 // The posting report's blocks of form "sys_form1" on the system log.
