@@ -376,3 +376,28 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
   EXPECT_FALSE(cash_item(cheques, "REF3", &item));
   EXPECT_NE(fixture::system_log_text().find("refund cheques"), std::string::npos) << fixture::system_log_text();
 }
+
+// Two receipts paying two invoices on the same control account: with the
+// batch as reference their control amounts make one nominal line; with
+// "SLCONTPOST" "TRANSACTION" each invoice reference has its own.
+TEST_F(CashPosting, ControlLinesAreSummedByBatchOrKeptByTransaction) {
+  struct Case {
+    const char* mode;
+    int control_lines;
+  };
+  for (const Case& c : {Case{"BATCH", 1}, Case{"TRANSACTION", 2}}) {
+    SCOPED_TRACE(c.mode);
+    std::string ledger = cash_nominal_ledger();
+    const std::string post_mode = "SLCONTPOST \"DETAIL\"";
+    ledger.replace(ledger.find(post_mode), post_mode.size(), std::string("SLCONTPOST \"") + c.mode + "\"");
+    std::string rows = cash_ledger;
+    rows.replace(rows.find("  100 \"USD\"\n"), std::strlen("  100 \"USD\"\n"), "  415 \"10-6000-20\"\n");
+    const std::string base_invoice = "  64 250.0\n  72 100.0\n  80 250.0\n";
+    rows.replace(rows.find(base_invoice), base_invoice.size(), "  64 100.0\n  72 100.0\n  80 100.0\n");
+    rows += "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}}) + cash_line("CASH2", 100, {{"INV18", 100, 0}});
+    fixture::RunCompany company(ledger + rows, "cash-control-lines");
+    cash_post(company);
+    const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+    EXPECT_EQ(cash_rows_on(transactions, "10-6000-20"), c.control_lines) << fixture::system_log_text();
+  }
+}
