@@ -15,6 +15,7 @@
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/cash_posting/cash_post_run.h"
 #include "src/salesledger/journals/journal_rows.h"
@@ -399,5 +400,27 @@ TEST_F(CashPosting, ControlLinesAreSummedByBatchOrKeptByTransaction) {
     cash_post(company);
     const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
     EXPECT_EQ(cash_rows_on(transactions, "10-6000-20"), c.control_lines) << fixture::system_log_text();
+  }
+}
+
+// With DA0167 the cross-references are numbered rows of slxrefr.m, and
+// the invoice and the cash item closed by the receipt keep its cash date.
+TEST_F(CashPosting, SequencedCrossReferencesAndClosingDates) {
+  const std::string rows = std::string(cash_ledger) + "table slitemi.m\ntable slxrefr.m\ntable slcash.m\n" +
+                           cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-xrefr", {"DA0167"});
+  cash_post(company);
+  const auto sequenced = fixture::rows_of<slxrefr_rec>(company.file("sl/slxrefr.m"));
+  ASSERT_EQ(sequenced.size(), 1u) << fixture::system_log_text();
+  EXPECT_EQ(std::string(sequenced[0].key, 23), "C1      CASH1     00001");
+  EXPECT_TRUE(fixture::rows_of<slxref_rec>(company.file("sl/slxref.m")).empty());
+  for (const char* number : {"INV17", "CASH1"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", number);
+    slitem_rec item{};
+    slitem_xstruct extension{};
+    FXSelect(slitem_file_no, -1);
+    ASSERT_TRUE(FileReadx(slitem_file_no, 4, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0)) << number;
+    EXPECT_STREQ(extension.date_closed, "10/03/25") << number;
   }
 }
