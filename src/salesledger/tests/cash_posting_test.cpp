@@ -24,6 +24,7 @@
 #include "src/salesledger/tests/journal_nominal_fixture.h"
 #include "src/common/tests/calendar_fixture.h"
 #include "src/tables/cash_book/cash_book_rows.h"
+#include "tools/child_exit.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -423,4 +424,32 @@ TEST_F(CashPosting, SequencedCrossReferencesAndClosingDates) {
     ASSERT_TRUE(FileReadx(slitem_file_no, 4, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0)) << number;
     EXPECT_STREQ(extension.date_closed, "10/03/25") << number;
   }
+}
+
+// The old period mode ("INTPHASE" 4, held for a process: the run is a
+// process of its own) takes its accounts from the system keys and posts
+// one file: a customer not on file is no check, the control credit and the
+// bank debit reach the nominal ledger.
+void cash_old_mode_run() {
+  setenv("INTPHASE", "4", 1);
+  std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  const std::string customer = "table slcust.m\nrow\n  customer \"C1\"\n";
+  rows.replace(rows.find(customer), customer.size(), "table slcust.m\n");
+  const std::string settings =
+      "system SLNLCONTRL \"10-6000-20\"\nsystem SLNLDISCNT \"10-4100-20\"\nsystem SLNLEXCHD \"10-9999-00\"\n";
+  fixture::RunCompany company(settings + cash_nominal_ledger() + rows, "cash-old-mode");
+  cash_post(company);
+  slitem_rec item{};
+  EXPECT_TRUE(cash_item(company, "CASH1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
+  const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 2u) << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_EQ(cash_rows_on(transactions, "10-6000-20"), 1);
+  EXPECT_EQ(cash_rows_on(transactions, "10-1200-20"), 1);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST_F(CashPosting, TheOldPeriodModePostsOneFileOnTheSystemKeysAccounts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(cash_old_mode_run(), testing::ExitedWithCode(0), "");
 }
