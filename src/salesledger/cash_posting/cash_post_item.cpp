@@ -342,6 +342,13 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
     return 0;
   }
   ++run.totals.records;
+  // A refund by cheque or payment order needs its document printed, which
+  // this run does not do: the item waits, counted, for a run that does.
+  if (run.refunds && (row.blank_104[0] == 'C' || row.blank_104[0] == 'P')) {
+    ++run.totals.errors;
+    cash_post_log("refused", "refusal", fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
+    return 0;
+  }
   const cash_verdict fresh = cash_item_new(run, row);
   if (fresh != cash_verdict::post) return fresh == cash_verdict::failed ? -1 : 0;
   cash_item_lines amounts;

@@ -127,11 +127,14 @@ bool cash_item(const fixture::RunCompany& company, const char* number, slitem_re
   return fixture::read_row(company.file("sl/slitem.m"), key, item, sizeof *item);
 }
 
-std::string cash_posted_flag(const fixture::RunCompany& company, const char* reference) {
+// The posted flag of the first line of a cash item of batch SC0001 (of a
+// refund of batch SR0001 in slrefd.m).
+std::string cash_posted_flag(const fixture::RunCompany& company, const char* reference, bool refund = false) {
   char key[64];
-  std::snprintf(key, sizeof key, "SC0001C1      %-10s/001", reference);
+  std::snprintf(key, sizeof key, "%sC1      %-10s/001", refund ? "SR0001" : "SC0001", reference);
   slcash_rec line{};
-  if (!fixture::read_row(company.file("sl/slcash.m"), key, &line, sizeof line)) return "missing";
+  if (!fixture::read_row(company.file(refund ? "sl/slrefd.m" : "sl/slcash.m"), key, &line, sizeof line))
+    return "missing";
   return std::string(journal_fields(line).posted, 1);
 }
 
@@ -346,8 +349,9 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
   std::string rows = cash_ledger;
   rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      CRN1\"\n  52 \"CRN\"\n  56 -40.0\n  64 -40.0\n"
                                             "  72 -40.0\n  80 -40.0\n  96 \"O\"\n  415 \"10-6000-20\"\n");
-  std::string refunds = "table slrefd.m\n" + cash_line("REF1", 40, {{"CRN1", 40, 0}}) + cash_line("REF2", 50, {{"CRN1", 50, 0}});
-  for (const char* batch_key : {"SC0001C1      REF1", "SC0001C1      REF2"})
+  std::string refunds = "table slrefd.m\n" + cash_line("REF1", 40, {{"CRN1", 40, 0}}) +
+                        cash_line("REF2", 50, {{"CRN1", 50, 0}}) + cash_line("REF4", 5, {}, 5) + "  104 \"C\"\n";
+  for (const char* batch_key : {"SC0001C1      REF1", "SC0001C1      REF2", "SC0001C1      REF4"})
     refunds.replace(refunds.find(batch_key), 6, "SR0001");
   fixture::RunCompany company(cash_nominal_ledger() + rows + refunds, "cash-refunds");
   const std::string extension = company.file("sl/slinvx.m");
@@ -364,6 +368,9 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
   EXPECT_STREQ(SysKeyValue("SLREFPOST", "10"), "YES");
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Cash                            -40.00000"), std::string::npos) << log;
+  EXPECT_FALSE(cash_item(company, "REF4", &item)) << "a later item by cheque waits";
+  EXPECT_EQ(cash_posted_flag(company, "REF4", true), "N");
+  EXPECT_EQ(cash_posted_flag(company, "REF1", true), "Y");
   const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 2u) << log << fixture::run_log_text();
   EXPECT_EQ(cash_rows_on(transactions, "10-1300-20"), 1) << "the refund bank of PLNLBANK01";
