@@ -291,13 +291,11 @@ TEST_F(CashPosting, AReceiptAtAnotherRatePostsTheExchangeDifference) {
   EXPECT_EQ(cash_rows_on(transactions, "10-9999-00"), 1) << fixture::run_log_text();
 }
 
-// With the cash book ("SLCBPOST") an unattended batch hands one line of its
-// totals to the cash book: one transaction of 150.00 on bank B1, the file
-// then gone.
-TEST_F(CashPosting, TheCashBookTakesOneLineOfTheBatchTotals) {
-  const std::string cash_book = monthly_calendar_fixture(2024, 2025) + R"(
-system SLPERIOD "03"
-system SLYEAR "25"
+namespace {
+
+// The cash book of bank B1 ("CBBANK01") and the calendar of 2024 and 2025.
+std::string cash_book_ledger() {
+  return monthly_calendar_fixture(2024, 2025) + R"(
 system CB_INSTAL "YES"
 system SLCBPOST "YES"
 system CBBANK01 "B1"
@@ -311,9 +309,19 @@ table cbbank.m
 row
 account_no "B1"
 )";
+}
+
+}  // namespace
+
+// With the cash book ("SLCBPOST") an unattended batch hands one line of its
+// totals to the cash book: one transaction of 150.00 on bank B1, the file
+// then gone.
+TEST_F(CashPosting, TheCashBookTakesOneLineOfTheBatchTotals) {
   const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}}) +
                            cash_line("CASH2", 50, {}, 50);
-  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + cash_book + rows, "cash-book");
+  fixture::RunCompany company(
+      std::string("system NL_INSTAL \"NO\"\nsystem SLPERIOD \"03\"\nsystem SLYEAR \"25\"\n") + cash_book_ledger() + rows,
+      "cash-book");
   cash_post(company);
   EXPECT_EQ(cash_posted_flag(company, "CASH2"), "Y") << fixture::system_log_text();
   const auto transactions = fixture::rows_of<cbtran_rec>(company.file("cb/cbtran.m"));
@@ -433,6 +441,8 @@ TEST_F(CashPosting, SequencedCrossReferencesAndClosingDates) {
   }
 }
 
+namespace {
+
 // The old period mode ("INTPHASE" 4, held for a process: the run is a
 // process of its own) takes its accounts from the system keys and posts
 // one file: a customer not on file is no check, the control credit and the
@@ -456,7 +466,31 @@ void cash_old_mode_run() {
   fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
 
+}  // namespace
+
 TEST_F(CashPosting, TheOldPeriodModePostsOneFileOnTheSystemKeysAccounts) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(cash_old_mode_run(), testing::ExitedWithCode(0), "");
+}
+
+// A receipt posted unattended to both ledgers: the invoice and the cash
+// item closed, the control credit and the bank debit in the nominal
+// ledger, one cash-book transaction of 100.00, "SLCSHPOST" set and the
+// line posted.
+TEST_F(CashPosting, AReceiptReachesTheNominalLedgerAndTheCashBook) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(cash_nominal_ledger() + cash_book_ledger() + rows, "cash-both");
+  cash_post(company);
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "INV17", &item));
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  ASSERT_TRUE(cash_item(company, "CASH1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_EQ(fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m")).size(), 2u)
+      << fixture::system_log_text() << fixture::run_log_text();
+  const auto bank = fixture::rows_of<cbtran_rec>(company.file("cb/cbtran.m"));
+  ASSERT_EQ(bank.size(), 1u) << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(bank[0].amount, 100);
+  EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "YES");
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
 }

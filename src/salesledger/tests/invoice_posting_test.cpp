@@ -234,6 +234,8 @@ row
   EXPECT_STREQ(extension.vat_protocol, "") << "an invoice without register takes no number";
 }
 
+namespace {
+
 // On the master database (or with DA0651) the register rows of a run take
 // provisional numbers; the run's end gives them one block of "SLLASTVPI"
 // (credit notes too), so that no row keeps a provisional number. The
@@ -251,6 +253,8 @@ void invoice_post_protocol_block_run() {
   EXPECT_STREQ(SysKeyValue("SLLASTVPC", "00"), "000500");
   fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
+
+}  // namespace
 
 TEST(InvoicePosting, DeferredProtocolNumbersTakeTheirBlockAtTheRunsEnd) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
