@@ -15,4 +15,6 @@ form post_batch
   field  no_of_errors 14 40 10
   text   15 10 "Accounts missing"
   field  accounts_missing 15 40 10
+  text   16 10 "Sales tax"
+  field  total_tax 16 40 20
 end

@@ -39,7 +39,9 @@ void write_slcb_line(std::FILE* file, const slcb_line& l) {
 
 std::string cash_book_start(const cash_posting& run, const slcash_rec& first_line, cash_book_file* file) {
   char period_date[16] = "";
-  if (!ledger_period_of_date(run.sl_period.c_str(), period_date, "SL")) return fmsg("no_per_date", 0);
+  const bool dated = run.normal_mode ? ledger_period_of_date(run.sl_period.c_str(), period_date, "SL") != 0
+                                     : SysKeyExists(("PERDATE" + run.sl_period).c_str()) != 0;
+  if (!dated) return fmsg("no_per_date", 0);
   const TableHandle banks(dbi_open(buildpath("CBFILESDD", "cbbank.m"), 0, 0, 0));
   if (banks.handle() < 0) return fmsg("cbfile_not_found", 0);
   const std::string key = "CBBANK" + field_text(journal_fields(first_line).blank_40, 3);
@@ -68,7 +70,8 @@ void cash_book_item_line(const cash_posting& run, const slcash_rec& first_line, 
   base_amount *= cash_run_sign(run);
   file->base_total += base_amount;
   file->currency_total += amount;
-  if (amount == 0) return;
+  // The old mode gives the cash book item lines of refunds only.
+  if (amount == 0 || (!run.normal_mode && !run.refunds)) return;
   slcb_line line;
   line.bank = file->bank;
   const std::string year = field_text(first_line.tail.text_4, 4);

@@ -37,11 +37,13 @@ struct cash_book_file {
   double base_total = 0, currency_total = 0;
 };
 
-// The set-up: the period date of "SLPERIOD", cbbank.m open, the cash-book
+// The set-up: the period date of "SLPERIOD" (the old mode: the system key
+// "PERDATE" and the period), cbbank.m open, the cash-book
 // bank of "CBBANK" and the batch's bank code on it, and the file made.
 // Empty when ready, else the text of the message that refuses the batch.
 std::string cash_book_start(const cash_posting& run, const slcash_rec& first_line, cash_book_file* file);
-// The line of a posted cash item with a cash amount.
+// The line of a posted cash item with a cash amount (the old mode: of a
+// refund only), its amounts added to the batch totals.
 void cash_book_item_line(const cash_posting& run, const slcash_rec& first_line, double base_amount,
                          cash_book_file* file);
 // Whether the cash book takes one line of the batch totals instead of the

@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/run/files.h"
 #include "platform/core/run/run.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -66,6 +68,30 @@ std::string cash_exchange_account(const cash_item_accounts& accounts, double amo
   return field_text(exchange_difference_account("sl", accounts.record, accounts.extension, amount), 16);
 }
 
+// The detail line of a summary entry.
+nl_detail_line cash_detail_line(const cash_posting& run, const sumcurr_values& v, const std::string& description) {
+  nl_detail_line line;
+  line.account = field_text(v.account.c_str(), 16);
+  line.reference = field_text(v.reference.c_str(), 10);
+  line.date = run.cash_date;
+  char text[32];
+  std::snprintf(text, sizeof text, "%-8.8s : %-8.8s", v.customer.c_str(), description.c_str());
+  line.description = (by_transaction(run) || by_item(run) ? std::string(text) : description).substr(0, 20);
+  line.base_amount = v.base_amount;
+  line.currency_amount = v.currency_amount;
+  line.origin = run.refunds ? "SR" : "SC";
+  line.period = field_text(v.period.c_str(), 2);
+  if (line.period.empty()) line.period = run.sl_period;
+  line.period_from = run.nominal_period;
+  line.period_date = v.line_date.empty() ? run.cash_date : v.line_date;
+  line.currency = field_text(v.currency.c_str(), 3);
+  line.currency_type = SLCurrType();
+  line.rate = v.rate;
+  line.rate_operator = v.rate_operator.empty() ? "/" : v.rate_operator;
+  for (int k = 0; k < 3; ++k) line.analysis[k] = v.analysis[k];
+  return line;
+}
+
 }  // namespace
 
 double cash_item_rate(const slitem_rec& item) {
@@ -95,7 +121,8 @@ void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& ac
   discount_base = cash_lines_round(discount_base, ld);
   const double difference = cash_lines_round(base_value - (net + discount_base), ld);
   const char* reference = row.references[n];
-  std::string control = field_text(invoice.control_account, 16);
+  // The old mode posts every allocation on its one control account.
+  std::string control = run.normal_mode ? field_text(invoice.control_account, 16) : std::string();
   if (control.empty()) control = field_text(accounts.record.control, 16);
   if (base_value != 0)
     cash_line_add(item, cash_line_of(run, line, "2", control, reference), cash_sign * base_value,
@@ -151,6 +178,48 @@ void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& ac
                      cash_lines_round(cash_sign * (r1 + r2), ld));
 }
 
+namespace {
+
+// The old mode: every line in one file "sln<n>.t" on "SLPERIOD" and
+// today, the header naming the batch, posted as it stands.
+bool cash_nominal_post_single(cash_posting& run, const std::string& header_text, const std::string& description) {
+  char name[16];
+  std::snprintf(name, sizeof name, "sln%d.t", uniqueno());
+  std::FILE* file = topen(name, "w", 0);
+  if (!file) {
+    list_free(&run.summary);
+    return false;
+  }
+  const char kind = run.nominal_period > run.sl_period ? 'N' : ' ';
+  std::fputs(nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), kind, run.group_number.c_str()).c_str(),
+             file);
+  // The summary keeps no accounts in this mode: each type has its own.
+  const std::pair<const char*, const std::string*> types[] = {
+      {"2", &run.old_control}, {"1", &run.bank_account}, {"4", &run.old_discount}, {"3", &run.old_exchange}};
+  for (const auto& [type, account] : types) {
+    sumcurr_values v;
+    for (bool first = true; sumcurr_next(&run.summary, first, &v, ""); first = false) {
+      if (v.line_kind != type) continue;
+      nl_detail_line line = cash_detail_line(run, v, description);
+      line.account = *account;
+      line.reference = run.batch;
+      line.period = run.sl_period;
+      line.period_date = Getsysdate();
+      std::fputs(nl_detail_line_text(line).c_str(), file);
+    }
+  }
+  const bool written = !std::ferror(file);
+  std::fclose(file);
+  list_free(&run.summary);
+  if (!written) {
+    std::remove(name);
+    return false;
+  }
+  return nl_post_batch(name, "") == 0;
+}
+
+}  // namespace
+
 bool cash_nominal_post(cash_posting& run) {
   if (run.group_number.empty()) run.group_number = NextNLGroupNo("sl");
   char base[16];
@@ -161,6 +230,7 @@ bool cash_nominal_post(cash_posting& run) {
   const std::string next = nl_header_line(run.batch.c_str(), Getsysdate(), header_text.c_str(), 'N',
                                           run.group_number.c_str());
   const std::string description = fmsg("cash_post", 0);
+  if (!run.normal_mode) return cash_nominal_post_single(run, header_text, description);
   nl_period_files files;
   nl_period_files_init(&files);
   bool written = true;
@@ -169,25 +239,7 @@ bool cash_nominal_post(cash_posting& run) {
     sumcurr_values v;
     for (bool first = true; written && sumcurr_next(&run.summary, first, &v, run.post_mode.c_str()); first = false) {
       if (v.line_kind != kind) continue;
-      nl_detail_line line;
-      line.account = field_text(v.account.c_str(), 16);
-      line.reference = field_text(v.reference.c_str(), 10);
-      line.date = run.cash_date;
-      char text[32];
-      std::snprintf(text, sizeof text, "%-8.8s : %-8.8s", v.customer.c_str(), description.c_str());
-      line.description = (by_transaction(run) || by_item(run) ? std::string(text) : description).substr(0, 20);
-      line.base_amount = v.base_amount;
-      line.currency_amount = v.currency_amount;
-      line.origin = run.refunds ? "SR" : "SC";
-      line.period = field_text(v.period.c_str(), 2);
-      if (line.period.empty()) line.period = run.sl_period;
-      line.period_from = run.nominal_period;
-      line.period_date = v.line_date.empty() ? run.cash_date : v.line_date;
-      line.currency = field_text(v.currency.c_str(), 3);
-      line.currency_type = SLCurrType();
-      line.rate = v.rate;
-      line.rate_operator = v.rate_operator.empty() ? "/" : v.rate_operator;
-      for (int k = 0; k < 3; ++k) line.analysis[k] = v.analysis[k];
+      const nl_detail_line line = cash_detail_line(run, v, description);
       std::string year = field_text(v.year.c_str(), 4);
       if (year.empty()) year = run.sl_year;
       int index = 0, year_kind = 0;

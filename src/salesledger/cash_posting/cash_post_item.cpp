@@ -83,6 +83,13 @@ cash_verdict cash_item_new(cash_posting& run, const sl_journal_common& row) {
 
 // The customer's control accounts, each in the batch's company.
 cash_verdict cash_item_controls(cash_posting& run, const slcash_rec& first, cash_item_accounts* accounts) {
+  if (!run.normal_mode) {
+    cash_put(accounts->record.control, run.old_control.c_str(), 16);
+    cash_put(accounts->record.allowed_discount, run.old_discount.c_str(), 16);
+    cash_put(accounts->record.unallowed_discount, run.old_discount.c_str(), 16);
+    cash_put(accounts->record.exchange_difference, run.old_exchange.c_str(), 16);
+    return cash_verdict::post;
+  }
   const sl_journal_common& row = journal_fields(first);
   const std::string code = field_text(first.tail.code, 3), currency = field_text(row.currency, 3);
   if (!customer_control_accounts("R", "", code.c_str(), currency.c_str(), &accounts->record, &accounts->extension,
@@ -327,13 +334,21 @@ void cash_item_totals(cash_posting& run, const sl_journal_common& row, const cas
 int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
   const sl_journal_common& row = journal_fields(first);
   slcust_rec customer{};
-  const CustomerRead read = read_customer_on_instance(cash_item_instance, row.key + 6, &customer);
+  const CustomerRead read = run.normal_mode ? read_customer_on_instance(cash_item_instance, row.key + 6, &customer)
+                                            : CustomerRead::found;
   if (read == CustomerRead::failed) return -1;
   if (read == CustomerRead::missing) {
     printlog(fmsg("cust_err", field_text(row.key + 6, 8).c_str(), 0), 0);
     return 0;
   }
   ++run.totals.records;
+  // A refund by cheque or payment order needs its document printed, which
+  // this run does not do: the item waits, counted, for a run that does.
+  if (run.refunds && (row.blank_104[0] == 'C' || row.blank_104[0] == 'P')) {
+    ++run.totals.errors;
+    cash_post_log("refused", "refusal", fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
+    return 0;
+  }
   const cash_verdict fresh = cash_item_new(run, row);
   if (fresh != cash_verdict::post) return fresh == cash_verdict::failed ? -1 : 0;
   cash_item_lines amounts;
@@ -378,7 +393,9 @@ int cash_item_post(cash_posting& run, char* key) {
   if (status < 0) return -1;
   const sl_journal_common& row = journal_fields(first);
   int result = 0;
-  if (std::strncmp(row.key + cash_item_key_length, "/001", 4) == 0 && (row.posted[0] == 'N' || row.posted[0] == 'n'))
+  // Normal mode takes a cash item still "N"; the old mode any not yet "Y".
+  const bool waiting = run.normal_mode ? row.posted[0] == 'N' || row.posted[0] == 'n' : row.posted[0] != 'Y';
+  if (std::strncmp(row.key + cash_item_key_length, "/001", 4) == 0 && waiting)
     result = cash_item_checked_post(run, first);
   dbi_unlock(run.cash, 0);
   std::snprintf(key, 121, "%s", past);

@@ -43,12 +43,14 @@ std::string cash_period_setting(const char* key) {
 
 void cash_read_settings(cash_posting* run) {
   run->local_decimals = SysKeyExists("LOCALDEC") ? SysKeyInt("LOCALDEC", "10") : 2;
+  run->normal_mode = intphase_check() != 0;
   run->sl_period = cash_period_setting("SLPERIOD");
   run->sl_year = SysKeyValue("SLYEAR", "10");
   run->nominal_period = cash_period_setting("NLPERIOD");
   run->nominal_year = SysKeyValue("NLYEAR", "10");
   run->nominal = SysKeyYes("NL_INSTAL", "10") && SysKeyYes("SLNLPOST", "10");
-  run->post_mode = field_text(SysKeyValue("SLCONTPOST", "10"), 11);
+  // The old mode posts the control account per batch.
+  run->post_mode = run->normal_mode ? field_text(SysKeyValue("SLCONTPOST", "10"), 11) : std::string();
   run->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   run->closing_dates = UsingProject("DA0167") != 0;
   run->cash_book_posting = SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10");
@@ -58,7 +60,6 @@ void cash_read_settings(cash_posting* run) {
 // name the message shows; empty when the batch can be posted.
 std::string cash_setting_not_posted(const char* type) {
   if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
-  if (intphase_check() == 0) return "INTPHASE 4";
   if (SysKeyYes("VL_INSTAL", "10")) return "VL_INSTAL";
   if (SysKeyYes("OPCLAWVAT", "10")) return "OPCLAWVAT";
   if (SysKeyYes("CM_INSTAL", "10")) return "CM_INSTAL";
@@ -98,8 +99,17 @@ std::string cash_batch_date(const cash_posting& run) {
   return field_text(journal_fields(line).date, 8);
 }
 
+bool cash_nominal_code(int master, const std::string& account) {
+  char code[17];
+  std::snprintf(code, sizeof code, "%-16.16s", account.c_str());
+  nlmast_rec row{};
+  return dbi_read(master, 1, code, 1, 0, &row, sizeof row) >= 0;
+}
+
 // The bank's nominal account ("SLNLBANK" and the bank code of the batch's
-// first line) on the nominal ledger; false after its message.
+// first line) on the nominal ledger, and in the old mode the batch's
+// control, discount and exchange-difference accounts; false after its
+// message.
 bool cash_bank_account(cash_posting& run, const slcash_rec& first) {
   const int master = FileHandle(nlmast_file, 1);
   if (master < 0) {
@@ -112,10 +122,27 @@ bool cash_bank_account(cash_posting& run, const slcash_rec& first) {
     return false;
   }
   run.bank_account = field_text(SysKeyValue(key.c_str(), "10"), 16);
-  char code[17];
-  std::snprintf(code, sizeof code, "%-16.16s", run.bank_account.c_str());
-  nlmast_rec row{};
-  if (dbi_read(master, 1, code, 1, 0, &row, sizeof row) < 0) {
+  if (!run.normal_mode) {
+    // The old mode's accounts come from the system keys, in the batch's
+    // company, and must be nominal codes.
+    struct old_account {
+      const char* key;
+      std::string* account;
+      const char* message;
+    };
+    for (const old_account& a : {old_account{"SLNLCONTRL", &run.old_control, "control_account"},
+                                 old_account{"SLNLDISCNT", &run.old_discount, "discount_not_on_nl"},
+                                 old_account{"SLNLEXCHD", &run.old_exchange, "exch_diff_not_nl"}}) {
+      *a.account = field_text(SysKeyValue(a.key, "10"), 16);
+      if (run.multi_company && !a.account->empty()) (*a.account)[0] = run.batch[2];
+      if (!cash_nominal_code(master, *a.account)) {
+        cash_run_message(run, fmsg(a.message, a.account->c_str(), 0));
+        return false;
+      }
+    }
+    if (run.multi_company && !run.bank_account.empty()) run.bank_account[0] = run.batch[2];
+  }
+  if (!cash_nominal_code(master, run.bank_account)) {
     cash_run_message(run, fmsg("bank_code_nl", run.bank_account.c_str(), 0));
     return false;
   }
@@ -287,9 +314,10 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
       return;
     }
   }
-  // Refunds always give the cash book their item lines.
+  // Refunds always give the cash book their item lines; the old mode's
+  // cash batches one line of their totals.
   if (run.cash_book_posting && !run.refunds)
-    run.cash_book_by_batch = cash_book_by_batch(cash_batch_date(run), interactive);
+    run.cash_book_by_batch = !run.normal_mode || cash_book_by_batch(cash_batch_date(run), interactive);
   const bool stood = cash_post_batch(run, interactive);
   if (interactive) {
     if (stood) poplist(fmsg("press_return", 0), nullptr);

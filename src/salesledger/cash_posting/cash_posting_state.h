@@ -40,6 +40,10 @@ struct cash_posting {
   int cash = -1;                 // slcash.m
   int invoice_extension = -1;    // slinvx.m
   int local_decimals = 2;        // "LOCALDEC"
+  bool normal_mode = true;       // period mode (intphase_check); else "INTPHASE" 4
+  // The old mode's accounts ("SLNLCONTRL", "SLNLDISCNT", "SLNLEXCHD"; a
+  // multi-company batch's company letter first).
+  std::string old_control, old_discount, old_exchange;
   std::string sl_period, sl_year, nominal_period, nominal_year;  // two digits; year as stored
   bool nominal = false;          // "NL_INSTAL" and "SLNLPOST"
   std::string post_mode;         // "SLCONTPOST": "TRANSACTION", "ITEM" or other (per batch)

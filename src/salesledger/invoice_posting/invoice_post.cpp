@@ -181,7 +181,7 @@ bool post_invoices(invoice_posting& run) {
 }
 
 struct totals_texts {
-  char read[16], errors[16], net[32], vat[32], amount[32], lines[16], missing[16];
+  char read[16], errors[16], net[32], vat[32], amount[32], lines[16], missing[16], tax[32];
 };
 
 totals_texts totals_of(const invoice_posting& run) {
@@ -189,7 +189,8 @@ totals_texts totals_of(const invoice_posting& run) {
   const invoice_post_totals& n = run.totals;
   std::snprintf(t.read, sizeof t.read, "%10d", n.read);
   std::snprintf(t.errors, sizeof t.errors, "%10d", n.errors);
-  std::snprintf(t.net, sizeof t.net, "%20.5f", n.amount - n.vat);
+  std::snprintf(t.net, sizeof t.net, "%20.5f", n.amount - n.vat - n.tax);
+  std::snprintf(t.tax, sizeof t.tax, "%20.5f", n.tax);
   std::snprintf(t.vat, sizeof t.vat, "%20.5f", n.vat);
   std::snprintf(t.amount, sizeof t.amount, "%20.5f", n.amount);
   std::snprintf(t.lines, sizeof t.lines, "%10d", run.nominal_lines);
@@ -202,14 +203,15 @@ void log_totals(const totals_texts& t) {
   if (!log) return;
   useprint("sys_form2", log);
   printfld("totals", "no_of_records", t.read, "no_of_errors", t.errors, "total_inv_amount", t.net, "total_vat", t.vat,
-           "total_amount", t.amount, "nl_dist_lines", t.lines, "accounts_missing", t.missing, "time_posted",
-           Getsystime(), 0);
+           "total_amount", t.amount, "nl_dist_lines", t.lines, "accounts_missing", t.missing, "total_tax", t.tax,
+           "time_posted", Getsystime(), 0);
   endprint("sys_form2");
   sysclose(log);
 }
 
 void show_totals(const totals_texts& t, const invoice_posting& run) {
-  putfield(form, "no_of_records", t.read, "total_inv_amount", t.net, "total_vat", t.vat, "total_amount", t.amount, 0);
+  putfield(form, "no_of_records", t.read, "total_inv_amount", t.net, "total_vat", t.vat, "total_amount", t.amount,
+           "total_tax", t.tax, 0);
   if (run.totals.errors) putfield(form, "no_of_errors", t.errors, 0);
   if (run.totals.accounts_missing) putfield(form, "accounts_missing", t.missing, 0);
 }

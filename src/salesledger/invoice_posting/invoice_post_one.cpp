@@ -28,16 +28,19 @@
 
 namespace {
 
-// The VAT of the invoice: its "V" entries over all rows. False when the
-// rows could not be read.
-bool invoice_vat_total(int handle, const char* invoice_key, double* vat) {
+// The VAT of the invoice (its "V" entries over all rows) and under DA0460
+// its sales tax ("T" entries). False when the rows could not be read.
+bool invoice_vat_tax_totals(int handle, const char* invoice_key, double* vat, double* tax) {
   char key[64];
   std::snprintf(key, sizeof key, "%s", invoice_key);
   slinv_rec row{};
-  *vat = 0;
+  *vat = *tax = 0;
+  const bool sales_tax = UsingDA0460() != 0;
   for (bool first = true; invoice_next_row(handle, invoice_key, key, first, 0, &row); first = false)
-    for (int n = 0; n < invoice_slots; ++n)
+    for (int n = 0; n < invoice_slots; ++n) {
       if (row.goods_vat[n][0] == 'V') *vat += row.value[n];
+      if (sales_tax && row.goods_vat[n][0] == 'T') *tax += row.value[n];
+    }
   return !invoice_rows_storage_failed();
 }
 
@@ -104,8 +107,8 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     if (numbered == 0) return 0;
   }
   ++run.totals.read;
-  double vat = 0;
-  if (!invoice_vat_total(run.invoice_handle, invoice_key, &vat)) return -1;
+  double vat = 0, tax = 0;
+  if (!invoice_vat_tax_totals(run.invoice_handle, invoice_key, &vat, &tax)) return -1;
   char control_account[17] = "";
   if (run.nominal && run.settings.period_mode) {
     if (!invoice_control_account(run, first, control_account)) return 0;
@@ -129,6 +132,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   if (!invoice_vat_registers(run, invoice_key, first, protocol)) return -1;
   run.totals.amount += first.amount;
   run.totals.vat += vemoround(vat, run.settings.local_decimals, 0);
+  run.totals.tax += vemoround(tax, run.settings.local_decimals, 0);
   ++run.totals.posted;
   run.last_document = document;
   slcust_rec account{};

@@ -35,6 +35,7 @@ struct invoice_post_totals {
   int accounts_missing = 0;
   double amount = 0;  // base amounts of the posted invoices
   double vat = 0;
+  double tax = 0;     // sales tax, DA0460
 };
 
 struct invoice_nominal_files;

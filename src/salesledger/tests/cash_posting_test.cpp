@@ -15,6 +15,7 @@
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/cash_posting/cash_post_run.h"
 #include "src/salesledger/journals/journal_rows.h"
@@ -23,6 +24,7 @@
 #include "src/salesledger/tests/journal_nominal_fixture.h"
 #include "src/common/tests/calendar_fixture.h"
 #include "src/tables/cash_book/cash_book_rows.h"
+#include "tools/child_exit.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -125,11 +127,14 @@ bool cash_item(const fixture::RunCompany& company, const char* number, slitem_re
   return fixture::read_row(company.file("sl/slitem.m"), key, item, sizeof *item);
 }
 
-std::string cash_posted_flag(const fixture::RunCompany& company, const char* reference) {
+// The posted flag of the first line of a cash item of batch SC0001 (of a
+// refund of batch SR0001 in slrefd.m).
+std::string cash_posted_flag(const fixture::RunCompany& company, const char* reference, bool refund = false) {
   char key[64];
-  std::snprintf(key, sizeof key, "SC0001C1      %-10s/001", reference);
+  std::snprintf(key, sizeof key, "%sC1      %-10s/001", refund ? "SR0001" : "SC0001", reference);
   slcash_rec line{};
-  if (!fixture::read_row(company.file("sl/slcash.m"), key, &line, sizeof line)) return "missing";
+  if (!fixture::read_row(company.file(refund ? "sl/slrefd.m" : "sl/slcash.m"), key, &line, sizeof line))
+    return "missing";
   return std::string(journal_fields(line).posted, 1);
 }
 
@@ -286,13 +291,11 @@ TEST_F(CashPosting, AReceiptAtAnotherRatePostsTheExchangeDifference) {
   EXPECT_EQ(cash_rows_on(transactions, "10-9999-00"), 1) << fixture::run_log_text();
 }
 
-// With the cash book ("SLCBPOST") an unattended batch hands one line of its
-// totals to the cash book: one transaction of 150.00 on bank B1, the file
-// then gone.
-TEST_F(CashPosting, TheCashBookTakesOneLineOfTheBatchTotals) {
-  const std::string cash_book = monthly_calendar_fixture(2024, 2025) + R"(
-system SLPERIOD "03"
-system SLYEAR "25"
+namespace {
+
+// The cash book of bank B1 ("CBBANK01") and the calendar of 2024 and 2025.
+std::string cash_book_ledger() {
+  return monthly_calendar_fixture(2024, 2025) + R"(
 system CB_INSTAL "YES"
 system SLCBPOST "YES"
 system CBBANK01 "B1"
@@ -306,9 +309,19 @@ table cbbank.m
 row
 account_no "B1"
 )";
+}
+
+}  // namespace
+
+// With the cash book ("SLCBPOST") an unattended batch hands one line of its
+// totals to the cash book: one transaction of 150.00 on bank B1, the file
+// then gone.
+TEST_F(CashPosting, TheCashBookTakesOneLineOfTheBatchTotals) {
   const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}}) +
                            cash_line("CASH2", 50, {}, 50);
-  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + cash_book + rows, "cash-book");
+  fixture::RunCompany company(
+      std::string("system NL_INSTAL \"NO\"\nsystem SLPERIOD \"03\"\nsystem SLYEAR \"25\"\n") + cash_book_ledger() + rows,
+      "cash-book");
   cash_post(company);
   EXPECT_EQ(cash_posted_flag(company, "CASH2"), "Y") << fixture::system_log_text();
   const auto transactions = fixture::rows_of<cbtran_rec>(company.file("cb/cbtran.m"));
@@ -344,8 +357,9 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
   std::string rows = cash_ledger;
   rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      CRN1\"\n  52 \"CRN\"\n  56 -40.0\n  64 -40.0\n"
                                             "  72 -40.0\n  80 -40.0\n  96 \"O\"\n  415 \"10-6000-20\"\n");
-  std::string refunds = "table slrefd.m\n" + cash_line("REF1", 40, {{"CRN1", 40, 0}}) + cash_line("REF2", 50, {{"CRN1", 50, 0}});
-  for (const char* batch_key : {"SC0001C1      REF1", "SC0001C1      REF2"})
+  std::string refunds = "table slrefd.m\n" + cash_line("REF1", 40, {{"CRN1", 40, 0}}) +
+                        cash_line("REF2", 50, {{"CRN1", 50, 0}}) + cash_line("REF4", 5, {}, 5) + "  104 \"C\"\n";
+  for (const char* batch_key : {"SC0001C1      REF1", "SC0001C1      REF2", "SC0001C1      REF4"})
     refunds.replace(refunds.find(batch_key), 6, "SR0001");
   fixture::RunCompany company(cash_nominal_ledger() + rows + refunds, "cash-refunds");
   const std::string extension = company.file("sl/slinvx.m");
@@ -362,6 +376,9 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
   EXPECT_STREQ(SysKeyValue("SLREFPOST", "10"), "YES");
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Cash                            -40.00000"), std::string::npos) << log;
+  EXPECT_FALSE(cash_item(company, "REF4", &item)) << "a later item by cheque waits";
+  EXPECT_EQ(cash_posted_flag(company, "REF4", true), "N");
+  EXPECT_EQ(cash_posted_flag(company, "REF1", true), "Y");
   const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
   EXPECT_EQ(transactions.size(), 2u) << log << fixture::run_log_text();
   EXPECT_EQ(cash_rows_on(transactions, "10-1300-20"), 1) << "the refund bank of PLNLBANK01";
@@ -375,4 +392,105 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
   sl_cash_posting("SR0002", "R", FileHandle(slcash_file, 2));
   EXPECT_FALSE(cash_item(cheques, "REF3", &item));
   EXPECT_NE(fixture::system_log_text().find("refund cheques"), std::string::npos) << fixture::system_log_text();
+}
+
+// Two receipts paying two invoices on the same control account: with the
+// batch as reference their control amounts make one nominal line; with
+// "SLCONTPOST" "TRANSACTION" each invoice reference has its own.
+TEST_F(CashPosting, ControlLinesAreSummedByBatchOrKeptByTransaction) {
+  struct Case {
+    const char* mode;
+    int control_lines;
+  };
+  for (const Case& c : {Case{"BATCH", 1}, Case{"TRANSACTION", 2}}) {
+    SCOPED_TRACE(c.mode);
+    std::string ledger = cash_nominal_ledger();
+    const std::string post_mode = "SLCONTPOST \"DETAIL\"";
+    ledger.replace(ledger.find(post_mode), post_mode.size(), std::string("SLCONTPOST \"") + c.mode + "\"");
+    std::string rows = cash_ledger;
+    rows.replace(rows.find("  100 \"USD\"\n"), std::strlen("  100 \"USD\"\n"), "  415 \"10-6000-20\"\n");
+    const std::string base_invoice = "  64 250.0\n  72 100.0\n  80 250.0\n";
+    rows.replace(rows.find(base_invoice), base_invoice.size(), "  64 100.0\n  72 100.0\n  80 100.0\n");
+    rows += "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}}) + cash_line("CASH2", 100, {{"INV18", 100, 0}});
+    fixture::RunCompany company(ledger + rows, "cash-control-lines");
+    cash_post(company);
+    const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+    EXPECT_EQ(cash_rows_on(transactions, "10-6000-20"), c.control_lines) << fixture::system_log_text();
+  }
+}
+
+// With DA0167 the cross-references are numbered rows of slxrefr.m, and
+// the invoice and the cash item closed by the receipt keep its cash date.
+TEST_F(CashPosting, SequencedCrossReferencesAndClosingDates) {
+  const std::string rows = std::string(cash_ledger) + "table slitemi.m\ntable slxrefr.m\ntable slcash.m\n" +
+                           cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + rows, "cash-xrefr", {"DA0167"});
+  cash_post(company);
+  const auto sequenced = fixture::rows_of<slxrefr_rec>(company.file("sl/slxrefr.m"));
+  ASSERT_EQ(sequenced.size(), 1u) << fixture::system_log_text();
+  EXPECT_EQ(std::string(sequenced[0].key, 23), "C1      CASH1     00001");
+  EXPECT_TRUE(fixture::rows_of<slxref_rec>(company.file("sl/slxref.m")).empty());
+  for (const char* number : {"INV17", "CASH1"}) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", number);
+    slitem_rec item{};
+    slitem_xstruct extension{};
+    FXSelect(slitem_file_no, -1);
+    ASSERT_TRUE(FileReadx(slitem_file_no, 4, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0)) << number;
+    EXPECT_STREQ(extension.date_closed, "10/03/25") << number;
+  }
+}
+
+namespace {
+
+// The old period mode ("INTPHASE" 4, held for a process: the run is a
+// process of its own) takes its accounts from the system keys and posts
+// one file: a customer not on file is no check, the control credit and the
+// bank debit reach the nominal ledger.
+void cash_old_mode_run() {
+  setenv("INTPHASE", "4", 1);
+  std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  const std::string customer = "table slcust.m\nrow\n  customer \"C1\"\n";
+  rows.replace(rows.find(customer), customer.size(), "table slcust.m\n");
+  const std::string settings =
+      "system SLNLCONTRL \"10-6000-20\"\nsystem SLNLDISCNT \"10-4100-20\"\nsystem SLNLEXCHD \"10-9999-00\"\n";
+  fixture::RunCompany company(settings + cash_nominal_ledger() + rows, "cash-old-mode");
+  cash_post(company);
+  slitem_rec item{};
+  EXPECT_TRUE(cash_item(company, "CASH1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
+  const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 2u) << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_EQ(cash_rows_on(transactions, "10-6000-20"), 1);
+  EXPECT_EQ(cash_rows_on(transactions, "10-1200-20"), 1);
+  fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
+}
+
+}  // namespace
+
+TEST_F(CashPosting, TheOldPeriodModePostsOneFileOnTheSystemKeysAccounts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(cash_old_mode_run(), testing::ExitedWithCode(0), "");
+}
+
+// A receipt posted unattended to both ledgers: the invoice and the cash
+// item closed, the control credit and the bank debit in the nominal
+// ledger, one cash-book transaction of 100.00, "SLCSHPOST" set and the
+// line posted.
+TEST_F(CashPosting, AReceiptReachesTheNominalLedgerAndTheCashBook) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 100, {{"INV17", 100, 0}});
+  fixture::RunCompany company(cash_nominal_ledger() + cash_book_ledger() + rows, "cash-both");
+  cash_post(company);
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "INV17", &item));
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  ASSERT_TRUE(cash_item(company, "CASH1", &item)) << fixture::system_log_text();
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_EQ(fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m")).size(), 2u)
+      << fixture::system_log_text() << fixture::run_log_text();
+  const auto bank = fixture::rows_of<cbtran_rec>(company.file("cb/cbtran.m"));
+  ASSERT_EQ(bank.size(), 1u) << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(bank[0].amount, 100);
+  EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "YES");
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
 }

@@ -21,6 +21,7 @@
 #include "src/salesledger/tables/slxref_table.h"
 #include "src/salesledger/journals/journal_rows.h"
 #include "src/salesledger/journals/journal_xref.h"
+#include "src/pricing/analysis/tax_lines.h"
 #include "src/orderentry/credit/advance_rows.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/extensions/xstruct_orders.h"
@@ -233,6 +234,8 @@ row
   EXPECT_STREQ(extension.vat_protocol, "") << "an invoice without register takes no number";
 }
 
+namespace {
+
 // On the master database (or with DA0651) the register rows of a run take
 // provisional numbers; the run's end gives them one block of "SLLASTVPI"
 // (credit notes too), so that no row keeps a provisional number. The
@@ -250,6 +253,8 @@ void invoice_post_protocol_block_run() {
   EXPECT_STREQ(SysKeyValue("SLLASTVPC", "00"), "000500");
   fixture::exit_child(testing::Test::HasFailure() ? 1 : 0);
 }
+
+}  // namespace
 
 TEST(InvoicePosting, DeferredProtocolNumbersTakeTheirBlockAtTheRunsEnd) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -631,4 +636,23 @@ TEST(InvoicePosting, CashLineCrossReferencesEachItemOnce) {
   ASSERT_EQ(xrefs.size(), 1u);
   EXPECT_EQ(std::string(xrefs[0].owner, 18), "C1      CASH1     ");
   EXPECT_DOUBLE_EQ(xrefs[0].amount, 10);
+}
+
+// Under DA0460 an invoice's sales-tax lines take their numbers as it is
+// posted, and the totals keep its tax apart from the net amount.
+TEST(InvoicePosting, SalesTaxLinesAreNumberedAndTheTaxTotalledApart) {
+  const std::string taxed = posting_invoice_row("SI0003", "C1", "INV7", 125, {{"G", 100}, {"V", 20}, {"T", 5}}) +
+                            "table slinva.m\nrow\n  base_key \"SI0003C1      INV7      /001  \"\n  38 \"ST1\"\n"
+                            "table cestax\nrow\n  code \"ST1\"\n  52 \"State tax\"\ntable cestaxa\n";
+  fixture::RunCompany company(company_text(taxed, "system CELASTSTAX \"0000000005\"\n"), "inv-post-tax", {"DA0460"});
+  EXPECT_EQ(sl_invoice_post_run("SI0003", "", 0, "op", 1), 1) << fixture::system_log_text();
+  char key[121] = "";
+  cestaxa_rec line{};
+  ASSERT_TRUE(FileRead(cestaxa_file, 1, "F", 1, key, 0, &line, 0));
+  EXPECT_STREQ(line.line_number, "0000000006");
+  EXPECT_DOUBLE_EQ(line.tax_amount, 5);
+  EXPECT_STREQ(SysKeyValue("CELASTSTAX", "00"), "0000000006");
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("Sales tax                           5.00000"), std::string::npos) << log;
+  EXPECT_NE(log.find("Invoice amount (net)              100.00000"), std::string::npos) << log;
 }
