@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/core/output/spool.h"
 #include "platform/core/storage/dbi.h"
 #include "src/cheques/letters/ledgers/charge_invoice.h"
 #include "src/cheques/letters/letter_charges.h"
@@ -106,6 +109,11 @@ TEST(ChargeInvoice, ElevenChargesMakeTwoPagesAndTheIncludedChargesCloseTheItem) 
   ASSERT_TRUE(fixture::read_row(run.file("sl/slitem.m"), "C1      OP/I000001", &item, sizeof item));
   EXPECT_STREQ(item.open_indicator, "C") << "its outstanding equals the charges the letters include";
   EXPECT_EQ(item.original_amount, 0.0);
+  std::ostringstream listing;
+  listing << std::ifstream(spool_path(1)).rdbuf();
+  EXPECT_NE(listing.str().find("CHGB01"), std::string::npos) << listing.str();
+  EXPECT_NE(listing.str().find("OP/I000001"), std::string::npos) << listing.str();
+  EXPECT_NE(listing.str().find("Items          2"), std::string::npos) << listing.str();
   charge_work_drop(&work);
 }
 

@@ -208,7 +208,6 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
   char first_key[32];
   std::snprintf(first_key, sizeof first_key, "%-6.6s%-8.8s%10.10s", batch.c_str(), call.customer->customer,
                 document.c_str());
-  print_charge_invoice_batch(first_key);
   int posted = 0;
   {
     ScopedApp app("sl", "invoice_entry");
@@ -219,6 +218,8 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
     return 0;
   }
   if (!invoice.commit()) return 0;
+  // Listed once it stands: a batch that did not post is never printed.
+  print_charge_invoice_batch(first_key);
   if (invoice_no) *invoice_no = document;
   return -1;
 }
