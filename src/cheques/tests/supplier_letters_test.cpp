@@ -20,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/purchasing/supplier_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -237,4 +238,15 @@ TEST(SupplierLetters, StatusTextsAndTheOrdersTermsDeleted) {
   EXPECT_EQ(delete_supplier_terms("S1      PO1       "), -1);
   term_item term{};
   EXPECT_FALSE(next_supplier_term("PO", "S1      PO1       ", true, &term));
+}
+
+TEST(SupplierLetters, TheCurrencyOfALetterForThePurchaseLedger) {
+  fixture::RunCompany run(std::string(supplier_letters_company) + std::string(ledger_currency) +
+                              "system PLYEAR \"25\"\nsystem PLPERIOD \"01\"\nsystem PLCURRTYPE \"01\"\ntable cerate.m\n",
+                          "supplier_letters");
+  EXPECT_EQ(supplier_letter_currency(""), -1);
+  EXPECT_EQ(current_rate.rate, 1.0);
+  EXPECT_STREQ(current_rate.currency_code, "GBP");
+  EXPECT_EQ(current_rate.decimals, 2);
+  EXPECT_EQ(supplier_letter_currency("XYZ"), 0) << "a currency without a rate";
 }
