@@ -200,9 +200,18 @@ TEST(SupplierLetters, AMissingPaymentTypeWritesNoLetter) {
 }
 
 TEST(SupplierLetters, ANegativeLetterPrintsItsAbsoluteAmount) {
-  fixture::RunCompany run(supplier_letters_company, "supplier_letters");
+  fixture::RunCompany run(std::string(supplier_letters_company) + R"(
+system CBFILESDD "cb/"
+system CBBANK01 "BANK-1"
+table cbbank.m
+row
+account_no "BANK-1"
+account_name "Main bank"
+)",
+                          "supplier_letters", {"DA0417"});
   cmpllet_rec row{};
   cmpllet_xstruct extension{};
+  std::snprintf(extension.presenting_bank, sizeof extension.presenting_bank, "01");
   std::snprintf(row.letter_number, sizeof row.letter_number, "000099");
   std::memcpy(row.supplier, "S1      PINV5     ", 18);
   row.amount = -25.5;
@@ -221,6 +230,7 @@ TEST(SupplierLetters, ANegativeLetterPrintsItsAbsoluteAmount) {
   text << std::ifstream(spool_path(number)).rdbuf();
   EXPECT_NE(text.str().find("25.50"), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find("-25.50"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Main bank"), std::string::npos) << "the presenting bank";
   list_free(&print_list);
 }
 
