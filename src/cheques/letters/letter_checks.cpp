@@ -43,10 +43,10 @@ bool enquiry_period_start(int period, int year, char* date) {
 
 }  // namespace
 
-int charge_invoice_range_ok() {
-  const std::string series = trimmed_left(std::string(SysKeyValue("OPLASTINV", "10")).substr(0, 11));
+int charge_invoice_range_code(const char* series_value, std::string* series, std::string* code) {
+  *series = trimmed_left(std::string(series_value).substr(0, 11));
   char wanted[11];
-  std::snprintf(wanted, sizeof wanted, "%-10.10s", series.c_str());
+  std::snprintf(wanted, sizeof wanted, "%-10.10s", series->c_str());
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted);
   cestype_rec row{};
@@ -71,9 +71,17 @@ int charge_invoice_range_ok() {
     }
     return 0;
   }
-  char code[11];
-  std::snprintf(code, sizeof code, "%.10s", row.range_code);
-  return check_range_numbers(series.c_str(), code, Getsysdate(), 1) == 1 ? -1 : 0;
+  char range_code[11];
+  std::snprintf(range_code, sizeof range_code, "%.10s", row.range_code);
+  *code = range_code;
+  return -1;
+}
+
+int charge_invoice_range_ok() {
+  std::string series;
+  std::string code;
+  if (!charge_invoice_range_code(SysKeyValue("OPLASTINV", "10"), &series, &code)) return 0;
+  return check_range_numbers(series.c_str(), code.c_str(), Getsysdate(), 1) == 1 ? -1 : 0;
 }
 
 int enquiry_start_date(char* date) {

@@ -3,10 +3,16 @@
 // sales-ledger enquiries and the currency of a letter.
 #pragma once
 
+#include <string>
+
 // -1 when the number range of the order-processing invoice series
 // ("OPLASTINV", document type "SOP" of cestype.m) has a number for one
 // more document today, else 0.
 int charge_invoice_range_ok();
+// The document type "SOP" of cestype.m of the series the value names (its
+// first 11 characters without leading blanks): -1 with the series and the
+// range code, 0 when the series has none.
+int charge_invoice_range_code(const char* series_value, std::string* series, std::string* code);
 
 // The start date of a sales-ledger enquiry ("dd/mm/yy" into date, 9 bytes)
 // by "SLENQDATE": "TODAY", "BEGINCAL"/"ENDCAL" the current month's first or

@@ -26,6 +26,7 @@
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/letters/remittance_files.h"
 #include "src/cheques/row_wait.h"
+#include "src/common/system_log.h"
 #include "src/cyclor/rows/order_header.h"
 #include "platform/core/storage/dbi.h"
 #include "src/datafile/access/file_open.h"
@@ -343,9 +344,11 @@ void generation::invoice_the_charges(double charges) {
     char indicator[2] = "";
     customer_charge_indicator(indicator, *call_.customer);
     invoice.charges_included = indicator[0] == 'I';
-    raise_charge_invoice(invoice, nullptr);
+    if (!raise_charge_invoice(invoice, nullptr))
+      syslog_entry(fmsg("letter_charges_not_invoiced", call_.invoice_no, 0), nullptr);
   } else if (std::strncmp(call_.mode, "SI", 2) == 0) {
-    add_charges_to_sl_invoice(work_.handle, charges, call_.mode);
+    if (!add_charges_to_sl_invoice(work_.handle, charges, call_.mode))
+      syslog_entry(fmsg("letter_charges_not_invoiced", call_.mode, 0), nullptr);
   }
 }
 

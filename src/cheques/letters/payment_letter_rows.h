@@ -1,13 +1,11 @@
 // The purchase payment letters (cmpllet.m): the bills payable of suppliers,
-// one row a letter with its extension record (presenting bank and, with
-// the currency switches, the rates of the letter's conversion).
+// one row a letter with its extension record (the presenting bank of
+// cmplltr.m and, with the currency switches, the rates of cmpllete.m).
 #pragma once
 
 #include <cstddef>
 
 inline constexpr int cmpllet_file = 579;
-inline constexpr int cmpllet_bank_file = 580;  // cmplltr.m: the presenting bank
-inline constexpr int cmpllet_rate_file = 950;  // cmpllete.m: the rates (the currency switches)
 
 #pragma pack(push, 1)
 struct cmpllet_rec {

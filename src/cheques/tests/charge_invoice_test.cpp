@@ -5,11 +5,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/core/output/spool.h"
 #include "platform/core/storage/dbi.h"
 #include "src/cheques/letters/ledgers/charge_invoice.h"
 #include "src/cheques/letters/letter_charges.h"
+#include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -106,6 +110,11 @@ TEST(ChargeInvoice, ElevenChargesMakeTwoPagesAndTheIncludedChargesCloseTheItem) 
   ASSERT_TRUE(fixture::read_row(run.file("sl/slitem.m"), "C1      OP/I000001", &item, sizeof item));
   EXPECT_STREQ(item.open_indicator, "C") << "its outstanding equals the charges the letters include";
   EXPECT_EQ(item.original_amount, 0.0);
+  std::ostringstream listing;
+  listing << std::ifstream(spool_path(1)).rdbuf();
+  EXPECT_NE(listing.str().find("CHGB01"), std::string::npos) << listing.str();
+  EXPECT_NE(listing.str().find("OP/I000001"), std::string::npos) << listing.str();
+  EXPECT_NE(listing.str().find("Items          2"), std::string::npos) << listing.str();
   charge_work_drop(&work);
 }
 
@@ -141,5 +150,50 @@ row
   ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "SI0001C1      INV7      /002  ", &page, sizeof page));
   EXPECT_EQ(charge_invoice_lines(page), 2);
   EXPECT_EQ(add_charges_to_sl_invoice(work.handle, 30.0, "SI0001C1      INV404    "), 0) << "no such invoice";
+  charge_work_drop(&work);
+}
+
+TEST(ChargeInvoice, WithNumberRangesTheInvoiceTakesTheRangesNextNumber) {
+  std::string company = charge_invoice_company;
+  company.replace(company.find("system OPLASTINV \"999999\""), std::strlen("system OPLASTINV \"999999\""),
+                  "system OPLASTINV \"  OPINV\"");
+  fixture::RunCompany run(company + R"(
+table cestype.m
+row
+  range_type "OPINV"
+  range_code "SOP"
+table ceirang.m
+row
+  range_key "OPINV     SOP"
+  prefix_length 2
+  number_length 4
+  mask "####"
+table ceirand.m
+row
+  range_key "OPINV     SOP"
+  effective_from "1"
+  status 4
+  prefix "IN"
+  end_number "0009"
+  next_number "IN0006"
+table cerefa.m
+)",
+                          "charge_invoice", {"DA0687"});
+  charge_work_table work;
+  charge_work_create(&work);
+  charge_invoice_work_row(work.handle, "AA", 2);
+  slcust_rec customer{};
+  std::snprintf(customer.customer, sizeof customer.customer, "C1");
+  charge_invoice_call call;
+  call.work_handle = work.handle;
+  call.customer = &customer;
+  call.invoice_date = "10/03/25";
+  call.charges_total = 20.0;
+  std::string invoice_no;
+  ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
+  EXPECT_EQ(trimmed_right(invoice_no), "IN0006");
+  EXPECT_STREQ(SysKeyValue("OPLASTINV", "00"), "  OPINV") << "the series record itself does not count";
+  slinv_rec page{};
+  EXPECT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      IN0006    /001  ", &page, sizeof page));
   charge_work_drop(&work);
 }

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/cheques/letters/letter_terms.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "src/salesledger/journals/journal_batch_post.h"
+#include "src/salesledger/journals/journal_rows.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -170,4 +175,63 @@ TEST(LetterInstalments, JournalsReduceTheOutstandingInInstalmentOrder) {
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0) << "another document's instalments stay";
   EXPECT_EQ(allocate_journal_to_instalments("C1      INV004    ", 5.0, 2, "PJ", 5.0, ""), 0) << "another ledger";
   EXPECT_EQ(instalments_of("C1      INV004    ")[0].outstanding, 20.0);
+}
+
+namespace {
+
+// C1's invoice INV17 of 100 outstanding, paid by two instalments of 50.
+constexpr const char* letter_instalments_ledger = R"(
+system SLJRNPOST "NO"
+system CM_INSTAL "YES"
+table slcust.m
+row
+  customer "C1"
+table slitem.m
+row
+  0 "C1      INV17"
+  52 "INV"
+  56 100.0
+  64 100.0
+  72 100.0
+  80 100.0
+  96 "O"
+  415 "4000"
+table slitemc.m
+table slxref.m
+)";
+
+// Batch SJ0042 whose one journal row takes the amount off INV17.
+void letter_instalments_journal(const fixture::RunCompany& company, double amount) {
+  slcash_rec row{};
+  sl_journal_common& fields = journal_fields(row);
+  std::snprintf(fields.key, sizeof fields.key, "%-6.6s%-8.8s%-10.10s/%03d", "SJ0042", "C1", "SJ0042/001", 1);
+  std::snprintf(fields.date, sizeof fields.date, "10/03/25");
+  std::snprintf(fields.posted, sizeof fields.posted, "N");
+  std::snprintf(fields.references[1], sizeof fields.references[1], "INV17");
+  fields.reference_amounts[1] = amount;
+  const std::string journal_path = company.file("sl/sljrn.m");
+  ASSERT_GE(dbi_create(journal_path.c_str(), 0, sizeof(slcash_rec), 1, 1, 0, 30), 0);
+  const std::string extension_path = company.file("sl/slinvx.m");
+  ASSERT_GE(dbi_create(extension_path.c_str(), 0, 64, 1, 1, 0, 19), 0);
+  const int journal = dbi_open(journal_path.c_str(), 2, 0, 0);
+  ASSERT_GE(slcash_AWrite(journal, &row, nullptr, 0), 0);
+  dbi_close(journal, 0);
+}
+
+}  // namespace
+
+TEST(LetterInstalments, AJournalPostingReducesTheItemsInstalments) {
+  setenv("CYCLOR_NOW", "2025-03-12 09:00:00", 1);
+  fixture::RunCompany run(std::string(letter_instalments_company) + letter_instalments_ledger, "letter_instalments",
+                          {"DA0417"}, "<F9>\n<ENTER>\n");
+  letter_instalments_row("INV17", "01", 50.0);
+  letter_instalments_row("INV17", "02", 50.0);
+  letter_instalments_journal(run, 60.0);
+  setapp("sl", "journal_entry", 10);
+  sl_journal_batch_post("SJ0042");
+  const std::vector<instalment_seen> rows = instalments_of("C1      INV17     ");
+  ASSERT_EQ(rows.size(), 2u) << fixture::system_log_text();
+  EXPECT_EQ(rows[0].outstanding, 0.0);
+  EXPECT_EQ(rows[1].outstanding, 40.0);
+  unsetenv("CYCLOR_NOW");
 }

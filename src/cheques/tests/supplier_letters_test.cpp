@@ -20,6 +20,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/purchasing/supplier_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
@@ -199,9 +200,18 @@ TEST(SupplierLetters, AMissingPaymentTypeWritesNoLetter) {
 }
 
 TEST(SupplierLetters, ANegativeLetterPrintsItsAbsoluteAmount) {
-  fixture::RunCompany run(supplier_letters_company, "supplier_letters");
+  fixture::RunCompany run(std::string(supplier_letters_company) + R"(
+system CBFILESDD "cb/"
+system CBBANK01 "BANK-1"
+table cbbank.m
+row
+account_no "BANK-1"
+account_name "Main bank"
+)",
+                          "supplier_letters", {"DA0417"});
   cmpllet_rec row{};
   cmpllet_xstruct extension{};
+  std::snprintf(extension.presenting_bank, sizeof extension.presenting_bank, "01");
   std::snprintf(row.letter_number, sizeof row.letter_number, "000099");
   std::memcpy(row.supplier, "S1      PINV5     ", 18);
   row.amount = -25.5;
@@ -220,6 +230,7 @@ TEST(SupplierLetters, ANegativeLetterPrintsItsAbsoluteAmount) {
   text << std::ifstream(spool_path(number)).rdbuf();
   EXPECT_NE(text.str().find("25.50"), std::string::npos) << text.str();
   EXPECT_EQ(text.str().find("-25.50"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("Main bank"), std::string::npos) << "the presenting bank";
   list_free(&print_list);
 }
 
@@ -237,4 +248,15 @@ TEST(SupplierLetters, StatusTextsAndTheOrdersTermsDeleted) {
   EXPECT_EQ(delete_supplier_terms("S1      PO1       "), -1);
   term_item term{};
   EXPECT_FALSE(next_supplier_term("PO", "S1      PO1       ", true, &term));
+}
+
+TEST(SupplierLetters, TheCurrencyOfALetterForThePurchaseLedger) {
+  fixture::RunCompany run(std::string(supplier_letters_company) + std::string(ledger_currency) +
+                              "system PLYEAR \"25\"\nsystem PLPERIOD \"01\"\nsystem PLCURRTYPE \"01\"\ntable cerate.m\n",
+                          "supplier_letters");
+  EXPECT_EQ(supplier_letter_currency(""), -1);
+  EXPECT_EQ(current_rate.rate, 1.0);
+  EXPECT_STREQ(current_rate.currency_code, "GBP");
+  EXPECT_EQ(current_rate.decimals, 2);
+  EXPECT_EQ(supplier_letter_currency("XYZ"), 0) << "a currency without a rate";
 }

@@ -11,6 +11,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -140,6 +141,12 @@ int journal_item_settle(const journal_posting_settings& run, const sl_journal_co
   journal_items_put(item.open_indicator, closes ? "C" : "O");
   if (closes && UsingProject("DA0167")) journal_items_put(extension.date_closed, row.date, 8);
   std::memset(item.flag_98, 0, sizeof item.flag_98);
+  // The item's letter instalments follow what the journal took off it (a
+  // failed instalment row fails the posting's transaction).
+  if (run.cash_management && UsingProject("DA0417") && document_has_instalments(key.c_str(), 'R'))
+    allocate_journal_to_instalments(key.c_str(), amount, run.local_decimals, "RJ",
+                                    foreign && item.base_value != 0 ? amount * item.amount / item.base_value : amount,
+                                    field_text(item.currency, sizeof item.currency).c_str());
   if (closes && !item_invoice_extension_remove(run.invoice_extension, item)) return 0;
   select_item_extensions();
   return FileRewritex(slitem_file_no, journal_items_item_instance, -1, &item, &extension, nullptr, 0, 0) ? 1 : 0;

@@ -21,6 +21,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/letters/letter_charges.h"
+#include "src/cheques/letters/letter_checks.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -29,7 +30,9 @@
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/periods/periods.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
+#include "src/salesledger/number_ranges.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
@@ -39,20 +42,36 @@ namespace {
 constexpr int charge_invoice_instance = 2;
 constexpr long charge_invoice_last_number = 999999;
 
-// The next number of the series ("OPLASTINV" when it has a value, else
-// "OPLASTORD"), taken under the series row's lock: six digits, 1 after
-// 999999. Empty when the series could not be written.
-std::string charge_invoice_number() {
+// The invoice number: the series record ("OPLASTINV" when it has a value,
+// else "OPLASTORD") taken under its row's lock; with document number ranges
+// (DA0687) the next number of the series' "SOP" range for the invoice date,
+// else the record's six digits plus one (1 after 999999) as "OP/I%6s".
+// Empty when no number could be taken.
+std::string charge_invoice_number(const charge_invoice_call& call, const char* batch) {
   const char* series = blank(SysKeyValue("OPLASTINV", "10")) ? "OPLASTORD" : "OPLASTINV";
   char row[96] = {};
   int missing = 0;
   const std::string value = trimmed_right(SysKeyRowLock(series, row, &missing));
+  if (UsingDA0687()) {
+    std::string range;
+    std::string code;
+    char detail[64] = {};
+    char number[64] = {};
+    const bool given = charge_invoice_range_code(value.c_str(), &range, &code) &&
+                       next_range_number(range.c_str(), code.c_str(), detail, "cm", number,
+                                         call.invoice_date.c_str(), call.customer->customer, batch) == 1;
+    FileUnlock(SYSDIR_FILE_NUMBER, 2);  // the series record, read under its lock
+    if (!given) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "%-10.10s", number);
+    return text;
+  }
   long next = std::atol(value.c_str()) + 1;
   if (next > charge_invoice_last_number) next = 1;
   char text[24];
   std::snprintf(text, sizeof text, "%06ld", next);
   if (!SysKeySet(series, text)) return "";
-  return text;
+  return std::string("OP/I") + text;
 }
 
 bool charge_invoice_write_page(slinv_rec& page, slinv_xstruct& extension, int number) {
@@ -92,7 +111,7 @@ void charge_invoice_header(const charge_invoice_call& call, const std::string& i
   extension = slinv_xstruct{};
   // The key's parts blank-padded, the page number added when it is written.
   char key[32];
-  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%10.10s", batch, call.customer->customer, invoice_no.c_str());
+  std::snprintf(key, sizeof key, "%-6.6s%-8.8s%-10.10s", batch, call.customer->customer, invoice_no.c_str());
   std::memcpy(page.batch, key, sizeof page.batch + sizeof page.customer + sizeof page.invoice);
   set_row_text(page.reference, call.letters_invoice_no);
   set_row_text(page.invoice_date, call.invoice_date);
@@ -188,14 +207,13 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
     return 0;
   }
   TransactionScope invoice;
-  const std::string number = charge_invoice_number();
-  if (number.empty()) {
+  const std::string batch = field_text(SysKeyValue("OPIBATCH", "10"), 6);
+  const std::string document = charge_invoice_number(call, batch.c_str());
+  if (document.empty()) {
     invoice.fail("the charge invoice's number could not be taken");
     fpopmsg("no_invoice_created", 0);
     return 0;
   }
-  const std::string document = "OP/I" + number;
-  const std::string batch = field_text(SysKeyValue("OPIBATCH", "10"), 6);
   slinv_rec page{};
   slinv_xstruct extension{};
   charge_invoice_header(call, document, batch.c_str(), page, extension);
@@ -206,9 +224,8 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
     return 0;
   }
   char first_key[32];
-  std::snprintf(first_key, sizeof first_key, "%-6.6s%-8.8s%10.10s", batch.c_str(), call.customer->customer,
+  std::snprintf(first_key, sizeof first_key, "%-6.6s%-8.8s%-10.10s", batch.c_str(), call.customer->customer,
                 document.c_str());
-  print_charge_invoice_batch(first_key);
   int posted = 0;
   {
     ScopedApp app("sl", "invoice_entry");
@@ -219,6 +236,8 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
     return 0;
   }
   if (!invoice.commit()) return 0;
+  // Listed once it stands: a batch that did not post is never printed.
+  print_charge_invoice_batch(first_key);
   if (invoice_no) *invoice_no = document;
   return -1;
 }

@@ -261,7 +261,7 @@ int allocate_journal_to_instalments(const char* account_document, double amount,
   int currency_decimals = blank(currency) ? decimals : currency_value_decimals(currency, -1);
   if (currency_decimals < 0) currency_decimals = decimals;
   char wanted[24];
-  std::snprintf(wanted, sizeof wanted, "%c%-8.8s%-10.10s", ledger, account_document, account_document + 8);
+  std::snprintf(wanted, sizeof wanted, "%c%-18.18s", ledger, account_document);
   char key[121];
   instalment_key(key, ledger, account_document, "");
   TransactionScope rows;

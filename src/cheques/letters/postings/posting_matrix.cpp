@@ -219,7 +219,8 @@ const char* status_document_type(const char* payment_type, char status) {
 int closes_at_presentation(const char* payment_type) {
   paytype_rec type{};
   paytype_xstruct extension{};
-  read_paytype(payment_type, &type, &extension);
+  // A type not on file has no flag of its own: the system key decides.
+  if (!read_paytype(payment_type, &type, &extension)) extension = paytype_xstruct{};
   if (extension.cmclose[0] == 'y') return -1;
   if (blank(extension.cmclose, 1) && std::strcmp(SysKeyValue("CMCLOSE", "10"), "PRESENTED") == 0) return -1;
   return 0;

@@ -83,7 +83,7 @@ struct supplier_generation {
                                                supplier_row_text(supplier, supplier_forbid_code, 2).c_str(),
                                                type_ext_code));
     set_row_text(row.raised_date, Getsysdate());
-    set_row_text(row.status, call.status.empty() ? std::string(1, type.acceptance[0]) : call.status);
+    set_row_text(row.status, call.status.empty() ? field_text(type.acceptance, sizeof type.acceptance) : call.status);
     set_row_text(row.bank_account, supplier_row_text(supplier, supplier_bank_fields[0], 21));
     set_row_text(row.bank_code, supplier_row_text(supplier, supplier_bank_fields[1], 21));
     set_row_text(row.bank_name, supplier_row_text(supplier, supplier_bank_fields[2], 31));

@@ -19,7 +19,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/purchasing/supplier_table.h"
+#include "src/tables/cash_book/cash_book_rows.h"
 
 namespace {
 
@@ -31,7 +34,24 @@ std::string supplier_print_company_line(int n) {
   return trimmed_right(SysKeyValue(key, "10"));
 }
 
-void supplier_print_one(const cmpllet_rec& letter, const plsupp_rec& supplier) {
+// The presenting bank of the letter ("CBBANK" and its bank code names the
+// bank row): its name and account, blank when it is not on file.
+struct supplier_print_bank {
+  std::string name;
+  std::string account;
+};
+supplier_print_bank supplier_print_presenting_bank(const cmpllet_xstruct& extension) {
+  const std::string code = field_text(extension.presenting_bank, sizeof extension.presenting_bank);
+  const std::string record = "CBBANK" + code;
+  if (code.empty() || !SysKeyExists(record.c_str())) return {};
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-17.17s", trimmed_right(SysKeyValue(record.c_str(), "00")).c_str());
+  cbbank_rec bank{};
+  if (!FileRead(cbbank_file, 1, "D", 1, key, lockflag::none, &bank, 0)) return {};
+  return {field_text(bank.name, sizeof bank.name), field_text(bank.account, sizeof bank.account)};
+}
+
+void supplier_print_one(const cmpllet_rec& letter, const cmpllet_xstruct& extension, const plsupp_rec& supplier) {
   char amount[32];
   std::snprintf(amount, sizeof amount, "%20.2f", std::fabs(letter.amount));
   char words[10][amount_word_line_size] = {};
@@ -53,6 +73,13 @@ void supplier_print_one(const cmpllet_rec& letter, const plsupp_rec& supplier) {
            company[2].c_str(), "company_details4", company[3].c_str(), "company_details5", company[4].c_str(),
            "company_details6", company[5].c_str(), "raised_date", field_text(letter.raised_date, 10).c_str(),
            "due_date", field_text(letter.due_date, 10).c_str(), 0);
+  const supplier_print_bank bank = supplier_print_presenting_bank(extension);
+  const std::string currency = field_text(letter.currency, sizeof letter.currency);
+  if (UsingDA0659())
+    printfld("letter_bank", "pres_bank_name", bank.name.c_str(), "pres_bank_account", bank.account.c_str(),
+             "currcode", currency.empty() ? BaseCurr() : currency.c_str(), 0);
+  else
+    printfld("letter_bank", "pres_bank_name", bank.name.c_str(), "pres_bank_account", bank.account.c_str(), 0);
 }
 
 }  // namespace
@@ -92,10 +119,10 @@ int print_supplier_letters(LinkedList* print_list, FILE* spool) {
     if (!supplier_found) continue;
     // Each letter is a page of its own.
     if (printed > 0) printpg(spool);
-    supplier_print_one(letter, supplier);
+    supplier_print_one(letter, extension, supplier);
     if (*Getprinterr() == -1) {
       printpg(spool);
-      supplier_print_one(letter, supplier);
+      supplier_print_one(letter, extension, supplier);
     }
     ++printed;
   }

@@ -18,7 +18,10 @@
 #include "src/cheques/terms/payment_terms_sets.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_conversion.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/purchasing/supplier_table.h"
 #include "src/tables/table_keeper.h"
 
@@ -74,6 +77,20 @@ int read_supplier(const char* key, plsupp_rec* row, plsupp_xstruct* extension, i
   std::snprintf(padded, sizeof padded, "%-8.8s", key);
   FXSelect(plsupp_file, -1);
   return FileReadx(plsupp_file, 1, handle, "D", 1, padded, lockflag::none, row, extension, 0, 0, sizeof *extension);
+}
+
+int supplier_letter_currency(const char* currency) {
+  if (blank(currency)) {
+    current_rate = exchange_rate_block{};
+    std::snprintf(current_rate.currency_code, sizeof current_rate.currency_code, "%.3s", BaseCurr());
+    std::snprintf(current_rate.currency_operator, sizeof current_rate.currency_operator, "*");
+    current_rate.rate = 1.0;
+    const int decimals = currency_value_decimals(BaseCurr(), -1);
+    current_rate.decimals = decimals < 0 ? LocalDecimals() : decimals;
+    return -1;
+  }
+  const int found = exchange_rate_read(BaseCurr(), PLYear(), currency, PLCurrType(), PLPeriod(), "", "");
+  return found == 0 || found == -2 ? -1 : 0;
 }
 
 std::string supplier_letter_status_text(const cmpllet_rec& letter) {

@@ -72,6 +72,12 @@ using supplier_letters_session = held_table<supplier_letters_file, 1>;
 // status code says why).
 int read_supplier(const char* key, plsupp_rec* row, plsupp_xstruct* extension, int handle);
 
+// The rate of the currency for the purchase ledger's year and period into
+// the shared rate block (exchange_rate_read); a blank currency sets the
+// block to the base currency at rate 1 with its decimals. -1 when the rate
+// is there, 0 when the currency has none.
+int supplier_letter_currency(const char* currency);
+
 // The first 20 characters of the text of a supplier letter's status.
 std::string supplier_letter_status_text(const cmpllet_rec& letter);
 // Writes the value into "CMPLLTPOST" under its lock (made when missing);
