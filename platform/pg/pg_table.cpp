@@ -46,9 +46,13 @@ std::string array_of(const std::vector<std::string>& items) {
 
 // Whether the schema has its table of layouts: 1, 0, or the failure.
 int has_layouts(Session& session) {
+  if (session.layouts_known()) return 1;
   Result result;
   const int status = session.run("SELECT to_regclass('cyclor_tables') IS NOT NULL", {}, result);
-  return status != dbstatus::ok ? status : result.text(0, 0) == "t";
+  if (status != dbstatus::ok) return status;
+  if (result.text(0, 0) != "t") return 0;
+  session.note_layouts();
+  return 1;
 }
 
 // Makes the table of layouts when the schema has none; its first makers
