@@ -195,6 +195,7 @@ int Session::begin() {
 // The transaction's row locks go once it has ended, committed or not.
 void Session::end_transaction(bool committed) {
   in_transaction_ = false;
+  if (!committed) layouts_known_ = false;
   const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
   transaction_locks_.clear();
   for (TransactionLocks* holder : holders) holder->transaction_ended(committed);

@@ -81,7 +81,10 @@ class Session {
     status = steps();
     guarded_ -= nested;
     if (status == 0) status = statement(nested ? "RELEASE SAVEPOINT cyclor_step" : "COMMIT");
-    if (status != 0) (void)statement(nested ? "ROLLBACK TO SAVEPOINT cyclor_step" : "ROLLBACK");
+    if (status != 0) {
+      (void)statement(nested ? "ROLLBACK TO SAVEPOINT cyclor_step" : "ROLLBACK");
+      layouts_known_ = false;
+    }
     return status;
   }
 
@@ -95,6 +98,12 @@ class Session {
   // holders register here and are told at the commit or roll-back.
   void hold_until_end(TransactionLocks* holder) { transaction_locks_.insert(holder); }
   void forget(TransactionLocks* holder) { transaction_locks_.erase(holder); }
+
+  // Whether the schema's table of layouts was seen since the last roll-back
+  // (which may have taken away one made inside it): asked once, not at
+  // every open.
+  bool layouts_known() const { return layouts_known_; }
+  void note_layouts() { layouts_known_ = true; }
 
   const std::string& connection() const { return connection_; }
   long backend_pid() const { return PQbackendPID(conn_); }  // the server's process of the session
@@ -117,6 +126,7 @@ class Session {
   std::vector<std::string> prepared_;
   bool in_transaction_ = false;
   int guarded_ = 0;  // savepoints open inside the run transaction
+  bool layouts_known_ = false;
   std::set<TransactionLocks*> transaction_locks_;
 };
 

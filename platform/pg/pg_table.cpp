@@ -46,9 +46,13 @@ std::string array_of(const std::vector<std::string>& items) {
 
 // Whether the schema has its table of layouts: 1, 0, or the failure.
 int has_layouts(Session& session) {
+  if (session.layouts_known()) return 1;
   Result result;
   const int status = session.run("SELECT to_regclass('cyclor_tables') IS NOT NULL", {}, result);
-  return status != dbstatus::ok ? status : result.text(0, 0) == "t";
+  if (status != dbstatus::ok) return status;
+  if (result.text(0, 0) != "t") return 0;
+  session.note_layouts();
+  return 1;
 }
 
 // Makes the table of layouts when the schema has none; its first makers
@@ -218,7 +222,8 @@ std::vector<std::string> Table::row_columns() const {
 
 int Table::query(const std::string& what, const std::string& sql, const std::vector<Param>& params, FoundRow& out) {
   Result result;
-  const int status = session_.run_prepared(statement_name(what), sql, params, result, true);
+  const int status = what.empty() ? session_.run(sql, params, result, true)
+                                  : session_.run_prepared(statement_name(what), sql, params, result, true);
   if (status != dbstatus::ok) return status;
   if (result.rows() == 0) return dbstatus::missing;
   out.seq = binary_bigint(result.text(0, 0));
@@ -238,25 +243,26 @@ int Table::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
                {{key_bytes, true}}, out);
 }
 
-int Table::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq, FoundRow& out) {
+std::string Table::next_sql(int key, bool after, bool from_key, const std::string& more) const {
   const std::string k = key_column(key);
-  const bool after = dir == Direction::after;
   const std::string order = after ? "" : " DESC";
+  std::string where = from_key ? k + (after ? " >= " : " <= ") + "$1 AND (" + k + ", cyclor_seq) " +
+                                     (after ? ">" : "<") + " ($1, $2)"
+                               : "";
+  if (!more.empty()) where += (where.empty() ? "" : " AND ") + more;
   // A unique key needs no sequence to order its rows, and its index has none.
-  const std::string sql = "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE " + k +
-                          (after ? " >= " : " <= ") + "$1 AND (" + k + ", cyclor_seq) " + (after ? ">" : "<") +
-                          " ($1, $2) ORDER BY " + k + order +
-                          (layout_.keys[key].unique ? "" : ", cyclor_seq" + order) + " LIMIT 1";
-  return query((after ? "after" : "before") + number(key), sql, {{key_bytes, true}, {number(seq)}}, out);
+  return "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + (where.empty() ? "" : " WHERE " + where) +
+         " ORDER BY " + k + order + (layout_.keys[key].unique ? "" : ", cyclor_seq" + order) + " LIMIT 1";
+}
+
+int Table::find_next(int key, Direction dir, const std::string& key_bytes, std::int64_t seq, FoundRow& out) {
+  const bool after = dir == Direction::after;
+  return query((after ? "after" : "before") + number(key), next_sql(key, after, true, ""),
+               {{key_bytes, true}, {number(seq)}}, out);
 }
 
 int Table::find_end(int key, bool last, FoundRow& out) {
-  const std::string k = key_column(key);
-  const std::string order = last ? " DESC" : "";
-  return query((last ? "last" : "first") + number(key),
-               "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " ORDER BY " + k + order +
-                   (layout_.keys[key].unique ? "" : ", cyclor_seq" + order) + " LIMIT 1",
-               {}, out);
+  return query((last ? "last" : "first") + number(key), next_sql(key, !last, false, ""), {}, out);
 }
 
 int Table::find_seq(std::int64_t seq, FoundRow& out) {

@@ -73,6 +73,11 @@ class Table final : public storage::TableRows, private TransactionLocks {
   // null), as the server finds them: their number, the sum of a number over
   // them, or their sequence numbers in order. 0, or the failure.
   int count_where(const storage::sql::Node* condition, std::int64_t& count);
+  // find_next and find_end over the rows a condition picks (a handle's
+  // DBFilter): the server passes over the others.
+  int find_next_where(int key, storage::Direction dir, const std::string& key_bytes, std::int64_t seq,
+                      const storage::sql::Node& condition, storage::FoundRow& out);
+  int find_end_where(int key, bool last, const storage::sql::Node& condition, storage::FoundRow& out);
   int sum_where(const storage::sql::Node* condition, const storage::sql::Node& value, double& sum);
   int rows_where(const storage::sql::Node& condition, std::vector<std::int64_t>& seqs);
   Session& session() { return session_; }
@@ -100,8 +105,13 @@ class Table final : public storage::TableRows, private TransactionLocks {
   // keys, described columns.
   std::vector<Param> row_params(const std::string& record) const;
   std::vector<std::string> row_columns() const;  // their names, quoted, in the same order
+  // A search's row: prepared once under a name, or (with no name) run as
+  // it stands.
   int query(const std::string& what, const std::string& sql, const std::vector<Param>& params,
             storage::FoundRow& out);
+  // The search of find_next (find_end without a key) with more of a WHERE
+  // clause: its text and its parameters.
+  std::string next_sql(int key, bool after, bool from_key, const std::string& more) const;
   int change(const std::string& what, const std::string& sql, const std::vector<Param>& params, Result& out);
   bool unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current);
   std::string statement_name(const std::string& what) const { return name_ + "#" + std::to_string(oid_) + "/" + what; }

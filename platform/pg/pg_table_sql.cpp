@@ -49,6 +49,19 @@ int Table::rows_where(const storage::sql::Node& condition, std::vector<std::int6
   return 0;
 }
 
+int Table::find_next_where(int key, storage::Direction dir, const std::string& key_bytes, std::int64_t seq,
+                           const storage::sql::Node& condition, storage::FoundRow& out) {
+  std::vector<Param> params{{key_bytes, true}, {std::to_string(seq)}};
+  const std::string more = where_clause(condition, params);
+  return query("", next_sql(key, dir == storage::Direction::after, true, more), params, out);
+}
+
+int Table::find_end_where(int key, bool last, const storage::sql::Node& condition, storage::FoundRow& out) {
+  std::vector<Param> params;
+  const std::string more = where_clause(condition, params);
+  return query("", next_sql(key, !last, false, more), params, out);
+}
+
 int Table::hold_exclusive() {
   Result result;
   return session_.atomically([&] { return session_.run("LOCK TABLE " + quoted(name_) + " IN EXCLUSIVE MODE NOWAIT", {}, result); });

@@ -6,6 +6,7 @@
 #include "platform/core/storage/journal.h"
 #include "platform/core/dictionary/row_security.h"
 #include "platform/core/storage/storage_handle.h"
+#include "platform/pg/pg_table.h"
 #include "platform/globals/globals.h"
 
 using namespace storage;
@@ -36,21 +37,25 @@ void give_key(char* key, const std::string& found) {
 
 // Moves from a position in a direction to the next row that passes the
 // filters: 0, -2 at the end, or the failure of the file.
+// On the server a handle's SQL condition is part of the search: the server
+// passes over the rows it does not pick.
 int step(Handle& h, int key, const Position& from, bool forward, FoundRow& out) {
   TableRows& t = *h.table;
+  const sql::Node* condition = h.server && h.condition ? &h.condition->tree : nullptr;
+  const Direction dir = forward ? Direction::after : Direction::before;
+  auto next = [&](const std::string& k, std::int64_t seq) {
+    return condition ? h.server->find_next_where(key, dir, k, seq, *condition, out) : t.find_next(key, dir, k, seq, out);
+  };
   int status;
   if (from.kind == Position::at) {
-    status = t.find_next(key, forward ? Direction::after : Direction::before, from.key, from.seq, out);
+    status = next(from.key, from.seq);
   } else if ((forward && from.kind == Position::after_last) ||
              (!forward && from.kind == Position::before_first)) {
     status = dbstatus::missing;
   } else {
-    status = t.find_end(key, !forward, out);
+    status = condition ? h.server->find_end_where(key, !forward, *condition, out) : t.find_end(key, !forward, out);
   }
-  while (status == dbstatus::ok && !passes_filters(h, out.row)) {
-    std::string k = t.key_of(key, out.row.data());
-    status = t.find_next(key, forward ? Direction::after : Direction::before, k, out.seq, out);
-  }
+  while (status == dbstatus::ok && !passes_filters(h, out.row)) status = next(t.key_of(key, out.row.data()), out.seq);
   return status;
 }
 

@@ -1,6 +1,7 @@
 // The statement calls (DBFilter, DBCountRows, DBSumCol, DBUpdate, DBDelete)
 // on a described table of both stores: a condition picks the same rows on
-// each, what the server's SQL picks is what the rows' reads pick, values of
+// each (on the server the reads' searches carry it), what the server's SQL
+// picks is what the rows' reads pick, values of
 // the texts never reach SQL as text, and the set-based changes are whole or
 // nothing, refused at once by a row another process holds.
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/storage_handle.h"
@@ -94,16 +96,22 @@ class SqlStatements : public StorageTest, public ::testing::WithParamInterface<K
     StorageTest::TearDown();
     pg::Session::close_all();
   }
-  // The keys ("01BOLT") of the rows the handle reads in key order.
-  std::string keys_read(int handle) {
-    std::string keys;
+  // The keys ("01BOLT") of the rows the handle reads in key order (from
+  // the last row backwards, listed in key order all the same).
+  std::string keys_read(int handle, bool backwards = false) {
+    std::vector<std::string> keys;
     StockRow r{};
-    for (int status = dbi_read(handle, readmode::first, "", 1, 0, &r, sizeof r); status == 0;
-         status = dbi_read(handle, readmode::next, "", 1, 0, &r, sizeof r)) {
+    const int first = backwards ? readmode::last : readmode::first;
+    const int next = backwards ? readmode::previous : readmode::next;
+    for (int status = dbi_read(handle, first, "", 1, 0, &r, sizeof r); status == 0;
+         status = dbi_read(handle, next, "", 1, 0, &r, sizeof r)) {
       std::string key(r.warehouse, 8);
-      keys += (keys.empty() ? "" : " ") + key.substr(0, key.find_last_not_of(' ') + 1);
+      keys.push_back(key.substr(0, key.find_last_not_of(' ') + 1));
     }
-    return keys;
+    if (backwards) std::reverse(keys.begin(), keys.end());
+    std::string all;
+    for (const std::string& k : keys) all += (all.empty() ? "" : " ") + k;
+    return all;
   }
   StockRow row_of(const char* key) {
     StockRow r{};
@@ -145,6 +153,7 @@ TEST_P(SqlStatements, AConditionPicksTheSameRowsOnBothStoresAndInTheServersSql) 
   for (const Case& c : cases) {
     ASSERT_EQ(DBFilter(h_, c.condition), 0) << c.condition << ": " << dbi_error_text();
     EXPECT_EQ(keys_read(h_), c.rows) << c.condition;
+    EXPECT_EQ(keys_read(h_, true), c.rows) << c.condition << " (backwards)";
     if (server()) {
       const std::string rows = c.rows;
       const int expected = rows.empty() ? 0 : 1 + static_cast<int>(std::count(rows.begin(), rows.end(), ' '));

@@ -152,7 +152,8 @@ int NlBalanceEntry(char type, const char* code, nl_balance_entry* entry, LinkedL
 }
 
 int ApplyNlBalances(LinkedList* list, const bool period_flags[nl_periods], const nl_posting_tables* tables) {
-  // The master's handle decides the form for both tables.
+  // The master's handle decides the form for both tables, and a table
+  // whose changes are audited keeps the row form (its audit sees each row).
   const bool by_statement = SqlUpdateAllowed(tables->master_handle) != 0;
   nl_balance_entry entry{};
   for (int found = list_read(list, "F", 0, nullptr, &entry); found;
@@ -160,8 +161,8 @@ int ApplyNlBalances(LinkedList* list, const bool period_flags[nl_periods], const
     const bool nominal = entry.type == 'N';
     const int handle = nominal ? tables->master_handle : tables->account_handle;
     const BalanceLayout& layout = nominal ? master_layout : account_layout;
-    if (!(by_statement && DBIsTablefd(handle) ? apply_entry_by_statement(handle, layout, entry, period_flags)
-                                              : apply_entry(handle, layout, entry, period_flags)))
+    if (!(by_statement && SqlUpdateAllowed(handle) ? apply_entry_by_statement(handle, layout, entry, period_flags)
+                                                   : apply_entry(handle, layout, entry, period_flags)))
       return 0;
   }
   return 1;
