@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int cash_item_instance = 2;
-constexpr int cash_item_key_length = 24;  // batch, customer and cash item
 // The item's field 302: the reference kept from the one invoice it pays.
 constexpr int cash_item_kept_reference_at = 302;
 constexpr int cash_item_kept_reference_length = 11;
@@ -399,5 +398,5 @@ int cash_item_post(cash_posting& run, char* key) {
     result = cash_item_checked_post(run, first);
   dbi_unlock(run.cash, 0);
   std::snprintf(key, 121, "%s", past);
-  return result < 0 ? -1 : 0;
+  return result < 0 ? -1 : result > 0 ? 1 : 0;
 }

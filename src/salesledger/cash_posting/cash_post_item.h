@@ -14,6 +14,7 @@
 // written, so a refused item leaves nothing. A posted item writes its
 // cash item ("CSH"; its discount "/D" "DSC" and exchange difference "/E"
 // "EXD"), its cross-references, the settled invoice items, its lines
-// posted ("Y") and its posting lines. The key is left past the item. -1
-// when storage failed (the batch must not stand), else 0.
+// posted ("Y") and its posting lines. The key is left past the item. 1 when
+// the item was posted, 0 when it was not (held, refused or posted before),
+// -1 when storage failed (the batch must not stand).
 int cash_item_post(cash_posting& run, char* key);

@@ -25,6 +25,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/nominal/vote/vote_ledger.h"
 #include "src/salesledger/cash_posting/cash_book_file.h"
 #include "src/salesledger/cash_posting/cash_nominal_lines.h"
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
@@ -54,13 +55,52 @@ void cash_read_settings(cash_posting* run) {
   run->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   run->closing_dates = UsingProject("DA0167") != 0;
   run->cash_book_posting = SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10");
+  run->vote = SysKeyYes("VL_INSTAL", "10") != 0;
+}
+
+// The table of the posted items' keys that the vote ledger's run reads
+// (26-byte records keyed by the first 24 characters of an item's key).
+bool cash_vote_items_open(cash_posting& run) {
+  run.vote_items_path = trimmed_right(SysKeyValue("WORKDD", "10")) + trimmed_right(run.batch) + "V";
+  if (dbi_create_keys(run.vote_items_path.c_str(), 0, cash_vote_item_size, 1, 1, {{0, cash_item_key_length, true}}) <
+      0)
+    return false;
+  run.vote_items = dbi_open(run.vote_items_path.c_str(), 2, 0, 0);
+  return run.vote_items >= 0;
+}
+
+bool cash_vote_item_add(cash_posting& run, const char* item_key) {
+  char record[cash_vote_item_size] = {};
+  std::memcpy(record, item_key, cash_item_key_length);
+  return dbi_write(run.vote_items, record, sizeof record, 0) >= 0;
+}
+
+void cash_vote_items_drop(cash_posting& run) {
+  if (run.vote_items < 0) return;
+  dbi_close(run.vote_items, 0);
+  run.vote_items = -1;
+  dbi_drop(run.vote_items_path.c_str(), 0, 0);
+}
+
+// The batch in the vote ledger, once it stands: "SR" for a cash batch, "SP"
+// for refunds; item by item with "VLDETAIL" "ENHANCED", else the batch's
+// vote entries.
+void cash_vote_post(cash_posting& run) {
+  dbi_close(run.vote_items, 0);
+  run.vote_items = -1;
+  const char* type = std::strncmp(run.batch.c_str(), "SC", 2) == 0 ? "SR" : "SP";
+  if (trimmed_right(SysKeyValue("VLDETAIL", "10")) == "ENHANCED")
+    vl_posting(type, run.batch.c_str(), run.last_period.c_str());
+  else
+    vl_batch_posting(type, run.batch.c_str(), run.bank_code.c_str());
+  setapp("sl", "cash_entry", 10);
+  dbi_drop(run.vote_items_path.c_str(), 0, 0);
 }
 
 // The first setting of the company that this run does not post, by the
 // name the message shows; empty when the batch can be posted.
 std::string cash_setting_not_posted(const char* type) {
   if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
-  if (SysKeyYes("VL_INSTAL", "10")) return "VL_INSTAL";
   if (SysKeyYes("OPCLAWVAT", "10")) return "OPCLAWVAT";
   if (SysKeyYes("CM_INSTAL", "10")) return "CM_INSTAL";
   if (UsingDA0370()) return "DA0370";
@@ -193,6 +233,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   cash_book_file cash_book;
   if (more) {
     run.cash_date = field_text(journal_fields(line).date, 8);
+    run.bank_code = field_text(journal_fields(line).blank_40, 3);
     const char payment_type = journal_fields(line).blank_104[0];
     if (run.refunds && (payment_type == 'C' || payment_type == 'P')) {
       cash_run_message(run, fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
@@ -209,14 +250,23 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
       run.cash_book = &cash_book;
     }
   }
+  if (run.vote && !cash_vote_items_open(run)) {
+    if (run.cash_book) cash_book_discard(run.cash_book);
+    cash_run_message(run, fmsg("file_not_available", run.vote_items_path.c_str(), 0));
+    return batch.commit();
+  }
   cash_post_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
   if (interactive) popup(fmsg("posting", 0), nullptr);
   sumcurr_init(&run.summary);
   while (more) {
-    if (cash_item_post(run, key) < 0) {
+    const std::string item_key(key, cash_item_key_length);
+    run.last_period = field_text(line.tail.text_2, 2);
+    const int posted = cash_item_post(run, key);
+    if (posted < 0 || (posted > 0 && run.vote && !cash_vote_item_add(run, item_key.c_str()))) {
       if (interactive) popdown();
       list_free(&run.summary);
       if (run.cash_book) cash_book_discard(run.cash_book);
+      cash_vote_items_drop(run);
       cash_post_aborted(run, batch, key);
       return false;
     }
@@ -228,6 +278,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   if (cash_read_failed(status) || !cash_book_written || !SysKeyPut(run.refunds ? "SLREFPOST" : "SLCSHPOST", "YES")) {
     list_free(&run.summary);
     if (run.cash_book) cash_book_discard(run.cash_book);
+    cash_vote_items_drop(run);
     cash_post_aborted(run, batch, key);
     return false;
   }
@@ -238,6 +289,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   if (!batch.commit()) {
     list_free(&run.summary);
     if (run.cash_book) cash_book_discard(run.cash_book);
+    cash_vote_items_drop(run);
     cash_run_message(run, fmsg("cash_post_aborted", 0));
     return false;
   }
@@ -257,6 +309,12 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     if (cb_batch_posting(run.cash_book->name.c_str()) != 0) cash_run_message(run, fmsg("cb_post_refused", 0));
     if (interactive) popdown();
     setapp("sl", "cash_entry", 10);
+  }
+  if (run.vote) {
+    if (run.totals.posted > 0)
+      cash_vote_post(run);
+    else
+      cash_vote_items_drop(run);
   }
   if (interactive) {
     putfield(cash_form, "no_of_records", t.records, "total_cash", t.cash, "total_disc", t.discount, "total_posted",

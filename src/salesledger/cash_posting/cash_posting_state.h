@@ -32,6 +32,9 @@ struct cash_post_totals {
   double exchange_difference = 0;
 };
 
+inline constexpr int cash_item_key_length = 24;  // batch, customer and cash item
+inline constexpr int cash_vote_item_size = 26;   // a posted item's key for the vote ledger
+
 struct cash_posting {
   std::string batch;             // six characters
   bool unattended = false;       // a cash table handle was given
@@ -56,6 +59,11 @@ struct cash_posting {
   std::string cash_date;         // of the batch's first line
   LinkedList summary{};          // the posting lines of the batch
   struct cash_book_file* cash_book = nullptr;  // with "SLCBPOST"
+  bool vote = false;             // "VL_INSTAL": the posted items go to the vote ledger
+  int vote_items = -1;           // their keys, for the vote ledger's run ("%s%sV" of the work directory)
+  std::string vote_items_path;
+  std::string bank_code;         // of the batch's first line
+  std::string last_period;       // of the last line read
   cash_post_totals totals;
 };
 

@@ -259,8 +259,7 @@ TEST_F(CashPosting, SettingsNotPostedRefuseTheBatchWhole) {
     const char* type;
     const char* named;
   };
-  for (const Case& c : {Case{"", "A", "advance receipts"}, Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT"},
-                        Case{"system VL_INSTAL \"YES\"\n", "C", "VL_INSTAL"}}) {
+  for (const Case& c : {Case{"", "A", "advance receipts"}, Case{"system OPCLAWVAT \"YES\"\n", "C", "OPCLAWVAT"}}) {
     SCOPED_TRACE(c.named);
     const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 10, {{"INV17", 10, 0}});
     fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\n") + c.settings + rows, "cash-not-posted",
@@ -271,6 +270,18 @@ TEST_F(CashPosting, SettingsNotPostedRefuseTheBatchWhole) {
     EXPECT_FALSE(cash_item(company, "CASH1", &item));
     EXPECT_NE(fixture::system_log_text().find(c.named), std::string::npos) << fixture::system_log_text();
   }
+}
+
+// With the vote ledger the posted items' keys are kept for its run, which
+// follows the batch's commit; the work table goes afterwards.
+TEST_F(CashPosting, WithTheVoteLedgerTheBatchIsHandedToItAfterItStands) {
+  const std::string rows = std::string(cash_ledger) + "table slcash.m\n" + cash_line("CASH1", 10, {{"INV17", 10, 0}});
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\nsystem VL_INSTAL \"YES\"\nsystem WORKDD \"\"\n") +
+                                  rows,
+                              "cash-vote");
+  cash_post(company);
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y") << fixture::system_log_text();
+  EXPECT_FALSE(std::filesystem::exists(company.file("SC0001V"))) << "the vote ledger's work table is dropped";
 }
 
 // 250 dollars received at 2.0 (125.00) for INV18 invoiced at 2.5 (100.00):
