@@ -135,6 +135,25 @@ void fa_driver_end(TransactionScope& together) {
   if (own) fa_pending_done();
 }
 
+// Carries out a template by its action ('n' create, 'd' dispose, 'a'
+// adjust): whether it was done, and the report line's kind. False with
+// kind unset for any other action.
+bool fa_template_carry_out(char action, const std::string& number, const char* posted, double rate,
+                           const fa_context& context, const char* ledger, FILE* log, int* kind) {
+  int done = 0;
+  if (action == 'n') {
+    done = fa_asset_create(number.c_str(), posted, rate, context, log);
+    *kind = done ? fa_report::created : fa_report::creation_failed;
+  } else if (action == 'd') {
+    done = fa_asset_dispose(number.c_str(), posted, context, ledger, log);
+    *kind = done ? fa_report::disposed : fa_report::disposal_failed;
+  } else if (action == 'a') {
+    done = fa_asset_adjust(number.c_str(), posted, context, ledger, log);
+    *kind = done ? fa_report::adjusted : fa_report::adjustment_failed;
+  }
+  return done != 0;
+}
+
 // The report heading, printed on the report spool.
 void fa_report_start(FILE* report) {
   ScopedApp app("fa", "fa_integration");
@@ -146,6 +165,15 @@ void fa_report_start(FILE* report) {
 // The transfer of a carried-out template's invoice line to its category's
 // code: two entries and a report line, unless the line's code already fits
 // the category's.
+// A ledger driver's start: its posting file with the header line, the
+// report heading.
+void fa_driver_begin(fa_post_file* post, const char* prefix, FILE* report, const fa_invoice_view& view,
+                     const fa_post_codes& codes, const char* ledger) {
+  fa_post_file_create(post, prefix);
+  fa_report_start(report);
+  if (post->file) fa_post_file_header(post->file, view.batch.c_str(), codes.header, ledger);
+}
+
 void fa_transfer_entries(fa_post_file* post, int template_handle, const char* template_no, const char* category_code,
                          const char* line_code, int line, const fa_invoice_view& view, const fa_post_codes& codes) {
   if (!post->file) return;
@@ -170,11 +198,9 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
              sizeof extension))
     return 0;
   TransactionScope together;
-  fa_post_file post;
-  fa_post_file_create(&post, "slfn");
-  fa_report_start(report);
   const fa_invoice_view view = fa_sl_view(row);
-  if (post.file) fa_post_file_header(post.file, view.batch.c_str(), codes.header, "sl");
+  fa_post_file post;
+  fa_driver_begin(&post, "slfn", report, view, codes, "sl");
   const std::string posted(reinterpret_cast<const char*>(&row), sizeof row);
   int count = 0;
   for (int line = 0; line < invoice_slots; ++line) {
@@ -184,21 +210,13 @@ int fa_sl_invoice_post(FILE* log, int template_handle, FILE* report, const slinv
     fatempa_xstruct tpl_extension{};
     if (fa_template_read_locked(template_handle, number.c_str(), &tpl, &tpl_extension) < 0) continue;
     const char action = char_lower(tpl_extension.template_type[0]);
-    int done = 0;
-    int kind = 0;
-    if (action == 'n') {
-      done = fa_asset_create(number.c_str(), posted.c_str(), fa_invoice_rate(&row), context, log);
-      kind = done ? fa_report::created : fa_report::creation_failed;
-    } else if (action == 'd') {
-      done = fa_asset_dispose(number.c_str(), posted.c_str(), context, "sl", log);
-      kind = done ? fa_report::disposed : fa_report::disposal_failed;
-    } else if (action == 'a') {
-      done = fa_asset_adjust(number.c_str(), posted.c_str(), context, "sl", log);
-      kind = done ? fa_report::adjusted : fa_report::adjustment_failed;
-    } else {
+    if (action != 'n' && action != 'd' && action != 'a') {
       dbi_unlock(template_handle, 0);
       continue;
     }
+    int kind = 0;
+    const bool done =
+        fa_template_carry_out(action, number, posted.c_str(), fa_invoice_rate(&row), context, "sl", log, &kind);
     fa_report_line(kind, number.c_str(), template_handle, view.invoice_no.c_str(), "");
     if (!done) continue;
     ++count;
@@ -220,11 +238,9 @@ int fa_pl_invoice_post(FILE* log, int template_handle, FILE* report, const plinv
                        const plinv_xstruct& extension, const fa_context& context, const fa_post_codes& codes) {
   ScopedApp app("pl", "invoice_entry");
   TransactionScope together;
-  fa_post_file post;
-  fa_post_file_create(&post, "plfn");
-  fa_report_start(report);
   const fa_invoice_view view = fa_pl_view(invoice);
-  if (post.file) fa_post_file_header(post.file, view.batch.c_str(), codes.header, "pl");
+  fa_post_file post;
+  fa_driver_begin(&post, "plfn", report, view, codes, "pl");
   const std::string posted(reinterpret_cast<const char*>(&invoice), sizeof invoice);
   int count = 0;
   for (int line = 0; line < plinv_slots; ++line) {
@@ -278,20 +294,9 @@ int fa_order_invoice_post(FILE* log, int template_handle, FILE* report, const ch
   while (HandleFileRead(opdettp_file, links, "N", 1, at, lockflag::none, &link, 0) &&
          std::strncmp(link.line_key, line_key, fa_line_key_length) == 0) {
     const std::string number(link.template_no, fa_template_no_length);
-    int done = 0;
+    if (action != 'n' && action != 'd' && action != 'a') continue;
     int kind = 0;
-    if (action == 'n') {
-      done = fa_asset_create(number.c_str(), line_key, 1, context, log);
-      kind = done ? fa_report::created : fa_report::creation_failed;
-    } else if (action == 'd') {
-      done = fa_asset_dispose(number.c_str(), line_key, context, "op", log);
-      kind = done ? fa_report::disposed : fa_report::disposal_failed;
-    } else if (action == 'a') {
-      done = fa_asset_adjust(number.c_str(), line_key, context, "op", log);
-      kind = done ? fa_report::adjusted : fa_report::adjustment_failed;
-    } else {
-      continue;
-    }
+    const bool done = fa_template_carry_out(action, number, line_key, 1, context, "op", log, &kind);
     fa_report_line(kind, number.c_str(), template_handle, line_key, "");
     if (done) ++count;
   }

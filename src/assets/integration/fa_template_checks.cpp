@@ -250,6 +250,19 @@ struct PlSelection {
   }
 };
 
+// The lines of a purchase row that create assets: true when every template
+// passes (the first failure ends the row).
+bool fa_pl_row_passes(const FaCheckTables& tables, const plinv_rec& row, const plinv_xstruct& extension) {
+  for (int i = 0; i < plinv_slots; ++i) {
+    if (char_lower(extension.fa_flag[i][0]) != 'c') continue;
+    fatemp_rec buffer{};
+    if (!fa_pl_template_check(tables.templates, tables.master, row, &buffer,
+                              field_text(extension.fa_template[i]).c_str()))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int fa_pl_batch_check(int invoice_handle, int all_batches, const char* invoice_key, const char* batch_key,
@@ -264,15 +277,7 @@ int fa_pl_batch_check(int invoice_handle, int all_batches, const char* invoice_k
                                      &row, &extension, [&] {
     const int take = selection.take(row);
     if (take <= 0) return take == 0;
-    for (int i = 0; i < plinv_slots; ++i) {
-      if (char_lower(extension.fa_flag[i][0]) != 'c') continue;
-      fatemp_rec buffer{};
-      if (!fa_pl_template_check(tables.templates, tables.master, row, &buffer,
-                                field_text(extension.fa_template[i]).c_str())) {
-        result = 0;
-        break;
-      }
-    }
+    if (!fa_pl_row_passes(tables, row, extension)) result = 0;
     return true;
   });
   return read ? result : 0;
@@ -310,15 +315,7 @@ int fa_pl_invoice_check(int invoice_handle, const char* invoice_key, const fa_co
   const bool read = fa_walk_invoices(plinv_file, plpifax_file, invoice_handle, key, &row, &extension, [&] {
     if (std::strncmp(row.batch, key, 24) != 0) return false;
     if (char_upper(row.posted[0]) != 'N') return true;
-    for (int i = 0; i < plinv_slots; ++i) {
-      if (char_lower(extension.fa_flag[i][0]) != 'c') continue;
-      fatemp_rec buffer{};
-      if (!fa_pl_template_check(tables.templates, tables.master, row, &buffer,
-                                field_text(extension.fa_template[i]).c_str())) {
-        result = 0;
-        break;
-      }
-    }
+    if (!fa_pl_row_passes(tables, row, extension)) result = 0;
     return true;
   });
   if (!read) result = 0;

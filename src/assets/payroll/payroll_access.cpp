@@ -102,6 +102,17 @@ std::vector<std::string> py_listed_codes(const char* list) {
   return codes;
 }
 
+// The current payroll's row read with lock through the table, waiting while
+// another program holds it; false after the message (with the code) when it
+// cannot be had.
+bool py_current_payroll_held(const PayrollTable& table, pypayrol_rec* row, const char* message) {
+  const char* code = py_current_context().current.code;
+  const int status = table.open() ? py_read_payroll_waiting(table.handle(), code, row) : dbstatus::error;
+  if (status >= 0) return true;
+  fpopmsg(message, py_code_text(code).c_str(), nullptr);
+  return false;
+}
+
 int py_open_shared_row(const pypayrol_rec& payroll) { return py_payroll_open_shared(payroll.code); }
 
 }  // namespace
@@ -176,12 +187,7 @@ int py_payroll_close() {
   const std::string shown = py_code_text(context.current.code);
   PayrollTable table("pypayrol.m", 1);
   pypayrol_rec row{};
-  const int status = table.open() ? py_read_payroll_waiting(table.handle(), context.current.code, &row)
-                                  : dbstatus::error;
-  if (status < 0) {
-    fpopmsg("unable_to_end", shown.c_str(), nullptr);
-    return 0;
-  }
+  if (!py_current_payroll_held(table, &row, "unable_to_end")) return 0;
   const int counter = py_counter(row);
   py_set_counter(&row, counter > py_exclusive - 1 || counter < 1 ? 0 : counter - 1);
   const int written = ARewrite(table.handle(), &row, sizeof row, 0);
@@ -257,12 +263,7 @@ int py_payroll_update(char* field, const char* text) {
   const std::string shown = py_code_text(context.current.code);
   PayrollTable table("pypayrol.m", 1);
   pypayrol_rec row{};
-  const int status = table.open() ? py_read_payroll_waiting(table.handle(), context.current.code, &row)
-                                  : dbstatus::error;
-  if (status < 0) {
-    fpopmsg("payroll_not_found", shown.c_str(), nullptr);
-    return 0;
-  }
+  if (!py_current_payroll_held(table, &row, "payroll_not_found")) return 0;
   copy_text(reinterpret_cast<char*>(&row) + offset, room, text);
   const int written = ARewrite(table.handle(), &row, sizeof row, 0);
   dbi_unlock(table.handle(), 0);
