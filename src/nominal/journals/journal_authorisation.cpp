@@ -31,6 +31,8 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/code_segments.h"
+#include "src/nominal/intercompany/control_lines.h"
+#include "src/nominal/intercompany/journal_details_rules.h"
 #include "src/nominal/journal_texts.h"
 #include "src/nominal/journals/journal_extension.h"
 #include "src/nominal/journals/journal_project_codes.h"
@@ -164,8 +166,8 @@ int authorise_line_checks(const nljrn_rec& page, int slot, nl_coding* context, c
       return 11;
   }
   const std::string currency = authorise_code(page.line_currency[slot], 3);
-  if (!currency.empty()) {
-    const std::string base = trimmed_right(SysKeyValue("NLBASECURR", "10"));
+  const std::string base = trimmed_right(SysKeyValue("NLBASECURR", "10"));
+  if (!currency.empty() && currency != base) {  // the base currency itself needs no rate
     const std::string type = authorise_code(page.line_currency_type[slot], 3);
     const std::string year = trimmed_right(SysKeyValue("NLYEAR", "10"));
     const std::string period = trimmed_right(SysKeyValue("NLPERIOD", "10"));
@@ -324,8 +326,20 @@ int nl_authorise_journal(const char* user, const char* journal, nl_coding* conte
     if (poplist(fmsg("dispute_warn", authorise_code(journal, 10).c_str(), 0), nullptr) == fkey::abandon)
       return authorise_result::disputed;
   }
-  if (SysKeyYes("IE_INSTAL", "10") && !blank(ext.orig_target_co, 3))
-    return refuse(authorise_result::intercompany_failed);
+  if (SysKeyYes("IE_INSTAL", "10") && !blank(ext.orig_target_co, 3)) {
+    char period[3];
+    std::snprintf(period, sizeof period, "%.2s", reinterpret_cast<const char*>(&page) + 54);
+    const std::string year = ie_year_of_indicator(page.journal_code[0], SysKeyValue("NLYEAR", "10"), nullptr);
+    if (!ie_control_lines_run(journal, context, year.c_str(), period, 0))
+      return refuse(authorise_result::intercompany_failed);
+    // The control lines changed the totals: the journal as it stands now.
+    if (authorise_take(handle, journal, &page, &ext) < 0) {
+      row_or_stop(*Geterrcode(), "nljrn.m");
+      return authorise_result::unreadable;
+    }
+    std::memcpy(&debit, reinterpret_cast<const char*>(&page) + 72, sizeof debit);
+    std::memcpy(&credit, reinterpret_cast<const char*>(&page) + 80, sizeof credit);
+  }
   if (debit != credit) return refuse(authorise_result::not_balanced);
   if (credit == 0) return refuse(authorise_result::no_value);
   page.hold_indicator[0] = ' ';

@@ -37,8 +37,8 @@ const char* nl_authorise_reason_text(int code);
 // authorise_result and nl_authorise_reason_text). A refusal from the
 // authority check on shows "cannot_auth" and its reason. The journal row
 // stays locked from its first read to the final rewrite. An inter-company
-// journal (a target company set with "IE_INSTAL" "YES") is refused with 22:
-// its control lines are not generated here.
+// journal (a target company set with "IE_INSTAL" "YES") gets its control
+// lines first (refused with 22 when they cannot be made).
 int nl_authorise_journal(const char* user, const char* journal, nl_coding* context);
 
 // Authorises the journal with the codes of the current company and prints
