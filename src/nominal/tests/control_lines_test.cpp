@@ -1,0 +1,164 @@
+// The control lines of an inter-company journal made at its authorisation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/values/strings.h"
+#include "src/datafile/access/file_open.h"
+#include "src/nominal/intercompany/control_lines.h"
+#include "src/nominal/journals/journal_authorisation.h"
+#include "src/nominal/journals/journal_extension.h"
+#include "src/nominal/target_company.h"
+#include "src/tables/nominal/journal_layout.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const control_company = R"(
+system NLBASECURR "GBP"
+system NLYEAR "25"
+system NLPERIOD "05"
+system NLCODESTR "4"
+system NLCCSTR ""
+system LOCALDEC "2"
+system PR_INSTAL "NO"
+system IE_INSTAL "YES"
+system IEFILESDD "ie/"
+system IECONTMETH "1"
+system NLFORCEIEC "YES"
+system NLDISPACT "NONE"
+system NLVATLINES "NO"
+table nlmast.m
+row
+ code "4000"
+ currency "GBP"
+row
+ code "5000"
+ currency "GBP"
+row
+ code "1100"
+ currency "GBP"
+row
+ code "1200"
+ currency "GBP"
+table nlcode.m
+table cecont.m
+row
+ control_key "IACTABCGBP"
+ control_account "1100"
+ allowed_disc "1200"
+table nljrnie.m
+table nljrnauth.m
+table nljrn.m
+table nluact.m
+row
+ user "U"
+ manager "U"
+ name "The authoriser"
+ allow_authorise "y"
+ authorise_limit -1.0
+)";
+
+void control_journal_write(const char* short_name = "ABC") {
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  std::snprintf(page.key, sizeof page.key, "000000001     ");
+  page.hold_indicator[0] = 'H';
+  const double total = 100;
+  std::memcpy(reinterpret_cast<char*>(&page) + 72, &total, sizeof total);
+  std::memcpy(reinterpret_cast<char*>(&page) + 80, &total, sizeof total);
+  const char* codes[] = {"", "4000", "5000"};
+  for (int slot = 1; slot <= 2; ++slot) {
+    std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%s", codes[slot]);
+    std::snprintf(page.line_currency[slot], sizeof page.line_currency[slot], "GBP");
+    std::snprintf(page.line_attribute[slot], sizeof page.line_attribute[slot], "GBP");
+    std::snprintf(page.line_code1[slot], sizeof page.line_code1[slot], "B");
+    page.line_base_amount[slot] = page.line_amount[slot] = page.line_second_value[slot] = slot == 1 ? 100 : -100;
+    page.line_rate[slot] = 1;
+  }
+  std::memcpy(page.header_71 + 17, "   2", 4);
+  std::memcpy(page.header_92, "   2", 4);
+  std::snprintf(ext.ie_status, sizeof ext.ie_status, "S");
+  std::snprintf(ext.orig_target_co, sizeof ext.orig_target_co, "B01");
+  std::snprintf(ext.account_type, sizeof ext.account_type, "ACT");
+  std::snprintf(ext.short_name, sizeof ext.short_name, "%s", short_name);
+  std::snprintf(ext.authoriser, sizeof ext.authoriser, "U");
+  ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+  ASSERT_GE(nljrn_AWritex(FileHandle(nljrn_file, 2), &page, &ext), 0);
+}
+
+// The lines of page 0: code, base amount and control letter.
+std::vector<std::string> control_page_lines(nljrn_rec* page, nljrn_ext_rec* ext) {
+  char key[121] = "000000001     ";
+  EXPECT_GE(nljrn_AReadxD(FileHandle(nljrn_file, 2), key, 0, page, ext), 0);
+  std::vector<std::string> lines;
+  for (int slot = 1; slot <= 30; ++slot) {
+    const std::string code = trimmed_right(page->line_account[slot]);
+    if (code.empty()) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.0f %s", code.c_str(), page->line_base_amount[slot], ext->ie_indicator[slot]);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+TEST(ControlLines, AuthorisationBalancesEachLineOnTheControlAccounts) {
+  fixture::RunCompany company(control_company, "control_lines", std::vector<std::string>{"DA0594"});
+  control_journal_write();
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  const std::vector<std::string> expected = {"4000 100 ",  "5000 -100 ", "1100 -100 B", "1100 100 B",
+                                             "1200 100 C", "1200 -100 C"};
+  // Debit and credit lines keep their own control lines; blank "D" codes make none.
+  ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  std::vector<std::string> lines = control_page_lines(&page, &ext);
+  std::sort(lines.begin() + 2, lines.end());
+  std::vector<std::string> sorted = expected;
+  std::sort(sorted.begin() + 2, sorted.end());
+  EXPECT_EQ(lines, sorted);
+  // A second run first removes the lines of the first.
+  ASSERT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 1);
+  std::vector<std::string> again = control_page_lines(&page, &ext);
+  std::sort(again.begin() + 2, again.end());
+  EXPECT_EQ(again, sorted);
+
+  EXPECT_EQ(nl_authorise_journal("U", "000000001", &context), 0);
+  control_page_lines(&page, &ext);
+  double debit = 0, credit = 0;
+  std::memcpy(&debit, reinterpret_cast<const char*>(&page) + 72, sizeof debit);
+  std::memcpy(&credit, reinterpret_cast<const char*>(&page) + 80, sizeof credit);
+  EXPECT_DOUBLE_EQ(debit, 300);
+  EXPECT_DOUBLE_EQ(credit, 300);
+  EXPECT_EQ(page.hold_indicator[0], ' ');
+  EXPECT_EQ(trimmed_right(ext.authorised_by), "U");
+  nl_close_codes(&context);
+}
+
+TEST(ControlLines, WithoutAControlRecordNothingChangesAndAuthorisationRefuses) {
+  fixture::RunCompany company(control_company, "control_lines_missing", std::vector<std::string>{"DA0594"});
+  control_journal_write("XYZ");
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  EXPECT_EQ(ie_control_lines_run("000000001", &context, "25", "05", 1), 0);
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  EXPECT_EQ(control_page_lines(&page, &ext), (std::vector<std::string>{"4000 100 ", "5000 -100 "}));
+  EXPECT_EQ(nl_authorise_journal("U", "000000001", &context), 22);
+  control_page_lines(&page, &ext);
+  EXPECT_EQ(page.hold_indicator[0], 'H');
+  nl_close_codes(&context);
+}
+
+}  // namespace

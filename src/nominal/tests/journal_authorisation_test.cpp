@@ -1,0 +1,147 @@
+// Authorising held journals: who may, the checks that refuse, and the stamp.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/file_open.h"
+#include "src/nominal/journals/journal_authorisation.h"
+#include "src/nominal/journals/journal_extension.h"
+#include "src/nominal/target_company.h"
+#include "src/tables/nominal/journal_layout.h"
+#include "tools/run_company.h"
+
+namespace {
+
+const char* const authorise_company = R"(
+system NLBASECURR "GBP"
+system NLYEAR "25"
+system NLPERIOD "05"
+system NLCODESTR "2-4-2"
+system PR_INSTAL "NO"
+system IE_INSTAL "NO"
+system NLDISPACT "NONE"
+system NLVATLINES "NO"
+table nlmast.m
+table nlcode.m
+table nljrnauth.m
+table nljrn.m
+table nluact.m
+row
+ user "ANY"
+ manager "ANY"
+ name "Any Amount"
+ allow_authorise "y"
+ authorise_limit -1.0
+row
+ user "NOTHING"
+ manager "ANY"
+ allow_authorise "y"
+ authorise_limit 0.0
+row
+ user "CLERK"
+ manager "ANY"
+ allow_authorise "y"
+ authorise_limit 100.0
+)";
+
+struct authorise_page_spec {
+  const char* key;
+  const char* authoriser;
+  double debit, credit;
+  int lines;
+  const char* code = "DELETE";  // of every line
+  bool error_on_first = false;
+};
+
+void authorise_write(const authorise_page_spec& spec) {
+  nljrn_rec page{};
+  nljrn_ext_rec ext{};
+  std::snprintf(page.key, sizeof page.key, "%s", spec.key);
+  page.hold_indicator[0] = 'H';
+  std::memcpy(reinterpret_cast<char*>(&page) + 72, &spec.debit, sizeof spec.debit);
+  std::memcpy(reinterpret_cast<char*>(&page) + 80, &spec.credit, sizeof spec.credit);
+  for (int slot = 1; slot <= spec.lines; ++slot)
+    std::snprintf(page.line_account[slot], sizeof page.line_account[slot], "%s", spec.code);
+  char count[16];
+  std::snprintf(count, sizeof count, "%4d", spec.lines % 100);
+  std::memcpy(page.header_71 + 17, count, 4);
+  std::snprintf(ext.authoriser, sizeof ext.authoriser, "%s", spec.authoriser);
+  if (spec.error_on_first) ext.error_flag[1][0] = 'E';
+  ASSERT_GE(FileOpen(nljrn_file, 2, 0), 0);
+  ASSERT_GE(nljrn_AWritex(FileHandle(nljrn_file, 2), &page, &ext), 0);
+}
+
+nljrn_ext_rec authorise_read(const char* key, nljrn_rec* page) {
+  nljrn_ext_rec ext{};
+  char text[121];
+  std::snprintf(text, sizeof text, "%s", key);
+  EXPECT_GE(nljrn_AReadxD(FileHandle(nljrn_file, 2), text, 0, page, &ext), 0);
+  return ext;
+}
+
+TEST(JournalAuthorisation, RefusalsAndTheStampOfAnAuthorisedJournal) {
+  fixture::RunCompany company(authorise_company, "journal_authorise", std::vector<std::string>{"DA0594"});
+  authorise_write({"000000001     ", "CLERK", 500, 500, 2});
+  authorise_write({"000000002     ", "", 10, 10, 1});
+  authorise_write({"000000003     ", "CLERK", 0, 0, 1});
+  authorise_write({"000000004     ", "CLERK", 10, 20, 1});
+  authorise_write({"000000005     ", "CLERK", 10, 10, 1});
+  authorise_write({"000000005 /001", "", 0, 0, 1, "DELETE", true});  // an error on the second row
+  authorise_write({"000000006     ", "CLERK", 10, 10, 1, "99-9999-99"});
+  nl_coding context{};
+  {
+    const TableHandle sysdir(nl_target_sysdir_open(0));
+    nl_open_codes(sysdir.handle(), &context, 1);
+  }
+  struct {
+    const char* user;
+    const char* journal;
+    int result;
+  } cases[] = {{"ANY", "000000002", 2},       // no authoriser
+               {"NOTHING", "000000001", 3},  // a limit of 0 refuses any value
+               {"CLERK", "000000001", 3},    // above the clerk's own limit
+               {"ANY", "000000003", 24},     // no value
+               {"ANY", "000000004", 4},      // not balanced
+               {"ANY", "000000005", 5},      // a line in error on the second row
+               {"ANY", "000000006", 6},      // a code that fails validation
+               {"ANY", "000000009", 1}};     // no such journal
+  for (const auto& c : cases) EXPECT_EQ(nl_authorise_journal(c.user, c.journal, &context), c.result) << c.journal;
+  nljrn_rec page{};
+  authorise_read("000000004     ", &page);
+  EXPECT_EQ(page.hold_indicator[0], 'H');  // a refusal leaves the journal as it was
+
+  EXPECT_EQ(nl_journal_awaiting_authorisation("000000001"), -1);
+  // The clerk's manager may authorise what the clerk must; the "DELETE" lines are not checked.
+  EXPECT_EQ(nl_authorise_journal("ANY", "000000001", &context), 0);
+  const nljrn_ext_rec ext = authorise_read("000000001     ", &page);
+  EXPECT_EQ(page.hold_indicator[0], ' ');
+  EXPECT_EQ(trimmed_right(ext.authorised_by), "ANY");
+  EXPECT_EQ(trimmed_right(ext.authorised_name), "Any Amount");
+  EXPECT_EQ(trimmed_right(ext.auth_date), trimmed_right(Getsysdate()));
+  EXPECT_EQ(nl_journal_awaiting_authorisation("000000001"), 0);
+  EXPECT_EQ(nl_authorise_journal("ANY", "000000001", &context), 2);
+  nl_close_codes(&context);
+  EXPECT_STREQ(nl_authorise_reason_text(4), "Its debits and credits differ");
+  EXPECT_STREQ(nl_authorise_reason_text(77), "Error 77");
+}
+
+TEST(JournalAuthorisation, WhoMayAuthoriseForARequiredAuthoriser) {
+  fixture::RunCompany company(std::string(authorise_company) + "row\n user \"LOOPA\"\n manager \"LOOPB\"\n"
+                                                               " authorise_limit -1.0\nrow\n user \"LOOPB\"\n"
+                                                               " manager \"LOOPA\"\n authorise_limit -1.0\n",
+                              "journal_may_authorise");
+  EXPECT_EQ(nl_may_authorise("CLERK", "CLERK", 100), -1);
+  EXPECT_EQ(nl_may_authorise("CLERK", "CLERK", 100.5), 0);
+  EXPECT_EQ(nl_may_authorise("ANY", "CLERK", 1000), -1);      // up the chain
+  EXPECT_EQ(nl_may_authorise("CLERK", "ANY", 1), 0);          // not down it
+  EXPECT_EQ(nl_may_authorise("CLERK", "GONE", 1), -1);        // a required authoriser without a row
+  EXPECT_EQ(nl_may_authorise("NOBODY", "CLERK", 1), 0);
+  EXPECT_EQ(nl_may_authorise("CLERK", "LOOPA", 1), 0);        // a chain that loops ends refused
+}
+
+}  // namespace
