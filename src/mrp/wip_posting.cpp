@@ -7,7 +7,8 @@
 
 #include "platform/core/values/strings.h"
 #include "src/common/numbers/quantity_rounding.h"
-#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/mrp/costing/material_context.h"
 #include "src/pricing/nominal/project_posting.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/posting_accounts.h"
@@ -71,46 +72,59 @@ void WriteWorksOrderCostList(char letter, LinkedList* list) {
   }
 }
 
+void bm_mat_line_account(const char* project, const char* expense_code, stnlmov_rec* posting,
+                         const char* fallback, char letter) {
+  char mapped[18] = {};
+  if (project_posting_check(project, expense_code, mapped, -1, 0, bm_mat_period(), posting->date) == 1 &&
+      !blank(mapped)) {
+    std::snprintf(posting->account, sizeof posting->account, "%-16.16s", mapped);
+    return;
+  }
+  const char* key = PostingAccountKey(letter);
+  char account[kAccountField] = {};
+  std::snprintf(account, sizeof account, "%.17s", fallback);
+  ResolveNominalAccount(account, key ? key : "", 1);
+  std::snprintf(posting->account, sizeof posting->account, "%-16.16s", account);
+}
+
+void bm_cost_line_post(char letter, const stnlmov_rec* posting) {
+  if (posting->amount == 0) return;
+  WritePosting(UsingDA0403Or0501() ? PostingRoute::transaction : PostingRoute::plain, posting, letter, nullptr);
+}
+
 void WipElementPosting(char movement, const char* w_field, stnlref_xstruct* extension, char letter,
                        const stnlmov_rec* posting, stock_settings_rec* settings) {
   NegatedValues negated(settings, movement == 'Z');
-  const char* key = PostingAccountKey(letter);
-  const PostingRoute route = CurrentPostingRoute();
   stnlmov_rec row = *posting;
-  const std::string project = trimmed_right(SubstitutionProject());
-  const std::string period = SysKeyValue("PRPERIOD", "10");
-  // The project's mapped account of the expense code when the posting is
-  // allowed, else the field resolved with the posting letter's key.
-  const auto post = [&](const char* field, const char* expense_code, double value) {
+  const bm_mat_context_rec& context = *bm_mat_context();
+  const std::string project = field_text(context.project, 21);
+  // One line of the value under the expense code, or on the fallback
+  // account alone without a context.
+  const auto post = [&](const char* fallback, const char* expense_code, double value) {
     row.amount = round_company_curr(value);
-    if (row.amount == 0) return;
-    char account[kAccountField] = {};
-    char mapped[17] = {};
-    if (!project.empty() &&
-        project_posting_check(project.c_str(), expense_code, mapped, 0, 0, period.c_str(), posting->date) > 0 &&
-        !trimmed_right(mapped).empty()) {
-      std::snprintf(account, sizeof account, "%.16s", mapped);
-    } else {
-      std::snprintf(account, sizeof account, "%.17s", field);
+    if (project.empty()) {
+      const char* key = PostingAccountKey(letter);
+      char account[kAccountField] = {};
+      std::snprintf(account, sizeof account, "%.17s", fallback);
       ResolveNominalAccount(account, key ? key : "", kPlainAccount);
+      std::snprintf(row.account, sizeof row.account, "%-16.16s", account);
+    } else {
+      bm_mat_line_account(project.c_str(), field_text(expense_code, 21).c_str(), &row, fallback, letter);
     }
-    std::snprintf(row.account, sizeof row.account, "%-16.16s", account);
-    WritePosting(route == PostingRoute::plain ? route : PostingRoute::transaction, &row, letter, nullptr);
+    bm_cost_line_post(letter, &row);
   };
   if (project.empty()) {
     post(w_field, "", settings->move_value);
     return;
   }
-  char codes[4][22] = {};
-  CostElementAccounts(codes[0], codes[1], codes[2], codes[3]);
   if (CostElementTotalOnly()) {
-    post(w_field, codes[0], settings->move_value);
+    post(w_field, context.material_code, settings->move_value);
     return;
   }
   const double material =
       settings->move_value - settings->move_labour - settings->move_overhead - settings->move_outwork;
-  post(ReferenceField(*extension, 144), codes[0], material);
-  post(ReferenceField(*extension, 180), codes[1], settings->move_overhead);
-  post(ReferenceField(*extension, 162), codes[2], settings->move_labour);
-  post(ReferenceField(*extension, 198), codes[3], settings->move_outwork);
+  post(ReferenceField(*extension, 144), context.material_code, material);
+  post(ReferenceField(*extension, 180), context.overhead_code, settings->move_overhead);
+  post(ReferenceField(*extension, 162), context.labour_code, settings->move_labour);
+  post(ReferenceField(*extension, 198), context.outwork_code, settings->move_outwork);
 }
