@@ -1,6 +1,7 @@
 // Work-in-progress postings of works orders handed over by stock movements.
 #include "src/mrp/wip_posting.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,7 +9,10 @@
 #include "platform/core/values/strings.h"
 #include "src/common/numbers/quantity_rounding.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/assets/projects/pb_order_amounts.h"
 #include "src/mrp/costing/material_context.h"
+#include "src/mrp/costing/wip_booking.h"
 #include "src/pricing/nominal/project_posting.h"
 #include "src/stock/cost_elements.h"
 #include "src/stock/posting_accounts.h"
@@ -19,17 +23,6 @@
 #include "src/stock/stock_settings.h"
 
 namespace {
-
-LinkedList& cost_list(LinkedList& list) {
-  if (!list_created(&list)) {
-    list = LinkedList{};
-    list.data_size = sizeof(stprtr_rec);
-    list.mode = 'D';
-    list.key_count = 0;
-    list_create(&list);
-  }
-  return list;
-}
 
 LinkedList list_a{};
 LinkedList list_b{};
@@ -55,20 +48,27 @@ class NegatedValues {
 
 }  // namespace
 
-LinkedList* WorksOrderCostListA() { return &cost_list(list_a); }
-LinkedList* WorksOrderCostListB() { return &cost_list(list_b); }
+LinkedList* WorksOrderCostListA() { return &list_a; }
+LinkedList* WorksOrderCostListB() { return &list_b; }
 
 void WriteWorksOrderCostList(char letter, LinkedList* list) {
   if (!list_created(list)) return;
-  stprtr_rec row{};
-  for (int found = list_read_seq(list, "F", &row); found; found = list_read_seq(list, "N", &row)) {
-    row.letter[0] = letter;
-    const std::string account(row.account, 16), reference(row.reference, 10);
+  wip_booking_record record{};
+  for (int found = list_read_seq(list, "F", &record); found; found = list_read_seq(list, "N", &record)) {
+    const std::string account(record.account, strnlen(record.account, 16));
+    const std::string reference(record.reference, strnlen(record.reference, 10));
+    stprtr_rec row{};
     char key[40];
     std::snprintf(key, sizeof key, "%-16.16s%-10.10s%06d", account.c_str(), reference.c_str(),
                   NextProjectRowSequence(account.c_str(), reference.c_str()));
-    std::memcpy(row.account, key, 32);
-    WriteProjectRow(&row);
+    std::memcpy(row.account, key, 33);
+    row.letter[0] = letter;
+    // Every field from the description up to the amount.
+    std::memcpy(reinterpret_cast<char*>(&row) + offsetof(stprtr_rec, description), record.description,
+                sizeof row - offsetof(stprtr_rec, description));
+    if (!WriteProjectRow(&row)) continue;
+    if (UsingDA0552() && !blank(record.project) && !blank(record.expense_code))
+      pb_post_reference(&row, record.works_order_reference);
   }
 }
 

@@ -9,12 +9,15 @@ struct stnlmov_rec;
 struct stnlref_xstruct;
 struct stock_settings_rec;
 
-// The two lists of works-order cost rows (each entry a stprtr.m row),
-// sequential, created on first use.
+// The debit and credit lists of works-order cost records
+// (wip_booking_record), sequential; wip_lists_create starts them.
 LinkedList* WorksOrderCostListA();
 LinkedList* WorksOrderCostListB();
-// Writes each row of the list to stprtr.m under the key of its account and
-// reference with the next sequence, with the posting letter.
+// Writes each record of the list as a stprtr.m row under the key of its
+// account and reference with the next sequence, with the posting letter;
+// with DA0552 a row with project and expense code names its posting
+// reference. The list is left as it was (the booking program frees it); a
+// list never created posts nothing.
 void WriteWorksOrderCostList(char letter, LinkedList* list);
 
 // Posts the value of movement Y (or Z, negated) to work in progress. Without
