@@ -15,6 +15,7 @@
 #include "src/stock/postings/movement_posting.h"
 #include "src/stock/postings/posting_tables.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -180,4 +181,25 @@ TEST(LandedCosts, AReceiptMovementPostsItsCosts) {
                                     {"6200-00         ", -25},
                                     {"6210-00         ", -22.5}}));
   EXPECT_DOUBLE_EQ(stock_settings.move_value, 247.5);
+}
+
+// The actual-cost form offers the elements with a first account (here 1 and
+// 2), each to the context's decimals (12.345 is refused): F9 takes the
+// amounts keyed and sets the others to 0; F1 keeps them.
+TEST(LandedCosts, ActualAmountsAreKeyedForElementsWithAccounts) {
+  fixture::RunCompany company("system LOCALDEC \"2\"\n", "landed_actual", {}, "12.345\n12.34\n7<F9>\n<F1>\n");
+  lc_context_rec context{};
+  context.decimals = 2;
+  std::snprintf(context.definition.first_accounts[0], 17, "6100-00");
+  std::snprintf(context.definition.first_accounts[1], 17, "6110-00");
+  context.amounts[2] = 5;
+  lc_actual_entry(&context);
+  EXPECT_DOUBLE_EQ(context.amounts[0], 12.34);
+  EXPECT_DOUBLE_EQ(context.amounts[1], 7);
+  EXPECT_DOUBLE_EQ(context.amounts[2], 0);
+  lc_actual_entry(&context);
+  EXPECT_DOUBLE_EQ(context.amounts[0], 12.34);
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("F1 Keep the amounts   F9 Take the amounts keyed"), std::string::npos);
+  EXPECT_NE(screens.find("Not a valid number: 12.345"), std::string::npos);
 }
