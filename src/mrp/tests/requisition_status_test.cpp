@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/requisitions/requisition_status.h"
 #include "src/pricing/purchase_user_restrictions.h"
 #include "src/stock/tests/stock_fixture.h"
@@ -76,4 +80,37 @@ TEST(RequisitionStatus, TheUsersLimit) {
   EXPECT_EQ(po_user_unlimited("LIMITED"), 0);
   EXPECT_FALSE(po_user_limit_ok("FREE", 0));  // compared plainly
   EXPECT_TRUE(po_user_limit_ok("FREE", -1));
+}
+
+// The look-ups read by the exact key: a supplier's product without a
+// warehouse ("  ") by supplier and product alone; a requisition of another
+// status is not the one asked for; the kept service handle reopens after
+// the tables were closed.
+TEST(RequisitionLookups, RowsByTheirKeys) {
+  stock_fixture::StockCompany company("requisition-lookups");
+  company.build({{"POFILESDD", "st"}});
+  ASSERT_GE(dbi_create(company.stock_path("posinf.m").c_str(), 0, posinf_row_size, 1, 0, 0, 28, 0, 0), 0);
+  ASSERT_GE(dbi_create(company.stock_path("poreq.m").c_str(), 0, poreq_row_size, 1, 0, 1, 10, 0, 0), 0);
+  ASSERT_GE(dbi_create(company.stock_path("poserv.m").c_str(), 0, poserv_row_size, 1, 0, 0, 10, 0, 0), 0);
+  char row[poreq_row_size] = {};
+  std::snprintf(row, sizeof row, "%-8s%-20s", "SUPP1", "PRODUCT-A");
+  company.write(company.stock_path("posinf.m"), row, posinf_row_size);
+  std::snprintf(row, sizeof row, "4%-10s", "REQ0000001");
+  company.write(company.stock_path("poreq.m"), row, poreq_row_size);
+  std::snprintf(row, sizeof row, "%-10s", "SERVICE1");
+  company.write(company.stock_path("poserv.m"), row, poserv_row_size);
+
+  char found[posinf_row_size] = {};
+  EXPECT_EQ(posinf_read("SUPP1", "  ", "PRODUCT-A", found), 1);
+  EXPECT_EQ(std::string(found, 28), "SUPP1   PRODUCT-A           ");
+  EXPECT_EQ(posinf_read("SUPP1", "01", "PRODUCT-A", nullptr), 0);
+  EXPECT_EQ(poreq_read("REQ0000001", '4', nullptr), 1);
+  EXPECT_EQ(poreq_read("REQ0000001", '3', nullptr), 0);
+  EXPECT_EQ(poreq_read("REQ0000001", -1, nullptr), 1);
+  EXPECT_EQ(poserv_read("SERVICE1  ", nullptr), 1);
+  FileCloseAll();
+  dbi_close(-1, 0);
+  preq_forget_handles();
+  EXPECT_EQ(poserv_read("SERVICE1  ", nullptr), 1);
+  EXPECT_EQ(poserv_read("SERVICE2  ", nullptr), 0);
 }
