@@ -11,6 +11,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/purchasing/purchase_service_table.h"
+#include "src/stock/rows/stock_table.h"
 
 namespace {
 
@@ -97,4 +101,20 @@ int poreq_read(const char* key, int status, char* destination) {
   if (status != -1 && row[0] != static_cast<char>(status)) return 0;
   if (destination) std::memcpy(destination, row, sizeof row);
   return 1;
+}
+
+int poserv_ext_read(const char* key, poserv_rec* record, poserv_xstruct* extension) {
+  *extension = poserv_xstruct{};
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%s", key ? key : "");
+  FXSelect(poserv_file, -1);
+  return FileReadx(poserv_file, 1, -1, "D", 1, read_key, 0, record, extension, 0, 0, sizeof *extension);
+}
+
+int stock_ext_read(const char* warehouse, const char* product, stock_rec* record, stock_xstruct* extension) {
+  *extension = stock_xstruct{};
+  char read_key[121];
+  std::snprintf(read_key, sizeof read_key, "%-2.2s%-20.20s", warehouse ? warehouse : "", product ? product : "");
+  FXSelect(po_stock_file_no, -1);
+  return FileReadx(po_stock_file_no, 1, -1, "D", 1, read_key, 0, record, extension, 0, 0, sizeof *extension);
 }

@@ -28,3 +28,12 @@ int po_pohead_read(const char* key, char* destination);
 // With a status other than -1 the row's status (its first character) must
 // be that status.
 int poreq_read(const char* key, int status, char* destination);
+
+struct poserv_rec;
+struct poserv_xstruct;
+struct stock_rec;
+struct stock_xstruct;
+// The service or stock row with the rows of every active extension table
+// (the extension record cleared first); 1 found, 0 not.
+int poserv_ext_read(const char* key, poserv_rec* record, poserv_xstruct* extension);
+int stock_ext_read(const char* warehouse, const char* product, stock_rec* record, stock_xstruct* extension);

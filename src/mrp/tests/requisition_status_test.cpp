@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/requisitions/requisition_status.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/pricing/purchase_user_restrictions.h"
+#include "src/stock/rows/stock_table.h"
 #include "src/stock/tests/stock_fixture.h"
 
 namespace {
@@ -113,4 +116,18 @@ TEST(RequisitionLookups, RowsByTheirKeys) {
   preq_forget_handles();
   EXPECT_EQ(poserv_read("SERVICE1  ", nullptr), 1);
   EXPECT_EQ(poserv_read("SERVICE2  ", nullptr), 0);
+}
+
+TEST(RequisitionLookups, StockWithItsExtensions) {
+  stock_fixture::StockCompany company("requisition-stock-ext");
+  company.build({{"POFILESDD", "st"}});
+  company.add_stock_row("01P1", 5);
+  stock_rec stock{};
+  stock_xstruct extension{};
+  std::memset(&extension, 'x', sizeof extension);
+  EXPECT_EQ(stock_ext_read("01", "P1", &stock, &extension), 1);
+  EXPECT_EQ(std::string(stock.product, 2), "P1");
+  std::memset(&extension, 'x', sizeof extension);
+  EXPECT_EQ(stock_ext_read("01", "P9", &stock, &extension), 0);
+  EXPECT_EQ(extension.material_category[0], '\0');  // cleared first
 }
