@@ -31,7 +31,13 @@ struct bmwoh_rec {
   char unused_720[100];
 };
 struct bmwoh_xstruct {
-  char unused_0[112];
+  // bmwohpr.m: the works order's project and its expense codes.
+  char project[22];
+  char header_flag[2];  // "A": the lines follow the header's codes
+  char material_code[22];
+  char overhead_code[22];
+  char labour_code[22];
+  char outwork_code[22];
   char sales_order_line[16];  // bmwohso.m: the line key of the sales line
 };
 #pragma pack(pop)

@@ -21,6 +21,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/mrp/landed_costs/landed_costs.h"
 #include "src/mrp/wip_posting.h"
 #include "src/stock/posting_accounts.h"
 #include "src/stock/postings/account_substitution.h"
@@ -199,11 +200,22 @@ void MovementPosting::run(const char* reference, const char* description, const 
   MoveValueKept kept(settings_);
   if (LegalPaperMode() != 0 && ModuleIs(module_, "po") && m_ == 'G')
     settings_->move_value -= vemoround(settings_->lp_tax_part, settings_->value_dec, 0);
+  // A purchase receipt that carries landed costs posts the goods without
+  // them, then each cost on its own accounts.
+  const lc_context_rec* landed = lc_context();
+  const bool landed_costs = landed->active && ModuleIs(module_, "po") && m_ == 'G';
+  if (landed_costs && settings_->cost_mode != 2) settings_->move_value -= lc_costs_total(landed);
   posting_.amount = round_company_curr(issue_ ? -settings_->move_value : settings_->move_value);
   stock_side();
   if (!contra_account()) return;
   std::snprintf(posting_.project_flag, sizeof posting_.project_flag, "%s", project_issue ? "Y" : "N");
   contra_and_duty(duty);
+  if (!landed_costs) return;
+  // A cost row not written is reported and fails the movement's transaction.
+  const int stnl_handle = route_ == PostingRoute::plain ? FileHandle(stnlmov_file, kPostingInstance) : -1;
+  if (landed->ten_elements ? lc_post_costs10(stnl_handle, posting_, l_, settings_->order_ref)
+                           : lc_post_costs(stnl_handle, posting_, l_, settings_->order_ref))
+    return;
 }
 
 void MovementPosting::stock_side() {
