@@ -17,6 +17,7 @@
 #include "src/cheques/cash_book/batch_list.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -57,6 +58,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("posting_restricted", 0);
     return false;
   }
+  if (UsingDA0789() && !batch_vat_registers_open(run->batch)) return false;
   if (run->settings.print_batch) {
     if (!cash_book_batch_list(*run)) return false;
     allowkey(fkey::accept, fkey::abandon);

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/companies.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -83,8 +85,8 @@ std::string screens_tail(const fixture::ProgramRun& run) {
 
 class CashBookCompany : public fixture::RunCompany {
  public:
-  explicit CashBookCompany(const char* tag, const std::string& more = "")
-      : fixture::RunCompany(cash_book_company + more, tag) {}
+  explicit CashBookCompany(const char* tag, const std::string& more = "", const std::vector<std::string>& features = {})
+      : fixture::RunCompany(cash_book_company + more, tag, features) {}
   fixture::ProgramRun run(const std::string& argument, const std::string& keys) {
     return fixture::run_suite(
         path(), "cb:pay_receipt_entry " + argument, keys,
@@ -593,6 +595,73 @@ TEST(PayReceiptEntry, ARunThatEndsInsideABatchLeavesItWholeAndFree) {
   char audit_key[121] = "00000001";
   ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, audit_key, 0, &audit, 0), 1);
   EXPECT_EQ(audit.action[0], 'D');
+}
+
+}  // namespace
+
+namespace {
+
+// VAT register R1 is closed up to 14/01/25.
+const char* const closed_register = R"(
+table workdir.m
+table cbbatchg.m
+table ceregs.m
+row
+  register "R1"
+  type "N"
+table cevregc.m
+row
+  register_code "R1"
+  closing_date "14/01/25"
+)";
+
+TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
+  CashBookCompany company("pay_receipt_vat_register", closed_register, {"DA0370", "DA0789"});
+  // The registers are kept in company 01's directories: this company is 01.
+  {
+    const int handle = dbi_open(workdir_path(), 1, 0, 0);
+    ASSERT_GE(handle, 0);
+    workdir_rec row{};
+    std::snprintf(row.code, sizeof row.code, "01");
+    std::snprintf(row.path, sizeof row.path, ".");
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+    dbi_close(handle, 0);
+  }
+  const fixture::ProgramRun entered = company.run("P",
+                                                  "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                  "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                                  "120.00\n<ENTER>\n14/01/25\nR1<F9>\n"
+                                                  "<ENTER>\n"  // closed for 14/01/25
+                                                  "<ENTER>\n<ENTER>\n15/01/25<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  EXPECT_NE(entered.capture.find("is closed for the document date"), std::string::npos);
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "00000001");
+  std::snprintf(fields.reference, sizeof fields.reference, "R1");
+  std::snprintf(fields.third, sizeof fields.third, "S1");
+  fields.line = 1;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  cbbatch_rec header{};
+  cbbatch_xstruct extension{};
+  ASSERT_EQ(batch_row_read(key, &header, &extension, 0), 1);
+  EXPECT_EQ(field_text(extension.vat_register, sizeof extension.vat_register), "R1");
+  EXPECT_EQ(field_text(header.effective_date, sizeof header.effective_date), "15/01/25");
+
+  // Closed meanwhile up to the document's date: the posting is refused.
+  cevregc_rec closing{};
+  char code[121] = "R1 ";
+  ASSERT_EQ(FileRead(cevregc_file, 0, "D", 1, code, 1, &closing, 0), 1);
+  std::snprintf(closing.closing_date, sizeof closing.closing_date, "15/01/25");
+  ASSERT_EQ(FileRewrite(cevregc_file, 0, &closing), 1);
+  FileCloseAll();
+  const fixture::ProgramRun posting = company.run("P", "00000001<F9>\n<F4>\n<ENTER>\n<F1>\n<F1>\n");
+  ASSERT_EQ(posting.status, 0) << screens_tail(posting);
+  EXPECT_NE(posting.capture.find("is closed for the document date"), std::string::npos);
+  EXPECT_EQ(batch_marker_status("00000001"), ' ');  // not posted, and left
+  EXPECT_TRUE(company.transfer_rows().empty());
 }
 
 }  // namespace
