@@ -16,6 +16,7 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
@@ -89,6 +90,13 @@ bool cash_book_post(cash_book_run* run) {
   if (!posted) {
     printlog("Cash-book batch posting incomplete:  ", run->batch, nullptr);
     fpopmsg("posting_incomplete", run->batch, 0);
+    return false;
+  }
+  if (!cb_vat_register_post(*run)) {
+    // The postings stand; the marker stays at "p" so that the batch is
+    // named again when it is next opened.
+    printlog("Cash-book batch VAT register entries incomplete:  ", run->batch, nullptr);
+    fpopmsg("vat_register_failed", run->batch, 0);
     return false;
   }
   if (!batch_marker_set_status(run->batch, 'y')) return false;

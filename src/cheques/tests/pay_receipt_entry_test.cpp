@@ -25,6 +25,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/tax/registers/vat_register_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -43,6 +44,9 @@ system CECHEQNUM "6"
 system CBLASTPAY "99999999"
 system CBLASTREC "0"
 system CBCSHPOST "NO"
+system CBTRHIST "NO"
+system CBLASTVPP "000000"
+system CBLASTVPR "000000"
 system NL_INSTAL "NO"
 table cbbank.m
 row
@@ -75,6 +79,7 @@ row
   0 "FIN       202601"
   17 "FIN       "
   27 "20260101"
+table cevatreg.m
 table cbbatch.m
 )";
 
@@ -235,6 +240,23 @@ TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00 2025/01 ", "1200 50.00 2025/02 ", "2201 -20.00 2025/01 V20",
                                             "4000 -100.00 2025/01 V20", "4100 -50.00 2025/02 Z"}));
   EXPECT_EQ(batch_marker_status("00000001"), 'y');
+  // One VAT register entry a document: ledger "CB", type "REC".
+  std::vector<std::string> entries;
+  const int register_handle = dbi_open(company.file("ce/cevatreg.m").c_str(), 0, 0, 0);
+  ASSERT_GE(register_handle, 0);
+  cevatreg_rec entry{};
+  char entry_key[200] = "";
+  for (int status = dbi_read(register_handle, 4, entry_key, 1, 0, &entry, sizeof entry); status >= 0;
+       status = dbi_read(register_handle, 2, entry_key, 1, 0, &entry, sizeof entry)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2s%.3s %.10s %.3s %.2f %.2f", entry.source, entry.trantype, entry.tranno,
+                  entry.vatcode, entry.netbase, entry.vatbase);
+    entries.push_back(trimmed_right(text));
+  }
+  dbi_close(register_handle, 0);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"CBREC C1         V20 100.00 20.00", "CBREC C2         Z   50.00 0.00"}));
   const std::vector<std::string> lists = company.texts_of("spool", ".spl");
   ASSERT_EQ(lists.size(), 1u);
   for (const char* text : {"Cash-book receipts batch 00000001", "Customer Two", "4100", "Batch total", "170.00"})
@@ -528,8 +550,8 @@ TEST(PayReceiptEntry, NumberedTransferRowsCountPerBankAndNominalCode) {
 namespace {
 
 TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
-  CashBookCompany company("pay_receipt_history",
-                          "system CBTRHIST \"YES\"\nsystem CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\n");
+  CashBookCompany company("pay_receipt_history", "system CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\n");
+  ASSERT_EQ(SysKeyPut("CBTRHIST", "YES"), -1);
   const fixture::ProgramRun first_run = company.run("P", one_cheque_keys);
   ASSERT_EQ(first_run.status, 0) << screens_tail(first_run);
   cbchq_rec cheque{};
