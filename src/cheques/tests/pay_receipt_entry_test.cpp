@@ -687,3 +687,31 @@ TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cheque may not be of a negative amount; a VAT line without a code of
+// its own is posted to the VAT code's account.
+TEST(PayReceiptEntry, AChequeRefusesANegativeAmountAndAVatLineTakesItsCodesAccount) {
+  CashBookCompany company("pay_receipt_vat_line");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "-5.00<F9>\n<ENTER>\n"  // refused
+                                              "12.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n"
+                                              "<ENTER>\n<ENTER>\n2.00\nV\nV20<F9>\n"
+                                              "<F1>\n<F4>\n300<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The amount must be more than zero"), std::string::npos);
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.2f", field_text(row.key + 16, 16).c_str(), row.local_amount);
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1200 -12.00", "2201 2.00", "4000 10.00"}));
+}
+
+}  // namespace
