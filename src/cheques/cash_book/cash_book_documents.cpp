@@ -27,6 +27,7 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
+#include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/datafile/access/file_open.h"
@@ -220,6 +221,7 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstr
     // A register closed for the effective date takes no more documents.
     if (registers && (!tax_register_validate(vat_register, "") || vat_reg_closed(vat_register, effective))) continue;
     header->amount = value;
+    if (!cash_book_vat_duplicate_check(run, *header)) continue;
     if (registers) std::snprintf(extension->vat_register, sizeof extension->vat_register, "%-3.3s", vat_register);
     if (run.mode == 'P') std::snprintf(header->date, sizeof header->date, "%s", cheque_date);
     std::snprintf(header->effective_date, sizeof header->effective_date, "%s", effective);

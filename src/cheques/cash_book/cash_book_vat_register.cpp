@@ -6,16 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tax/registers/vat_register_document.h"
+#include "src/tax/registers/vat_register_rows.h"
 #include "src/tax/registers/vat_register_txn.h"
 
 namespace {
@@ -51,7 +56,48 @@ bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, vat_
   return true;
 }
 
+// The last two digits of the cash book's year.
+std::string cash_book_vat_year(const cash_book_run& run) {
+  const std::string& year = run.settings.year;
+  return year.size() > 2 ? year.substr(year.size() - 2) : year;
+}
+
 }  // namespace
+
+bool vat_reg_duplicate(const cevatreg_rec& row, const cbbatch_rec& document, const char* period, const char* year,
+                       char mode) {
+  const std::string kind = std::string(row.source, 2) + std::string(row.trantype, 3);
+  return kind == (mode == 'P' ? "CBPMT" : "CBREC") &&
+         trimmed_right(std::string(row.tranno, 10)) == trimmed_left(std::string(document.key + 8, 10)) &&
+         trimmed_right(std::string(row.corscode, 8)) == trimmed_left(std::string(document.key + 18, 8)) &&
+         trimmed_right(std::string(row.company, 8)) == trimmed_right(Get_wdname()) &&
+         std::string(row.period, 2) == period && std::string(row.year, 2) == year;
+}
+
+bool cash_book_vat_duplicate_check(const cash_book_run& run, const cbbatch_rec& document) {
+  const std::string reference = trimmed_left(std::string(document.key + 8, 10));
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", reference.c_str());
+  const std::string year = cash_book_vat_year(run);
+  char period[3];
+  std::snprintf(period, sizeof period, "%-2.2s", run.period);
+  cevatreg_rec row{};
+  bool found = false;
+  for (bool more = FileRead(cevatreg_file, 0, "D", 3, key, 0, &row, 0); more && !found;
+       more = FileRead(cevatreg_file, 0, "N", 3, key, 0, &row, 0)) {
+    if (trimmed_right(std::string(row.tranno, 10)) != reference) break;
+    found = vat_reg_duplicate(row, document, period, year.c_str(), run.mode);
+  }
+  const int status = *Geterrcode();
+  if (!found && status != 0 && !dbstatus::no_row(status)) {
+    fpopmsg("vat_register_read_error", reference.c_str(), 0);
+    return false;
+  }
+  if (!found) return true;
+  allowkey(fkey::accept, fkey::abandon);
+  return poplist(fmsg("vat_duplicate", reference.c_str(), 0), fmsg("vat_duplicate1", 0), fmsg("f19", 0), nullptr) ==
+         fkey::accept;
+}
 
 int cb_vat_register_post(const cash_book_run& run) {
   std::vector<cbbatch_rec> rows;

@@ -576,6 +576,7 @@ TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
   // and the posting stopped.
   std::string again = one_cheque_keys;
   again.replace(again.find("123456<F9>\n<F9>\n"), 16, "123456<F9>\n<ENTER>\n<F1>\n");
+  again.replace(again.find("120.00<F9>\n"), 11, "120.00<F9>\n<F9>\n");  // kept although in the VAT register
   const fixture::ProgramRun run = company.run("P", again);
   EXPECT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 123456 has already been issued"), std::string::npos) << screens_tail(run);
@@ -712,6 +713,26 @@ TEST(PayReceiptEntry, AChequeRefusesANegativeAmountAndAVatLineTakesItsCodesAccou
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"1200 -12.00", "2201 2.00", "4000 10.00"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
+  CashBookCompany company("pay_receipt_vat_duplicate");
+  ASSERT_EQ(company.run("P", one_cheque_keys).status, 0);
+  // The same reference and payee again in the next batch: F1 returns to the
+  // amount, the document is then abandoned.
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("already holds document R1 of this payee"), std::string::npos) << screens_tail(run);
+  batch_summary summary;
+  ASSERT_EQ(batch_summarise("00000002", &summary), -1);
+  EXPECT_EQ(summary.documents, 0);
 }
 
 }  // namespace
