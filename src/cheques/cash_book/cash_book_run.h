@@ -43,7 +43,10 @@ struct cash_book_run {
   char batch_date[9] = "";
   char period[3] = "";
   cbbank_rec bank{};
-  int decimals = 2;  // of the bank's currency
+  int decimals = 2;      // of the bank's currency
+  std::string currency;  // the bank's; empty for the local currency
+  double rate = 1;       // bank currency to local: times ('*') or divided by ('/')
+  char rate_operator = '/';
   batch_summary summary;
 };
 
@@ -54,6 +57,9 @@ void cash_book_settings_read(cash_book_settings* settings);
 // none apply); 0 when a user group is set and the table cannot be opened
 // ("no_restrict_file"). With "INTPHASE" "4" a missing table allows all.
 int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions);
+
+// An amount of the bank's currency in the local currency, rounded.
+double cash_book_local_amount(const cash_book_run& run, double amount);
 
 // The bank account's nominal code (at 246 of the row).
 std::string cash_book_bank_nominal(const cbbank_rec& bank);

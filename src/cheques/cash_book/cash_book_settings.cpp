@@ -4,6 +4,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -104,6 +105,12 @@ int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions)
     restrictions->posting = cash_book_flag_allows(row.posting);
   }
   return -1;
+}
+
+double cash_book_local_amount(const cash_book_run& run, double amount) {
+  if (run.currency.empty()) return vemoround(amount, run.settings.local_decimals, 0);
+  const double local = run.rate_operator == '*' ? amount * run.rate : run.rate != 0 ? amount / run.rate : amount;
+  return vemoround(local, run.settings.local_decimals, 0);
 }
 
 std::string cash_book_bank_nominal(const cbbank_rec& bank) {

@@ -49,8 +49,11 @@ bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, vat_
     txn->vattype = 'N';
     const double amount = page.amounts[i];
     const double vat = page.gorv[i][0] == 'V' ? amount : vemoround(amount * rate / (100 + rate), run.decimals, 0);
-    txn->vattran = txn->vatbase = vat;
-    txn->nettran = txn->netbase = page.gorv[i][0] == 'V' ? 0 : amount - vat;
+    const double net = page.gorv[i][0] == 'V' ? 0 : amount - vat;
+    txn->vattran = vat;
+    txn->nettran = net;
+    txn->vatbase = cash_book_local_amount(run, vat);
+    txn->netbase = cash_book_local_amount(run, net);
     VatRegisterAdd(txn, field_text(page.codes[i], sizeof page.codes[i]).c_str(), "");
   }
   return true;
@@ -128,7 +131,8 @@ int cb_vat_register_post(const cash_book_run& run) {
       txn.defer = 'N';
       txn.trannoind = ' ';
       std::snprintf(txn.trandate_s, sizeof txn.trandate_s, "%.8s", page.date);
-      std::snprintf(txn.tcurrcode, sizeof txn.tcurrcode, "%.3s", BaseCurr());
+      std::snprintf(txn.tcurrcode, sizeof txn.tcurrcode, "%.3s",
+                    run.currency.empty() ? BaseCurr() : run.currency.c_str());
       VatRegisterStart(&txn, 0);
       open = true;
     }

@@ -736,3 +736,66 @@ TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dollars at 2 a pound (yearly rates of type 01 for 2025).
+const char* const dollar_rates = R"(
+system BASECURR "GBP"
+system CBCURRTYPE "01"
+table cencur.m
+row
+to_currency "GBP"
+decimals 2
+row
+to_currency "USD"
+decimals 2
+row
+currency_type "01"
+frequency "Y"
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+operator "*"
+frequency "Y"
+decimals 2
+table cerate.m
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+rate 2
+)";
+
+TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
+  CashBookCompany company("pay_receipt_dollars", dollar_rates);
+  cbbank_rec dollars{};
+  std::snprintf(dollars.account, sizeof dollars.account, "%-17.17s", "BANK2");
+  std::snprintf(dollars.name, sizeof dollars.name, "Dollar account");
+  std::snprintf(dollars.currency, sizeof dollars.currency, "USD");
+  std::snprintf(reinterpret_cast<char*>(&dollars) + 246, 17, "%-16.16s", "1210");
+  ASSERT_EQ(cbbank_write(&dollars, 0, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK2<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
+                                              "4000\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.2f %.2f %s %s%.2f", field_text(row.key + 16, 16).c_str(), row.local_amount,
+                  row.bank_amount, field_text(row.currency, sizeof row.currency).c_str(),
+                  field_text(row.rate_operator, sizeof row.rate_operator).c_str(), row.rate);
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1210 -200.00 -100.00 USD *2.00", "4000 200.00 100.00 USD *2.00"}));
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"000700 100.00"});  // in the bank's currency
+}
+
+}  // namespace
