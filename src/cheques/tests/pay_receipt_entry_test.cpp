@@ -360,16 +360,13 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   const fixture::ProgramRun run = company.run("P", cheque_batch_keys("100<F9>\n<F1>\n102<F9>\n<F9>\n"));
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
+  // "B": the cheques and the remittances on one spool.
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
-  ASSERT_EQ(spools.size(), 2u);  // the cheques and the remittances
-  const std::string& cheques = spools[0].find("Remittance advice") == std::string::npos ? spools[0] : spools[1];
-  const std::string& remittances = &cheques == &spools[0] ? spools[1] : spools[0];
-  EXPECT_NE(cheques.find("000102"), std::string::npos) << cheques;
-  EXPECT_NE(cheques.find("000103"), std::string::npos) << cheques;
-  EXPECT_EQ(cheques.find("000104"), std::string::npos) << cheques;
-  EXPECT_NE(cheques.find("25.00"), std::string::npos) << cheques;  // R1 and R2 on one cheque
-  EXPECT_NE(remittances.find("R1"), std::string::npos) << remittances;
-  EXPECT_NE(remittances.find("R2"), std::string::npos) << remittances;
+  ASSERT_EQ(spools.size(), 1u);
+  const std::string& printed = spools[0];
+  for (const char* text : {"000102", "000103", "25.00", "Remittance advice", "R1", "R2", "R3"})
+    EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
+  EXPECT_EQ(printed.find("000104"), std::string::npos) << printed;
   EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 10.00", "000102 15.00", "000103 7.00"}));
 }
 
@@ -796,6 +793,27 @@ TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"1210 -200.00 -100.00 USD *2.00", "4000 200.00 100.00 USD *2.00"}));
   EXPECT_EQ(bank_transactions(), std::vector<std::string>{"000700 100.00"});  // in the bank's currency
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
+  CashBookCompany company("pay_receipt_giro");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", "C"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nT<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n40.00<F9>\n"
+                                              "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
+  EXPECT_NE(spools[0].find("40.00"), std::string::npos) << spools[0];
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"R1 40.00"});  // the document's own reference
 }
 
 }  // namespace
