@@ -24,6 +24,7 @@ struct cash_book_settings {
   bool customers = false;     // "SL_INSTAL" "YES": payers from the sales ledger
   bool print_batch = false;   // "CBPRINTBAT" "YES": the batch list before posting
   bool nl_extended = false;   // "CBNLEXT" "YES": transfer rows numbered in cbnlptx.m
+  bool suspense = false;      // "CBSUSPENSE" "YES": the bank side on the suspense codes
   bool intphase4 = false;     // "INTPHASE" "4"
 };
 
@@ -61,5 +62,6 @@ int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions)
 // An amount of the bank's currency in the local currency, rounded.
 double cash_book_local_amount(const cash_book_run& run, double amount);
 
-// The bank account's nominal code (at 246 of the row).
-std::string cash_book_bank_nominal(const cbbank_rec& bank);
+// The bank side's nominal code: the bank account's (at 246 of the row), or
+// under "CBSUSPENSE" "YES" its payment (662) or receipt (680) suspense code.
+std::string cash_book_bank_nominal(const cash_book_run& run);

@@ -209,7 +209,7 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
 
 bool cash_book_transfer::write_bank_side() {
   const std::string bank = transfer_text(run_.bank.account, sizeof run_.bank.account);
-  const std::string nominal = cash_book_bank_nominal(run_.bank);
+  const std::string nominal = cash_book_bank_nominal(run_);
   char narrative[32];
   std::snprintf(narrative, sizeof narrative, "%.12s%s", fmsg("cash_book_:", 0), run_.batch);
   for (const auto& [period, total] : totals_) {

@@ -817,3 +817,25 @@ TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, UnderSuspenseTheBankSideGoesToThePaymentSuspenseCode) {
+  CashBookCompany company("pay_receipt_suspense");
+  ASSERT_EQ(SysKeyPut("CBSUSPENSE", "YES"), -1);
+  cbbank_rec bank{};
+  char key[121] = "BANK1            ";
+  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
+  std::snprintf(reinterpret_cast<char*>(&bank) + 662, 17, "%-16.16s", "1290");
+  std::snprintf(reinterpret_cast<char*>(&bank) + 680, 17, "%-16.16s", "1295");
+  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P", one_cheque_keys);
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  std::vector<std::string> codes;
+  for (const cbnlpt_rec& row : company.transfer_rows()) codes.push_back(field_text(row.key + 16, 16));
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"1290", "4000"}));
+}
+
+}  // namespace
