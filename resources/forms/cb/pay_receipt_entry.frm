@@ -27,6 +27,8 @@ form main
   field cred_date 13 20 8
   text 14  2 "Effective date"
   field effective_date 14 20 8
+  text 14 32 "VAT register"
+  field vat_register 14 46 3
 end
 form pay_form
   field page_head 2 2 30

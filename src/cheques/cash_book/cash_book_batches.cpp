@@ -17,8 +17,10 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -191,6 +193,69 @@ int batch_marker_set_status(const char* batch, char status) {
   return dbi_commitx() < 0 ? 0 : 1;
 }
 
+int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock) {
+  char text[121];
+  std::snprintf(text, sizeof text, "%.32s", key);
+  int read;
+  if (FXActiveCount(cbbatch_file) > 0) {
+    FXSelect(cbbatch_file, -1);
+    read = FileReadx(cbbatch_file, 0, -1, "D", 1, text, lock, row, extension, 0, sizeof *row, sizeof *extension);
+  } else {
+    read = cbbatch_read(row, lock, 0, 'D', 1, text);
+  }
+  if (read) return 1;
+  return dbstatus::no_row(*Geterrcode()) ? 0 : -1;
+}
+
+int batch_row_store(cbbatch_rec* row, cbbatch_xstruct* extension) {
+  cbbatch_rec old{};
+  cbbatch_xstruct old_extension{};
+  const int found = batch_row_read(row->key, &old, &old_extension, 1);
+  if (found < 0) return 0;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.32s", row->key);
+  if (FXActiveCount(cbbatch_file) > 0) {
+    FXSelect(cbbatch_file, -1);
+    return found ? FileRewritex(cbbatch_file, 0, -1, row, extension, key, sizeof *row, sizeof *extension)
+                 : FileWritex(cbbatch_file, 0, -1, row, extension, 0, sizeof *row, sizeof *extension);
+  }
+  return found ? cbbatch_rewrite(row, 0) : cbbatch_write(row, 0, 0);
+}
+
+int batch_row_delete(const char* key) {
+  cbbatch_rec row{};
+  cbbatch_xstruct extension{};
+  const int found = batch_row_read(key, &row, &extension, 1);
+  if (found <= 0) return found == 0 ? 1 : 0;
+  char text[121];
+  std::snprintf(text, sizeof text, "%.32s", key);
+  if (FXActiveCount(cbbatch_file) > 0) {
+    FXSelect(cbbatch_file, -1);
+    return FileDeletex(cbbatch_file, 0, -1, text, -1) ? 1 : 0;
+  }
+  return cbbatch_delete(0) ? 1 : 0;
+}
+
+int batch_vat_registers_open(const char* batch) {
+  std::vector<std::string> keys;
+  cbbatch_first_of_prefix(batch_marker_key(batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  while (cbbatch_next_of_prefix(&row)) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (!batch_row_is_marker(row) && fields.line == 1) keys.emplace_back(row.key, 32);
+  }
+  const int scanned = *Geterrcode();
+  if (scanned != 0 && !dbstatus::no_row(scanned)) return 0;
+  for (const std::string& key : keys) {
+    cbbatch_xstruct extension{};
+    if (batch_row_read(key.c_str(), &row, &extension, 0) != 1) return 0;
+    const std::string date = field_text(row.effective_date, sizeof row.effective_date);
+    if (vat_reg_closed(extension.vat_register, date.c_str())) return 0;
+  }
+  return -1;
+}
+
 int batch_delete_rows(const char* batch) {
   std::vector<std::string> keys;
   cbbatch_first_of_prefix(batch_marker_key(batch).c_str(), 0, 0);
@@ -201,9 +266,7 @@ int batch_delete_rows(const char* batch) {
   if (scanned != 0 && !dbstatus::no_row(scanned)) return 0;
   if (dbi_beginx() < 0) return 0;
   for (const std::string& key : keys) {
-    char text[121];
-    std::snprintf(text, sizeof text, "%s", key.c_str());
-    if (!cbbatch_read(&row, 1, 0, 'D', 1, text) || !cbbatch_delete(0)) {
+    if (!batch_row_delete(key.c_str())) {
       dbi_abortx();
       return 0;
     }

@@ -49,6 +49,21 @@ int batch_unlock(const char* batch);
 char batch_marker_status(const char* batch);
 int batch_marker_set_status(const char* batch, char status);
 
+// A row of a document with its extension record (the extension tables
+// active by the feature switches; the record is left as it is when none
+// is): 1 read, 0 missing, -1 the table failed.
+int batch_row_read(const char* key, cbbatch_rec* row, cbbatch_xstruct* extension, int lock);
+// Writes the row, or rewrites it when its key is stored: 1 done, else 0.
+int batch_row_store(cbbatch_rec* row, cbbatch_xstruct* extension);
+// Deletes the row of the key with its extension rows: 1 done (or none
+// there), else 0.
+int batch_row_delete(const char* key);
+
+// Whether the VAT register of every document of the batch is still open
+// for its effective date (vat_reg_closed shows the first that is not): -1
+// all open, 0 not (or the batch cannot be read).
+int batch_vat_registers_open(const char* batch);
+
 // Deletes every document row of the batch (its marker stays) in one
 // transaction. 1 done, else 0 with nothing deleted.
 int batch_delete_rows(const char* batch);

@@ -27,9 +27,12 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
+#include "src/cheques/cash_book/cash_book_vat_register.h"
+#include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
@@ -37,6 +40,7 @@
 #include "src/salesledger/customer_read.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/tax/registers/tax_registers.h"
 
 namespace {
 
@@ -47,7 +51,8 @@ constexpr int document_cevat_file = 3;
 constexpr double document_cheque_limit = 9999999999.99;
 
 struct cash_book_document {
-  std::vector<cbbatch_rec> pages;  // pages[0] is the header row
+  std::vector<cbbatch_rec> pages;           // pages[0] is the header row
+  std::vector<cbbatch_xstruct> extensions;  // one a page
   bool is_new = true;
 };
 
@@ -66,19 +71,24 @@ std::string document_key(const char* batch, const char* reference, const char* p
 // table fails.
 bool document_read(const std::string& key, cash_book_document* document) {
   document->pages.clear();
-  cbbatch_first_of_prefix(key.c_str(), 0, 0);
-  char exact[121];
-  std::snprintf(exact, sizeof exact, "%s", key.c_str());
+  document->extensions.clear();
+  std::vector<std::string> keys;
   cbbatch_rec row{};
-  if (cbbatch_read(&row, 0, 0, 'D', 1, exact)) {
-    document->pages.push_back(row);
-  } else if (!dbstatus::no_row(*Geterrcode())) {
-    return false;
-  }
+  cbbatch_xstruct scratch{};
+  const int header = batch_row_read(key.c_str(), &row, &scratch, 0);
+  if (header < 0) return false;
+  if (header == 1) keys.push_back(key);
+  cbbatch_first_of_prefix(key.c_str(), 0, 0);
   while (cbbatch_next_of_prefix(&row))
-    if (std::strncmp(row.key, key.c_str(), 26) == 0) document->pages.push_back(row);
+    if (std::strncmp(row.key, key.c_str(), 26) == 0) keys.emplace_back(row.key, 32);
   const int status = *Geterrcode();
   if (status != 0 && !dbstatus::no_row(status)) return false;
+  for (const std::string& page_key : keys) {
+    cbbatch_xstruct extension{};
+    if (batch_row_read(page_key.c_str(), &row, &extension, 0) != 1) return false;
+    document->pages.push_back(row);
+    document->extensions.push_back(extension);
+  }
   document->is_new = document->pages.empty();
   return true;
 }
@@ -121,25 +131,9 @@ cbbatch_rec document_new_header(const cash_book_run& run, const char* reference,
 bool document_save(cash_book_document* document, const std::vector<std::string>& dropped) {
   if (dbi_beginx() < 0) return false;
   bool ok = true;
-  for (const std::string& key : dropped) {
-    char text[121];
-    std::snprintf(text, sizeof text, "%s", key.c_str());
-    cbbatch_rec old{};
-    if (cbbatch_read(&old, 1, 0, 'D', 1, text))
-      ok = ok && cbbatch_delete(0);
-    else
-      ok = ok && dbstatus::no_row(*Geterrcode());
-  }
-  for (const cbbatch_rec& page : document->pages) {
-    if (!ok) break;
-    char text[121];
-    std::snprintf(text, sizeof text, "%.32s", page.key);
-    cbbatch_rec old{};
-    if (cbbatch_read(&old, 1, 0, 'D', 1, text))
-      ok = cbbatch_rewrite(&page, 0);
-    else
-      ok = dbstatus::no_row(*Geterrcode()) && cbbatch_write(&page, 0, 0);
-  }
+  for (const std::string& key : dropped) ok = ok && batch_row_delete(key.c_str());
+  for (std::size_t p = 0; ok && p < document->pages.size(); ++p)
+    ok = batch_row_store(&document->pages[p], &document->extensions[p]);
   if (!ok) {
     dbi_abortx();
     return false;
@@ -167,22 +161,32 @@ bool document_vat_rate(const char* code, double* rate) {
 
 // The header fields: amount, credit date (payments) and effective date.
 // False on F1.
-bool document_header(const cash_book_run& run, cbbatch_rec* header) {
+bool document_header(const cash_book_run& run, cbbatch_rec* header, cbbatch_xstruct* extension) {
   char amount[24], cheque_date[9], effective[9];
   std::snprintf(amount, sizeof amount, "%.*f", run.decimals, header->amount);
   std::snprintf(cheque_date, sizeof cheque_date, "%.8s", header->date);
   std::snprintf(effective, sizeof effective, "%.8s", header->effective_date);
   char amount_format[16];
   std::snprintf(amount_format, sizeof amount_format, "N20.%d", run.decimals);
+  // The document's VAT register (DA0370).
+  const bool registers = UsingDA0370() != 0;
+  char vat_register[4];
+  std::snprintf(vat_register, sizeof vat_register, "%.3s", extension->vat_register);
+  using screen_detail::to_arg;
+  std::vector<screen_detail::Arg> fields = {to_arg("tot_amount"), to_arg(amount), to_arg(amount_format)};
+  if (run.mode == 'P') fields.insert(fields.end(), {to_arg("cred_date"), to_arg(cheque_date), to_arg("D8")});
+  fields.insert(fields.end(), {to_arg("effective_date"), to_arg(effective), to_arg("D8")});
+  if (registers) fields.insert(fields.end(), {to_arg("vat_register"), to_arg(vat_register), to_arg("U3")});
+  fields.push_back(to_arg(nullptr));
   for (;;) {
     fkeys(fmsg("document_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
-    if (run.mode == 'P')
-      getfield(document_form, 1, 1, "tot_amount", amount, amount_format, "cred_date", cheque_date, "D8",
-               "effective_date", effective, "D8", 0);
-    else
-      getfield(document_form, 1, 1, "tot_amount", amount, amount_format, "effective_date", effective, "D8", 0);
+    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+    getfield_list(document_form, 1, 1, fields);
     if (*Getgotkey() == fkey::abandon) return false;
+    if (*Getgotkey() == fkey::lookup) {
+      if (registers) tax_register_browse(vat_register, "");
+      continue;
+    }
     double value = 0;
     if (numchk(amount, &value, run.decimals) != 0) {
       fpopmsg("invalid_amount", 0);
@@ -214,7 +218,11 @@ bool document_header(const cash_book_run& run, cbbatch_rec* header) {
       fpopmsg("post_period_error", effective, 0);
       continue;
     }
+    // A register closed for the effective date takes no more documents.
+    if (registers && (!tax_register_validate(vat_register, "") || vat_reg_closed(vat_register, effective))) continue;
     header->amount = value;
+    if (!cash_book_vat_duplicate_check(run, *header)) continue;
+    if (registers) std::snprintf(extension->vat_register, sizeof extension->vat_register, "%-3.3s", vat_register);
     if (run.mode == 'P') std::snprintf(header->date, sizeof header->date, "%s", cheque_date);
     std::snprintf(header->effective_date, sizeof header->effective_date, "%s", effective);
     std::snprintf(header->effective_period, sizeof header->effective_period, "%-2.2s", period);
@@ -362,8 +370,10 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     start = 1;
     if (key == fkey::f8) {
-      if (page_at + 1 == document->pages.size())
+      if (page_at + 1 == document->pages.size()) {
         document->pages.push_back(document_blank_page(run, document->pages[0], static_cast<int>(page_at + 2)));
+        document->extensions.push_back(document->extensions[0]);
+      }
       ++page_at;
       load = true;
       continue;
@@ -467,6 +477,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
       return;
     }
     document.pages.push_back(header);
+    document.extensions.emplace_back();
     printlog(fmsg("item_addition", fmsg(run->mode == 'P' ? "payment" : "receipt", 0), reference,
                   fmsg(run->mode == 'P' ? "payee_number" : "payer_number", 0), payee, run->batch, 0),
              nullptr);
@@ -474,7 +485,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
     std::snprintf(document.pages[0].name, sizeof document.pages[0].name, "%-31.31s", name);
   }
   if (run->mode == 'P' && !document_address(&document.pages[0])) return;
-  if (!document_header(*run, &document.pages[0])) return;
+  if (!document_header(*run, &document.pages[0], &document.extensions[0])) return;
   // Every page carries the header's fields.
   const cbbatch_rec& header = document.pages[0];
   for (std::size_t p = 1; p < document.pages.size(); ++p) {
@@ -491,6 +502,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
     if (!empty) break;
     dropped.emplace_back(last.key, 32);
     document.pages.pop_back();
+    document.extensions.pop_back();
   }
   const bool was_new = document.is_new;
   if (!document_save(&document, dropped)) {
@@ -514,12 +526,7 @@ void document_delete(cash_book_run* run, const char* reference, const char* paye
   if (!confirm("confirm_document_delete")) return;
   if (dbi_beginx() < 0) return;
   bool ok = true;
-  for (const cbbatch_rec& page : document.pages) {
-    char text[121];
-    std::snprintf(text, sizeof text, "%.32s", page.key);
-    cbbatch_rec old{};
-    ok = ok && cbbatch_read(&old, 1, 0, 'D', 1, text) && cbbatch_delete(0);
-  }
+  for (const cbbatch_rec& page : document.pages) ok = ok && batch_row_delete(page.key);
   if (!ok) {
     dbi_abortx();
     fpopmsg("document_not_saved", reference, 0);

@@ -16,7 +16,9 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -57,6 +59,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("posting_restricted", 0);
     return false;
   }
+  if (UsingDA0789() && !batch_vat_registers_open(run->batch)) return false;
   if (run->settings.print_batch) {
     if (!cash_book_batch_list(*run)) return false;
     allowkey(fkey::accept, fkey::abandon);
@@ -87,6 +90,13 @@ bool cash_book_post(cash_book_run* run) {
   if (!posted) {
     printlog("Cash-book batch posting incomplete:  ", run->batch, nullptr);
     fpopmsg("posting_incomplete", run->batch, 0);
+    return false;
+  }
+  if (!cb_vat_register_post(*run)) {
+    // The postings stand; the marker stays at "p" so that the batch is
+    // named again when it is next opened.
+    printlog("Cash-book batch VAT register entries incomplete:  ", run->batch, nullptr);
+    fpopmsg("vat_register_failed", run->batch, 0);
     return false;
   }
   if (!batch_marker_set_status(run->batch, 'y')) return false;

@@ -24,6 +24,7 @@ struct cash_book_settings {
   bool customers = false;     // "SL_INSTAL" "YES": payers from the sales ledger
   bool print_batch = false;   // "CBPRINTBAT" "YES": the batch list before posting
   bool nl_extended = false;   // "CBNLEXT" "YES": transfer rows numbered in cbnlptx.m
+  bool suspense = false;      // "CBSUSPENSE" "YES": the bank side on the suspense codes
   bool intphase4 = false;     // "INTPHASE" "4"
 };
 
@@ -43,7 +44,10 @@ struct cash_book_run {
   char batch_date[9] = "";
   char period[3] = "";
   cbbank_rec bank{};
-  int decimals = 2;  // of the bank's currency
+  int decimals = 2;      // of the bank's currency
+  std::string currency;  // the bank's; empty for the local currency
+  double rate = 1;       // bank currency to local: times ('*') or divided by ('/')
+  char rate_operator = '/';
   batch_summary summary;
 };
 
@@ -55,5 +59,9 @@ void cash_book_settings_read(cash_book_settings* settings);
 // ("no_restrict_file"). With "INTPHASE" "4" a missing table allows all.
 int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions);
 
-// The bank account's nominal code (at 246 of the row).
-std::string cash_book_bank_nominal(const cbbank_rec& bank);
+// An amount of the bank's currency in the local currency, rounded.
+double cash_book_local_amount(const cash_book_run& run, double amount);
+
+// The bank side's nominal code: the bank account's (at 246 of the row), or
+// under "CBSUSPENSE" "YES" its payment (662) or receipt (680) suspense code.
+std::string cash_book_bank_nominal(const cash_book_run& run);

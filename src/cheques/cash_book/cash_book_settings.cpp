@@ -4,6 +4,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr std::size_t bank_nominal_offset = 246;
+constexpr std::size_t payment_suspense_offset = 662;
+constexpr std::size_t receipt_suspense_offset = 680;
 constexpr int bank_nominal_width = 16;
 
 #pragma pack(push, 1)
@@ -68,6 +71,7 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->customers = cash_book_setting("SL_INSTAL") == "YES";
   settings->print_batch = cash_book_setting("CBPRINTBAT") == "YES";
   settings->nl_extended = cash_book_setting("CBNLEXT") == "YES";
+  settings->suspense = cash_book_setting("CBSUSPENSE") == "YES";
   const char* phase = std::getenv("INTPHASE");
   settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
 }
@@ -106,6 +110,15 @@ int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions)
   return -1;
 }
 
-std::string cash_book_bank_nominal(const cbbank_rec& bank) {
-  return field_text(reinterpret_cast<const char*>(&bank) + bank_nominal_offset, bank_nominal_width + 1);
+double cash_book_local_amount(const cash_book_run& run, double amount) {
+  if (run.currency.empty()) return vemoround(amount, run.settings.local_decimals, 0);
+  const double local = run.rate_operator == '*' ? amount * run.rate : run.rate != 0 ? amount / run.rate : amount;
+  return vemoround(local, run.settings.local_decimals, 0);
+}
+
+std::string cash_book_bank_nominal(const cash_book_run& run) {
+  const std::size_t offset = !run.settings.suspense ? bank_nominal_offset
+                             : run.mode == 'P'      ? payment_suspense_offset
+                                                    : receipt_suspense_offset;
+  return field_text(reinterpret_cast<const char*>(&run.bank) + offset, bank_nominal_width + 1);
 }

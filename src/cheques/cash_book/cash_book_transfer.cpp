@@ -182,10 +182,11 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
       std::snprintf(row.reference, sizeof row.reference, "%-10.10s", reference.c_str());
       std::snprintf(row.date, sizeof row.date, "%-8.8s", transfer_text(document.date, sizeof document.date).c_str());
       std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative.c_str());
-      row.local_amount = value;
+      row.local_amount = cash_book_local_amount(run_, value);
       row.bank_amount = value;
-      std::snprintf(row.rate_operator, sizeof row.rate_operator, "/");
-      row.rate = 1;
+      std::snprintf(row.currency, sizeof row.currency, "%-3.3s", run_.currency.c_str());
+      std::snprintf(row.rate_operator, sizeof row.rate_operator, "%c", run_.rate_operator);
+      row.rate = run_.rate;
       std::snprintf(row.vat_code, sizeof row.vat_code, "%-3.3s", vat_code.c_str());
       std::snprintf(row.period, sizeof row.period, "%-2.2s", run_.period);
       std::snprintf(row.effective_date, sizeof row.effective_date, "%.8s", document.effective_date);
@@ -198,8 +199,8 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
       const cbnlpt_rec row = row_of(nominal, value);
       if (!write_row(row, &document)) return false;
       period_total& total = totals_[transfer_text(row.effective_year, 5) + transfer_text(row.effective_period, 3)];
-      total.local += value;
-      total.bank += value;
+      total.local += row.local_amount;
+      total.bank += row.bank_amount;
       total.date = transfer_text(row.effective_date, sizeof row.effective_date);
     }
   }
@@ -208,7 +209,7 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
 
 bool cash_book_transfer::write_bank_side() {
   const std::string bank = transfer_text(run_.bank.account, sizeof run_.bank.account);
-  const std::string nominal = cash_book_bank_nominal(run_.bank);
+  const std::string nominal = cash_book_bank_nominal(run_);
   char narrative[32];
   std::snprintf(narrative, sizeof narrative, "%.12s%s", fmsg("cash_book_:", 0), run_.batch);
   for (const auto& [period, total] : totals_) {
@@ -222,8 +223,9 @@ bool cash_book_transfer::write_bank_side() {
     std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative);
     row.local_amount = local;
     row.bank_amount = in_bank;
-    std::snprintf(row.rate_operator, sizeof row.rate_operator, "/");
-    row.rate = 1;
+    std::snprintf(row.currency, sizeof row.currency, "%-3.3s", run_.currency.c_str());
+    std::snprintf(row.rate_operator, sizeof row.rate_operator, "%c", run_.rate_operator);
+    row.rate = run_.rate;
     std::snprintf(row.vat_code, sizeof row.vat_code, "   ");
     std::snprintf(row.period, sizeof row.period, "%-2.2s", run_.period);
     std::snprintf(row.effective_date, sizeof row.effective_date, "%.8s", total.date.c_str());
@@ -263,6 +265,7 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
     const std::string date =
         transfer_text(run.settings.intphase4 || blank(row.effective_date, 8) ? row.date : row.effective_date, 9);
     const double amount = vemoround(transfer_signed(run, row.amount), run.decimals, 0);
+    const double local = cash_book_local_amount(run, amount);
     char year_period[8];
     std::snprintf(year_period, sizeof year_period, "%-2.2s%-2.2s",
                   run.settings.year.size() > 2 ? run.settings.year.c_str() + run.settings.year.size() - 2
@@ -274,7 +277,7 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
                      "%-16.16s%-4.4s%-10.10s%-8.8s%-3.3s%-8.8s%20.5f%20.5f%-10.10s%-10.10s%-"
                      "10.10s%-*.*s%-32.32s%-*.*s%-*.*s%c%-10.10s\n",
                      transfer_text(row.bank_account, sizeof row.bank_account).c_str(), year_period, reference.c_str(),
-                     date.c_str(), "C/B", trimmed_left(std::string(row.key + 18, 8)).c_str(), amount, amount,
+                     date.c_str(), "C/B", trimmed_left(std::string(row.key + 18, 8)).c_str(), local, amount,
                      transfer_text(row.analysis[0], 11).c_str(), transfer_text(row.analysis[1], 11).c_str(),
                      transfer_text(row.analysis[2], 11).c_str(), 10, 10, group.c_str(),
                      transfer_text(row.name, sizeof row.name).c_str(), 8, 8, run.batch, 10, 10,

@@ -1,6 +1,7 @@
 // The print run of a payment batch before it is posted: cheques (with the
 // amount in words and the fill of their fields) and remittances by
-// "CBCHEQREM", numbered from a starting cheque number the operator gives.
+// "CBCHEQREM", numbered from a starting cheque number the operator gives,
+// and the giro forms of a transfer batch.
 #pragma once
 
 #include <map>
@@ -8,8 +9,9 @@
 
 #include "src/cheques/cash_book/cash_book_run.h"
 
-// Asks the starting number, prints, and asks whether the prints came out
-// right ("check_prints": F9 goes on, F1 stops). The cheque number of each
+// Asks the starting number (cheque types "C" and "P"), prints, and asks
+// whether the cheques or giro forms came out right ("check_prints": F9
+// goes on, F1 stops). The cheque number of each
 // document (its key of 26 characters) goes into the map; adjacent documents
 // of one payee share one cheque. True when the posting may go on.
 bool cheque_print_run(cash_book_run* run, std::map<std::string, std::string>* cheques);

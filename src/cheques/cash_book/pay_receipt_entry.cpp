@@ -26,6 +26,9 @@
 #include "src/cheques/cash_book/cash_book_documents.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/pricing/currency/currency_codes.h"
+#include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -34,6 +37,7 @@ namespace {
 
 constexpr const char* entry_form = "main";
 constexpr const char* entry_version = "5.243.1.3";
+constexpr int entry_cencur_file = 66;
 
 [[noreturn]] void entry_end(int status) {
   fkeys(0);
@@ -114,6 +118,27 @@ bool entry_batch_date(cash_book_run* run) {
   }
 }
 
+// The bank's currency: its decimals and its rate to the local currency for
+// the cash book's currency type and period; a missing rate shows
+// "currency_not_on_file" and takes rate 1 ("*").
+void entry_bank_currency(cash_book_run* run) {
+  run->currency = field_text(run->bank.currency, sizeof run->bank.currency);
+  run->decimals = run->settings.local_decimals;
+  run->rate = 1;
+  run->rate_operator = '/';
+  if (run->currency.empty()) return;
+  run->decimals = currency_decimals_b(FileHandle(entry_cencur_file, 1), run->currency.c_str());
+  run->rate_operator = '*';
+  const int found = exchange_rate_read(BaseCurr(), run->settings.year.c_str(), run->currency.c_str(),
+                                       run->settings.currency_type.c_str(), run->period, Getsysdate(), "");
+  if (found != 0 && found != -2) {
+    fpopmsg("currency_not_on_file", run->currency.c_str(), 0);
+    return;
+  }
+  run->rate = current_rate.rate;
+  run->rate_operator = current_rate.currency_operator[0] == '/' ? '/' : '*';
+}
+
 // The bank account: F9 on an empty account takes the first one. False on F1.
 bool entry_bank_account(cash_book_run* run) {
   char account[17] = "";
@@ -131,15 +156,10 @@ bool entry_bank_account(cash_book_run* run) {
     }
     fpopmsg("acc_not_on_file", account, 0);
   }
-  run->decimals = run->settings.local_decimals;
-  if (!blank(run->bank.currency, sizeof run->bank.currency)) {
-    // A bank in another currency needs its exchange rates, which this entry
-    // does not read: such a bank is refused rather than posted at rate 1.
-    fpopmsg("currency_not_on_file", field_text(run->bank.currency, sizeof run->bank.currency).c_str(), 0);
-    return false;
-  }
+  entry_bank_currency(run);
   putfield(entry_form, "account_no", field_text(run->bank.account, sizeof run->bank.account).c_str(), "account_name",
-           field_text(run->bank.name, sizeof run->bank.name).c_str(), "currency", fmsg("local_currency", 0), 0);
+           field_text(run->bank.name, sizeof run->bank.name).c_str(), "currency",
+           run->currency.empty() ? fmsg("local_currency", 0) : run->currency.c_str(), 0);
   return true;
 }
 
@@ -166,7 +186,7 @@ bool entry_open_batch(cash_book_run* run) {
       fpopmsg("acc_not_on_file", field_text(first.bank_account, sizeof first.bank_account).c_str(), 0);
       return false;
     }
-    run->decimals = run->settings.local_decimals;
+    entry_bank_currency(run);
     entry_show_batch(*run);
     return true;
   }

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/companies.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
@@ -23,6 +25,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/tax/registers/vat_register_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -41,6 +44,9 @@ system CECHEQNUM "6"
 system CBLASTPAY "99999999"
 system CBLASTREC "0"
 system CBCSHPOST "NO"
+system CBTRHIST "NO"
+system CBLASTVPP "000000"
+system CBLASTVPR "000000"
 system NL_INSTAL "NO"
 table cbbank.m
 row
@@ -73,6 +79,7 @@ row
   0 "FIN       202601"
   17 "FIN       "
   27 "20260101"
+table cevatreg.m
 table cbbatch.m
 )";
 
@@ -83,8 +90,8 @@ std::string screens_tail(const fixture::ProgramRun& run) {
 
 class CashBookCompany : public fixture::RunCompany {
  public:
-  explicit CashBookCompany(const char* tag, const std::string& more = "")
-      : fixture::RunCompany(cash_book_company + more, tag) {}
+  explicit CashBookCompany(const char* tag, const std::string& more = "", const std::vector<std::string>& features = {})
+      : fixture::RunCompany(cash_book_company + more, tag, features) {}
   fixture::ProgramRun run(const std::string& argument, const std::string& keys) {
     return fixture::run_suite(
         path(), "cb:pay_receipt_entry " + argument, keys,
@@ -233,6 +240,23 @@ TEST(PayReceiptEntry, ReceiptsAreNegatedAndTheBankSideIsOneRowAPeriod) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1200 120.00 2025/01 ", "1200 50.00 2025/02 ", "2201 -20.00 2025/01 V20",
                                             "4000 -100.00 2025/01 V20", "4100 -50.00 2025/02 Z"}));
   EXPECT_EQ(batch_marker_status("00000001"), 'y');
+  // One VAT register entry a document: ledger "CB", type "REC".
+  std::vector<std::string> entries;
+  const int register_handle = dbi_open(company.file("ce/cevatreg.m").c_str(), 0, 0, 0);
+  ASSERT_GE(register_handle, 0);
+  cevatreg_rec entry{};
+  char entry_key[200] = "";
+  for (int status = dbi_read(register_handle, 4, entry_key, 1, 0, &entry, sizeof entry); status >= 0;
+       status = dbi_read(register_handle, 2, entry_key, 1, 0, &entry, sizeof entry)) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2s%.3s %.10s %.3s %.2f %.2f", entry.source, entry.trantype, entry.tranno,
+                  entry.vatcode, entry.netbase, entry.vatbase);
+    entries.push_back(trimmed_right(text));
+  }
+  dbi_close(register_handle, 0);
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{"CBREC C1         V20 100.00 20.00", "CBREC C2         Z   50.00 0.00"}));
   const std::vector<std::string> lists = company.texts_of("spool", ".spl");
   ASSERT_EQ(lists.size(), 1u);
   for (const char* text : {"Cash-book receipts batch 00000001", "Customer Two", "4100", "Batch total", "170.00"})
@@ -336,16 +360,13 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   const fixture::ProgramRun run = company.run("P", cheque_batch_keys("100<F9>\n<F1>\n102<F9>\n<F9>\n"));
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
+  // "B": the cheques and the remittances on one spool.
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
-  ASSERT_EQ(spools.size(), 2u);  // the cheques and the remittances
-  const std::string& cheques = spools[0].find("Remittance advice") == std::string::npos ? spools[0] : spools[1];
-  const std::string& remittances = &cheques == &spools[0] ? spools[1] : spools[0];
-  EXPECT_NE(cheques.find("000102"), std::string::npos) << cheques;
-  EXPECT_NE(cheques.find("000103"), std::string::npos) << cheques;
-  EXPECT_EQ(cheques.find("000104"), std::string::npos) << cheques;
-  EXPECT_NE(cheques.find("25.00"), std::string::npos) << cheques;  // R1 and R2 on one cheque
-  EXPECT_NE(remittances.find("R1"), std::string::npos) << remittances;
-  EXPECT_NE(remittances.find("R2"), std::string::npos) << remittances;
+  ASSERT_EQ(spools.size(), 1u);
+  const std::string& printed = spools[0];
+  for (const char* text : {"000102", "000103", "25.00", "Remittance advice", "R1", "R2", "R3"})
+    EXPECT_NE(printed.find(text), std::string::npos) << text << "\n" << printed;
+  EXPECT_EQ(printed.find("000104"), std::string::npos) << printed;
   EXPECT_EQ(bank_transactions(), (std::vector<std::string>{"000102 10.00", "000102 15.00", "000103 7.00"}));
 }
 
@@ -526,8 +547,8 @@ TEST(PayReceiptEntry, NumberedTransferRowsCountPerBankAndNominalCode) {
 namespace {
 
 TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
-  CashBookCompany company("pay_receipt_history",
-                          "system CBTRHIST \"YES\"\nsystem CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\n");
+  CashBookCompany company("pay_receipt_history", "system CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\n");
+  ASSERT_EQ(SysKeyPut("CBTRHIST", "YES"), -1);
   const fixture::ProgramRun first_run = company.run("P", one_cheque_keys);
   ASSERT_EQ(first_run.status, 0) << screens_tail(first_run);
   cbchq_rec cheque{};
@@ -552,6 +573,7 @@ TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
   // and the posting stopped.
   std::string again = one_cheque_keys;
   again.replace(again.find("123456<F9>\n<F9>\n"), 16, "123456<F9>\n<ENTER>\n<F1>\n");
+  again.replace(again.find("120.00<F9>\n"), 11, "120.00<F9>\n<F9>\n");  // kept although in the VAT register
   const fixture::ProgramRun run = company.run("P", again);
   EXPECT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 123456 has already been issued"), std::string::npos) << screens_tail(run);
@@ -593,6 +615,227 @@ TEST(PayReceiptEntry, ARunThatEndsInsideABatchLeavesItWholeAndFree) {
   char audit_key[121] = "00000001";
   ASSERT_EQ(FileRead(cbbataud_file, 0, "D", 1, audit_key, 0, &audit, 0), 1);
   EXPECT_EQ(audit.action[0], 'D');
+}
+
+}  // namespace
+
+namespace {
+
+// VAT register R1 is closed up to 14/01/25.
+const char* const closed_register = R"(
+table workdir.m
+table cbbatchg.m
+table ceregs.m
+row
+  register "R1"
+  type "N"
+table cevregc.m
+row
+  register_code "R1"
+  closing_date "14/01/25"
+)";
+
+TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
+  CashBookCompany company("pay_receipt_vat_register", closed_register, {"DA0370", "DA0789"});
+  // The registers are kept in company 01's directories: this company is 01.
+  {
+    const int handle = dbi_open(workdir_path(), 1, 0, 0);
+    ASSERT_GE(handle, 0);
+    workdir_rec row{};
+    std::snprintf(row.code, sizeof row.code, "01");
+    std::snprintf(row.path, sizeof row.path, ".");
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+    dbi_close(handle, 0);
+  }
+  const fixture::ProgramRun entered = company.run("P",
+                                                  "<F6>\nC<F9>\nBANK1<F9>\n"
+                                                  "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                                  "120.00\n<ENTER>\n14/01/25\nR1<F9>\n"
+                                                  "<ENTER>\n"  // closed for 14/01/25
+                                                  "<ENTER>\n<ENTER>\n15/01/25<F9>\n"
+                                                  "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                                  "<F1>\n<F1>\n");
+  ASSERT_EQ(entered.status, 0) << screens_tail(entered);
+  EXPECT_NE(entered.capture.find("is closed for the document date"), std::string::npos);
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "00000001");
+  std::snprintf(fields.reference, sizeof fields.reference, "R1");
+  std::snprintf(fields.third, sizeof fields.third, "S1");
+  fields.line = 1;
+  char key[121];
+  cbbatch_key1_pack(key, &fields);
+  cbbatch_rec header{};
+  cbbatch_xstruct extension{};
+  ASSERT_EQ(batch_row_read(key, &header, &extension, 0), 1);
+  EXPECT_EQ(field_text(extension.vat_register, sizeof extension.vat_register), "R1");
+  EXPECT_EQ(field_text(header.effective_date, sizeof header.effective_date), "15/01/25");
+
+  // Closed meanwhile up to the document's date: the posting is refused.
+  cevregc_rec closing{};
+  char code[121] = "R1 ";
+  ASSERT_EQ(FileRead(cevregc_file, 0, "D", 1, code, 1, &closing, 0), 1);
+  std::snprintf(closing.closing_date, sizeof closing.closing_date, "15/01/25");
+  ASSERT_EQ(FileRewrite(cevregc_file, 0, &closing), 1);
+  FileCloseAll();
+  const fixture::ProgramRun posting = company.run("P", "00000001<F9>\n<F4>\n<ENTER>\n<F1>\n<F1>\n");
+  ASSERT_EQ(posting.status, 0) << screens_tail(posting);
+  EXPECT_NE(posting.capture.find("is closed for the document date"), std::string::npos);
+  EXPECT_EQ(batch_marker_status("00000001"), ' ');  // not posted, and left
+  EXPECT_TRUE(company.transfer_rows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A cheque may not be of a negative amount; a VAT line without a code of
+// its own is posted to the VAT code's account.
+TEST(PayReceiptEntry, AChequeRefusesANegativeAmountAndAVatLineTakesItsCodesAccount) {
+  CashBookCompany company("pay_receipt_vat_line");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "-5.00<F9>\n<ENTER>\n"  // refused
+                                              "12.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ\n"
+                                              "<ENTER>\n<ENTER>\n2.00\nV\nV20<F9>\n"
+                                              "<F1>\n<F4>\n300<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("The amount must be more than zero"), std::string::npos);
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s %.2f", field_text(row.key + 16, 16).c_str(), row.local_amount);
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1200 -12.00", "2201 2.00", "4000 10.00"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
+  CashBookCompany company("pay_receipt_vat_duplicate");
+  ASSERT_EQ(company.run("P", one_cheque_keys).status, 0);
+  // The same reference and payee again in the next batch: F1 returns to the
+  // amount, the document is then abandoned.
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("already holds document R1 of this payee"), std::string::npos) << screens_tail(run);
+  batch_summary summary;
+  ASSERT_EQ(batch_summarise("00000002", &summary), -1);
+  EXPECT_EQ(summary.documents, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Dollars at 2 a pound (yearly rates of type 01 for 2025).
+const char* const dollar_rates = R"(
+system BASECURR "GBP"
+system CBCURRTYPE "01"
+table cencur.m
+row
+to_currency "GBP"
+decimals 2
+row
+to_currency "USD"
+decimals 2
+row
+currency_type "01"
+frequency "Y"
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+operator "*"
+frequency "Y"
+decimals 2
+table cerate.m
+row
+from_currency "GBP"
+year "25"
+to_currency "USD"
+currency_type "01"
+rate 2
+)";
+
+TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
+  CashBookCompany company("pay_receipt_dollars", dollar_rates);
+  cbbank_rec dollars{};
+  std::snprintf(dollars.account, sizeof dollars.account, "%-17.17s", "BANK2");
+  std::snprintf(dollars.name, sizeof dollars.name, "Dollar account");
+  std::snprintf(dollars.currency, sizeof dollars.currency, "USD");
+  std::snprintf(reinterpret_cast<char*>(&dollars) + 246, 17, "%-16.16s", "1210");
+  ASSERT_EQ(cbbank_write(&dollars, 0, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK2<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
+                                              "4000\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  std::vector<std::string> seen;
+  for (const cbnlpt_rec& row : company.transfer_rows()) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.2f %.2f %s %s%.2f", field_text(row.key + 16, 16).c_str(), row.local_amount,
+                  row.bank_amount, field_text(row.currency, sizeof row.currency).c_str(),
+                  field_text(row.rate_operator, sizeof row.rate_operator).c_str(), row.rate);
+    seen.push_back(text);
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"1210 -200.00 -100.00 USD *2.00", "4000 200.00 100.00 USD *2.00"}));
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"000700 100.00"});  // in the bank's currency
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
+  CashBookCompany company("pay_receipt_giro");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", "C"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nT<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n40.00<F9>\n"
+                                              "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("Supplier One"), std::string::npos) << spools[0];
+  EXPECT_NE(spools[0].find("40.00"), std::string::npos) << spools[0];
+  EXPECT_EQ(bank_transactions(), std::vector<std::string>{"R1 40.00"});  // the document's own reference
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PayReceiptEntry, UnderSuspenseTheBankSideGoesToThePaymentSuspenseCode) {
+  CashBookCompany company("pay_receipt_suspense");
+  ASSERT_EQ(SysKeyPut("CBSUSPENSE", "YES"), -1);
+  cbbank_rec bank{};
+  char key[121] = "BANK1            ";
+  ASSERT_EQ(cbbank_read(&bank, 1, 0, 'D', 1, key), 1);
+  std::snprintf(reinterpret_cast<char*>(&bank) + 662, 17, "%-16.16s", "1290");
+  std::snprintf(reinterpret_cast<char*>(&bank) + 680, 17, "%-16.16s", "1295");
+  ASSERT_EQ(cbbank_rewrite(&bank, 0), 1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P", one_cheque_keys);
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  std::vector<std::string> codes;
+  for (const cbnlpt_rec& row : company.transfer_rows()) codes.push_back(field_text(row.key + 16, 16));
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"1290", "4000"}));
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ const dictionary::Registration cbbank_definition({
     {{"account_no", 1, offsetof(cbbank_rec, account), 17},
      {"account_name", 1, offsetof(cbbank_rec, name), 31},
      {"nominal_code", 1, 246, 16},
+     {"payment_suspense", 1, 662, 16},
+     {"receipt_suspense", 1, 680, 16},
      {"currency", 1, offsetof(cbbank_rec, currency), 4},
      {"prev_year_bal", 5, offsetof(cbbank_rec, previous_year_balance), 8},
      {"current_bal", 5, offsetof(cbbank_rec, current_balance), 8},

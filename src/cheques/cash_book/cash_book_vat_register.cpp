@@ -1,0 +1,143 @@
+// The VAT register entries of a posted cash-book batch.
+#include "src/cheques/cash_book/cash_book_vat_register.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskey_getters.h"
+#include "src/pricing/vat/vat_tables.h"
+#include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+#include "src/tax/registers/vat_register_document.h"
+#include "src/tax/registers/vat_register_rows.h"
+#include "src/tax/registers/vat_register_txn.h"
+
+namespace {
+
+constexpr int cash_book_vat_file = 3;
+
+// The VAT code's rate; false when not on file.
+bool cash_book_vat_rate(const char* code, double* rate) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-3.3s", code);
+  cevat_rec row{};
+  if (!FileRead(cash_book_vat_file, 0, "D", 1, key, 0, &row, 0)) return false;
+  *rate = row.vat_rate;
+  return true;
+}
+
+// Adds the page's lines with a VAT code to the document's entry.
+bool cash_book_vat_lines(const cash_book_run& run, const cbbatch_rec& page, vat_register_txn* txn) {
+  for (int i = 0; i < 10; ++i) {
+    const std::string code = field_text(page.vat_codes[i], sizeof page.vat_codes[i]);
+    if (code.empty() || page.amounts[i] == 0) continue;
+    double rate = 0;
+    if (!cash_book_vat_rate(code.c_str(), &rate)) return false;
+    std::snprintf(txn->vatcode, sizeof txn->vatcode, "%-3.3s", code.c_str());
+    txn->vatrate = rate;
+    txn->vattype = 'N';
+    const double amount = page.amounts[i];
+    const double vat = page.gorv[i][0] == 'V' ? amount : vemoround(amount * rate / (100 + rate), run.decimals, 0);
+    const double net = page.gorv[i][0] == 'V' ? 0 : amount - vat;
+    txn->vattran = vat;
+    txn->nettran = net;
+    txn->vatbase = cash_book_local_amount(run, vat);
+    txn->netbase = cash_book_local_amount(run, net);
+    VatRegisterAdd(txn, field_text(page.codes[i], sizeof page.codes[i]).c_str(), "");
+  }
+  return true;
+}
+
+// The last two digits of the cash book's year.
+std::string cash_book_vat_year(const cash_book_run& run) {
+  const std::string& year = run.settings.year;
+  return year.size() > 2 ? year.substr(year.size() - 2) : year;
+}
+
+}  // namespace
+
+bool vat_reg_duplicate(const cevatreg_rec& row, const cbbatch_rec& document, const char* period, const char* year,
+                       char mode) {
+  const std::string kind = std::string(row.source, 2) + std::string(row.trantype, 3);
+  return kind == (mode == 'P' ? "CBPMT" : "CBREC") &&
+         trimmed_right(std::string(row.tranno, 10)) == trimmed_left(std::string(document.key + 8, 10)) &&
+         trimmed_right(std::string(row.corscode, 8)) == trimmed_left(std::string(document.key + 18, 8)) &&
+         trimmed_right(std::string(row.company, 8)) == trimmed_right(Get_wdname()) &&
+         std::string(row.period, 2) == period && std::string(row.year, 2) == year;
+}
+
+bool cash_book_vat_duplicate_check(const cash_book_run& run, const cbbatch_rec& document) {
+  const std::string reference = trimmed_left(std::string(document.key + 8, 10));
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", reference.c_str());
+  const std::string year = cash_book_vat_year(run);
+  char period[3];
+  std::snprintf(period, sizeof period, "%-2.2s", run.period);
+  cevatreg_rec row{};
+  bool found = false;
+  for (bool more = FileRead(cevatreg_file, 0, "D", 3, key, 0, &row, 0); more && !found;
+       more = FileRead(cevatreg_file, 0, "N", 3, key, 0, &row, 0)) {
+    if (trimmed_right(std::string(row.tranno, 10)) != reference) break;
+    found = vat_reg_duplicate(row, document, period, year.c_str(), run.mode);
+  }
+  const int status = *Geterrcode();
+  if (!found && status != 0 && !dbstatus::no_row(status)) {
+    fpopmsg("vat_register_read_error", reference.c_str(), 0);
+    return false;
+  }
+  if (!found) return true;
+  allowkey(fkey::accept, fkey::abandon);
+  return poplist(fmsg("vat_duplicate", reference.c_str(), 0), fmsg("vat_duplicate1", 0), fmsg("f19", 0), nullptr) ==
+         fkey::accept;
+}
+
+int cb_vat_register_post(const cash_book_run& run) {
+  std::vector<cbbatch_rec> rows;
+  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  while (cbbatch_next_of_prefix(&row))
+    if (!blank(row.key + 8, 24)) rows.push_back(row);
+  const int status = *Geterrcode();
+  if (status != 0 && !dbstatus::no_row(status)) return 0;
+  const std::string year =
+      run.settings.year.size() > 2 ? run.settings.year.substr(run.settings.year.size() - 2) : run.settings.year;
+  bool written = true;
+  bool open = false;
+  vat_register_txn txn{};
+  for (const cbbatch_rec& page : rows) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(page.key, &fields);
+    if (fields.line == 1) {
+      if (open && !VatRegisterFlush()) written = false;
+      txn = vat_register_txn{};
+      std::snprintf(txn.year, sizeof txn.year, "%.2s", year.c_str());
+      std::snprintf(txn.period, sizeof txn.period, "%.2s", run.period);
+      std::snprintf(txn.source, sizeof txn.source, "CB");
+      std::snprintf(txn.trantype, sizeof txn.trantype, "%s", run.mode == 'P' ? "PMT" : "REC");
+      std::snprintf(txn.tranno, sizeof txn.tranno, "%.10s", trimmed_left(std::string(page.key + 8, 10)).c_str());
+      std::snprintf(txn.corscode, sizeof txn.corscode, "%.8s", trimmed_left(std::string(page.key + 18, 8)).c_str());
+      std::snprintf(txn.batno, sizeof txn.batno, "%.8s", run.batch);
+      txn.defer = 'N';
+      txn.trannoind = ' ';
+      std::snprintf(txn.trandate_s, sizeof txn.trandate_s, "%.8s", page.date);
+      std::snprintf(txn.tcurrcode, sizeof txn.tcurrcode, "%.3s",
+                    run.currency.empty() ? BaseCurr() : run.currency.c_str());
+      VatRegisterStart(&txn, 0);
+      open = true;
+    }
+    if (!cash_book_vat_lines(run, page, &txn)) written = false;
+  }
+  if (open && !VatRegisterFlush()) written = false;
+  return written ? -1 : 0;
+}
