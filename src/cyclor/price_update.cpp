@@ -111,13 +111,14 @@ void position_headers(int handle, const char* order_start) {
   if (read_failed(found)) price_update_stop_on_storage_failure();
 }
 
-// The plain reads of the walk between two rewrites (the template headers,
-// their lines and prices) share one read transaction of each file: a run
-// transaction that changes nothing, ended before each rewrite (committed on
-// its own, as before) and before any message waits for the operator, so no
-// snapshot outlives a change or is held across a wait. One that has served
-// a run of templates without a rewrite is begun again, so that it never
-// holds back the log's checkpoints for the whole run.
+// The plain reads of the walk (the template headers, their lines and
+// prices) share one read transaction of each file: a run transaction that
+// changes nothing itself. Each rewrite is a discrete change that commits at
+// once and ends the shared reads of the lines' table alone, so no snapshot
+// outlives this run's own change; the transaction is ended before any
+// message waits for the operator, and begun again every run of templates,
+// so that no snapshot is held across a wait or holds back the log's
+// checkpoints (or another user's new prices) for long.
 struct reprice_shared_reads {
   static constexpr int kTemplatesPerSnapshot = 64;
   bool open = false;
@@ -148,12 +149,17 @@ int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, con
   line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);
   line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, price_decimals,
                  &work.tax_context, &work.tax_work, &work.line_extension);
-  reads.end();
+  // The rewrite commits on its own, as the floor's does; it ends the shared
+  // reads of the lines' table alone, whose next read sees it.
+  dbi_discrete_beginx();
   const bool rewritten = ARewrite(line_handle, &line, int(opdet_size), 1) >= 0;
-  if (!rewritten)
+  dbi_discrete_commitx();
+  if (!rewritten) {
+    reads.end();  // nothing held while the message waits
     fpopmsg("reprice_rewrite_failed", std::string(row_text(header.order_no)).c_str(),
             std::to_string(opdet_lineno(line)).c_str(), 0);
-  reads.begin();
+    reads.begin();
+  }
   return rewritten ? 1 : 0;
 }
 
