@@ -22,7 +22,8 @@ class ScreenEnd {
  public:
   virtual ~ScreenEnd() = default;
   // Shows the composed screen with its highlighted cells ('*' in highlights;
-  // the terminal draws it; the script keeps nothing).
+  // the terminal draws it; the script keeps nothing, and the screen layer
+  // composes the screen for a terminal alone).
   virtual void show(const std::vector<std::string>& lines, const std::vector<std::string>& highlights,
                     int cursor_line, int cursor_column) = 0;
   // The next input. starts_wait is true when the operator is being waited on

@@ -180,7 +180,10 @@ void screen_set_location(const char* kind, const char* source, int line) {
 
 void screen_show() {
   Session& s = session();
-  if (!s.end) return;
+  // Only a terminal draws the screen: a scripted run, which keeps nothing
+  // shown, is spared composing it at every flush (a long run flushes for
+  // each row it counts).
+  if (!s.end || !s.end->is_terminal()) return;
   s.end->show(vscreen().compose(), vscreen().compose_highlights(), vscreen().cursor_line(),
               vscreen().cursor_column());
 }

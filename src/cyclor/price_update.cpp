@@ -111,17 +111,31 @@ void position_headers(int handle, const char* order_start) {
   if (read_failed(found)) price_update_stop_on_storage_failure();
 }
 
-// The plain reads of a template's lines and their prices between two
-// rewrites share one read transaction of each file: a run transaction that
-// changes nothing, ended before each rewrite (committed on its own, as
-// before) and at the template's end, so no snapshot outlives a change.
+// The plain reads of the walk (the template headers, their lines and
+// prices) share one read transaction of each file: a run transaction that
+// changes nothing itself. Each rewrite is a discrete change that commits at
+// once and ends the shared reads of the lines' table alone, so no snapshot
+// outlives this run's own change; the transaction is ended before any
+// message waits for the operator, and begun again every run of templates,
+// so that no snapshot is held across a wait or holds back the log's
+// checkpoints (or another user's new prices) for long.
 struct reprice_shared_reads {
+  static constexpr int kTemplatesPerSnapshot = 64;
   bool open = false;
-  void begin() { open = dbi_beginx() == dbstatus::ok; }  // not begun: read one by one
+  int templates = 0;  // templates read since it began
+  void begin() {
+    open = dbi_beginx() == dbstatus::ok;  // not begun: read one by one
+    templates = 0;
+  }
   void end() {
     // It wrote nothing, so its end loses nothing: only a table that failed stops the run.
     if (open && dbi_commitx() < 0) price_update_stop_on_storage_failure();
     open = false;
+  }
+  void template_done() {
+    if (++templates < kTemplatesPerSnapshot) return;
+    end();
+    begin();
   }
 };
 
@@ -135,22 +149,26 @@ int reprice_line(int line_handle, const ophead_rec& header, opdet_rec& line, con
   line_margin_pct(&line, &header, price_decimals, &work.tax_context, &work.line_extension);
   line_value_tax(&line.value, line.unit_qty_ordered, line.unit_net_price, &line, price_decimals,
                  &work.tax_context, &work.tax_work, &work.line_extension);
-  reads.end();
+  // The rewrite commits on its own, as the floor's does; it ends the shared
+  // reads of the lines' table alone, whose next read sees it.
+  dbi_discrete_beginx();
   const bool rewritten = ARewrite(line_handle, &line, int(opdet_size), 1) >= 0;
-  if (!rewritten)
+  dbi_discrete_commitx();
+  if (!rewritten) {
+    reads.end();  // nothing held while the message waits
     fpopmsg("reprice_rewrite_failed", std::string(row_text(header.order_no)).c_str(),
             std::to_string(opdet_lineno(line)).c_str(), 0);
-  reads.begin();
+    reads.begin();
+  }
   return rewritten ? 1 : 0;
 }
 
 // Reprices the lines of one template; the number rewritten.
-int reprice_order(const reprice_handles& handles, const ophead_rec& header, int counted, reprice_work& work) {
+int reprice_order(const reprice_handles& handles, const ophead_rec& header, int counted, reprice_work& work,
+                  reprice_shared_reads& reads) {
   const std::string order_no(row_text(header.order_no));
   char key[key_buffer_size] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(order_no).c_str());
-  reprice_shared_reads reads;
-  reads.begin();
   if (read_failed(ARead(handles.line, readmode::exact, key, 1, lockflag::none, nullptr, 0))) price_update_stop_on_storage_failure();
   int rewritten = 0;
   opdet_rec line{};
@@ -159,7 +177,6 @@ int reprice_order(const reprice_handles& handles, const ophead_rec& header, int 
     if (opdet_comment(line)) continue;
     if (reprice_line(handles.line, header, line, handles.prices, work, reads)) show_count(counted + ++rewritten);
   }
-  reads.end();
   price_update_stop_on_storage_failure();
   return rewritten;
 }
@@ -182,10 +199,14 @@ void cyclor_price_update(const char*) {
   int count = 0;
   ophead_rec header{};
   char key[key_buffer_size] = {};
+  reprice_shared_reads reads;
+  reads.begin();
   while (ARead(handles.header, readmode::next, key, 1, lockflag::none, &header, int(ophead_size)) >= 0 &&
          !reprice_past_end(header, ranges)) {
-    if (reprice_selected(header, ranges)) count += reprice_order(handles, header, count, work);
+    if (reprice_selected(header, ranges)) count += reprice_order(handles, header, count, work, reads);
+    reads.template_done();
   }
+  reads.end();
   price_update_stop_on_storage_failure();
   show_count(count);
   finish(0);

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -53,12 +55,21 @@ void refuse_combination(bool refused, const char* first, const char* second) {
 char first_char(const std::string& value) { return value.empty() ? '\0' : value[0]; }
 
 // Opens a table in a directory and closes it again, ending the run with the
-// message key when it does not open.
+// message key when it does not open. A table found once is not looked for
+// again by the process: a run that takes the stock settings for each
+// document (despatch by pick list, an order at a time) would otherwise open
+// and close each memo table, its log and shared-memory files, per document.
 void require_table(const char* directory_key, const char* table, const char* message_key) {
+  static std::set<std::string> found;  // by absolute path: another company's is looked for
+  const std::string path = buildpath(directory_key, table);
+  std::error_code unknown;
+  const std::string where = std::filesystem::absolute(path, unknown).string();
+  if (!unknown && found.count(where)) return;
   int handle = -1;
-  if (AOpen(buildpath(directory_key, table), table, 1, &handle, 0, 0) < 0 || handle < 0)
+  if (AOpen(path.c_str(), table, 1, &handle, 0, 0) < 0 || handle < 0)
     aborterr(fmsg(message_key, table, 0));
   dbi_close(handle, 0);
+  if (!unknown) found.insert(where);
 }
 
 }  // namespace

@@ -630,6 +630,14 @@ int flush() {
   return tx().batches.empty() && tx().unwritten.empty() ? dbstatus::ok : commit_batches();
 }
 
+int flush_for_change(TableFile* table) {
+  Transaction& t = tx();
+  if (!table || !t.batches.empty() || !t.unwritten.empty()) return flush();
+  table->end_snapshot();
+  std::erase(t.snapshots, table);
+  return dbstatus::ok;
+}
+
 }  // namespace storage::journal
 
 using namespace storage;

@@ -31,6 +31,13 @@ int erase(TableFile& table, std::int64_t seq);
 // transaction stays open, its rows locked. 0, or the failure, which also
 // fails the run transaction.
 int flush();
+// Before this process changes the table outside the journal (a discrete
+// change inside the run transaction): with no write transaction of the run
+// open, only the table's own read transaction is ended, so the change
+// commits at once and the next read of the table sees it, while the other
+// files' shared reads go on; otherwise as flush. A null table (a server's)
+// is flushed.
+int flush_for_change(TableFile* table);
 
 // Before a read with lock inside the run transaction: the row is read to be
 // changed, so the file's SQLite write transaction is begun before the search

@@ -25,8 +25,11 @@ int current_row_status(const Handle& h) {
 
 // A change outside the journal (no run transaction, or a discrete one)
 // commits at once: the run's open SQLite transactions are committed first so
-// that it does not join one of them.
-int outside_journal_ready() { return journal::journaling() ? dbstatus::ok : journal::flush(); }
+// that it does not join one of them (of the plain reads, the changed
+// table's alone).
+int outside_journal_ready(const Handle& h) {
+  return journal::journaling() ? dbstatus::ok : journal::flush_for_change(h.file);
+}
 
 // A table file's change inside the run transaction goes through the undo
 // journal; a server table's is a statement of the session's transaction,
@@ -39,7 +42,7 @@ int dbi_write(int handle, const void* row, int length, int) {
   Handle* h = writable(handle);
   if (!h || !row) return leave(dbstatus::error);
   int status = write_length_status(*h, length);
-  if (status == dbstatus::ok) status = outside_journal_ready();
+  if (status == dbstatus::ok) status = outside_journal_ready(*h);
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   std::int64_t seq = 0;
@@ -52,7 +55,7 @@ int dbi_rewrt(int handle, const void* row, int length, int) {
   if (!h || !row) return leave(dbstatus::error);
   int status = write_length_status(*h, length);
   if (status == dbstatus::ok) status = current_row_status(*h);
-  if (status == dbstatus::ok) status = outside_journal_ready();
+  if (status == dbstatus::ok) status = outside_journal_ready(*h);
   if (status != dbstatus::ok) return leave(status);
   std::string record = padded_record(*h, row, length);
   status = write_journaled(*h) ? journal::update(*h->file, h->current, record) : h->table->update(h->current, record, nullptr);
@@ -64,7 +67,7 @@ int dbi_erase(int handle, int) {
   Handle* h = writable(handle);
   if (!h) return leave(dbstatus::error);
   int status = current_row_status(*h);
-  if (status == dbstatus::ok) status = outside_journal_ready();
+  if (status == dbstatus::ok) status = outside_journal_ready(*h);
   if (status != dbstatus::ok) return leave(status);
   status = write_journaled(*h) ? journal::erase(*h->file, h->current) : h->table->erase(h->current);
   if (status == dbstatus::ok) {

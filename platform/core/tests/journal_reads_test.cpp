@@ -121,4 +121,40 @@ TEST_F(JournalReadsTest, AChangeOutsideTheJournalCommitsAtOnce) {
   EXPECT_EQ(row_of("0003"), "0003 three ");  // not the run's to undo
 }
 
+// A discrete change ends the shared reads of its own table alone: the next
+// read of that table sees it, while another table's snapshot goes on. With
+// a write of the run's open, everything is committed first, as before any
+// wait.
+TEST_F(JournalReadsTest, ADiscreteChangeEndsItsOwnTablesSharedReadsOnly) {
+  ASSERT_EQ(dbi_create(path("b.m").c_str(), 0, kLen, -1, 1, 0, 4, 0, 0), 0);
+  const int b = dbi_open(path("b.m").c_str(), 1, 0, 0);
+  ASSERT_EQ(dbi_write(b, "0001 bee   ", kLen, 1), 0);
+  OtherWriter other_a(path("a.m")), other_b(path("b.m"));
+  char row[kLen + 1] = {};
+
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of("0001"), "0001 one   ");
+  ASSERT_EQ(dbi_read(b, 1, "0001", 1, 0, row, kLen), 0);
+  EXPECT_EQ(row_of("0002"), "0002 two   ");  // read without lock, as a walk reads
+  ASSERT_EQ(dbi_discrete_beginx(), 0);
+  ASSERT_EQ(dbi_rewrt(handle_, "0002 new   ", kLen, 1), 0);
+  ASSERT_EQ(dbi_discrete_commitx(), 0);
+  EXPECT_TRUE(other_a.no_reader_left());   // a.m's snapshot ended
+  EXPECT_FALSE(other_b.no_reader_left());  // b.m's goes on
+  EXPECT_EQ(row_of("0002"), "0002 new   ");
+  EXPECT_EQ(dbi_commitx(), 0);
+  EXPECT_TRUE(other_b.no_reader_left());
+
+  ASSERT_EQ(dbi_beginx(), 0);
+  ASSERT_EQ(dbi_write(b, "0002 run   ", kLen, 1), 0);  // the run's write of b.m, open
+  ASSERT_EQ(dbi_discrete_beginx(), 0);
+  ASSERT_EQ(dbi_write(handle_, "0003 three ", kLen, 1), 0);
+  ASSERT_EQ(dbi_discrete_commitx(), 0);
+  EXPECT_EQ(other_b.run("BEGIN IMMEDIATE"), SQLITE_OK);  // b.m's write transaction was committed
+  EXPECT_EQ(other_b.run("COMMIT"), SQLITE_OK);
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(row_of("0003"), "0003 three ");
+  EXPECT_NE(dbi_read(b, 1, "0002", 1, 0, row, kLen), 0);  // the run's own write undone
+}
+
 }  // namespace

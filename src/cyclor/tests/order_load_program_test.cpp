@@ -19,6 +19,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/fixture.h"
+#include "tools/other_process.h"
 #include "tools/recurring_company.h"
 #include "tools/test_company.h"
 
@@ -224,4 +225,34 @@ TEST(OrderLoadProgram, LinesOfAMissingStockItemAreRefusedAndReported) {
   EXPECT_NE(errors[1].find("Order No. 000102    , w/h 01, product WIDGET"), std::string::npos) << errors[1];
   EXPECT_EQ(report_lines_with(report, "WIDGET").size(), 2u) << report;  // the error lines alone
   EXPECT_EQ(footer(report), (std::vector<std::string>{"       2", "       4", "       2"})) << report;
+}
+
+// The customer's order balance is written once an order, at its end: a
+// customer row another user holds meanwhile is waited for (unattended,
+// bounded) and the order counted in full once it is free; one held past the
+// bound rolls the order back with its balance, leaving the other
+// customer's order and balance whole.
+TEST(OrderLoadProgram, ACustomerHeldBySomeoneElseIsWaitedForOrTheOrderRolledBack) {
+  {
+    fixture::TestCompany company(fixture::demo_company_text(), "load-customer-held-a-moment");
+    fixture::while_row_held_for(company.file("sl/slcust.m"), "CUST01  ", 300, [&] {
+      const ProgramRun run =
+          run_cyclor(company.path(), "op:opogen O", generate_keys, std::string(run_date) + " CYCLOR_LOCKWAIT=20");
+      EXPECT_EQ(run.status, 0) << run.output << run.capture;
+    });
+    EXPECT_DOUBLE_EQ(order_balance(company, "CUST01"), 90.00);
+    EXPECT_DOUBLE_EQ(order_balance(company, "CUST02"), 140.00);
+  }
+  {
+    fixture::TestCompany company(fixture::demo_company_text(), "load-customer-held-throughout");
+    fixture::while_row_held_elsewhere(company.file("sl/slcust.m"), "CUST01  ", [&] {
+      run_cyclor(company.path(), "op:opogen O", generate_keys, std::string(run_date) + " CYCLOR_LOCKWAIT=0.3");
+    });
+    // The rolled-back order's number went back to its series: the other
+    // customer's order took it.
+    EXPECT_EQ(field_text_untrimmed(header(company, "000101").customer), "CUST02  ");
+    EXPECT_EQ(system_value(company, "OPLASTORD"), "000101    ");
+    EXPECT_DOUBLE_EQ(order_balance(company, "CUST01"), 0);
+    EXPECT_DOUBLE_EQ(order_balance(company, "CUST02"), 140.00);
+  }
 }
