@@ -1,0 +1,99 @@
+// Creating one works order from MRP: the settings and tables of the call,
+// the header, the lines, and the final rewrite of the header.
+#include "src/mrp/works_orders/mr_works_order_create.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/discounts/bundles/bundle_tables.h"
+#include "src/mrp/bmmat_table.h"
+#include "src/mrp/bmwod_table.h"
+#include "src/mrp/works_orders/wo_create_run.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/pending_stock_updates.h"
+
+namespace {
+
+std::string wo_setting(const char* name) { return SysKeyValue(name, "10"); }
+
+// The settings of the call; bad_levels when "BMLEVELS" is outside 1 to 99.
+int wo_read_settings(wo_create_settings& settings) {
+  settings.stock_installed = wo_setting("ST_INSTAL") == "YES";
+  const std::string cost_type = wo_setting("STCOSTTYPE");
+  settings.cost_type = cost_type.empty() ? ' ' : cost_type[0];
+  settings.weight_decimals = SysKeyInt("STWEIGHTDP", "10");
+  settings.qty_decimals = SysKeyInt("STQTYDEC", "10");
+  settings.levels = SysKeyInt("BMLEVELS", "10");
+  if (settings.levels < 1 || settings.levels > 99) return wo_create::bad_levels;
+  settings.line_lead_times = wo_setting("BMLEADTIME") == "YES";
+  std::string control = wo_setting("MRVERSION") == "1" ? wo_setting("MRCALCTRL") : "NO";
+  settings.calendar_days = !control.empty() && std::toupper(static_cast<unsigned char>(control[0])) == 'Y';
+  settings.calendar_dir = wo_setting("MRFILESDD");
+  settings.master = MasterOrDA0651() != 0;
+  return 0;
+}
+
+// Opens the table of the file for update into the holder: false when it
+// cannot be opened.
+bool wo_open(int file, TableHandle& table) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  if (AOpen(path.c_str(), nullptr, 2, &handle, 0, 0) < 0 || handle < 0) return false;
+  table = TableHandle(handle);
+  return true;
+}
+
+int wo_open_tables(wo_create_run& run) {
+  if (!wo_open(bmwoh_file, run.headers)) return wo_create::cannot_open_header;
+  if (!wo_open(bmwod_file, run.lines)) return wo_create::cannot_open_lines;
+  if (!wo_open(bmmat_file, run.material)) return wo_create::cannot_open_material;
+  if (!wo_open(bmassd_file, run.bill)) return wo_create::cannot_open_bill;
+  if (run.settings.stock_installed && !wo_open(stock_file, run.stock)) return wo_create::cannot_open_stock;
+  run.assembly_header_path = std::string(FilePrefix(bmassh_file)) + FileName(bmassh_file);
+  return 0;
+}
+
+int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_number, int* line_counter) {
+  int status = wo_header_create(run, templ, order_number);
+  if (status >= 0) status = wo_lines_create(run, line_counter);
+  // The bill, material and stock tables close here; the header stays
+  // locked until its rewrite with the line sequence.
+  run.lines.close();
+  run.bill.close();
+  run.material.close();
+  run.stock.close();
+  if (status < 0) return status;
+  status = ARewrite(run.headers.handle(), &run.header, sizeof run.header, 0);
+  return status < 0 ? status : 0;
+}
+
+}  // namespace
+
+int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extension*/, int* line_counter,
+                          int /*route_flag*/, int /*unused*/, const char* program, char* order_number,
+                          int wait_mode, int /*bom_supersession*/, int /*route_supersession*/, char* /*bom_kind*/,
+                          const char* /*superseding_bom*/, const char* /*alternative_bom*/, char /*route_kind*/,
+                          const char* /*route_key*/, const char* /*alternative_route*/) {
+  *line_counter = 0;
+  wo_create_run run;
+  run.wait_mode = wait_mode;
+  run.program = program;
+  int status = wo_read_settings(run.settings);
+  if (status < 0) return status;
+  status = wo_open_tables(run);
+  if (status < 0) return status;
+  if (run.settings.master) StartStockUpdates();
+  status = wo_create_order(run, *templ, order_number, line_counter);
+  if (run.settings.master) {
+    if (status == 0) status = ApplyStockUpdates();
+    EndStockUpdates();
+  }
+  return status;
+}
