@@ -45,6 +45,13 @@ bool wo_bill_read(int handle, char* key, bool from_key, bmassd_rec* line, const 
   return std::memcmp(line->bundle_key, bill.data(), kWoBillKey) == 0;
 }
 
+// The component of a bill line as a blank-padded 22-character key.
+std::string wo_component_key(const bmassd_rec& bill_line) {
+  char key[kWoBillKey + 1];
+  std::snprintf(key, sizeof key, "%-22.22s", bill_line.component);
+  return key;
+}
+
 int wo_line_decimals(const wo_create_settings& settings, char digit) {
   return digit >= '0' && digit <= '9' ? digit - '0' : settings.qty_decimals;
 }
@@ -124,13 +131,13 @@ int wo_phantom_explode(wo_create_run& run, const bmassd_rec& bill_line, double q
   if (run.settings.stock_installed) {
     stock_rec phantom_stock{};
     char key[121];
-    std::snprintf(key, sizeof key, "%-22.22s", bill_line.component);
+    std::snprintf(key, sizeof key, "%s", wo_component_key(bill_line).c_str());
     const int status =
         ARead(run.stock.handle(), readmode::exact, key, 1, lockflag::none, &phantom_stock, sizeof phantom_stock);
     if (status < 0 && !dbstatus::no_row(status)) return status;
     if (status >= 0) lead = wo_double(&phantom_stock, 706);
   }
-  const wo_explosion phantom{std::string(bill_line.component, kWoBillKey), quantity,
+  const wo_explosion phantom{wo_component_key(bill_line), quantity,
                              wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead};
   return wo_explode(run, phantom, line_counter);
 }
@@ -141,7 +148,7 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
   bmwod_rec line;
   bmwod_init(&line);
   line.line_type = bill_line.component_type[0];
-  wo_copy(&line, 18, &bill_line, 34, 22);
+  std::memcpy(wo_at(&line, 18), wo_component_key(bill_line).data(), kWoBillKey);
   wo_copy(&line, 42, &bill_line, 72, 40);
   wo_copy(&line, 84, &bill_line, 58, 10);
   wo_copy(&line, 108, &bill_line, 114, 3);
@@ -202,7 +209,8 @@ int wo_take_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_explo
   if (found == 1 && component.phantom[0] == 'Y') {
     if (have_stock && !run.settings.master) dbi_unlock(run.stock.handle(), 0);
     if (bill.phantom && run.phantom_level >= run.settings.levels) {
-      fpopmsg("maxlevels_exceeded", std::string(bill_line.component, kWoBillKey).c_str(), 0);
+      // Shown to an operator; an unattended run never waits on a pop-up.
+      if (run.wait_mode != 0) fpopmsg("maxlevels_exceeded", wo_component_key(bill_line).c_str(), 0);
       return 0;
     }
     // A nested phantom is wanted by its line's own day; the lines after it
