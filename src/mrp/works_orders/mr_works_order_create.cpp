@@ -3,6 +3,7 @@
 #include "src/mrp/works_orders/mr_works_order_create.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -15,7 +16,10 @@
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
+#include "src/mrp/works_orders/route_load.h"
+#include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_create_run.h"
+#include "src/mrp/works_orders/ws_file_count.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/pending_stock_updates.h"
 
@@ -60,7 +64,23 @@ int wo_open_tables(wo_create_run& run) {
   return 0;
 }
 
-int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_number, int* line_counter) {
+// The assembly's own route into the order's operations. Its result is not
+// the order's: a missing route leaves an order without operations.
+int wo_load_route(wo_create_run& run) {
+  const std::string path = std::string(FilePrefix(wswop_file)) + FileName(wswop_file);
+  int operations = -1;
+  if (ws_file_count("+", "wswop", path.c_str(), 2, &operations) < 0) return 0;
+  char route_key[24];
+  std::snprintf(route_key, sizeof route_key, "%.22s", wo_at(&run.header, 12));
+  const bmwoh_xstruct cleared{};
+  const int loaded = route_load(route_key, &run.header, &cleared, 0, -1, operations);
+  ws_file_count("-", "wswop", path.c_str(), 2, &operations);
+  // A missing route is no failure of the order; a storage failure is.
+  return loaded == kRouteMissing ? 0 : loaded;
+}
+
+int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_number, int* line_counter,
+                    bool route_flag) {
   int status = wo_header_create(run, templ, order_number);
   if (status >= 0) status = wo_lines_create(run, line_counter);
   // The bill, material and stock tables close here; the header stays
@@ -70,6 +90,10 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
   run.material.close();
   run.stock.close();
   if (status < 0) return status;
+  if (route_flag) {
+    status = wo_load_route(run);
+    if (status < 0) return status;
+  }
   status = ARewrite(run.headers.handle(), &run.header, sizeof run.header, 0);
   return status < 0 ? status : 0;
 }
@@ -77,7 +101,7 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
 }  // namespace
 
 int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extension*/, int* line_counter,
-                          int /*route_flag*/, int /*unused*/, const char* program, char* order_number,
+                          int route_flag, int /*unused*/, const char* program, char* order_number,
                           int wait_mode, int /*bom_supersession*/, int /*route_supersession*/, char* /*bom_kind*/,
                           const char* /*superseding_bom*/, const char* /*alternative_bom*/, char /*route_kind*/,
                           const char* /*route_key*/, const char* /*alternative_route*/) {
@@ -90,7 +114,7 @@ int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extensi
   status = wo_open_tables(run);
   if (status < 0) return status;
   if (run.settings.master) StartStockUpdates();
-  status = wo_create_order(run, *templ, order_number, line_counter);
+  status = wo_create_order(run, *templ, order_number, line_counter, route_flag != 0);
   if (run.settings.master) {
     if (status == 0) status = ApplyStockUpdates();
     EndStockUpdates();
