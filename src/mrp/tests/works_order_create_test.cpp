@@ -15,6 +15,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/bmwod_table.h"
+#include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "src/stock/rows/stock_table.h"
@@ -55,6 +56,7 @@ row
   component "01COMP1"
   component_type "P"
   qty_per_bundle 2.0
+  264 7
 row
   assembly_key "01ASSY                0020999999"
   component "01PHAN"
@@ -286,6 +288,46 @@ TEST(WorksOrderCreate, NoStockEffectAndLevels) {
   EXPECT_EQ(wo_test_stock("01ASSY").on_order_qty, 0.0);
   ASSERT_TRUE(SysKeySet("BMLEVELS", "0"));
   EXPECT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, wo_create::bad_levels);
+}
+
+// The keys and texts of a circuit-reference table.
+std::vector<std::string> wo_test_refs(int file, int row_size, int text_at) {
+  std::vector<std::string> rows;
+  const int handle = wo_test_open(file);
+  char key[121] = {};
+  char row[64];
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, row, row_size) >= 0;
+       mode = readmode::next)
+    rows.push_back(std::string(row, strnlen(row, text_at)) + "|" + (row + text_at));
+  dbi_close(handle, 0);
+  return rows;
+}
+
+TEST(WorksOrderCreate, CircuitReferencesFollowTheLines) {
+  const fixture::RunCompany company(wo_create_company(R"(
+table bmwoc.m
+table bmassc.m
+row
+  key "01ASSY                000007000"
+  text "R1"
+row
+  key "01ASSY                000007001"
+  text "R2"
+row
+  key "01ASSY                000008000"
+  text "OTHER"
+)"),
+                                    "wo_create_refs");
+  ASSERT_TRUE(SysKeySet("BMCCTREFS", "YES"));
+  ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, 0);
+  EXPECT_EQ(wo_test_refs(bmwoc_file, sizeof(bmwoc_rec), 20),
+            (std::vector<std::string>{"000042    000000000|R1", "000042    000000001|R2"}));
+
+  const int refs = wo_test_open(bmwoc_file);
+  EXPECT_EQ(detail_text_delete(refs, 'D', "000042    000000"), 0);
+  dbi_close(refs, 0);
+  EXPECT_TRUE(wo_test_refs(bmwoc_file, sizeof(bmwoc_rec), 20).empty());
+  EXPECT_EQ(wo_test_refs(bmassc_file, sizeof(bmassc_rec), 32).size(), 3u) << "the bill's own stay";
 }
 
 std::vector<std::string> wo_test_components() {

@@ -16,6 +16,7 @@
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
+#include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_create_run.h"
@@ -41,6 +42,7 @@ int wo_read_settings(wo_create_settings& settings) {
   settings.calendar_days = !control.empty() && std::toupper(static_cast<unsigned char>(control[0])) == 'Y';
   settings.calendar_dir = wo_setting("MRFILESDD");
   settings.master = MasterOrDA0651() != 0;
+  settings.circuit_refs = SysKeyYes("BMCCTREFS", "10") != 0;
   return 0;
 }
 
@@ -60,6 +62,8 @@ int wo_open_tables(wo_create_run& run) {
   if (!wo_open(bmmat_file, run.material)) return wo_create::cannot_open_material;
   if (!wo_open(bmassd_file, run.bill)) return wo_create::cannot_open_bill;
   if (run.settings.stock_installed && !wo_open(stock_file, run.stock)) return wo_create::cannot_open_stock;
+  if (run.settings.circuit_refs && !wo_open(bmassc_file, run.bill_refs)) return wo_create::cannot_open_bill_refs;
+  if (run.settings.circuit_refs && !wo_open(bmwoc_file, run.line_refs)) return wo_create::cannot_open_line_refs;
   run.assembly_header_path = std::string(FilePrefix(bmassh_file)) + FileName(bmassh_file);
   return 0;
 }
@@ -89,6 +93,8 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
   run.bill.close();
   run.material.close();
   run.stock.close();
+  run.bill_refs.close();
+  run.line_refs.close();
   if (status < 0) return status;
   if (route_flag) {
     status = wo_load_route(run);

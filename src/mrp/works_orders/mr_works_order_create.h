@@ -31,6 +31,8 @@ constexpr int cannot_open_material = -115;
 constexpr int cannot_open_assembly = -116;
 constexpr int cannot_open_bill = -117;
 constexpr int cannot_open_stock = -118;
+constexpr int cannot_open_bill_refs = -119;
+constexpr int cannot_open_line_refs = -120;
 }  // namespace wo_create
 
 // The arguments in the order the raising run passes them: the template

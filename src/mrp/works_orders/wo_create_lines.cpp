@@ -17,6 +17,7 @@
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/calendar/working_calendar.h"
+#include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/lead_time_offset.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/wo_create_run.h"
@@ -185,7 +186,15 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
   wo_set_int(&line, 408, sequence);
   wo_set_int(&run.header, wo_header_at::line_sequence, sequence + 1);
   const int written = AWrite(run.lines.handle(), &line, sizeof line, 0);
-  return written < 0 ? written : 0;
+  if (written < 0) return written;
+  if (run.settings.circuit_refs && line.line_type != 'C') {
+    char from[32], to[32];
+    std::snprintf(from, sizeof from, "%-22.22s%06d", bill.bill.c_str(), wo_int(&bill_line, 264) % 1000000);
+    std::snprintf(to, sizeof to, "%-10.10s%06d", run.header.order_number, sequence % 1000000);
+    const int copied = copy_circuit_refs(run.bill_refs.handle(), 'C', from, run.line_refs.handle(), 'D', to);
+    if (copied < -1) return copied;
+  }
+  return 0;
 }
 
 // One bill line that is valid on the day: a phantom explodes in place,

@@ -29,6 +29,7 @@ struct wo_create_settings {
   bool calendar_days = false;  // lead times in working days of the MRP calendar
   std::string calendar_dir;
   bool master = false;  // stock changes through the pending update list
+  bool circuit_refs = false;
 };
 
 struct wo_create_run {
@@ -36,6 +37,7 @@ struct wo_create_run {
   int wait_mode = 0;
   const char* program = "";
   TableHandle headers, lines, material, bill, stock;
+  TableHandle bill_refs, line_refs;  // circuit references, with "BMCCTREFS"
   std::string assembly_header_path;
   bmwoh_rec header{};
   int phantom_level = 0;
