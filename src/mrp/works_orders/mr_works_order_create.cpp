@@ -16,6 +16,7 @@
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
+#include "src/mrp/orders_raised/orders_raised.h"
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
@@ -101,7 +102,11 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
     if (status < 0) return status;
   }
   status = ARewrite(run.headers.handle(), &run.header, sizeof run.header, 0);
-  return status < 0 ? status : 0;
+  if (status < 0) return status;
+  // An unattended run lists the order on the report its caller opened; the
+  // report's outcome is not the order's.
+  if (run.wait_mode == 0) (void)mr_order_print('W', &run.header, nullptr, run.program, "", nullptr);
+  return 0;
 }
 
 }  // namespace
