@@ -7,6 +7,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/dates.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
@@ -32,8 +33,11 @@ int wo_next_number(int headers, char* number) {
   if (sysdir < 0) return wo_create::number_series;
   sysdir_rec series{};
   char key[121] = "BMLASTWNO";
+  // Another user's hold is waited on, for a bounded while.
+  LockWait wait("system key BMLASTWNO");
   int status;
-  while ((status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &series, sizeof series)) == -8) {
+  while ((status = ARead(sysdir, readmode::exact, key, 1, lockflag::lock, &series, sizeof series)) == -8 &&
+         wait.again()) {
   }
   if (status < 0) return wo_create::number_series;
   const long start = std::atol(std::string(series.value, 6).c_str());
@@ -201,9 +205,11 @@ int wo_header_create(wo_create_run& run, const bmwoh_rec& templ, char* order_num
   if (written < 0) return written;  // -3: the number is on file already
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", number);
+  LockWait wait("works order " + std::string(number));
   int status;
   while ((status = ARead(run.headers.handle(), readmode::exact, key, 1, lockflag::lock, &run.header,
-                         sizeof run.header)) == -8) {
+                         sizeof run.header)) == -8 &&
+         wait.again()) {
   }
   return status < 0 ? status : 0;
 }
