@@ -351,8 +351,23 @@ TEST(WorksOrderCreate, NestedPhantomsVersionsAndLevels) {
   ASSERT_EQ(wo_test_create(wo_test_template("01NEST", 1), true, 0).status, 0);  // unattended: no pop-up
   EXPECT_EQ(wo_test_components().size(), 5u) << "the phantom inside the phantom is skipped";
 
-  const wo_test_result old = wo_test_create(wo_test_template("01OLD", 1));
-  EXPECT_EQ(old.status, wo_create::no_valid_line);
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = 0;
+  char bom_kind = 0;
+  const bmwoh_rec old = wo_test_template("01OLD", 1);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(mr_works_order_create(&old, &extension, &lines, 0, 0, "mr_mrp_orders", number, 0, 0, 0, &bom_kind, "",
+                                  "", 0, "", ""),
+            wo_create::no_valid_line);
+  // The header stays written for the caller's abort to take back.
+  const int headers = wo_test_open(bmwoh_file);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", number);
+  bmwoh_rec header;
+  EXPECT_GE(ARead(headers, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0) << number;
+  dbi_close(headers, 0);
+  dbi_abortx();
 }
 
 }  // namespace

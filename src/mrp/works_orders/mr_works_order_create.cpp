@@ -34,7 +34,6 @@ int wo_read_settings(wo_create_settings& settings) {
   settings.stock_installed = wo_setting("ST_INSTAL") == "YES";
   const std::string cost_type = wo_setting("STCOSTTYPE");
   settings.cost_type = cost_type.empty() ? ' ' : cost_type[0];
-  settings.weight_decimals = SysKeyInt("STWEIGHTDP", "10");
   settings.qty_decimals = SysKeyInt("STQTYDEC", "10");
   settings.levels = SysKeyInt("BMLEVELS", "10");
   if (settings.levels < 1 || settings.levels > 99) return wo_create::bad_levels;

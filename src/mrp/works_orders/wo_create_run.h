@@ -22,7 +22,6 @@ constexpr int order_date = 230, due_date = 240, stock_flag = 252, texts = 102, d
 struct wo_create_settings {
   bool stock_installed = false;
   char cost_type = ' ';
-  int weight_decimals = 0;
   int qty_decimals = 0;
   int levels = 0;
   bool line_lead_times = false;
