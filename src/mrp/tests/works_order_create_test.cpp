@@ -13,6 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/common/units/unit_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/works_orders/detail_texts.h"
@@ -328,6 +329,58 @@ row
   dbi_close(refs, 0);
   EXPECT_TRUE(wo_test_refs(bmwoc_file, sizeof(bmwoc_rec), 20).empty());
   EXPECT_EQ(wo_test_refs(bmassc_file, sizeof(bmassc_rec), 32).size(), 3u) << "the bill's own stay";
+}
+
+// With "BMMULTUNIT" a line of 2 boxes of 12 (weight 6 a box) is made out in
+// the stock unit EACH.
+TEST(WorksOrderCreate, ComponentQuantityInTheStockUnit) {
+  const fixture::RunCompany company(wo_create_company(R"(
+system STWEIGHTDP "3"
+table stunitd.m
+table stunitc.m
+table stunitp.m
+)"),
+                                    "wo_create_units");
+  for (const char* code : {"BOX", "EACH"}) {
+    unit_rec unit{};
+    std::snprintf(unit.unit_code, sizeof unit.unit_code, "%-6.6s", code);
+    unit.no_of_decs[0] = '0';
+    ASSERT_TRUE(fixture::write_row(company.path() + "/st/stunitd.m", &unit, sizeof unit));
+  }
+  unit_conv_rec conversion{};
+  std::snprintf(conversion.key, sizeof conversion.key, "%-6.6s%-6.6s ", "BOX", "EACH");
+  conversion.method[0] = '*';
+  conversion.factor = 12;
+  ASSERT_TRUE(fixture::write_row(company.path() + "/st/stunitc.m", &conversion, sizeof conversion));
+  // 01COMP1's line in boxes, its stock in EACH.
+  const int bill = wo_test_open(52);
+  char key[121] = "01ASSY                0010999999";
+  bmassd_rec line;
+  ASSERT_GE(ARead(bill, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  std::snprintf(line.unit, sizeof line.unit, "%-11.11s", "BOX");
+  const double weight = 6;
+  std::memcpy(reinterpret_cast<char*>(&line) + 200, &weight, sizeof weight);
+  ASSERT_GE(ARewrite(bill, &line, sizeof line, 0), 0);
+  dbi_close(bill, 0);
+  const int stock_table = wo_test_open(stock_file);
+  stock_rec stock = wo_test_stock("01COMP1");
+  std::snprintf(key, sizeof key, "%-22.22s", "01COMP1");
+  ASSERT_GE(ARead(stock_table, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock), 0);
+  std::snprintf(stock.unit, sizeof stock.unit, "%-6.6s", "EACH");
+  ASSERT_GE(ARewrite(stock_table, &stock, sizeof stock, 0), 0);
+  dbi_close(stock_table, 0);
+  ASSERT_TRUE(SysKeySet("BMMULTUNIT", "YES"));
+
+  ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, 0);
+  const std::vector<bmwod_rec> lines = wo_test_lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const char* first = reinterpret_cast<const char*>(&lines[0]);
+  EXPECT_EQ(lines[0].quantity_required, 120.0) << "2 boxes of 12 for each of 5";
+  EXPECT_EQ(wo_test_double(&lines[0], 200), 24.0);
+  EXPECT_EQ(std::string(first + 84, 4), "EACH");
+  EXPECT_EQ(std::string(first + 400, 8), "BOX     ") << "the line's own unit";
+  EXPECT_EQ(wo_test_double(&lines[0], 272), 0.5) << "the weight of one EACH";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[1]) + 400, 8), std::string(8, '\0'));
 }
 
 std::vector<std::string> wo_test_components() {

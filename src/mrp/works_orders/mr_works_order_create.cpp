@@ -35,6 +35,8 @@ int wo_read_settings(wo_create_settings& settings) {
   const std::string cost_type = wo_setting("STCOSTTYPE");
   settings.cost_type = cost_type.empty() ? ' ' : cost_type[0];
   settings.qty_decimals = SysKeyInt("STQTYDEC", "10");
+  settings.weight_decimals = SysKeyInt("STWEIGHTDP", "10");
+  settings.multi_unit = wo_setting("BMMULTUNIT") == "YES";
   settings.levels = SysKeyInt("BMLEVELS", "10");
   if (settings.levels < 1 || settings.levels > 99) return wo_create::bad_levels;
   settings.line_lead_times = wo_setting("BMLEADTIME") == "YES";

@@ -13,6 +13,7 @@
 #include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/common/units/unit_conversion.h"
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
@@ -143,9 +144,51 @@ int wo_phantom_explode(wo_create_run& run, const bmassd_rec& bill_line, double q
   return wo_explode(run, phantom, line_counter);
 }
 
+std::string wo_trimmed(const char* text, std::size_t width) {
+  std::string value(text, strnlen(text, width));
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+// Shown to an operator; an unattended run never waits on a pop-up.
+void wo_note(const wo_create_run& run, const char* key, const std::string& text) {
+  if (run.wait_mode != 0) fpopmsg(key, text.c_str(), 0);
+}
+
+// The bill line's quantity per assembly in the stock unit of its component
+// ("BMMULTUNIT"): the line then takes the stock unit, its decimals and the
+// weight per new unit; its own unit is kept in *own_unit. A unit not found
+// is shown and leaves the line as it is.
+void wo_convert_line_units(const wo_create_run& run, const stock_rec& stock, bmassd_rec& line,
+                           std::string* own_unit) {
+  const std::string line_unit = wo_trimmed(line.unit, 10), stock_unit = wo_trimmed(stock.unit, 6);
+  if (line_unit == stock_unit) return;
+  if (stock_unit.empty()) return wo_note(run, "st_rec_no_units", wo_component_key(line));
+  unit_rec from{}, to{};
+  if (!unit_lookup(line_unit.c_str(), &from, nullptr, nullptr, nullptr, nullptr))
+    return wo_note(run, "com_unit_not_found", line_unit);
+  if (!unit_lookup(stock_unit.c_str(), &to, nullptr, nullptr, nullptr, nullptr))
+    return wo_note(run, "stock_unit_not_found", stock_unit);
+  char decimals[2] = {static_cast<char>('0' + wo_stock_decimals(run.settings, stock) % 10), '\0'};
+  unit_conv_rec conversion{};
+  double converted = 0;
+  if (!convert_qty_units(&from, &to, from.no_of_decs, decimals, "", line.qty_per_bundle, &conversion,
+                         wo_component_key(line).c_str(), run.wait_mode == 0 ? 99 : -1, &converted, 0))
+    return;
+  char unit[9];
+  std::snprintf(unit, sizeof unit, "%-8.8s", line_unit.c_str());
+  *own_unit = unit;
+  const double weight = wo_double(&line, 200);
+  if (converted != 0)
+    wo_set_double(&line, 200, vemoround(weight * line.qty_per_bundle / converted, run.settings.weight_decimals, 0));
+  std::snprintf(line.unit, sizeof line.unit, "%-11.11s", stock_unit.c_str());
+  line.qty_decimals[0] = decimals[0];
+  line.qty_per_bundle = converted;
+}
+
 // Writes one component line (and its allocation) from the bill line.
 int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_explosion& bill, long line_day,
-                  stock_rec* stock, int* line_counter) {
+                  stock_rec* stock, const std::string& own_unit, int* line_counter) {
   bmwod_rec line;
   bmwod_init(&line);
   line.line_type = bill_line.component_type[0];
@@ -169,6 +212,7 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
   wo_set_double(&line, 360, per);
   wo_set_double(&line, 368, per);
   wo_line_costs(run, bill_line, stock, line);
+  if (!own_unit.empty()) std::memcpy(wo_at(&line, 400), own_unit.data(), 8);
 
   if (stock && bill_line.component_type[0] == 'P' && *wo_at(&run.header, wo_header_at::stock_flag) != 'Y' &&
       stock->bulk_issue[0] != 'Y' && stock->bulk_issue[0] != 'y') {
@@ -199,7 +243,8 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
 
 // One bill line that is valid on the day: a phantom explodes in place,
 // anything else becomes a line.
-int wo_take_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_explosion& bill, int* line_counter) {
+int wo_take_line(wo_create_run& run, const bmassd_rec& bom_line, const wo_explosion& bill, int* line_counter) {
+  bmassd_rec bill_line = bom_line;
   // Inside a phantom the lines take the phantom's need day (no line offsets).
   const int offset =
       lead_time_offset_days(run.settings.line_lead_times, bill_line.stage, static_cast<int>(bill.lead_time));
@@ -212,14 +257,15 @@ int wo_take_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_explo
     if (status < 0 && !dbstatus::no_row(status)) return status;
     have_stock = status >= 0;
   }
+  std::string own_unit;
+  if (have_stock && run.settings.multi_unit) wo_convert_line_units(run, stock, bill_line, &own_unit);
   bmassh_rec component{};
   const int found = wo_read_assembly(run, bill_line.component, &component);
   if (found < 0) return found;
   if (found == 1 && component.phantom[0] == 'Y') {
     if (have_stock && !run.settings.master) dbi_unlock(run.stock.handle(), 0);
     if (bill.phantom && run.phantom_level >= run.settings.levels) {
-      // Shown to an operator; an unattended run never waits on a pop-up.
-      if (run.wait_mode != 0) fpopmsg("maxlevels_exceeded", wo_component_key(bill_line).c_str(), 0);
+      wo_note(run, "maxlevels_exceeded", wo_component_key(bill_line));
       return 0;
     }
     // A nested phantom is wanted by its line's own day; the lines after it
@@ -232,7 +278,7 @@ int wo_take_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_explo
     run.phantom_level = level;
     return status;
   }
-  return wo_write_line(run, bill_line, bill, line_day, have_stock ? &stock : nullptr, line_counter);
+  return wo_write_line(run, bill_line, bill, line_day, have_stock ? &stock : nullptr, own_unit, line_counter);
 }
 
 int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter) {

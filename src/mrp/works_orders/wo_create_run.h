@@ -23,6 +23,8 @@ struct wo_create_settings {
   bool stock_installed = false;
   char cost_type = ' ';
   int qty_decimals = 0;
+  int weight_decimals = 0;
+  bool multi_unit = false;  // component quantities converted to the stock unit
   int levels = 0;
   bool line_lead_times = false;
   bool calendar_days = false;  // lead times in working days of the MRP calendar
