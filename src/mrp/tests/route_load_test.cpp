@@ -1,0 +1,171 @@
+// The route load into works-order operations, through the works-order
+// creation's route flag and on its own.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/route_load.h"
+#include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_record_init.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// 01ASSY's route: 010 (scrap 10 %, on machine MC1), 020 (scrap 20 %), the
+// parallel 020A and 030 (no scrap). 01BARE has a route header and no lines
+// (the next lines belong to 01OTHER).
+constexpr const char* kRouteCompany = R"(
+system BMFILESDD "bm/"
+system WSFILESDD "ws/"
+system BMLASTWNO "000041"
+system ST_INSTAL "NO"
+system BMLEVELS "5"
+table bmwoh.m
+table bmwod.m
+table bmmat.m
+table bmassh.m
+table bmassd.m
+table stock.m
+table wswop.m
+table wsrouth.m
+row
+  route_key "01ASSY"
+  batch_size 25.0
+  batch_mode "B"
+  spec_number "SPEC-7"
+row
+  route_key "01BARE"
+table wsroutd.m
+row
+  route_key "01ASSY                010 "
+  36 "Cut"
+  144 "MC1"
+  156 "M"
+  194 10.0
+row
+  route_key "01ASSY                020 "
+  194 20.0
+row
+  route_key "01ASSY                020A"
+  194 50.0
+row
+  route_key "01ASSY                030 "
+row
+  route_key "01OTHER               010 "
+table wsmc.m
+row
+  code "MC1"
+  24 "Press one"
+table wswc.m
+table wsem.m
+table wssk.m
+)";
+
+double route_test_double(const void* row, int offset) {
+  double value;
+  std::memcpy(&value, static_cast<const char*>(row) + offset, sizeof value);
+  return value;
+}
+
+int route_test_open(int file) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  EXPECT_GE(AOpen(path.c_str(), nullptr, 2, &handle, 0, 0), 0) << path;
+  return handle;
+}
+
+std::vector<wswop_rec> route_test_operations() {
+  std::vector<wswop_rec> rows;
+  const int handle = route_test_open(wswop_file);
+  char key[121] = {};
+  wswop_rec row;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
+bmwoh_rec route_test_create(const char* assembly) {
+  bmwoh_rec templ;
+  bmwoh_init(&templ);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 12, assembly, std::strlen(assembly));
+  templ.quantity_required = 100;
+  reinterpret_cast<char*>(&templ)[422] = '0';
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = 0;
+  char bom_kind = 0;
+  EXPECT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(mr_works_order_create(&templ, &extension, &lines, 1, 0, "mr_mrp_orders", number, 0, 0, 0, &bom_kind,
+                                  "", "", 0, "", ""),
+            0);
+  EXPECT_GE(dbi_commitx(), 0);
+  bmwoh_rec header{};
+  const int headers = route_test_open(bmwoh_file);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", number);
+  EXPECT_GE(ARead(headers, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0);
+  dbi_close(headers, 0);
+  return header;
+}
+
+TEST(RouteLoad, OperationsWithScrapCarriedForward) {
+  const fixture::RunCompany company(kRouteCompany, "route_load_ops");
+  const bmwoh_rec header = route_test_create("01ASSY");
+  const std::vector<wswop_rec> operations = route_test_operations();
+  ASSERT_EQ(operations.size(), 4u);
+  const char* keys[] = {"000042    010 ", "000042    020 ", "000042    020A", "000042    030 "};
+  const double quantities[] = {100, 90, 90, 72};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(std::string(operations[i].key, 14), keys[i]);
+    EXPECT_EQ(route_test_double(&operations[i], 366), quantities[i]) << keys[i];
+    int sequence;
+    std::memcpy(&sequence, reinterpret_cast<const char*>(&operations[i]) + 306, sizeof sequence);
+    EXPECT_EQ(sequence, i);
+  }
+  const char* first = reinterpret_cast<const char*>(&operations[0]);
+  EXPECT_EQ(std::string(first + 34, 3), "Cut");
+  EXPECT_EQ(std::string(first + 142, 3), "MC1");
+  EXPECT_EQ(std::string(first + 156, 9), "Press one");
+  EXPECT_EQ(std::string(first + 374, 3), "MC1") << "resource 1 is a machine";
+
+  const char* bytes = reinterpret_cast<const char*>(&header);
+  int count;
+  std::memcpy(&count, bytes + 812, sizeof count);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(std::string(bytes + 416, 4), "030 ");
+  EXPECT_EQ(route_test_double(&header, 704), 25.0) << "a zero batch size takes the route's";
+  EXPECT_EQ(bytes[816], 'B');
+  EXPECT_EQ(std::string(bytes + 444, 6), "SPEC-7");
+}
+
+TEST(RouteLoad, RouteWithoutLinesAndMissingRoute) {
+  const fixture::RunCompany company(kRouteCompany, "route_load_none");
+  const bmwoh_rec header = route_test_create("01BARE");
+  const char* bytes = reinterpret_cast<const char*>(&header);
+  int count;
+  std::memcpy(&count, bytes + 812, sizeof count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(std::string(bytes + 416, 2), std::string(" \0", 2));
+  EXPECT_TRUE(route_test_operations().empty());
+
+  bmwoh_rec order = header;
+  char missing[24] = "01NOROUTE";
+  const int operations = route_test_open(wswop_file);
+  EXPECT_EQ(route_load(missing, &order, nullptr, 0, -1, operations), kRouteMissing);
+  dbi_close(operations, 0);
+  EXPECT_TRUE(route_test_operations().empty());
+}
+
+}  // namespace

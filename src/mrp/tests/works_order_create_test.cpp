@@ -1,0 +1,426 @@
+// Works orders created from MRP over a small bill with a phantom: the header,
+// the number series, the lines, the allocations and the on-order, written in
+// the caller's transaction.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/common/units/unit_tables.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/mrp/bmwod_table.h"
+#include "src/mrp/works_orders/detail_texts.h"
+#include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/wo_record_init.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/allocation_totals.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// 01ASSY takes 2 of 01COMP1 and 3 of the phantom 01PHAN, which takes 4 of
+// 01COMP2. 01NEST takes the phantom 01OUTER (2 of 01PHAN and 1 of 01COMP1)
+// and a line whose version valid to day 950 has expired; 01OLD has only
+// that expired version.
+constexpr const char* kWoCreateCompany = R"(
+system BMFILESDD "bm/"
+system BMLASTWNO "000041"
+system ST_INSTAL "YES"
+system STCOSTTYPE "S"
+system BMLEVELS "5"
+system BMLEADTIME "NO"
+system BMMULTUNIT "NO"
+system BMCCTREFS "NO"
+table bmwoh.m
+table bmwod.m
+table bmmat.m
+table bmassh.m
+row
+  assembly_key "01ASSY"
+  phantom "N"
+row
+  assembly_key "01PHAN"
+  phantom "Y"
+row
+  assembly_key "01OUTER"
+  phantom "Y"
+table bmassd.m
+row
+  assembly_key "01ASSY                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 2.0
+  264 7
+row
+  assembly_key "01ASSY                0020999999"
+  component "01PHAN"
+  component_type "P"
+  qty_per_bundle 3.0
+row
+  assembly_key "01PHAN                0010999999"
+  component "01COMP2"
+  component_type "P"
+  qty_per_bundle 4.0
+row
+  assembly_key "01NEST                0010999999"
+  component "01OUTER"
+  component_type "P"
+  qty_per_bundle 1.0
+row
+  assembly_key "01NEST                0020000950"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 1.0
+row
+  assembly_key "01NEST                0020999999"
+  component "01COMP2"
+  component_type "P"
+  qty_per_bundle 7.0
+row
+  assembly_key "01OUTER               0010999999"
+  component "01PHAN"
+  component_type "P"
+  qty_per_bundle 2.0
+row
+  assembly_key "01OUTER               0020999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 1.0
+row
+  assembly_key "01OLD                 0010000950"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 1.0
+table stock.m
+row
+  warehouse "01"
+  product "NEST"
+row
+  warehouse "01"
+  product "OLD"
+row
+  warehouse "01"
+  product "OUTER"
+row
+  warehouse "01"
+  product "ASSY"
+row
+  warehouse "01"
+  product "COMP1"
+  average_cost 2.0
+  1122 0.5
+  1130 0.25
+row
+  warehouse "01"
+  product "PHAN"
+row
+  warehouse "01"
+  product "COMP2"
+  average_cost 1.0
+)";
+
+std::string wo_create_company(const std::string& extra) { return std::string(kWoCreateCompany) + extra; }
+
+int wo_test_open(int file) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  EXPECT_GE(AOpen(path.c_str(), nullptr, 2, &handle, 0, 0), 0) << path;
+  return handle;
+}
+
+stock_rec wo_test_stock(const char* key) {
+  stock_rec stock{};
+  const int handle = wo_test_open(stock_file);
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
+  EXPECT_GE(ARead(handle, readmode::exact, buffer, 1, lockflag::none, &stock, sizeof stock), 0) << key;
+  dbi_close(handle, 0);
+  return stock;
+}
+
+double wo_test_double(const void* row, int offset) {
+  double value;
+  std::memcpy(&value, static_cast<const char*>(row) + offset, sizeof value);
+  return value;
+}
+
+struct wo_test_result {
+  int status;
+  std::string number;
+  int lines;
+};
+
+wo_test_result wo_test_create(const bmwoh_rec& templ, bool commit = true, int wait_mode = 99) {
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = -1;
+  char bom_kind = 0;
+  EXPECT_GE(dbi_beginx(), 0);
+  const int status = mr_works_order_create(&templ, &extension, &lines, 0, 0, "mr_mrp_orders", number, wait_mode, 0, 0,
+                                           &bom_kind, "", "", 0, "", "");
+  if (commit && status == 0)
+    EXPECT_GE(dbi_commitx(), 0);
+  else
+    dbi_abortx();
+  return {status, number, lines};
+}
+
+bmwoh_rec wo_test_template(const char* assembly, double quantity) {
+  bmwoh_rec templ;
+  bmwoh_init(&templ);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 12, assembly, std::strlen(assembly));
+  templ.quantity_required = quantity;
+  return templ;
+}
+
+std::vector<bmwod_rec> wo_test_lines() {
+  std::vector<bmwod_rec> rows;
+  const int handle = wo_test_open(bmwod_file);
+  char key[121] = {};
+  bmwod_rec row;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
+TEST(WorksOrderCreate, ExplodesThroughPhantomAndAllocates) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_create_main");
+  const wo_test_result result = wo_test_create(wo_test_template("01ASSY", 5));
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.number, "000042    ");
+  EXPECT_EQ(result.lines, 2);
+  EXPECT_EQ(std::string(SysKeyValue("BMLASTWNO", "00")), "000042" + std::string(24, ' '));
+
+  const int headers = wo_test_open(bmwoh_file);
+  char key[121] = "000042    ";
+  bmwoh_rec header;
+  ASSERT_GE(ARead(headers, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0);
+  dbi_close(headers, 0);
+  const char* bytes = reinterpret_cast<const char*>(&header);
+  EXPECT_EQ(header.status[0], 'A');
+  EXPECT_EQ(bytes[252], 'N');
+  int sequence;
+  std::memcpy(&sequence, bytes + 792, sizeof sequence);
+  EXPECT_EQ(sequence, 2);
+
+  const std::vector<bmwod_rec> lines = wo_test_lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[0]), 14), "000042    0010");
+  EXPECT_EQ(std::string(lines[0].warehouse, 7), "01COMP1");
+  EXPECT_EQ(lines[0].quantity_required, 10.0);
+  EXPECT_EQ(wo_test_double(&lines[0], 192), 2.0);
+  EXPECT_EQ(wo_test_double(&lines[0], 248), 0.5);
+  EXPECT_EQ(wo_test_double(&lines[0], 256), 0.25);
+  EXPECT_EQ(wo_test_double(&lines[0], 264), 0.0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[1]), 14), "000042    0020");
+  EXPECT_EQ(std::string(lines[1].warehouse, 7), "01COMP2") << "the phantom gives no line of its own";
+  EXPECT_EQ(lines[1].quantity_required, 60.0);
+
+  stock_rec comp1 = wo_test_stock("01COMP1"), comp2 = wo_test_stock("01COMP2"), phantom = wo_test_stock("01PHAN");
+  EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&comp1)), 10.0);
+  EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&comp2)), 60.0);
+  EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&phantom)), 0.0);
+  EXPECT_EQ(wo_test_stock("01ASSY").on_order_qty, 5.0);
+}
+
+TEST(WorksOrderCreate, AbortedTransactionLeavesNothing) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_create_abort");
+  ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5), false).status, 0);
+  EXPECT_TRUE(wo_test_lines().empty());
+  EXPECT_EQ(std::string(SysKeyValue("BMLASTWNO", "00")), "000041");
+  EXPECT_EQ(wo_test_stock("01ASSY").on_order_qty, 0.0);
+}
+
+TEST(WorksOrderCreate, NumberSeriesSkipsUsedNumbersAndWraps) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_create_numbers");
+  bmwoh_rec taken;
+  bmwoh_init(&taken);
+  std::memcpy(taken.order_number, "000001    ", 10);
+  const int headers = wo_test_open(bmwoh_file);
+  ASSERT_GE(AWrite(headers, &taken, sizeof taken, 0), 0);
+  dbi_close(headers, 0);
+  ASSERT_TRUE(SysKeySet("BMLASTWNO", "999999"));
+  const wo_test_result result = wo_test_create(wo_test_template("01ASSY", 1));
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.number, "000002    ") << "999999 wraps to 000001, which is on file";
+}
+
+TEST(WorksOrderCreate, TemplateChecks) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_create_checks");
+  struct Case {
+    const char* assembly;
+    double quantity;
+    char status, flag;
+    int expected;
+  };
+  const Case cases[] = {
+      {"", 5, ' ', ' ', wo_create::blank_assembly},     {"01NONE", 5, ' ', ' ', wo_create::stock_missing},
+      {"01ASSY", 0, ' ', ' ', wo_create::zero_requirement}, {"01PHAN", 5, ' ', ' ', wo_create::phantom_assembly},
+      {"01ASSY", 5, 'T', 'N', wo_create::bad_stock_flag}, {"01ASSY", 5, 'A', 'Y', wo_create::bad_stock_flag},
+      {"01ASSY", 5, 'X', ' ', wo_create::bad_status},
+  };
+  for (const Case& c : cases) {
+    bmwoh_rec templ = wo_test_template(c.assembly, c.quantity);
+    templ.status[0] = c.status;
+    reinterpret_cast<char*>(&templ)[252] = c.flag;
+    EXPECT_EQ(wo_test_create(templ).status, c.expected) << c.assembly << " " << c.status << c.flag;
+  }
+  EXPECT_TRUE(wo_test_lines().empty());
+}
+
+TEST(WorksOrderCreate, NoStockEffectAndLevels) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_create_trial");
+  bmwoh_rec templ = wo_test_template("01ASSY", 5);
+  templ.status[0] = 'T';
+  reinterpret_cast<char*>(&templ)[252] = 'Y';
+  ASSERT_EQ(wo_test_create(templ).status, 0);
+  EXPECT_EQ(wo_test_lines().size(), 2u);
+  stock_rec comp1 = wo_test_stock("01COMP1");
+  EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&comp1)), 0.0);
+  EXPECT_EQ(wo_test_stock("01ASSY").on_order_qty, 0.0);
+  ASSERT_TRUE(SysKeySet("BMLEVELS", "0"));
+  EXPECT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, wo_create::bad_levels);
+}
+
+// The keys and texts of a circuit-reference table.
+std::vector<std::string> wo_test_refs(int file, int row_size, int text_at) {
+  std::vector<std::string> rows;
+  const int handle = wo_test_open(file);
+  char key[121] = {};
+  char row[64];
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, row, row_size) >= 0;
+       mode = readmode::next)
+    rows.push_back(std::string(row, strnlen(row, text_at)) + "|" + (row + text_at));
+  dbi_close(handle, 0);
+  return rows;
+}
+
+TEST(WorksOrderCreate, CircuitReferencesFollowTheLines) {
+  const fixture::RunCompany company(wo_create_company(R"(
+table bmwoc.m
+table bmassc.m
+row
+  key "01ASSY                000007000"
+  text "R1"
+row
+  key "01ASSY                000007001"
+  text "R2"
+row
+  key "01ASSY                000008000"
+  text "OTHER"
+)"),
+                                    "wo_create_refs");
+  ASSERT_TRUE(SysKeySet("BMCCTREFS", "YES"));
+  ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, 0);
+  EXPECT_EQ(wo_test_refs(bmwoc_file, sizeof(bmwoc_rec), 20),
+            (std::vector<std::string>{"000042    000000000|R1", "000042    000000001|R2"}));
+
+  const int refs = wo_test_open(bmwoc_file);
+  EXPECT_EQ(detail_text_delete(refs, 'D', "000042    000000"), 0);
+  dbi_close(refs, 0);
+  EXPECT_TRUE(wo_test_refs(bmwoc_file, sizeof(bmwoc_rec), 20).empty());
+  EXPECT_EQ(wo_test_refs(bmassc_file, sizeof(bmassc_rec), 32).size(), 3u) << "the bill's own stay";
+}
+
+// With "BMMULTUNIT" a line of 2 boxes of 12 (weight 6 a box) is made out in
+// the stock unit EACH.
+TEST(WorksOrderCreate, ComponentQuantityInTheStockUnit) {
+  const fixture::RunCompany company(wo_create_company(R"(
+system STWEIGHTDP "3"
+table stunitd.m
+table stunitc.m
+table stunitp.m
+)"),
+                                    "wo_create_units");
+  for (const char* code : {"BOX", "EACH"}) {
+    unit_rec unit{};
+    std::snprintf(unit.unit_code, sizeof unit.unit_code, "%-6.6s", code);
+    unit.no_of_decs[0] = '0';
+    ASSERT_TRUE(fixture::write_row(company.path() + "/st/stunitd.m", &unit, sizeof unit));
+  }
+  unit_conv_rec conversion{};
+  std::snprintf(conversion.key, sizeof conversion.key, "%-6.6s%-6.6s ", "BOX", "EACH");
+  conversion.method[0] = '*';
+  conversion.factor = 12;
+  ASSERT_TRUE(fixture::write_row(company.path() + "/st/stunitc.m", &conversion, sizeof conversion));
+  // 01COMP1's line in boxes, its stock in EACH.
+  const int bill = wo_test_open(52);
+  char key[121] = "01ASSY                0010999999";
+  bmassd_rec line;
+  ASSERT_GE(ARead(bill, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+  std::snprintf(line.unit, sizeof line.unit, "%-11.11s", "BOX");
+  const double weight = 6;
+  std::memcpy(reinterpret_cast<char*>(&line) + 200, &weight, sizeof weight);
+  ASSERT_GE(ARewrite(bill, &line, sizeof line, 0), 0);
+  dbi_close(bill, 0);
+  const int stock_table = wo_test_open(stock_file);
+  stock_rec stock = wo_test_stock("01COMP1");
+  std::snprintf(key, sizeof key, "%-22.22s", "01COMP1");
+  ASSERT_GE(ARead(stock_table, readmode::exact, key, 1, lockflag::lock, &stock, sizeof stock), 0);
+  std::snprintf(stock.unit, sizeof stock.unit, "%-6.6s", "EACH");
+  ASSERT_GE(ARewrite(stock_table, &stock, sizeof stock, 0), 0);
+  dbi_close(stock_table, 0);
+  ASSERT_TRUE(SysKeySet("BMMULTUNIT", "YES"));
+
+  ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, 0);
+  const std::vector<bmwod_rec> lines = wo_test_lines();
+  ASSERT_EQ(lines.size(), 2u);
+  const char* first = reinterpret_cast<const char*>(&lines[0]);
+  EXPECT_EQ(lines[0].quantity_required, 120.0) << "2 boxes of 12 for each of 5";
+  EXPECT_EQ(wo_test_double(&lines[0], 200), 24.0);
+  EXPECT_EQ(std::string(first + 84, 4), "EACH");
+  EXPECT_EQ(std::string(first + 400, 8), "BOX     ") << "the line's own unit";
+  EXPECT_EQ(wo_test_double(&lines[0], 272), 0.5) << "the weight of one EACH";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[1]) + 400, 8), std::string(8, '\0'));
+}
+
+std::vector<std::string> wo_test_components() {
+  std::vector<std::string> components;
+  for (const bmwod_rec& line : wo_test_lines()) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.7s %g", line.warehouse, line.quantity_required);
+    components.push_back(text);
+  }
+  return components;
+}
+
+TEST(WorksOrderCreate, NestedPhantomsVersionsAndLevels) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_create_nested");
+  ASSERT_EQ(wo_test_create(wo_test_template("01NEST", 1)).status, 0);
+  EXPECT_EQ(wo_test_components(),
+            (std::vector<std::string>{"01COMP2 8", "01COMP1 1", "01COMP2 7"}))
+      << "through both phantoms, then the open-ended version of line 0020";
+
+  ASSERT_TRUE(SysKeySet("BMLEVELS", "1"));
+  ASSERT_EQ(wo_test_create(wo_test_template("01NEST", 1), true, 0).status, 0);  // unattended: no pop-up
+  EXPECT_EQ(wo_test_components().size(), 5u) << "the phantom inside the phantom is skipped";
+
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = 0;
+  char bom_kind = 0;
+  const bmwoh_rec old = wo_test_template("01OLD", 1);
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(mr_works_order_create(&old, &extension, &lines, 0, 0, "mr_mrp_orders", number, 0, 0, 0, &bom_kind, "",
+                                  "", 0, "", ""),
+            wo_create::no_valid_line);
+  // The header stays written for the caller's abort to take back.
+  const int headers = wo_test_open(bmwoh_file);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", number);
+  bmwoh_rec header;
+  EXPECT_GE(ARead(headers, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0) << number;
+  dbi_close(headers, 0);
+  dbi_abortx();
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Creating one works order from MRP: the settings and tables of the call,
+// the header, the lines, and the final rewrite of the header.
+#include "src/mrp/works_orders/mr_works_order_create.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/discounts/bundles/bundle_tables.h"
+#include "src/mrp/bmmat_table.h"
+#include "src/mrp/bmwod_table.h"
+#include "src/mrp/orders_raised/orders_raised.h"
+#include "src/mrp/works_orders/detail_texts.h"
+#include "src/mrp/works_orders/route_load.h"
+#include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_create_run.h"
+#include "src/mrp/works_orders/ws_file_count.h"
+#include "src/stock/rows/stock_table.h"
+#include "src/stock/updates/pending_stock_updates.h"
+
+namespace {
+
+std::string wo_setting(const char* name) { return SysKeyValue(name, "10"); }
+
+// The settings of the call; bad_levels when "BMLEVELS" is outside 1 to 99.
+int wo_read_settings(wo_create_settings& settings) {
+  settings.stock_installed = wo_setting("ST_INSTAL") == "YES";
+  const std::string cost_type = wo_setting("STCOSTTYPE");
+  settings.cost_type = cost_type.empty() ? ' ' : cost_type[0];
+  settings.qty_decimals = SysKeyInt("STQTYDEC", "10");
+  settings.weight_decimals = SysKeyInt("STWEIGHTDP", "10");
+  settings.multi_unit = wo_setting("BMMULTUNIT") == "YES";
+  settings.levels = SysKeyInt("BMLEVELS", "10");
+  if (settings.levels < 1 || settings.levels > 99) return wo_create::bad_levels;
+  settings.line_lead_times = wo_setting("BMLEADTIME") == "YES";
+  std::string control = wo_setting("MRVERSION") == "1" ? wo_setting("MRCALCTRL") : "NO";
+  settings.calendar_days = !control.empty() && std::toupper(static_cast<unsigned char>(control[0])) == 'Y';
+  settings.calendar_dir = wo_setting("MRFILESDD");
+  settings.master = MasterOrDA0651() != 0;
+  settings.circuit_refs = SysKeyYes("BMCCTREFS", "10") != 0;
+  return 0;
+}
+
+// Opens the table of the file for update into the holder: false when it
+// cannot be opened.
+bool wo_open(int file, TableHandle& table) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  if (AOpen(path.c_str(), nullptr, 2, &handle, 0, 0) < 0 || handle < 0) return false;
+  table = TableHandle(handle);
+  return true;
+}
+
+int wo_open_tables(wo_create_run& run) {
+  if (!wo_open(bmwoh_file, run.headers)) return wo_create::cannot_open_header;
+  if (!wo_open(bmwod_file, run.lines)) return wo_create::cannot_open_lines;
+  if (!wo_open(bmmat_file, run.material)) return wo_create::cannot_open_material;
+  if (!wo_open(bmassd_file, run.bill)) return wo_create::cannot_open_bill;
+  if (run.settings.stock_installed && !wo_open(stock_file, run.stock)) return wo_create::cannot_open_stock;
+  if (run.settings.circuit_refs && !wo_open(bmassc_file, run.bill_refs)) return wo_create::cannot_open_bill_refs;
+  if (run.settings.circuit_refs && !wo_open(bmwoc_file, run.line_refs)) return wo_create::cannot_open_line_refs;
+  run.assembly_header_path = std::string(FilePrefix(bmassh_file)) + FileName(bmassh_file);
+  return 0;
+}
+
+// The assembly's own route into the order's operations. Its result is not
+// the order's: a missing route leaves an order without operations.
+int wo_load_route(wo_create_run& run) {
+  const std::string path = std::string(FilePrefix(wswop_file)) + FileName(wswop_file);
+  int operations = -1;
+  if (ws_file_count("+", "wswop", path.c_str(), 2, &operations) < 0) return 0;
+  char route_key[24];
+  std::snprintf(route_key, sizeof route_key, "%.22s", wo_at(&run.header, 12));
+  const bmwoh_xstruct cleared{};
+  const int loaded = route_load(route_key, &run.header, &cleared, 0, -1, operations);
+  ws_file_count("-", "wswop", path.c_str(), 2, &operations);
+  // A missing route is no failure of the order; a storage failure is.
+  return loaded == kRouteMissing ? 0 : loaded;
+}
+
+int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_number, int* line_counter,
+                    bool route_flag) {
+  int status = wo_header_create(run, templ, order_number);
+  if (status >= 0) status = wo_lines_create(run, line_counter);
+  // The bill, material and stock tables close here; the header stays
+  // locked until its rewrite with the line sequence.
+  run.lines.close();
+  run.bill.close();
+  run.material.close();
+  run.stock.close();
+  run.bill_refs.close();
+  run.line_refs.close();
+  if (status < 0) return status;
+  if (route_flag) {
+    status = wo_load_route(run);
+    if (status < 0) return status;
+  }
+  status = ARewrite(run.headers.handle(), &run.header, sizeof run.header, 0);
+  if (status < 0) return status;
+  // An unattended run lists the order on the report its caller opened; the
+  // report's outcome is not the order's.
+  if (run.wait_mode == 0) (void)mr_order_print('W', &run.header, nullptr, run.program, "", nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extension*/, int* line_counter,
+                          int route_flag, int /*unused*/, const char* program, char* order_number,
+                          int wait_mode, int /*bom_supersession*/, int /*route_supersession*/, char* /*bom_kind*/,
+                          const char* /*superseding_bom*/, const char* /*alternative_bom*/, char /*route_kind*/,
+                          const char* /*route_key*/, const char* /*alternative_route*/) {
+  *line_counter = 0;
+  wo_create_run run;
+  run.wait_mode = wait_mode;
+  run.program = program;
+  int status = wo_read_settings(run.settings);
+  if (status < 0) return status;
+  status = wo_open_tables(run);
+  if (status < 0) return status;
+  if (run.settings.master) StartStockUpdates();
+  status = wo_create_order(run, *templ, order_number, line_counter, route_flag != 0);
+  if (run.settings.master) {
+    if (status == 0) status = ApplyStockUpdates();
+    EndStockUpdates();
+  }
+  return status;
+}

@@ -1,0 +1,170 @@
+// Route lines into works-order operations.
+#include "src/mrp/works_orders/route_load.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/numbers.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_create_run.h"
+
+namespace {
+
+constexpr int kRouteKey = 22;
+
+// Header fields the route sets.
+namespace route_header_at {
+constexpr int spec_number = 444, spec_revision = 460, batch_size = 704, operations = 812, batch_mode = 816,
+              cleared = 410, last_operation = 416, decimals = 422;
+}  // namespace route_header_at
+
+int route_open(int file) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  if (AOpen(path.c_str(), nullptr, 0, &handle, 0, 0) < 0) return -1;
+  return handle;
+}
+
+// The description of a resource (31 characters at the table's offset); blank
+// for another kind or a code not on file.
+std::string route_resource_description(char kind, const char* code, bool first) {
+  int file = 0, at = 0, size = 0;
+  if (first && kind == 'M') file = wsmc_file, at = 24, size = sizeof(wsmc_rec);
+  if (first && kind == 'W') file = wswc_file, at = 12, size = sizeof(wswc_rec);
+  if (!first && kind == 'O') file = wsem_file, at = 36, size = sizeof(wsem_rec);
+  if (!first && kind == 'S') file = wssk_file, at = 14, size = sizeof(wssk_rec);
+  std::string description(31, ' ');
+  if (file == 0) return description;
+  const TableHandle table(route_open(file));
+  if (table.handle() < 0) return description;
+  char row[400] = {};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", code);
+  if (ARead(table.handle(), readmode::exact, key, 1, lockflag::none, row, size) >= 0)
+    description.assign(row + at, strnlen(row + at, 31));
+  description.resize(31, ' ');
+  return description;
+}
+
+// Text of a resource code (11 characters) and its kind.
+struct route_resource {
+  int code_at, kind_at;
+};
+constexpr route_resource kRouteResources[3] = {{144, 156}, {158, 170}, {172, 184}};
+constexpr int kOperationResourceAt[3] = {142, 188, 238};
+
+// The operation row of a route line.
+void route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int sequence, double quantity,
+                          wswop_rec& operation) {
+  std::memset(&operation, 0, sizeof operation);
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s%03d%1.1s", header.order_number,
+                std::atoi(std::string(line.operation, 3).c_str()) % 1000, line.suffix);
+  std::memcpy(&operation, key, 14);
+  wo_copy(&operation, 16, &line, 30, 3);
+  wo_copy(&operation, 20, &line, 34, 1);
+  wo_copy(&operation, 22, &line, 214, 11);
+  wo_copy(&operation, 34, &line, 36, 31);
+  wo_copy(&operation, 66, &line, 68, 51);
+  wo_copy(&operation, 118, &line, 120, 4);
+  wo_copy(&operation, 122, &line, 124, 8);
+  wo_copy(&operation, 130, &line, 132, 12);  // the three integers at 132, 136, 140
+  for (int r = 0; r < 3; ++r) {
+    const int at = kOperationResourceAt[r];
+    const char kind = *wo_at(&line, kRouteResources[r].kind_at);
+    wo_copy(&operation, at, &line, kRouteResources[r].code_at, 11);
+    *wo_at(&operation, at + 12) = kind;
+    const std::string description =
+        route_resource_description(kind, wo_at(&line, kRouteResources[r].code_at), r == 0);
+    std::memcpy(wo_at(&operation, at + 14), description.data(), r == 2 ? 30 : 31);
+  }
+  wo_copy(&operation, 234, &line, 206, 4);
+  wo_copy(&operation, 284, &line, 210, 4);
+  wo_copy(&operation, 288, &line, 186, 8);
+  wo_copy(&operation, 296, &line, 194, 8);
+  wo_copy(&operation, 304, &line, 226, 1);
+  wo_set_int(&operation, 306, sequence);
+  for (int at : {310, 324, 338, 352}) {
+    std::memset(wo_at(&operation, at), ' ', 8);
+    wo_set_int(&operation, at + 10, -1);
+  }
+  wo_set_double(&operation, 366, quantity);
+  std::memset(wo_at(&operation, 374), ' ', 11 * 3);
+  if (*wo_at(&line, 156) == 'M') wo_copy(&operation, 374, &line, 144, 10);
+  if (*wo_at(&line, 170) == 'O') wo_copy(&operation, 386, &line, 158, 10);
+  if (*wo_at(&line, 184) == 'O') wo_copy(&operation, 398, &line, 172, 10);
+  *wo_at(&operation, 422) = 'N';
+  wo_copy(&operation, 448, &line, 228, 8);
+  wo_copy(&operation, 520, &line, 236, 4);
+  for (int k = 0; k < 5; ++k) *wo_at(&operation, 524 + 2 * k) = *wo_at(&line, 240 + 2 * k);
+  std::memset(wo_at(&operation, 534), ' ', 84);
+}
+
+}  // namespace
+
+int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extension*/, int /*route_choice*/,
+               int /*supersession_mode*/, int operations_handle) {
+  char wanted[kRouteKey + 1];
+  std::snprintf(wanted, sizeof wanted, "%-22.22s", route_key);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", wanted);
+  wsrouth_rec route{};
+  {
+    const TableHandle headers(route_open(wsrouth_file));
+    if (headers.handle() < 0) return kRouteMissing;
+    const int status = ARead(headers.handle(), readmode::exact, key, 1, lockflag::none, &route, sizeof route);
+    if (status < 0) return dbstatus::no_row(status) ? kRouteMissing : status;
+  }
+  wo_copy(header, route_header_at::spec_number, &route, 216, 15);
+  wo_copy(header, route_header_at::spec_revision, &route, 196, 4);
+  // The works order's own batch size and mode stand when they differ from
+  // the route's; a zero size or a blank mode takes the route's.
+  const double batch = wo_double(header, route_header_at::batch_size);
+  if (batch == 0) wo_set_double(header, route_header_at::batch_size, route.batch_size);
+  char* mode = wo_at(header, route_header_at::batch_mode);
+  if (*mode == ' ' || *mode == '\0') *mode = route.batch_mode[0];
+
+  const TableHandle lines(route_open(wsroutd_file));
+  if (lines.handle() < 0) return -1;
+  const char digit = *wo_at(header, route_header_at::decimals);
+  const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+  double scrap = 0, remembered = header->quantity_required;
+  int loaded = 0;
+  char last_operation[4] = {' ', '\0', '\0', '\0'};
+  wsroutd_rec line{};
+  int status = ARead(lines.handle(), readmode::exact, key, 1, lockflag::none, &line, sizeof line);
+  if (status == -2) status = ARead(lines.handle(), readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  while (status >= 0 && std::memcmp(line.route_key, wanted, kRouteKey) == 0) {
+    double quantity = remembered;
+    if (line.suffix[0] == ' ' || line.suffix[0] == '\0') {
+      quantity = header->quantity_required - scrap;
+      scrap += vemoround(quantity * wo_double(&line, 194) / 100, decimals, 0);
+      remembered = quantity;
+    }
+    wswop_rec operation;
+    route_operation_fill(line, *header, loaded, quantity, operation);
+    const int written = AWrite(operations_handle, &operation, sizeof operation, 0);
+    if (written < 0) return written;
+    ++loaded;
+    std::snprintf(last_operation, sizeof last_operation, "%.3s", line.operation);
+    status = ARead(lines.handle(), readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  }
+  if (status < 0 && !dbstatus::no_row(status)) return status;
+  wo_set_int(header, route_header_at::operations, loaded);
+  std::memset(wo_at(header, route_header_at::cleared), ' ', 4);
+  char* last = wo_at(header, route_header_at::last_operation);
+  std::memset(last, '\0', 5);
+  if (loaded == 0)
+    last[0] = ' ';
+  else
+    std::snprintf(last, 5, "%.3s ", last_operation);
+  return 0;
+}

@@ -1,0 +1,377 @@
+// The component lines of a works order created from MRP: the bill exploded
+// through phantom sub-assemblies, component stock allocated, and the
+// assembly's on-order raised.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/values/dates.h"
+#include "platform/core/values/numbers.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/common/units/unit_conversion.h"
+#include "src/discounts/bundles/bundle_tables.h"
+#include "src/mrp/bmmat_table.h"
+#include "src/mrp/bmwod_table.h"
+#include "src/mrp/calendar/working_calendar.h"
+#include "src/mrp/works_orders/detail_texts.h"
+#include "src/mrp/works_orders/lead_time_offset.h"
+#include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/wo_create_run.h"
+#include "src/mrp/works_orders/wo_record_init.h"
+#include "src/stock/stock_row_wait.h"
+#include "src/stock/updates/alloc_diagnostics.h"
+#include "src/stock/updates/allocation_totals.h"
+#include "src/stock/updates/pending_stock_updates.h"
+
+namespace {
+
+constexpr int kWoBillKey = 22;     // warehouse and assembly
+constexpr int kWoBillLine = 26;    // with the line number
+constexpr char kWoOpenEnded[] = "999999";
+
+// The bill line row at or after the key (exact first, then the next); false
+// at the end or on another bill. A storage failure in *status.
+bool wo_bill_read(int handle, char* key, bool from_key, bmassd_rec* line, const std::string& bill, int* status) {
+  *status = 0;
+  int read = from_key ? ARead(handle, readmode::exact, key, 1, lockflag::none, line, sizeof *line) : -2;
+  if (read == -2) read = ARead(handle, readmode::next, key, 1, lockflag::none, line, sizeof *line);
+  if (read < 0) {
+    if (!dbstatus::no_row(read)) *status = read;
+    return false;
+  }
+  return std::memcmp(line->bundle_key, bill.data(), kWoBillKey) == 0;
+}
+
+// The component of a bill line as a blank-padded 22-character key.
+std::string wo_component_key(const bmassd_rec& bill_line) {
+  char key[kWoBillKey + 1];
+  std::snprintf(key, sizeof key, "%-22.22s", bill_line.component);
+  return key;
+}
+
+int wo_line_decimals(const wo_create_settings& settings, char digit) {
+  return digit >= '0' && digit <= '9' ? digit - '0' : settings.qty_decimals;
+}
+
+int wo_stock_decimals(const wo_create_settings& settings, const stock_rec& stock) {
+  return wo_line_decimals(settings, stock.qty_decimals[0]);
+}
+
+// The unit cost and its three elements of a stock or material line, and the
+// line's code.
+void wo_line_costs(wo_create_run& run, const bmassd_rec& bill_line, const stock_rec* stock, bmwod_rec& line) {
+  double cost = 0, elements[3] = {0, 0, 0};
+  if (bill_line.component_type[0] == 'P' && stock) {
+    const char type = run.settings.cost_type;
+    if (type == 'E') {
+      cost = stock->expected_cost;
+    } else if (type == 'S') {
+      cost = stock->average_cost;
+      elements[0] = stock->average_labour;
+      elements[1] = stock->average_overhead;
+      elements[2] = stock->average_subcontract;
+    } else {
+      cost = stock->current_cost;
+      elements[0] = stock->current_labour;
+      elements[1] = stock->current_overhead;
+      elements[2] = stock->current_subcontract;
+    }
+    wo_copy(&line, 96, stock, 344, 10);
+  } else if (bill_line.component_type[0] == 'S') {
+    bmmat_rec material{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-20.20s", bill_line.component + 2);
+    if (ARead(run.material.handle(), readmode::exact, key, 1, lockflag::none, &material, sizeof material) >= 0) {
+      cost = wo_double(&material, 134);
+      for (int i = 0; i < 3; ++i) elements[i] = wo_double(&material, 312 + 8 * i);
+    }
+  }
+  const int cost_at[] = {192, 296, 328};
+  for (int at : cost_at) {
+    wo_set_double(&line, at, cost);
+    for (int i = 0; i < 3; ++i) wo_set_double(&line, at + (at == 192 ? 56 : 8) + 8 * i, elements[i]);
+  }
+}
+
+// Adds the line's required quantity to the component's works-order
+// allocations (rewritten, or passed to the pending list in master mode).
+int wo_allocate(wo_create_run& run, stock_rec& stock, bmwod_rec& line) {
+  const int decimals = wo_stock_decimals(run.settings, stock);
+  auto field = WorksOrderAllocField(&stock);
+  const double before = *field;
+  const double required = vemoround(line.quantity_required, decimals, 0);
+  *field = vemoround(before + required, decimals, 0);
+  wo_set_double(&line, 376, required);
+  if (AllocDiagOn()) AllocDiagLog(&stock, "mrwocr", run.program, 1, 0, before, required);
+  if (run.settings.master) {
+    AddStockOrderUpdate(&stock, required, 0, 0, decimals);
+    return 0;
+  }
+  const int status = ARewrite(run.stock.handle(), &stock, sizeof stock, 0);
+  return status < 0 ? status : 0;
+}
+
+struct wo_explosion {
+  std::string bill;   // the 22-character key of the bill exploded
+  double quantity;    // assemblies of this bill wanted
+  long need_day;      // of this bill's components
+  bool phantom;       // inside a phantom: no line offsets
+  double lead_time;   // the default of line lead times
+};
+
+int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter);
+
+// A component that is itself a phantom: its own components take its place.
+int wo_phantom_explode(wo_create_run& run, const bmassd_rec& bill_line, double quantity, long need_day,
+                       int* line_counter) {
+  double lead = 0;
+  if (run.settings.stock_installed) {
+    stock_rec phantom_stock{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", wo_component_key(bill_line).c_str());
+    const int status =
+        ARead(run.stock.handle(), readmode::exact, key, 1, lockflag::none, &phantom_stock, sizeof phantom_stock);
+    if (status < 0 && !dbstatus::no_row(status)) return status;
+    if (status >= 0) lead = wo_double(&phantom_stock, 706);
+  }
+  const wo_explosion phantom{wo_component_key(bill_line), quantity,
+                             wo_days_back(run.settings, need_day, static_cast<long>(lead)), true, lead};
+  return wo_explode(run, phantom, line_counter);
+}
+
+std::string wo_trimmed(const char* text, std::size_t width) {
+  std::string value(text, strnlen(text, width));
+  value.erase(value.find_last_not_of(' ') + 1);
+  return value;
+}
+
+// Shown to an operator; an unattended run never waits on a pop-up.
+void wo_note(const wo_create_run& run, const char* key, const std::string& text) {
+  if (run.wait_mode != 0) fpopmsg(key, text.c_str(), 0);
+}
+
+// The bill line's quantity per assembly in the stock unit of its component
+// ("BMMULTUNIT"): the line then takes the stock unit, its decimals and the
+// weight per new unit; its own unit is kept in *own_unit. A unit not found
+// is shown and leaves the line as it is.
+void wo_convert_line_units(const wo_create_run& run, const stock_rec& stock, bmassd_rec& line,
+                           std::string* own_unit) {
+  const std::string line_unit = wo_trimmed(line.unit, 10), stock_unit = wo_trimmed(stock.unit, 6);
+  if (line_unit == stock_unit) return;
+  if (stock_unit.empty()) return wo_note(run, "st_rec_no_units", wo_component_key(line));
+  unit_rec from{}, to{};
+  if (!unit_lookup(line_unit.c_str(), &from, nullptr, nullptr, nullptr, nullptr))
+    return wo_note(run, "com_unit_not_found", line_unit);
+  if (!unit_lookup(stock_unit.c_str(), &to, nullptr, nullptr, nullptr, nullptr))
+    return wo_note(run, "stock_unit_not_found", stock_unit);
+  char decimals[2] = {static_cast<char>('0' + wo_stock_decimals(run.settings, stock) % 10), '\0'};
+  unit_conv_rec conversion{};
+  double converted = 0;
+  if (!convert_qty_units(&from, &to, from.no_of_decs, decimals, "", line.qty_per_bundle, &conversion,
+                         wo_component_key(line).c_str(), run.wait_mode == 0 ? 99 : -1, &converted, 0))
+    return;
+  char unit[9];
+  std::snprintf(unit, sizeof unit, "%-8.8s", line_unit.c_str());
+  *own_unit = unit;
+  const double weight = wo_double(&line, 200);
+  if (converted != 0)
+    wo_set_double(&line, 200, vemoround(weight * line.qty_per_bundle / converted, run.settings.weight_decimals, 0));
+  std::snprintf(line.unit, sizeof line.unit, "%-11.11s", stock_unit.c_str());
+  line.qty_decimals[0] = decimals[0];
+  line.qty_per_bundle = converted;
+}
+
+// Writes one component line (and its allocation) from the bill line.
+int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_explosion& bill, long line_day,
+                  stock_rec* stock, const std::string& own_unit, int* line_counter) {
+  bmwod_rec line;
+  bmwod_init(&line);
+  line.line_type = bill_line.component_type[0];
+  std::memcpy(wo_at(&line, 18), wo_component_key(bill_line).data(), kWoBillKey);
+  wo_copy(&line, 42, &bill_line, 72, 40);
+  wo_copy(&line, 84, &bill_line, 58, 10);
+  wo_copy(&line, 108, &bill_line, 114, 3);
+  wo_copy(&line, 112, &bill_line, 118, 4);
+  datconv(wo_at(&line, 118), line_day < 1 ? 1 : line_day);
+  *wo_at(&line, 128) = bill_line.qty_decimals[0];
+  *wo_at(&line, 130) = '\0';
+  wo_copy(&line, 132, &bill_line, 134, 4);
+  wo_copy(&line, 138, &bill_line, 140, 4);
+  std::memset(wo_at(&line, 171), ' ', 4);
+  const double per = bill_line.qty_per_bundle;
+  line.quantity_required = vemoround(per * bill.quantity, wo_line_decimals(run.settings, bill_line.qty_decimals[0]), 0);
+  wo_set_double(&line, 200, per);
+  wo_set_double(&line, 208, bill_line.scrap_percentage);
+  wo_set_double(&line, 272, wo_double(&bill_line, 200));
+  wo_set_double(&line, 280, bill_line.percentage);
+  wo_set_double(&line, 360, per);
+  wo_set_double(&line, 368, per);
+  wo_line_costs(run, bill_line, stock, line);
+  if (!own_unit.empty()) std::memcpy(wo_at(&line, 400), own_unit.data(), 8);
+
+  if (stock && bill_line.component_type[0] == 'P' && *wo_at(&run.header, wo_header_at::stock_flag) != 'Y' &&
+      stock->bulk_issue[0] != 'Y' && stock->bulk_issue[0] != 'y') {
+    const int status = wo_allocate(run, *stock, line);
+    if (status < 0) return status;
+  }
+  if (stock && !run.settings.master) dbi_unlock(run.stock.handle(), 0);
+
+  ++*line_counter;
+  char key[16];
+  std::snprintf(key, sizeof key, "%-10.10s%03u0", run.header.order_number,
+                static_cast<unsigned>(*line_counter) % 1000u);
+  std::memcpy(&line, key, 14);
+  const int sequence = wo_int(&run.header, wo_header_at::line_sequence);
+  wo_set_int(&line, 408, sequence);
+  wo_set_int(&run.header, wo_header_at::line_sequence, sequence + 1);
+  const int written = AWrite(run.lines.handle(), &line, sizeof line, 0);
+  if (written < 0) return written;
+  if (run.settings.circuit_refs && line.line_type != 'C') {
+    char from[32], to[32];
+    std::snprintf(from, sizeof from, "%-22.22s%06d", bill.bill.c_str(), wo_int(&bill_line, 264) % 1000000);
+    std::snprintf(to, sizeof to, "%-10.10s%06d", run.header.order_number, sequence % 1000000);
+    const int copied = copy_circuit_refs(run.bill_refs.handle(), 'C', from, run.line_refs.handle(), 'D', to);
+    if (copied < -1) return copied;
+  }
+  return 0;
+}
+
+// One bill line that is valid on the day: a phantom explodes in place,
+// anything else becomes a line.
+int wo_take_line(wo_create_run& run, const bmassd_rec& bom_line, const wo_explosion& bill, int* line_counter) {
+  bmassd_rec bill_line = bom_line;
+  // Inside a phantom the lines take the phantom's need day (no line offsets).
+  const int offset =
+      lead_time_offset_days(run.settings.line_lead_times, bill_line.stage, static_cast<int>(bill.lead_time));
+  const long line_day = bill.phantom ? bill.need_day : wo_days_back(run.settings, bill.need_day, offset);
+  stock_rec stock{};
+  bool have_stock = false;
+  if (bill_line.component_type[0] == 'P' && run.settings.stock_installed) {
+    const int status = wo_read_stock_locked(run, bill_line.component, &stock);
+    if (status == -8) return wo_create::stock_locked;
+    if (status < 0 && !dbstatus::no_row(status)) return status;
+    have_stock = status >= 0;
+  }
+  std::string own_unit;
+  if (have_stock && run.settings.multi_unit) wo_convert_line_units(run, stock, bill_line, &own_unit);
+  bmassh_rec component{};
+  const int found = wo_read_assembly(run, bill_line.component, &component);
+  if (found < 0) return found;
+  if (found == 1 && component.phantom[0] == 'Y') {
+    if (have_stock && !run.settings.master) dbi_unlock(run.stock.handle(), 0);
+    if (bill.phantom && run.phantom_level >= run.settings.levels) {
+      wo_note(run, "maxlevels_exceeded", wo_component_key(bill_line));
+      return 0;
+    }
+    // A nested phantom is wanted by its line's own day; the lines after it
+    // keep this bill's need day.
+    const long phantom_day = bill.phantom ? wo_days_back(run.settings, bill.need_day, offset) : line_day;
+    const int level = run.phantom_level;
+    run.phantom_level = bill.phantom ? level + 1 : 1;
+    const int status =
+        wo_phantom_explode(run, bill_line, bill_line.qty_per_bundle * bill.quantity, phantom_day, line_counter);
+    run.phantom_level = level;
+    return status;
+  }
+  return wo_write_line(run, bill_line, bill, line_day, have_stock ? &stock : nullptr, own_unit, line_counter);
+}
+
+int wo_explode(wo_create_run& run, const wo_explosion& bill, int* line_counter) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", bill.bill.c_str());
+  bmassd_rec line{};
+  std::string handled;   // the line (26 characters) taken or skipped last
+  std::string pending;   // a line none of whose versions so far is valid
+  int status = 0;
+  bool from_key = true;  // the first read positions on the bill's key
+  while (wo_bill_read(run.bill.handle(), key, from_key, &line, bill.bill, &status)) {
+    from_key = false;
+    const std::string prefix(line.bundle_key, kWoBillLine);
+    if (prefix == handled) continue;
+    if (!pending.empty() && pending != prefix) return wo_create::no_valid_line;
+    if (line.alternative[0] != '0') {
+      handled = prefix;
+      continue;
+    }
+    const std::string valid_to(line.effective_date, 6);
+    if (valid_to != kWoOpenEnded && std::atol(valid_to.c_str()) < bill.need_day) {
+      pending = prefix;
+      continue;
+    }
+    pending.clear();
+    handled = prefix;
+    const int taken = wo_take_line(run, line, bill, line_counter);
+    if (taken < 0) return taken;
+    // A phantom's explosion moved the table: reading the line just taken
+    // again puts the next read after it.
+    bmassd_rec again;
+    const int again_status =
+        ARead(run.bill.handle(), readmode::exact, key, 1, lockflag::none, &again, sizeof again);
+    if (again_status < 0) return again_status;
+  }
+  if (status < 0) return status;
+  return pending.empty() ? 0 : wo_create::no_valid_line;
+}
+
+}  // namespace
+
+long wo_days_back(const wo_create_settings& settings, long day, long days) {
+  if (!settings.calendar_days) return day - days;
+  return calendar_days_back('M', &day, days, true, settings.calendar_dir.c_str());
+}
+
+int wo_read_assembly(wo_create_run& run, const char* key, bmassh_rec* header) {
+  int handle = -1;
+  if (AOpen(run.assembly_header_path.c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0)
+    return wo_create::cannot_open_assembly;
+  const TableHandle headers(handle);
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
+  const int status = ARead(handle, readmode::exact, buffer, 1, lockflag::none, header, sizeof *header);
+  if (status >= 0) return 1;
+  return dbstatus::no_row(status) ? 0 : status;
+}
+
+int wo_read_stock_locked(wo_create_run& run, const char* key, stock_rec* stock) {
+  char buffer[121];
+  std::snprintf(buffer, sizeof buffer, "%-22.22s", key);
+  if (run.settings.master)
+    return ARead(run.stock.handle(), readmode::exact, buffer, 1, lockflag::none, stock, sizeof *stock);
+  return stock_row_read_waiting(run.stock.handle(), buffer, stock, "stock_locked", run.wait_mode != 99);
+}
+
+int wo_lines_create(wo_create_run& run, int* line_counter) {
+  *line_counter = 0;
+  const double lead = wo_double(&run.header, wo_header_at::lead_time);
+  char due[9];
+  std::snprintf(due, sizeof due, "%.8s", wo_at(&run.header, wo_header_at::due_date));
+  const long due_day = datchk(due);
+  const wo_explosion assembly{std::string(wo_at(&run.header, 12), kWoBillKey), run.header.quantity_required,
+                              wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead};
+  const int exploded = wo_explode(run, assembly, line_counter);
+  if (exploded < 0) return exploded;
+
+  if (!run.settings.stock_installed || *wo_at(&run.header, wo_header_at::stock_flag) == 'Y' ||
+      wo_blank(&run.header, 12, 2))
+    return 0;
+  stock_rec stock{};
+  if (wo_read_stock_locked(run, assembly.bill.c_str(), &stock) < 0) return wo_create::assembly_stock;
+  const int decimals = wo_stock_decimals(run.settings, stock);
+  const double before = stock.on_order_qty;
+  stock.on_order_qty = vemoround(before + run.header.quantity_required, decimals, 0);
+  if (OnOrderDiagOn()) OnOrderDiagLog(&stock, "mrwocr", run.program, 1, 0, before, run.header.quantity_required);
+  if (run.settings.master) {
+    AddStockOrderUpdate(&stock, 0, run.header.quantity_required, due_day, decimals);
+    return 0;
+  }
+  const long next_due = datchk(stock.delivery_date);
+  if (due_day > 0 && (next_due < datchk(Getsysdate()) || next_due > due_day)) datconv(stock.delivery_date, due_day);
+  const int status = ARewrite(run.stock.handle(), &stock, sizeof stock, 0);
+  dbi_unlock(run.stock.handle(), 0);
+  return status < 0 ? status : 0;
+}
