@@ -15,6 +15,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/common/units/unit_tables.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
@@ -22,6 +23,7 @@
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/allocation_totals.h"
 #include "tools/run_company.h"
+#include "tools/test_rows.h"
 
 namespace {
 
