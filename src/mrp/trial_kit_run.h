@@ -54,6 +54,9 @@ struct trial_kit_run {
   std::array<std::string, trial_kit_levels> path{};        // assembly key of each level
   std::array<double, trial_kit_levels> per_parent{};      // quantity per parent unit of each level
   int first_row = 1, last_row = 0;                        // rows of the array "product_code"
+  // The phantoms being exploded in place above the assembly in hand: a BOM
+  // that contains itself, or nesting past the level tables, stops there.
+  std::vector<std::string> phantom_path;
 };
 
 // Figures of a work row for an assembly quantity.
