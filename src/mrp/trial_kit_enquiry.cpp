@@ -13,8 +13,10 @@
 #include "platform/core/run/run.h"
 #include "platform/core/values/strings.h"
 #include "platform/core/storage/table_handle.h"
+#include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -94,7 +96,8 @@ class kitting_files {
 int trial_kit_enquiry(const char* application, const char* program, const char* product_key,
                       const char* quantity_text) {
   ScopedApp app("bm", "trial_kit_enquiry");
-  if (blank(application) || blank(program) || blank(product_key)) {
+  const bool on_its_own = blank(application);
+  if (!on_its_own && (blank(program) || blank(product_key))) {
     fpopmsg("illegal_param", 0);
     return 0;
   }
@@ -107,6 +110,17 @@ int trial_kit_enquiry(const char* application, const char* program, const char* 
   read_settings(run);
   kitting_files files(run);
   if (!files.open()) return 0;
+  if (on_its_own) {
+    blkscn();
+    header("6.23", Get_wdname(), fmsg("title", 0), "");
+    openform(trial_kit_list_form);
+    arraylim(trial_kit_list_form, "product_code", &run.first_row, &run.last_row);
+    openform(trial_kit_head_form);
+    trial_kit_standalone(run);
+    closform(trial_kit_head_form);
+    closform(trial_kit_list_form);
+    return 1;
+  }
   popup(fmsg("kitting", 0), nullptr);
   openform(trial_kit_list_form);
   arraylim(trial_kit_list_form, "product_code", &run.first_row, &run.last_row);

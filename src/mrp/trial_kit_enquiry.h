@@ -8,5 +8,7 @@
 // again on return. 1 after the kitting; 0 when it could not run (an empty
 // argument, stock not installed, a table or the work file not to be had),
 // each said in a pop-up.
+// With a blank application the enquiry runs on its own: assembly after
+// assembly is entered and kitted until the operator leaves (1).
 int trial_kit_enquiry(const char* application, const char* program, const char* product_key,
                       const char* quantity_text);

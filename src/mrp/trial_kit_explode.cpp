@@ -1,12 +1,14 @@
 // The arithmetic of trial kitting: one BOM level exploded into the work
 // file, the figures of a component row, the BOM line's unit conversion and
 // the cut of a quantity to its decimals.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/common/units/unit_conversion.h"
@@ -183,7 +185,16 @@ void trial_kit_explode(trial_kit_run& run, const std::string& assembly, double m
     const double quantity = nested ? line.qty_per_bundle * multiplier : line.qty_per_bundle;
     const std::string component = trial_kit_text(line.component, 22);
     if (exploded_in_place(run, component)) {
-      trial_kit_explode(run, component, quantity, run_day, -1);
+      const bool on_path = component == assembly ||
+                           std::find(run.phantom_path.begin(), run.phantom_path.end(), component) !=
+                               run.phantom_path.end();
+      if (on_path || run.phantom_path.size() + 1 >= static_cast<std::size_t>(trial_kit_levels)) {
+        fpopmsg("phantom_loop", trimmed_right(component).c_str(), 0);  // the rest of the level is kept
+      } else {
+        run.phantom_path.push_back(assembly);
+        trial_kit_explode(run, component, quantity, run_day, -1);
+        run.phantom_path.pop_back();
+      }
       bmassd_rec again{};
       trial_kit_explode_read_exact(run.lines, line_key, &again, sizeof again);  // back on the line taken
     } else if (line.component_type[0] == 'P') {

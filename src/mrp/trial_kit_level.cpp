@@ -303,12 +303,22 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
   level_screen s;
   s.assembly = assembly;
   s.decimals = trial_kit_digit(header.qty_decimals[0]);
-  uninspected_default(run);
-  if (quantity <= 0) {
+  if (run.level == 1 && quantity <= 0) {
     popdown();
-    fpopmsg("no_shortages", 0);
-    --run.level;
-    return 0;
+    if (!trial_kit_setup(run, s.decimals, &quantity, &run_day)) {
+      clearsub(head_form, "main_description");
+      --run.level;
+      *Getfnkey() = 0;
+      return 0;
+    }
+  } else {
+    uninspected_default(run);
+    if (quantity <= 0) {
+      popdown();
+      fpopmsg("no_shortages", 0);
+      --run.level;
+      return 0;
+    }
   }
   s.quantity = quantity;
   s.run_day = run_day;

@@ -54,6 +54,9 @@ struct trial_kit_run {
   std::array<std::string, trial_kit_levels> path{};        // assembly key of each level
   std::array<double, trial_kit_levels> per_parent{};      // quantity per parent unit of each level
   int first_row = 1, last_row = 0;                        // rows of the array "product_code"
+  // The phantoms being exploded in place above the assembly in hand: a BOM
+  // that contains itself, or nesting past the level tables, stops there.
+  std::vector<std::string> phantom_path;
 };
 
 // Figures of a work row for an assembly quantity.
@@ -102,6 +105,13 @@ inline constexpr const char* trial_kit_list_form = "main_details";
 // the operator went back to the top, else 0. The level is left (its rows
 // erased, the counter stepped back) on every way out.
 int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quantity, long run_day);
+// The setup window of the first level when no quantity was given: the
+// quantity (with the assembly's decimals), the run date and the options,
+// checked; false when the operator left it.
+bool trial_kit_setup(trial_kit_run& run, int decimals, double* quantity, long* run_day);
+// The assembly entry of the enquiry run on its own, assembly after
+// assembly, until the operator leaves.
+void trial_kit_standalone(trial_kit_run& run);
 // The work rows of the current level, in key order, and whether a row is
 // shown (all, or only short ones with "shortages_only").
 std::vector<trial_kit_work_rec> trial_kit_level_rows(const trial_kit_run& run);

@@ -3,8 +3,14 @@
 
 #include "platform/core/run/run.h"
 #include "src/mrp/roll/stock_roll_online.h"
+#include "src/mrp/trial_kit_enquiry.h"
 
 void mr_stock_roll_program(const char*) {
   mr_stock_roll_online("", "", "", 0, 0);
+  finish(0);
+}
+
+void trial_kit_enquiry_program(const char*) {
+  trial_kit_enquiry("", "", "", "");
   finish(0);
 }

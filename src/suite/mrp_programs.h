@@ -3,3 +3,6 @@
 
 // "st:mr_stock_roll": the online stock roll, product after product.
 void mr_stock_roll_program(const char* argument);
+
+// "bm:trial_kit_enquiry": the trial kitting enquiry, assembly after assembly.
+void trial_kit_enquiry_program(const char* argument);

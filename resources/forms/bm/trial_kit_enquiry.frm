@@ -49,10 +49,21 @@ form main_details
   array  line_mark 9 75 5 12
   field  page_no 21 2 30
 end
-# Only the initial value of "exclude_uninspect" is taken from it here.
+# The quantity to make, the run date and the options of a kitting; below
+# the first level only the initial value of "exclude_uninspect" is taken.
 form setup_window
-  text  14 20 "Exclude uninspected (y/n)"
-  field exclude_uninspect 14 50 1 init "n"
+  text  10 18 "                                            "
+  text  11 18 "  Quantity to make                          "
+  text  12 18 "  Run date                                  "
+  text  13 18 "  Shortages only (y/n)                      "
+  text  14 18 "  Leave out bulk issues (y/n)               "
+  text  15 18 "  Exclude uninspected (y/n)                 "
+  text  16 18 "                                            "
+  field assy_quantity 11 44 14
+  field runtime_date 12 44 8
+  field shortages_only 13 50 1
+  field no_bulk_issues 14 50 1
+  field exclude_uninspect 15 50 1 init "n"
 end
 form component_details
   text 8 1 "                                                                                "

@@ -127,8 +127,8 @@ int mr_roll_next_entry(int work_handle, mr_roll_entry& entry, const mr_roll_opti
   return 0;
 }
 
-void mr_roll_show_line(const mr_roll_entry& entry, int line, const stock_rec& stock, double* balance,
-                       mr_roll_page& page) {
+mr_roll_fields mr_roll_line_fields(const mr_roll_entry& entry, const stock_rec& stock, double* balance) {
+  mr_roll_fields out;
   const mr_settings s = *mr_get_settings(0);
   const int day = stock_roll_day(entry);
   char date[9] = {};
@@ -148,63 +148,63 @@ void mr_roll_show_line(const mr_roll_entry& entry, int line, const stock_rec& st
     case 'S':
     case 'J':
       *balance -= quantity;
-      pages_put("so_qty", line, pages_quantity(quantity));
-      pages_put("so_real_qty", line, use_bracket);
+      out.emplace_back("so_qty", pages_quantity(quantity));
+      out.emplace_back("so_real_qty", use_bracket);
       break;
     case 'X':
       *balance -= quantity;
-      pages_put("so_qty", line, pages_quantity(quantity));
-      pages_put("gflag", line, "f");
-      pages_put("so_real_qty", line, bracket);
+      out.emplace_back("so_qty", pages_quantity(quantity));
+      out.emplace_back("gflag", "f");
+      out.emplace_back("so_real_qty", bracket);
       break;
     case 'M':
       if (s.mps_show_demand) {
         *balance -= quantity;
-        pages_put("so_qty", line, pages_quantity(quantity));
-        pages_put("gflag", line, "s");
+        out.emplace_back("so_qty", pages_quantity(quantity));
+        out.emplace_back("gflag", "s");
       } else {
         *balance += quantity;
-        pages_put("prod_qty", line, pages_quantity(quantity));
-        pages_put("mflag", line, "m");
+        out.emplace_back("prod_qty", pages_quantity(quantity));
+        out.emplace_back("mflag", "m");
       }
-      pages_put("so_real_qty", line, bracket);
+      out.emplace_back("so_real_qty", bracket);
       break;
     case 'Y':
       *balance -= quantity;
-      pages_put("used_qty", line, pages_quantity(quantity));
-      pages_put("rflag", line, "f");
-      pages_put("used_real_qty", line, bracket);
+      out.emplace_back("used_qty", pages_quantity(quantity));
+      out.emplace_back("rflag", "f");
+      out.emplace_back("used_real_qty", bracket);
       break;
     case 'C':
       *balance -= quantity;
-      pages_put("used_qty", line, pages_quantity(quantity));
-      pages_put("used_real_qty", line, bracket);
+      out.emplace_back("used_qty", pages_quantity(quantity));
+      out.emplace_back("used_real_qty", bracket);
       break;
     case 'F':
       *balance += quantity;
-      pages_put("prod_qty", line, pages_quantity(quantity));
-      pages_put("prod_real_qty", line, use_bracket);
-      if (moved) pages_put("mflag", line, mark);
+      out.emplace_back("prod_qty", pages_quantity(quantity));
+      out.emplace_back("prod_real_qty", use_bracket);
+      if (moved) out.emplace_back("mflag", mark);
       break;
     case 'B':
     case 'V':
     case 'Z':
       *balance += quantity;
-      pages_put("po_qty", line, pages_quantity(quantity));
-      pages_put("purchase_type", line, purchase_type);
-      if (moved) pages_put("bflag", line, mark);
+      out.emplace_back("po_qty", pages_quantity(quantity));
+      out.emplace_back("purchase_type", purchase_type);
+      if (moved) out.emplace_back("bflag", mark);
       break;
     case 'P':
     case 'Q':
       *balance += entry.flag == 'D' ? -quantity : quantity;
-      pages_put("po_qty", line, pages_quantity(entry.flag == 'D' ? -quantity : quantity));
-      pages_put("bflag", line, mark);
-      pages_put("purchase_type", line, purchase_type);
+      out.emplace_back("po_qty", pages_quantity(entry.flag == 'D' ? -quantity : quantity));
+      out.emplace_back("bflag", mark);
+      out.emplace_back("purchase_type", purchase_type);
       break;
     case 'W':
       *balance += entry.flag == 'D' ? -quantity : quantity;
-      pages_put("prod_qty", line, pages_quantity(entry.flag == 'D' ? -quantity : quantity));
-      pages_put("mflag", line, mark);
+      out.emplace_back("prod_qty", pages_quantity(entry.flag == 'D' ? -quantity : quantity));
+      out.emplace_back("mflag", mark);
       break;
     case 'R': {
       const char* component_mark = "";
@@ -217,32 +217,51 @@ void mr_roll_show_line(const mr_roll_entry& entry, int line, const stock_rec& st
         case 'X': *balance -= quantity; component_mark = ">"; break;
         default: fpopmsg("bad_tpaction", field_text(entry.reference, 11).c_str(), 0); break;
       }
-      pages_put("used_qty", line, pages_quantity(quantity));
-      pages_put("rflag", line, component_mark);
+      out.emplace_back("used_qty", pages_quantity(quantity));
+      out.emplace_back("rflag", component_mark);
       break;
     }
     default: fpopmsg("bad_tptype", field_text(entry.key, 33).c_str(), 0); break;
   }
   if (day < s.today + static_cast<int>(roll_stock::number(stock, roll_stock::lead_time)) && *balance < 0)
-    pages_put("dflag", line, "*");
+    out.emplace_back("dflag", "*");
   char order[64];
   const std::string reference = field_text(entry.reference, sizeof entry.reference);
   const std::string order_line = field_text(entry.line, sizeof entry.line);
   std::snprintf(order, sizeof order, s.roll_format, reference.c_str(), order_line.c_str());
-  pages_put("order", line, order);
-  pages_put("free_qty", line, pages_quantity(*balance));
-  pages_put(entry.source == 'Z' ? "cdate" : "date", line, date);
-  std::snprintf(page.ship_dates[line], sizeof page.ship_dates[line], "%s",
-                entry.source == 'Z' || entry.source == 'J' ? date : "");
+  out.emplace_back("order", order);
+  out.emplace_back("free_qty", pages_quantity(*balance));
+  out.emplace_back("date", date);
+  return out;
+}
+
+void mr_roll_show_line(const mr_roll_entry& entry, int line, const stock_rec& stock, double* balance,
+                       mr_roll_page& page) {
+  for (const auto& [field, text] : mr_roll_line_fields(entry, stock, balance)) {
+    // The screen shows the date of a purchase line's ship date in its own column.
+    const bool ship_date = field == "date" && entry.source == 'Z';
+    pages_put(ship_date ? "cdate" : field.c_str(), line, text);
+    if (field == "date")
+      std::snprintf(page.ship_dates[line], sizeof page.ship_dates[line], "%s",
+                    entry.source == 'Z' || entry.source == 'J' ? text.c_str() : "");
+  }
+}
+
+bool mr_roll_fence_due(int fence, int day, const mr_roll_options& o, const stock_rec& stock, int* fence_day) {
+  const mr_settings* s = mr_get_settings(0);
+  const int fence_days[4] = {s->group_demand_fence, s->group_plan_fence, s->mps_demand_fence, s->mps_plan_fence};
+  const bool wanted = fence == 0   ? o.include_groups != 0
+                      : fence == 2 ? o.include_mps != 0 && roll_stock::letter(stock, roll_stock::mrp_flag) == 'M'
+                                   : true;
+  *fence_day = s->today + fence_days[fence];
+  return fence_days[fence] > 0 && s->context != 0 && o.fence_line[fence] == 0 && day >= *fence_day && wanted;
 }
 
 int mr_roll_fill_page(int work_handle, mr_roll_page& page, int* lines_filled, const char* roll_prefix,
                       const stock_rec& stock, double* balance, mr_roll_options& o) {
-  const mr_settings s = *mr_get_settings(0);
   putfield(pages_form, "opening_bal", pages_quantity(*balance).c_str(), 0);
   std::memset(&page, 0, sizeof page);
   const int last_line = mr_roll_limit_lines();
-  const int fence_days[4] = {s.group_demand_fence, s.group_plan_fence, s.mps_demand_fence, s.mps_plan_fence};
   bool ended = false;
   int line = 1;
   *lines_filled = 0;
@@ -256,15 +275,12 @@ int mr_roll_fill_page(int work_handle, mr_roll_page& page, int* lines_filled, co
     const int day = stock_roll_day(entry);
     bool page_full = false;
     for (int f = 0; f < 4 && !page_full; ++f) {
-      const bool wanted = f == 0   ? o.include_groups != 0
-                          : f == 2 ? o.include_mps != 0 && roll_stock::letter(stock, roll_stock::mrp_flag) == 'M'
-                                   : true;
-      if (fence_days[f] <= 0 || s.context == 0 || o.fence_line[f] != 0 || day < s.today + fence_days[f] || !wanted)
-        continue;
+      int fence_day = 0;
+      if (!mr_roll_fence_due(f, day, o, stock, &fence_day)) continue;
       o.fence_line[f] = line;
       page.letters[line] = static_cast<char>('1' + f);
       char date[9] = {};
-      datconv(date, s.today + fence_days[f]);
+      datconv(date, fence_day);
       pages_put("date", line, date);
       pages_put("time_fence", line, mr_roll_fence_text(static_cast<char>('1' + f)));
       *lines_filled = line;
@@ -328,6 +344,11 @@ int mr_roll_browse(mr_roll_view& view, int) {
       case fkey::f6:
         if (run.ended) bell();
         else pages_next(view, run, page, &lines);
+        break;
+      case fkey::f10:
+        mr_roll_print(view.work_handle, view.stock, view.options, run.prefix.c_str());
+        pages_open(view, run);
+        pages_next(view, run, page, &lines);
         break;
       default: bell(); break;
     }

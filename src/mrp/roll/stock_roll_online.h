@@ -2,6 +2,10 @@
 // orders and proposals that change its stock, with the running balance.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "src/mrp/roll/roll_entry.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -53,9 +57,22 @@ int mr_roll_limit_lines();
 int mr_roll_fill_page(int work_handle, mr_roll_page& page, int* lines_filled, const char* roll_prefix,
                       const stock_rec& stock, double* balance, mr_roll_options& options);
 int mr_roll_next_entry(int work_handle, mr_roll_entry& entry, const mr_roll_options& options);
+// The texts of one entry's line by field name ("date" for every source
+// letter), the balance carried on past it.
+using mr_roll_fields = std::vector<std::pair<std::string, std::string>>;
+mr_roll_fields mr_roll_line_fields(const mr_roll_entry& entry, const stock_rec& stock, double* balance);
 void mr_roll_show_line(const mr_roll_entry& entry, int page_line, const stock_rec& stock, double* balance,
                        mr_roll_page& page);
 const char* mr_roll_fence_text(char fence_digit);
+// Whether an entry of the day crosses the fence (0 to 3) for the first time
+// under the options (its line not yet marked in them); the fence's day.
+bool mr_roll_fence_due(int fence, int day, const mr_roll_options& options, const stock_rec& stock, int* fence_day);
+// F10: the whole roll of the product on paper, under the options the screen
+// uses, from its opening stock.
+void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options options, const char* roll_prefix);
+// One detail line of the print (the balance carried on), and one fence line.
+void mr_roll_print_line(const mr_roll_entry& entry, const stock_rec& stock, double* balance);
+void mr_roll_print_fence(char fence_digit, int fence_day);
 const char* mr_roll_action_mark(char flag);
 // The roll from its first page to the page whose first line's text is the
 // view's key, the view's line highlighted there.

@@ -2,6 +2,9 @@
 // for the test, driven by a keystroke script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/core/run/sysrec.h"
@@ -121,6 +124,37 @@ TEST(StockRollProgram, F9OnEmptyFieldsStepsThroughTheProducts) {
   const std::size_t end = run.capture.find("End of the products: back to the first", second);
   ASSERT_NE(end, std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("Stock roll of 01P1", end), std::string::npos) << run.capture;
+}
+
+// F10 prints every entry with the screen's running balance, then the roll
+// shows its first page again.
+TEST(StockRollProgram, F10PrintsTheRollThenShowsTheFirstPage) {
+  const fixture::RunCompany company(roll_program_company, "roll_program_print");
+  const std::string spool = company.file("spool");
+  std::filesystem::create_directories(spool);
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "st:mr_stock_roll", "01<ENTER>\nP1<F9>\n<F9>\n<F10>\n<F1>\n<F1>\n",
+      "CYCLOR_NOW='2025-01-31 09:00:00' CYCLOR_SPOOLDIR='" + spool + "' CYCLOR_RESOURCES='" +
+          std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  std::string printed;
+  for (const auto& file : std::filesystem::directory_iterator(spool)) {
+    std::stringstream text;
+    text << std::ifstream(file.path()).rdbuf();
+    printed += text.str();
+  }
+  EXPECT_NE(printed.find("Product 01 P1"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Opening stock  100.00"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("PO1          1 10/02/25                 50.00                           150.00\n"
+                         "SO1          1 10/02/25 30.00                                           120.00\n"
+                         "** End of the stock roll **"),
+            std::string::npos)
+      << printed;
+  // The first page before the print and again after it.
+  const std::string first_page = "Opening 100.00            Page 1";
+  const std::size_t before = run.capture.find(first_page);
+  ASSERT_NE(before, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(first_page, before + 1), std::string::npos) << run.capture;
 }
 
 TEST(StockRollProgram, AFaultyGroupFenceEndsTheProgram) {

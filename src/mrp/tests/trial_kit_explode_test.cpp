@@ -3,7 +3,9 @@
 // (versions in force, phantoms in place, one row per component, bulk issues).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -139,7 +141,8 @@ int open_table(int file) {
 }
 
 // The rows of level 1 after exploding A1 with the options given.
-std::map<std::string, trial_kit_work_rec> exploded(char no_bulk_issues, char exclude_uninspect) {
+std::map<std::string, trial_kit_work_rec> exploded(char no_bulk_issues, char exclude_uninspect,
+                                                   const char* assembly = "01A1                  ") {
   trial_kit_run run;
   run.no_bulk_issues = no_bulk_issues;
   run.exclude_uninspect = exclude_uninspect;
@@ -151,7 +154,7 @@ std::map<std::string, trial_kit_work_rec> exploded(char no_bulk_issues, char exc
   EXPECT_EQ(dbi_create(run.work_path.c_str(), 0, 92, 0, 1, 0, 24, 2, 22, 0, 0), 0);
   run.work = dbi_open(run.work_path.c_str(), 2, 0, 0);
   run.level = 1;
-  trial_kit_explode(run, "01A1                  ", 4, 1000, 0);
+  trial_kit_explode(run, assembly, 4, 1000, 0);
   std::map<std::string, trial_kit_work_rec> rows;
   trial_kit_work_rec row{};
   char key[121] = "01";
@@ -177,6 +180,51 @@ TEST(TrialKitExplode, OneRowPerComponentInForceWithPhantomsInPlace) {
   // 2 phantoms of 3 each, and 1 of its own line.
   EXPECT_DOUBLE_EQ(rows["01X3"].qty_per_assembly, 7);
   EXPECT_EQ(std::string(rows["01X3"].line_key, 22), "01PH                  ");
+}
+
+// A2 takes phantom LP, whose BOM holds X2 and LP itself: LP is exploded
+// once, the loop is said, and the rest of both levels is kept.
+TEST(TrialKitExplode, APhantomThatContainsItselfIsExplodedOnce) {
+  std::string text = bom_company;
+  text.replace(text.find("table bmassh.m\n"), 15, R"(table bmassh.m
+row
+  assembly_key "01A2"
+  phantom "N"
+row
+  assembly_key "01LP"
+  phantom "Y"
+)");
+  text.replace(text.find("table bmassd.m\n"), 15, R"(table bmassd.m
+row
+  assembly_key "01A2                  0010999999"
+  component "01LP"
+  component_type "P"
+  qty_per_bundle 1.0
+row
+  assembly_key "01A2                  0020999999"
+  component "01X3"
+  component_type "P"
+  qty_per_bundle 1.0
+row
+  assembly_key "01LP                  0010999999"
+  component "01LP"
+  component_type "P"
+  qty_per_bundle 1.0
+row
+  assembly_key "01LP                  0020999999"
+  component "01X2"
+  component_type "P"
+  qty_per_bundle 2.0
+)");
+  const fixture::RunCompany company(text, "trial-kit-phantom-loop", {}, "<ENTER>\n");
+  ScopedApp app("bm", "trial_kit_enquiry");
+  std::map<std::string, trial_kit_work_rec> rows = exploded(' ', 'n', "01A2                  ");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_DOUBLE_EQ(rows["01X2"].qty_per_assembly, 2);
+  EXPECT_DOUBLE_EQ(rows["01X3"].qty_per_assembly, 1);
+  std::stringstream capture;
+  capture << std::ifstream(company.file("capture.txt")).rdbuf();
+  EXPECT_NE(capture.str().find("01LP contains itself"), std::string::npos) << capture.str();
 }
 
 TEST(TrialKitExplode, BulkIssuesAndUninspectedFollowTheOptions) {
