@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
