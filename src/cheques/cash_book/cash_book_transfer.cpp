@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/screen/popups.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"

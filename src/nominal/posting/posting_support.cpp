@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/globals/globals.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
 #include "platform/core/storage/lock_wait.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "src/datafile/access/row_access.h"
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/storage/lock_wait.h"
