@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/values/strings.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/mrp/purchasing/contract_tables.h"
 #include "src/purchasing/po_line_table.h"
 
@@ -73,4 +76,32 @@ int schedule_has_product(char line_type, const char* contract, const podet_rec& 
   poschddm_rec index{};
   if (!file_row_or_stop(FileReadFrom(poschddm_file, 1, 1, key, &index), "poschddm.m")) return 0;
   return std::memcmp(&index, wanted, sizeof wanted) == 0 ? -1 : 0;
+}
+
+int contract_receipt_check(const char* contract, const char* line_no) {
+  char key[121];
+  bool suspended = false;
+  if (line_no) {
+    contract_line_key(key, contract, line_no);
+    poschedd_rec line{};
+    poschedd_xstruct extension{};
+    FXSelect(poschedd_file, poschddc_file);
+    suspended = file_row_or_stop(FileReadx(poschedd_file, 1, -1, "D", 1, key, 0, &line, &extension, 0, 0, 0),
+                                 "poschedd.m") &&
+                extension.suspended == 'Y';
+  } else {
+    std::snprintf(key, sizeof key, "%-10.10s", contract);
+    posched_rec header{};
+    suspended = file_row_or_stop(FileRead(posched_file, 1, "D", 1, key, 0, &header, 0), "posched.m") &&
+                header.suspended == 'Y';
+  }
+  if (!suspended) return 0;
+  const char* rejected = line_no ? "contractd_rec_rej" : "contract_rec_rej";
+  const char* warned = line_no ? "contractd_rec_warn" : "contract_rec_warn";
+  if (SysKeyYes("POCONRECV", "01")) {
+    fpopmsg(rejected, contract, line_no ? line_no : "", 0);
+    return line_no ? 1 : 2;
+  }
+  if (trimmed_right(SysKeyValue("POCONRECV", "01")) == "WARN") fpopmsg(warned, contract, line_no ? line_no : "", 0);
+  return 0;
 }

@@ -96,4 +96,63 @@ TEST(ContractOrderLines, ProductOnTheContractByLineType) {
   EXPECT_EQ(schedule_has_product('S', "C1", line), 0);
 }
 
+// Contract C1 suspended with suspended line 1; contract C2 and its line 1
+// open.
+std::string order_lines_receipts(const char* setting) {
+  return std::string("system POFILESDD \"po/\"\nsystem POCONRECV \"") + setting + R"("
+table posched.m
+row
+  contract "C1"
+  suspended "Y"
+row
+  contract "C2"
+table poschedd.m
+table poschddc.m
+)";
+}
+
+void order_lines_receipt_line(const char* contract, char suspended) {
+  poschedd_rec line{};
+  char key[121];
+  contract_line_key(key, contract, "   1");
+  std::memcpy(&line, key, 20);
+  poschedd_xstruct extension{};
+  extension.suspended = suspended;
+  FXSelect(poschedd_file, -1);
+  ASSERT_TRUE(FileWritex(poschedd_file, 2, -1, &line, &extension, 0, 0, 0));
+}
+
+TEST(ContractOrderLines, ReceiptsAgainstSuspendedContracts) {
+  struct Case {
+    const char* setting;
+    const char* contract;
+    const char* line;
+    int result;
+    const char* shown;   // "" nothing
+  };
+  const Case cases[] = {
+      {"YES", "C1", "   1", 1, "Purchase contract C1 line    1 is suspended: the receipt is refused"},
+      {"YES", "C1", nullptr, 2, "Purchase contract C1 is suspended: the receipt is refused"},
+      {"WARN", "C1", "   1", 0, "Purchase contract C1 line    1 is suspended"},
+      {"WARN", "C1", nullptr, 0, "Purchase contract C1 is suspended"},
+      {"YES", "C2", "   1", 0, ""},
+      {"YES", "C2", nullptr, 0, ""},
+      {"NO", "C1", "   1", 0, ""},
+      {"YES", "C9", nullptr, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " " + c.contract + (c.line ? " line" : ""));
+    fixture::RunCompany company(order_lines_receipts(c.setting), "contract_receipts", {"DA0534"}, "<ENTER>\n");
+    order_lines_receipt_line("C1", 'Y');
+    order_lines_receipt_line("C2", 'N');
+    EXPECT_EQ(contract_receipt_check(c.contract, c.line), c.result);
+    const std::string capture = company.capture();
+    if (*c.shown) {
+      EXPECT_NE(capture.find(c.shown), std::string::npos) << capture;
+    } else {
+      EXPECT_EQ(capture.find("suspended"), std::string::npos) << capture;
+    }
+  }
+}
+
 }  // namespace
