@@ -111,6 +111,23 @@ bool scrd_rekey(const char* old_key, const char* new_key) {
   return scope.commit();
 }
 
+bool scrd_delete(const char* key) {
+  char at[121];
+  std::snprintf(at, sizeof at, "%.26s", key);
+  wsscrd_rec row{};
+  if (!FileLockRow(wsscrd_file, route_rows_instance, at, &row, nullptr, lockwait::ask, 0)) return *Geterrcode() == -2;
+  return row_changed(file_status(FileDelete(wsscrd_file, route_rows_instance)), "wsscrd.m");
+}
+
+bool scrd_copy(const char* key, const char* new_key) {
+  char at[121];
+  std::snprintf(at, sizeof at, "%.26s", key);
+  wsscrd_rec row{};
+  if (!file_row_or_stop(FileRead(wsscrd_file, route_rows_instance, "D", 1, at, 0, &row, 0), "wsscrd.m")) return true;
+  std::memcpy(&row, new_key, wsscrd_key_width);
+  return row_changed(file_status(FileWrite(wsscrd_file, route_rows_instance, &row, 0)), "wsscrd.m");
+}
+
 void op_renumber_start() { op_renumbering = OpRenumbering{}; }
 
 void op_renumber_add(const char* old_key, const char* new_key) {

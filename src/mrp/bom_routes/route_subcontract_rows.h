@@ -20,6 +20,12 @@ struct wsscrd_rec {
 #pragma pack(pop)
 static_assert(sizeof(wsscrd_rec) == wsscrd_size);
 
+// Deletes the row of exactly that key when there is one; false when it could
+// not be deleted.
+bool scrd_delete(const char* key);
+// Writes a copy of the row of the key under the new key; a missing row is
+// left be. False when the copy could not be written.
+bool scrd_copy(const char* key, const char* new_key);
 // Deletes every row whose first length characters are the key's; false
 // when one could not be deleted (nothing is deleted then).
 bool scrd_delete_route(const char* key, std::size_t length);

@@ -75,12 +75,18 @@ TEST(RouteSubcontractRows, RenumberingMovesEveryRowPastTheKeptOnes) {
   EXPECT_EQ(route_rows(), expected);
 }
 
-TEST(RouteSubcontractRows, MovingAMissingRowAndDeletingARoute) {
+TEST(RouteSubcontractRows, MovingCopyingAndDeleting) {
   fixture::RunCompany company(route_rows_company, "route_delete");
   EXPECT_TRUE(scrd_rekey(route_key("01R1", "090").c_str(), route_key("01R1", "095").c_str()));
   EXPECT_EQ(route_rows().size(), 5u);
+  ASSERT_TRUE(scrd_copy(route_key("01R2", "010").c_str(), route_key("01R2", "015").c_str()));
+  ASSERT_TRUE(scrd_copy(route_key("01R2", "090").c_str(), route_key("01R2", "095").c_str()));
+  ASSERT_TRUE(scrd_delete(route_key("01R1", "000").c_str()));
+  ASSERT_TRUE(scrd_delete(route_key("01R1", "090").c_str()));
+  EXPECT_EQ(route_rows().count("R2015"), 1u);
+  EXPECT_EQ(route_rows().count("R1000"), 0u);
   ASSERT_TRUE(scrd_delete_route(route_key("01R1", "").c_str(), 22));
-  const std::map<std::string, std::string> expected = {{"R2010", "other route"}};
+  const std::map<std::string, std::string> expected = {{"R2010", "other route"}, {"R2015", "other route"}};
   EXPECT_EQ(route_rows(), expected);
 }
 
