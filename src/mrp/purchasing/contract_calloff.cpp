@@ -1,0 +1,179 @@
+// Recording call-offs against purchase contracts.
+#include "src/mrp/purchasing/contract_calloff.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/row_locks.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/mrp/purchasing/contract_tables.h"
+#include "src/mrp/purchasing/purchase_tolerances.h"
+
+namespace {
+
+constexpr int calloff_instance = 2;
+constexpr std::size_t calloff_user_contract_tolerance = 155;   // of po_user_tolerances
+
+double calloff_net_price(const poschedd_rec& line) { return line.price * (1.0 - line.discount / 100.0); }
+
+int calloff_decimals(const poschedd_rec& line) {
+  const char digit = line.qty_decimals[0];
+  return digit >= '0' && digit <= '9' ? digit - '0' : 0;
+}
+
+// The call-off tolerance of the line, or the purchasing user's own contract
+// tolerance where users have tolerances and this one is not blank.
+std::string calloff_line_tolerance(const poschedd_xstruct& extension) {
+  std::string tolerance = field_text(extension.calloff_tolerance, sizeof extension.calloff_tolerance);
+  if (UsingDA0616()) {
+    char texts[po_user_tolerances_size] = {};
+    if (po_user_tolerances(texts)) {
+      const std::string own = field_text(texts + calloff_user_contract_tolerance, tolerance_text_size);
+      if (!own.empty()) tolerance = own;
+    }
+  }
+  return tolerance;
+}
+
+// Whether every line of the contract but comment lines is completed, the
+// line in hand taken as given.
+bool calloff_all_lines_completed(const poschedd_rec& current, bool current_completed) {
+  char key[121];
+  contract_line_key(key, current.contract, "    ");
+  const std::string lines_of = std::string(key, sizeof current.contract + sizeof current.day);
+  poschedd_rec line{};
+  poschedd_xstruct extension{};
+  for (;;) {
+    FXSelect(poschedd_file, poschddc_file);
+    if (!file_row_or_stop(FileReadx(poschedd_file, 1, -1, "N", 1, key, 0, &line, &extension, 0, 0, 0), "poschedd.m"))
+      return true;
+    if (std::memcmp(&line, lines_of.data(), lines_of.size()) != 0) return true;
+    if (line.line_type == 'C') continue;
+    const bool this_line = std::memcmp(line.line_no, current.line_no, sizeof line.line_no) == 0;
+    if (!(this_line ? current_completed : extension.complete == 'Y')) return false;
+  }
+}
+
+// Reads a row with its extension tables under lock, waiting on another
+// user's lock as the operator chooses. 1 read, 0 the operator gave up; a
+// missing row or a failed table ends the run with the message.
+int calloff_lock_row(int file, const char* key, void* row, void* extension, const std::string& fault) {
+  FXSelect(file, -1);
+  if (FileLockRow(file, calloff_instance, key, row, extension, lockwait::ask, 0)) return 1;
+  if (*Geterrcode() == -8) return 0;
+  aborterr(fault.c_str());
+}
+
+// Writes the link of the order line to the contract line, once; removes it
+// with the delete flag. False when the change failed or the operator gave up.
+bool calloff_link(const char* contract, const char* contract_line, const char* order_reference, int delete_flag) {
+  poconpo_rec link{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s%4.4s%-14.14s", contract, contract_line, order_reference);
+  if (FileLockRow(poconpo_file, calloff_instance, key, &link, nullptr, lockwait::ask, 0)) {
+    const bool changed = !delete_flag || row_changed(file_status(FileDelete(poconpo_file, calloff_instance)), "poconpo.m");
+    FileUnlock(poconpo_file, calloff_instance);
+    return changed;
+  }
+  if (*Geterrcode() != -2) return row_changed(*Geterrcode(), "poconpo.m");
+  if (delete_flag) return true;
+  std::memcpy(&link, key, sizeof link - 1);
+  link.end = '\0';
+  return row_changed(file_status(FileWrite(poconpo_file, calloff_instance, &link, 0)), "poconpo.m");
+}
+
+}  // namespace
+
+int contract_calloff_update(const char* contract, const char* contract_line, const char* order_reference,
+                            int delete_flag, double quantity, double* outstanding) {
+  TransactionScope scope;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", contract);
+  posched_rec header{};
+  posched_xstruct header_extension{};
+  if (!calloff_lock_row(posched_file, key, &header, &header_extension, fmsg("contract_fault", contract, 0)))
+    return calloff_not_recorded;
+  contract_line_key(key, contract, contract_line);
+  poschedd_rec line{};
+  poschedd_xstruct line_extension{};
+  if (!calloff_lock_row(poschedd_file, key, &line, &line_extension,
+                        fmsg("contract_line_fault", contract_line, contract, 0))) {
+    FileUnlock(posched_file, calloff_instance);
+    return calloff_not_recorded;
+  }
+  header.value_called_off += quantity * calloff_net_price(line);
+  line.qty_called_off += quantity;
+
+  int flags = 0;
+  const std::string tolerance = calloff_line_tolerance(line_extension);
+  const bool line_completed =
+      line.contract_qty > 0.0 &&
+      tolerance_test(tolerance.c_str(), line.contract_qty, line.qty_called_off, calloff_decimals(line)) >= 0;
+  line_extension.complete = line_completed ? 'Y' : 'N';
+  if (line_completed) flags |= calloff_flag::line_completed;
+  FXSelect(poschedd_file, -1);
+  bool stored = row_changed(file_status(FileRewritex(poschedd_file, calloff_instance, -1, &line, &line_extension,
+                                                     nullptr, 0, 0)),
+                            "poschedd.m");
+
+  if (header.contract_value > 0.0 && d_compare(header.value_called_off, header.contract_value, 2) >= 0) {
+    header_extension.complete = 'Y';
+    flags |= calloff_flag::contract_completed;
+  } else if (line_completed) {
+    if (calloff_all_lines_completed(line, line_completed)) {
+      header_extension.complete = 'Y';
+      flags |= calloff_flag::contract_completed;
+    }
+  } else {
+    header_extension.complete = 'N';
+  }
+  FXSelect(posched_file, -1);
+  stored = stored && row_changed(file_status(FileRewritex(posched_file, calloff_instance, -1, &header,
+                                                          &header_extension, nullptr, 0, 0)),
+                                 "posched.m");
+  FileUnlock(poschedd_file, calloff_instance);
+  FileUnlock(posched_file, calloff_instance);
+
+  if (outstanding) {
+    const bool closed = line_completed || header_extension.complete == 'Y';
+    const double value = (line.contract_qty - line.qty_called_off) * calloff_net_price(line);
+    *outstanding = closed || value < 0.0 ? 0.0 : value;
+  }
+  stored = stored && calloff_link(contract, contract_line, order_reference, delete_flag);
+  if (!stored || !scope.commit()) {
+    scope.fail("the call-off could not be recorded");
+    return calloff_not_recorded;
+  }
+  return flags;
+}
+
+bool po_contract_links_delete(const char* order) {
+  TransactionScope scope;
+  char wanted[11];
+  std::snprintf(wanted, sizeof wanted, "%-10.10s", order);
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%s", wanted);
+    poconpo_rec link{};
+    if (!file_row_or_stop(FileReadFrom(poconpo_file, calloff_instance, 2, key, &link), "poconpo.m")) break;
+    if (std::memcmp(link.order, wanted, sizeof link.order) != 0) break;
+    std::snprintf(key, sizeof key, "%.28s", reinterpret_cast<const char*>(&link));
+    if (!FileLockRow(poconpo_file, calloff_instance, key, &link, nullptr, lockwait::ask, 0) ||
+        !row_changed(file_status(FileDelete(poconpo_file, calloff_instance)), "poconpo.m")) {
+      scope.fail("the contract links of the order could not be removed");
+      return false;
+    }
+    FileUnlock(poconpo_file, calloff_instance);
+  }
+  return scope.commit();
+}
