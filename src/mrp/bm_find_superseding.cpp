@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "src/common/general_text.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"

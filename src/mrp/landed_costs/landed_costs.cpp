@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
