@@ -1,0 +1,230 @@
+// The `qel' tool run as a program: its usage, options, compile errors and
+// their total, program parameters and line-mode prompts, on a company made
+// for the test.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "src/qel/tests/qel_company.h"
+
+namespace {
+
+struct QelRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string qel_program_read(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// Runs the tool in the directory with exactly these arguments (no shell),
+// the input text on its standard input and the home and data directory set.
+QelRun run_qel(const std::string& directory, const std::vector<std::string>& arguments,
+               const std::string& input = "", bool with_home = true) {
+  const std::string in = directory + "/qel_in.txt", out = directory + "/qel_out.txt",
+                    err = directory + "/qel_err.txt";
+  std::ofstream(in) << input;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd_in = open(in.c_str(), O_RDONLY);
+    const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd_in < 0 || fd_out < 0 || fd_err < 0 || chdir(directory.c_str()) != 0) _exit(120);
+    dup2(fd_in, 0);
+    dup2(fd_out, 1);
+    dup2(fd_err, 2);
+    if (with_home) setenv("VIVARUZIV", directory.c_str(), 1);
+    else unsetenv("VIVARUZIV"), unsetenv("PALINDRIX");
+    setenv("CYCLOR_MDPATH", directory.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>("qel")};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(QEL_PROGRAM, argv.data());
+    _exit(121);
+  }
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  QelRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = qel_program_read(out);
+  run.err = qel_program_read(err);
+  return run;
+}
+
+const std::string qel_usage =
+    "usage: qel [options] reportname [parameter=value...]\n"
+    "Options are:\n"
+    "-h\t\tprints this message\n"
+    "-x\t\tencrypted source\n"
+    "-p\t\tprogress reporting\n"
+    "-n\t\tno parameters (use defaults)\n"
+    "-w\t\twarn about string overflow\n"
+    "-s\t\tscreen handling\n"
+    "-b\t\tbackground\n"
+    "-c\t\tsyntax check only\n"
+    "-e 'program'\tprogram on argument line\n"
+    "-l\t\tsuppress logging\n"
+    "-m module\tmodule name\n"
+    "-a application\tapplication name\n"
+    "-i blockfile\tblock file holding source\n";
+
+class QelProgram : public testing::Test {
+ protected:
+  // The tool is another process: the tables of the fixture reach it through
+  // the company's dictionary rows.
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  qel_test::QelCompany company_{"", "qelprog"};
+  std::string dir() const { return company_.company().path(); }
+};
+
+TEST_F(QelProgram, CommandLineOptionsAndTheirErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, qel_usage},
+      {{"-dQz", "-h"}, 0, "SQL debugging on\nunknown debug option z\n" + qel_usage},
+      {{"-b", "-p", "r.q"}, 1, "fatal error: cannot have progress reports in the background\n"},
+      {{"-e", "program end program", "r.q"}, 1, "fatal error: cannot give reportname and -e option together\n"},
+      {{"-e", "program end program", "-e", "x"}, 1, "fatal error: only one -e option allowed\n"},
+      {{"-q"}, 1, "fatal error: unknown option -q\n"},
+      // A first remaining argument with "=" is no report name.
+      {{"p=5"}, 0, qel_usage},
+      // An option that takes a value, given last, is the usage error.
+      {{"-m"}, 0, qel_usage},
+      {{"-c", "-e"}, 0, qel_usage},
+      {{"-c", "nosuch.q"}, 1, "fatal error: cannot open report file \"nosuch.q\"\n"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), c.arguments);
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    EXPECT_EQ(run.status, c.status) << shown;
+    EXPECT_EQ(run.err, c.err) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+  }
+  const QelRun homeless = run_qel(dir(), {"-c", "-e", "program end program"}, "", false);
+  EXPECT_EQ(homeless.status, 1);
+  EXPECT_EQ(homeless.err, "fatal error: environment variable VIVARUZIV - not set\n");
+}
+
+TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
+  const QelRun redeclared =
+      run_qel(dir(), {"-c", "-l", "-e", "define x integer define x date program z := x end program"});
+  EXPECT_EQ(redeclared.err,
+            "\"<argument>\", line 1: x redeclared; last declared on line 1\n"
+            "\"<argument>\", line 1: `z' not previously declared\n");
+  EXPECT_EQ(redeclared.out, "** 2 error(s) in all\n");
+  EXPECT_EQ(redeclared.status, 1);
+
+  const QelRun good = run_qel(dir(), {"-c", "-l", "-e", "define x integer program x := 1 + 2 * 3 end program"});
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "");
+  EXPECT_EQ(good.status, 0);
+
+  // A syntax error is reported once; reading resumes at the next section.
+  const QelRun syntax = run_qel(dir(), {"-c", "-l", "-e", "define x y integer program x := x < y < 3 end program"});
+  EXPECT_EQ(syntax.err, "\"<argument>\", line 1: Syntax error\n");
+  EXPECT_EQ(syntax.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(syntax.status, 1);
+}
+
+TEST_F(QelProgram, SelectsNameColumnsOfTheTablesListed) {
+  const std::string input = "input r select code, qty from stk where qty > 2 order by code end input ";
+  const QelRun good = run_qel(dir(), {"-c", "-l", "-e", input + "program end program"});
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "");
+  EXPECT_EQ(good.status, 0);
+
+  const QelRun missing = run_qel(
+      dir(), {"-c", "-l", "-e", "input r select code, nosuch from stk end input program end program"});
+  EXPECT_EQ(missing.err, "\"<argument>\", line 1: selected field `nosuch' is not in any table listed\n");
+  EXPECT_EQ(missing.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(missing.status, 1);
+
+  const QelRun ambiguous = run_qel(
+      dir(), {"-c", "-l", "-e", "define v integer input r select code from stk, grp where grp = \"G1\" and qty > v "
+                                "end input program end program"});
+  EXPECT_EQ(ambiguous.err,
+            "\"<argument>\", line 1: ambiguous reference to `grp' (appears in `stk' and `grp')\n"
+            "\"<argument>\", line 1: `where' clause must refer only to columns selected or to constants (v)\n");
+  EXPECT_EQ(ambiguous.status, 1);
+}
+
+TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
+  const std::string declared = "parameter p integer program end program";
+  const QelRun missing = run_qel(dir(), {"-c", "-l", "-e", declared});
+  EXPECT_EQ(missing.err, "\"<argument>\", line 1: program parameter p must be given a value\n");
+  EXPECT_EQ(missing.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(missing.status, 1);
+  for (const char* given : {"p=5", "p:=5"}) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", declared, given});
+    EXPECT_EQ(run.err, "") << given;
+    EXPECT_EQ(run.status, 0) << given;
+  }
+  const QelRun not_parameter =
+      run_qel(dir(), {"-c", "-l", "-e", "define x integer parameter p integer program end program", "x=1", "p=2"});
+  EXPECT_EQ(not_parameter.err, "\"<argument>\", line 1: x is not a program parameter\n");
+  EXPECT_EQ(not_parameter.status, 1);
+  const QelRun bad_value = run_qel(dir(), {"-c", "-l", "-e", declared, "p=abc"});
+  EXPECT_EQ(bad_value.err, "\"<argument>\", line 1: `abc' is not an integer\n");
+  EXPECT_EQ(bad_value.status, 1);
+
+  const std::string prompted = "parameter p := prompt(\"Count\", 3) integer program end program";
+  const QelRun taken_default = run_qel(dir(), {"-c", "-l", "-e", prompted}, "\n");
+  EXPECT_EQ(taken_default.out, "Count (3) ");
+  EXPECT_EQ(taken_default.err, "");
+  EXPECT_EQ(taken_default.status, 0);
+  // An over-long answer is read to its end: it never becomes the next
+  // parameter's answer.
+  const std::string two =
+      "parameter p := prompt(\"First\", \"a\") char(90), q := prompt(\"Second\", 7) integer program end program";
+  const QelRun long_answer = run_qel(dir(), {"-c", "-l", "-e", two}, std::string(100, 'z') + "\n\n");
+  EXPECT_EQ(long_answer.out, "First (a) Second (7) ");
+  EXPECT_EQ(long_answer.err, "");
+  EXPECT_EQ(long_answer.status, 0);
+  // No prompts with -n: the defaults are taken.
+  const QelRun defaults = run_qel(dir(), {"-c", "-l", "-n", "-e", prompted});
+  EXPECT_EQ(defaults.out, "");
+  EXPECT_EQ(defaults.status, 0);
+}
+
+TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
+  std::ofstream(dir() + "/part.q") << "define y integer\nprogram\n  y :=";
+  std::ofstream(dir() + "/main.q") << "define x integer\ninclude \"part.q\" 2\nend program\n";
+  const QelRun joined = run_qel(dir(), {"-c", "-l", "main.q"});
+  EXPECT_EQ(joined.err, "");
+  EXPECT_EQ(joined.status, 0);
+
+  // End of input reported on the last line of text, with or without a final newline.
+  for (const char* text : {"program\nx := 1\n", "program\nx := 1"}) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-"}, text);
+    EXPECT_EQ(run.err, "\"<stdin>\", line 2: `x' not previously declared\n\"<stdin>\", line 2: Syntax error\n")
+        << text;
+    EXPECT_EQ(run.status, 1);
+  }
+  std::ofstream(dir() + "/open.q") << "include \"part";
+  const QelRun unclosed = run_qel(dir(), {"-c", "-l", "open.q"});
+  EXPECT_EQ(unclosed.err, "\"open.q\", line 1: missing closing delimiter in `include'\n");
+  EXPECT_EQ(unclosed.status, 1);
+  // Each file includes itself: the eighth open source is refused.
+  std::ofstream(dir() + "/self.q") << "include \"self.q\"\n";
+  const QelRun deep = run_qel(dir(), {"-c", "-l", "self.q"});
+  EXPECT_EQ(deep.err, "\"./self.q\", line 1: `include' files nested too deeply (limit: 8)\n");
+  EXPECT_EQ(deep.status, 1);
+}
+
+}  // namespace
