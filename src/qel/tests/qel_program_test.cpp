@@ -142,6 +142,72 @@ TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
   EXPECT_EQ(syntax.status, 1);
 }
 
+TEST_F(QelProgram, DeclarationAndStatementErrors) {
+  struct Case {
+    const char* program;
+    const char* messages;  // each after the position "<argument>", line 1
+  };
+  const std::vector<Case> cases = {
+      {"program end program program end program", "can have at most one program section"},
+      {"define x , y integer program end program", "must give type in variable declaration"},
+      {"define s char(0) program end program", "constant value must be >= 1"},
+      {"define s char(30001) program end program", "string length must be less than 30001 characters"},
+      {"define d := \"31/02/2000\" date program end program", "invalid date initialiser for d"},
+      {"define i integer program i := mod(7) end program", "function `mod' takes 2 parameters"},
+      {"define i integer program i := trunc(1, 2) end program", "function `trunc' takes 1 parameter"},
+      {"define i integer program i := round() end program", "function `round' takes 1 to 3 parameters"},
+      {"program call trunc(1) end program", "`trunc' is a function"},
+      {"program call nosuch(1) end program", "unknown procedure `nosuch'"},
+      {"program l: repeat l: while 1 end while end repeat end program", "duplicate loop label name `l'"},
+      {"program exit loop end program", "`exit' cannot be used outside a loop"},
+      {"program repeat continue m end repeat end program", "not within loop `m'"},
+      {"program newpage end program", "output statements cannot appear in the program section"},
+      {"define r char(5) output o like r to file \"a/b\" end output", "bad filename `a/b' (pathnames not allowed)"},
+      {"define r char(5) output o like r transfer file \"a.b\" end output",
+       "bad filename `a.b' (no dots allowed in transfer filenames)"},
+      {"define i integer program i := 1 + end program", "Syntax error"},
+      {"define k constant integer program end program", "constant declared without value"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
+    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.messages + "\n") << c.program;
+    EXPECT_EQ(run.out, "** 1 error(s) in all\n") << c.program;
+    EXPECT_EQ(run.status, 1) << c.program;
+  }
+  const QelRun init = run_qel(dir(), {"-c", "-l", "-e", "parameter p := 5 integer program end program", "p=1"});
+  EXPECT_EQ(init.err, "\"<argument>\", line 1: parameters may only be initialised with prompt()\n");
+  EXPECT_EQ(init.status, 1);
+  // A correct report using most of the language compiles cleanly.
+  const char* whole =
+      "define a b integer, s char(20), d := \"01/02/2000\" date, t record n integer, m char(3) end record "
+      "define f float, k := 3 constant integer "
+      "program "
+      "  l: while a < 10 a := a + 1 * (b - 2) % 3 if not a = b exit l elsif a is not null continue loop "
+      "  else s := s clipped, \"x\" end if end while "
+      "  with t n := 1 m := \"abc\"[1:2] end with "
+      "  repeat exit loop end repeat "
+      "  call progress(\"run\") "
+      "  write t to file \"out\" "
+      "  f := -1.5 "
+      "end program";
+  const QelRun run = run_qel(dir(), {"-c", "-l", "-e", whole});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST_F(QelProgram, ParserStackDepthIsBounded) {
+  const std::string nested = "define i integer program i := " + std::string(400, '(') + "1" + std::string(400, ')') +
+                             " end program";
+  setenv("YYSTACKINC", "0", 1);
+  const QelRun fixed = run_qel(dir(), {"-c", "-l", "-e", nested});
+  unsetenv("YYSTACKINC");
+  EXPECT_EQ(fixed.err, "\"<argument>\", line 1: Parser stack overflow\n\"<argument>\", line 1: syntax error\n");
+  EXPECT_EQ(fixed.status, 1);
+  const QelRun growing = run_qel(dir(), {"-c", "-l", "-e", nested});
+  EXPECT_EQ(growing.err, "");
+  EXPECT_EQ(growing.status, 0);
+}
+
 TEST_F(QelProgram, SelectsNameColumnsOfTheTablesListed) {
   const std::string input = "input r select code, qty from stk where qty > 2 order by code end input ";
   const QelRun good = run_qel(dir(), {"-c", "-l", "-e", input + "program end program"});
