@@ -9,8 +9,10 @@
 #include "platform/core/run/files.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/values/strings.h"
+#include "src/qel/compile/block_file.h"
 #include "src/qel/compile/parameters.h"
 #include "src/qel/compile/parser.h"
 #include "src/qel/compile/source.h"
@@ -105,9 +107,10 @@ const char* driver_option_value(int argc, char** argv, int& next) {
 void driver_choose_source(const driver_options& o) {
   if (o.program_given) return;
   if (o.block_file) {
-    // Report blocks are read by the block-file reader, which this build
-    // does not carry yet; a failure is never taken for an empty report.
-    qel_fatal(1, "cannot open report block file \"%s-%s\"", o.block_file, o.report);
+    block_handle* block = block_open(o.block_file, o.report, 1, o.encrypted);
+    if (!block) qel_fatal(1, "cannot open report block file \"%s-%s\"", o.block_file, o.report);
+    src_push_block(block, o.report);
+    return;
   }
   if (std::strcmp(o.report, "-") == 0) {
     if (state().errors_in_popups) qel_fatal(1, "cannot take input from stdin with -s option set");

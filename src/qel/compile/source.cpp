@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "platform/core/run/files.h"
+#include "src/qel/compile/block_file.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/state.h"
 
 namespace qel {
 namespace {
 
-enum class source_kind { file, text };
+enum class source_kind { file, block, text };
 
 struct input_source {
   source_kind kind = source_kind::file;
   std::FILE* file = nullptr;
+  block_handle* block = nullptr;
   const char* next = nullptr;  // the string's next character
   int pushed_back = -1;
   source_position at{1, 0, 0};
@@ -58,6 +60,7 @@ int source_raw_read(input_source& s) {
     if (*s.next == '\0') return -1;
     return static_cast<unsigned char>(*s.next++);
   }
+  if (s.kind == source_kind::block) return block_getc(s.block);
   return std::fgetc(s.file);
 }
 
@@ -72,6 +75,20 @@ void src_push_file(std::FILE* file, const char* name) {
   }
   input_source s;
   s.file = file;
+  source_push(s, name);
+  ++r.depth;
+}
+
+void src_push_block(block_handle* block, const char* name) {
+  auto& r = reader();
+  if (r.depth + 1 >= kSourceDepthLimit) {
+    block_close(block);
+    comp_error("`include' files nested too deeply (limit: %d)", kSourceDepthLimit);
+    qel_exit(1);
+  }
+  input_source s;
+  s.kind = source_kind::block;
+  s.block = block;
   source_push(s, name);
   ++r.depth;
 }
@@ -134,6 +151,9 @@ int src_pop() {
   input_source& s = r.stack.back();
   if (s.kind == source_kind::file) {
     if (s.file != stdin) tclose(s.file);
+    --r.depth;
+  } else if (s.kind == source_kind::block) {
+    block_close(s.block);
     --r.depth;
   }
   r.stack.pop_back();

@@ -11,7 +11,11 @@ namespace qel {
 constexpr int kSourceNameLimit = 100;  // names ever pushed in one run
 constexpr int kSourceDepthLimit = 8;   // open file sources refused at this depth
 
+struct block_handle;
+
 void src_push_file(std::FILE* file, const char* name);
+// A report of a block file; the source closes it when it ends.
+void src_push_block(block_handle* block, const char* name);
 void src_push_string(const char* text, const char* name);
 // The next character (0 to 255), or -1 at the end of all input.
 int src_getc();

@@ -4,6 +4,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/type_nodes.h"

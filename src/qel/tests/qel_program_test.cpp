@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/dbi.h"
+#include "src/qel/compile/block_file.h"
 #include "src/qel/tests/qel_company.h"
 
 namespace {
@@ -291,6 +293,67 @@ TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
   const QelRun deep = run_qel(dir(), {"-c", "-l", "self.q"});
   EXPECT_EQ(deep.err, "\"./self.q\", line 1: `include' files nested too deeply (limit: 8)\n");
   EXPECT_EQ(deep.status, 1);
+}
+
+// A report of exactly 513 characters: "program end program" and a comment.
+std::string block_report_513() {
+  std::string text = "program end program {";
+  text += std::string(513 - text.size() - 1, 'c');
+  return text + "}";
+}
+
+void block_store(const std::string& path, const char* name, const std::string& text, int scrambled) {
+  qel::block_handle* block = qel::block_open(path.c_str(), name, 0, scrambled);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(qel::block_write(text.data(), 1, text.size(), block), text.size());
+  EXPECT_EQ(qel::block_close(block), 0);
+}
+
+TEST_F(QelProgram, ReportsStoredInBlockFiles) {
+  const std::string path = dir() + "/rwblocks.m";
+  const std::string text = block_report_513();
+  ASSERT_EQ(text.size(), 513u);
+  block_store(path, "r1", text, 0);
+  // Two rows: 512 bytes of text, then one.
+  const int table = dbi_open(path.c_str(), 0, 0, 0);
+  ASSERT_GE(table, 0);
+  unsigned char row[qel::kBlockRowLength];
+  const std::string name = "r1" + std::string(18, ' ');
+  ASSERT_EQ(dbi_read(table, 1, (name + "   0").c_str(), 1, 0, row, sizeof row), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(row), 24), name + "   0");
+  EXPECT_EQ(row[24], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(row + 25), 512), text.substr(0, 512));
+  ASSERT_EQ(dbi_read(table, 1, (name + "   1").c_str(), 1, 0, row, sizeof row), 0);
+  EXPECT_EQ(row[25], '}');
+  EXPECT_EQ(row[26], 0);
+  EXPECT_LT(dbi_read(table, 1, (name + "   2").c_str(), 1, 0, row, sizeof row), 0);
+  dbi_close(table, 0);
+
+  const QelRun compiled = run_qel(dir(), {"-c", "-l", "-i", path, "r1"});
+  EXPECT_EQ(compiled.err, "");
+  EXPECT_EQ(compiled.status, 0);
+  const QelRun missing = run_qel(dir(), {"-c", "-i", path, "nosuch"});
+  EXPECT_EQ(missing.err, "fatal error: cannot open report block file \"" + path + "-nosuch\"\n");
+  EXPECT_EQ(missing.status, 1);
+
+  // Scrambled rows read back as they were written; a shorter report
+  // replaces the longer one whole.
+  block_store(path, "r2", "define i integer\nprogram\n i := 1 \xe9 end program", 1);
+  const QelRun scrambled = run_qel(dir(), {"-c", "-l", "-x", "-i", path, "r2"});
+  EXPECT_EQ(scrambled.err, "\"r2\", line 3: unknown character: (351)\n");
+  EXPECT_EQ(scrambled.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(scrambled.status, 1);
+  block_store(path, "r1", "program end program", 0);
+  qel::block_handle* reread = qel::block_open(path.c_str(), "r1", 1, 0);
+  ASSERT_NE(reread, nullptr);
+  char back[600] = {};
+  EXPECT_EQ(qel::block_read(back, 1, sizeof back, reread), 19u);
+  EXPECT_EQ(qel::block_close(reread), 0);
+  EXPECT_STREQ(back, "program end program");
+
+  EXPECT_EQ(qel::block_delete(path.c_str(), "r1"), 0);
+  EXPECT_EQ(qel::block_open(path.c_str(), "r1", 1, 0), nullptr);
+  EXPECT_NE(qel::block_open(path.c_str(), "r2", 1, 1), nullptr);
 }
 
 }  // namespace
