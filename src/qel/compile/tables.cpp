@@ -75,4 +75,9 @@ const DbTable* table_description(const sym_entry* table) {
   return found == table_descriptions().end() ? nullptr : found->second;
 }
 
+void tables_reset() {
+  for (auto& [table, description] : table_descriptions()) db_undescribe(const_cast<DbTable*>(description));
+  table_descriptions().clear();
+}
+
 }  // namespace qel

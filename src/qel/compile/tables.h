@@ -19,5 +19,7 @@ sym_entry* table_describe(const char* name);
 type_node* dbtoqeltype(int column_type, int length);
 // The table description a table symbol keeps.
 const DbTable* table_description(const sym_entry* table);
+// Releases the descriptions a run made.
+void tables_reset();
 
 }  // namespace qel
