@@ -104,6 +104,25 @@ type_node* names_lvalue_type(tree_node* lvalue) {
   return nullptr;
 }
 
+// The name a key or order item selects: its last component.
+const char* names_key_name(const tree_node* key) {
+  if (!key) return nullptr;
+  if (key->op == O_DOT) return key->right.node->left.text;
+  if (key->op == O_VAR) return key->left.symbol->base.name;
+  return nullptr;
+}
+
+// The 1-based place of the key among the order items, 0 when not there.
+int names_order_position(const output_decl& decl, const tree_node* key) {
+  const char* name = names_key_name(key);
+  if (!name) return 0;
+  int place = 1;
+  for (tree_node* item = decl.order; item; item = item->right.node, ++place) {
+    if (names_key_name(item->left.node->left.node) == name) return place;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void set_section_flag(section_flag flag, bool on) { names().flags[static_cast<int>(flag)] = on; }
@@ -273,6 +292,24 @@ void check_row_count(tree_node* statement) {
   }
 }
 
+void check_trailer_counts(tree_node* statement) {
+  if (section_flag_on(section_flag::program) || names().event_kind != 6) return;
+  const bool header = statement->op == O_HEADER;
+  const char* word = header ? "header" : "trailer";
+  output_decl& d = names().building;
+  int& count = header ? d.trailer_header_count : d.trailer_trailer_count;
+  if (count != -1) {
+    comp_error("only one %s statement is allowed in a trailer event", word);
+    return;
+  }
+  tree_node* rows = statement->left.node;
+  if (!rows || rows->op != O_INT) {
+    comp_error("the %s row count must be given by an integer constant in a trailer event", word);
+    return;
+  }
+  count = static_cast<int>(rows->left.number);
+}
+
 void check_print_row(tree_node* position) {
   if (section_flag_on(section_flag::program) || names().event_kind != 6) return;
   tree_node* row = position->left.node;
@@ -438,6 +475,24 @@ void set_event_kind(int kind) { names().event_kind = kind; }
 
 void add_event(output_decl& decl, int kind, tree_node* key, const char* form, const char* subform,
                tree_node* statements) {
+  const int a = (kind == 2 || kind == 4) ? names_order_position(decl, key) : 0;
+  event_decl** stop = &decl.events;
+  int b = 0;
+  if (a != 0) {
+    for (; *stop; stop = &(*stop)->next) {
+      if ((*stop)->kind != kind) continue;
+      b = names_order_position(decl, (*stop)->key);
+      if (b != 0 && (kind == 2 ? b >= a : b <= a)) break;
+    }
+  } else {
+    while (*stop) stop = &(*stop)->next;
+  }
+  if (*stop && a != 0 && b == a) {
+    (*stop)->statements = statements;
+    if (form) (*stop)->form = form;
+    if (subform) (*stop)->subform = subform;
+    return;
+  }
   auto* e = static_cast<event_decl*>(qel_alloc(sizeof(event_decl), "event"));
   *e = event_decl{};
   e->kind = kind;
@@ -445,9 +500,15 @@ void add_event(output_decl& decl, int kind, tree_node* key, const char* form, co
   e->form = form;
   e->subform = subform;
   e->statements = statements;
-  event_decl** tail = &decl.events;
-  while (*tail) tail = &(*tail)->next;
-  *tail = e;
+  e->next = *stop;
+  *stop = e;
+}
+
+void add_group_events(output_decl& decl) {
+  for (tree_node* item = decl.order; item; item = item->right.node) {
+    add_event(decl, 2, item->left.node->left.node, nullptr, nullptr, nullptr);
+    add_event(decl, 4, item->left.node->left.node, nullptr, nullptr, nullptr);
+  }
 }
 
 void add_output(sym_entry* output, const output_decl& decl) {

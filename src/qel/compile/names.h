@@ -42,6 +42,9 @@ void check_output_stmt(tree_node* statement);
 void check_read_write();
 void check_row_count(tree_node* statement);
 void check_print_row(tree_node* position);
+// A page trailer takes one `header' and one `trailer' statement at most,
+// each with a constant count, kept in the output declaration.
+void check_trailer_counts(tree_node* statement);
 
 // Inputs.
 sym_entry* begin_input(const char* name, type_node* given);
@@ -79,16 +82,22 @@ struct output_decl {
   tree_node* order = nullptr;
   event_decl* events = nullptr;  // in the order given
   int trailer_rows = 0;         // the largest print row of a page trailer
-  int trailer_header_count = 0;
-  int trailer_trailer_count = 0;
+  int trailer_header_count = -1;   // -1: no header statement in the trailer
+  int trailer_trailer_count = -1;
 };
 // The declaration under construction, reset.
 output_decl& output_decl_begin();
 sym_entry* begin_output(const char* name, type_node* type);
 void set_current_output_record(sym_entry* output);
 void set_event_kind(int kind);
+// Group events (kinds 2 and 4) stand in the order of their keys in the
+// order clause (before-group events outermost first, after-group events
+// innermost first); a group event of a key already entered takes the
+// statements. Other events are appended.
 void add_event(output_decl& decl, int kind, tree_node* key, const char* form, const char* subform,
                tree_node* statements);
+// An empty before-group and after-group event for every order item.
+void add_group_events(output_decl& decl);
 void add_output(sym_entry* output, const output_decl& decl);
 void end_output();
 tree_node* compiled_outputs();

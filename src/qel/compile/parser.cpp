@@ -360,7 +360,10 @@ tree_node* parse_rows_stmt(int op) {
   expect(K_ROW);
   tree_node* n = mknode(op, count, nullptr);
   check_output_stmt(n);
-  if (op == O_HEADER || op == O_TRAILER) check_row_count(n);
+  if (op == O_HEADER || op == O_TRAILER) {
+    check_row_count(n);
+    check_trailer_counts(n);
+  }
   return n;
 }
 

@@ -199,6 +199,7 @@ void parse_print_output(sym_entry* output) {
     decl.order_sort = peek() == K_SORT;
     set_current_output_record(output);
     decl.order = parse_order(true);
+    add_group_events(decl);
   }
   set_section_flag(section_flag::events, true);
   for (;;) {

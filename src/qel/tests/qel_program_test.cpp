@@ -169,6 +169,17 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
        "bad filename `a.b' (no dots allowed in transfer filenames)"},
       {"define i integer program i := 1 + end program", "Syntax error"},
       {"define k constant integer program end program", "constant declared without value"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" page trailer "
+       "header of 2 rows header of 3 rows end output",
+       "only one header statement is allowed in a trailer event"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" page trailer "
+       "print row n m end output",
+       "the print row must be given by an integer constant in a trailer event"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" order by n "
+       "top margin 1 end output",
+       "Syntax error"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" order by q end output",
+       "ordering field `q' has not been selected"},
   };
   for (const Case& c : cases) {
     const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
@@ -195,6 +206,21 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
   const QelRun run = run_qel(dir(), {"-c", "-l", "-e", whole});
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
+  // An output with margins, order and its events: fields of its record
+  // are named plainly inside the events.
+  const char* output =
+      "define r record n integer, m char(3) end record "
+      "output o like r to printer \"A4\" title \"T\" top margin 2 left margin 0 order by n decreasing, m "
+      "before first row print \"start\" "
+      "before group of m print column 4 m "
+      "on every row print row 1 column 2 n using \"###\", \"x\" "
+      "after group of n need 3 rows "
+      "page trailer header of 1 rows trailer of 2 rows print row 2 m "
+      "end output "
+      "program write r end program";
+  const QelRun printed = run_qel(dir(), {"-c", "-l", "-e", output});
+  EXPECT_EQ(printed.err, "");
+  EXPECT_EQ(printed.status, 0);
 }
 
 TEST_F(QelProgram, ParserStackDepthIsBounded) {
