@@ -86,6 +86,24 @@ void parameter_store(sym_entry* s, const char* value) {
   s->given = qel_strsave(value);
 }
 
+// The leaf fields of a record as dotted paths.
+void parameter_leaf_paths(const type_node* record, const std::string& prefix, std::vector<const char*>& paths) {
+  if (!record || record->code != T_REC || !record->fields) return;
+  for (symbol** f = record->fields; *f; ++f) {
+    const std::string path = prefix.empty() ? (*f)->name : prefix + "." + (*f)->name;
+    if ((*f)->type && (*f)->type->code == T_REC) parameter_leaf_paths((*f)->type, path, paths);
+    else paths.push_back(qel_strsave(path.c_str()));
+  }
+}
+
+// A field parameter is a choice among the fields of its record.
+void parameter_choices(const sym_entry* s, formal_param& record, std::vector<const char*>& paths) {
+  parameter_leaf_paths(s->owner, "", paths);
+  record.type = 'C';
+  record.allowed_count = static_cast<int>(paths.size());
+  record.allowed = paths.data();
+}
+
 }  // namespace
 
 const char* today_text() {
@@ -149,11 +167,12 @@ void param_set_from_text(const char* name, const char* value) {
 void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out) {
   std::vector<sym_entry*> asked;
   for (sym_entry* s = sym_first(); s; s = s->declared_next) {
-    if (s->kind != V_PROGPAR || s->given) continue;
+    if ((s->kind != V_PROGPAR && s->kind != V_FIELD) || s->given) continue;
     if (sym_lookup(s->base.name) != s) continue;  // hidden by a later declaration
     if (!parameter_init_of(s->base.name)) {
       pushpos(s->at);
-      comp_error("program parameter %s must be given a value", s->base.name);
+      if (s->kind == V_FIELD) comp_error("field parameter %s must be associated with an actual field", s->base.name);
+      else comp_error("program parameter %s must be given a value", s->base.name);
       pospop();
       continue;
     }
@@ -161,11 +180,13 @@ void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out) {
   }
   if (asked.empty()) return;
   std::vector<formal_param> records(asked.size());
+  std::vector<std::vector<const char*>> choices(asked.size());
   for (std::size_t i = 0; i < asked.size(); ++i) {
     const parameter_init* init = parameter_init_of(asked[i]->base.name);
     records[i].name = asked[i]->base.name;
     records[i].prompt = init->prompt;
     records[i].default_text = init->default_text;
+    if (asked[i]->kind == V_FIELD) parameter_choices(asked[i], records[i], choices[i]);
   }
   getparam(static_cast<int>(records.size()), records.data(), no_prompts, in, out);
   for (std::size_t i = 0; i < asked.size(); ++i) {

@@ -22,6 +22,7 @@ struct sym_entry {
   const char* prompt = nullptr;  // parameter prompt text
   tree_node* prompt_default = nullptr;
   const char* given = nullptr;   // a program parameter's value from the command line
+  type_node* owner = nullptr;    // a field parameter: the record it chooses a field of
   sym_entry* next = nullptr; // same bucket
   sym_entry* declared_next = nullptr;  // order of declaration
 };

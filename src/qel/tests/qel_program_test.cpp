@@ -290,6 +290,20 @@ TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   EXPECT_EQ(long_answer.out, "First (a) Second (7) ");
   EXPECT_EQ(long_answer.err, "");
   EXPECT_EQ(long_answer.status, 0);
+  // A field parameter chooses a field of its record; blanks around the
+  // answer are dropped.
+  const std::string record = "define r record n integer, m char(3) end record parameter ";
+  const std::string chosen = record + "f := prompt(\"Field\", \"n\") field of r program end program";
+  const QelRun field = run_qel(dir(), {"-c", "-l", "-e", chosen}, "  m \n");
+  EXPECT_EQ(field.out, "Field (n) ");
+  EXPECT_EQ(field.err, "");
+  EXPECT_EQ(field.status, 0);
+  const QelRun wrong_field = run_qel(dir(), {"-c", "-l", "-e", chosen}, "zz\n");
+  EXPECT_EQ(wrong_field.err, "\"<argument>\", line 1: `zz' is not a valid value for parameter `f'\n");
+  EXPECT_EQ(wrong_field.status, 1);
+  const QelRun unprompted = run_qel(dir(), {"-c", "-l", "-e", record + "f field of r program end program"});
+  EXPECT_EQ(unprompted.err, "\"<argument>\", line 1: field parameter f must be associated with an actual field\n");
+  EXPECT_EQ(unprompted.status, 1);
   // No prompts with -n: the defaults are taken.
   const QelRun defaults = run_qel(dir(), {"-c", "-l", "-n", "-e", prompted});
   EXPECT_EQ(defaults.out, "");
