@@ -169,6 +169,10 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
        "bad filename `a.b' (no dots allowed in transfer filenames)"},
       {"define i integer program i := 1 + end program", "Syntax error"},
       {"define k constant integer program end program", "constant declared without value"},
+      {"input r transfer file nosuch end input", "unknown transfer file `nosuch'"},
+      {"input r interface file \"f\" end input", "type specifier required for interface file"},
+      {"input r integer select code from stk end input", "cannot give type specifier for select/transfer"},
+      {"input r select code from stk order code end input", "`by' or `is' required"},
       {"define r record n integer, m char(3) end record output o like r to file \"x\" page trailer "
        "header of 2 rows header of 3 rows end output",
        "only one header statement is allowed in a trailer event"},
@@ -328,6 +332,15 @@ TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
   const QelRun unclosed = run_qel(dir(), {"-c", "-l", "open.q"});
   EXPECT_EQ(unclosed.err, "\"open.q\", line 1: missing closing delimiter in `include'\n");
   EXPECT_EQ(unclosed.status, 1);
+  // The <name> form skips the first directory (here the only one, ".").
+  const QelRun angled = run_qel(dir(), {"-c", "-l", "-e", "include <part.q> 2 end program"});
+  EXPECT_EQ(angled.err, "\"<argument>\", line 1: cannot open include file \"part.q\"\n");
+  EXPECT_EQ(angled.status, 1);
+  // A backslash keeps the character after it in the name.
+  std::ofstream(dir() + "/q\"uote.q") << "program end program\n";
+  const QelRun quoted = run_qel(dir(), {"-c", "-l", "-e", "include \"q\\\"uote.q\""});
+  EXPECT_EQ(quoted.err, "");
+  EXPECT_EQ(quoted.status, 0);
   // Each file includes itself: the eighth open source is refused.
   std::ofstream(dir() + "/self.q") << "include \"self.q\"\n";
   const QelRun deep = run_qel(dir(), {"-c", "-l", "self.q"});
