@@ -2,6 +2,12 @@
 #include "src/qel/state.h"
 
 #include "platform/core/dictionary/dictionary.h"
+#include "src/qel/compile/names.h"
+#include "src/qel/compile/parameters.h"
+#include "src/qel/compile/parser.h"
+#include "src/qel/compile/source.h"
+#include "src/qel/compile/symbols.h"
+#include "src/qel/compile/tables.h"
 #include "src/qel/eval/money_internal.h"
 #include "src/qel/eval/units_internal.h"
 
@@ -33,6 +39,13 @@ void run_state_reset() {
   s.error_count = 0;
   s.position_depth = 0;
   s.base_currency_text[0] = '\0';
+  // The compiler's tables hold interned names: they go with them.
+  sources_reset();
+  symbols_reset();
+  names_reset();
+  parameters_reset();
+  parser_reset();
+  tables_reset();
 }
 
 }  // namespace qel

@@ -1,0 +1,237 @@
+#include "src/qel/compile/driver.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/files.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/globals/globals.h"
+#include "platform/core/run/sysrec.h"
+#include "platform/core/values/strings.h"
+#include "src/qel/compile/block_file.h"
+#include "src/qel/compile/parameters.h"
+#include "src/qel/compile/parser.h"
+#include "src/qel/compile/source.h"
+#include "src/qel/diagnostics.h"
+#include "src/qel/eval/type_nodes.h"
+#include "src/qel/eval/value_heap.h"
+#include "src/qel/state.h"
+
+namespace qel {
+namespace {
+
+struct driver_options {
+  bool progress = false;
+  bool no_parameters = false;
+  bool screen = false;
+  bool encrypted = false;
+  bool framework = false;
+  bool logging = true;
+  bool background = false;
+  bool check_only = false;
+  bool program_given = false;
+  const char* module = "rw";
+  const char* application = "report_writer";
+  const char* block_file = nullptr;
+  const char* report = nullptr;
+};
+
+struct driver_debug_letter {
+  char letter;
+  const char* message;
+};
+
+constexpr driver_debug_letter driver_debug_letters[] = {
+    {'A', "astar debugging on\n"},   {'D', "data debugging on\n"},
+    {'E', "exit debugging on\n"},    {'F', "form debugging on\n"},
+    {'H', "heap debugging on\n"},    {'M', "memory debugging on\n"},
+    {'O', "output debugging on\n"},  {'P', "program tree debugging on\n"},
+    {'Q', "SQL debugging on\n"},     {'S', "symbol table debugging on\n"},
+    {'T', "template debugging on\n"}, {'U', "unit debugging on\n"},
+    {'Y', "yacc debugging on\n"},    {'e', "evaluator debugging on\n"},
+    {'m', "money debugging on\n"},   {'p', "parameter debugging on\n"},
+    {'s', "sort debugging on\n"},    {'t', "translator debugging on\n"},
+};
+
+int driver_format_override = 0;
+
+void driver_read_override() {
+  char row[sizeof(sysdir_rec)] = {};
+  const int handle = dbi_open(SYSDIR_TABLE, 0, 0, 1);
+  *Geterrcode() = handle;
+  int status = handle;
+  if (handle >= 0) {
+    status = dbi_read(handle, 1, "RWOVERRIDE", 1, 0, row, static_cast<int>(sizeof row));
+    *Geterrcode() = status;
+    *Geterrcode() = dbi_close(handle, 0);
+  }
+  char value[sizeof(sysdir_rec::value) + 1] = "NO";
+  if (status >= 0) {
+    std::memcpy(value, row + offsetof(sysdir_rec, value), sizeof(sysdir_rec::value));
+    value[sizeof(sysdir_rec::value)] = '\0';
+    s_rspace(value);
+  }
+  driver_format_override = std::strcmp(value, "YES") == 0;
+}
+
+void driver_on_interrupt(int) {
+  std::signal(SIGINT, SIG_IGN);
+  std::fputs("\nInterrupted ...\n", stderr);
+  finish(1);
+}
+
+// The home directory of the tool's own files.
+const char* driver_home_path() {
+  const char* home = std::getenv("VIVARUZIV");
+  if (!home || !*home) home = std::getenv("PALINDRIX");
+  return home && *home ? home : nullptr;
+}
+
+void qel_env_setup(const driver_options& o) {
+  if (o.screen) std::signal(SIGINT, driver_on_interrupt);
+  if (!driver_home_path()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
+  setapp("rw", "report_writer", 0);
+  if (o.screen) state().errors_in_popups = 1;
+}
+
+// The value of an option that takes one; none left is the usage error.
+const char* driver_option_value(int argc, char** argv, int& next) {
+  if (next + 1 >= argc) return nullptr;
+  return argv[++next];
+}
+
+void driver_choose_source(const driver_options& o) {
+  if (o.program_given) return;
+  if (o.block_file) {
+    block_handle* block = block_open(o.block_file, o.report, 1, o.encrypted);
+    if (!block) qel_fatal(1, "cannot open report block file \"%s-%s\"", o.block_file, o.report);
+    src_push_block(block, o.report);
+    return;
+  }
+  if (std::strcmp(o.report, "-") == 0) {
+    if (state().errors_in_popups) qel_fatal(1, "cannot take input from stdin with -s option set");
+    src_push_file(stdin, "<stdin>");
+    return;
+  }
+  std::FILE* file = topen(o.report, "r", 0);
+  if (!file) qel_fatal(1, "cannot open report file \"%s\"", o.report);
+  src_push_file(file, o.report);
+}
+
+}  // namespace
+
+int format_override() { return driver_format_override; }
+
+void print_usage() {
+  static const char* const lines[] = {
+      "usage: qel [options] reportname [parameter=value...]\n",
+      "Options are:\n",
+      "-h\t\tprints this message\n",
+      "-x\t\tencrypted source\n",
+      "-p\t\tprogress reporting\n",
+      "-n\t\tno parameters (use defaults)\n",
+      "-w\t\twarn about string overflow\n",
+      "-s\t\tscreen handling\n",
+      "-b\t\tbackground\n",
+      "-c\t\tsyntax check only\n",
+      "-e 'program'\tprogram on argument line\n",
+      "-l\t\tsuppress logging\n",
+      "-m module\tmodule name\n",
+      "-a application\tapplication name\n",
+      "-i blockfile\tblock file holding source\n",
+  };
+  for (const char* line : lines) std::fputs(line, stderr);
+}
+
+void set_debug_flags(const char* letters) {
+  for (; *letters; ++letters) {
+    const char* message = nullptr;
+    for (const driver_debug_letter& d : driver_debug_letters) {
+      if (d.letter == *letters) message = d.message;
+    }
+    if (message) std::fputs(message, stderr);
+    else std::fprintf(stderr, "unknown debug option %c\n", *letters);
+  }
+}
+
+int qel_main(int argc, char** argv) {
+  driver_read_override();
+  driver_options o;
+  int next = 1;
+  for (; next < argc; ++next) {
+    const char* arg = argv[next];
+    if (arg[0] != '-' || arg[1] == '\0') break;
+    switch (arg[1]) {
+      case 'E': {
+        const char* mode = std::getenv(arg + 2);
+        if (mode && std::strcmp(mode, "qel") == 0) o.framework = true;
+        break;
+      }
+      case 'a':
+        if (!(o.application = driver_option_value(argc, argv, next))) return print_usage(), 0;
+        break;
+      case 'b': o.background = true; break;
+      case 'c': o.check_only = true; break;
+      case 'd': set_debug_flags(arg + 2); break;
+      case 'e': {
+        if (o.program_given) qel_fatal(1, "only one -e option allowed");
+        const char* program = driver_option_value(argc, argv, next);
+        if (!program) return print_usage(), 0;
+        src_push_string(program, "<argument>");
+        o.program_given = true;
+        break;
+      }
+      case 'h': print_usage(); return 0;
+      case 'i':
+        if (!(o.block_file = driver_option_value(argc, argv, next))) return print_usage(), 0;
+        break;
+      case 'l': o.logging = false; break;
+      case 'm':
+        if (!(o.module = driver_option_value(argc, argv, next))) return print_usage(), 0;
+        break;
+      case 'n': o.no_parameters = true; break;
+      case 'p': o.progress = true; break;
+      case 's': o.screen = true; break;
+      case 'w': state().warn_overflow = 1; break;
+      case 'x': o.encrypted = true; break;
+      default: qel_fatal(1, "unknown option %s", arg);
+    }
+  }
+  if (next < argc && !std::strchr(argv[next], '=')) {
+    if (o.program_given) qel_fatal(1, "cannot give reportname and -e option together");
+    o.report = argv[next++];
+  } else if (!o.program_given) {
+    print_usage();
+    return 0;
+  }
+  if (o.background && o.progress) qel_fatal(1, "cannot have progress reports in the background");
+  qel_env_setup(o);
+  add_include_dir(".");
+  driver_choose_source(o);
+  value_heap_init();
+  basic_types_setup();
+  if (qel_parse() != 0) {
+    comp_error("syntax error");
+    qel_exit(1);
+  }
+  params_from_args(argc - next, argv + next);
+  params_prompt(o.no_parameters, stdin, stdout);
+  compiled_report report;
+  const int errors = qel_compiled_report(report);
+  if (errors != 0) {
+    std::printf("** %d error(s) in all\n", errors);
+    std::fflush(stdout);
+    qel_exit(1);
+  }
+  if (o.background) qel_runtime_error(0, "background mode not supported within this product");
+  if (o.check_only) qel_exit(0);
+  // Running a compiled report (its variables, output set-up, inputs and
+  // statements) is not part of this build: say so, never report success.
+  qel_fatal(1, "running reports is not available in this build; use -c to check a report");
+}
+
+}  // namespace qel

@@ -1,0 +1,201 @@
+#include "src/qel/compile/parameters.h"
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/core/values/dates.h"
+#include "platform/core/values/report_times.h"
+#include "src/qel/compile/names.h"
+#include "src/qel/compile/symbols.h"
+#include "src/qel/compile/tree.h"
+#include "src/qel/diagnostics.h"
+#include "src/qel/string_table.h"
+
+namespace qel {
+namespace {
+
+struct parameter_init {
+  const char* name;
+  const char* prompt;
+  const char* default_text;
+};
+
+struct parameters_state {
+  std::vector<parameter_init> inits;  // newest last; the latest of a name wins
+  char today[40] = "";
+  char now[16] = "";
+};
+
+parameters_state& parameters() {
+  thread_local parameters_state p;
+  return p;
+}
+
+const parameter_init* parameter_init_of(const char* name) {
+  const auto& inits = parameters().inits;
+  for (auto i = inits.rbegin(); i != inits.rend(); ++i) {
+    if (i->name == name) return &*i;
+  }
+  return nullptr;
+}
+
+// The text of a constant default: numbers, strings, a negated constant,
+// today, now and null.
+const char* parameter_default_text(tree_node* constant) {
+  if (!constant) return "";
+  char buffer[32];
+  switch (constant->op) {
+    case O_INT:
+      std::snprintf(buffer, sizeof buffer, "%ld", constant->left.number);
+      return qel_strsave(buffer);
+    case O_STR: case O_FLOAT:
+      return constant->left.text;
+    case O_TODAY:
+      return qel_strsave(today_text());
+    case O_NOW: {
+      const std::time_t t = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&t, &local);
+      std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+      return qel_strsave(buffer);
+    }
+    case O_NULL:
+      return "";
+    default:
+      comp_error("prompt() default must be a constant");
+      return "";
+  }
+}
+
+// A value for a parameter, checked against its type where the compiler can.
+void parameter_store(sym_entry* s, const char* value) {
+  const int code = s->base.type ? s->base.type->code : T_STR;
+  if (code == T_INT) {
+    const char* p = value;
+    if (*p == '-') ++p;
+    bool digits = *p != '\0';
+    for (; *p; ++p) digits = digits && *p >= '0' && *p <= '9';
+    if (!digits) comp_error("`%s' is not an integer", value);
+  } else if (code == T_DATE) {
+    int d = 0, m = 0, y = 0;
+    if (!strtodmy(value, &d, &m, &y)) comp_error("bad date: %s", value);
+    else if (day_from_dmy(d, m, y) == -1) comp_error("invalid date initialiser for %s", s->base.name);
+  }
+  s->given = qel_strsave(value);
+}
+
+// The leaf fields of a record as dotted paths.
+void parameter_leaf_paths(const type_node* record, const std::string& prefix, std::vector<const char*>& paths) {
+  if (!record || record->code != T_REC || !record->fields) return;
+  for (symbol** f = record->fields; *f; ++f) {
+    const std::string path = prefix.empty() ? (*f)->name : prefix + "." + (*f)->name;
+    if ((*f)->type && (*f)->type->code == T_REC) parameter_leaf_paths((*f)->type, path, paths);
+    else paths.push_back(qel_strsave(path.c_str()));
+  }
+}
+
+// A field parameter is a choice among the fields of its record.
+void parameter_choices(const sym_entry* s, formal_param& record, std::vector<const char*>& paths) {
+  parameter_leaf_paths(s->owner, "", paths);
+  record.type = 'C';
+  record.allowed_count = static_cast<int>(paths.size());
+  record.allowed = paths.data();
+}
+
+}  // namespace
+
+const char* today_text() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  if (t == static_cast<std::time_t>(-1) || !localtime_r(&t, &local)) comp_abandon("can't get current date/time");
+  std::snprintf(parameters().today, sizeof parameters().today, "%02d/%02d/%04d", local.tm_mday,
+                local.tm_mon + 1, local.tm_year + 1900);
+  return parameters().today;
+}
+
+void add_param_init(const char* name, tree_node* initialiser) {
+  if (!initialiser || !section_flag_on(section_flag::parameters)) return;
+  if (initialiser->op != O_PROMPT) {
+    comp_error("parameters may only be initialised with prompt()");
+    return;
+  }
+  tree_node* args = initialiser->left.node;
+  if (!args || args->op != O_LIST) bad_tree("add_param_init");
+  tree_node* prompt = args->left.node;
+  if (!prompt || prompt->op != O_STR) {
+    comp_error("prompt() first parameter must be a constant string");
+    return;
+  }
+  tree_node* fallback = args->right.node ? args->right.node->left.node : nullptr;
+  if (fallback && fallback->op == O_NEG && fallback->left.node) {
+    fallback = negate_constant(fallback->left.node);
+  }
+  parameters().inits.push_back({intern(name), prompt->left.text, parameter_default_text(fallback)});
+}
+
+void buildform(const char*, tree_node*) {
+  // The line-mode entry asks in the order of declaration; a form's name
+  // matters only to the screen entry.
+}
+
+void params_from_args(int count, char** arguments) {
+  for (int i = 0; i < count; ++i) {
+    std::string argument = arguments[i];
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos) continue;
+    std::size_t name_end = equals;
+    if (name_end > 0 && argument[name_end - 1] == ':') --name_end;
+    param_set_from_text(argument.substr(0, name_end).c_str(), argument.c_str() + equals + 1);
+  }
+}
+
+void param_set_from_text(const char* name, const char* value) {
+  sym_entry* s = sym_lookup(name);
+  if (!s || s->kind != V_PROGPAR) {
+    comp_error("%s is not a program parameter", name);
+    return;
+  }
+  const int code = s->base.type ? s->base.type->code : T_STR;
+  if (code == T_DATE && (std::strcmp(value, "today") == 0 || std::strcmp(value, "TODAY") == 0)) {
+    value = today_text();
+  }
+  parameter_store(s, value);
+}
+
+void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out) {
+  std::vector<sym_entry*> asked;
+  for (sym_entry* s = sym_first(); s; s = s->declared_next) {
+    if ((s->kind != V_PROGPAR && s->kind != V_FIELD) || s->given) continue;
+    if (sym_lookup(s->base.name) != s) continue;  // hidden by a later declaration
+    if (!parameter_init_of(s->base.name)) {
+      pushpos(s->at);
+      if (s->kind == V_FIELD) comp_error("field parameter %s must be associated with an actual field", s->base.name);
+      else comp_error("program parameter %s must be given a value", s->base.name);
+      pospop();
+      continue;
+    }
+    asked.push_back(s);
+  }
+  if (asked.empty()) return;
+  std::vector<formal_param> records(asked.size());
+  std::vector<std::vector<const char*>> choices(asked.size());
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    const parameter_init* init = parameter_init_of(asked[i]->base.name);
+    records[i].name = asked[i]->base.name;
+    records[i].prompt = init->prompt;
+    records[i].default_text = init->default_text;
+    if (asked[i]->kind == V_FIELD) parameter_choices(asked[i], records[i], choices[i]);
+  }
+  getparam(static_cast<int>(records.size()), records.data(), no_prompts, in, out);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    pushpos(asked[i]->at);
+    parameter_store(asked[i], records[i].answer);
+    pospop();
+  }
+}
+
+void parameters_reset() { parameters() = parameters_state{}; }
+
+}  // namespace qel

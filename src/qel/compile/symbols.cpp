@@ -1,0 +1,68 @@
+#include "src/qel/compile/symbols.h"
+
+#include "src/qel/diagnostics.h"
+#include "src/qel/state.h"
+#include "src/qel/string_table.h"
+
+namespace qel {
+namespace {
+
+struct symbol_table {
+  sym_entry* buckets[kSymbolBuckets] = {};
+  sym_entry* first = nullptr;
+  sym_entry* last = nullptr;
+};
+
+symbol_table& symbols() {
+  thread_local symbol_table t;
+  return t;
+}
+
+unsigned symbol_hash(const char* name) {
+  unsigned h = 0;
+  for (; *name; ++name) h = h * 31 + static_cast<unsigned char>(*name);
+  return h % kSymbolBuckets;
+}
+
+}  // namespace
+
+sym_entry* sym_lookup(const char* name) {
+  const char* key = intern(name);
+  for (sym_entry* s = symbols().buckets[symbol_hash(key)]; s; s = s->next) {
+    if (s->base.name == key) return s;
+  }
+  return nullptr;
+}
+
+sym_entry* sym_declare(const char* name, int kind, type_node* type) {
+  const char* key = intern(name);
+  if (sym_entry* old = sym_lookup(key)) {
+    comp_error("%s redeclared; last declared on line %d", key, old->line);
+  }
+  auto* s = static_cast<sym_entry*>(qel_alloc(sizeof(sym_entry), "symbol"));
+  *s = sym_entry{};
+  s->base.name = key;
+  s->base.type = type;
+  s->kind = kind;
+  s->at = current_position();
+  s->line = s->at.line;
+  sym_insert(s);
+  return s;
+}
+
+void sym_insert(sym_entry* s) {
+  const char* key = s->base.name;
+  symbol_table& t = symbols();
+  const unsigned h = symbol_hash(key);
+  s->next = t.buckets[h];
+  t.buckets[h] = s;
+  if (t.last) t.last->declared_next = s;
+  else t.first = s;
+  t.last = s;
+}
+
+sym_entry* sym_first() { return symbols().first; }
+
+void symbols_reset() { symbols() = symbol_table{}; }
+
+}  // namespace qel

@@ -1,0 +1,41 @@
+// The compiler's symbol table: declared names in 64 hash buckets, each
+// with its kind, type and the line it was declared on.
+#pragma once
+
+#include "src/qel/eval/values.h"
+#include "src/qel/state.h"
+
+namespace qel {
+
+struct tree_node;
+
+enum sym_kind : int { V_VAR, V_TABLE, V_PROGPAR, V_FIELD, V_CONST };
+
+constexpr int kSymbolBuckets = 64;
+
+struct sym_entry {
+  symbol base;               // name and type
+  int kind = V_VAR;
+  int line = 0;              // where it was declared
+  tree_node* init = nullptr; // initialiser, when given
+  source_position at;        // where it was declared
+  const char* prompt = nullptr;  // parameter prompt text
+  tree_node* prompt_default = nullptr;
+  const char* given = nullptr;   // a program parameter's value from the command line
+  type_node* owner = nullptr;    // a field parameter: the record it chooses a field of
+  sym_entry* next = nullptr; // same bucket
+  sym_entry* declared_next = nullptr;  // order of declaration
+};
+
+// Declares a name (interned) of a kind; a name already declared is
+// reported "x redeclared; last declared on line n" and the new entry
+// replaces it.
+sym_entry* sym_declare(const char* name, int kind, type_node* type);
+sym_entry* sym_lookup(const char* name);
+// Enters a symbol made elsewhere (a table) without the redeclaration check.
+void sym_insert(sym_entry* symbol);
+// Every symbol in the order of declaration.
+sym_entry* sym_first();
+void symbols_reset();
+
+}  // namespace qel

@@ -1,0 +1,412 @@
+// The `qel' tool run as a program: its usage, options, compile errors and
+// their total, program parameters and line-mode prompts, on a company made
+// for the test.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "src/qel/compile/block_file.h"
+#include "src/qel/tests/qel_company.h"
+
+namespace {
+
+struct QelRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string qel_program_read(const std::string& path) {
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  return text.str();
+}
+
+// Runs the tool in the directory with exactly these arguments (no shell),
+// the input text on its standard input and the home and data directory set.
+QelRun run_qel(const std::string& directory, const std::vector<std::string>& arguments,
+               const std::string& input = "", bool with_home = true) {
+  const std::string in = directory + "/qel_in.txt", out = directory + "/qel_out.txt",
+                    err = directory + "/qel_err.txt";
+  std::ofstream(in) << input;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int fd_in = open(in.c_str(), O_RDONLY);
+    const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd_in < 0 || fd_out < 0 || fd_err < 0 || chdir(directory.c_str()) != 0) _exit(120);
+    dup2(fd_in, 0);
+    dup2(fd_out, 1);
+    dup2(fd_err, 2);
+    if (with_home) setenv("VIVARUZIV", directory.c_str(), 1);
+    else unsetenv("VIVARUZIV"), unsetenv("PALINDRIX");
+    setenv("CYCLOR_MDPATH", directory.c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>("qel")};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(QEL_PROGRAM, argv.data());
+    _exit(121);
+  }
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  QelRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = qel_program_read(out);
+  run.err = qel_program_read(err);
+  return run;
+}
+
+const std::string qel_usage =
+    "usage: qel [options] reportname [parameter=value...]\n"
+    "Options are:\n"
+    "-h\t\tprints this message\n"
+    "-x\t\tencrypted source\n"
+    "-p\t\tprogress reporting\n"
+    "-n\t\tno parameters (use defaults)\n"
+    "-w\t\twarn about string overflow\n"
+    "-s\t\tscreen handling\n"
+    "-b\t\tbackground\n"
+    "-c\t\tsyntax check only\n"
+    "-e 'program'\tprogram on argument line\n"
+    "-l\t\tsuppress logging\n"
+    "-m module\tmodule name\n"
+    "-a application\tapplication name\n"
+    "-i blockfile\tblock file holding source\n";
+
+class QelProgram : public testing::Test {
+ protected:
+  // The tool is another process: the tables of the fixture reach it through
+  // the company's dictionary rows.
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  qel_test::QelCompany company_{"", "qelprog"};
+  std::string dir() const { return company_.company().path(); }
+};
+
+TEST_F(QelProgram, CommandLineOptionsAndTheirErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0, qel_usage},
+      {{"-dQz", "-h"}, 0, "SQL debugging on\nunknown debug option z\n" + qel_usage},
+      {{"-b", "-p", "r.q"}, 1, "fatal error: cannot have progress reports in the background\n"},
+      {{"-e", "program end program", "r.q"}, 1, "fatal error: cannot give reportname and -e option together\n"},
+      {{"-e", "program end program", "-e", "x"}, 1, "fatal error: only one -e option allowed\n"},
+      {{"-q"}, 1, "fatal error: unknown option -q\n"},
+      // A first remaining argument with "=" is no report name.
+      {{"p=5"}, 0, qel_usage},
+      // An option that takes a value, given last, is the usage error.
+      {{"-m"}, 0, qel_usage},
+      {{"-c", "-e"}, 0, qel_usage},
+      {{"-c", "nosuch.q"}, 1, "fatal error: cannot open report file \"nosuch.q\"\n"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), c.arguments);
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += a + " ";
+    EXPECT_EQ(run.status, c.status) << shown;
+    EXPECT_EQ(run.err, c.err) << shown;
+    EXPECT_EQ(run.out, "") << shown;
+  }
+  const QelRun homeless = run_qel(dir(), {"-c", "-e", "program end program"}, "", false);
+  EXPECT_EQ(homeless.status, 1);
+  EXPECT_EQ(homeless.err, "fatal error: environment variable VIVARUZIV - not set\n");
+}
+
+TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
+  const QelRun redeclared =
+      run_qel(dir(), {"-c", "-l", "-e", "define x integer define x date program z := x end program"});
+  EXPECT_EQ(redeclared.err,
+            "\"<argument>\", line 1: x redeclared; last declared on line 1\n"
+            "\"<argument>\", line 1: `z' not previously declared\n");
+  EXPECT_EQ(redeclared.out, "** 2 error(s) in all\n");
+  EXPECT_EQ(redeclared.status, 1);
+
+  const QelRun good = run_qel(dir(), {"-c", "-l", "-e", "define x integer program x := 1 + 2 * 3 end program"});
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "");
+  EXPECT_EQ(good.status, 0);
+
+  // A syntax error is reported once; reading resumes at the next section.
+  const QelRun syntax = run_qel(dir(), {"-c", "-l", "-e", "define x y integer program x := x < y < 3 end program"});
+  EXPECT_EQ(syntax.err, "\"<argument>\", line 1: Syntax error\n");
+  EXPECT_EQ(syntax.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(syntax.status, 1);
+}
+
+TEST_F(QelProgram, DeclarationAndStatementErrors) {
+  struct Case {
+    const char* program;
+    const char* messages;  // each after the position "<argument>", line 1
+  };
+  const std::vector<Case> cases = {
+      {"program end program program end program", "can have at most one program section"},
+      {"define x , y integer program end program", "must give type in variable declaration"},
+      {"define s char(0) program end program", "constant value must be >= 1"},
+      {"define s char(30001) program end program", "string length must be less than 30001 characters"},
+      {"define d := \"31/02/2000\" date program end program", "invalid date initialiser for d"},
+      {"define i integer program i := mod(7) end program", "function `mod' takes 2 parameters"},
+      {"define i integer program i := trunc(1, 2) end program", "function `trunc' takes 1 parameter"},
+      {"define i integer program i := round() end program", "function `round' takes 1 to 3 parameters"},
+      {"program call trunc(1) end program", "`trunc' is a function"},
+      {"program call nosuch(1) end program", "unknown procedure `nosuch'"},
+      {"program l: repeat l: while 1 end while end repeat end program", "duplicate loop label name `l'"},
+      {"program exit loop end program", "`exit' cannot be used outside a loop"},
+      {"program repeat continue m end repeat end program", "not within loop `m'"},
+      {"program newpage end program", "output statements cannot appear in the program section"},
+      {"define r char(5) output o like r to file \"a/b\" end output", "bad filename `a/b' (pathnames not allowed)"},
+      {"define r char(5) output o like r transfer file \"a.b\" end output",
+       "bad filename `a.b' (no dots allowed in transfer filenames)"},
+      {"define i integer program i := 1 + end program", "Syntax error"},
+      {"define k constant integer program end program", "constant declared without value"},
+      {"input r transfer file nosuch end input", "unknown transfer file `nosuch'"},
+      {"input r interface file \"f\" end input", "type specifier required for interface file"},
+      {"input r integer select code from stk end input", "cannot give type specifier for select/transfer"},
+      {"input r select code from stk order code end input", "`by' or `is' required"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" page trailer "
+       "header of 2 rows header of 3 rows end output",
+       "only one header statement is allowed in a trailer event"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" page trailer "
+       "print row n m end output",
+       "the print row must be given by an integer constant in a trailer event"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" order by n "
+       "top margin 1 end output",
+       "Syntax error"},
+      {"define r record n integer, m char(3) end record output o like r to file \"x\" order by q end output",
+       "ordering field `q' has not been selected"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
+    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.messages + "\n") << c.program;
+    EXPECT_EQ(run.out, "** 1 error(s) in all\n") << c.program;
+    EXPECT_EQ(run.status, 1) << c.program;
+  }
+  const QelRun init = run_qel(dir(), {"-c", "-l", "-e", "parameter p := 5 integer program end program", "p=1"});
+  EXPECT_EQ(init.err, "\"<argument>\", line 1: parameters may only be initialised with prompt()\n");
+  EXPECT_EQ(init.status, 1);
+  // A correct report using most of the language compiles cleanly.
+  const char* whole =
+      "define a b integer, s char(20), d := \"01/02/2000\" date, t record n integer, m char(3) end record "
+      "define f float, k := 3 constant integer "
+      "program "
+      "  l: while a < 10 a := a + 1 * (b - 2) % 3 if not a = b exit l elsif a is not null continue loop "
+      "  else s := s clipped, \"x\" end if end while "
+      "  with t n := 1 m := \"abc\"[1:2] end with "
+      "  repeat exit loop end repeat "
+      "  call progress(\"run\") "
+      "  write t to file \"out\" "
+      "  f := -1.5 "
+      "end program";
+  const QelRun run = run_qel(dir(), {"-c", "-l", "-e", whole});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  // An output with margins, order and its events: fields of its record
+  // are named plainly inside the events.
+  const char* output =
+      "define r record n integer, m char(3) end record "
+      "output o like r to printer \"A4\" title \"T\" top margin 2 left margin 0 order by n decreasing, m "
+      "before first row print \"start\" "
+      "before group of m print column 4 m "
+      "on every row print row 1 column 2 n using \"###\", \"x\" "
+      "after group of n need 3 rows "
+      "page trailer header of 1 rows trailer of 2 rows print row 2 m "
+      "end output "
+      "program write r end program";
+  const QelRun printed = run_qel(dir(), {"-c", "-l", "-e", output});
+  EXPECT_EQ(printed.err, "");
+  EXPECT_EQ(printed.status, 0);
+}
+
+TEST_F(QelProgram, ParserStackDepthIsBounded) {
+  const std::string nested = "define i integer program i := " + std::string(400, '(') + "1" + std::string(400, ')') +
+                             " end program";
+  setenv("YYSTACKINC", "0", 1);
+  const QelRun fixed = run_qel(dir(), {"-c", "-l", "-e", nested});
+  unsetenv("YYSTACKINC");
+  EXPECT_EQ(fixed.err, "\"<argument>\", line 1: Parser stack overflow\n\"<argument>\", line 1: syntax error\n");
+  EXPECT_EQ(fixed.status, 1);
+  const QelRun growing = run_qel(dir(), {"-c", "-l", "-e", nested});
+  EXPECT_EQ(growing.err, "");
+  EXPECT_EQ(growing.status, 0);
+}
+
+TEST_F(QelProgram, SelectsNameColumnsOfTheTablesListed) {
+  const std::string input = "input r select code, qty from stk where qty > 2 order by code end input ";
+  const QelRun good = run_qel(dir(), {"-c", "-l", "-e", input + "program end program"});
+  EXPECT_EQ(good.err, "");
+  EXPECT_EQ(good.out, "");
+  EXPECT_EQ(good.status, 0);
+
+  const QelRun missing = run_qel(
+      dir(), {"-c", "-l", "-e", "input r select code, nosuch from stk end input program end program"});
+  EXPECT_EQ(missing.err, "\"<argument>\", line 1: selected field `nosuch' is not in any table listed\n");
+  EXPECT_EQ(missing.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(missing.status, 1);
+
+  const QelRun ambiguous = run_qel(
+      dir(), {"-c", "-l", "-e", "define v integer input r select code from stk, grp where grp = \"G1\" and qty > v "
+                                "end input program end program"});
+  EXPECT_EQ(ambiguous.err,
+            "\"<argument>\", line 1: ambiguous reference to `grp' (appears in `stk' and `grp')\n"
+            "\"<argument>\", line 1: `where' clause must refer only to columns selected or to constants (v)\n");
+  EXPECT_EQ(ambiguous.status, 1);
+}
+
+TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
+  const std::string declared = "parameter p integer program end program";
+  const QelRun missing = run_qel(dir(), {"-c", "-l", "-e", declared});
+  EXPECT_EQ(missing.err, "\"<argument>\", line 1: program parameter p must be given a value\n");
+  EXPECT_EQ(missing.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(missing.status, 1);
+  for (const char* given : {"p=5", "p:=5"}) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", declared, given});
+    EXPECT_EQ(run.err, "") << given;
+    EXPECT_EQ(run.status, 0) << given;
+  }
+  const QelRun not_parameter =
+      run_qel(dir(), {"-c", "-l", "-e", "define x integer parameter p integer program end program", "x=1", "p=2"});
+  EXPECT_EQ(not_parameter.err, "\"<argument>\", line 1: x is not a program parameter\n");
+  EXPECT_EQ(not_parameter.status, 1);
+  const QelRun bad_value = run_qel(dir(), {"-c", "-l", "-e", declared, "p=abc"});
+  EXPECT_EQ(bad_value.err, "\"<argument>\", line 1: `abc' is not an integer\n");
+  EXPECT_EQ(bad_value.status, 1);
+
+  const std::string prompted = "parameter p := prompt(\"Count\", 3) integer program end program";
+  const QelRun taken_default = run_qel(dir(), {"-c", "-l", "-e", prompted}, "\n");
+  EXPECT_EQ(taken_default.out, "Count (3) ");
+  EXPECT_EQ(taken_default.err, "");
+  EXPECT_EQ(taken_default.status, 0);
+  // An over-long answer is read to its end: it never becomes the next
+  // parameter's answer.
+  const std::string two =
+      "parameter p := prompt(\"First\", \"a\") char(90), q := prompt(\"Second\", 7) integer program end program";
+  const QelRun long_answer = run_qel(dir(), {"-c", "-l", "-e", two}, std::string(100, 'z') + "\n\n");
+  EXPECT_EQ(long_answer.out, "First (a) Second (7) ");
+  EXPECT_EQ(long_answer.err, "");
+  EXPECT_EQ(long_answer.status, 0);
+  // A field parameter chooses a field of its record; blanks around the
+  // answer are dropped.
+  const std::string record = "define r record n integer, m char(3) end record parameter ";
+  const std::string chosen = record + "f := prompt(\"Field\", \"n\") field of r program end program";
+  const QelRun field = run_qel(dir(), {"-c", "-l", "-e", chosen}, "  m \n");
+  EXPECT_EQ(field.out, "Field (n) ");
+  EXPECT_EQ(field.err, "");
+  EXPECT_EQ(field.status, 0);
+  const QelRun wrong_field = run_qel(dir(), {"-c", "-l", "-e", chosen}, "zz\n");
+  EXPECT_EQ(wrong_field.err, "\"<argument>\", line 1: `zz' is not a valid value for parameter `f'\n");
+  EXPECT_EQ(wrong_field.status, 1);
+  const QelRun unprompted = run_qel(dir(), {"-c", "-l", "-e", record + "f field of r program end program"});
+  EXPECT_EQ(unprompted.err, "\"<argument>\", line 1: field parameter f must be associated with an actual field\n");
+  EXPECT_EQ(unprompted.status, 1);
+  // No prompts with -n: the defaults are taken.
+  const QelRun defaults = run_qel(dir(), {"-c", "-l", "-n", "-e", prompted});
+  EXPECT_EQ(defaults.out, "");
+  EXPECT_EQ(defaults.status, 0);
+}
+
+TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
+  std::ofstream(dir() + "/part.q") << "define y integer\nprogram\n  y :=";
+  std::ofstream(dir() + "/main.q") << "define x integer\ninclude \"part.q\" 2\nend program\n";
+  const QelRun joined = run_qel(dir(), {"-c", "-l", "main.q"});
+  EXPECT_EQ(joined.err, "");
+  EXPECT_EQ(joined.status, 0);
+
+  // End of input reported on the last line of text, with or without a final newline.
+  for (const char* text : {"program\nx := 1\n", "program\nx := 1"}) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-"}, text);
+    EXPECT_EQ(run.err, "\"<stdin>\", line 2: `x' not previously declared\n\"<stdin>\", line 2: Syntax error\n")
+        << text;
+    EXPECT_EQ(run.status, 1);
+  }
+  std::ofstream(dir() + "/open.q") << "include \"part";
+  const QelRun unclosed = run_qel(dir(), {"-c", "-l", "open.q"});
+  EXPECT_EQ(unclosed.err, "\"open.q\", line 1: missing closing delimiter in `include'\n");
+  EXPECT_EQ(unclosed.status, 1);
+  // The <name> form skips the first directory (here the only one, ".").
+  const QelRun angled = run_qel(dir(), {"-c", "-l", "-e", "include <part.q> 2 end program"});
+  EXPECT_EQ(angled.err, "\"<argument>\", line 1: cannot open include file \"part.q\"\n");
+  EXPECT_EQ(angled.status, 1);
+  // A backslash keeps the character after it in the name.
+  std::ofstream(dir() + "/q\"uote.q") << "program end program\n";
+  const QelRun quoted = run_qel(dir(), {"-c", "-l", "-e", "include \"q\\\"uote.q\""});
+  EXPECT_EQ(quoted.err, "");
+  EXPECT_EQ(quoted.status, 0);
+  // Each file includes itself: the eighth open source is refused.
+  std::ofstream(dir() + "/self.q") << "include \"self.q\"\n";
+  const QelRun deep = run_qel(dir(), {"-c", "-l", "self.q"});
+  EXPECT_EQ(deep.err, "\"./self.q\", line 1: `include' files nested too deeply (limit: 8)\n");
+  EXPECT_EQ(deep.status, 1);
+}
+
+// A report of exactly 513 characters: "program end program" and a comment.
+std::string block_report_513() {
+  std::string text = "program end program {";
+  text += std::string(513 - text.size() - 1, 'c');
+  return text + "}";
+}
+
+void block_store(const std::string& path, const char* name, const std::string& text, int scrambled) {
+  qel::block_handle* block = qel::block_open(path.c_str(), name, 0, scrambled);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(qel::block_write(text.data(), 1, text.size(), block), text.size());
+  EXPECT_EQ(qel::block_close(block), 0);
+}
+
+TEST_F(QelProgram, ReportsStoredInBlockFiles) {
+  const std::string path = dir() + "/rwblocks.m";
+  const std::string text = block_report_513();
+  ASSERT_EQ(text.size(), 513u);
+  block_store(path, "r1", text, 0);
+  // Two rows: 512 bytes of text, then one.
+  const int table = dbi_open(path.c_str(), 0, 0, 0);
+  ASSERT_GE(table, 0);
+  unsigned char row[qel::kBlockRowLength];
+  const std::string name = "r1" + std::string(18, ' ');
+  ASSERT_EQ(dbi_read(table, 1, (name + "   0").c_str(), 1, 0, row, sizeof row), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(row), 24), name + "   0");
+  EXPECT_EQ(row[24], 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(row + 25), 512), text.substr(0, 512));
+  ASSERT_EQ(dbi_read(table, 1, (name + "   1").c_str(), 1, 0, row, sizeof row), 0);
+  EXPECT_EQ(row[25], '}');
+  EXPECT_EQ(row[26], 0);
+  EXPECT_LT(dbi_read(table, 1, (name + "   2").c_str(), 1, 0, row, sizeof row), 0);
+  dbi_close(table, 0);
+
+  const QelRun compiled = run_qel(dir(), {"-c", "-l", "-i", path, "r1"});
+  EXPECT_EQ(compiled.err, "");
+  EXPECT_EQ(compiled.status, 0);
+  const QelRun missing = run_qel(dir(), {"-c", "-i", path, "nosuch"});
+  EXPECT_EQ(missing.err, "fatal error: cannot open report block file \"" + path + "-nosuch\"\n");
+  EXPECT_EQ(missing.status, 1);
+
+  // Scrambled rows read back as they were written; a shorter report
+  // replaces the longer one whole.
+  block_store(path, "r2", "define i integer\nprogram\n i := 1 \xe9 end program", 1);
+  const QelRun scrambled = run_qel(dir(), {"-c", "-l", "-x", "-i", path, "r2"});
+  EXPECT_EQ(scrambled.err, "\"r2\", line 3: unknown character: (351)\n");
+  EXPECT_EQ(scrambled.out, "** 1 error(s) in all\n");
+  EXPECT_EQ(scrambled.status, 1);
+  block_store(path, "r1", "program end program", 0);
+  qel::block_handle* reread = qel::block_open(path.c_str(), "r1", 1, 0);
+  ASSERT_NE(reread, nullptr);
+  char back[600] = {};
+  EXPECT_EQ(qel::block_read(back, 1, sizeof back, reread), 19u);
+  EXPECT_EQ(qel::block_close(reread), 0);
+  EXPECT_STREQ(back, "program end program");
+
+  EXPECT_EQ(qel::block_delete(path.c_str(), "r1"), 0);
+  EXPECT_EQ(qel::block_open(path.c_str(), "r1", 1, 0), nullptr);
+  EXPECT_NE(qel::block_open(path.c_str(), "r2", 1, 1), nullptr);
+}
+
+}  // namespace
