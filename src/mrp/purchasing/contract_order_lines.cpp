@@ -51,8 +51,8 @@ bool contract_comments_to_po(const char* order, const char* contract) {
                           "poschedd.m"))
       continue;
     podet_rec comment{};
-    char order_key[16];
-    std::snprintf(order_key, sizeof order_key, "%-10s%4d", order, number++);
+    char order_key[40];
+    std::snprintf(order_key, sizeof order_key, "%-10.10s%4d", order, number++);
     std::memcpy(comment.order_no, order_key, sizeof comment.order_no + sizeof comment.line_no);
     comment.line_type = 'C';
     std::memcpy(comment.warehouse, line.module, sizeof line.module);   // a comment line's module code
