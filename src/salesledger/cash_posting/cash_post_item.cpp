@@ -73,7 +73,7 @@ cash_verdict cash_item_new(cash_posting& run, const sl_journal_common& row) {
     if (FileRead(slitem_file_no, cash_item_instance, "D", 1, key.data(), 0, &item, 0)) {
       ++run.totals.errors;
       const std::string reference = field_text(row.key + 14, 10), customer = field_text(row.key + 6, 8);
-      cash_post_log("duplicate", "invoice_duplicate", reference.c_str(), "customer_duplicate", customer.c_str());
+      sl_posting_log("duplicate", "invoice_duplicate", reference.c_str(), "customer_duplicate", customer.c_str());
       return cash_verdict::refused;
     }
     if (!cash_item_missing()) return cash_verdict::failed;
@@ -126,7 +126,7 @@ cash_verdict cash_allocations_check(cash_posting& run, const std::vector<slcash_
       if (cash_item_missing() || item.open_indicator[0] == 'C') {
         ++run.totals.errors;
         const std::string number = field_text(row.references[n], 10);
-        cash_post_log("no_open_item", "customer_no_open", customer.c_str(), "item_no_open", number.c_str());
+        sl_posting_log("no_open_item", "customer_no_open", customer.c_str(), "item_no_open", number.c_str());
         return cash_verdict::refused;
       }
       const double outstanding = foreign ? vemoround(item.outstanding_amount, decimals, 0)
@@ -137,7 +137,7 @@ cash_verdict cash_allocations_check(cash_posting& run, const std::vector<slcash_
       if ((outstanding > 0 && allocated > outstanding) || (outstanding < 0 && allocated < outstanding)) {
         ++run.totals.errors;
         const std::string number = field_text(row.key + 14, 10);
-        cash_post_log("amount_exceeded", "customer_num", customer.c_str(), "item_num", number.c_str());
+        sl_posting_log("amount_exceeded", "customer_num", customer.c_str(), "item_num", number.c_str());
         return cash_verdict::refused;
       }
     }
@@ -346,7 +346,7 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
   // this run does not do: the item waits, counted, for a run that does.
   if (run.refunds && (row.blank_104[0] == 'C' || row.blank_104[0] == 'P')) {
     ++run.totals.errors;
-    cash_post_log("refused", "refusal", fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
+    sl_posting_log("refused", "refusal", fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
     return 0;
   }
   const cash_verdict fresh = cash_item_new(run, row);

@@ -114,7 +114,7 @@ void cash_run_message(const cash_posting& run, const char* text) {
   if (!run.unattended)
     fpopmsg("cash_message", text, 0);
   else
-    cash_post_log("refused", "refusal", text);
+    sl_posting_log("refused", "refusal", text);
 }
 
 // The next line after the key (the first one after it when the key itself
@@ -213,7 +213,7 @@ void cash_post_aborted(const cash_posting& run, TransactionScope& batch, const c
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   const char* text = fmsg("system_key_error", key, status, 0);
-  cash_post_log("system_error", "error_message1", text, "error_message2", fmsg("cash_post_aborted", 0));
+  sl_posting_log("system_error", "error_message1", text, "error_message2", fmsg("cash_post_aborted", 0));
   if (!run.unattended) poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
 }
 
@@ -255,7 +255,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     cash_run_message(run, fmsg("file_not_available", run.vote_items_path.c_str(), 0));
     return batch.commit();
   }
-  cash_post_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
+  sl_posting_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
   if (interactive) popup(fmsg("posting", 0), nullptr);
   sumcurr_init(&run.summary);
   while (more) {
@@ -283,7 +283,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     return false;
   }
   const cash_totals_texts t = cash_totals_of(run);
-  cash_post_log("totals", "no_of_records", t.records, "no_of_errors", t.errors, "total_cash", t.cash,
+  sl_posting_log("totals", "no_of_records", t.records, "no_of_errors", t.errors, "total_cash", t.cash,
                 "total_discount", t.discount, "total_posted", t.posted, "total_exch_diff", t.exchange,
                 "time_posted", Getsystime());
   if (!batch.commit()) {

@@ -1,6 +1,8 @@
 // The state of one sales-ledger cash posting run, shared by its steps.
 #pragma once
 
+#include "src/salesledger/posting_log.h"
+
 #include <cstdio>
 #include <string>
 
@@ -75,14 +77,3 @@ struct cash_item_accounts {
   cecont_xstruct extension{};
 };
 
-// A block of the posting report (form "sys_form1") on the system log: its
-// fields as name and value pairs.
-template <class... Args>
-void cash_post_log(const char* block, Args... fields) {
-  FILE* log = sysopen();
-  if (!log) return;
-  useprint("sys_form1", log);
-  printfld(block, fields..., 0);
-  endprint("sys_form1");
-  sysclose(log);
-}

@@ -39,6 +39,7 @@
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/salesledger/posting_files/period_files.h"
+#include "src/salesledger/posting_log.h"
 #include "src/tax/intphase.h"
 #include "src/tax/registers/vat_protocol_numbering.h"
 
@@ -403,12 +404,7 @@ int post_batch(invoice_posting& run, bool interactive) {
 void invoice_post_log(const char* block, const char* name1, const char* value1, const char* name2,
                       const char* value2, const char* name3, const char* value3, const char* name4,
                       const char* value4) {
-  FILE* log = sysopen();
-  if (!log) return;
-  useprint("sys_form1", log);
-  printfld(block, name1, value1, name2, value2, name3, value3, name4, value4, 0);
-  endprint("sys_form1");
-  sysclose(log);
+  sl_posting_log(block, name1, value1, name2, value2, name3, value3, name4, value4);
 }
 
 int sl_invoice_post(const char* batch, const char* document, int single_invoice, const char* application,

@@ -91,7 +91,7 @@ void posting_aborted(TransactionScope& batch_rows, const char* key) {
   char status[16];
   std::snprintf(status, sizeof status, "%d", *Geterrcode());
   const char* text = fmsg("system_key_error", key, status, 0);
-  journal_log_block("system_error", "error_message1", text, "error_message2", fmsg("journal_post_aborted", 0));
+  sl_posting_log("system_error", "error_message1", text, "error_message2", fmsg("journal_post_aborted", 0));
   poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
 }
 
@@ -171,7 +171,7 @@ void sl_journal_batch_post(const char* batch_number) {
     run.nominal = &nominal;
   }
   run.batch_date = more ? field_text(journal_fields(line).date, 8) : std::string();
-  journal_log_block("posting", "batch_no", batch, "date", Getsysdate(), "time", Getsystime());
+  sl_posting_log("posting", "batch_no", batch, "date", Getsysdate(), "time", Getsystime());
   popup(fmsg("posting", 0), nullptr);
 
   journal_batch_totals totals;
@@ -201,7 +201,7 @@ void sl_journal_batch_post(const char* batch_number) {
   std::snprintf(errors, sizeof errors, "%10d", totals.errors);
   putfield(journal_batch_post_form, "no_of_items", items, "total_amount", amount, 0);
   if (totals.errors) putfield(journal_batch_post_form, "no_of_errors", errors, 0);
-  journal_log_block("sys_totals", "no_of_items", items, "total_amount", amount, "no_of_errors", errors, "end_time",
+  sl_posting_log("sys_totals", "no_of_items", items, "total_amount", amount, "no_of_errors", errors, "end_time",
                     Getsystime());
   if (!batch_rows.commit()) {
     fpopmsg("journal_post_aborted", 0);

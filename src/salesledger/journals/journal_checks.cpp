@@ -60,7 +60,7 @@ verdict journal_items_check(const journal_posting_settings& run, const std::vect
       const std::string account = account_of(row);
       const std::string number = field_text(row.references[i], 10);
       if (!found || item.open_indicator[0] == 'C') {
-        journal_log_block("no_open_item", "customer_no_open", account.c_str(), "item_no_open", number.c_str());
+        sl_posting_log("no_open_item", "customer_no_open", account.c_str(), "item_no_open", number.c_str());
         return verdict::refused;
       }
       if (control_account->empty()) *control_account = field_text(item.control_account, 16);
@@ -68,7 +68,7 @@ verdict journal_items_check(const journal_posting_settings& run, const std::vect
       const double outstanding = vemoround(item.original_amount, run.local_decimals, 0);
       if ((outstanding > 0 && amount > outstanding) || (outstanding < 0 && amount < outstanding)) {
         const std::string journal_item = field_text(row.key + 14, 10);
-        journal_log_block("amount_exceeded", "customer_num", account.c_str(), "item_num", journal_item.c_str());
+        sl_posting_log("amount_exceeded", "customer_num", account.c_str(), "item_num", journal_item.c_str());
         return verdict::refused;
       }
     }
@@ -173,7 +173,7 @@ int journal_post_one(journal_posting_settings& run, int journal, char* key, jour
   if (FileRead(slitem_file_no, journal_checks_item_instance, "D", 1, own_key.data(), 0, &own, 0)) {
     ++totals->errors;
     const std::string account = account_of(row), number = field_text(row.key + 14, 10);
-    journal_log_block("duplicate", "customer_duplicate", account.c_str(), "item_duplicate", number.c_str());
+    sl_posting_log("duplicate", "customer_duplicate", account.c_str(), "item_duplicate", number.c_str());
     return 0;
   }
   if (*Geterrcode() != missing) return -1;

@@ -2,6 +2,8 @@
 // item, cross-references, settled items and posted rows.
 #pragma once
 
+#include "src/salesledger/posting_log.h"
+
 #include <cstdio>
 
 #include "platform/core/output/print.h"
@@ -14,17 +16,6 @@ struct journal_batch_totals {
   int errors = 0;       // journals refused by a check
   double amount = 0;    // the posted journals' values in base currency
 };
-
-// Prints the block of the form "sys_form1" on the system log.
-template <class... Args>
-void journal_log_block(const char* block, Args... fields) {
-  FILE* log = sysopen();
-  if (!log) return;
-  useprint("sys_form1", log);
-  printfld(block, fields..., 0);
-  endprint("sys_form1");
-  sysclose(log);
-}
 
 // Takes the batch row of the key: a journal's first row still to post is
 // read again under lock, checked (its own item must be new, every item it

@@ -22,7 +22,7 @@ void release_error_log(int error) {
   const char* text = error == deferred_vat_error::no_protocol_number ? "bad_vat_protocol"
                      : error == deferred_vat_error::vat_code          ? "invalid_vat_codes"
                                                                       : "invalid_pending";
-  journal_log_block("vat_protocol", "error_message", fmsg(text, 0));
+  sl_posting_log("vat_protocol", "error_message", fmsg(text, 0));
 }
 
 }  // namespace
