@@ -1,9 +1,11 @@
 // The payroll look-up windows and choices.
 #include "src/assets/payroll/payroll_lookups.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/fields.h"
 #include "platform/core/output/messages.h"
@@ -234,39 +236,34 @@ int py_category_select(char* name) {
   const bool two_pages = !blank(settings.categories[py_categories_per_page], py_category_width);
   openform("category_select");
   int page = 0;
-  int line = 1;
   int result = 0;
   for (;;) {
+    // The page's ten names as the lines of the array: the operator moves
+    // over them and F9 takes the line the cursor is on.
+    char shown[py_categories_per_page][py_category_width] = {};
+    std::vector<screen_detail::Arg> lines;
     for (int i = 0; i < py_categories_per_page; ++i) {
-      const int index = page * py_categories_per_page + i;
-      putarray("category_select", "categories", i + 1,
-               std::string(settings.categories[index], strnlen(settings.categories[index], py_category_width)).c_str(),
-               0);
+      copy_text(shown[i], settings.categories[page * py_categories_per_page + i], py_category_width);
+      for (const screen_detail::Arg& arg : screen_detail::arg_list("categories", i + 1, shown[i], "S21"))
+        lines.push_back(arg);
     }
     fkeys(fmsg(two_pages ? "FK_9_6_1_B" : "FK_9_1_C", nullptr), 0);
     if (two_pages)
-      allowkey(fkey::accept, fkey::f6, fkey::abandon, fkey::up, fkey::down, 0);
+      setkeys(fkey::accept, 1, fkey::f6, 1, fkey::abandon, 1, 0);
     else
-      allowkey(fkey::accept, fkey::abandon, fkey::up, fkey::down, 0);
-    char shown[py_category_width] = {};
-    const int index = page * py_categories_per_page + line - 1;
-    copy_text(shown, settings.categories[index], py_category_width);
-    getarray("category_select", 1, 1, "categories", line, shown, "S21", 0);
+      setkeys(fkey::accept, 1, fkey::abandon, 1, 0);
+    getarray_list("category_select", 1, 1, lines);
+    setkeys(0);
     const int key = *Getfnkey();
     if (key == fkey::accept) {
-      copy_text(name, py_category_width, settings.categories[index], py_category_width);
+      const int line = std::clamp(*Getfieldnum(), 1, py_categories_per_page);
+      copy_text(name, py_category_width, settings.categories[page * py_categories_per_page + line - 1],
+                py_category_width);
       result = -1;
       break;
     }
     if (key == fkey::abandon) break;
-    if (key == fkey::f6) {
-      page = 1 - page;
-      line = 1;
-    } else if (key == fkey::down && line < py_categories_per_page) {
-      ++line;
-    } else if (key == fkey::up && line > 1) {
-      --line;
-    }
+    if (key == fkey::f6) page = 1 - page;
   }
   closform("category_select");
   return result;

@@ -377,3 +377,15 @@ TEST(PayrollLookups, EmployeeWindowSearchesWithinThePayrollAndChooses) {
   EXPECT_NE(screens.find("Employee code:"), std::string::npos) << screens;
   EXPECT_EQ(screens.find("E9"), std::string::npos);  // another payroll's employee
 }
+
+TEST(PayrollLookups, CategoryChoiceMovesBetweenPagesAndTakesTheLine) {
+  PayrollCompany payrolls("py_categories", "<DOWN>\n<F9>\n<F6>\n<F9>\n<F1>\n", "");
+  ASSERT_EQ(py_settings_load(), -1);
+  std::memcpy(py_current_context().settings.categories[10], "Category 11", 12);
+  char name[py_category_width] = {};
+  EXPECT_EQ(py_category_select(name), -1);
+  EXPECT_STREQ(name, "Overtime");  // the second line of the first page
+  EXPECT_EQ(py_category_select(name), -1);
+  EXPECT_STREQ(name, "Category 11");  // F6: the second page's first line
+  EXPECT_EQ(py_category_select(name), 0);
+}
