@@ -229,7 +229,10 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
   load_line_history(line);
 }
 
-void load_balance_line(order_load_state& r, const opdet_rec& line) { r.balance_lines.push_back(line.value); }
+void load_balance_line(order_load_state& r, const opdet_rec& line) {
+  const double value = line.value;  // a packed field, read before it is kept
+  r.balance_lines.push_back(value);
+}
 
 // The customer's order balance. At a terminal a customer row another user
 // holds is passed with the report's note; a run without operator waits for

@@ -14,7 +14,7 @@
 #include "platform/screen/browse.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/datafile/access/file_open.h"
-#include "src/nominal/intercompany_companies.h"
+#include "src/nominal/intercompany/intercompany_companies.h"
 
 namespace {
 

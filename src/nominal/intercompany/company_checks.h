@@ -1,7 +1,7 @@
 // Checks of inter-company company codes for the transfer programs.
 #pragma once
 
-#include "src/nominal/intercompany_companies.h"
+#include "src/nominal/intercompany/intercompany_companies.h"
 
 struct LinkedList;
 

@@ -15,7 +15,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/intercompany/route_mapping.h"
-#include "src/nominal/intercompany_companies.h"
+#include "src/nominal/intercompany/intercompany_companies.h"
 #include "src/pricing/periods/periods.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/module_switches.h"
-#include "src/nominal/intercompany_companies.h"
+#include "src/nominal/intercompany/intercompany_companies.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/journal_register.h"
+#include "src/nominal/journals/journal_register.h"
 #include "src/tables/nominal/journal_layout.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/nominal/journals/user_browses.h"
-#include "src/nominal/user_activity.h"
+#include "src/nominal/journals/user_activity.h"
 
 namespace {
 

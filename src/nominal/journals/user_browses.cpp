@@ -17,7 +17,7 @@
 #include "platform/screen/popups.h"
 #include "src/common/browses/browse_columns.h"
 #include "src/datafile/access/file_open.h"
-#include "src/nominal/user_activity.h"
+#include "src/nominal/journals/user_activity.h"
 
 namespace {
 

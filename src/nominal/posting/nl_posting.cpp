@@ -26,7 +26,7 @@
 #include "src/nominal/posting/intercompany_posting.h"
 #include "src/nominal/posting/journal_from_file.h"
 #include "src/nominal/posting/posting_support.h"
-#include "src/nominal/target_company.h"
+#include "src/nominal/intercompany/target_company.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/nominal/nominal_tables.h"
 #include "platform/globals/status.h"

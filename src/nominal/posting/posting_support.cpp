@@ -15,7 +15,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/journal_texts.h"
+#include "src/nominal/journals/journal_texts.h"
 
 namespace {
 

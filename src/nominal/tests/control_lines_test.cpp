@@ -12,7 +12,7 @@
 #include "src/nominal/intercompany/control_lines.h"
 #include "src/nominal/journals/journal_authorisation.h"
 #include "src/nominal/journals/journal_extension.h"
-#include "src/nominal/target_company.h"
+#include "src/nominal/intercompany/target_company.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/run_company.h"
 

@@ -22,7 +22,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/journal_texts.h"
+#include "src/nominal/journals/journal_texts.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/intercompany_lines.h"
 #include "src/nominal/posting/nl_posting.h"

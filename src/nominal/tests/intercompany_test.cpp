@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/run/appstate.h"
-#include "src/nominal/intercompany_companies.h"
+#include "src/nominal/intercompany/intercompany_companies.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/journals/journal_authorisation.h"
 #include "src/nominal/journals/journal_extension.h"
-#include "src/nominal/target_company.h"
+#include "src/nominal/intercompany/target_company.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/run_company.h"
 

@@ -13,7 +13,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "platform/globals/globals.h"
-#include "src/nominal/journal_register.h"
+#include "src/nominal/journals/journal_register.h"
 #include "src/nominal/journals/journal_extension.h"
 #include "src/nominal/journals/journal_project_codes.h"
 #include "src/nominal/posting/journal_from_file.h"

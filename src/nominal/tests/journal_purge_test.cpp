@@ -7,7 +7,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
-#include "src/nominal/journal_purge.h"
+#include "src/nominal/journals/journal_purge.h"
 #include "src/pricing/analysis/analysis_tables.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/run_company.h"

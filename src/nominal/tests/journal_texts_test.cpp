@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/values/strings.h"
-#include "src/nominal/journal_text_entry.h"
-#include "src/nominal/journal_texts.h"
+#include "src/nominal/journals/journal_text_entry.h"
+#include "src/nominal/journals/journal_texts.h"
 #include "tools/test_rows.h"
 #include "tools/run_company.h"
 

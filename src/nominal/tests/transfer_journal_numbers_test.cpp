@@ -6,7 +6,7 @@
 
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/intercompany/transfer_journal_numbers.h"
-#include "src/nominal/journal_register.h"
+#include "src/nominal/journals/journal_register.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 

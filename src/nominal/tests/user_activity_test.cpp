@@ -7,7 +7,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
-#include "src/nominal/user_activity.h"
+#include "src/nominal/journals/user_activity.h"
 #include "tools/run_company.h"
 
 namespace {

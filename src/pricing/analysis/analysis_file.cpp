@@ -16,7 +16,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
-#include "src/nominal/target_company.h"
+#include "src/nominal/intercompany/target_company.h"
 
 namespace {
 

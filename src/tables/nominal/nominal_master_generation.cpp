@@ -21,7 +21,7 @@
 #include "src/nominal/code_suffixes.h"
 #include "src/nominal/master_audit.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/nominal/target_company.h"
+#include "src/nominal/intercompany/target_company.h"
 
 namespace {
 

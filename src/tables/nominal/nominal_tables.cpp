@@ -5,7 +5,7 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
-#include "src/nominal/journal_numbers.h"
+#include "src/nominal/journals/journal_numbers.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/read_modes.h"
 

@@ -12,7 +12,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/journal_register.h"
+#include "src/nominal/journals/journal_register.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/tables/nominal/nominal_keys.h"
 #include "src/tables/nominal/nominal_tables.h"

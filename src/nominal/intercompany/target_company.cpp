@@ -1,5 +1,5 @@
 // The nominal ledger's target company.
-#include "src/nominal/target_company.h"
+#include "src/nominal/intercompany/target_company.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 // The next journal number: the counter row read under its lock, the
 // candidates checked against the journal table and the register.
-#include "src/nominal/journal_numbers.h"
+#include "src/nominal/journals/journal_numbers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +21,8 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/nominal/journal_register.h"
-#include "src/nominal/target_company.h"
+#include "src/nominal/journals/journal_register.h"
+#include "src/nominal/intercompany/target_company.h"
 
 namespace {
 

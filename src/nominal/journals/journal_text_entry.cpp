@@ -1,7 +1,7 @@
 // The note and dispute entry of journals and journal lines. The row stays locked from
 // its read to the end of the entry; no transaction is open while the
 // operator types.
-#include "src/nominal/journal_text_entry.h"
+#include "src/nominal/journals/journal_text_entry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,7 +24,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/table_directory.h"
-#include "src/nominal/journal_texts.h"
+#include "src/nominal/journals/journal_texts.h"
 #include "src/pricing/nominal/narratives.h"
 
 namespace {

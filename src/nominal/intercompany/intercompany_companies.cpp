@@ -1,5 +1,5 @@
 // The inter-company companies and machines, read by their codes.
-#include "src/nominal/intercompany_companies.h"
+#include "src/nominal/intercompany/intercompany_companies.h"
 
 #include <cctype>
 #include <cstdio>

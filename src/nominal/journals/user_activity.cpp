@@ -1,5 +1,5 @@
 // The user-activity table and the authority look-ups over it.
-#include "src/nominal/user_activity.h"
+#include "src/nominal/journals/user_activity.h"
 
 #include <cstdio>
 #include <set>

@@ -1,7 +1,7 @@
 // The purge of finished journals. The tables take no set-based deletes, so
 // the conditions are tested row by row and every row is deleted under its
 // lock; a journal's pages, extension rows and analysis rows go together.
-#include "src/nominal/journal_purge.h"
+#include "src/nominal/journals/journal_purge.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The note rows of journal lines and the look-ups of their disputes.
-#include "src/nominal/journal_texts.h"
+#include "src/nominal/journals/journal_texts.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The journal register's table definition, look-up and recording.
-#include "src/nominal/journal_register.h"
+#include "src/nominal/journals/journal_register.h"
 
 #include <cstdio>
 #include <cstring>
