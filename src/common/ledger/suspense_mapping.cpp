@@ -14,7 +14,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/nominal/vote/vote_mapping.h"
+#include "src/nominal/vote_mapping.h"
 
 namespace {
 

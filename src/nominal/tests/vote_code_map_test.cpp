@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 #include "tools/run_company.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
 #include "src/nominal/vote/vote_vat_list.h"
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 
 namespace {
 

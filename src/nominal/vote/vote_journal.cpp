@@ -13,7 +13,7 @@
 #include "src/nominal/vote/vote_posting_file.h"
 #include "src/nominal/vote/vote_row_fields.h"
 #include "src/nominal/vote/vote_run.h"
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/tables/nominal/journal_layout.h"

@@ -17,7 +17,7 @@
 #include "src/nominal/vote/vote_row_fields.h"
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/vote/vote_run.h"
 #include "src/nominal/vote/vote_settings.h"
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 
 void vl_vat_list::add(const std::string& vat_code, bool first_method, bool goods, double amount) {
   auto [found, created] = records.try_emplace(vat_code);

@@ -18,7 +18,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 #include "src/pricing/currency/conversion_build.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/periods/periods.h"

@@ -14,7 +14,7 @@
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 #include "src/purchasing/commitments/commitment_access.h"
 #include "src/purchasing/commitments/commitment_document.h"
 #include "src/purchasing/commitments/commitment_tables.h"

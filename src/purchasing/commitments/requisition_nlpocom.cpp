@@ -12,7 +12,7 @@
 #include "src/datafile/companies/company_access.h"
 #include "src/datafile/directory/path_table.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 #include "src/purchasing/commitments/commitment_tables.h"
 #include "src/purchasing/commitments/document_commitments.h"
 #include "src/purchasing/commitments/tagged_document.h"

@@ -1,5 +1,5 @@
 // The vote-ledger code of a nominal code.
-#include "src/nominal/vote/vote_code_map.h"
+#include "src/nominal/vote_code_map.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
-#include "src/nominal/vote/vote_mapping.h"
+#include "src/nominal/vote_mapping.h"
 
 namespace {
 

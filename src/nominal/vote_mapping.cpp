@@ -1,5 +1,5 @@
 // The vote-ledger mapping rows and their reading.
-#include "src/nominal/vote/vote_mapping.h"
+#include "src/nominal/vote_mapping.h"
 
 #include <cstdio>
 
