@@ -87,37 +87,35 @@ double fa_invoice_rate(const void* row) {
   return fa_double_at(row, 110);
 }
 
-fa_invoice_view fa_sl_view(const slinv_rec& row) {
+// What both ledgers' rows hold alike: batch, invoice, account, currency,
+// rate and the lines' two amounts from their offsets in the row.
+template <class Row>
+fa_invoice_view fa_ledger_view(const Row& row, const char* account, std::size_t first_at, std::size_t second_at) {
   fa_invoice_view view;
   view.batch = field_text(row.batch, 6);
   view.invoice_no = field_text(row.invoice, 10);
-  view.account = field_text(row.customer, 8);
+  view.account = field_text(account, 8);
   view.currency = field_text(row.currency);
   view.rate = row.rate;
-  for (int i = 0; i < invoice_slots; ++i) {
-    std::memcpy(&view.line_amount[i], reinterpret_cast<const char*>(&row) + offsetof(slinv_rec, foreign_value) + 8 * i,
-                sizeof(double));
-    std::memcpy(&view.currency_amount[i], reinterpret_cast<const char*>(&row) + offsetof(slinv_rec, value) + 8 * i,
-                sizeof(double));
-    view.line_code[i] = field_text(row.vat_code[i]);
+  for (int i = 0; i < 10; ++i) {
+    view.line_amount[i] = fa_double_at(&row, static_cast<int>(first_at) + 8 * i);
+    view.currency_amount[i] = fa_double_at(&row, static_cast<int>(second_at) + 8 * i);
   }
+  return view;
+}
+
+fa_invoice_view fa_sl_view(const slinv_rec& row) {
+  fa_invoice_view view = fa_ledger_view(row, row.customer, offsetof(slinv_rec, foreign_value), offsetof(slinv_rec, value));
+  for (int i = 0; i < invoice_slots; ++i) view.line_code[i] = field_text(row.vat_code[i]);
   for (int i = 0; i < 3; ++i) view.analysis[i] = field_text(row.analysis_codes[i]);
   view.posting_date = field_text(row.tax_point_date);
   return view;
 }
 
 fa_invoice_view fa_pl_view(const plinv_rec& row) {
-  fa_invoice_view view;
-  view.batch = field_text(row.batch, 6);
-  view.invoice_no = field_text(row.invoice, 10);
-  view.account = field_text(row.supplier, 8);
-  view.currency = field_text(row.currency);
-  view.rate = row.rate;
-  for (int i = 0; i < plinv_slots; ++i) {
-    view.line_amount[i] = fa_double_at(&row, offsetof(plinv_rec, first_amount) + 8 * i);
-    view.currency_amount[i] = fa_double_at(&row, offsetof(plinv_rec, second_amount) + 8 * i);
-    view.line_code[i] = fa_text_at(&row, pl_line_code_at + 4 * i, 3);
-  }
+  fa_invoice_view view = fa_ledger_view(row, row.supplier, offsetof(plinv_rec, first_amount),
+                                                offsetof(plinv_rec, second_amount));
+  for (int i = 0; i < plinv_slots; ++i) view.line_code[i] = fa_text_at(&row, pl_line_code_at + 4 * i, 3);
   for (int i = 0; i < 3; ++i) view.analysis[i] = fa_text_at(&row, pl_analysis_at[i], 10);
   view.posting_date = fa_text_at(&row, pl_posting_date_at, 8);
   return view;
