@@ -17,4 +17,11 @@ form cash_posting
   field  total_posted 14 40 20
   text   15 10 "Cash items in error"
   field  no_of_errors 15 40 10
+  text   17 10 "Print remittance advices (Y/N)"
+  field  printrem 17 42 1
+end
+# The first cheque or payment-order number of a refund batch.
+form main
+  text    6 10 "First cheque number"
+  field  cheqno 6 40 10
 end

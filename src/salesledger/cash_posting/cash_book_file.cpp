@@ -86,6 +86,7 @@ void cash_book_item_line(const cash_posting& run, const slcash_rec& first_line, 
   line.group_number = run.group_number;
   line.batch = run.batch;
   line.item = field_text(row.key + 14, 10);
+  if (run.refunds && (row.blank_104[0] == 'C' || row.blank_104[0] == 'P')) line.paid_by_cheque = 'C';
   write_slcb_line(file->stream, line);
 }
 

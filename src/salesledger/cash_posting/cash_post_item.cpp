@@ -22,6 +22,7 @@
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/cash_posting/cash_book_file.h"
 #include "src/salesledger/cash_posting/cash_nominal_lines.h"
+#include "src/salesledger/cash_posting/cash_refund_documents.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/journals/journal_items.h"
 #include "src/salesledger/journals/journal_xref.h"
@@ -293,6 +294,8 @@ bool cash_lines_settle(const cash_posting& run, std::vector<slcash_rec>& lines, 
     std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.key), row.key);
     slcash_rec stored{};
     if (slcash_AReadD(run.cash, key, 1, &stored, nullptr, run.slrefd) < 0) return false;
+    // A refund's document number goes with it.
+    std::memcpy(journal_fields(stored).narrative, row.narrative, sizeof row.narrative);
     journal_fields(stored).posted[0] = 'Y';
     journal_fields(stored).posted[1] = '\0';
     cash_put(stored.tail.closing_text, control_account.c_str(), 16);
@@ -342,11 +345,13 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
     return 0;
   }
   ++run.totals.records;
-  // A refund by cheque or payment order needs its document printed, which
-  // this run does not do: the item waits, counted, for a run that does.
-  if (run.refunds && (row.blank_104[0] == 'C' || row.blank_104[0] == 'P')) {
+  // A refund by cheque or payment order needs a document of the kind the
+  // batch prints and numbers: another waits, counted, for its own batch.
+  if (!cash_refund_type_posted(run, row.blank_104[0])) {
     ++run.totals.errors;
-    sl_posting_log("refused", "refusal", fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
+    const char type[2] = {row.blank_104[0], '\0'};
+    sl_posting_log("refused", "refusal",
+                   fmsg("refund_type_not_posted", field_text(row.key + 14, 10).c_str(), type, 0));
     return 0;
   }
   const cash_verdict fresh = cash_item_new(run, row);
@@ -369,11 +374,12 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
   std::vector<slitem_rec> paid;
   const slitem_rec* single_invoice = nullptr;
   const std::string control = cash_control_account(lines, accounts, &single_invoice, &paid);
+  if (!cash_refund_number(run, lines) || !cash_refund_document(run, lines, amounts.decimals)) return -1;
   if (!cash_items_write(run, lines, amounts, control, single_invoice)) return -1;
   cash_item_totals(run, row, amounts);
   if (run.cash_book)
-    cash_book_item_line(run, first, cash_base(amounts, row.amounts[cash_line_amount], run.local_decimals),
-                        run.cash_book);
+    cash_book_item_line(run, lines.front(),
+                        cash_base(amounts, row.amounts[cash_line_amount], run.local_decimals), run.cash_book);
   if (!cash_lines_settle(run, lines, amounts, control)) return -1;
   for (const sumcurr_values& v : amounts.lines) sumcurr_add(&run.summary, v);
   return 1;

@@ -30,6 +30,7 @@
 #include "src/salesledger/cash_posting/cash_nominal_lines.h"
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
 #include "src/salesledger/cash_posting/cash_post_item.h"
+#include "src/salesledger/cash_posting/cash_refund_documents.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -127,16 +128,19 @@ bool cash_next_after(int cash, char* key, slcash_rec* line, int* status, int slr
 
 bool cash_read_failed(int status) { return status < 0 && status != -4 && status != -2; }
 
-// The cash date of the batch's first line; empty without one.
-std::string cash_batch_date(const cash_posting& run) {
+// The batch's first line; false without one.
+bool cash_batch_first(const cash_posting& run, slcash_rec* line) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", run.batch.c_str());
-  slcash_rec line{};
   int status = 0;
-  if (!cash_next_after(run.cash, key, &line, &status, run.slrefd) ||
-      std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) != 0)
-    return "";
-  return field_text(journal_fields(line).date, 8);
+  return cash_next_after(run.cash, key, line, &status, run.slrefd) &&
+         std::strncmp(line->common.key, run.batch.c_str(), cash_batch_length) == 0;
+}
+
+// The cash date of the batch's first line; empty without one.
+std::string cash_batch_date(const cash_posting& run) {
+  slcash_rec line{};
+  return cash_batch_first(run, &line) ? field_text(journal_fields(line).date, 8) : "";
 }
 
 bool cash_nominal_code(int master, const std::string& account) {
@@ -234,11 +238,6 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   if (more) {
     run.cash_date = field_text(journal_fields(line).date, 8);
     run.bank_code = field_text(journal_fields(line).blank_40, 3);
-    const char payment_type = journal_fields(line).blank_104[0];
-    if (run.refunds && (payment_type == 'C' || payment_type == 'P')) {
-      cash_run_message(run, fmsg("cash_post_not_available", "refund cheques and payment orders", 0));
-      return batch.commit();
-    }
     if (run.nominal && !cash_bank_account(run, line)) return batch.commit();
     if (run.cash_book_posting) {
       const std::string refused = cash_book_start(run, line, &cash_book);
@@ -255,7 +254,9 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     cash_run_message(run, fmsg("file_not_available", run.vote_items_path.c_str(), 0));
     return batch.commit();
   }
-  sl_posting_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime());
+  const bool cheques = run.refund_prints.document_type == 'C';
+  sl_posting_log("posting", "batch_no", run.batch.c_str(), "date", Getsysdate(), "time", Getsystime(), "stchq_msg",
+                 cheques ? fmsg("stchq_prompt", 0) : "", "stchqno", cheques ? run.first_document.c_str() : "");
   if (interactive) popup(fmsg("posting", 0), nullptr);
   sumcurr_init(&run.summary);
   while (more) {
@@ -274,6 +275,8 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
            std::strncmp(line.common.key, run.batch.c_str(), cash_batch_length) == 0;
   }
   if (interactive) popdown();
+  // The payment orders' schedule stands or falls with the batch.
+  if (run.payment_orders) run.payment_orders->schedule(run.cash_date.c_str());
   const bool cash_book_written = !run.cash_book || cash_book_finish(run, run.cash_book_by_batch, run.cash_book);
   if (cash_read_failed(status) || !cash_book_written || !SysKeyPut(run.refunds ? "SLREFPOST" : "SLCSHPOST", "YES")) {
     list_free(&run.summary);
@@ -285,7 +288,8 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
   const cash_totals_texts t = cash_totals_of(run);
   sl_posting_log("totals", "no_of_records", t.records, "no_of_errors", t.errors, "total_cash", t.cash,
                 "total_discount", t.discount, "total_posted", t.posted, "total_exch_diff", t.exchange,
-                "time_posted", Getsystime());
+                "time_posted", Getsystime(), "lastchq_msg", cheques ? fmsg("lastchq_prompt", 0) : "", "lastchqno",
+                cheques ? run.refund_numbers.last().c_str() : "");
   if (!batch.commit()) {
     list_free(&run.summary);
     if (run.cash_book) cash_book_discard(run.cash_book);
@@ -293,6 +297,11 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     cash_run_message(run, fmsg("cash_post_aborted", 0));
     return false;
   }
+  run.payment_orders.reset();
+  // The documents print once the batch stands (their numbers are on its
+  // lines and items), so that no transaction waits on a printer.
+  if (!print_refund_documents(run.refund_prints, run.refund_documents))
+    cash_run_message(run, fmsg("refund_print_failed", 0));
   if (run.nominal && run.totals.posted > 0) {
     // Posted after the batch stands, so that a nominal refusal (kept by the
     // nominal routine as a journal of its own) never undoes the ledger's.
@@ -368,6 +377,20 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
     const int key = getkey(1);
     fkeys(0);
     if (key != fkey::accept) {
+      closform(cash_form);
+      return;
+    }
+  }
+  slcash_rec first{};
+  if (run.refunds && cash_batch_first(run, &first)) {
+    const char payment_type = journal_fields(first).blank_104[0];
+    // Documents are numbered from a first number that only an operator
+    // gives.
+    if (run.unattended && (payment_type == 'C' || payment_type == 'P')) {
+      cash_run_message(run, fmsg("refund_number_needed", 0));
+      return;
+    }
+    if (!cash_refund_questions(run, first, interactive)) {
       closform(cash_form);
       return;
     }

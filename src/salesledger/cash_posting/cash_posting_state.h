@@ -4,11 +4,15 @@
 #include "src/salesledger/posting_log.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/print.h"
 #include "platform/core/output/sysopen.h"
 
+#include "src/cheques/refunds/refund_documents.h"
+#include "src/cheques/refunds/refund_numbers.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/salesledger/posting_files/period_files.h"
@@ -66,6 +70,14 @@ struct cash_posting {
   std::string vote_items_path;
   std::string bank_code;         // of the batch's first line
   std::string last_period;       // of the last line read
+  // Refunds: the advices and documents chosen before the batch posts, the
+  // document numbers, what the posted refunds print once the batch stands,
+  // and their payment orders ("PG_INSTAL").
+  refund_print_setup refund_prints;
+  refund_numbering refund_numbers;
+  std::string first_document;
+  std::vector<refund_document> refund_documents;
+  std::unique_ptr<refund_payment_orders> payment_orders;
   cash_post_totals totals;
 };
 

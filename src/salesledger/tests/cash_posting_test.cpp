@@ -362,8 +362,9 @@ TEST_F(CashPosting, AtATerminalAnEmptyBatchShowsItsTotalsAndWaitsForReturn) {
 // A refund batch pays out the credit note CRN1 (-40 outstanding): it is
 // closed, the "REF" item is positive, a refund above what is owed is
 // refused, the bank is credited and the control account debited,
-// "SLREFPOST" is set and the totals are shown negative. A refund by cheque
-// is not posted by this run.
+// "SLREFPOST" is set and the totals are shown negative. A later refund by
+// cheque in a batch that prints no cheques waits; unattended, a batch of
+// cheques (numbered from a number the operator gives) is refused whole.
 TEST_F(CashPosting, RefundsPayOutCreditItems) {
   std::string rows = cash_ledger;
   rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      CRN1\"\n  52 \"CRN\"\n  56 -40.0\n  64 -40.0\n"
@@ -402,7 +403,8 @@ TEST_F(CashPosting, RefundsPayOutCreditItems) {
   ASSERT_GE(dbi_create(cheques.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
   sl_cash_posting("SR0002", "R", FileHandle(slcash_file, 2));
   EXPECT_FALSE(cash_item(cheques, "REF3", &item));
-  EXPECT_NE(fixture::system_log_text().find("refund cheques"), std::string::npos) << fixture::system_log_text();
+  EXPECT_NE(fixture::system_log_text().find("first number at a terminal"), std::string::npos)
+      << fixture::system_log_text();
 }
 
 // Two receipts paying two invoices on the same control account: with the
