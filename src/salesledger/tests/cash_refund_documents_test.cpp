@@ -136,12 +136,13 @@ TEST_F(CashRefundDocuments, PaymentOrdersAreNumberedPrintedAndScheduled) {
 }
 
 // Cheques from 999999 wrap to 000001; the whole part is written digit by
-// digit in seven positions, the leading ones zero; the first and last
-// numbers go to the system log. Left with F1 at the number, nothing is
-// posted.
+// digit in seven positions, the leading ones zero, and one too long for
+// them gives stars rather than a cut amount; the first and last numbers go
+// to the system log. Left with F1 at the number, nothing is posted.
 TEST_F(CashRefundDocuments, ChequeNumbersWrapAndTheAmountIsWrittenDigitByDigit) {
   const std::string rows = refund_ledger(0) + "table slrefd.m\n" + refund_line("REF1", 1, 'C', 1234.5, 0, 0, 1234.5) +
-                           refund_line("REF2", 1, 'C', 5, 0, 0, 5);
+                           refund_line("REF2", 1, 'C', 5, 0, 0, 5) +
+                           refund_line("REF3", 1, 'C', 12345678, 0, 0, 12345678);
   {
     fixture::RunCompany company(rows, "refund-cheques", {}, "<F9>\nN<F9>\n999999<F9>\n<ENTER>\n");
     refund_post(company);
@@ -152,9 +153,12 @@ TEST_F(CashRefundDocuments, ChequeNumbersWrapAndTheAmountIsWrittenDigitByDigit) 
     EXPECT_NE(spools[0].find("ZERO     ZERO     ZERO     ONE      TWO      THREE    FOUR     50"), std::string::npos)
         << spools[0];
     EXPECT_EQ(spools[0].find("Remittance advice"), std::string::npos) << "no advices asked for";
+    EXPECT_EQ(refund_cheque_field(company, "REF3"), "000002     ");
+    EXPECT_NE(spools[0].find("******** ********"), std::string::npos) << spools[0];
+    EXPECT_EQ(spools[0].find("TWO      THREE    FOUR     FIVE     SIX      SEVEN    EIGHT"), std::string::npos);
     const std::string log = fixture::system_log_text();
     EXPECT_NE(log.find("First cheque number"), std::string::npos) << log;
-    EXPECT_NE(log.find("000001"), std::string::npos) << log;
+    EXPECT_NE(log.find("000002"), std::string::npos) << log;
   }
   fixture::RunCompany left(rows, "refund-cheques-left", {}, "<F9>\nN<F9>\n<F1>\n");
   refund_post(left);
