@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -111,9 +113,20 @@ cash_verdict cash_item_controls(cash_posting& run, const slcash_rec& first, cash
   return cash_verdict::post;
 }
 
+// Whether what the cash item takes off a cash-management letter item
+// ("COP", positive) pays it off: that would close its letter, which this
+// run does not do.
+bool cash_letter_would_close(const cash_posting& run, const slitem_rec& item, double taken, int decimals,
+                             bool foreign) {
+  if (!run.cash_management || std::strncmp(item.item_type, "COP", 3) != 0 || item.base_value <= 0) return false;
+  return foreign ? vemoround(item.outstanding_amount - taken, decimals, 0) == 0
+                 : vemoround(item.original_amount - taken, run.local_decimals, 0) == 0;
+}
+
 // Every allocation names an open item with as much outstanding.
 cash_verdict cash_allocations_check(cash_posting& run, const std::vector<slcash_rec>& lines, int decimals,
                                     bool foreign) {
+  std::map<std::string, double> taken;  // by item, over all the lines
   for (const slcash_rec& line : lines) {
     const sl_journal_common& row = journal_fields(line);
     const std::string customer = field_text(row.key + 6, 8);
@@ -139,6 +152,13 @@ cash_verdict cash_allocations_check(cash_posting& run, const std::vector<slcash_
         ++run.totals.errors;
         const std::string number = field_text(row.key + 14, 10);
         sl_posting_log("amount_exceeded", "customer_num", customer.c_str(), "item_num", number.c_str());
+        return cash_verdict::refused;
+      }
+      if (cash_letter_would_close(run, item, taken[key] += allocated, decimals, foreign)) {
+        ++run.totals.errors;
+        sl_posting_log("refused", "refusal",
+                       fmsg("letter_close_not_available", field_text(row.key + 14, 10).c_str(),
+                            field_text(row.references[n], 10).c_str(), 0));
         return cash_verdict::refused;
       }
     }
@@ -277,6 +297,13 @@ bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n,
   cash_put(item.open_indicator, left == 0 ? "C" : "O");
   if (left == 0 && run.closing_dates) cash_put(extension.date_closed, row.date, 8);
   cash_put(item.flag_98, " ");
+  // A receipt moves the item's letter instalments as a receipt journal does
+  // (a failed instalment row fails the batch's transaction).
+  if (run.letter_instalments && !run.refunds && document_has_instalments(key.c_str(), 'R')) {
+    const double base = amounts.foreign && item.amount != 0 ? allocated * item.base_value / item.amount : allocated;
+    allocate_journal_to_instalments(key.c_str(), base, run.local_decimals, "RJ", allocated,
+                                    field_text(item.currency, sizeof item.currency).c_str());
+  }
   if (left == 0 && !item_invoice_extension_remove(run.invoice_extension, item)) return false;
   FXSelect(slitem_file_no, -1);
   return FileRewritex(slitem_file_no, cash_item_instance, -1, &item, &extension, nullptr, 0, 0) != 0;

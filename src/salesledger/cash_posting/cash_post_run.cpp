@@ -55,6 +55,8 @@ void cash_read_settings(cash_posting* run) {
   run->post_mode = run->normal_mode ? field_text(SysKeyValue("SLCONTPOST", "10"), 11) : std::string();
   run->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   run->closing_dates = UsingProject("DA0167") != 0;
+  run->cash_management = SysKeyYes("CM_INSTAL", "10") != 0;
+  run->letter_instalments = run->cash_management && UsingProject("DA0417");
   run->cash_book_posting = SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10");
   run->vote = SysKeyYes("VL_INSTAL", "10") != 0;
 }
@@ -103,7 +105,6 @@ void cash_vote_post(cash_posting& run) {
 std::string cash_setting_not_posted(const char* type) {
   if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
   if (SysKeyYes("OPCLAWVAT", "10")) return "OPCLAWVAT";
-  if (SysKeyYes("CM_INSTAL", "10")) return "CM_INSTAL";
   if (UsingDA0370()) return "DA0370";
   if (UsingDA0659()) return "DA0659";
   if (UsingDA0460()) return "DA0460";

@@ -60,6 +60,8 @@ struct cash_posting {
   bool cash_book_posting = false;  // "CB_INSTAL" and "SLCBPOST"
   bool cash_book_by_batch = false; // one line of the batch totals
   bool closing_dates = false;    // DA0167: closed items carry the cash date
+  bool cash_management = false;  // "CM_INSTAL": letter items ("COP") are not paid off
+  bool letter_instalments = false;  // and DA0417: receipts move the items' instalments
   std::string bank_account;      // "SLNLBANK" and the bank code
   std::string group_number;      // the nominal posting group, taken on first need
   std::string cash_date;         // of the batch's first line

@@ -17,6 +17,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/salesledger/cash_posting/cash_post_run.h"
 #include "src/salesledger/journals/journal_rows.h"
 #include "src/salesledger/tables/slitem_table.h"
@@ -506,4 +507,44 @@ TEST_F(CashPosting, AReceiptReachesTheNominalLedgerAndTheCashBook) {
   EXPECT_DOUBLE_EQ(bank[0].amount, 100);
   EXPECT_STREQ(SysKeyValue("SLCSHPOST", "10"), "YES");
   EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y");
+}
+
+// With the cash-management letters a receipt of 40 for INV17 takes its
+// first instalment (30) and 10 of the second, as a receipt journal does;
+// one that would pay off the letter item COP1 is refused, since its letter
+// cannot be closed here, and the rest of the batch posts.
+TEST_F(CashPosting, ReceiptsMoveLetterInstalmentsAndLeaveLetterItemsOpen) {
+  std::string rows = cash_ledger;
+  rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      COP1\"\n  52 \"COP\"\n  56 50.0\n  64 50.0\n"
+                                            "  72 50.0\n  80 50.0\n  96 \"O\"\n");
+  rows += "table slcash.m\n" + cash_line("CASH1", 40, {{"INV17", 40, 0}}) + cash_line("CASH2", 50, {{"COP1", 50, 0}});
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\nsystem CM_INSTAL \"YES\"\n"
+                                          "system CMFILESDD \"cm/\"\ntable cmilett.m\ntable cmilette.m\ntable slitemc.m\n") +
+                                  rows,
+                              "cash-letters", {"DA0417"});
+  for (const auto& [instalment, amount] : {std::pair{"01", 30.0}, std::pair{"02", 70.0}}) {
+    instalment_rec row{};
+    row.ledger[0] = 'R';
+    std::snprintf(row.account, sizeof row.account, "%-8.8s", "C1");
+    std::snprintf(row.document, sizeof row.document, "%-10.10s", "INV17");
+    std::snprintf(row.instalment, sizeof row.instalment, "%s", instalment);
+    std::snprintf(row.payment_type, sizeof row.payment_type, "LETR");
+    row.amount = row.outstanding = amount;
+    ASSERT_EQ(write_instalment(&row), 1);
+  }
+  cash_post(company);
+  EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y") << fixture::system_log_text();
+  char key[121];
+  std::snprintf(key, sizeof key, "R%-8.8s%-10.10s%-3.3s", "C1", "INV17", "01");
+  instalment_rec row{};
+  ASSERT_EQ(read_instalment("D", key, 0, &row), 1);
+  EXPECT_DOUBLE_EQ(row.outstanding, 0);
+  ASSERT_EQ(read_instalment("N", key, 0, &row), 1);
+  EXPECT_DOUBLE_EQ(row.outstanding, 60);
+  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "N");
+  slitem_rec item{};
+  ASSERT_TRUE(cash_item(company, "COP1", &item));
+  EXPECT_EQ(item.open_indicator[0], 'O');
+  EXPECT_NE(fixture::system_log_text().find("its letter cannot be closed"), std::string::npos)
+      << fixture::system_log_text();
 }
