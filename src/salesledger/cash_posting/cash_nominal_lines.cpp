@@ -14,6 +14,7 @@
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/nominal/posting/nl_posting.h"
+#include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/posting_files/posting_line.h"
 
 namespace {
@@ -250,6 +251,32 @@ bool cash_nominal_post(cash_posting& run) {
       }
       std::fputs(nl_detail_line_text(line).c_str(), files.handles[year_kind][index]);
     }
+  }
+  // The VAT the paid items released, last.
+  vat_nominal_line entry{};
+  for (int found = written && run.vat_release.vat_registers ? list_read(&run.vat_lines, "F", 0, nullptr, &entry) : 0;
+       found; found = list_read(&run.vat_lines, "N", 0, nullptr, &entry)) {
+    const vat_line_key key = vat_line_key_of(entry);
+    sumcurr_values v;
+    v.account = key.account;
+    v.reference = key.reference;
+    v.base_amount = entry.base_amount;
+    v.currency_amount = entry.tran_amount;
+    v.period = key.period;
+    v.year = key.year;
+    v.line_date = field_text(entry.date, 8);
+    v.currency = key.currency;
+    v.rate = entry.rate;
+    v.rate_operator = field_text(entry.rate_operator, 1);
+    const nl_detail_line line = cash_detail_line(run, v, description);
+    const std::string year = key.year.empty() ? run.sl_year : key.year;
+    int index = 0, year_kind = 0;
+    if (nl_period_file_open(run.nominal_year.c_str(), year.c_str(), line.period.c_str(), current.c_str(),
+                            next.c_str(), &files, &index, &year_kind, base) < 0) {
+      written = false;
+      break;
+    }
+    std::fputs(nl_detail_line_text(line).c_str(), files.handles[year_kind][index]);
   }
   list_free(&run.summary);
   nl_period_files_close(&files);

@@ -27,6 +27,7 @@
 #include "src/salesledger/cash_posting/cash_refund_documents.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/journals/journal_items.h"
+#include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/journals/journal_xref.h"
 
 namespace {
@@ -166,6 +167,37 @@ cash_verdict cash_allocations_check(cash_posting& run, const std::vector<slcash_
   return cash_verdict::post;
 }
 
+// The VAT that one cash item's payments release, by VAT code.
+class cash_released_vat {
+ public:
+  cash_released_vat() { vat_posting_list_by_code_create(&list_); }
+  ~cash_released_vat() { list_free(&list_); }
+  cash_released_vat(const cash_released_vat&) = delete;
+  cash_released_vat& operator=(const cash_released_vat&) = delete;
+  LinkedList* get() { return &list_; }
+
+ private:
+  LinkedList list_{};
+};
+
+// With VAT registers the deferred VAT of the items the cash item pays is
+// released by what it takes off each, in the item's own sign (a refund
+// raises a credit item); a register that takes no protocol number refuses
+// the item.
+cash_verdict cash_vat_release(cash_posting& run, const std::vector<slcash_rec>& lines, cash_released_vat* released) {
+  if (!run.vat_release.vat_registers) return cash_verdict::post;
+  std::vector<slcash_rec> moved = lines;
+  for (slcash_rec& line : moved)
+    for (double& amount : journal_fields(line).reference_amounts) amount *= cash_run_sign(run);
+  const journal_vat_outcome outcome = journal_vat_release(run.vat_release, moved, released->get());
+  if (outcome == journal_vat_outcome::failed) return cash_verdict::failed;
+  if (outcome == journal_vat_outcome::refused) {
+    ++run.totals.errors;
+    return cash_verdict::refused;
+  }
+  return cash_verdict::post;
+}
+
 // The posting lines of the item, from its allocations and as a whole.
 bool cash_item_posting_lines(const cash_posting& run, const cash_item_accounts& accounts,
                              const std::vector<slcash_rec>& lines, cash_item_lines* item) {
@@ -220,6 +252,8 @@ bool cash_item_write(const cash_posting& run, slitem_rec* item, const std::strin
   cash_put(item->open_indicator, closed ? "C" : "O");
   slitem_xstruct extension{};
   if (closed && run.closing_dates) cash_put(extension.date_closed, item->invoice_date, 8);
+  // A cash item defers no VAT.
+  if (run.vat_release.vat_registers) cash_put(extension.vat_basis, "N");
   FXSelect(slitem_file_no, -1);
   return FileWritex(slitem_file_no, cash_item_instance, -1, item, &extension, 1, 0, 0) != 0;
 }
@@ -397,6 +431,9 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
   if (!cash_item_lines_read(run, first, &lines)) return -1;
   const cash_verdict allocations = cash_allocations_check(run, lines, amounts.decimals, amounts.foreign);
   if (allocations != cash_verdict::post) return allocations == cash_verdict::failed ? -1 : 0;
+  cash_released_vat released;
+  const cash_verdict vat = cash_vat_release(run, lines, &released);
+  if (vat != cash_verdict::post) return vat == cash_verdict::failed ? -1 : 0;
   if (run.nominal && !cash_item_posting_lines(run, accounts, lines, &amounts)) return -1;
   std::vector<slitem_rec> paid;
   const slitem_rec* single_invoice = nullptr;
@@ -409,6 +446,13 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
                         cash_base(amounts, row.amounts[cash_line_amount], run.local_decimals), run.cash_book);
   if (!cash_lines_settle(run, lines, amounts, control)) return -1;
   for (const sumcurr_values& v : amounts.lines) sumcurr_add(&run.summary, v);
+  if (run.nominal && run.vat_release.vat_registers) {
+    const std::string reference =
+        run.post_mode == "ITEM" || run.post_mode == "TRANSACTION" ? field_text(row.key + 14, 10) : run.batch;
+    vat_posting_lines(&run.vat_lines, released.get(), field_text(first.tail.text_4, 4).c_str(),
+                      field_text(first.tail.text_2, 2).c_str(), field_text(first.tail.text_8, 8).c_str(), "/", 1,
+                      reference.c_str());
+  }
   return 1;
 }
 

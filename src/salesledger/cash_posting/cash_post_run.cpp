@@ -31,6 +31,7 @@
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
 #include "src/salesledger/cash_posting/cash_post_item.h"
 #include "src/salesledger/cash_posting/cash_refund_documents.h"
+#include "src/salesledger/journals/journal_vat_release.h"
 #include "src/tax/intphase.h"
 
 namespace {
@@ -55,6 +56,8 @@ void cash_read_settings(cash_posting* run) {
   run->post_mode = run->normal_mode ? field_text(SysKeyValue("SLCONTPOST", "10"), 11) : std::string();
   run->multi_company = SysKeyYes("SLMULTCOMP", "10") != 0;
   run->closing_dates = UsingProject("DA0167") != 0;
+  run->vat_release.local_decimals = run->local_decimals;
+  if (UsingDA0370()) vat_register_settings(&run->vat_release);
   run->cash_management = SysKeyYes("CM_INSTAL", "10") != 0;
   run->letter_instalments = run->cash_management && UsingProject("DA0417");
   run->cash_book_posting = SysKeyYes("CB_INSTAL", "10") && SysKeyYes("SLCBPOST", "10");
@@ -105,7 +108,6 @@ void cash_vote_post(cash_posting& run) {
 std::string cash_setting_not_posted(const char* type) {
   if (type && type[0] == 'A' && UsingDA0688()) return "advance receipts";
   if (SysKeyYes("OPCLAWVAT", "10")) return "OPCLAWVAT";
-  if (UsingDA0370()) return "DA0370";
   if (UsingDA0659()) return "DA0659";
   if (UsingDA0460()) return "DA0460";
   return "";
@@ -260,6 +262,7 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
                  cheques ? fmsg("stchq_prompt", 0) : "", "stchqno", cheques ? run.first_document.c_str() : "");
   if (interactive) popup(fmsg("posting", 0), nullptr);
   sumcurr_init(&run.summary);
+  if (run.nominal && run.vat_release.vat_registers) vat_nominal_list_create(&run.vat_lines);
   while (more) {
     const std::string item_key(key, cash_item_key_length);
     run.last_period = field_text(line.tail.text_2, 2);

@@ -14,6 +14,7 @@
 #include "src/cheques/refunds/refund_documents.h"
 #include "src/cheques/refunds/refund_numbers.h"
 #include "src/datafile/list/linked_list.h"
+#include "src/salesledger/journals/journal_items.h"
 #include "src/salesledger/posting_files/control_accounts.h"
 #include "src/salesledger/posting_files/period_files.h"
 
@@ -60,6 +61,11 @@ struct cash_posting {
   bool cash_book_posting = false;  // "CB_INSTAL" and "SLCBPOST"
   bool cash_book_by_batch = false; // one line of the batch totals
   bool closing_dates = false;    // DA0167: closed items carry the cash date
+  // VAT registers (DA0370): the deferred VAT that the paid items release
+  // (vat_release.vat_registers says whether), and with nominal posting the
+  // nominal lines it moves.
+  journal_posting_settings vat_release;
+  LinkedList vat_lines{};
   bool cash_management = false;  // "CM_INSTAL": letter items ("COP") are not paid off
   bool letter_instalments = false;  // and DA0417: receipts move the items' instalments
   std::string bank_account;      // "SLNLBANK" and the bank code
@@ -80,6 +86,9 @@ struct cash_posting {
   std::string first_document;
   std::vector<refund_document> refund_documents;
   std::unique_ptr<refund_payment_orders> payment_orders;
+
+  cash_posting() = default;
+  ~cash_posting() { list_free(&vat_lines); }
   cash_post_totals totals;
 };
 

@@ -25,6 +25,7 @@
 #include "src/salesledger/journals/journal_checks.h"
 #include "src/salesledger/journals/journal_items.h"
 #include "src/salesledger/journals/journal_nominal.h"
+#include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/journals/journal_xref.h"
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/salesledger/tables/slxref_table.h"
@@ -93,18 +94,6 @@ void posting_aborted(TransactionScope& batch_rows, const char* key) {
   const char* text = fmsg("system_key_error", key, status, 0);
   sl_posting_log("system_error", "error_message1", text, "error_message2", fmsg("journal_post_aborted", 0));
   poplist(text, fmsg("cash_post_aborted", 0), fmsg("press_return", 0), nullptr);
-}
-
-// The VAT-register settings of the run; an unknown mode or rounding rule
-// counts as "NONE".
-void vat_register_settings(journal_posting_settings* run) {
-  run->vat_registers = true;
-  const std::string mode = field_text(SysKeyValue("VATREGPART", "10"), 4);
-  if (mode == "ALL" || mode == "PART" || mode == "END") run->vat_register_mode = mode;
-  const std::string rounding = field_text(SysKeyValue("CEVATROUND", "10"), 11);
-  if (rounding == "BASE" || rounding == "TRANSACTION") run->vat_rounding = rounding;
-  run->vat_protocol_in_sequence = SysKeyYes("VATPROTSEQ", "10") != 0;
-  run->pending_vat_account = field_text(SysKeyValue("CEPENDVAT", "10"), 16);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_posting.h"
+#include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/posting_files/posting_line.h"
 #include "src/datafile/settings/using_da.h"
@@ -56,17 +57,8 @@ bool journal_record_in_company(const journal_nominal& n, cecont_rec& record) {
          multi_company_code_check(master, "YES", record.journal, n.batch[2], flag);
 }
 
-// The parts of a released-VAT line's key.
-struct journal_vat_line_key {
-  std::string currency, account, year, period, reference;
-};
-journal_vat_line_key journal_vat_key(const vat_nominal_line& entry) {
-  return {field_text(entry.key + 1, 3), field_text(entry.key + 4, 16), field_text(entry.key + 20, 4),
-          field_text(entry.key + 24, 2), field_text(entry.key + 26, 10)};
-}
-
 nl_detail_line journal_vat_line(const journal_nominal& n, const vat_nominal_line& entry,
-                                const journal_vat_line_key& key) {
+                                const vat_line_key& key) {
   nl_detail_line line = journal_line(n, key.account, key.reference, entry.base_amount);
   line.currency_amount = entry.tran_amount;
   line.currency = key.currency;
@@ -212,7 +204,7 @@ bool journal_nominal_post(journal_nominal* n) {
     vat_nominal_line entry{};
     for (int found = n->vat_postings && written ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
          found = list_read(&n->vat_lines, "N", 0, nullptr, &entry)) {
-      const journal_vat_line_key key = journal_vat_key(entry);
+      const vat_line_key key = vat_line_key_of(entry);
       const nl_detail_line line = journal_vat_line(*n, entry, key);
       const std::string year = key.year.empty() ? n->sl_year : key.year;
       int index = 0, kind = 0;
@@ -242,7 +234,7 @@ bool journal_nominal_post(journal_nominal* n) {
     vat_nominal_line entry{};
     for (int found = n->vat_postings ? list_read(&n->vat_lines, "F", 0, nullptr, &entry) : 0; found;
          found = list_read(&n->vat_lines, "N", 0, nullptr, &entry)) {
-      nl_detail_line line = journal_vat_line(*n, entry, journal_vat_key(entry));
+      nl_detail_line line = journal_vat_line(*n, entry, vat_line_key_of(entry));
       line.period = n->sl_period;
       line.period_date = Getsysdate();
       std::fputs(nl_detail_line_text(line).c_str(), file);

@@ -8,6 +8,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/list/linked_list.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/salesledger/journals/journal_checks.h"
 #include "src/tax/registers/deferred_vat.h"
@@ -26,6 +27,16 @@ void release_error_log(int error) {
 }
 
 }  // namespace
+
+void vat_register_settings(journal_posting_settings* run) {
+  run->vat_registers = true;
+  const std::string mode = field_text(SysKeyValue("VATREGPART", "10"), 4);
+  if (mode == "ALL" || mode == "PART" || mode == "END") run->vat_register_mode = mode;
+  const std::string rounding = field_text(SysKeyValue("CEVATROUND", "10"), 11);
+  if (rounding == "BASE" || rounding == "TRANSACTION") run->vat_rounding = rounding;
+  run->vat_protocol_in_sequence = SysKeyYes("VATPROTSEQ", "10") != 0;
+  run->pending_vat_account = field_text(SysKeyValue("CEPENDVAT", "10"), 16);
+}
 
 journal_vat_outcome journal_vat_release(const journal_posting_settings& run, const std::vector<slcash_rec>& rows,
                                         LinkedList* released) {
@@ -61,4 +72,9 @@ journal_vat_outcome journal_vat_release(const journal_posting_settings& run, con
     }
   }
   return journal_vat_outcome::released;
+}
+
+vat_line_key vat_line_key_of(const vat_nominal_line& entry) {
+  return {field_text(entry.key + 1, 3), field_text(entry.key + 4, 16), field_text(entry.key + 20, 4),
+          field_text(entry.key + 24, 2), field_text(entry.key + 26, 10)};
 }

@@ -1,6 +1,7 @@
-// Posting a journal batch with VAT registers: an invoice whose VAT is due
-// on payment releases its share of deferred VAT when a journal settles
-// part of it, and a journal refused by its checks releases nothing.
+// Posting a journal batch (or a cash batch) with VAT registers: an invoice
+// whose VAT is due on payment releases its share of deferred VAT when a
+// journal or a receipt settles part of it, and a journal refused by its
+// checks releases nothing.
 // Extension tables are held for the run: one company a test.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/access/file_open.h"
+#include "src/salesledger/cash_posting/cash_post_run.h"
 #include "src/salesledger/journals/journal_batch_post.h"
 #include "src/salesledger/journals/journal_rows.h"
 #include "src/salesledger/tables/slitem_table.h"
@@ -256,4 +259,33 @@ TEST_F(JournalVatRelease, ReleasedVatReachesTheNominalLedger) {
   EXPECT_EQ(transactions.size(), 4u) << company.capture() << fixture::system_log_text() << fixture::run_log_text();
   EXPECT_EQ(journal_vat_lines_on(transactions, "10-2200-20"), 1);
   EXPECT_EQ(journal_vat_lines_on(transactions, "10-2299-20"), 1);
+}
+
+// A receipt of 25 for INV17 releases a quarter of its VAT as a journal
+// does, and the release reaches the nominal ledger with the receipt's
+// control and bank lines; the cash item itself defers no VAT.
+TEST_F(JournalVatRelease, AReceiptReleasesItsShareToo) {
+  const std::string receipt =
+      "system SLNLBANK01 \"10-4000-20\"\nsystem SLCSHPOST \"NO\"\ntable slcash.m\nrow\n"
+      "  0 \"SC0001C1      CASH1     /001\"\n  30 \"15/02/24\"\n  40 \"01\"\n  106 25.0\n  154 1.0\n"
+      "  174 \"INV17\"\n  542 25.0\n  844 \"N\"\n  1471 \"15/02/24\"\n  1480 \"02\"\n  1483 \"2024\"\n";
+  fixture::RunCompany company(journal_vat_nominal_company() + receipt, "cash-vat", {"DA0370"});
+  write_deferred_row();
+  ASSERT_GE(dbi_create(company.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
+  sl_cash_posting("SC0001", "C", FileHandle(slcash_file, 2));
+  const register_state state = register_after(company);
+  EXPECT_DOUBLE_EQ(state.released, 5) << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(state.deferred, 15);
+  EXPECT_EQ(state.last_number, "0000000011");
+  const auto transactions = fixture::rows_of<std::array<char, 403>>(company.file("nl/nltran.m"));
+  EXPECT_EQ(transactions.size(), 4u) << fixture::system_log_text() << fixture::run_log_text();
+  EXPECT_EQ(journal_vat_lines_on(transactions, "10-2200-20"), 1);
+  EXPECT_EQ(journal_vat_lines_on(transactions, "10-2299-20"), 1);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s", "C1", "CASH1");
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, 0));
+  EXPECT_EQ(extension.vat_basis[0], 'N');
 }
