@@ -548,3 +548,22 @@ TEST_F(CashPosting, ReceiptsMoveLetterInstalmentsAndLeaveLetterItemsOpen) {
   EXPECT_NE(fixture::system_log_text().find("its letter cannot be closed"), std::string::npos)
       << fixture::system_log_text();
 }
+
+// A refund by cheque at a terminal gives the cash book an item line under
+// its cheque number, the amount leaving the bank.
+TEST_F(CashPosting, ARefundChequeReachesTheCashBookUnderItsNumber) {
+  std::string rows = cash_ledger;
+  rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      CRN1\"\n  52 \"CRN\"\n  56 -40.0\n  64 -40.0\n"
+                                            "  72 -40.0\n  80 -40.0\n  96 \"O\"\n");
+  std::string refunds = "table slrefd.m\n" + cash_line("REF1", 40, {{"CRN1", 40, 0}}) + "  104 \"C\"\n";
+  refunds.replace(refunds.find("SC0001"), 6, "SR0001");
+  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\nsystem SLPERIOD \"03\"\nsystem SLYEAR \"25\"\n") +
+                                  cash_book_ledger() + rows + refunds,
+                              "cash-book-refund", {}, "<F9>\nN<F9>\n100<F9>\n<ENTER>\n");
+  ASSERT_GE(dbi_create(company.file("sl/slinvx.m").c_str(), 0, 64, 1, 1, 0, 19), 0);
+  sl_cash_posting("SR0001", "R", -1);
+  const auto transactions = fixture::rows_of<cbtran_rec>(company.file("cb/cbtran.m"));
+  ASSERT_EQ(transactions.size(), 1u) << fixture::system_log_text();
+  EXPECT_DOUBLE_EQ(transactions[0].amount, -40);
+  EXPECT_STREQ(transactions[0].reference, "000100    ");
+}
