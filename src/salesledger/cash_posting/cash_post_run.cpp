@@ -289,18 +289,20 @@ bool cash_post_batch(cash_posting& run, bool interactive) {
     cash_post_aborted(run, batch, key);
     return false;
   }
+  if (!batch.commit()) {
+    list_free(&run.summary);
+    if (run.cash_book) cash_book_discard(run.cash_book);
+    cash_vote_items_drop(run);
+    sl_posting_log("system_error", "error_message1", fmsg("cash_post_aborted", 0));
+    if (interactive) cash_run_message(run, fmsg("cash_post_aborted", 0));
+    return false;
+  }
+  // The totals are logged once the batch stands.
   const cash_totals_texts t = cash_totals_of(run);
   sl_posting_log("totals", "no_of_records", t.records, "no_of_errors", t.errors, "total_cash", t.cash,
                 "total_discount", t.discount, "total_posted", t.posted, "total_exch_diff", t.exchange,
                 "time_posted", Getsystime(), "lastchq_msg", cheques ? fmsg("lastchq_prompt", 0) : "", "lastchqno",
                 cheques ? run.refund_numbers.last().c_str() : "");
-  if (!batch.commit()) {
-    list_free(&run.summary);
-    if (run.cash_book) cash_book_discard(run.cash_book);
-    cash_vote_items_drop(run);
-    cash_run_message(run, fmsg("cash_post_aborted", 0));
-    return false;
-  }
   run.payment_orders.reset();
   // The documents print once the batch stands (their numbers are on its
   // lines and items), so that no transaction waits on a printer.

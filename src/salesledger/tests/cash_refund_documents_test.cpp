@@ -186,3 +186,22 @@ TEST_F(CashRefundDocuments, AnAdviceLongerThanItsPageGoesOnAfterACancelledCheque
   EXPECT_LT(printed.find("Continued"), printed.find("CRN60"));
   EXPECT_NE(printed.find("60.00"), std::string::npos);
 }
+
+// Without a schedule number the payment orders cannot be scheduled: the
+// batch is abandoned whole, so no order is paid unscheduled, and nothing
+// is printed.
+TEST_F(CashRefundDocuments, PaymentOrdersThatCannotBeScheduledLeaveTheBatchUnposted) {
+  std::string rows = refund_ledger(0) + "table slrefd.m\n" + refund_line("REF1", 1, 'P', 25, 0, 0, 25);
+  const std::string series = "system PGNEXTSCHD \"7\"\n";
+  rows.erase(rows.find(series), series.size());
+  fixture::RunCompany company(rows, "refund-unscheduled", {}, "<F9>\nN<F9>\n123456<F9>\n<ENTER>\n");
+  refund_post(company);
+  EXPECT_EQ(refund_cheque_field(company, "REF1"), "") << fixture::system_log_text();
+  slitem_rec item{};
+  EXPECT_FALSE(fixture::read_row(company.file("sl/slitem.m"), "R1      REF1      ", &item, sizeof item));
+  EXPECT_TRUE(fixture::rows_of<pmgodet_rec>(company.file("pg/pmgodet.m")).empty());
+  EXPECT_TRUE(refund_spools(company).empty());
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("nothing of the batch is posted"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Cash items read"), std::string::npos) << "no totals of a batch that does not stand";
+}
