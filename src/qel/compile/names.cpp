@@ -325,6 +325,7 @@ void check_print_row(tree_node* position) {
 sym_entry* begin_input(const char* name, type_node* given) {
   names_context& c = names();
   sym_entry* s = sym_declare(name, V_VAR, given ? given : basic().text);
+  s->stream = 1;
   c.current_input = s;
   c.order_record = s;
   c.from_tables.clear();
@@ -466,6 +467,7 @@ output_decl& output_decl_begin() {
 
 sym_entry* begin_output(const char* name, type_node* type) {
   sym_entry* s = sym_declare(name, V_VAR, type);
+  s->stream = 2;
   names().current_output = s;
   return s;
 }
