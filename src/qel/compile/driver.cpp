@@ -245,7 +245,10 @@ int qel_main(int argc, char** argv) {
     qel_exit(1);
   }
   params_from_args(argc - next, argv + next);
-  params_prompt(o.no_parameters, stdin, stdout);
+  parameter_screen screen;
+  screen.module = o.module;
+  screen.application = o.application;
+  params_prompt(o.no_parameters, stdin, stdout, o.screen ? &screen : nullptr);
   compiled_report report;
   const int errors = qel_compiled_report(report);
   if (errors != 0) {

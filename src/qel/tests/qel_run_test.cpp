@@ -296,4 +296,57 @@ TEST_F(QelRunReports, TheSystemLogTakesStartEndAndLogLines) {
   EXPECT_FALSE(std::filesystem::exists(dir() + "/system.log"));
 }
 
+// Money in two currencies meets in the base currency (10 USD at 1.25 is 8
+// GBP); units meet in their common unit with the larger of their decimals
+// (2 BOX of 12 and 6 EACH are 30 EACH, shown with the 3 decimals of BOX).
+class QelRunMoney : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  qel_test::QelCompany company_{R"(
+table currency_rate
+row
+  year "26"
+  currency_code "USD"
+  currency_type "SPOT"
+  base_currency "GBP"
+  from_date "20260301"
+  rate 1.25
+)",
+                                "qelrunmoney"};
+};
+
+TEST_F(QelRunMoney, MoneyAndUnitOperators) {
+  const QelRun run = run_qel(company_.company().path(), {"-l", "-e",
+      "define u money, g money program "
+      "  u := moneyvalue(10, \"USD\") g := moneyvalue(5, \"GBP\") "
+      "  print u + g, \"|\", moneyname(u + g) "
+      "  print (u > moneyvalue(7.99, \"GBP\")), \"|\", ((u = moneyvalue(1, \"EUR\")) is null) "
+      "  print u * g "
+      "  print -u, \"|\", moneyname(-u), \"|\", trunc(moneyvalue(2.7, \"USD\")), \"|\", moneyname(trunc(u)) "
+      "  print moneybase(), \"|\", moneybase(2), \"|\", moneytype(u), \"|\", moneytype(u, 2) "
+      "  print moneyunit(moneyvalue(1, \"EUR\")), \"|\", moneyvalue(u, \"GBP\") "
+      "  print unitname(unitvalue(1, \"BOX\")), \"|\", unitvalue(2, \"BOX\") + unitvalue(6, \"EACH\") "
+      "  print unitvalue(1, \"BOX\") * unitvalue(2, \"BOX\"), \"|\", (unitvalue(1, \"NOPE\") is null) "
+      "  print unitvalue(1, \"BOX\") + unitvalue(1, \"PACK\") "
+      "end program"});
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "\"13.00|GBP\"\n\"1|1\"\n40.000000\n\"-10.00|USD|2.00|USD\"\n"
+            "\"GBP|Pound Sterling|SPOT|Spot rates\"\n\"0.050000|8.00\"\n\"BOX|30.000\"\n\"2.000000|1\"\n`null'\n");
+}
+
+TEST_F(QelRunReports, ParametersFromPromptsDefaultsAndArguments) {
+  const std::string program = "parameter p := prompt(\"Count\", 3) integer program print p * 2 end program";
+  const QelRun asked = run_qel(dir(), {"-l", "-e", program}, "7\n");
+  EXPECT_EQ(asked.out, "Count (3) 14\n");
+  const QelRun defaults = run_qel(dir(), {"-n", "-l", "-e", program});
+  EXPECT_EQ(defaults.out, "6\n");
+  const QelRun given = run_qel(dir(), {"-l", "-e", program, "p=5"});
+  EXPECT_EQ(given.out, "10\n");
+  // With the screen and -n no form is shown: the default is taken.
+  const QelRun screen = run_qel(dir(), {"-s", "-n", "-l", "-e", program});
+  EXPECT_EQ(screen.out, "6\n");
+  EXPECT_EQ(screen.err, "");
+}
+
 }  // namespace
