@@ -2,10 +2,10 @@
 // input, output and error in files there.
 #pragma once
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -34,13 +34,11 @@ inline QelRun run_qel(const std::string& directory, const std::vector<std::strin
   std::ofstream(in) << input;
   const pid_t child = fork();
   if (child == 0) {
-    const int fd_in = open(in.c_str(), O_RDONLY);
-    const int fd_out = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int fd_err = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd_in < 0 || fd_out < 0 || fd_err < 0 || chdir(directory.c_str()) != 0) _exit(120);
-    dup2(fd_in, 0);
-    dup2(fd_out, 1);
-    dup2(fd_err, 2);
+    // Standard streams reopened on the files (no <fcntl.h>: its O_TRUNC
+    // would hide the report language's operator code of that name).
+    if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
+        !std::freopen(err.c_str(), "w", stderr) || chdir(directory.c_str()) != 0)
+      _exit(120);
     if (with_home) setenv("VIVARUZIV", directory.c_str(), 1);
     else unsetenv("VIVARUZIV"), unsetenv("PALINDRIX");
     setenv("CYCLOR_MDPATH", directory.c_str(), 1);
