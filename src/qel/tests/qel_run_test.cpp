@@ -271,6 +271,20 @@ TEST_F(QelRunReports, BuiltInsReachTheEnvironmentAndPrograms) {
   EXPECT_EQ(out, "\"4|0|1\"\n\"11500\"\n\"v 1|1\"\n1\n\"GBP|1\"\n\"0|1\"\n-1\n1\n");
   // The command line is split into words, never given to a shell.
   EXPECT_FALSE(std::filesystem::exists(dir() + "/injected"));
+  // Messages come from the run's module and application.
+  const QelRun messages = run_qel(dir(), {"-l", "-m", "rw", "-a", "rw_parameters", "-e",
+                                          "program print getmsg(\"day_char\"), \"|\", "
+                                          "(getmsg(\"no_such_key\") is null) end program"});
+  EXPECT_EQ(messages.out, "\"d|1\"\n");
+  // A field parameter stands for the field it was bound to, and nameof
+  // names that field.
+  const QelRun field = run_qel(dir(), {"-l", "-e",
+                                       "define r record a integer, b integer end record "
+                                       "parameter f := prompt(\"Field\", \"b\") field of r "
+                                       "program r.b := 3 print r.f, \"|\", nameof(r.f) r.f := 4 print r end program"},
+                               "\n");
+  EXPECT_EQ(field.out, "Field (b) \"3|b\"\n{ `null' 4 }\n");
+  EXPECT_EQ(field.err, "");
 }
 
 TEST_F(QelRunReports, TheSystemLogTakesStartEndAndLogLines) {
