@@ -125,6 +125,4 @@ void exec_stmt(const tree_node* node, int event) {
   heap_release(heap, mark);
 }
 
-void exec_reset() { pending() = exec_counts{}; }
-
 }  // namespace qel

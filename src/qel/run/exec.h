@@ -9,7 +9,5 @@ struct tree_node;
 
 // The event index is -1 for the program's own statements.
 void exec_stmt(const tree_node* node, int event);
-// Clears pending exit and continue counts (a new run in the thread).
-void exec_reset();
 
 }  // namespace qel

@@ -53,6 +53,40 @@ TEST(ParameterEntryScreen, ChoicesComeFromTheListOrAreRefused) {
   EXPECT_NE(company.capture().find("not one of those allowed"), std::string::npos);
 }
 
+TEST(ParameterEntryScreen, TheListOfValuesPagesAndWraps) {
+  fixture::RunCompany company("", "qelpages");
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 20; ++i) texts.push_back("v" + std::to_string(i));
+  std::vector<const char*> allowed;
+  for (const std::string& t : texts) allowed.push_back(t.c_str());
+  std::vector<qel::formal_param> records = {entry_record('C', "which", "Value", "v1"),
+                                            entry_record('C', "other", "Other", "v1")};
+  for (qel::formal_param& r : records) {
+    r.allowed_count = 20;
+    r.allowed = allowed.data();
+  }
+  // The list holds 16 rows: F6 shows v17 to v20, F6 again the first page.
+  company.script("<F2>\n<F6>\n<DOWN>\n<F9>\n<DOWN>\n<F2>\n<F6>\n<F6>\n<DOWN>\n<F9>\n<F9>\n");
+  EXPECT_EQ(qel::enter_parameters("rw", "report_writer", 2, nullptr, records.data(), nullptr, nullptr, false), 0);
+  EXPECT_STREQ(records[0].answer, "v18");
+  EXPECT_STREQ(records[1].answer, "v2");
+}
+
+TEST(ParameterEntryScreen, TheReportsOwnFormBindsFieldsByName) {
+  fixture::RunCompany company("", "qelownform");
+  // The standard form stands in for a report's own: its fields "value"
+  // and "report_no" take the parameters named after them, less the
+  // prefixes; a time is still checked.
+  company.script("25:00\n<ENTER>\n10:15\n42<F9>\n");
+  std::vector<qel::formal_param> records = {entry_record('T', "_param_value", "Start", "08:00"),
+                                            entry_record('I', "_hci_report_no", "Report", "1")};
+  EXPECT_EQ(qel::enter_parameters("rw", "rw_parameters", 2, "parameter_entry", records.data(), nullptr, nullptr, false),
+            0);
+  EXPECT_STREQ(records[0].answer, "10:15");
+  EXPECT_STREQ(records[1].answer, "42");
+  EXPECT_NE(company.capture().find("Hours must be from 00 to 23"), std::string::npos);
+}
+
 TEST(ParameterEntryScreen, AbandoningAndTakingDefaults) {
   fixture::RunCompany company("", "qelabandon");
   std::vector<qel::formal_param> records = {entry_record('I', "count", "Count", "99999999999"),
