@@ -212,8 +212,12 @@ TEST_F(QelRunReports, AssignmentKeepsOldValuesCutsAndRounds) {
       "  n := 7 / 0 print n "
       "  m := 12.337 f := 12.337 print m, \"|\", f "
       "  e := moneyvalue(12.33, \"EUR\") print e, \"|\", moneyname(e), \"|\", moneyname(e, 5) "
+      // Both sides of and/or are evaluated even when the left decides.
+      "  n := 0 print 1 or (n := 2) print n n := 0 print 0 and (n := 3) print n "
+      "  c := \"ab\", (2 spaces) print strlen(c) "
       "end program");
-  EXPECT_EQ(out, "\"1|2\"\n{ 1 `null' }\n\"abcdefghij\"\n`null'\n\"12.34|12.337000\"\n\"12.35|EUR|EUR\"\n");
+  EXPECT_EQ(out, "\"1|2\"\n{ 1 `null' }\n\"abcdefghij\"\n`null'\n\"12.34|12.337000\"\n\"12.35|EUR|EUR\"\n"
+                 "1\n2\n0\n3\n4\n");
 }
 
 TEST_F(QelRunReports, RunTimeErrorsEndTheRun) {
