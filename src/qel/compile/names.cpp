@@ -1,5 +1,6 @@
 #include "src/qel/compile/names.h"
 
+#include <new>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -225,7 +226,7 @@ type_node* record_of_columns(tree_node* columns) {
   int i = 0;
   for (tree_node* c = columns; c; c = c->right.node) {
     tree_node* column = c->left.node;
-    auto* field = static_cast<symbol*>(qel_alloc(sizeof(symbol), "record field"));
+    auto* field = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
     field->name = column->op == O_DOT ? column->right.node->left.text : column->left.symbol->base.name;
     field->type = type_of_lvalue(column);
     record->fields[i++] = field;
@@ -372,7 +373,7 @@ type_node* mkinputrec(tree_node* fields, tree_node* tables) {
     tree_node* field = f->left.node;
     if (field->op == O_STR) {
       const char* name = field->left.text;
-      auto* component = static_cast<symbol*>(qel_alloc(sizeof(symbol), "input field"));
+      auto* component = new (qel_alloc(sizeof(symbol), "input field")) symbol{};
       component->name = name;
       sym_entry* t = names_findtable(name);
       if (t) {
@@ -415,7 +416,7 @@ type_node* mkinputrec(tree_node* fields, tree_node* tables) {
     const auto& cols = grouped_columns[t];
     type_node* sub = new_record_type(static_cast<int>(cols.size()));
     for (std::size_t k = 0; k < cols.size(); ++k) sub->fields[k] = cols[k];
-    auto* component = static_cast<symbol*>(qel_alloc(sizeof(symbol), "input field"));
+    auto* component = new (qel_alloc(sizeof(symbol), "input field")) symbol{};
     component->name = t->base.name;
     component->type = sub;
     record->fields[i++] = component;

@@ -70,6 +70,23 @@ void variables_initial_value(sym_entry* s) {
   rval_copy(s->current, &cast.payload, s->base.type);
 }
 
+// The declared initial values of a record's fields, nested records field
+// by field.
+void variables_init_fields(rval* record, const type_node* type) {
+  for (int i = 0; type->fields && type->fields[i]; ++i) {
+    const symbol* field = type->fields[i];
+    if (field->type->code == T_REC) {
+      variables_init_fields(record->fields[i], field->type);
+      continue;
+    }
+    if (!field->init) continue;
+    const val given = ev_expr(field->init);
+    if (given.type->code == T_VOID || val_isnull(given)) continue;
+    const val cast = given.type == field->type ? given : val_cast(given, field->type);
+    rval_copy(record->fields[i], &cast.payload, field->type);
+  }
+}
+
 const char* variables_field_name(const tree_node* dot) {
   const tree_node* name = dot->right.node;
   return name && (name->op == O_STR || name->op == O_VAR) ? (name->op == O_STR ? name->left.text : name->left.symbol->base.name)
@@ -83,7 +100,8 @@ void vars_init() {
     if (!variables_has_holders(s) || !s->base.type || s->current) continue;
     s->current = rval_new(s->base.type);
     s->old = rval_new(s->base.type);
-    if (s->base.type->code != T_REC) variables_initial_value(s);
+    if (s->base.type->code == T_REC) variables_init_fields(s->current, s->base.type);
+    else variables_initial_value(s);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/output/log_internal.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/companies.h"
@@ -18,12 +17,12 @@
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/evaluate.h"
 #include "src/qel/eval/value.h"
+#include "src/qel/eval/variables.h"
 #include "src/qel/run/run_log.h"
 
 namespace qel {
 namespace {
 
-constexpr const char* kBuiltinsSource = "src\\qel\\eval\\builtins";
 // Bounds of the texts the built-ins copy.
 constexpr std::size_t kMessageRoom = 200;
 constexpr std::size_t kEnvironmentRoom = 200;
@@ -55,33 +54,6 @@ val builtins_null_string() {
   return v;
 }
 
-void builtins_name_of(const tree_node* node, std::string& name);
-
-// The name of a field a reference names: a field parameter by the field it
-// was bound to.
-void builtins_field_name(const tree_node* node, std::string& name) {
-  if (node->op == O_DOT) {
-    builtins_name_of(node, name);
-    return;
-  }
-  if (node->op == O_STR) {
-    const sym_entry* parameter = sym_lookup(node->left.text);
-    name += parameter && parameter->kind == V_FIELD && parameter->given ? parameter->given : node->left.text;
-    return;
-  }
-  if (node->op == O_VAR) {
-    name += node->left.symbol->base.name;
-    return;
-  }
-  s_badcase(kBuiltinsSource, __LINE__, "nameof");
-}
-
-void builtins_name_of(const tree_node* node, std::string& name) {
-  builtins_field_name(node->left.node, name);
-  name += ".";
-  builtins_field_name(node->right.node, name);
-}
-
 }  // namespace
 
 void set_message_application(const char* module, const char* application) {
@@ -90,15 +62,26 @@ void set_message_application(const char* module, const char* application) {
 }
 
 val bi_nameof(const tree_node* reference) {
-  // Only a field parameter has a name to give: the field it stands for.
+  // Only a field with a declared initial value has a name to give, and a
+  // field parameter: the field it stands for.
   if (!reference || reference->op != O_DOT || !reference->right.node || reference->right.node->op != O_STR) {
     return val_void();
   }
-  const sym_entry* parameter = sym_lookup(reference->right.node->left.text);
-  if (!parameter || parameter->kind != V_FIELD || !parameter->given) return val_void();
-  std::string name;
-  builtins_field_name(reference->right.node, name);
-  return make_text(name.c_str(), name.size());
+  const char* name = reference->right.node->left.text;
+  const location record = var_lvalue(reference->left.node, kCurrentValue, nullptr);
+  const symbol* field = nullptr;
+  for (int i = 0; record.type && record.type->code == T_REC && record.type->fields[i]; ++i) {
+    if (std::strcmp(record.type->fields[i]->name, name) == 0) field = record.type->fields[i];
+  }
+  std::string text;
+  if (field && field->init) {
+    text = field->name;
+  } else {
+    const sym_entry* parameter = sym_lookup(name);
+    if (field || !parameter || parameter->kind != V_FIELD || !parameter->given) return val_void();
+    text = parameter->given;
+  }
+  return make_text(text.c_str(), text.size());
 }
 
 val bi_strlen(const val& text) {

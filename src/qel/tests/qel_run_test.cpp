@@ -220,6 +220,16 @@ TEST_F(QelRunReports, AssignmentKeepsOldValuesCutsAndRounds) {
                  "1\n2\n0\n3\n4\n");
 }
 
+TEST_F(QelRunReports, RecordFieldsStartWithTheirDeclaredValues) {
+  // Nested records are filled field by field; nameof names a field that
+  // was declared with a value and nothing else.
+  const std::string out = run_clean(
+      "define r record a := 5 integer, b record c := \"x\" char(3), d integer end record end record "
+      "program print r print nameof(r.a) print (nameof(r.b.d) is null) print (nameof(r) is null) "
+      "r.a := 6 print old r end program");
+  EXPECT_EQ(out, "{ 5 { \"x\" `null' } }\n\"a\"\n1\n1\n{ 5 { `null' `null' } }\n");
+}
+
 TEST_F(QelRunReports, RunTimeErrorsEndTheRun) {
   struct Case {
     const char* program;
