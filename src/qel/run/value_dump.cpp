@@ -28,7 +28,9 @@ void prval(std::FILE* stream, const val& v) {
     case T_STR: std::fprintf(stream, "\"%s\"", v.payload.text); break;
     case T_DATE: dump_as_text(stream, v, 10); break;
     case T_TIME: dump_as_text(stream, v, 8); break;
-    case T_DUR: dump_as_text(stream, v, 15); break;
+    // 16 characters: a negative duration's text ("-01d 02h 03m 04s") is one
+    // longer than a positive one's and would lose its last letter.
+    case T_DUR: dump_as_text(stream, v, 16); break;
     case T_FLOAT: std::fprintf(stream, "%f", v.payload.real); break;
     case T_INT: std::fprintf(stream, "%ld", static_cast<long>(v.payload.integer)); break;
     case T_CASH: {

@@ -113,7 +113,7 @@ TEST_F(QelRunReports, ArithmeticOverTheTypes) {
       {"t6 := \"10:00:00\" time", "\"1h\" + t6", "[11:00:00]"},
       {"e1 := \"1h\" duration", "e1 * 2", "[00d 02h 00m 00s]"},
       {"e3 := \"1h\" duration", "e3 % 7", "[00d 00h 00m 02s]"},
-      {"e4 := \"1h\" duration", "((e4 * -1) % 7) = -2", "1"},
+      {"e4 := \"1h\" duration", "(e4 * -1) % 7", "[-00d 00h 00m 02s]"},
       {"e2 := \"1h\" duration", "e2 / e2", "1.000000"},
   });
 }
