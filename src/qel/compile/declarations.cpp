@@ -1,5 +1,7 @@
 #include "src/qel/compile/declarations.h"
 
+#include <new>
+
 #include "platform/core/values/dates.h"
 #include "platform/core/values/report_times.h"
 #include "src/qel/compile/symbols.h"
@@ -78,8 +80,9 @@ type_node* dclrecord(tree_node* declarations) {
     for (tree_node* n = decl->left.node; n; n = n->right.node) {
       tree_node* newvar = n->left.node;
       if (!newvar || newvar->op != O_NEWVAR) bad_tree("dclrecord");
-      auto* field = static_cast<symbol*>(qel_alloc(sizeof(symbol), "record field"));
+      auto* field = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
       field->name = newvar->left.text;
+      field->init = newvar->right.node;
       field->type = decl->right.node && decl->right.node->type ? decl->right.node->type : basic().text;
       if (!decl->right.node || !decl->right.node->type) comp_error("must give type in variable declaration");
       record->fields[index++] = field;

@@ -19,6 +19,10 @@
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
+#include "src/qel/eval/variables.h"
+#include "src/qel/run/builtins.h"
+#include "src/qel/run/exec.h"
+#include "src/qel/run/run_log.h"
 #include "src/qel/state.h"
 
 namespace qel {
@@ -122,6 +126,28 @@ void driver_choose_source(const driver_options& o) {
   src_push_file(file, o.report);
 }
 
+// Runs the compiled program: its variables, the start of the run in the
+// system log, the statements, and the end. Reports with inputs or outputs
+// need the database input and the output, which are not yet carried.
+[[noreturn]] void driver_run(const driver_options& o, const compiled_report& report) {
+  if (report.inputs || report.outputs) {
+    qel_fatal(1, "reports with input or output sections cannot be run yet; use -c to check them");
+  }
+  run_flags& flags = run_settings();
+  flags.operator_present = o.screen;
+  flags.progress = o.progress;
+  flags.logging = o.logging;
+  flags.report_name = o.report ? o.report : "<argument>";
+  set_message_application(o.module, o.application);
+  vars_init();
+  if (flags.logging) start_log(flags.report_name);
+  progress("Execution", "start");
+  exec_stmt(report.program, -1);
+  progress("Execution", "done");
+  if (flags.logging) end_log(flags.report_name);
+  qel_exit(0);
+}
+
 }  // namespace
 
 int format_override() { return driver_format_override; }
@@ -219,7 +245,10 @@ int qel_main(int argc, char** argv) {
     qel_exit(1);
   }
   params_from_args(argc - next, argv + next);
-  params_prompt(o.no_parameters, stdin, stdout);
+  parameter_screen screen;
+  screen.module = o.module;
+  screen.application = o.application;
+  params_prompt(o.no_parameters, stdin, stdout, o.screen ? &screen : nullptr);
   compiled_report report;
   const int errors = qel_compiled_report(report);
   if (errors != 0) {
@@ -227,11 +256,9 @@ int qel_main(int argc, char** argv) {
     std::fflush(stdout);
     qel_exit(1);
   }
-  if (o.background) qel_runtime_error(0, "background mode not supported within this product");
+  if (o.background) bi_background();
   if (o.check_only) qel_exit(0);
-  // Running a compiled report (its variables, output set-up, inputs and
-  // statements) is not part of this build: say so, never report success.
-  qel_fatal(1, "running reports is not available in this build; use -c to check a report");
+  driver_run(o, report);
 }
 
 }  // namespace qel

@@ -1,5 +1,6 @@
 #include "src/qel/compile/names.h"
 
+#include <new>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -225,7 +226,7 @@ type_node* record_of_columns(tree_node* columns) {
   int i = 0;
   for (tree_node* c = columns; c; c = c->right.node) {
     tree_node* column = c->left.node;
-    auto* field = static_cast<symbol*>(qel_alloc(sizeof(symbol), "record field"));
+    auto* field = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
     field->name = column->op == O_DOT ? column->right.node->left.text : column->left.symbol->base.name;
     field->type = type_of_lvalue(column);
     record->fields[i++] = field;
@@ -325,6 +326,7 @@ void check_print_row(tree_node* position) {
 sym_entry* begin_input(const char* name, type_node* given) {
   names_context& c = names();
   sym_entry* s = sym_declare(name, V_VAR, given ? given : basic().text);
+  s->stream = 1;
   c.current_input = s;
   c.order_record = s;
   c.from_tables.clear();
@@ -371,7 +373,7 @@ type_node* mkinputrec(tree_node* fields, tree_node* tables) {
     tree_node* field = f->left.node;
     if (field->op == O_STR) {
       const char* name = field->left.text;
-      auto* component = static_cast<symbol*>(qel_alloc(sizeof(symbol), "input field"));
+      auto* component = new (qel_alloc(sizeof(symbol), "input field")) symbol{};
       component->name = name;
       sym_entry* t = names_findtable(name);
       if (t) {
@@ -414,7 +416,7 @@ type_node* mkinputrec(tree_node* fields, tree_node* tables) {
     const auto& cols = grouped_columns[t];
     type_node* sub = new_record_type(static_cast<int>(cols.size()));
     for (std::size_t k = 0; k < cols.size(); ++k) sub->fields[k] = cols[k];
-    auto* component = static_cast<symbol*>(qel_alloc(sizeof(symbol), "input field"));
+    auto* component = new (qel_alloc(sizeof(symbol), "input field")) symbol{};
     component->name = t->base.name;
     component->type = sub;
     record->fields[i++] = component;
@@ -466,6 +468,7 @@ output_decl& output_decl_begin() {
 
 sym_entry* begin_output(const char* name, type_node* type) {
   sym_entry* s = sym_declare(name, V_VAR, type);
+  s->stream = 2;
   names().current_output = s;
   return s;
 }

@@ -10,7 +10,10 @@
 #include "src/qel/compile/names.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
+#include "platform/core/output/log_internal.h"
+#include "platform/core/values/strings.h"
 #include "src/qel/diagnostics.h"
+#include "src/qel/parameter_entry.h"
 #include "src/qel/string_table.h"
 
 namespace qel {
@@ -22,8 +25,14 @@ struct parameter_init {
   const char* default_text;
 };
 
+struct parameter_form {
+  const char* form;   // null: the standard form
+  const char* name;   // a parameter listed by the section
+};
+
 struct parameters_state {
   std::vector<parameter_init> inits;  // newest last; the latest of a name wins
+  std::vector<parameter_form> forms;  // in the order of the sections
   char today[40] = "";
   char now[16] = "";
 };
@@ -104,6 +113,42 @@ void parameter_choices(const sym_entry* s, formal_param& record, std::vector<con
   record.allowed = paths.data();
 }
 
+// The form a parameter is listed on (null: the standard form).
+const char* parameter_form_of(const char* name) {
+  for (const parameter_form& f : parameters().forms) {
+    if (std::strcmp(f.name, name) == 0) return f.form;
+  }
+  return nullptr;
+}
+
+bool parameter_same_form(const char* a, const char* b) { return (!a && !b) || (a && b && std::strcmp(a, b) == 0); }
+
+// Each form once, with every parameter listed on it in order; the values
+// entered are stripped of their blanks.
+void parameter_forms_enter(const std::vector<sym_entry*>& asked, std::vector<formal_param>& records, bool no_prompts,
+                           const parameter_screen& screen) {
+  std::vector<bool> done(asked.size(), false);
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    if (done[i]) continue;
+    const char* form = parameter_form_of(asked[i]->base.name);
+    std::vector<std::size_t> members;
+    for (std::size_t k = i; k < asked.size(); ++k) {
+      if (!done[k] && parameter_same_form(parameter_form_of(asked[k]->base.name), form)) members.push_back(k);
+    }
+    std::vector<formal_param> group;
+    for (std::size_t k : members) group.push_back(records[k]);
+    if (enter_parameters(screen.module, screen.application, static_cast<int>(group.size()), form, group.data(),
+                         nullptr, nullptr, no_prompts) != 0) {
+      qel_exit(0);
+    }
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      records[members[m]] = group[m];
+      strip(records[members[m]].answer);
+      done[members[m]] = true;
+    }
+  }
+}
+
 }  // namespace
 
 const char* today_text() {
@@ -135,9 +180,37 @@ void add_param_init(const char* name, tree_node* initialiser) {
   parameters().inits.push_back({intern(name), prompt->left.text, parameter_default_text(fallback)});
 }
 
-void buildform(const char*, tree_node*) {
-  // The line-mode entry asks in the order of declaration; a form's name
-  // matters only to the screen entry.
+void buildform(const char* form, tree_node* params) {
+  for (tree_node* item = params; item; item = item->right.node) {
+    tree_node* p = item->left.node;
+    if (!p) continue;
+    if (p->op == O_DOT) {
+      parameters().forms.push_back({form, p->right.node->left.text});
+      continue;
+    }
+    for (tree_node* d = p; d; d = d->right.node) {
+      tree_node* decl = d->left.node;
+      if (!decl || (decl->op != O_VARDEC && decl->op != O_CONDEC)) bad_tree("buildform");
+      for (tree_node* n = decl->left.node; n; n = n->right.node) {
+        parameters().forms.push_back({form, n->left.node->left.text});
+      }
+    }
+  }
+}
+
+char rwltoparamtype(int code) {
+  switch (code) {
+    case T_STR: return 'S';
+    case T_DATE: return 'D';
+    case T_FLOAT: case T_UNIT: return 'F';
+    case T_INT: return 'I';
+    case T_CASH: return 'M';
+    case T_TIME: return 'T';
+    case T_DUR: return 'E';
+    default:
+      badcase("rwltoparamtype");
+      return 'S';
+  }
 }
 
 void params_from_args(int count, char** arguments) {
@@ -164,7 +237,7 @@ void param_set_from_text(const char* name, const char* value) {
   parameter_store(s, value);
 }
 
-void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out) {
+void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out, const parameter_screen* screen) {
   std::vector<sym_entry*> asked;
   for (sym_entry* s = sym_first(); s; s = s->declared_next) {
     if ((s->kind != V_PROGPAR && s->kind != V_FIELD) || s->given) continue;
@@ -187,8 +260,13 @@ void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out) {
     records[i].prompt = init->prompt;
     records[i].default_text = init->default_text;
     if (asked[i]->kind == V_FIELD) parameter_choices(asked[i], records[i], choices[i]);
+    else records[i].type = rwltoparamtype(asked[i]->base.type ? asked[i]->base.type->code : T_STR);
   }
-  getparam(static_cast<int>(records.size()), records.data(), no_prompts, in, out);
+  if (screen) {
+    parameter_forms_enter(asked, records, no_prompts, *screen);
+  } else {
+    getparam(static_cast<int>(records.size()), records.data(), no_prompts, in, out);
+  }
   for (std::size_t i = 0; i < asked.size(); ++i) {
     pushpos(asked[i]->at);
     parameter_store(asked[i], records[i].answer);

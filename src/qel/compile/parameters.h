@@ -28,9 +28,20 @@ void buildform(const char* form, tree_node* params);
 // name=value and name:=value arguments.
 void params_from_args(int count, char** arguments);
 void param_set_from_text(const char* name, const char* value);
+// Where parameters are asked for on a form: the module and application of
+// a report's own forms.
+struct parameter_screen {
+  const char* module = "rw";
+  const char* application = "report_writer";
+};
 // Reports parameters that have no value and no prompt, and asks for those
-// with a prompt (line by line unless no_prompts, which takes the defaults).
-void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out);
+// with a prompt: on forms when a screen is given (each form once, its
+// parameters in order; the standard form for a section without a form
+// name), else line by line; no_prompts takes the defaults. Abandoning a
+// form ends the run with status 0.
+void params_prompt(bool no_prompts, std::FILE* in, std::FILE* out, const parameter_screen* screen = nullptr);
+// The entry type letter of a value type ("S", "D", "F", "I", "M", "T", "E").
+char rwltoparamtype(int code);
 // Line-mode entry: prompts "prompt (default) " and reads one answer per
 // parameter. Always 0.
 int getparam(int count, formal_param* records, bool no_prompts, std::FILE* in, std::FILE* out);

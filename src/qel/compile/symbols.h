@@ -23,6 +23,9 @@ struct sym_entry {
   tree_node* prompt_default = nullptr;
   const char* given = nullptr;   // a program parameter's value from the command line
   type_node* owner = nullptr;    // a field parameter: the record it chooses a field of
+  int stream = 0;                // 0 a plain variable, 1 an input stream, 2 an output stream
+  rval* current = nullptr;       // the run's value holders (vars_init)
+  rval* old = nullptr;           // the value before the last assignment
   sym_entry* next = nullptr; // same bucket
   sym_entry* declared_next = nullptr;  // order of declaration
 };

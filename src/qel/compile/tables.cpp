@@ -1,5 +1,7 @@
 #include "src/qel/compile/tables.h"
 
+#include <new>
+
 #include <map>
 
 #include "platform/core/dictionary/dictionary.h"
@@ -51,7 +53,7 @@ sym_entry* table_describe(const char* name) {
   type_node* record = new_record_type(static_cast<int>(description->columns.size()));
   int index = 0;
   for (const DbColumn& column : description->columns) {
-    auto* field = static_cast<symbol*>(qel_alloc(sizeof(symbol), "table field"));
+    auto* field = new (qel_alloc(sizeof(symbol), "table field")) symbol{};
     field->name = intern(column.name.c_str());
     field->type = dbtoqeltype(column.type, column.length);
     if (!field->type) field->type = basic().text;

@@ -27,6 +27,7 @@ constexpr std::int32_t kNullInt = 2147483647;
 constexpr double kNullAmount = 1e37;
 
 struct symbol;
+struct tree_node;
 
 // The type of a value. Two values have the same type exactly when they
 // point to the same type node.
@@ -36,11 +37,12 @@ struct type_node {
   symbol** fields = nullptr;  // T_REC: the record's field symbols, null-ended
 };
 
-// A field of a record type: its name and type (the symbol table carries
-// more for its own names).
+// A field of a record type: its name, type and declared initial value (the
+// symbol table carries more for its own names).
 struct symbol {
   const char* name = nullptr;
   type_node* type = nullptr;
+  const tree_node* init = nullptr;  // a record field's declared initial value
 };
 
 // A money value: amount, interned currency code (at most 3 characters) and
