@@ -1,5 +1,6 @@
 #include "src/qel/parameter_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -235,6 +236,29 @@ int entry_input(const char* form, int count, formal_param* records, bool own_for
   return key == fkey::abandon ? 1 : 0;
 }
 
+// The standard form holds as many parameters as its value array has rows;
+// more are entered a page at a time, so that none is left at its default
+// unseen. Abandoning any page abandons the entry.
+int entry_in_pages(const char* form, int count, formal_param* records, const char* report_no, const char* batch_no,
+                   const std::string& legend) {
+  const std::string prompts = entry_field_name("prompt_array");
+  const std::string values = entry_field_name("value_array");
+  int low = 0;
+  int high = 0;
+  arraylim(form, values.c_str(), &low, &high);
+  const int rows = high - low + 1;
+  if (rows <= 0 || count <= rows) return entry_input(form, count, records, false, report_no, batch_no, legend);
+  for (int first = 0; first < count; first += rows) {
+    for (int k = 1; k <= rows; ++k) {
+      putarray(form, prompts.c_str(), k, "", 0);
+      putarray(form, values.c_str(), k, "", 0);
+    }
+    const int on_page = std::min(rows, count - first);
+    if (entry_input(form, on_page, records + first, false, report_no, batch_no, legend) != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int enter_parameters(const char* module, const char* application, int count, const char* form_name,
@@ -266,7 +290,11 @@ int enter_parameters(const char* module, const char* application, int count, con
     } else {
       legend = fmsg("fkeys_parameters", 0);
     }
-    result = entry_input(form, count, records, own_form, report_no, batch_no, legend);
+    if (own_form) {
+      result = entry_input(form, count, records, own_form, report_no, batch_no, legend);
+    } else {
+      result = entry_in_pages(form, count, records, report_no, batch_no, legend);
+    }
     closform(form);
   }
   if (result == 0) {

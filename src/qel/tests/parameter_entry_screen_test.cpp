@@ -105,4 +105,24 @@ TEST(ParameterEntryScreen, AbandoningAndTakingDefaults) {
   EXPECT_NE(company.capture().find("cannot be opened"), std::string::npos);
 }
 
+TEST(ParameterEntryScreen, MoreParametersThanRowsAreEnteredAPageAtATime) {
+  fixture::RunCompany company("", "qelmany");
+  std::vector<std::string> names;
+  for (int i = 1; i <= 20; ++i) names.push_back("p" + std::to_string(i));
+  std::vector<qel::formal_param> records;
+  for (const std::string& name : names) records.push_back(entry_record('S', name.c_str(), name.c_str(), "d"));
+  // The first page (eighteen rows) is accepted as it stands; on the second
+  // the nineteenth parameter is typed.
+  company.script("<F9>\nnineteen<F9>\n");
+  EXPECT_EQ(qel::enter_parameters("rw", "report_writer", 20, nullptr, records.data(), nullptr, nullptr, false), 0);
+  EXPECT_STREQ(records[17].answer, "d");
+  EXPECT_STREQ(records[18].answer, "nineteen");
+  EXPECT_STREQ(records[19].answer, "d");
+  EXPECT_NE(company.capture().find("p20"), std::string::npos);
+
+  // Abandoning the second page abandons the entry.
+  company.script("<F9>\n<F1>\n");
+  EXPECT_EQ(qel::enter_parameters("rw", "report_writer", 20, nullptr, records.data(), nullptr, nullptr, false), 1);
+}
+
 }  // namespace
