@@ -179,10 +179,11 @@ int has_nonblank(const char* text) {
 namespace {
 
 // The blocks of the compile and the run: type nodes, names and the string
-// table live until the run ends, held here rather than lost.
+// table live until the run ends, held here rather than lost. The set itself
+// is never destroyed, so it still holds them while the process exits.
 std::unordered_set<void*>& qel_blocks() {
-  static std::unordered_set<void*> blocks;
-  return blocks;
+  static auto* blocks = new std::unordered_set<void*>;
+  return *blocks;
 }
 
 }  // namespace

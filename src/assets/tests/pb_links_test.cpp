@@ -172,7 +172,7 @@ TEST(PbLinks, RecomputeDerivesUnitAmountsAndVariance) {
   empty.amount_1 = 10;
   pb_values_recompute(&empty);
   EXPECT_EQ(double{empty.unit_amount_1}, 0);
-  EXPECT_EQ(empty.unit_amount_2, 0);
+  EXPECT_EQ(double{empty.unit_amount_2}, 0);
   EXPECT_EQ(empty.variance_percent, 0);
 }
 

@@ -221,7 +221,7 @@ TEST(PbTreeEdit, ComponentsAreAttachedBeforeAndAfterALink) {
   ASSERT_EQ(pb_component_update(link, &given), -1);
   const pbldet_rec details = pb_edit_details("LF       001");
   EXPECT_EQ(int{details.b_first}, 1);
-  EXPECT_EQ(details.b_last, 2);
+  EXPECT_EQ(int{details.b_last}, 2);
   EXPECT_EQ(details.a_first, 1);
   EXPECT_EQ(details.a_last, 1);
   std::string order;

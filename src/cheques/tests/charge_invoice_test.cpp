@@ -101,7 +101,7 @@ TEST(ChargeInvoice, ElevenChargesMakeTwoPagesAndTheIncludedChargesCloseTheItem) 
   slinv_rec page{};
   ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/001  ", &page, sizeof page));
   EXPECT_EQ(charge_invoice_lines(page), 10);
-  EXPECT_EQ(page.amount, 110.0);
+  EXPECT_EQ(double{page.amount}, 110.0);
   EXPECT_STREQ(page.reference, "INV0001");
   ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/002  ", &page, sizeof page));
   EXPECT_EQ(charge_invoice_lines(page), 1);
@@ -145,7 +145,7 @@ row
   slinv_rec page{};
   ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "SI0001C1      INV7      /001  ", &page, sizeof page));
   EXPECT_EQ(charge_invoice_lines(page), 10);
-  EXPECT_EQ(page.amount, 120.0);
+  EXPECT_EQ(double{page.amount}, 120.0);
   EXPECT_EQ(page.value[9], 10.0);
   ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "SI0001C1      INV7      /002  ", &page, sizeof page));
   EXPECT_EQ(charge_invoice_lines(page), 2);

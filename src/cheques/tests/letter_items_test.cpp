@@ -149,7 +149,7 @@ TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {
   letter_audit_rec audit{};
   ASSERT_TRUE(fixture::read_row(run.file("cm/cmletaud.m"), "000001    A", &audit, sizeof audit));
   EXPECT_STREQ(audit.account[0], "1100");
-  EXPECT_EQ(audit.amount[0], -80.0);
+  EXPECT_EQ(double{audit.amount[0]}, -80.0);
   EXPECT_STREQ(audit.account[1], "4500");
   EXPECT_EQ(audit.amount[1], 80.0);
   EXPECT_STREQ(audit.period_code, "G000000042");

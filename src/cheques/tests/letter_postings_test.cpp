@@ -143,7 +143,7 @@ TEST(LetterPostings, EqualPostingsAddUpInOneDebitAndOneCredit) {
   std::vector<double> amounts;
   for (const char* mode = "F"; list_read(&list, mode, 0, key, &record); mode = "N") {
     keys.emplace_back(record.key, 30);
-    amounts.push_back(record.amount);
+    amounts.push_back(double{record.amount});
     if (keys.size() == 2) {
       EXPECT_EQ(record.currency_amount, 165.0);
     }

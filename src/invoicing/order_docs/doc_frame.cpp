@@ -197,7 +197,7 @@ void doc_statement_fields(doc_frame& frame, print_fields& fields) {
 
 void doc_distribution_line(doc_frame& frame) {
   if (!frame.distribution) return;
-  for (std::size_t n = 0; n < std::size(frame.units.quantities); ++n) frame.units.quantities[n] = 0;
+  std::memset(&frame.units.quantities, 0, sizeof frame.units.quantities);  // packed: no reference to it
   const opdet_rec& l = frame.line;
   const double ordered = l.unit_qty_ordered;  // a packed field, read before it is passed
   qty_in_alt_units(column(l.unit).substr(0, 6).c_str(), ordered, frame.qty_decimals,

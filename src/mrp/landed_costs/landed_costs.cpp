@@ -108,15 +108,23 @@ int landed_post_row(int stnl_handle, const stnlmov_rec& record, char letter, con
   return status;
 }
 
+// The amounts sit in packed rows, so each is copied out before it is used.
+double landed_amount_at(const double* amounts, int i) {
+  double amount = 0;
+  std::memcpy(&amount, reinterpret_cast<const char*>(amounts) + i * sizeof amount, sizeof amount);
+  return amount;
+}
+
 // Posts the amounts with their account pairs; the first failure's status.
 int landed_post(int stnl_handle, stnlmov_rec record, char letter, const char* reference_part, int count,
                 const double* amounts, const char* const* first, const char* const* second) {
   int result = 0;
   for (int i = 0; i < count; ++i) {
-    if (vemoround(amounts[i], 9, 0) == 0) continue;
+    const double amount = landed_amount_at(amounts, i);
+    if (vemoround(amount, 9, 0) == 0) continue;
     for (const auto& [account, sign] : {std::pair{first[i], 1.0}, std::pair{second[i], -1.0}}) {
       std::snprintf(record.account, sizeof record.account, "%-16.16s", account);
-      record.amount = amounts[i] * sign;
+      record.amount = amount * sign;
       const int status = landed_post_row(stnl_handle, record, letter, reference_part);
       if (status != 0 && result == 0) result = status;
     }
@@ -211,7 +219,8 @@ int lc_receipt_write10(int handle, const char* text1, const char* text2, const c
 double lc_costs_total(const lc_context_rec* context) {
   const double* amounts = context->ten_elements ? context->amounts10 : context->amounts;
   double total = 0;
-  for (int i = 0; i < (context->ten_elements ? 10 : 4); ++i) total += vemoround(amounts[i], context->decimals, 0);
+  for (int i = 0; i < (context->ten_elements ? 10 : 4); ++i)
+    total += vemoround(landed_amount_at(amounts, i), context->decimals, 0);
   return total;
 }
 

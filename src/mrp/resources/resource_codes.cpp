@@ -11,6 +11,7 @@
 #include "src/assets/projects/project_checks.h"
 #include "src/assets/projects/project_messages.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/nominal_rows.h"
 #include "src/pricing/nominal/project_posting.h"
 #include "src/tables/nominal/nominal_tables.h"
 #include "src/tables/projects/project_tables.h"
@@ -225,9 +226,9 @@ int rl_nl_code_valid(char* code, int* result) {
   std::snprintf(code, 17, "%.16s", checked);
   char key[121];
   std::snprintf(key, sizeof key, "%-16.16s", checked);
-  char row[kMappingRowSize] = {};
-  if (!nlmast_read(row, 0, 2, 'D', 1, key)) return 0;
-  if (row[184] == 'Y') {
+  nlmast_rec row{};
+  if (!nlmast_read(&row, 0, 2, 'D', 1, key)) return 0;
+  if (row.suspended[0] == 'Y') {
     mapping_message("nl_code_suspended", checked);
     *result = -7;
     return 0;

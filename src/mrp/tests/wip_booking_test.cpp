@@ -217,7 +217,7 @@ system WSNLOPLAB "720-00-0001"
     EXPECT_STREQ(c.kind, " ");
     EXPECT_STREQ(c.project, "");
     EXPECT_STREQ(c.resource_code, "");
-    EXPECT_EQ(c.hours, 0);
+    EXPECT_EQ(double{c.hours}, 0);
   }
   EXPECT_STREQ(debits[0].project, "P2                  ");
   EXPECT_EQ(debits[0].rate, 0);

@@ -225,7 +225,7 @@ TEST(WorksOrderCreate, ExplodesThroughPhantomAndAllocates) {
   EXPECT_EQ(wo_test_double(&lines[0], 264), 0.0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[1]), 14), "000042    0020");
   EXPECT_EQ(std::string(lines[1].warehouse, 7), "01COMP2") << "the phantom gives no line of its own";
-  EXPECT_EQ(lines[1].quantity_required, 60.0);
+  EXPECT_EQ(double{lines[1].quantity_required}, 60.0);
 
   stock_rec comp1 = wo_test_stock("01COMP1"), comp2 = wo_test_stock("01COMP2"), phantom = wo_test_stock("01PHAN");
   EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&comp1)), 10.0);
@@ -239,7 +239,7 @@ TEST(WorksOrderCreate, AbortedTransactionLeavesNothing) {
   ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5), false).status, 0);
   EXPECT_TRUE(wo_test_lines().empty());
   EXPECT_EQ(std::string(SysKeyValue("BMLASTWNO", "00")), "000041");
-  EXPECT_EQ(wo_test_stock("01ASSY").on_order_qty, 0.0);
+  EXPECT_EQ(double{wo_test_stock("01ASSY").on_order_qty}, 0.0);
 }
 
 TEST(WorksOrderCreate, NumberSeriesSkipsUsedNumbersAndWraps) {
@@ -288,7 +288,7 @@ TEST(WorksOrderCreate, NoStockEffectAndLevels) {
   EXPECT_EQ(wo_test_lines().size(), 2u);
   stock_rec comp1 = wo_test_stock("01COMP1");
   EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&comp1)), 0.0);
-  EXPECT_EQ(wo_test_stock("01ASSY").on_order_qty, 0.0);
+  EXPECT_EQ(double{wo_test_stock("01ASSY").on_order_qty}, 0.0);
   ASSERT_TRUE(SysKeySet("BMLEVELS", "0"));
   EXPECT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, wo_create::bad_levels);
 }

@@ -147,7 +147,7 @@ TEST(QelColumns, MoneyAndUnitColumnsWithTheirCompanions) {
   qel::rval slot{};
   slot.money = &written;
   qel::col_write(m.column("amt"), &row, &slot);
-  EXPECT_EQ(row.amt, 9.5);
+  EXPECT_EQ(double{row.amt}, 9.5);
   EXPECT_STREQ(row.amt_c, "USD");
   EXPECT_STREQ(row.amt_t, "");  // no currency type: the empty text
 }
@@ -232,7 +232,7 @@ TEST(QelColumns, PlainColumnsByType) {
   const std::string reported = testing::internal::GetCapturedStderr();
   EXPECT_NE(reported.find("col_read"), std::string::npos);
   EXPECT_NE(reported.find("_col_write"), std::string::npos);
-  EXPECT_EQ(row.qty, 12);  // nothing written
+  EXPECT_EQ(int{row.qty}, 12);  // nothing written
   db_undescribe(stk);
 }
 
