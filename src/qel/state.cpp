@@ -2,6 +2,7 @@
 #include "src/qel/state.h"
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/values/memory.h"
 #include "src/qel/compile/names.h"
 #include "src/qel/compile/parameters.h"
 #include "src/qel/compile/parser.h"
@@ -23,6 +24,7 @@ void run_state_reset() {
   if (s.money) {
     for (DbTable* table : {s.money->code_table, s.money->type_table, s.money->default_table, s.money->rate_table})
       db_undescribe(table);
+    dy_free(s.money->period);
     delete s.money;
   }
   if (s.units) {

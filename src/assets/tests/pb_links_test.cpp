@@ -163,17 +163,17 @@ TEST(PbLinks, RecomputeDerivesUnitAmountsAndVariance) {
   row.amount_1 = 10;
   row.amount_2 = 80;
   pb_values_recompute(&row);
-  EXPECT_DOUBLE_EQ(row.amount_0, 100);
-  EXPECT_DOUBLE_EQ(row.unit_amount_1, 2.5);
-  EXPECT_DOUBLE_EQ(row.unit_amount_2, 20);
-  EXPECT_DOUBLE_EQ(row.variance, -20);
-  EXPECT_DOUBLE_EQ(row.variance_percent, -25);
+  EXPECT_DOUBLE_EQ(double{row.amount_0}, 100);
+  EXPECT_DOUBLE_EQ(double{row.unit_amount_1}, 2.5);
+  EXPECT_DOUBLE_EQ(double{row.unit_amount_2}, 20);
+  EXPECT_DOUBLE_EQ(double{row.variance}, -20);
+  EXPECT_DOUBLE_EQ(double{row.variance_percent}, -25);
   pbldet_rec empty{};
   empty.amount_1 = 10;
   pb_values_recompute(&empty);
   EXPECT_EQ(double{empty.unit_amount_1}, 0);
   EXPECT_EQ(double{empty.unit_amount_2}, 0);
-  EXPECT_EQ(empty.variance_percent, 0);
+  EXPECT_EQ(double{empty.variance_percent}, 0);
 }
 
 namespace {

@@ -186,7 +186,7 @@ TEST(PbTreeEdit, DeletingALinkEndsItsSubTreeAndComponents) {
   EXPECT_STREQ(link.status, "D");
   const pbldet_rec details = pb_edit_details("L1       001");
   EXPECT_STREQ(details.status, "D");
-  EXPECT_DOUBLE_EQ(details.ordered_quantity, 0);
+  EXPECT_DOUBLE_EQ(double{details.ordered_quantity}, 0);
   EXPECT_STREQ(pb_edit_link("C1       001").status, "d");
   EXPECT_STREQ(pb_edit_details("C1       001").to_version, "003");
   char key[121] = "L1       A0001001";
@@ -222,8 +222,8 @@ TEST(PbTreeEdit, ComponentsAreAttachedBeforeAndAfterALink) {
   const pbldet_rec details = pb_edit_details("LF       001");
   EXPECT_EQ(int{details.b_first}, 1);
   EXPECT_EQ(int{details.b_last}, 2);
-  EXPECT_EQ(details.a_first, 1);
-  EXPECT_EQ(details.a_last, 1);
+  EXPECT_EQ(int{details.a_first}, 1);
+  EXPECT_EQ(int{details.a_last}, 1);
   std::string order;
   pb_node* walk = pb_node_open("LF", "001");
   for (int moved = pb_node_first(walk); moved && walk->link.link_key[0] == 'L' && walk->link.link_key[1] == 'F';

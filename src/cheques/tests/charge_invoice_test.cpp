@@ -146,7 +146,7 @@ row
   ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "SI0001C1      INV7      /001  ", &page, sizeof page));
   EXPECT_EQ(charge_invoice_lines(page), 10);
   EXPECT_EQ(double{page.amount}, 120.0);
-  EXPECT_EQ(page.value[9], 10.0);
+  EXPECT_EQ(double{page.value[9]}, 10.0);
   ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "SI0001C1      INV7      /002  ", &page, sizeof page));
   EXPECT_EQ(charge_invoice_lines(page), 2);
   EXPECT_EQ(add_charges_to_sl_invoice(work.handle, 30.0, "SI0001C1      INV404    "), 0) << "no such invoice";

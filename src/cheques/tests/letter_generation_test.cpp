@@ -497,5 +497,5 @@ table slinvc.m
   ASSERT_TRUE(fixture::read_row(run_->file("sl/slinv.m"), "SI0001C1      INV0001   /001  ", &page, sizeof page));
   EXPECT_EQ(double{page.amount}, 105.0);
   EXPECT_STREQ(page.nominal_code[1], "10-4000-20");
-  EXPECT_EQ(page.value[1], 5.0);
+  EXPECT_EQ(double{page.value[1]}, 5.0);
 }

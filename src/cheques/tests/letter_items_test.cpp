@@ -141,17 +141,17 @@ TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {
   EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0);
   slitem_rec item{};
   ASSERT_TRUE(letter_items_item(run, "C1      CP000001  ", &item));
-  EXPECT_EQ(item.base_value, -80.0);
-  EXPECT_EQ(item.amount, -80.0);
-  EXPECT_EQ(item.original_amount, 0.0);
-  EXPECT_EQ(item.outstanding_amount, 0.0);
+  EXPECT_EQ(double{item.base_value}, -80.0);
+  EXPECT_EQ(double{item.amount}, -80.0);
+  EXPECT_EQ(double{item.original_amount}, 0.0);
+  EXPECT_EQ(double{item.outstanding_amount}, 0.0);
   EXPECT_STREQ(item.control_account, "4500") << "the matrix account of the letter's type and status";
   letter_audit_rec audit{};
   ASSERT_TRUE(fixture::read_row(run.file("cm/cmletaud.m"), "000001    A", &audit, sizeof audit));
   EXPECT_STREQ(audit.account[0], "1100");
   EXPECT_EQ(double{audit.amount[0]}, -80.0);
   EXPECT_STREQ(audit.account[1], "4500");
-  EXPECT_EQ(audit.amount[1], 80.0);
+  EXPECT_EQ(double{audit.amount[1]}, 80.0);
   EXPECT_STREQ(audit.period_code, "G000000042");
   slxref_rec xref{};
   ASSERT_TRUE(fixture::read_row(run.file("sl/slxref.m"), "C1      INV0001   ", &xref, sizeof xref));
@@ -160,7 +160,7 @@ TEST(LetterItems, CashTablesSignAuditAndCrossReferences) {
   ASSERT_TRUE(fixture::read_row(run.file("sl/slxref.m"), "C1      CP000001  ", &xref, sizeof xref));
   EXPECT_STREQ(xref.settled_item, "INV0001   ");
   EXPECT_STREQ(xref.date, "31/03/25");
-  EXPECT_EQ(xref.amount, 80.0);
+  EXPECT_EQ(double{xref.amount}, 80.0);
 }
 
 TEST(LetterItems, TheLastLetterTakesWhatIsLeftOfTheInvoiceInBase) {

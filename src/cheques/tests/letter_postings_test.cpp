@@ -145,7 +145,7 @@ TEST(LetterPostings, EqualPostingsAddUpInOneDebitAndOneCredit) {
     keys.emplace_back(record.key, 30);
     amounts.push_back(double{record.amount});
     if (keys.size() == 2) {
-      EXPECT_EQ(record.currency_amount, 165.0);
+      EXPECT_EQ(double{record.currency_amount}, 165.0);
     }
   }
   ASSERT_EQ(keys.size(), 4u);

@@ -160,7 +160,7 @@ TEST(SupplierLetters, AnOrdersTermsSplitAtThePaymentTypesMaximum) {
   ASSERT_TRUE(fixture::read_row(run.file("cm/cmpltaud.m"), "000011    A", &audit, sizeof audit));
   EXPECT_STREQ(audit.item_key, "S1      CP000011  ");
   EXPECT_EQ(double{audit.amount}, 30.0);
-  EXPECT_EQ(audit.negative_amount, -30.0);
+  EXPECT_EQ(double{audit.negative_amount}, -30.0);
   char text[32] = {};
   int entries = 0;
   for (const char* mode = "F"; list_read(&print_list, mode, 0, text, text); mode = "N") ++entries;

@@ -212,7 +212,7 @@ system WSNLOPLAB "720-00-0001"
   ASSERT_EQ(credits.size(), 3u);
   EXPECT_EQ(std::string(credits[0].account, 16), "710-00-0001     ");
   EXPECT_EQ(std::string(credits[1].account, 16), "720-00-0001     ");
-  EXPECT_DOUBLE_EQ(credits[2].amount, -20);
+  EXPECT_DOUBLE_EQ(double{credits[2].amount}, -20);
   for (const wip_booking_record& c : credits) {
     EXPECT_STREQ(c.kind, " ");
     EXPECT_STREQ(c.project, "");
@@ -220,6 +220,6 @@ system WSNLOPLAB "720-00-0001"
     EXPECT_EQ(double{c.hours}, 0);
   }
   EXPECT_STREQ(debits[0].project, "P2                  ");
-  EXPECT_EQ(debits[0].rate, 0);
+  EXPECT_EQ(double{debits[0].rate}, 0);
   wip_lists_free();
 }

@@ -218,7 +218,7 @@ TEST(WorksOrderCreate, ExplodesThroughPhantomAndAllocates) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[0]), 14), "000042    0010");
   EXPECT_EQ(std::string(lines[0].warehouse, 7), "01COMP1");
-  EXPECT_EQ(lines[0].quantity_required, 10.0);
+  EXPECT_EQ(double{lines[0].quantity_required}, 10.0);
   EXPECT_EQ(wo_test_double(&lines[0], 192), 2.0);
   EXPECT_EQ(wo_test_double(&lines[0], 248), 0.5);
   EXPECT_EQ(wo_test_double(&lines[0], 256), 0.25);
@@ -231,7 +231,7 @@ TEST(WorksOrderCreate, ExplodesThroughPhantomAndAllocates) {
   EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&comp1)), 10.0);
   EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&comp2)), 60.0);
   EXPECT_EQ(static_cast<double>(*WorksOrderAllocField(&phantom)), 0.0);
-  EXPECT_EQ(wo_test_stock("01ASSY").on_order_qty, 5.0);
+  EXPECT_EQ(double{wo_test_stock("01ASSY").on_order_qty}, 5.0);
 }
 
 TEST(WorksOrderCreate, AbortedTransactionLeavesNothing) {
