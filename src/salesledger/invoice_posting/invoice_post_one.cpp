@@ -12,6 +12,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
 #include "src/salesledger/invoice_posting/invoice_advances.h"
+#include "src/salesledger/invoice_posting/invoice_bills.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/salesledger/invoice_posting/invoice_item.h"
 #include "src/salesledger/invoice_posting/invoice_job_lines.h"
@@ -114,10 +115,23 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     if (!invoice_control_account(run, first, control_account)) return 0;
     std::snprintf(first.control_account, sizeof first.control_account, "%s", control_account);
   }
+  slinv_xstruct extension{};
+  if ((run.settings.payment_letters || UsingDA0659()) &&
+      !invoice_row_extension(run.invoice_handle, first, &extension))
+    return -1;
+  invoice_bill_state bills;
+  if (run.settings.payment_letters && invoice_bills_decide(run, &first, extension, &bills) < 0) return -1;
+  invoice_item_terms terms;
+  terms.invoice_extension = &extension;
+  terms.terms_text = bills.terms_text;
+  terms.settled = invoice_item_settled(bills);
+  terms.to_ledger = invoice_item_in_ledger(bills);
+  // An item that its bills settle owes nothing for an advance to come off.
   bool advances = false;
-  if (invoice_order_advance(first, &advances) < 0) return -1;
+  if (bills.bills != invoice_bills::settle && invoice_order_advance(first, &advances) < 0) return -1;
   slitem_rec item{};
-  const int written = invoice_item_write(run, first, vat, protocol, &item);
+  slitem_xstruct item_ext{};
+  const int written = invoice_item_write(run, first, vat, protocol, terms, &item, &item_ext);
   if (written < 0) return -1;
   const std::string document = field_text(first.invoice, 10), customer = field_text(first.customer, 8);
   if (written == 0) {
@@ -125,6 +139,8 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     invoice_post_log("duplicate", "invoice_duplicate", document.c_str(), "customer_duplicate", customer.c_str());
     return 0;
   }
+  const int billed = invoice_bills_post(run, first, bills, item, item_ext, control_account);
+  if (billed <= 0) return billed;
   if (advances && !advance_allocate_at_posting(item)) return -1;
   if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
   // Under DA0460 the invoice's sales-tax lines take their numbers.

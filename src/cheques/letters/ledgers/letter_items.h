@@ -19,7 +19,7 @@ struct invoice_letters_call {
   std::string currency;                // blank: the base currency
   int decimals = 2;
   slitem_rec* item = nullptr;          // in: the invoice's item (its amount, posting period)
-  slitem_xstruct* item_ext = nullptr;  // in: its extension (rates)
+  slitem_xstruct* item_ext = nullptr;  // in: its extension (rates; tax register and protocol, DA0370)
   std::string control_account;         // the ledger's control account
   std::string invoice_reference;       // its characters 11-20 name a letter that gets no cross references
 };
