@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cyclor/rows/order_header.h"
@@ -18,6 +19,7 @@
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
+#include "src/salesledger/tables/slxref_table.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -56,6 +58,24 @@ table cmpaycat.m
 row
   0 "LC"
   26 "Y"
+table cmpayt.m
+row
+set_key "LC            "
+term_no "001"
+terms "30"
+amount 50.0
+payment_type "LETR"
+row
+set_key "LC            "
+term_no "002"
+terms "60"
+balance_ind "B"
+payment_type "LETR"
+table cmforbid.m
+table cmilett.m
+table cmilette.m
+table oplttrm.m
+table oplttrc.m
 table ophead.m
 row
   order_no "ORD1"
@@ -91,6 +111,8 @@ table cmletts.m
 table cmlettc.m
 table cmlette.m
 table cmpaytyp.m
+row
+pay_type "LETR"
 table cmptypex.m
 table cmmatrix.m
 table slitem.m
@@ -173,6 +195,19 @@ std::string bills_posted_flag(const fixture::RunCompany& company, const char* in
   return std::string(row.flag_1080, 1);
 }
 
+// Under the cash tables an order's category is in its header's extension.
+void bills_order_category(const char* order, const char* category) {
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order);
+  ophead_rec header{};
+  ophead_xstruct extension{};
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
+  std::snprintf(extension.payment_category, sizeof extension.payment_category, "%s", category);
+  FXSelect(ophead_file, -1);
+  ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
+}
+
 }  // namespace
 
 // The order's category settles the invoice by bills when the category
@@ -212,17 +247,8 @@ TEST(InvoiceBills, OrderCategoryDecidesWhetherBillsSettleTheInvoice) {
 // text its entry codes.
 TEST(InvoiceBills, CashTablesLetBillsFollowFromTheItem) {
   fixture::RunCompany company(bills_company, "inv-bills-cash", {"DA0417"});
-  for (const char* order : {"CN01", "ORD1"}) {
-    char key[121];
-    std::snprintf(key, sizeof key, "%-10.10s", order);
-    ophead_rec header{};
-    ophead_xstruct extension{};
-    FXSelect(ophead_file, -1);
-    ASSERT_TRUE(FileReadx(ophead_file, 2, -1, "D", 1, key, 1, &header, &extension, 0, 0, sizeof extension));
-    std::snprintf(extension.payment_category, sizeof extension.payment_category, "LC");
-    FXSelect(ophead_file, -1);
-    ASSERT_TRUE(FileRewritex(ophead_file, 2, -1, &header, &extension, nullptr, 0, sizeof extension));
-  }
+  bills_order_category("CN01", "LC");
+  bills_order_category("ORD1", "LC");
   {
     slinv_rec row = bills_invoice_row("C1", "CN01", 120);
     slinv_xstruct extension{};
@@ -268,4 +294,44 @@ TEST(InvoiceBills, LettersBecomeTheItemsOfTheInvoiceTheySettle) {
   EXPECT_NE(fixture::system_log_text().find("INV2"), std::string::npos) << fixture::system_log_text();
   ASSERT_TRUE(bills_item(company, "C2      INV3      ", &item));
   EXPECT_DOUBLE_EQ(item.outstanding_amount, 60);
+}
+
+// With the cash tables an invoice its letters settle keeps its own item,
+// closed with nothing outstanding, beside the letters' items and the cross
+// references between them; an invoice whose bills follow from its item
+// (a credit-note order) stays open and gets its instalments from its
+// category's payment terms: 50.00 and the balance.
+TEST(InvoiceBills, CashTablesCloseTheSettledItemAndGiveTheOtherItsInstalments) {
+  std::string rows = bills_posting_row("C1", "INV1", 150) + bills_posting_row("C1", "INV2", 80);
+  const std::string credit_order = "reference \"CN01\"";
+  rows.replace(rows.rfind("reference \"ORD1\""), credit_order.size(), credit_order);
+  const std::string company_text = std::string("system CM_INSTAL \"YES\"\n") + bills_company +
+                                   "table slinvc.m\ntable slinvg.m\ntable slinv.m\n" + rows;
+  fixture::RunCompany company(company_text, "inv-bills-cash-post", {"DA0417"});
+  bills_order_category("CN01", "LC");
+  bills_order_category("ORD1", "LC");
+  bills_letter("000001", "INV1", 150);
+  EXPECT_EQ(sl_invoice_post_run("SI0001", "", 0, "op", 1), 2) << fixture::system_log_text();
+  slitem_rec item{};
+  ASSERT_TRUE(bills_item(company, "C1      INV1      ", &item));
+  EXPECT_STREQ(item.open_indicator, "C");
+  EXPECT_DOUBLE_EQ(item.original_amount, 0);
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 0);
+  EXPECT_DOUBLE_EQ(item.base_value, 150);
+  ASSERT_TRUE(bills_item(company, "C1      CP000001  ", &item));
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 150);
+  EXPECT_EQ(fixture::rows_of<slxref_rec>(company.file("sl/slxref.m")).size(), 2u);
+
+  ASSERT_TRUE(bills_item(company, "C1      INV2      ", &item));
+  EXPECT_STREQ(item.open_indicator, "O");
+  EXPECT_STREQ(item.item_reference, "INV2") << "the document number stands for the credit-note order";
+  EXPECT_DOUBLE_EQ(item.outstanding_amount, 80);
+  instalment_rec instalment{};
+  char key[121] = "RC1      INV2      01 ";
+  ASSERT_TRUE(read_instalment("D", key, 0, &instalment));
+  EXPECT_DOUBLE_EQ(instalment.amount, 50);
+  std::snprintf(key, sizeof key, "RC1      INV2      02 ");
+  ASSERT_TRUE(read_instalment("D", key, 0, &instalment));
+  EXPECT_DOUBLE_EQ(instalment.amount, 30);
+  EXPECT_EQ(bills_posted_flag(company, "SI0001C1      INV2"), "Y");
 }
