@@ -140,7 +140,9 @@ int bills_created_now(const invoice_category_call& call, const std::string& cate
   set_row_text(header_ext.payment_category, category);
   set_row_text(header.pay_terms, *call.terms_text);
   std::memcpy(header.pay_terms_seq, row.sales_type, sizeof header.pay_terms_seq);
+  // The letters belong to the invoice's customer, as its statement account.
   set_row_text(header.customer, field_text(row.customer, 8));
+  set_row_text(header.customer_stat, field_text(row.customer, 8));
   slcust_xstruct no_extension{};
   const slcust_xstruct& customer_ext = call.customer_ext ? *call.customer_ext : no_extension;
   load_order_terms(&header, *call.customer, &header_ext, customer_ext, false);

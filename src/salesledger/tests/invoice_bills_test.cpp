@@ -43,6 +43,21 @@ system SLYEAR "25"
 system SLPERIOD "03"
 system LOCALDEC "2"
 system CMFILESDD "cm/"
+system WORKDD "work/"
+system SLBANK "0049"
+system CMLASTLETT "000005"
+system CMBREAK01 "100"
+system CMBREAK02 "200"
+system CMBREAK03 "500"
+system CMBREAK04 "1000"
+system CMBREAK05 "2000"
+system CMBREAK06 "3000"
+system CMBREAK07 "4000"
+system CMBREAK08 "5000"
+system CMBREAK09 "6000"
+system CMBREAK10 "7000"
+system CMBREAK11 "8000"
+system CMBREAK12 "9000"
 table cevat.m
 table cevatreg.m
 table slinvh.m
@@ -334,4 +349,36 @@ TEST(InvoiceBills, CashTablesCloseTheSettledItemAndGiveTheOtherItsInstalments) {
   ASSERT_TRUE(read_instalment("D", key, 0, &instalment));
   EXPECT_DOUBLE_EQ(instalment.amount, 30);
   EXPECT_EQ(bills_posted_flag(company, "SI0001C1      INV2"), "Y");
+}
+
+// Posted from the ledger ("sl"), an invoice whose own category gives bills
+// and whose customer takes them at posting gets its letters now: they are
+// queued, become its ledger items, and its own item is closed.
+TEST(InvoiceBills, LedgerPostingCreatesTheBillsOfTheInvoicesOwnCategory) {
+  std::string row = bills_posting_row("C1", "INV5", 120);
+  const std::string no_category = "reference \"ORD3\"";
+  row.replace(row.find("reference \"ORD1\""), no_category.size(), no_category);
+  const std::string company_text = std::string("system CM_INSTAL \"YES\"\n") + bills_company +
+                                   "table slinvc.m\ntable slinvg.m\ntable cecpvat.m\n"
+                                   "table slinv.m\n" + row;
+  fixture::RunCompany company(company_text, "inv-bills-now", {"DA0417"}, "<F9>\n<ENTER>\n");
+  {
+    char key[121] = "SI0001C1      INV5      /001  ";
+    slinv_rec invoice{};
+    slinv_xstruct extension{};
+    FXSelect(slinv_file, -1);
+    ASSERT_TRUE(FileReadx(slinv_file, 2, -1, "D", 1, key, 1, &invoice, &extension, 0, 0, sizeof extension));
+    std::snprintf(extension.payment_category, sizeof extension.payment_category, "LC");
+    FXSelect(slinv_file, -1);
+    ASSERT_TRUE(FileRewritex(slinv_file, 2, -1, &invoice, &extension, nullptr, 0, sizeof extension));
+  }
+  sl_invoice_post_run("SI0001", "", 0, "sl", 0);
+  EXPECT_EQ(bills_posted_flag(company, "SI0001C1      INV5"), "Y") << fixture::system_log_text();
+  slitem_rec item{};
+  ASSERT_TRUE(bills_item(company, "C1      INV5      ", &item));
+  EXPECT_STREQ(item.open_indicator, "C");
+  double letters = 0;
+  for (const slitem_rec& letter : fixture::rows_of<slitem_rec>(company.file("sl/slitem.m")))
+    if (std::strncmp(letter.account, "C1      CP", 10) == 0) letters += letter.base_value;
+  EXPECT_DOUBLE_EQ(letters, 120) << "the letters' items carry the invoice";
 }
