@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -18,6 +19,7 @@
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/pricing/currency/currency_conversion.h"
+#include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/customer_read.h"
 #include "src/salesledger/invoice_posting/invoice_rows.h"
 
@@ -138,7 +140,13 @@ int invoice_bills_post(invoice_posting& run, const slinv_rec& first_row, const i
   call.item_ext = &item_ext;
   call.control_account = control_account;
   const int result = post_invoice_letters(call);
-  if (result == 0) return 1;
+  if (result == 0) {
+    if (!UsingDA0417() || !run.nominal) return 1;
+    std::vector<invoice_letter_posting> letters;
+    if (!invoice_letter_postings(call.customer, call.invoice_no, &letters)) return -1;
+    invoice_bill_lines(run, first_row, control_account, letters, run.nominal);
+    return 1;
+  }
   if (result == 4) return -1;
   bills_refused(run, first_row, result);
   // Letters half made into items fail the batch's transaction; an invoice

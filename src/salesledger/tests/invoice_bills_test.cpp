@@ -3,9 +3,11 @@
 // invoice posted as its ledger items in the batch's run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "src/cheques/letters/ledgers/letter_instalments.h"
 #include "src/cheques/letters/letter_rows.h"
@@ -14,7 +16,10 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "platform/core/values/strings.h"
+#include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_payment_category.h"
+#include "src/salesledger/posting_files/batch_summary.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
@@ -381,4 +386,47 @@ TEST(InvoiceBills, LedgerPostingCreatesTheBillsOfTheInvoicesOwnCategory) {
   for (const slitem_rec& letter : fixture::rows_of<slitem_rec>(company.file("sl/slitem.m")))
     if (std::strncmp(letter.account, "C1      CP", 10) == 0) letters += letter.base_value;
   EXPECT_DOUBLE_EQ(letters, 120) << "the letters' items carry the invoice";
+}
+
+// The nominal side of settling letters: each moves its share of the
+// invoice (in base at the invoice's rate) from the invoice's control
+// account to its own, an accepted letter (kind "2") under its number, an
+// unaccepted one (kind "3") under the invoice's reference; a letter on the
+// control account itself moves nothing.
+TEST(InvoiceBills, SettlingLettersMoveTheirShareToTheirOwnAccount) {
+  fixture::RunCompany company(bills_company, "inv-bills-lines");
+  invoice_posting run;
+  run.batch = "SI0001";
+  invoice_nominal_files files;
+  sumcurr_init(&files.summary);
+  slinv_rec row = bills_invoice_row("C1", "ORD1", 300);
+  row.amount = 150;  // a currency at 2.0
+  row.rate = 2.0;
+  std::snprintf(row.year, sizeof row.year, "2025");
+  std::snprintf(row.period, sizeof row.period, "03");
+  const std::vector<invoice_letter_posting> letters = {
+      {"000001", 200, "4500", true}, {"000002", 60, "4600", false}, {"000003", 40, "1100", true}};
+  invoice_bill_lines(run, row, "1100", letters, &files);
+  struct seen_line {
+    std::string kind, account, reference;
+    double base;
+  };
+  std::vector<seen_line> seen;
+  sumcurr_values entry;
+  for (bool first = true; sumcurr_next(&files.summary, first, &entry, "INVOICE"); first = false)
+    seen.push_back({entry.line_kind, field_text(entry.account.c_str(), 16), field_text(entry.reference.c_str(), 10),
+                    entry.base_amount});
+  list_free(&files.summary);
+  ASSERT_EQ(seen.size(), 4u);
+  const seen_line expected[] = {{"2", "1100", "000001", -100},
+                                {"2", "4500", "000001", 100},
+                                {"3", "1100", "INV1", -30},
+                                {"3", "4600", "INV1", 30}};
+  for (const seen_line& line : expected) {
+    const auto found = std::find_if(seen.begin(), seen.end(), [&](const seen_line& s) {
+      return s.kind == line.kind && s.account == line.account && s.reference == line.reference;
+    });
+    ASSERT_NE(found, seen.end()) << line.kind << " " << line.account;
+    EXPECT_DOUBLE_EQ(found->base, line.base) << line.kind << " " << line.account;
+  }
 }
