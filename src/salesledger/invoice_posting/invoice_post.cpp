@@ -362,7 +362,7 @@ int post_batch(invoice_posting& run, bool interactive) {
     invoice_project_close(&projects);
     posted = posted && !projects.write_failed;
   }
-  if (!posted || !SysKeyPut("SLINVPOST", "YES")) {
+  if (!posted || !SysKeyPut("SLINVPOST", "YES") || (run.ec_invoice_posted && !SysKeyPut("SLESLPOST", "YES"))) {
     batch.fail("an invoice of the batch could not be posted");
     invoice_fixed_assets_end(false);
     discard_files(run);

@@ -25,6 +25,9 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
 #include "src/pricing/analysis/tax_lines.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/registers/vat_register_invoice.h"
 
 namespace {
@@ -87,6 +90,19 @@ bool invoice_vat_registers(const invoice_posting& run, const char* invoice_key, 
                                 protocol.second_number.c_str()) != 0;
 }
 
+// With EC trade statistics, whether the invoice's goods left our state (or
+// a blank one) for another EC state, by its EC header row.
+bool invoice_is_ec_trade(const slinv_rec& row) {
+  if (!ec_in_use()) return false;
+  opheade_rec header{};
+  if (ec_head_read(field_text(row.invoice, 10).c_str(), &header, 9, 0, 0) != -1) return false;
+  const std::string own = ec_state(), despatch = field_text(header.our_vat_state, 3),
+                    arrival = field_text(header.client_vat_state, 3);
+  if (!despatch.empty() && despatch != own) return false;
+  if (arrival.empty() || arrival == own) return false;
+  return UsingDA0370() ? ec_state_check(arrival.c_str(), 0, 1) == -1 : arrival != ec_nonec_state();
+}
+
 }  // namespace
 
 int invoice_post_one(invoice_posting& run, const char* invoice_key) {
@@ -108,6 +124,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     if (numbered == 0) return 0;
   }
   ++run.totals.read;
+  if (invoice_is_ec_trade(first)) run.ec_invoice_posted = true;
   double vat = 0, tax = 0;
   if (!invoice_vat_tax_totals(run.invoice_handle, invoice_key, &vat, &tax)) return -1;
   char control_account[17] = "";
