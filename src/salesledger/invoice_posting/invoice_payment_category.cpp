@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
@@ -22,6 +23,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/datafile/extensions/xstruct_orders.h"
+#include "src/datafile/list/linked_list.h"
 #include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -129,6 +131,36 @@ int category_bills(const std::string& category) {
 
 bool customer_bills_at_posting(const invoice_category_call& call) { return call.customer->no_item_match[0] == 'N'; }
 
+// The invoice's goods and VAT by VAT code (its "G" and "V" entries in base
+// over all its rows), the tax the letters share out (DA0370). False when
+// the rows could not be read.
+bool invoice_vat_goods_totals(int handle, const char* invoice_key, LinkedList* list) {
+  struct vat_totals {
+    double goods = 0, vat = 0;
+  };
+  std::map<std::string, vat_totals> by_code;
+  char key[64];
+  std::snprintf(key, sizeof key, "%.*s", slinv_invoice_key_length, invoice_key);
+  slinv_rec row{};
+  for (bool first = true; invoice_next_row(handle, invoice_key, key, first, 0, &row); first = false)
+    for (int n = 0; n < invoice_slots; ++n) {
+      const char kind = row.goods_vat[n][0];
+      if (kind != 'G' && kind != 'V') continue;
+      vat_totals& totals = by_code[field_text(row.vat_code[n], 3)];
+      (kind == 'G' ? totals.goods : totals.vat) += row.value[n];
+    }
+  if (invoice_rows_storage_failed()) return false;
+  list_create_unique(list, sizeof(letter_vat_item), 4);
+  for (const auto& [code, totals] : by_code) {
+    letter_vat_item item{};
+    std::snprintf(item.vat_code, sizeof item.vat_code, "%s", code.c_str());
+    item.goods = item.goods_left = totals.goods;
+    item.vat = item.vat_left = totals.vat;
+    list_write(list, &item);
+  }
+  return true;
+}
+
 // The invoice's own bills created now: its letter terms set up from the
 // category, the letters written and queued, the terms dropped again. 1 the
 // letters stand, 0 none were created, -1 storage failed.
@@ -172,8 +204,14 @@ int bills_created_now(const invoice_category_call& call, const std::string& cate
   letters.bank_code = bank;
   letters.cm_paycat = category.c_str();
   letters.raised_date = Getsysdate();
+  LinkedList vat_list{};
+  if (UsingDA0370()) {
+    if (!invoice_vat_goods_totals(call.invoice_handle, row.batch, &vat_list)) return -1;
+    letters.vat_list = &vat_list;
+  }
   const int written = create_payment_letters(letters);
   const int kept = *Geterrcode();
+  if (letters.vat_list) list_free(&vat_list);
   const bool terms_dropped = delete_letter_terms(document.c_str()) == 0;
   *Geterrcode() = kept;
   if (!terms_dropped) return -1;
