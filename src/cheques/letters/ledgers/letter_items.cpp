@@ -165,11 +165,6 @@ void letter_items_fill(const invoice_letters_call& call, const letter_rec& lette
   std::memcpy(item->customer, call.customer.c_str(), std::min(call.customer.size(), sizeof item->customer));
   std::snprintf(item->day_number, sizeof item->day_number, "%8ld", datchk(field_text(letter.invoice_date, 8).c_str()));
   if (!cash_tables) item->clearing_flag = acceptance;
-  if (UsingDA0370() && call.item_ext) {
-    std::memcpy(item_ext->vat_register, call.item_ext->vat_register, sizeof item_ext->vat_register);
-    std::memcpy(item_ext->vat_basis, call.item_ext->vat_basis, sizeof item_ext->vat_basis);
-    std::memcpy(item_ext->vat_protocol, call.item_ext->vat_protocol, sizeof item_ext->vat_protocol);
-  }
   if (cash_tables) {
     set_row_text(item_ext->payment_category, field_text(extension.pay_category, 4));
     if (call.header) pack_codes(item->unused_122, call.header->terms_codes);
@@ -227,6 +222,12 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
     slitem_rec item{};
     slitem_xstruct item_ext{};
     letter_items_fill(call, letter, extension, acceptance, kept, &item, &item_ext);
+    // At posting the letters share the invoice's tax register and number.
+    if (form == letter_items_form::posting && UsingDA0370() && call.item_ext) {
+      std::memcpy(item_ext.vat_register, call.item_ext->vat_register, sizeof item_ext.vat_register);
+      std::memcpy(item_ext.vat_basis, call.item_ext->vat_basis, sizeof item_ext.vat_basis);
+      std::memcpy(item_ext.vat_protocol, call.item_ext->vat_protocol, sizeof item_ext.vat_protocol);
+    }
     if (currency_kept) {
       const double base = n + 1 == count ? vemoround(invoice_amount - converted_so_far, call.decimals, 0)
                                          : letter_items_base_amount(call, letter.amount);
