@@ -112,6 +112,7 @@ int invoice_bills_decide(invoice_posting& run, slinv_rec* first_row, const slinv
     call.remittance = &remittance;
     if (sl_payment_category_at_posting(call, &state->bills) < 0) return -1;
     if (!remittance.empty()) run.letter_remittances.push_back(remittance);
+    state->letters_created = !remittance.empty() && state->bills == invoice_bills::settle;
   } else if (UsingDA0417()) {
     state->terms_text = entry_codes_text(first_row->terms_codes);
   }

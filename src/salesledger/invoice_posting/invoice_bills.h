@@ -12,6 +12,7 @@
 // What the decision left for the invoice's item and its bills.
 struct invoice_bill_state {
   invoice_bills bills = invoice_bills::none;
+  bool letters_created = false;  // the decision made the letters that settle it
   std::string terms_text;  // the item's payment terms text
   slinv_xstruct extension{};
   slcust_rec customer{};

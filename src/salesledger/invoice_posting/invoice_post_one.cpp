@@ -154,7 +154,8 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
   if (written == 0) {
     ++run.totals.errors;
     invoice_post_log("duplicate", "invoice_duplicate", document.c_str(), "customer_duplicate", customer.c_str());
-    return 0;
+    // Letters made for an invoice that is not posted cannot stand.
+    return bills.letters_created ? -1 : 0;
   }
   const int billed = invoice_bills_post(run, first, bills, item, item_ext, control_account);
   if (billed <= 0) return billed;
