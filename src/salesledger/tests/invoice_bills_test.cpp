@@ -430,3 +430,26 @@ TEST(InvoiceBills, SettlingLettersMoveTheirShareToTheirOwnAccount) {
     EXPECT_DOUBLE_EQ(found->base, line.base) << line.kind << " " << line.account;
   }
 }
+
+// With the service modules' charges (DA0417 with DA0477) the agreement
+// charge that raised the invoice gives its category first: its first
+// term's method, terms text and code.
+TEST(InvoiceBills, AgreementChargeGivesTheCategoryFirst) {
+  char charge_row[512];
+  std::snprintf(charge_row, sizeof charge_row,
+                "table rbacchp.m\nrow\ncontract_number \"%-78.78s001\"\n82 \"LC\"\n87 \"QUARTER\"\n96 \"07\"\n",
+                "K1             USER1   GROUP1    CHARGE1");
+  const std::string company_text = std::string("system RBFILESDD \"rb/\"\n") + bills_company + charge_row;
+  fixture::RunCompany company(company_text, "inv-bills-agreement", {"DA0417", "DA0477"});
+  slinv_rec row = bills_invoice_row("C1", "ORD3", 120);
+  slinv_xstruct extension{};
+  std::snprintf(extension.charge_key, sizeof extension.charge_key, "%-78.78s", "K1             USER1   GROUP1    CHARGE1");
+  EXPECT_TRUE(invoice_has_agreement(extension));
+  std::string terms_text;
+  EXPECT_EQ(bills_decided("C1", &row, &extension, &terms_text), invoice_bills::settle);
+  EXPECT_STREQ(row.pay_method, "LC");
+  EXPECT_STREQ(row.sales_type, "07");
+  EXPECT_STREQ(extension.payment_category, "LC");
+  EXPECT_EQ(terms_text, "QUARTER");
+  EXPECT_FALSE(invoice_has_agreement(slinv_xstruct{}));
+}
