@@ -32,21 +32,21 @@
 namespace {
 
 constexpr int category_instance = 2;
-constexpr int sub_agreement_file = 1219;
+constexpr int category_sub_agreement_file = 1219;
 
 #pragma pack(push, 1)
 // The link of an invoice row to the sub-agreement charge that raised it.
-struct sub_agreement_link_rec {
+struct category_sub_agreement_link {
   char invoice_row[30];  // key: the invoice row's key
   char charge_key[105];
 };
 #pragma pack(pop)
-static_assert(sizeof(sub_agreement_link_rec) == 135);
-static_assert(offsetof(sub_agreement_link_rec, charge_key) == 30);
+static_assert(sizeof(category_sub_agreement_link) == 135);
+static_assert(offsetof(category_sub_agreement_link, charge_key) == 30);
 
-const dictionary::Registration sub_agreement_definition(
-    {sub_agreement_file, "sl_inv_subagreement", "slinvsag.m", "SLFILESDD", "Invoice Sub-agreement Charges", 'S',
-     sizeof(sub_agreement_link_rec),
+const dictionary::Registration category_sub_agreement_definition(
+    {category_sub_agreement_file, "sl_inv_subagreement", "slinvsag.m", "SLFILESDD", "Invoice Sub-agreement Charges", 'S',
+     sizeof(category_sub_agreement_link),
      {{"invoice_row", 1, 0, 30}, {"chargekey", 1, 30, 104}},
      {{"by_invoice_row", {"invoice_row"}, true}},
      {}});
@@ -77,7 +77,7 @@ category_found category_of_charge(const Row& charge) {
 
 // The category of the charge that raised the invoice: 1 found, 0 none, -1
 // storage failed.
-int agreement_category(const invoice_category_call& call, category_found* found) {
+int category_of_agreement(const invoice_category_call& call, category_found* found) {
   held_table<contract_terms_file, 0> charges;
   const std::string key = field_text(call.extension->charge_key, contract_terms_key_length);
   rbacchp_rec charge{};
@@ -86,7 +86,7 @@ int agreement_category(const invoice_category_call& call, category_found* found)
   return 1;
 }
 
-int sub_agreement_category(const std::string& charge_key, category_found* found) {
+int category_of_sub_agreement(const std::string& charge_key, category_found* found) {
   held_table<sb_terms_file, 0> charges;
   sbacchgp_rec charge{};
   if (!next_sb_charge_term(charge_key.c_str(), 0, &charge)) return category_missing() ? 0 : -1;
@@ -96,7 +96,7 @@ int sub_agreement_category(const std::string& charge_key, category_found* found)
 
 // The category of the invoice's order: 1 the order has one, 0 not (or no
 // such order), -1 storage failed.
-int order_category(const invoice_category_call& call, ophead_rec* header, ophead_xstruct* header_ext,
+int category_of_order(const invoice_category_call& call, ophead_rec* header, ophead_xstruct* header_ext,
                    category_found* found) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", call.row->reference);
@@ -129,7 +129,7 @@ int category_bills(const std::string& category) {
   return flag == 'Y' ? 1 : 0;
 }
 
-bool customer_bills_at_posting(const invoice_category_call& call) { return call.customer->no_item_match[0] == 'N'; }
+bool category_customer_bills_now(const invoice_category_call& call) { return call.customer->no_item_match[0] == 'N'; }
 
 // The invoice's goods and VAT by VAT code (its "G" and "V" entries in base
 // over all its rows), the tax the letters share out (DA0370). False when
@@ -164,7 +164,7 @@ bool invoice_vat_goods_totals(int handle, const char* invoice_key, LinkedList* l
 // The invoice's own bills created now: its letter terms set up from the
 // category, the letters written and queued, the terms dropped again. 1 the
 // letters stand, 0 none were created, -1 storage failed.
-int bills_created_now(const invoice_category_call& call, const std::string& category) {
+int category_bills_created_now(const invoice_category_call& call, const std::string& category) {
   slinv_rec& row = *call.row;
   const std::string document = field_text(row.invoice, 10);
   ophead_rec header{};
@@ -232,9 +232,9 @@ bool invoice_has_agreement(const slinv_xstruct& extension) {
 int invoice_has_sub_agreement(const char* invoice_key, std::string* charge_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%.*s", slinv_invoice_key_length, invoice_key);
-  sub_agreement_link_rec link{};
-  if (!FileRead(sub_agreement_file, category_instance, "D", 1, key, 0, &link, 0) &&
-      !FileRead(sub_agreement_file, category_instance, "N", 1, key, 0, &link, 0))
+  category_sub_agreement_link link{};
+  if (!FileRead(category_sub_agreement_file, category_instance, "D", 1, key, 0, &link, 0) &&
+      !FileRead(category_sub_agreement_file, category_instance, "N", 1, key, 0, &link, 0))
     return category_missing() ? 0 : -1;
   if (std::strncmp(link.invoice_row, invoice_key, slinv_invoice_key_length) != 0) return 0;
   *charge_key = field_text(link.charge_key, 104);
@@ -248,21 +248,21 @@ int sl_payment_category_at_posting(const invoice_category_call& call, invoice_bi
   category_found found;
   int source = 0;
   if (cash_tables && UsingDA0477() && invoice_has_agreement(*call.extension)) {
-    source = agreement_category(call, &found);
+    source = category_of_agreement(call, &found);
     if (source <= 0) return source;
   } else {
     std::string sub_charge;
     const int linked = cash_tables && UsingDA0554() ? invoice_has_sub_agreement(row.batch, &sub_charge) : 0;
     if (linked < 0) return -1;
     if (linked > 0) {
-      source = sub_agreement_category(sub_charge, &found);
+      source = category_of_sub_agreement(sub_charge, &found);
       if (source <= 0) return source;
     }
   }
   if (source == 0) {
     ophead_rec header{};
     ophead_xstruct header_ext{};
-    source = order_category(call, &header, &header_ext, &found);
+    source = category_of_order(call, &header, &header_ext, &found);
     if (source < 0) return -1;
     // An invoice with a category of its own keeps it; its terms text is
     // then its entry codes.
@@ -277,7 +277,7 @@ int sl_payment_category_at_posting(const invoice_category_call& call, invoice_bi
     *call.terms_text = found.terms_text;
     const int flagged = category_bills(found.category);
     if (flagged <= 0) return flagged;
-    if (customer_bills_at_posting(call) && std::strncmp(row.reference, "CN", 2) != 0) {
+    if (category_customer_bills_now(call) && std::strncmp(row.reference, "CN", 2) != 0) {
       *bills = invoice_bills::settle;
     } else if (cash_tables) {
       set_row_text(row.reference, document);
@@ -291,12 +291,12 @@ int sl_payment_category_at_posting(const invoice_category_call& call, invoice_bi
     const int flagged = category_bills(own);
     if (flagged <= 0) return flagged;
     *call.terms_text = entry_codes_text(row.terms_codes);
-    if (!customer_bills_at_posting(call)) {
+    if (!category_customer_bills_now(call)) {
       *bills = invoice_bills::from_item;
       return 0;
     }
     if (call.application != "sl" || row.foreign_amount <= 0) return 0;
-    const int created = bills_created_now(call, own);
+    const int created = category_bills_created_now(call, own);
     if (created < 0) return -1;
     if (created > 0) *bills = invoice_bills::settle;
     return 0;

@@ -118,7 +118,7 @@ struct charge_invoice_currency {
   }
 };
 
-charge_invoice_currency currency_of(const slinv_rec& page) {
+charge_invoice_currency charge_invoice_currency_of(const slinv_rec& page) {
   return charge_invoice_currency(field_text(page.currency, sizeof page.currency));
 }
 
@@ -174,7 +174,7 @@ void charge_invoice_header(const charge_invoice_call& call, const std::string& i
 
 // Where the invoice's largest line stands, and what its converted lines
 // came to.
-struct charge_invoice_lines {
+struct charge_invoice_line_totals {
   int count = 0;
   int largest = -1;  // the line's index over all pages
   double largest_amount = 0;
@@ -193,7 +193,7 @@ struct charge_invoice_lines {
 // The charges of the work table into pages of ten lines; the charges the
 // letters include are summed. False when a page could not be written.
 bool charge_invoice_pages(const charge_invoice_call& call, slinv_rec& page, slinv_xstruct& extension,
-                          double* included, charge_invoice_lines* lines) {
+                          double* included, charge_invoice_line_totals* lines) {
   const charge_invoice_currency currency(field_text(call.customer->currency, sizeof call.customer->currency));
   int number = 1;
   int slot = 0;
@@ -225,7 +225,7 @@ bool charge_invoice_pages(const charge_invoice_call& call, slinv_rec& page, slin
 // largest line takes the difference. False when its page could not be
 // rewritten.
 bool charge_invoice_rounding(const charge_invoice_call& call, const slinv_rec& header,
-                             const charge_invoice_lines& lines) {
+                             const charge_invoice_line_totals& lines) {
   const charge_invoice_currency currency(field_text(call.customer->currency, sizeof call.customer->currency));
   if (!currency.converts || lines.largest < 0) return true;
   const double difference = vemoround(header.foreign_amount - lines.foreign_sum, currency.decimals, 0);
@@ -300,7 +300,7 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
   slinv_xstruct extension{};
   charge_invoice_header(call, document, batch.c_str(), page, extension);
   double included = 0;
-  charge_invoice_lines lines;
+  charge_invoice_line_totals lines;
   if (!charge_invoice_pages(call, page, extension, &included, &lines) ||
       !charge_invoice_rounding(call, page, lines)) {
     invoice.fail("a page of the charge invoice could not be written");
@@ -405,7 +405,7 @@ int add_charges_to_sl_invoice(int work_handle, double charges_total, const char*
     if (!read || std::strncmp(page.batch, prefix, 24) != 0) break;
     last = std::atoi(page.row_number + 1);
     page.amount += charges_total;
-    page.foreign_amount += currency_of(page).foreign(charges_total);
+    page.foreign_amount += charge_invoice_currency_of(page).foreign(charges_total);
     FXSelect(slinv_file, -1);
     if (!FileRewritex(slinv_file, charge_invoice_instance, -1, &page, &extension, nullptr, 0, sizeof extension)) {
       invoice.fail("a page of the invoice could not take the charges");
@@ -446,7 +446,7 @@ int add_charges_to_sl_invoice(int work_handle, double charges_total, const char*
         ++last;
         slot = 0;
       }
-      charge_invoice_line(page, slot++, work, entry, currency_of(page));
+      charge_invoice_line(page, slot++, work, entry, charge_invoice_currency_of(page));
     }
   }
   FXSelect(slinv_file, -1);
