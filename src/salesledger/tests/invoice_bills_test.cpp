@@ -453,3 +453,29 @@ TEST(InvoiceBills, AgreementChargeGivesTheCategoryFirst) {
   EXPECT_EQ(terms_text, "QUARTER");
   EXPECT_FALSE(invoice_has_agreement(slinv_xstruct{}));
 }
+
+// Without an agreement charge, the sub-agreement charge linked to the
+// invoice (DA0417 with the projects' DA0554) gives the category.
+TEST(InvoiceBills, SubAgreementChargeGivesTheCategory) {
+  char rows[1024];
+  std::snprintf(rows, sizeof rows,
+                "table slinvsag.m\nrow\n  invoice_row \"SI0001C1      INV1      /001\"\n  chargekey \"%s\"\n"
+                "table sbacchgp.m\nrow\ncharge_key \"%-104.104s001\"\n108 \"LC\"\n113 \"HALF\"\n122 \"09\"\n",
+                "AGREEMENT1", "AGREEMENT1");
+  const std::string company_text =
+      std::string("system SBFILESDD \"sb/\"\nsystem PR_INSTAL \"YES\"\n") + bills_company + rows;
+  fixture::RunCompany company(company_text, "inv-bills-sub-agreement", {"DA0417", "DA0554"});
+  std::string charge;
+  EXPECT_EQ(invoice_has_sub_agreement("SI0001C1      INV1      ", &charge), 1);
+  EXPECT_EQ(charge, "AGREEMENT1");
+  EXPECT_EQ(invoice_has_sub_agreement("SI0001C1      INV2      ", &charge), 0);
+  slinv_rec row = bills_invoice_row("C2", "ORD3", 120);
+  std::memcpy(row.customer, "C1      ", 8);
+  slinv_xstruct extension{};
+  std::string terms_text;
+  EXPECT_EQ(bills_decided("C2", &row, &extension, &terms_text), invoice_bills::from_item)
+      << "C2 takes its bills later";
+  EXPECT_STREQ(extension.payment_category, "LC");
+  EXPECT_STREQ(row.sales_type, "09");
+  EXPECT_EQ(terms_text, "HALF");
+}
