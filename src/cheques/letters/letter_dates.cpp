@@ -143,6 +143,12 @@ void pack_codes(char* out, const char (&codes)[8][2]) {
   out[8] = '\0';
 }
 
+std::string entry_codes_text(const char (&codes)[8][2]) {
+  std::string text;
+  for (int i = 0; i < 8 && codes[i][0] != '\0' && codes[i][0] != ' '; ++i) text += codes[i][0];
+  return text;
+}
+
 void spread_codes(char (&codes)[8][2], const char* text) {
   char padded[9];
   std::snprintf(padded, sizeof padded, "%-8.8s", text);

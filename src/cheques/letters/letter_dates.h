@@ -44,3 +44,6 @@ std::string add_month_day(const char* date, int value);
 // 2 bytes each (a code and its terminator; blank codes are blanks).
 void pack_codes(char* out, const char (&codes)[8][2]);
 void spread_codes(char (&codes)[8][2], const char* text);
+// The first characters of the codes up to the first empty one (a blank or
+// NUL code): the payment terms text of a document's entry codes.
+std::string entry_codes_text(const char (&codes)[8][2]);

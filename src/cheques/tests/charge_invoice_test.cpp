@@ -15,6 +15,7 @@
 #include "src/cheques/letters/letter_charges.h"
 #include "platform/core/values/strings.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
@@ -195,5 +196,52 @@ table cerefa.m
   EXPECT_STREQ(SysKeyValue("OPLASTINV", "00"), "  OPINV") << "the series record itself does not count";
   slinv_rec page{};
   EXPECT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      IN0006    /001  ", &page, sizeof page));
+  charge_work_drop(&work);
+}
+
+// In the customer's currency (DA0417 with both currency switches) each line
+// is converted on its own: the largest line, here the eleventh on page 2,
+// takes what the converted lines lack of the converted total.
+TEST(ChargeInvoice, TheLargestLineTakesTheCurrencyRounding) {
+  fixture::RunCompany run(std::string(charge_invoice_company) +
+                              "table slinvc.m\ntable slinve.m\ntable slitemc.m\ntable sliteme.m\n"
+                              "table slitemg.m\ntable slinvg.m\n",
+                          "charge_invoice", {"DA0417", "DA0659", "DA0766"});
+  charge_work_table work;
+  charge_work_create(&work);
+  ASSERT_GE(work.handle, 0);
+  charge_invoice_work_row(work.handle, "AA", 10);
+  charge_work_rec larger{};
+  std::snprintf(larger.key, sizeof larger.key, "BB");
+  std::snprintf(larger.nominal[0], sizeof larger.nominal[0], "10-4000-20");
+  std::snprintf(larger.kind[0], sizeof larger.kind[0], "G");
+  larger.amount[0] = 20.0;
+  ASSERT_EQ(dbi_write(work.handle, &larger, sizeof larger, 0), 0);
+  current_conversion = currency_conversion{};
+  std::snprintf(current_conversion.target_currency, sizeof current_conversion.target_currency, "USD");
+  current_conversion.target_decimals = 2;
+  std::snprintf(current_conversion.source_currency, sizeof current_conversion.source_currency, "GBP");
+  current_conversion.source_decimals = 2;
+  current_conversion.exchange_rate1 = 3.0;
+  std::snprintf(current_conversion.operator1, sizeof current_conversion.operator1, "/");
+  slcust_rec customer{};
+  std::snprintf(customer.customer, sizeof customer.customer, "C1");
+  std::snprintf(customer.currency, sizeof customer.currency, "USD");
+  charge_invoice_call call;
+  call.work_handle = work.handle;
+  call.customer = &customer;
+  call.invoice_date = "10/03/25";
+  call.charges_total = 120.0;
+  call.letters_invoice_no = "INV0001";
+  std::string invoice_no;
+  ASSERT_EQ(raise_charge_invoice(call, &invoice_no), -1) << fixture::system_log_text();
+  slinv_rec page{};
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/001  ", &page, sizeof page));
+  EXPECT_DOUBLE_EQ(page.foreign_amount, 40.0);
+  EXPECT_DOUBLE_EQ(page.foreign_value[0], 3.33) << "a smaller line keeps its own conversion";
+  EXPECT_DOUBLE_EQ(page.value[0], 10.0);
+  ASSERT_TRUE(fixture::read_row(run.file("sl/slinv.m"), "CHGB01C1      OP/I000001/002  ", &page, sizeof page));
+  EXPECT_DOUBLE_EQ(page.foreign_value[0], 6.70) << "6.67 and the 0.03 the lines lack of 40.00";
+  EXPECT_DOUBLE_EQ(page.value[0], 20.0);
   charge_work_drop(&work);
 }

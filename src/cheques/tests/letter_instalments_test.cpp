@@ -235,3 +235,45 @@ TEST(LetterInstalments, AJournalPostingReducesTheItemsInstalments) {
   EXPECT_EQ(rows[1].outstanding, 40.0);
   unsetenv("CYCLOR_NOW");
 }
+
+// A supplier's document with a purchase order takes the order's letter
+// terms: 50% and the balance, as instalments of the purchase ledger.
+TEST(LetterInstalments, PurchaseDocumentTakesItsOrdersLetterTerms) {
+  fixture::RunCompany run(std::string(letter_instalments_company) + R"(
+table polttrm.m
+row
+supplier "S1"
+order_no "PO1"
+term_no "001"
+terms "30"
+percentage 50.0
+payment_type "LETR"
+row
+supplier "S1"
+order_no "PO1"
+term_no "002"
+terms "60"
+balance_ind "B"
+payment_type "LETR"
+)",
+                          "letter_instalments", {"DA0417"});
+  instalment_document document;
+  document.account = "S1";
+  document.document = "PINV01";
+  document.document_date = "01/03/25";
+  document.total = 90.0;
+  document.order_terms = "PO1";
+  ASSERT_EQ(document_instalments_pl(document), 1);
+  EXPECT_EQ(document_has_instalments("S1      PINV01    ", 'P'), -1);
+  EXPECT_EQ(document_has_instalments("S1      PINV01    ", 'R'), 0);
+  double amounts[2] = {};
+  for (int n = 0; n < 2; ++n) {
+    char key[121];
+    std::snprintf(key, sizeof key, "P%-8.8s%-10.10s0%d ", "S1", "PINV01", n + 1);
+    instalment_rec row{};
+    ASSERT_TRUE(read_instalment("D", key, 0, &row)) << key;
+    amounts[n] = row.amount;
+  }
+  EXPECT_DOUBLE_EQ(amounts[0], 45.0);
+  EXPECT_DOUBLE_EQ(amounts[1], 45.0);
+}

@@ -11,6 +11,7 @@
 #include "src/cheques/letters/ledgers/letter_items.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/salesledger/tables/slinv_table.h"
 #include "src/salesledger/tables/slitem_table.h"
@@ -182,4 +183,25 @@ TEST(LetterItems, TheLastLetterTakesWhatIsLeftOfTheInvoiceInBase) {
   ASSERT_TRUE(letter_items_item(run, "C1      CP000002  ", &item));
   EXPECT_EQ(item.base_value, 26.0) << "the invoice's 76 less the first letter's 50";
   EXPECT_EQ(item.amount, 50.0);
+}
+
+// Under DA0370 each letter's item posted with its invoice carries the
+// invoice item's tax register, kind and protocol number.
+TEST(LetterItems, LetterItemsCarryTheInvoicesTaxRegister) {
+  fixture::RunCompany run(letter_items_company, "letter_items", {"DA0370"});
+  letter_items_letter("000001", "LC", 40.0);
+  slitem_rec invoice{};
+  slitem_xstruct invoice_ext{};
+  std::snprintf(invoice_ext.vat_register, sizeof invoice_ext.vat_register, "R01");
+  std::snprintf(invoice_ext.vat_basis, sizeof invoice_ext.vat_basis, "C");
+  std::snprintf(invoice_ext.vat_protocol, sizeof invoice_ext.vat_protocol, "0000000121");
+  EXPECT_EQ(post_invoice_letters(letter_items_call(&invoice, &invoice_ext)), 0);
+  char key[121] = "C1      LC000001  ";
+  slitem_rec item{};
+  slitem_xstruct extension{};
+  FXSelect(slitem_file_no, -1);
+  ASSERT_TRUE(FileReadx(slitem_file_no, 2, -1, "D", 1, key, 0, &item, &extension, 0, 0, sizeof extension));
+  EXPECT_STREQ(extension.vat_register, "R01");
+  EXPECT_STREQ(extension.vat_basis, "C");
+  EXPECT_STREQ(extension.vat_protocol, "0000000121");
 }

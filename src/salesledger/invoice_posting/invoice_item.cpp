@@ -54,7 +54,8 @@ bool invoice_is_credit(const slinv_rec& row) {
 double invoice_item_vat(const slitem_rec& item) { return item.settlement_discount; }
 
 int invoice_item_write(invoice_posting& run, const slinv_rec& row, double vat_total,
-                       const invoice_protocol& protocol, slitem_rec* out) {
+                       const invoice_protocol& protocol, const invoice_item_terms& terms, slitem_rec* out,
+                       slitem_xstruct* out_ext) {
   slitem_rec item{};
   std::snprintf(item.account, sizeof item.account + sizeof item.reference + 1, "%-8.8s%-10.10s", row.customer,
                 row.invoice);
@@ -69,8 +70,10 @@ int invoice_item_write(invoice_posting& run, const slinv_rec& row, double vat_to
   // The posting keeps the invoice's VAT where the item's settlement share
   // otherwise stands.
   item.settlement_discount = vemoround(vat_total, run.settings.local_decimals, 0);
-  const bool closed = run.settings.close_zero && vemoround(row.foreign_amount, 6, 0) == 0;
+  if (terms.settled) item.original_amount = item.outstanding_amount = 0;
+  const bool closed = terms.settled || (run.settings.close_zero && vemoround(row.foreign_amount, 6, 0) == 0);
   put(item.open_indicator, closed ? "C" : "O");
+  put(item.unused_122, terms.terms_text.c_str(), 10);
   put(item.flag_98, " ");
   put(item.currency, row.currency, 3);
   item.amount_104 = row.discount;
@@ -95,6 +98,17 @@ int invoice_item_write(invoice_posting& run, const slinv_rec& row, double vat_to
     put(extension.vat_register, protocol.vat_register.c_str());
     extension.vat_basis[0] = protocol.kind;
     put(extension.vat_protocol, protocol.number.c_str());
+  }
+  if (UsingDA0659() && terms.invoice_extension) {
+    for (int i = 0; i < 2; ++i) {
+      extension.exchange_rates[i] = terms.invoice_extension->exchange_rates[i];
+      std::memcpy(extension.rate_operators[i], terms.invoice_extension->rate_operators[i], 2);
+    }
+  }
+  *out_ext = extension;
+  if (!terms.to_ledger) {
+    *out = item;
+    return 1;
   }
   FXSelect(slitem_file_no, -1);
   if (!FileWritex(slitem_file_no, item_instance, -1, &item, &extension, 1, 0, 0))

@@ -178,11 +178,51 @@ void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row,
   }
 }
 
+void invoice_bill_lines(const invoice_posting& run, const slinv_rec& row, const char* control_account,
+                        const std::vector<invoice_letter_posting>& letters, invoice_nominal_files* files) {
+  const bool period_mode = run.settings.period_mode;
+  const std::string currency = field_text(row.currency, 3), document = field_text(row.invoice, 10);
+  for (const invoice_letter_posting& letter : letters) {
+    // A letter on the invoice's own control account moves nothing.
+    if (letter.account.empty() || field_text(letter.account.c_str(), 16) == field_text(control_account, 16)) continue;
+    sumcurr_values summary;
+    summary.line_kind = letter.accepted ? "2" : "3";
+    summary.currency = currency;
+    summary.currency_amount = letter.amount;
+    // The letter's share of the invoice in the base currency.
+    summary.base_amount = row.foreign_amount == 0 ? letter.amount : row.amount * letter.amount / row.foreign_amount;
+    summary.rate = row.rate;
+    summary.rate_operator = rate_operator_of(currency);
+    summary.year = field_text(row.year, 4);
+    summary.period = field_text(row.period, 2);
+    if (period_mode) {
+      summary.line_date = field_text(row.tax_point_date, 8);
+      summary.customer = field_text(row.customer, 8);
+      summary.extra_text = field_text(row.invoice_date, 8);
+    } else {
+      summary.extra_text = Getsysdate();
+    }
+    for (int k = 0; k < 3; ++k) summary.analysis[k] = field_text(row.analysis_codes[k], 10);
+    summary.reference = letter.accepted ? letter.letter_no
+                                        : (period_mode && !files->batch_control ? document : run.batch);
+    summary.account = control_account;
+    sumcurr_add(&files->summary, summary);
+    summary.account = letter.account;
+    summary.base_amount = -summary.base_amount;
+    summary.currency_amount = -summary.currency_amount;
+    sumcurr_add(&files->summary, summary);
+  }
+}
+
 void invoice_control_lines(const invoice_posting& run, invoice_nominal_files* files) {
-  const std::string description = std::string(fmsg("invoice_post", 0)).substr(0, 20);
+  const std::string invoices = std::string(fmsg("invoice_post", 0)).substr(0, 20);
+  const std::string accepted = std::string(fmsg("letter_accepted", 0)).substr(0, 20);
+  const std::string unaccepted = std::string(fmsg("letter_unaccepted", 0)).substr(0, 20);
   sumcurr_values entry;
   for (bool first = true; sumcurr_next(&files->summary, first, &entry, SysKeyValue("SLCONTPOST", "10"));
        first = false) {
+    const std::string& description =
+        entry.line_kind == "2" ? accepted : entry.line_kind == "3" ? unaccepted : invoices;
     nl_detail_line line;
     const std::string account = field_text(entry.account.c_str(), 16);
     line.account = account.empty() ? files->control_account : account;

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "src/cheques/letters/ledgers/letter_items.h"
 #include "src/datafile/list/linked_list.h"
 #include "src/invoicing/loop/document_rows.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
@@ -39,7 +41,15 @@ bool invoice_control_account(const invoice_posting& run, const slinv_rec& row, c
 // projects the lines carry the entries' project and expense codes.
 void invoice_row_nominal_lines(const invoice_posting& run, const slinv_rec& row, invoice_nominal_files* files,
                                const sl_proj_row_rec* project = nullptr);
-// The control lines of the batch summary.
+// The batch-summary entries of the letters that settle the invoice
+// (DA0417): each moves its share from the invoice's control account to the
+// letter's own account (one without its own, or on the invoice's, moves
+// nothing), line kind "2" for an accepted letter under its number, "3" for
+// another under the invoice's reference.
+void invoice_bill_lines(const invoice_posting& run, const slinv_rec& row, const char* control_account,
+                        const std::vector<invoice_letter_posting>& letters, invoice_nominal_files* files);
+// The control lines of the batch summary (the letters' lines described as
+// accepted or unaccepted letters).
 void invoice_control_lines(const invoice_posting& run, invoice_nominal_files* files);
 // Closes the files and frees the summary.
 void invoice_nominal_close(invoice_nominal_files* files);

@@ -34,6 +34,7 @@
 #include "src/salesledger/invoice_posting/invoice_job_lines.h"
 #include "src/salesledger/invoice_posting/invoice_nominal_lines.h"
 #include "src/salesledger/invoice_posting/invoice_post_one.h"
+#include "src/cheques/letters/letter_printing.h"
 #include "src/salesledger/invoice_posting/invoice_post_run.h"
 #include "src/salesledger/invoice_posting/invoice_project_lines.h"
 #include "src/salesledger/invoice_posting/invoice_project_remap.h"
@@ -361,7 +362,7 @@ int post_batch(invoice_posting& run, bool interactive) {
     invoice_project_close(&projects);
     posted = posted && !projects.write_failed;
   }
-  if (!posted || !SysKeyPut("SLINVPOST", "YES")) {
+  if (!posted || !SysKeyPut("SLINVPOST", "YES") || (run.ec_invoice_posted && !SysKeyPut("SLESLPOST", "YES"))) {
     batch.fail("an invoice of the batch could not be posted");
     invoice_fixed_assets_end(false);
     discard_files(run);
@@ -377,6 +378,8 @@ int post_batch(invoice_posting& run, bool interactive) {
     return -1;
   }
   invoice_fixed_assets_end(true);
+  // The letters the run created are printed once they stand.
+  for (const std::string& remittance : run.letter_remittances) bill_letter_spool_jobs(remittance.c_str(), 'S', 0);
   bool nominal_posted = true;
   if (run.nominal) {
     if (interactive) popup(fmsg("posting_to_nl", 0), nullptr);

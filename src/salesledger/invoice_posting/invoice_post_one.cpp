@@ -12,6 +12,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/salesledger/invoice_posting/customer_turnover.h"
 #include "src/salesledger/invoice_posting/invoice_advances.h"
+#include "src/salesledger/invoice_posting/invoice_bills.h"
 #include "src/salesledger/invoice_posting/invoice_history.h"
 #include "src/salesledger/invoice_posting/invoice_item.h"
 #include "src/salesledger/invoice_posting/invoice_job_lines.h"
@@ -24,6 +25,9 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/invoice_vat_protocol.h"
 #include "src/pricing/analysis/tax_lines.h"
+#include "src/tax/ec/ec_row_access.h"
+#include "src/tax/ec/ec_states.h"
+#include "src/tax/ec/ec_trade.h"
 #include "src/tax/registers/vat_register_invoice.h"
 
 namespace {
@@ -86,6 +90,19 @@ bool invoice_vat_registers(const invoice_posting& run, const char* invoice_key, 
                                 protocol.second_number.c_str()) != 0;
 }
 
+// With EC trade statistics, whether the invoice's goods left our state (or
+// a blank one) for another EC state, by its EC header row.
+bool invoice_is_ec_trade(const slinv_rec& row) {
+  if (!ec_in_use()) return false;
+  opheade_rec header{};
+  if (ec_head_read(field_text(row.invoice, 10).c_str(), &header, 9, 0, 0) != -1) return false;
+  const std::string own = ec_state(), despatch = field_text(header.our_vat_state, 3),
+                    arrival = field_text(header.client_vat_state, 3);
+  if (!despatch.empty() && despatch != own) return false;
+  if (arrival.empty() || arrival == own) return false;
+  return UsingDA0370() ? ec_state_check(arrival.c_str(), 0, 1) == -1 : arrival != ec_nonec_state();
+}
+
 }  // namespace
 
 int invoice_post_one(invoice_posting& run, const char* invoice_key) {
@@ -107,6 +124,7 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     if (numbered == 0) return 0;
   }
   ++run.totals.read;
+  if (invoice_is_ec_trade(first)) run.ec_invoice_posted = true;
   double vat = 0, tax = 0;
   if (!invoice_vat_tax_totals(run.invoice_handle, invoice_key, &vat, &tax)) return -1;
   char control_account[17] = "";
@@ -114,17 +132,33 @@ int invoice_post_one(invoice_posting& run, const char* invoice_key) {
     if (!invoice_control_account(run, first, control_account)) return 0;
     std::snprintf(first.control_account, sizeof first.control_account, "%s", control_account);
   }
+  slinv_xstruct extension{};
+  if ((run.settings.payment_letters || UsingDA0659()) &&
+      !invoice_row_extension(run.invoice_handle, first, &extension))
+    return -1;
+  invoice_bill_state bills;
+  if (run.settings.payment_letters && invoice_bills_decide(run, &first, extension, &bills) < 0) return -1;
+  invoice_item_terms terms;
+  terms.invoice_extension = &extension;
+  terms.terms_text = bills.terms_text;
+  terms.settled = invoice_item_settled(bills);
+  terms.to_ledger = invoice_item_in_ledger(bills);
+  // An item that its bills settle owes nothing for an advance to come off.
   bool advances = false;
-  if (invoice_order_advance(first, &advances) < 0) return -1;
+  if (bills.bills != invoice_bills::settle && invoice_order_advance(first, &advances) < 0) return -1;
   slitem_rec item{};
-  const int written = invoice_item_write(run, first, vat, protocol, &item);
+  slitem_xstruct item_ext{};
+  const int written = invoice_item_write(run, first, vat, protocol, terms, &item, &item_ext);
   if (written < 0) return -1;
   const std::string document = field_text(first.invoice, 10), customer = field_text(first.customer, 8);
   if (written == 0) {
     ++run.totals.errors;
     invoice_post_log("duplicate", "invoice_duplicate", document.c_str(), "customer_duplicate", customer.c_str());
-    return 0;
+    // Letters made for an invoice that is not posted cannot stand.
+    return bills.letters_created ? -1 : 0;
   }
+  const int billed = invoice_bills_post(run, first, bills, item, item_ext, control_account);
+  if (billed <= 0) return billed;
   if (advances && !advance_allocate_at_posting(item)) return -1;
   if (!invoice_rows_posted(run, invoice_key, vat, control_account)) return -1;
   // Under DA0460 the invoice's sales-tax lines take their numbers.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "src/datafile/list/linked_list.h"
 #include "src/salesledger/tables/slcust_table.h"
@@ -64,6 +65,8 @@ struct invoice_posting {
   int remap_result = -1;      // 0 once an invoice's remapping failed
   int nominal_lines = 0;      // distribution lines written
   invoice_fixed_assets* assets = nullptr;  // with the fixed-asset integration carrying templates out
+  bool ec_invoice_posted = false;  // an invoice of EC trade: "SLESLPOST" at the end
+  std::vector<std::string> letter_remittances;  // letters created by the run, printed once it stands
 };
 
 // The posting report's blocks of form "sys_form1" on the system log.

@@ -6,6 +6,7 @@
 
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
 
 static_assert(slinv_row_key_length == offsetof(slinv_rec, reference));  // key 1
 
@@ -26,3 +27,12 @@ bool invoice_next_row(int handle, const char* invoice_key, char* key, bool first
 }
 
 bool invoice_rows_storage_failed() { return *Geterrcode() != -4 && *Geterrcode() != -2; }
+
+bool invoice_row_extension(int handle, const slinv_rec& row, slinv_xstruct* extension) {
+  char key[slinv_row_key_length + 1];
+  std::memcpy(key, &row, slinv_row_key_length);
+  key[slinv_row_key_length] = '\0';
+  slinv_rec stored{};
+  FXSelect(slinv_file, -1);
+  return readx(slinv_file, handle, "D", 1, key, 0, &stored, extension, 0, 0, sizeof *extension) != 0;
+}

@@ -15,3 +15,6 @@ bool invoice_next_row(int handle, const char* invoice_key, char* key, bool first
 // After a false invoice_next_row: true when storage failed (neither the
 // end nor a missing row).
 bool invoice_rows_storage_failed();
+// The extension record of the invoice's row (read again without a lock);
+// false when storage failed.
+bool invoice_row_extension(int handle, const slinv_rec& row, slinv_xstruct* extension);

@@ -58,9 +58,14 @@ struct slcust_rec {
   char registration[12];
   char unused_703[5];
   char vat_exemption_no[16];     // VAT exemption number
-  char unused_724[20];
-  char no_item_match[2];        // "Y": no item matching on automatic credit notes
-  char pay_terms[23];
+  char unused_724[1];
+  char payment_days[3][3];      // days of the month that letters fall due on
+  char unused_734[10];
+  char no_item_match[2];        // "Y": no item matching on automatic credit notes; to the
+                                // invoice posting "Y" bills later, "N" bills at posting
+  char credit_note_category[12];  // the payment category of credit notes
+  char credit_note_terms[3];      // and their payment terms code
+  double bill_threshold;          // invoices above it may be settled by bills
   char postcode[34];            // fifth address line or postcode
   char fax[34];
   char unused_837[64];
@@ -99,8 +104,11 @@ static_assert(offsetof(slcust_rec, tax_class) == 647);
 static_assert(offsetof(slcust_rec, carrier_code) == 680);
 static_assert(offsetof(slcust_rec, registration) == 691);
 static_assert(offsetof(slcust_rec, vat_exemption_no) == 708);
+static_assert(offsetof(slcust_rec, payment_days) == 725);
 static_assert(offsetof(slcust_rec, no_item_match) == 744);
-static_assert(offsetof(slcust_rec, pay_terms) == 746);
+static_assert(offsetof(slcust_rec, credit_note_category) == 746);
+static_assert(offsetof(slcust_rec, credit_note_terms) == 758);
+static_assert(offsetof(slcust_rec, bill_threshold) == 761);
 static_assert(offsetof(slcust_rec, postcode) == 769);
 static_assert(offsetof(slcust_rec, fax) == 803);
 static_assert(offsetof(slcust_rec, ship_901) == 901);

@@ -64,12 +64,14 @@ struct slinv_xstruct {
   char normal_register[4];
   char vat_basis[2];        // "P" VAT on payment, "C" reverse charge, "N" none
   char payment_category[5]; // slinvc.m
-  char other_columns[87];
+  char other_columns[8];
+  char charge_key[79];      // slinvag.m: the agreement charge that raised the invoice
   double assess_value[invoice_slots];  // slinvvc.m: declared values
   char tax_code[invoice_slots][4];
   char fa_flag[invoice_slots][2];      // slinvfa.m: fixed-asset flags and templates
   char fa_template[invoice_slots][10];
-  char unused_342[20];
+  double exchange_rates[2];  // slinve.m: the invoice's two rates and their operators
+  char rate_operators[2][2];
 };
 #pragma pack(pop)
 static_assert(sizeof(slinv_rec) == 1376);
@@ -111,7 +113,10 @@ static_assert(offsetof(slinv_rec, control_account) == 1315);
 static_assert(sizeof(slinv_xstruct) == 362);
 static_assert(offsetof(slinv_xstruct, vat_basis) == 8);
 static_assert(offsetof(slinv_xstruct, payment_category) == 10);
+static_assert(offsetof(slinv_xstruct, charge_key) == 23);
 static_assert(offsetof(slinv_xstruct, assess_value) == 102);
 static_assert(offsetof(slinv_xstruct, tax_code) == 182);
 static_assert(offsetof(slinv_xstruct, fa_flag) == 222);
 static_assert(offsetof(slinv_xstruct, fa_template) == 242);
+static_assert(offsetof(slinv_xstruct, exchange_rates) == 342);
+static_assert(offsetof(slinv_xstruct, rate_operators) == 358);

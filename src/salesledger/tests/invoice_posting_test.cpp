@@ -30,6 +30,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/tests/project_posting_fixture.h"
 #include "src/tax/registers/vat_register_rows.h"
+#include "src/tax/tests/ec_fixture.h"
 #include "tools/child_exit.h"
 #include "tools/other_process.h"
 #include "tools/run_company.h"
@@ -655,4 +656,18 @@ TEST(InvoicePosting, SalesTaxLinesAreNumberedAndTheTaxTotalledApart) {
   const std::string log = fixture::system_log_text();
   EXPECT_NE(log.find("Sales tax                           5.00000"), std::string::npos) << log;
   EXPECT_NE(log.find("Invoice amount (net)              100.00000"), std::string::npos) << log;
+}
+
+// With EC trade in use, an invoice whose goods left our state for another
+// EC state marks the run: "SLESLPOST" becomes "YES" with "SLINVPOST"; one
+// to the non-EC state does not.
+TEST(InvoicePosting, EcTradeInvoiceMarksTheEcPosting) {
+  for (const char* arrival : {"FR", "US"}) {
+    SCOPED_TRACE(arrival);
+    const std::string header = std::string("table slinvhe.m\nrow\n  0 \"INV1\"\n  25 \"GB\"\n  29 \"") + arrival + "\"\n";
+    ec_fixture::EcCompany company(company_text(header, "system SLESLPOST \"NO\"\n"), "inv-post-ec");
+    sl_invoice_post_run("SI0001", "", 0, "op", 1);
+    EXPECT_EQ(posted_flag(company, "SI0001C1      INV1"), "Y") << fixture::system_log_text();
+    EXPECT_STREQ(SysKeyValue("SLESLPOST", "10"), std::string(arrival) == "FR" ? "YES" : "NO");
+  }
 }

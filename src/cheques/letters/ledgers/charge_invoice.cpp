@@ -29,6 +29,7 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/periods/periods.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/salesledger/invoice_posting/invoice_post.h"
@@ -40,6 +41,7 @@
 namespace {
 
 constexpr int charge_invoice_instance = 2;
+constexpr int charge_invoice_key_length = 24;  // batch, customer and invoice
 constexpr long charge_invoice_last_number = 999999;
 
 // The invoice number: the series record ("OPLASTINV" when it has a value,
@@ -91,13 +93,44 @@ void charge_invoice_clear_lines(slinv_rec& page) {
   for (int i = 0; i < invoice_slots; ++i) page.value[i] = page.foreign_value[i] = 0;
 }
 
+// The foreign amounts of a charge invoice: in the customer's currency
+// through the conversion the letters were made with (DA0417 with both
+// currency switches), else the base amounts themselves.
+struct charge_invoice_currency {
+  bool converts = false;
+  int decimals = 2;
+
+  explicit charge_invoice_currency(const std::string& currency) {
+    converts = UsingDA0417() && UsingDA0659() && UsingDA0766() && !currency.empty();
+    if (!converts) return;
+    decimals = currency_value_decimals(currency.c_str(), -1);
+    if (decimals < 0) decimals = LocalDecimals();
+  }
+  double foreign(double amount) const {
+    return converts ? vemoround(currency_convert(amount, &current_conversion, decimals), decimals, 0) : amount;
+  }
+  // The rates of the conversion into the invoice's extension.
+  void rates_into(slinv_xstruct& extension) const {
+    extension.exchange_rates[0] = converts ? current_conversion.exchange_rate1 : 1.0;
+    set_row_text(extension.rate_operators[0], converts ? field_text(current_conversion.operator1, 1) : "*");
+    extension.exchange_rates[1] = converts ? current_conversion.exchange_rate2 : 0;
+    set_row_text(extension.rate_operators[1], converts ? field_text(current_conversion.operator2, 1) : " ");
+  }
+};
+
+charge_invoice_currency charge_invoice_currency_of(const slinv_rec& page) {
+  return charge_invoice_currency(field_text(page.currency, sizeof page.currency));
+}
+
 // Puts one charge entry into the page's next slot.
-void charge_invoice_line(slinv_rec& page, int slot, const charge_work_rec& work, int entry) {
+void charge_invoice_line(slinv_rec& page, int slot, const charge_work_rec& work, int entry,
+                         const charge_invoice_currency& currency) {
   set_row_text(page.nominal_code[slot], field_text(work.nominal[entry], sizeof work.nominal[entry]));
   set_row_text(page.nominal_description[slot], field_text(work.description[entry], sizeof work.description[entry]));
   set_row_text(page.goods_vat[slot], field_text(work.kind[entry], sizeof work.kind[entry]));
   set_row_text(page.vat_code[slot], field_text(work.tax_code[entry], sizeof work.tax_code[entry]));
-  page.value[slot] = page.foreign_value[slot] = work.amount[entry];
+  page.value[slot] = work.amount[entry];
+  page.foreign_value[slot] = currency.foreign(work.amount[entry]);
 }
 
 bool charge_entry_used(const charge_work_rec& work, int entry) {
@@ -119,7 +152,10 @@ void charge_invoice_header(const charge_invoice_call& call, const std::string& i
   set_row_text(page.customer_name, field_text(call.customer->name, sizeof call.customer->name));
   set_row_text(page.currency, field_text(call.customer->currency, sizeof call.customer->currency));
   page.rate = 1.0;
-  page.amount = page.foreign_amount = call.charges_total;
+  const charge_invoice_currency currency(field_text(call.customer->currency, sizeof call.customer->currency));
+  page.amount = call.charges_total;
+  page.foreign_amount = currency.foreign(call.charges_total);
+  currency.rates_into(extension);
   set_row_text(page.flag_1080, "n");
   set_row_text(page.user, ch_getuser());
   set_row_text(page.posted_date, Getsysdate());
@@ -136,10 +172,29 @@ void charge_invoice_header(const charge_invoice_call& call, const std::string& i
   set_row_text(extension.payment_category, call.payment_category);
 }
 
+// Where the invoice's largest line stands, and what its converted lines
+// came to.
+struct charge_invoice_line_totals {
+  int count = 0;
+  int largest = -1;  // the line's index over all pages
+  double largest_amount = 0;
+  double foreign_sum = 0;
+
+  void add(double amount, double foreign) {
+    if (largest < 0 || amount > largest_amount) {
+      largest = count;
+      largest_amount = amount;
+    }
+    foreign_sum += foreign;
+    ++count;
+  }
+};
+
 // The charges of the work table into pages of ten lines; the charges the
 // letters include are summed. False when a page could not be written.
 bool charge_invoice_pages(const charge_invoice_call& call, slinv_rec& page, slinv_xstruct& extension,
-                          double* included) {
+                          double* included, charge_invoice_line_totals* lines) {
+  const charge_invoice_currency currency(field_text(call.customer->currency, sizeof call.customer->currency));
   int number = 1;
   int slot = 0;
   char key[121] = {};
@@ -158,10 +213,37 @@ bool charge_invoice_pages(const charge_invoice_call& call, slinv_rec& page, slin
         charge_invoice_clear_lines(page);
         slot = 0;
       }
-      charge_invoice_line(page, slot++, work, entry);
+      charge_invoice_line(page, slot, work, entry, currency);
+      lines->add(page.value[slot], page.foreign_value[slot]);
+      ++slot;
     }
   }
   return charge_invoice_write_page(page, extension, number);
+}
+
+// Converted one by one, the lines may not come to the converted total: the
+// largest line takes the difference. False when its page could not be
+// rewritten.
+bool charge_invoice_rounding(const charge_invoice_call& call, const slinv_rec& header,
+                             const charge_invoice_line_totals& lines) {
+  const charge_invoice_currency currency(field_text(call.customer->currency, sizeof call.customer->currency));
+  if (!currency.converts || lines.largest < 0) return true;
+  const double difference = vemoround(header.foreign_amount - lines.foreign_sum, currency.decimals, 0);
+  if (difference == 0) return true;
+  char key[121] = {};
+  std::memcpy(key, header.batch, charge_invoice_key_length);
+  std::snprintf(key + charge_invoice_key_length, sizeof key - charge_invoice_key_length, "/%03d  ",
+                lines.largest / invoice_slots + 1);
+  slinv_rec page{};
+  slinv_xstruct extension{};
+  FXSelect(slinv_file, -1);
+  if (!FileReadx(slinv_file, charge_invoice_instance, -1, "D", 1, key, lockflag::lock, &page, &extension, 0, 0,
+                 sizeof extension))
+    return false;
+  double& line = page.foreign_value[lines.largest % invoice_slots];
+  line = vemoround(line + difference, currency.decimals, 0);
+  FXSelect(slinv_file, -1);
+  return FileRewritex(slinv_file, charge_invoice_instance, -1, &page, &extension, nullptr, 0, sizeof extension) != 0;
 }
 
 // The new invoice's item settled by the charges its letters include.
@@ -218,7 +300,9 @@ int raise_charge_invoice(const charge_invoice_call& call, std::string* invoice_n
   slinv_xstruct extension{};
   charge_invoice_header(call, document, batch.c_str(), page, extension);
   double included = 0;
-  if (!charge_invoice_pages(call, page, extension, &included)) {
+  charge_invoice_line_totals lines;
+  if (!charge_invoice_pages(call, page, extension, &included, &lines) ||
+      !charge_invoice_rounding(call, page, lines)) {
     invoice.fail("a page of the charge invoice could not be written");
     fpopmsg("no_invoice_created", 0);
     return 0;
@@ -321,7 +405,7 @@ int add_charges_to_sl_invoice(int work_handle, double charges_total, const char*
     if (!read || std::strncmp(page.batch, prefix, 24) != 0) break;
     last = std::atoi(page.row_number + 1);
     page.amount += charges_total;
-    page.foreign_amount += charges_total;
+    page.foreign_amount += charge_invoice_currency_of(page).foreign(charges_total);
     FXSelect(slinv_file, -1);
     if (!FileRewritex(slinv_file, charge_invoice_instance, -1, &page, &extension, nullptr, 0, sizeof extension)) {
       invoice.fail("a page of the invoice could not take the charges");
@@ -362,7 +446,7 @@ int add_charges_to_sl_invoice(int work_handle, double charges_total, const char*
         ++last;
         slot = 0;
       }
-      charge_invoice_line(page, slot++, work, entry);
+      charge_invoice_line(page, slot++, work, entry, charge_invoice_currency_of(page));
     }
   }
   FXSelect(slinv_file, -1);

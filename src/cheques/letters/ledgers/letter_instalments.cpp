@@ -20,6 +20,7 @@
 #include "src/cheques/details/payment_types.h"
 #include "src/cheques/held_table.h"
 #include "src/cheques/letters/letter_terms.h"
+#include "src/cheques/letters/suppliers/supplier_letters.h"
 #include "src/cheques/row_wait.h"
 #include "src/cheques/terms/due_dates.h"
 #include "src/cheques/terms/order_terms.h"
@@ -153,8 +154,27 @@ int write_instalment(instalment_rec* row) {
   return FileWritex(instalments_file, 2, -1, nullptr, row, 0, 0, sizeof *row);
 }
 
-int document_instalments(const instalment_document& document) {
-  const std::vector<term_item> terms = instalment_terms(document);
+namespace {
+
+// The supplier document's terms: its purchase order's, else the payment
+// terms of method, class and sales type.
+std::vector<term_item> instalment_supplier_terms(const instalment_document& document) {
+  char key[32];
+  const bool order = !document.order_terms.empty();
+  if (order)
+    std::snprintf(key, sizeof key, "%-8.8s%-10.10s", document.account.c_str(), document.order_terms.c_str());
+  else
+    std::snprintf(key, sizeof key, "%-4.4s%-8.8s%-2.2s", document.method.c_str(), document.terms_class.c_str(),
+                  document.sales_type.c_str());
+  std::vector<term_item> terms;
+  term_item term{};
+  for (bool first = true; next_supplier_term(order ? "PO" : "", key, first, &term); first = false)
+    terms.push_back(term);
+  return terms;
+}
+
+// The document's instalment rows by its terms.
+int instalments_write(const instalment_document& document, const std::vector<term_item>& terms) {
   const double total = document.total;
   const double balance = instalment_balance(terms, total, document.decimals);
   currency_conversion conversion = instalment_conversion(document);
@@ -232,6 +252,18 @@ int document_instalments(const instalment_document& document) {
   }
   if (!rows.commit()) return -1;
   return written ? 1 : 0;
+}
+
+}  // namespace
+
+int document_instalments(const instalment_document& document) {
+  return instalments_write(document, instalment_terms(document));
+}
+
+int document_instalments_pl(const instalment_document& document) {
+  instalment_document purchase = document;
+  purchase.ledger = 'P';
+  return instalments_write(purchase, instalment_supplier_terms(purchase));
 }
 
 int document_has_instalments(const char* account_document, char ledger) {

@@ -61,7 +61,7 @@ struct instalment_document {
   int decimals = 2;
   // The order's letter terms (oplttrm.m) serve when set; else the payment
   // terms of method, terms class and sales type (cmpayt.m).
-  std::string order_terms;        // the order's document key (10)
+  std::string order_terms;        // the order's document key (10); a purchase order's (10) for the twin
   std::string method;
   std::string terms_class;
   std::string sales_type;
@@ -78,6 +78,10 @@ struct instalment_document {
 // 0 when the terms give nothing; -1 after "payment_type_missing" or a failed
 // write (the rows written before it stay).
 int document_instalments(const instalment_document& document);
+// The purchase twin: the instalments (ledger 'P') of a supplier's document
+// by its purchase order's letter terms (polttrm.m, supplier and order)
+// when it has an order, else by the payment terms. Results as above.
+int document_instalments_pl(const instalment_document& document);
 // -1 when cmilett.m holds a row of the account and document
 // ("%-8.8s%-10.10s") in the ledger ('R' / 'P'); 0 when not (or the table
 // cannot be read: the log says so).

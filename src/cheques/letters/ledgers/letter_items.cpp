@@ -222,6 +222,12 @@ int letter_items_post(const invoice_letters_call& call, letter_items_form form) 
     slitem_rec item{};
     slitem_xstruct item_ext{};
     letter_items_fill(call, letter, extension, acceptance, kept, &item, &item_ext);
+    // At posting the letters share the invoice's tax register and number.
+    if (form == letter_items_form::posting && UsingDA0370() && call.item_ext) {
+      std::memcpy(item_ext.vat_register, call.item_ext->vat_register, sizeof item_ext.vat_register);
+      std::memcpy(item_ext.vat_basis, call.item_ext->vat_basis, sizeof item_ext.vat_basis);
+      std::memcpy(item_ext.vat_protocol, call.item_ext->vat_protocol, sizeof item_ext.vat_protocol);
+    }
     if (currency_kept) {
       const double base = n + 1 == count ? vemoround(invoice_amount - converted_so_far, call.decimals, 0)
                                          : letter_items_base_amount(call, letter.amount);
@@ -282,4 +288,25 @@ int create_letter_items(const invoice_letters_call& call) {
 
 int write_letter_xrefs(const letter_rec& letter, const char* invoice_key, const char* document_type, double amount) {
   return letter_items_xrefs_with(-1, letter, invoice_key, document_type, amount);
+}
+
+bool invoice_letter_postings(const std::string& customer, const std::string& invoice_no,
+                             std::vector<invoice_letter_posting>* letters) {
+  letters->clear();
+  letters_session table;
+  char cust_invoice[24];
+  std::snprintf(cust_invoice, sizeof cust_invoice, "%-8.8s%-10.10s", customer.c_str(), invoice_no.c_str());
+  letter_rec letter{};
+  letter_ext extension{};
+  for (int first = 1; next_letter_of_invoice(cust_invoice, lockflag::none, &letter, &extension, first); first = 0) {
+    invoice_letter_posting posting;
+    posting.letter_no = field_text(letter.letter_no, 10);
+    posting.amount = letter.amount;
+    posting_account_for_status(extension.pay_type, letter.status[0], 'R', letter_party{}, extension.bank_code,
+                               posting.account);
+    posting.accepted = letter.status[0] != 'U';
+    letters->push_back(posting);
+  }
+  // The walk ends at the end of the table or at the next invoice's letter.
+  return *Geterrcode() >= 0 || dbstatus::no_row(*Geterrcode());
 }

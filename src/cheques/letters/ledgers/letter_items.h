@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct letter_rec;
 struct slinv_rec;
@@ -19,7 +20,7 @@ struct invoice_letters_call {
   std::string currency;                // blank: the base currency
   int decimals = 2;
   slitem_rec* item = nullptr;          // in: the invoice's item (its amount, posting period)
-  slitem_xstruct* item_ext = nullptr;  // in: its extension (rates)
+  slitem_xstruct* item_ext = nullptr;  // in: its extension (rates; tax register and protocol, DA0370)
   std::string control_account;         // the ledger's control account
   std::string invoice_reference;       // its characters 11-20 name a letter that gets no cross references
 };
@@ -40,3 +41,15 @@ int create_letter_items(const invoice_letters_call& call);
 // letter back to the invoice on its due date, both for the amount. -1
 // written, 0 not.
 int write_letter_xrefs(const letter_rec& letter, const char* invoice_key, const char* document_type, double amount);
+
+// A posted letter of an invoice as the invoice's nominal lines take it.
+struct invoice_letter_posting {
+  std::string letter_no;
+  double amount = 0;      // in the invoice's currency
+  std::string account;    // of its payment type and status; blank: none
+  bool accepted = false;  // its status is not unaccepted ("U")
+};
+// The letters of the customer's invoice with their posting accounts (ledger
+// "R"). False when the letters could not be read.
+bool invoice_letter_postings(const std::string& customer, const std::string& invoice_no,
+                             std::vector<invoice_letter_posting>* letters);
