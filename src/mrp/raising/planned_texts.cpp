@@ -33,6 +33,7 @@ const dictionary::Registration mrwotext_definition(
     planned_text_definition(mrwotext_file, "mrwotext", "mrwotext.m", "Works order texts from MRP"));
 
 constexpr int planned_text_pause_ms = 100;
+constexpr int planned_text_instance = 2;  // opened for update
 
 // Moves the text to the target key: the planned text is read under lock
 // (waiting while another user holds it), the target row written, and only
@@ -43,7 +44,7 @@ bool planned_text_move(const void* planned_record, int target_file, const char* 
   std::snprintf(key, sizeof key, "%-35.35s", static_cast<const char*>(planned_record));
   mr_text_rec planned;
   int status = 0;
-  while (!FileRead(mrmrtext_file, 1, "D", 1, key, 1, &planned, 0)) {
+  while (!FileRead(mrmrtext_file, planned_text_instance, "D", 1, key, 1, &planned, 0)) {
     status = *Geterrcode();
     if (status != dbstatus::locked) break;
     sleep_ms(planned_text_pause_ms);
@@ -58,21 +59,21 @@ bool planned_text_move(const void* planned_record, int target_file, const char* 
   std::memcpy(copy.lines, planned.lines, sizeof copy.lines);
   std::memcpy(copy.short_text, planned.short_text, sizeof copy.short_text);
   copy.number = planned.number;
-  if (!FileWrite(target_file, 1, &copy, 0)) {
+  if (!FileWrite(target_file, planned_text_instance, &copy, 0)) {
     // A text already stored under the key: the planned text stays.
     const bool duplicate = *Geterrcode() == dbstatus::duplicate;
-    FileUnlock(mrmrtext_file, 1);
+    FileUnlock(mrmrtext_file, planned_text_instance);
     if (!duplicate) {
       transaction.fail("the planned text could not be carried over");
       return false;
     }
     return transaction.commit();
   }
-  if (!FileDelete(mrmrtext_file, 1)) {
+  if (!FileDelete(mrmrtext_file, planned_text_instance)) {
     transaction.fail("the planned text could not be erased");
     return false;
   }
-  FileUnlock(target_file, 1);
+  FileUnlock(target_file, planned_text_instance);
   return transaction.commit();
 }
 

@@ -226,6 +226,70 @@ row
   EXPECT_NE(log.find("Planned order  of 01P2 has no supplier"), std::string::npos) << log;
 }
 
+// 01ASSY is made of 2 of 01COMP1; 01PHAN is a phantom. A planned works
+// order of each: the first is made, the phantom stays uncounted.
+constexpr const char* kRaisingWorks = R"(
+system BMFILESDD "bm/"
+system BMLASTWNO "000041"
+system ST_INSTAL "YES"
+system STCOSTTYPE "S"
+system BMLEVELS "5"
+system BMLEADTIME "NO"
+system BMMULTUNIT "NO"
+system BMCCTREFS "NO"
+table bmwoh.m
+table bmwod.m
+table bmmat.m
+table bmassh.m
+row
+  assembly_key "01ASSY"
+  phantom "N"
+row
+  assembly_key "01PHAN"
+  phantom "Y"
+table bmassd.m
+row
+  assembly_key "01ASSY                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 2.0
+table stock.m
+row
+  warehouse "01"
+  product "ASSY"
+row
+  warehouse "01"
+  product "PHAN"
+row
+  warehouse "01"
+  product "COMP1"
+table mrmrpr.m
+row
+  record_key "W01ASSY                      000030"
+  action "N"
+  day 46100
+  150 5.0
+row
+  record_key "W01PHAN                      000031"
+  action "N"
+  day 46100
+  150 1.0
+)";
+
+TEST(MrpOrderRaising, BatchRaisesWorksOrdersAndLeavesPhantoms) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  const fixture::RunCompany company(text + kRaisingWorks, "raise_works");
+  const fixture::ProgramRun run = raising_batch(company, "W\nn\n<ENTER>\n<ENTER>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_planned_keys(), std::vector<std::string>{"WPHAN/000031"});
+  EXPECT_EQ(raising_on_order("ASSY"), 5.0);
+  EXPECT_EQ(std::string(SysKeyValue("BMLASTWNO", "00")), "000042" + std::string(24, ' '));
+  EXPECT_NE(run.capture.find("Works orders raised              1      rejected       0"), std::string::npos)
+      << run.capture;
+}
+
 // The selection form's answers: each case starts from valid answers and
 // changes some of them.
 TEST(MrpOrderRaising, SelectionAnswersAreChecked) {
