@@ -16,6 +16,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/discounts/bundles/bundle_tables.h"
+#include "src/mrp/alternatives/alternative_choice.h"
 #include "src/mrp/alternatives/alternative_search.h"
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/alternatives/alternative_upkeep.h"
@@ -232,6 +233,53 @@ TEST(BomAlternatives, DeleteKeepsCircuitReferencesWhenTheyAreOff) {
   EXPECT_EQ(alternatives_rows(t.lines), 1);
   EXPECT_EQ(alternatives_rows(t.cctrefs), 2);
   for (int h : {t.headers, t.lines, t.cctrefs}) dbi_close(h, 0);
+}
+
+// The BOM choice form, one call after another on one script: nothing named
+// (the product's own, then the superseding one), a dated alternative
+// refused and a plain one taken, both fields given refused and abandoned.
+TEST(BomAlternatives, ChoiceForm) {
+  const fixture::RunCompany company(kAlternativesCompany, "alt_form", {},
+                                    "<F9>\n<F9>\n"
+                                    "<ENTER>\n<ENTER>\nFIRST\nV1<F9>\n<ENTER>\n<CLEAR>PLAIN\nV1<F9>\n"
+                                    "01\nA\nPLAIN\nV1<F9>\n<ENTER>\n<F1>\n");
+  char key[23] = "";
+  int is_master = -1;
+  bmassh_rec header{};
+  bom_alt_xref_rec xref{};
+  EXPECT_EQ(bom_alternatives("01A", key, &is_master, &header, nullptr, "", 0), 'N');
+  EXPECT_EQ(trimmed_right(key), "01A");
+  EXPECT_EQ(is_master, 1);
+  key[0] = '\0';
+  EXPECT_EQ(bom_alternatives("01A", key, &is_master, &header, nullptr, "V1FIRST", 0), 'S');
+  EXPECT_EQ(trimmed_right(key), "V1FIRST");
+  EXPECT_EQ(is_master, 0);
+  key[0] = '\0';
+  EXPECT_EQ(bom_alternatives("01A", key, &is_master, &header, &xref, "", 0), 'A');
+  EXPECT_EQ(trimmed_right(key), "V1PLAIN");
+  EXPECT_EQ(field_text(header.assembly_key, 22), "V1PLAIN");
+  EXPECT_EQ(field_text(xref.alternative_key, 22), "V1PLAIN");
+  key[0] = '\0';
+  EXPECT_EQ(bom_alternatives("01A", key, &is_master, &header, &xref, "", 0), 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("A superseding alternative cannot be chosen by hand"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("Give a master BOM or an alternative, not both"), std::string::npos) << capture;
+}
+
+TEST(RouteAlternatives, ChoiceWithSupersession) {
+  std::string text = kAlternativesCompany;
+  text.replace(text.find("table wsaltrx.m"), 0, "row\n  route_key \"V2DATED\"\n");
+  const fixture::RunCompany company(text, "alt_route_choose", {}, "<F9>\n<F1>\n<F9>\n");
+  char route[23] = "", superseding[23] = "";
+  EXPECT_EQ(route_alternative_choose("01R", route, 9, 20, 2, superseding, ""), 'S') << "taken without asking";
+  EXPECT_EQ(trimmed_right(route), "V2DATED");
+  EXPECT_EQ(route_alternative_choose("01R", route, 9, 20, 1, superseding, ""), 'S') << "F9 takes it";
+  EXPECT_EQ(route_alternative_choose("01R", route, 9, 20, 1, superseding, "V2ROUTE"), 'A') << "F1 declines it";
+  EXPECT_STREQ(superseding, "");
+  route[0] = '\0';
+  EXPECT_EQ(route_alternative_choose("01R", route, 8, 20, 0, superseding, "V2NONE"), 'N') << "the form, both blank";
+  EXPECT_EQ(trimmed_right(route), "01R");
+  EXPECT_EQ(route_alternative_choose("01R", route, 7, 20, 0, superseding, ""), 0);
 }
 
 }  // namespace
