@@ -17,6 +17,10 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/mrp/alternatives/alternative_choice.h"
+#include "src/mrp/alternatives/alternative_search.h"
+#include "src/mrp/alternatives/alternative_tables.h"
+#include "src/mrp/bmassh_table.h"
 #include "src/mrp/raising/raise_run.h"
 
 namespace {
@@ -120,6 +124,51 @@ int raise_form_field_number(const std::vector<raise_form_field>& fields, const c
 
 void raise_form_lower(char* answer) { answer[0] = char_lower(answer[0]); }
 
+// The day the supersession of a works order is judged on.
+long raise_form_supersession_day(const mr_raise_run& run) {
+  if (!run.settings.supersede_on_start) return run.record.day;
+  const bool planned = char_lower(run.answers.order_date[0]) == 'r' && run.record.order_day > 0;
+  return planned ? run.record.order_day : run.today;
+}
+
+// F8 in direct mode: the BOM and route of the works order chosen now. False
+// when the user abandoned a choice (the form is entered again).
+bool raise_form_choose_bom_and_route(mr_raise_run& run) {
+  mr_raise_answers& a = run.answers;
+  a.bom_kind = a.route_kind = 0;
+  for (char* key : {a.superseding_bom, a.chosen_bom, a.superseding_route, a.chosen_route}) key[0] = '\0';
+  char product[23];
+  std::snprintf(product, sizeof product, "%-22.22s", run.record.warehouse);
+  const long day = raise_form_supersession_day(run);
+  bmassh_rec header{};
+  bom_alt_xref_rec xref{};
+  if (run.settings.bom_supersession != 0 && bom_superseding_find(product, &header, &xref, static_cast<int>(day))) {
+    alternative_key_text(a.superseding_bom, header.assembly_key);
+    if (run.settings.bom_supersession == 1) {
+      const std::string name = field_text(header.assembly_key + 2, 20), variant = field_text(header.assembly_key, 2);
+      allowkey(fkey::abandon, fkey::accept, 0);
+      const int key = poplist(fmsg("bom_superseded", trimmed_right(product).c_str(), name.c_str(), variant.c_str(), 0),
+                              fmsg("list_19", 0), 0);
+      allowkey(0);
+      if (key == fkey::accept)
+        a.bom_kind = 'S';
+      else
+        a.superseding_bom[0] = '\0';
+    }
+  }
+  if (a.bom_kind != 'S') {
+    int is_master = 0;
+    a.bom_kind = bom_alternatives(product, a.chosen_bom, &is_master, &header, &xref, a.superseding_bom, 0);
+    if (a.bom_kind == 0) return false;
+  }
+  if (!run.settings.ws_installed) return true;
+  char default_route[23] = "";
+  if (a.bom_kind != 'S' && !blank(xref.default_route, 22)) alternative_key_text(default_route, xref.default_route);
+  a.route_kind = route_alternative_choose(product, a.chosen_route, 8, static_cast<int>(day),
+                                          run.settings.route_supersession, a.superseding_route, default_route);
+  return a.route_kind != 0;
+}
+
 }  // namespace
 
 const char* mr_raise_answers_check(mr_raise_run& run, const char** field) {
@@ -172,10 +221,16 @@ bool mr_raise_selection(mr_raise_run& run) {
     args.push_back(screen_detail::to_arg(f.picture));
   }
   args.push_back(screen_detail::to_arg(0));
+  const bool choices = run.direct && UsingDA0492() && run.record.type == 'W';
   int start = 1;
   for (;;) {
-    fkeys(fmsg("list_19", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    if (choices) {
+      fkeys(fmsg("list_189", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::f8, 1, fkey::accept, 1, 0);
+    } else {
+      fkeys(fmsg("list_19", 0), 0);
+      setkeys(fkey::abandon, 1, fkey::accept, 1, 0);
+    }
     WRecordSourceLocation("GET", __FILE__, __LINE__);
     getfield_list(run.form, start, 1, args);
     const int key = *Getgotkey();
@@ -183,13 +238,17 @@ bool mr_raise_selection(mr_raise_run& run) {
       fkeys("", 0);
       return false;
     }
-    if (key != fkey::accept) continue;
+    if (key != fkey::accept && !(choices && key == fkey::f8)) {
+      bell();
+      continue;
+    }
     const char* field = nullptr;
     if (const char* fault = mr_raise_answers_check(run, &field)) {
       fpopmsg(fault, 0);
       start = raise_form_field_number(fields, field ? field : "");
       continue;
     }
+    if (key == fkey::f8 && !raise_form_choose_bom_and_route(run)) continue;
     fkeys("", 0);
     return true;
   }

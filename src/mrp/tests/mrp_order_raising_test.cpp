@@ -407,4 +407,22 @@ TEST(MrpOrderRaising, DirectRaiseInTheCallersTransaction) {
   EXPECT_EQ(left.size(), 3u) << "both direct records are erased";
 }
 
+// F8 on the direct form chooses the BOM first (nothing named: the
+// product's own), then the works order is made; the record goes.
+TEST(MrpOrderRaising, DirectWorksOrderAfterTheBomChoice) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  text += kRaisingWorks;
+  text.erase(text.find("row\n  record_key \"W01ASSY"));
+  const fixture::RunCompany company(text, "raise_direct_works", {"DA0492"}, "<F8>\n<F9>\n");
+  mr_planned_record planned = raising_direct_record("W01ASSY                      000040", "");
+  char out[12] = {};
+  EXPECT_EQ(raising_direct(planned, out), 2) << company.capture();
+  EXPECT_STREQ(out, "W000042    ");
+  EXPECT_NE(company.capture().find("Finished product    01 ASSY"), std::string::npos) << company.capture();
+  EXPECT_TRUE(raising_planned_keys().empty());
+  EXPECT_EQ(raising_on_order("ASSY"), 4.0);
+}
+
 }  // namespace
