@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
@@ -14,7 +16,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "platform/core/run/run.h"
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/alternatives/alternative_choice.h"
 #include "src/mrp/alternatives/alternative_search.h"
@@ -59,6 +63,27 @@ row
   by_day_key "01A"
   start_day "999999"
   active "Y"
+table bmassd.m
+row
+  assembly_key "01A                   0010999999"
+  component "01C1"
+  component_type "P"
+table wsroutd.m
+row
+  route_key "01R"
+  operation "010"
+  suffix " "
+row
+  route_key "01R"
+  operation "020"
+  suffix " "
+row
+  route_key "01S"
+  operation "990"
+  suffix " "
+table wsroute.m
+table wsroutm.m
+table wsroutt.m
 table bmaltd.m
 table bmalth.m
 row
@@ -280,6 +305,54 @@ TEST(RouteAlternatives, ChoiceWithSupersession) {
   EXPECT_EQ(route_alternative_choose("01R", route, 8, 20, 0, superseding, "V2NONE"), 'N') << "the form, both blank";
   EXPECT_EQ(trimmed_right(route), "01R");
   EXPECT_EQ(route_alternative_choose("01R", route, 7, 20, 0, superseding, ""), 0);
+}
+
+TEST(BomAlternatives, WorkFileListsMasterAndAlternativeLines) {
+  const fixture::RunCompany company(kAlternativesCompany, "alt_work_file");
+  alternative_delete_tables t = alternatives_delete_setup(company);
+  int work = -1;
+  bm_alt_work_file(&work, 1);
+  ASSERT_GE(work, 0);
+  std::vector<std::string> rows;
+  char key[121] = {};
+  bm_alt_work_rec row;
+  for (int mode = readmode::first; ARead(work, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    rows.push_back(std::string(&row.kind, 1) + trimmed_right(std::string(row.assembly, 22)) + "/" +
+                   std::string(row.line_key, 4) + "/" + trimmed_right(std::string(row.alternative, 22)));
+  EXPECT_EQ(rows, (std::vector<std::string>{"A01A/0100/V1PLAIN", "A01A/0100/V1SECOND", "A01A/0200/V1PLAIN",
+                                            "M01A/0010/"}));
+  const std::string path = std::string(WorkDir()) + "mr" + std::to_string(100000 + uniqueno() % 100000).substr(1) + ".t";
+  bm_alt_work_file(&work, 0);
+  EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  for (int h : {t.headers, t.lines, t.cctrefs}) dbi_close(h, 0);
+}
+
+TEST(RouteAlternatives, CopyReplacesTheNewKeysDetailRows) {
+  const fixture::RunCompany company(kAlternativesCompany, "alt_route_copy");
+  const int headers = alternatives_open(wsrouth_file);
+  wsrouth_rec source{}, header{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%-22.22s", "01R");
+  ASSERT_GE(ARead(headers, readmode::exact, key, 1, lockflag::none, &source, sizeof source), 0);
+  const int operations = alternatives_open(wsroutd_file), e = alternatives_open(wsroute_file),
+            m = alternatives_open(wsroutm_file), t = alternatives_open(wsroutt_file);
+  int exists = 0;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(route_copy("01S", "01R", &header, &source, &exists, headers, operations, e, m, t, 1), 1);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_EQ(exists, -1);
+  EXPECT_EQ(field_text(header.route_key, 22), "01S");
+  std::vector<std::string> keys;
+  char at[121] = {};
+  wsroutd_rec row;
+  for (int mode = readmode::first; ARead(operations, mode, at, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    keys.push_back(trimmed_right(std::string(row.route_key, 22)) + row.operation[0] + row.operation[1] +
+                   row.operation[2]);
+  EXPECT_EQ(keys, (std::vector<std::string>{"01R010", "01R020", "01S010", "01S020"}));
+  EXPECT_EQ(dbi_nrecords(headers), 2);
+  for (int h : {headers, operations, e, m, t}) dbi_close(h, 0);
 }
 
 }  // namespace
