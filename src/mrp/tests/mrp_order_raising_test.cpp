@@ -190,8 +190,9 @@ TEST(MrpOrderRaising, BatchAuthorisesNewOrdersByTheirBuyer) {
 
 // A held record, one ordered after the cut-off, one whose stock row is
 // missing (its new order stays without lines, the record stays, nothing is
-// counted as rejected), one without supplier (rejected); the requirement
-// records pegged to the raised order go, the others stay.
+// counted as rejected), one without supplier (rejected), one without
+// warehouse (its alternative warehouse is taken); the requirement records
+// pegged to the raised order go, the others stay.
 TEST(MrpOrderRaising, BatchSkipsHeldAndLaterRecordsAndTidiesPeggedRequirements) {
   const fixture::RunCompany company(raising_company_text(R"(
 row
@@ -216,6 +217,12 @@ row
   action "N"
   150 1.0
 row
+  record_key "P  P2                        000008"
+  36 "S1"
+  action "N"
+  66 "01"
+  150 2.0
+row
   record_key "R01C1                        000010"
   action "N"
   78 "MRP-000001      "
@@ -234,12 +241,15 @@ row
   EXPECT_EQ(raising_planned_keys(),
             (std::vector<std::string>{"PP1/000003", "PP2/000004", "PP2/000005", "PP2/000007", "PP9/000006",
                                       "RC1/000011", "RC2/000012"}));
-  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 3u) << "the order of 01P9 stays without lines";
-  EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 2u);
-  EXPECT_NE(run.capture.find("Purchase orders raised           3      rejected       1"), std::string::npos)
+  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 4u) << "the order of 01P9 stays without lines";
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(std::string(lines[0].warehouse, 2) + field_text(lines[0].product, 20), "01P2") << "from the planned 66";
+  EXPECT_EQ(raising_on_order("P2"), 9.0);
+  EXPECT_NE(run.capture.find("Purchase orders raised           4      rejected       1"), std::string::npos)
       << run.capture;
   const std::string log = fixture::system_log_text();
-  EXPECT_NE(log.find("000003: stock record 01 P9 is not on file"), std::string::npos) << log;
+  EXPECT_NE(log.find("000004: stock record 01 P9 is not on file"), std::string::npos) << log;
   EXPECT_NE(log.find("Planned order  of 01P2 has no supplier"), std::string::npos) << log;
 }
 
