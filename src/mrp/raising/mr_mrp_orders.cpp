@@ -15,6 +15,7 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -95,8 +96,12 @@ void raise_kinds_and_end(mr_raise_run& run) {
     mr_locker("UNLOCK", "mr", raise_program);
     finish(0);
   }
-  if (!run.background()) {
-    closform(run.form);
+  closform(run.form);
+  if (run.background()) {
+    // Unattended from here on: nothing waits for a key, messages go to the log.
+    popup(fmsg("background", 0), nullptr);
+    *Get_bkgflag() = 1;
+  } else {
     openform("tickover");
   }
   raise_kinds_and_end(run);

@@ -173,15 +173,17 @@ TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
 
 // Under automatic buyer authorisation a new order whose lines name one
 // buyer (blank buyers aside) is authorised by that buyer after the run; the
-// second record names the order the first one made.
+// second record names the order the first one made. The run goes to the
+// background: no results form.
 TEST(MrpOrderRaising, BatchAuthorisesNewOrdersByTheirBuyer) {
   std::string text = raising_company_text("system POBUYAUTH \"AUTO\"\n");
   text.replace(text.find("  unit \"EACH\"\n  on_order_qty 1.0\n"), 0, "  1667 \"B1\"\n");
   text.replace(text.find("  36 \"S1\"\n  action \"N\"\n  day 46100\n  112 46050\n  150 7.0"), 0,
                "  44 \"000001\"\n");
   const fixture::RunCompany company(text, "raise_batch_auth");
-  const fixture::ProgramRun run = raising_batch(company, kPurchaseKeys);
+  const fixture::ProgramRun run = raising_batch(company, "P\nn\n<ENTER>\n<ENTER>\n<CLEAR>y<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.capture.find("Purchase orders raised"), std::string::npos) << run.capture;
   const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
   ASSERT_EQ(headers.size(), 1u) << run.capture;
   EXPECT_EQ(std::string(headers[0].authoriser, 8), "B1      ");
