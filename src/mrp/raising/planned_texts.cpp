@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/dictionary/dictionary.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
@@ -93,12 +96,12 @@ bool mr_copy_text_to_wo(const void* planned_record, const char* works_order_numb
 
 void mr_raise_message(int result, const char* raised) {
   if (!raised || (result != 1 && result != 2)) return;
-  char number[11];
-  std::snprintf(number, sizeof number, "%.10s", raised + 1);
+  ScopedApp app("mr", "mr_mrp_orders");  // the raising run's texts
+  const std::string number = trimmed_right(std::string(raised + 1, strnlen(raised + 1, 10)));
   switch (raised[0]) {
     case 'P':
-    case 'W': fpopmsg(result == 1 ? "order_amended" : "order_created", number, 0); break;
-    case 'Q': fpopmsg(result == 1 ? "pq_amended" : "pq_created", number, 0); break;
+    case 'W': fpopmsg(result == 1 ? "order_amended" : "order_created", number.c_str(), 0); break;
+    case 'Q': fpopmsg(result == 1 ? "pq_amended" : "pq_created", number.c_str(), 0); break;
     default: break;
   }
 }

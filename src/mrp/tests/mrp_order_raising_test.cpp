@@ -20,6 +20,7 @@
 #include "src/mrp/mrp_planning_tables.h"
 #include "src/mrp/raising/buyer_authorisation.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
+#include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_run.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
@@ -420,13 +421,21 @@ int raising_direct(const mr_planned_record& planned, char* out) {
 }
 
 TEST(MrpOrderRaising, DirectRaiseInTheCallersTransaction) {
-  const fixture::RunCompany company(raising_company_text(), "raise_direct", {}, "<F9>\n<F9>\n");
+  const fixture::RunCompany company(raising_company_text(), "raise_direct", {}, "<F9>\n<ENTER>\n<F9>\n<ENTER>\n");
   ASSERT_TRUE(SysKeySet("POLASTORD", "000002"));
   char out[12] = {};
   EXPECT_EQ(raising_direct(raising_direct_record("P01P2                        000020", ""), out), 2);
   EXPECT_STREQ(out, "P000003    ");
+  mr_raise_message(2, out);
+  mr_raise_message(0, out);
+  mr_raise_message(2, "X000003    ");
   EXPECT_EQ(raising_direct(raising_direct_record("P01P1                        000021", "000003"), out), 1);
   EXPECT_STREQ(out, "P000003    ");
+  mr_raise_message(1, out);
+  const std::string capture = company.capture();
+  const std::size_t created = capture.find("Order 000003 created");
+  ASSERT_NE(created, std::string::npos) << capture;
+  EXPECT_NE(capture.find("Order 000003 amended", created), std::string::npos) << "nothing else waited between";
   const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(std::string(lines[1].order_no, 14), "000003       2");
