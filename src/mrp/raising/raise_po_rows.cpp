@@ -33,10 +33,6 @@
 
 namespace {
 
-constexpr int po_rows_pohdct_file = 530;
-constexpr int po_rows_pohdrt_file = 569;
-constexpr int po_rows_poheadeu_file = 893;
-
 std::string po_rows_text(const char* field, std::size_t width) { return field_text(field, width); }
 
 // The text, blank-padded and cut to the width, at the offset of the row.
@@ -132,8 +128,7 @@ int po_rows_header_lock(const char* number, mr_po_rows& rows) {
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", number);
-    FXSelect(pohead_file, po_rows_pohdct_file);
-    FXSelect(pohead_file, po_rows_poheadeu_file);
+    mr_po_header_select();
     if (FileReadx(pohead_file, mr_po_instance, -1, "D", 1, key, 1, &rows.header, &rows.header_extension, 0,
                   sizeof rows.header, sizeof rows.header_extension))
       return 0;
@@ -162,6 +157,11 @@ int po_rows_stock_lock(mr_raise_run& run, const std::string& key_text, mr_po_row
 
 }  // namespace
 
+void mr_po_header_select() {
+  FXSelect(pohead_file, mr_po_pohdct_file);
+  FXSelect(pohead_file, mr_po_poheadeu_file);
+}
+
 bool mr_po_supplier_barred(const plsupp_rec& supplier) {
   return UsingDA0383() && (supplier.order_bar[0] == 'Y' || supplier.order_bar[0] == 'Z');
 }
@@ -175,9 +175,8 @@ bool mr_po_header_create(mr_raise_run& run, const char* number, mr_po_rows& rows
     rows.supplier = plsupp_rec{};
   }
   po_rows_fill_header(run, number, rows);
-  FXSelect(pohead_file, po_rows_pohdrt_file);
-  FXSelect(pohead_file, po_rows_pohdct_file);
-  FXSelect(pohead_file, po_rows_poheadeu_file);
+  FXSelect(pohead_file, mr_po_pohdrt_file);
+  mr_po_header_select();
   if (!FileWritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, 0, sizeof rows.header,
                   sizeof rows.header_extension))
     return false;

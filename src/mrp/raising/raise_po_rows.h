@@ -22,6 +22,13 @@ struct mr_po_rows {
 
 // The purchase tables of a purchase raise (instance 2 of the file layer).
 inline constexpr int mr_po_instance = 2;
+// The header's extension tables read and written with it.
+inline constexpr int mr_po_pohdct_file = 530;
+inline constexpr int mr_po_pohdrt_file = 569;
+inline constexpr int mr_po_poheadeu_file = 893;
+
+// Selects the header's extension tables for the next read or rewrite.
+void mr_po_header_select();
 
 // Writes a new order header for the planned supplier under the number and
 // leaves it read back under lock. False, writing nothing, when the supplier

@@ -25,6 +25,7 @@
 #include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/raising/raise_po_rows.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/purchasing/supplier_stock_info.h"
 #include "src/release/b2b/po_numbers.h"
 
 namespace {
@@ -56,8 +57,8 @@ const char* raise_po_approval_fault(const mr_raise_run& run, const std::string& 
   std::snprintf(info_key, sizeof info_key, "%-8.8s%-22.22s", run.record.supplier, stock_key.c_str());
   char info[151];
   char info_extension[raise_po_supplier_info_extension] = {};
-  FXSelect(28, raise_po_posivax_file);
-  if (!FileReadx(28, 1, -1, "D", 1, info_key, 0, info, info_extension, 0, sizeof info, sizeof info_extension))
+  FXSelect(posinf_file, raise_po_posivax_file);
+  if (!FileReadx(posinf_file, 1, -1, "D", 1, info_key, 0, info, info_extension, 0, sizeof info, sizeof info_extension))
     return run.direct ? "no_supp_info2" : "no_supp_info1";
   if (info_extension[22] != 'Y') return run.direct ? "no_app_supp2" : "no_app_supp1";
   return nullptr;
@@ -79,8 +80,7 @@ int raise_po_header_read(mr_raise_run& run, const char* number, mr_po_rows& rows
   for (;;) {
     char key[121];
     std::snprintf(key, sizeof key, "%-10.10s", number);
-    FXSelect(pohead_file, 530);
-    FXSelect(pohead_file, 893);
+    mr_po_header_select();
     if (FileReadx(pohead_file, mr_po_instance, -1, "D", 1, key, 1, &rows.header, &rows.header_extension, 0,
                   sizeof rows.header, sizeof rows.header_extension))
       return 0;
@@ -116,8 +116,7 @@ bool raise_po_header_dates(mr_raise_run& run, mr_po_rows& rows) {
     moved = true;
   }
   if (!moved) return true;
-  FXSelect(pohead_file, 530);
-  FXSelect(pohead_file, 893);
+  mr_po_header_select();
   return FileRewritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, nullptr,
                       sizeof rows.header, sizeof rows.header_extension) != 0;
 }
@@ -182,9 +181,13 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
     if (run.settings.buyer_auth == 'A') mr_auth_list_note(run.authorisations, number.c_str(), buyer.c_str());
   }
   const bool authorise_now = run.direct && created && run.settings.buyer_auth == 'A';
-  if (!raise_po_header_dates(run, rows) ||
-      (authorise_now && !FileRewritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, nullptr,
-                                      sizeof rows.header, sizeof rows.header_extension))) {
+  bool rewritten = raise_po_header_dates(run, rows);
+  if (rewritten && authorise_now) {
+    mr_po_header_select();
+    rewritten = FileRewritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, nullptr,
+                             sizeof rows.header, sizeof rows.header_extension) != 0;
+  }
+  if (!rewritten) {
     dbi_failx("the purchase order header could not be rewritten");
     return {raise_po_outcome::line_failed, fmsg("file_error", shown.c_str(), trimmed_right(stock_key).c_str(), "-1", 0)};
   }
@@ -209,8 +212,7 @@ void raise_po_authorise(mr_raise_run& run) {
     mr_po_rows rows;
     if (raise_po_header_read(run, number, rows) == 0) {
       std::snprintf(rows.header.authoriser, 9, "%-8.8s", buyer);
-      FXSelect(pohead_file, 530);
-      FXSelect(pohead_file, 893);
+      mr_po_header_select();
       if (!FileRewritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, nullptr,
                         sizeof rows.header, sizeof rows.header_extension))
         dbi_failx("the buyer authorisation could not be written");
