@@ -46,7 +46,8 @@ bool copies_work_made = false;
 constexpr int copies_source_instance = 3;
 constexpr int copies_update_instance = 2;
 
-void copies_write_work(int handle, char kind, const char* assembly, const bmassd_rec& line, const char* alternative) {
+// False when the row could not be written (its status in the status code).
+bool copies_write_work(int handle, char kind, const char* assembly, const bmassd_rec& line, const char* alternative) {
   bm_alt_work_rec row;
   std::memset(&row, 0, sizeof row);
   row.kind = kind;
@@ -55,9 +56,7 @@ void copies_write_work(int handle, char kind, const char* assembly, const bmassd
   std::snprintf(row.component, sizeof row.component, "%-23.23s", line.component);
   std::snprintf(row.line_type, sizeof row.line_type, "%.1s", line.component_type);
   std::snprintf(row.alternative, sizeof row.alternative + 1, "%-22.22s", alternative);
-  if (AWrite(handle, &row, sizeof row, 0) < 0) {
-    // A row already there (the same line reached twice) is no loss.
-  }
+  return AWrite(handle, &row, sizeof row, 0) >= 0;
 }
 
 // The rows of a detail table from the key on while they belong to it.
@@ -130,11 +129,12 @@ void bm_alt_work_file(int* handle, int mode) {
   }
 }
 
+// Stops at the first row that cannot be written.
 void bm_alt_work_fill(int handle) {
   bmassd_rec line;
   char key[121] = {};
   for (const char* mode = "F"; FileRead(bmassd_file, 1, mode, 1, key, 0, &line, 0); mode = "N")
-    copies_write_work(handle, 'M', line.bundle_key, line, "");
+    if (!copies_write_work(handle, 'M', line.bundle_key, line, "")) return;
   std::memset(key, 0, sizeof key);
   for (const char* mode = "F"; FileRead(bmaltd_file, 1, mode, 1, key, 0, &line, 0); mode = "N") {
     char alternative[23];
@@ -145,7 +145,7 @@ void bm_alt_work_fill(int handle) {
     for (bool found = FileReadFrom(bmaltx_file, 2, 3, xref_key, &xref) != 0;
          found && std::memcmp(xref.alternative_key, alternative, 22) == 0;
          found = FileRead(bmaltx_file, 2, "N", 3, xref_key, 0, &xref, 0) != 0)
-      copies_write_work(handle, 'A', xref.finished_key, line, alternative);
+      if (!copies_write_work(handle, 'A', xref.finished_key, line, alternative)) return;
   }
 }
 

@@ -229,9 +229,7 @@ void raise_po_authorise(mr_raise_run& run) {
 void mr_raise_purchase_orders(mr_raise_run& run) {
   mr_raise_show(run, "progress", fmsg("creating_purchases", 0));
   char key[121] = "P";
-  if (ARead(run.planned_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) < 0) {
-    // "P" alone is no record's key: the read positions before the first.
-  }
+  if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
   for (bool first = true;; first = false) {
     raise_po_release_locks(run);
     if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));

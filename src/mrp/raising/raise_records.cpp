@@ -27,16 +27,15 @@ void raise_peg_key(char* key, const mr_planned_record& record) {
   std::snprintf(key, pegging_key_bytes + 1, "MRP-%6.6s%6.6s", record.record_number, "");
 }
 
-// Positions the planned records' reading on the key (no row is read).
-void raise_position(int handle, const char* key_text) {
+}  // namespace
+
+bool mr_raise_position(int handle, const char* key_text) {
   char key[121];
   std::snprintf(key, sizeof key, "%s", key_text);
-  if (ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) < 0) {
-    // A missing key positions before the rows it begins, which is the point.
-  }
+  // A missing key positions before the rows it begins, which is the point.
+  const int status = ARead(handle, readmode::exact, key, 1, lockflag::none, nullptr, 0);
+  return status >= 0 || dbstatus::no_row(status);
 }
-
-}  // namespace
 
 int mr_next_new_planned(int handle, char* key, int lock, mr_planned_record* record) {
   for (;;) {
@@ -93,7 +92,7 @@ bool mr_raise_settle(mr_raise_run& run) {
   if (!run.direct) {
     char key[36];
     std::snprintf(key, sizeof key, "%.35s", reinterpret_cast<const char*>(&run.record));
-    raise_position(run.planned_handle, key);
+    return mr_raise_position(run.planned_handle, key);
   }
   return true;
 }
@@ -101,7 +100,7 @@ bool mr_raise_settle(mr_raise_run& run) {
 void mr_raise_tidy(mr_raise_run& run) {
   if (run.counts.pegged == 0) return;
   const int handle = run.planned_handle;
-  raise_position(handle, "R");
+  if (!mr_raise_position(handle, "R")) return;
   char key[121] = "R";
   mr_planned_record requirement;
   while (mr_next_new_planned(handle, key, lockflag::none, &requirement) >= 0 && requirement.type == 'R') {
@@ -119,7 +118,7 @@ void mr_raise_tidy(mr_raise_run& run) {
     if (status >= 0 && AErase(handle) < 0) status = *Geterrcode();
     dbi_unlock(handle, 0);
     if (status < 0 && status != dbstatus::missing) return;
-    raise_position(handle, row_key);
+    if (!mr_raise_position(handle, row_key)) return;
   }
 }
 

@@ -120,6 +120,9 @@ void mr_raise_peg(mr_raise_run& run);
 void mr_raise_tidy(mr_raise_run& run);
 void mr_raise_work_close(mr_raise_run& run);
 
+// Positions the reading of the planned records on the key (before the rows
+// it begins when it is no record's key). False when the table failed.
+bool mr_raise_position(int handle, const char* key_text);
 // Whether the planned record in hand is skipped (held, or ordered on or
 // after the cut-off).
 bool mr_raise_skipped(const mr_raise_run& run);

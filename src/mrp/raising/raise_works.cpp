@@ -114,9 +114,7 @@ bool raise_wo_due_refused(mr_raise_run& run, std::string* message) {
 void mr_raise_works_orders(mr_raise_run& run) {
   mr_raise_show(run, "progress", fmsg("creating_works", 0));
   char key[121] = "W";
-  if (ARead(run.planned_handle, readmode::exact, key, 1, lockflag::none, nullptr, 0) < 0) {
-    // "W" alone is no record's key: the read positions before the first.
-  }
+  if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
   for (bool first = true;; first = false) {
     if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
     if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
