@@ -21,6 +21,8 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/pricing/currency/conversion_build.h"
+#include "src/pricing/currency/currency_conversion.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/postcode_address.h"
 #include "src/pricing/reference/authorisation_lists.h"
@@ -43,10 +45,24 @@ void po_rows_put(void* row, std::size_t offset, int width, const std::string& te
 
 // The order's rate when the supplier has a currency: found for the
 // purchase ledger's type, year and period today, else 0 (not foreign).
-double po_rows_exchange_rate(const mr_raise_run& run, const std::string& currency, bool* foreign) {
+// With alternative currencies (DA0659) the conversion's rates and operators
+// go to the extension instead and the header's rate stays 0.
+double po_rows_exchange_rate(const mr_raise_run& run, const std::string& currency, pohead_xstruct* extension,
+                             bool* foreign) {
   *foreign = false;
   if (currency.empty()) return 0;
   const mr_raise_settings& s = run.settings;
+  if (UsingDA0659()) {
+    if (currency_convert_dated(currency.c_str(), s.pl_base.c_str(), s.pl_type.c_str(), s.pl_year.c_str(),
+                               s.pl_period.c_str(), Getsysdate(), "", 0, 0) != 0)
+      return 0;
+    *foreign = true;
+    extension->exrate1 = current_conversion.exchange_rate1;
+    extension->exrate2 = current_conversion.exchange_rate2;
+    std::snprintf(extension->exop1, sizeof extension->exop1, "%.1s", current_conversion.operator1);
+    std::snprintf(extension->exop2, sizeof extension->exop2, "%.1s", current_conversion.operator2);
+    return 0;
+  }
   const int found = exchange_rate_read(s.pl_base.c_str(), s.pl_year.c_str(), currency.c_str(), s.pl_type.c_str(),
                                        s.pl_period.c_str(), Getsysdate(), "");
   if (found != 0 && found != -2) return 0;
@@ -78,7 +94,7 @@ void po_rows_fill_header(mr_raise_run& run, const char* number, mr_po_rows& rows
     for (int line = 0; line < 4; ++line) po_rows_put(header, 66 + 34 * line, 33, po_rows_text(supplier.address[line], 33));
     const std::string currency = po_rows_text(supplier.currency, 3);
     po_rows_put(header, 254, 3, currency);
-    header->exchange_rate = po_rows_exchange_rate(run, trimmed_right(currency), &rows.foreign);
+    header->exchange_rate = po_rows_exchange_rate(run, trimmed_right(currency), &rows.header_extension, &rows.foreign);
     for (int code = 0; code < 3; ++code)
       po_rows_put(header, 372 + 11 * code, 10, po_rows_text(supplier.tran_codes[code], 10));
     po_rows_put(header, 445, 10, po_rows_text(supplier.tax_class, 10));

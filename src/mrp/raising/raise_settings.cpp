@@ -6,6 +6,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/raising/planned_texts.h"
@@ -59,7 +60,7 @@ bool mr_raise_settings_read(mr_raise_run& run) {
     s.pl_dir = raise_key_text("PLFILESDD");
     s.pl_period = raise_key_text("PLPERIOD");
     char year[4] = "", type[4] = "", base[5] = "";
-    pl_currency_settings(SysDirHandle(0, 0), year, type, base);
+    pl_currency_settings(FileHandle(0, 1), year, type, base);
     s.pl_year = trimmed_right(year);
     s.pl_type = trimmed_right(type);
     s.pl_base = trimmed_right(base);

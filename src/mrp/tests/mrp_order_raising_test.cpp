@@ -46,6 +46,10 @@ table plsupp.m
 row
   supplier "S1"
   name "Supplier one"
+row
+  supplier "S2"
+  name "Supplier two"
+  currency "EUR"
 table stock.m
 row
   warehouse "01"
@@ -461,6 +465,25 @@ TEST(MrpOrderRaising, DirectWorksOrderAfterTheBomChoice) {
   EXPECT_NE(company.capture().find("Finished product    01 ASSY"), std::string::npos) << company.capture();
   EXPECT_TRUE(raising_planned_keys().empty());
   EXPECT_EQ(raising_on_order("ASSY"), 4.0);
+}
+
+// A supplier with a currency: the order takes the purchase ledger's rate
+// and the line the planned price in that currency.
+TEST(MrpOrderRaising, DirectForeignOrderTakesTheRateAndTheCurrencyPrice) {
+  const fixture::RunCompany company(raising_company_text(), "raise_direct_foreign", {}, "<F9>\n");
+  mr_planned_record planned = raising_direct_record("P01P2                        000050", "");
+  std::memcpy(planned.supplier, "S2      ", 8);
+  planned.supplier_price = 4.004;
+  char out[12] = {};
+  ASSERT_EQ(raising_direct(planned, out), 2) << company.capture();
+  const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(field_text(headers[0].currency, 3), "EUR");
+  EXPECT_DOUBLE_EQ(headers[0].exchange_rate, 1.25);
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].currency_price, 4.0);
+  EXPECT_DOUBLE_EQ(lines[0].base_price, 3.0);
 }
 
 }  // namespace
