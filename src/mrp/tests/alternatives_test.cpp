@@ -26,6 +26,7 @@
 #include "src/mrp/alternatives/alternative_upkeep.h"
 #include "src/mrp/bmassh_table.h"
 #include "src/mrp/works_orders/route_tables.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -353,6 +354,20 @@ TEST(RouteAlternatives, CopyReplacesTheNewKeysDetailRows) {
   EXPECT_EQ(keys, (std::vector<std::string>{"01R010", "01R020", "01S010", "01S020"}));
   EXPECT_EQ(dbi_nrecords(headers), 2);
   for (int h : {headers, operations, e, m, t}) dbi_close(h, 0);
+}
+
+// A line another process holds for a moment is waited for, then erased.
+TEST(BomAlternatives, DeleteWaitsForALineHeldElsewhere) {
+  const fixture::RunCompany company(kAlternativesCompany, "alt_delete_held");
+  alternative_delete_tables t = alternatives_delete_setup(company);
+  char held[33];
+  std::snprintf(held, sizeof held, "%-22.22s%03d0999999", "V1PLAIN", 20);
+  fixture::while_row_held_for(company.file("bm/bmaltd.m"), held, 400, [&] {
+    EXPECT_EQ(bom_alternative_delete(t.headers, t.lines, t.cctrefs, "V1PLAIN"), -1);
+  });
+  EXPECT_EQ(alternatives_rows(t.lines), 1) << "the held line is erased once free";
+  EXPECT_EQ(alternatives_rows(t.cctrefs), 0);
+  for (int h : {t.headers, t.lines, t.cctrefs}) dbi_close(h, 0);
 }
 
 }  // namespace
