@@ -22,10 +22,12 @@
 #include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/release/works_order_header.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -321,6 +323,28 @@ TEST(MrpOrderRaising, BatchRaisesWorksOrdersAndLeavesPhantoms) {
   EXPECT_EQ(raising_on_order("ASSY"), 5.0);
   EXPECT_EQ(std::string(SysKeyValue("BMLASTWNO", "00")), "000042" + std::string(24, ' '));
   EXPECT_NE(run.capture.find("Works orders raised              1      rejected       0"), std::string::npos)
+      << run.capture;
+}
+
+// A component's stock row held by another user: with DA0651 the works
+// order's work is undone, the record rejected and kept, and the run goes on.
+TEST(MrpOrderRaising, BatchWorksOrderMeetingAHeldStockRowIsRejected) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  const fixture::RunCompany company(text + kRaisingWorks, "raise_works_held", {"DA0651"});
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01COMP1               ", [&] {
+    run = raising_batch(company, "W\nn\n<ENTER>\n<ENTER>\n<F9>\n");
+  });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"WASSY/000030", "WPHAN/000031"}));
+  EXPECT_EQ(trimmed_right(SysKeyValue("BMLASTWNO", "00")), "000042") << "DA0651 takes numbers outside the order";
+  const int headers = raising_open(bmwoh_file);
+  EXPECT_EQ(dbi_nrecords(headers), 0) << "no works order stands";
+  dbi_close(headers, 0);
+  EXPECT_EQ(raising_on_order("ASSY"), 0.0);
+  EXPECT_NE(run.capture.find("Works orders raised              0      rejected       1"), std::string::npos)
       << run.capture;
 }
 
