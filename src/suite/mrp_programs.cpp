@@ -2,6 +2,7 @@
 #include "src/suite/mrp_programs.h"
 
 #include "platform/core/run/run.h"
+#include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/roll/stock_roll_online.h"
 #include "src/mrp/trial_kit_enquiry.h"
 
@@ -14,3 +15,5 @@ void trial_kit_enquiry_program(const char*) {
   trial_kit_enquiry("", "", "", "");
   finish(0);
 }
+
+void mr_mrp_orders_program(const char*) { mr_mrp_orders("", nullptr, -1, nullptr); }

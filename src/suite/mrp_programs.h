@@ -6,3 +6,6 @@ void mr_stock_roll_program(const char* argument);
 
 // "bm:trial_kit_enquiry": the trial kitting enquiry, assembly after assembly.
 void trial_kit_enquiry_program(const char* argument);
+
+// "mr:mr_mrp_orders": raises the orders of the MRP planned records.
+void mr_mrp_orders_program(const char* argument);

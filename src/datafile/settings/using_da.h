@@ -47,6 +47,7 @@ inline int UsingDA0476() { return feature_switches::item<476>(); }
 inline int UsingDA0477() { return feature_switches::item<477>(); }
 inline int UsingDA0481() { return feature_switches::item<481>(); }
 inline int UsingDA0483() { return feature_switches::item<483>(); }
+inline int UsingDA0492() { return feature_switches::item<492>(); }
 inline int UsingDA0501() { return feature_switches::item<501>(); }
 inline int UsingDA0512() { return feature_switches::item<512>(); }
 inline int UsingDA0514() { return feature_switches::item<514>(); }

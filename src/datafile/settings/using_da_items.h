@@ -17,7 +17,7 @@ inline constexpr FeatureItem feature_items[] = {
     {389, false}, {398, true}, {399, true}, {403, true}, {405, false}, {408, true},
     {414, true}, {417, true}, {418, true}, {421, false}, {431, true}, {432, false},
     {450, true}, {459, false}, {460, true}, {464, false}, {465, true}, {467, true},
-    {476, true}, {477, false}, {481, true}, {483, true}, {501, true}, {512, true},
+    {476, true}, {477, false}, {481, true}, {483, true}, {492, true}, {501, true}, {512, true},
     {514, false}, {515, true}, {525, false}, {526, true}, {533, true}, {534, true},
     {536, true}, {537, true}, {538, false}, {543, true}, {545, true}, {550, false},
     {551, true}, {552, false}, {553, false}, {554, false}, {555, false}, {556, false},

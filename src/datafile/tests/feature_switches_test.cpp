@@ -41,9 +41,9 @@ TEST(ItemSwitches, CachedItemsAskOnceAndTheOthersAtEveryCall) {
 }
 
 TEST(ItemSwitches, EveryListedItemHasItsPlaceAndTheLastOnesToo) {
-  static_assert(feature_switches::feature_item_count == 414);
+  static_assert(feature_switches::feature_item_count == 415);
   static_assert(feature_switches::item_index(167) == 0);
-  static_assert(feature_switches::item_index(1046) == 413);
+  static_assert(feature_switches::item_index(1046) == 414);
   static_assert(feature_switches::item_index(912) == -1);
   FeatureCompany company("edges");
   company.install("DA0911 DA0913 DA1000 DA1046");

@@ -31,7 +31,8 @@ struct bmassd_rec {
   double scrap_percentage;  // shown only
   char unused_192[24];
   double percentage;        // works-order alternative forms
-  char unused_224[44];
+  char unused_224[40];
+  int line_number;          // the line's number in its circuit references
 };
 #pragma pack(pop)
 static_assert(sizeof(bmassd_rec) == 268);
@@ -46,3 +47,4 @@ static_assert(offsetof(bmassd_rec, revision) == 134);
 static_assert(offsetof(bmassd_rec, issue_number) == 140);
 static_assert(offsetof(bmassd_rec, scrap_percentage) == 184);
 static_assert(offsetof(bmassd_rec, percentage) == 216);
+static_assert(offsetof(bmassd_rec, line_number) == 264);

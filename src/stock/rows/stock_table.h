@@ -95,7 +95,8 @@ struct stock_rec {
   char nl_ref_code[4];
   char tax_class[2];
   char product_tax_class[11];
-  char unused_1667[21];
+  char buyer[9];                  // buyer of its purchases (MRP's automatic authorisation)
+  char unused_1676[12];
   char despatch_unit[7];          // packs despatched; blank: the stock unit
   char unused_1695[5];
   char unit_kind[2];              // "D", "P" or "B" for despatch conversion
@@ -121,6 +122,7 @@ static_assert(offsetof(stock_rec, purchase_unit) == 504);
 static_assert(offsetof(stock_rec, selling_unit) == 516);
 static_assert(offsetof(stock_rec, batch_flag) == 602);
 static_assert(offsetof(stock_rec, authoriser) == 583);
+static_assert(offsetof(stock_rec, buyer) == 1667);
 static_assert(offsetof(stock_rec, qty_in_stock) == 618);
 static_assert(offsetof(stock_rec, selling_price) == 658);
 static_assert(offsetof(stock_rec, average_cost) == 674);

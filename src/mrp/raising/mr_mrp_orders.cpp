@@ -1,0 +1,145 @@
+// The order-raising run: its start (settings, run lock, selection form),
+// the kinds raised in their order, and its end (pegged requirements, log,
+// results form).
+#include "src/mrp/raising/mr_mrp_orders.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/run/appstate.h"
+#include "platform/core/run/run.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/times.h"
+#include "platform/globals/globals.h"
+#include "platform/screen/forms.h"
+#include "platform/screen/popups.h"
+#include "platform/screen/screen.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/mrp/orders_raised/orders_raised.h"
+#include "src/mrp/raising/raise_run.h"
+#include "src/mrp/roll/mr_locker.h"
+
+namespace {
+
+constexpr const char* raise_program = "mr_mrp_orders";
+
+std::string raise_count_text(int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d", value);
+  return text;
+}
+
+// The results form of an attended run.
+void raise_results(const mr_raise_run& run) {
+  if (run.background()) return;
+  closform("tickover");
+  const mr_raise_counts& c = run.counts;
+  const bool clean = c.po_rejected == 0 && c.wo_rejected == 0;
+  const std::string message = std::string(fmsg(clean ? "no_errors_on_run" : "errors_on_run", 0)).substr(0, 81);
+  openform("results");
+  putfield("results", "message", message.c_str(), "raised_po", raise_count_text(c.po_raised).c_str(), "raised_wo",
+           raise_count_text(c.wo_raised).c_str(), "invalid_po", raise_count_text(c.po_rejected).c_str(),
+           "invalid_wo", raise_count_text(c.wo_rejected).c_str(), 0);
+  scrflush(1);
+}
+
+// The kinds chosen, in their order, and the end of the run common to both
+// modes.
+void raise_kinds_and_end(mr_raise_run& run) {
+  mr_raise_log_start(run);
+  if (!run.direct) mr_order_print_open(&run.spool, raise_program);
+  if (!mr_raise_work_open(run)) mr_raise_abort(run, fmsg("cannot_open", run.work_path.c_str(), 0));
+  if (run.answers.kinds & mr_kind::purchase) {
+    if (run.direct)
+      mr_raise_direct_purchase(run);
+    else
+      mr_raise_purchase_orders(run);
+  }
+  if (run.answers.kinds & mr_kind::works) {
+    if (run.direct)
+      mr_raise_direct_works(run);
+    else
+      mr_raise_works_orders(run);
+  }
+  if (run.counts.pegged > 0) {
+    if (run.direct) {
+      mr_raise_tidy(run);
+    } else {
+      if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
+      mr_raise_tidy(run);
+      if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+    }
+  }
+  mr_raise_work_close(run);
+  mr_raise_log_end(run);
+  if (!run.direct) raise_results(run);
+}
+
+[[noreturn]] void raise_batch(mr_raise_run& run) {
+  blkscn();
+  header("6.109", "", "", "");
+  if (mr_locker("LOCK", "mr", raise_program) != 0) finish(0);
+  const std::string path = std::string(FilePrefix(mrmrpr_file)) + FileName(mrmrpr_file);
+  if (AOpen(path.c_str(), nullptr, 2, &run.planned_handle, 0, 0) < 0 || run.planned_handle < 0) {
+    openform("exclusive");
+    scrflush(1);
+    mr_locker("UNLOCK", "mr", raise_program);
+    finish(0);
+  }
+  openform(run.form);
+  if (!mr_raise_selection(run)) {
+    mr_locker("UNLOCK", "mr", raise_program);
+    finish(0);
+  }
+  closform(run.form);
+  if (run.background()) {
+    // Unattended from here on: nothing waits for a key, messages go to the log.
+    popup(fmsg("background", 0), nullptr);
+    *Get_bkgflag() = 1;
+  } else {
+    openform("tickover");
+  }
+  raise_kinds_and_end(run);
+  dbi_close(run.planned_handle, 0);
+  mr_locker("UNLOCK", "mr", raise_program);
+  mr_order_print_close(&run.spool, run.counts.po_lines + run.counts.wo_raised, raise_program);
+  finish(0);
+}
+
+int raise_direct(mr_raise_run& run, mr_planned_record* record, char* out) {
+  char saved[APPSTATE_SIZE];
+  saveapp(saved);
+  setapp("mr", raise_program, 10);
+  run.record = *record;
+  run.form = record->type == 'P' ? "main_purch" : "main_works";
+  if (mr_raise_settings_read(run)) {
+    openform(run.form);
+    if (mr_raise_selection(run)) raise_kinds_and_end(run);
+    clearsub(run.form, "order_date");
+    closform(run.form);
+  }
+  restapp(saved);
+  if (out) std::snprintf(out, 12, "%s", run.out);
+  return run.result;
+}
+
+}  // namespace
+
+int mr_mrp_orders(const char* mode, mr_planned_record* record, int planned_handle, char* out) {
+  mr_raise_run run;
+  run.direct = mode && mode[0] == 'C';
+  gettime(Getsyspdate(), Getsystime(), Getsysdate());
+  run.today = datchk(Getsysdate());
+  if (run.direct) {
+    run.planned_handle = planned_handle;
+    return raise_direct(run, record, out);
+  }
+  setapp("mr", raise_program, 10);
+  if (!mr_raise_settings_read(run)) finish(0);
+  raise_batch(run);
+}

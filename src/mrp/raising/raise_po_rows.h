@@ -1,0 +1,42 @@
+// The rows of one purchase raise: the planned supplier, the order header
+// with its extension, the stock row of the line, and the line written.
+#pragma once
+
+#include "src/datafile/extensions/xstruct_customer_stock.h"
+#include "src/purchasing/po_header_table.h"
+#include "src/purchasing/po_line_table.h"
+#include "src/purchasing/supplier_table.h"
+#include "src/stock/rows/stock_table.h"
+
+struct mr_raise_run;
+
+struct mr_po_rows {
+  plsupp_rec supplier{};
+  pohead_rec header{};
+  pohead_xstruct header_extension{};
+  stock_rec stock{};
+  stock_xstruct stock_extension{};
+  podet_rec line{};
+  bool foreign = false;
+};
+
+// The purchase tables of a purchase raise (instance 2 of the file layer).
+inline constexpr int mr_po_instance = 2;
+// The header's extension tables read and written with it.
+inline constexpr int mr_po_pohdct_file = 530;
+inline constexpr int mr_po_pohdrt_file = 569;
+inline constexpr int mr_po_poheadeu_file = 893;
+
+// Selects the header's extension tables for the next read or rewrite.
+void mr_po_header_select();
+
+// Writes a new order header for the planned supplier under the number and
+// leaves it read back under lock. False, writing nothing, when the supplier
+// is missing, barred from orders (DA0383) or under review (DA0555).
+bool mr_po_header_create(mr_raise_run& run, const char* number, mr_po_rows& rows);
+// Writes the order line of the planned product, raises the stock row's
+// on-order by the quantity and carries the planned text over. False,
+// writing nothing, when the stock row is missing or held beyond the wait.
+bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows);
+// Whether the supplier may not receive orders (DA0383 and stop flag "Y"/"Z").
+bool mr_po_supplier_barred(const plsupp_rec& supplier);

@@ -1,0 +1,301 @@
+// Purchase orders raised from planned purchase records: a line added to the
+// order the record names, or to a new order for the planned supplier. The
+// batch run takes one transaction per record; the buyer authorisation of
+// the new orders follows in transactions of their own.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/globals/status.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/mrp/orders_raised/orders_raised.h"
+#include "src/mrp/raising/mr_mrp_orders.h"
+#include "src/mrp/raising/raise_po_rows.h"
+#include "src/mrp/raising/raise_run.h"
+#include "src/purchasing/supplier_stock_info.h"
+#include "src/release/b2b/po_numbers.h"
+
+namespace {
+
+constexpr int raise_po_posivax_file = 630;
+constexpr int raise_po_supplier_info_extension = 112;
+
+enum class raise_po_outcome { new_order, existing_order, rejected, line_failed, given_up };
+
+struct raise_po_refusal {
+  raise_po_outcome outcome;
+  std::string message;
+};
+
+std::string raise_po_text(const char* field, std::size_t width) { return field_text(field, width); }
+
+// The supplier's information row of the product, with its extension: the
+// product may only be bought from approved suppliers (DA0199).
+const char* raise_po_approval_fault(const mr_raise_run& run, const std::string& stock_key) {
+  stock_rec stock{};
+  stock_xstruct extension{};
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", stock_key.c_str());
+  FXSelect(stock_file, -1);
+  if (!FileReadx(stock_file, 1, -1, "D", 1, key, 0, &stock, &extension, 0, sizeof stock, sizeof extension))
+    return nullptr;
+  if (extension.approved[0] != 'Y') return nullptr;
+  char info_key[121];
+  std::snprintf(info_key, sizeof info_key, "%-8.8s%-22.22s", run.record.supplier, stock_key.c_str());
+  char info[151];
+  char info_extension[raise_po_supplier_info_extension] = {};
+  FXSelect(posinf_file, raise_po_posivax_file);
+  if (!FileReadx(posinf_file, 1, -1, "D", 1, info_key, 0, info, info_extension, 0, sizeof info, sizeof info_extension))
+    return run.direct ? "no_supp_info2" : "no_supp_info1";
+  if (info_extension[22] != 'Y') return run.direct ? "no_app_supp2" : "no_app_supp1";
+  return nullptr;
+}
+
+// The next purchase-order number; a missing counter or a series that has
+// come back to its start is fatal.
+std::string raise_po_next_number(mr_raise_run& run) {
+  char number[11] = {};
+  if (next_po_number(number)) return number;
+  if (!SysKeyExists("POLASTORD")) mr_raise_abort(run, fmsg("key_not_found", "POLASTORD", 0));
+  mr_raise_abort(run, fmsg("no_more_po_numbers", 0));
+}
+
+// Reads the order header under lock: batch waits (bounded) showing
+// "locked", direct asks. The status; -8 when given up.
+int raise_po_header_read(mr_raise_run& run, const char* number, mr_po_rows& rows) {
+  LockWait wait(std::string("purchase order ") + number);
+  for (;;) {
+    char key[121];
+    std::snprintf(key, sizeof key, "%-10.10s", number);
+    mr_po_header_select();
+    if (FileReadx(pohead_file, mr_po_instance, -1, "D", 1, key, 1, &rows.header, &rows.header_extension, 0,
+                  sizeof rows.header, sizeof rows.header_extension))
+      return 0;
+    const int status = *Geterrcode();
+    if (status != dbstatus::locked) return status;
+    if (run.direct) {
+      allowkey(fkey::abandon, fkey::accept, 0);
+      const int key_pressed = poplist(fmsg("order_rec_locked", number, 0), fmsg("list_19a", 0), 0);
+      allowkey(0);
+      if (key_pressed != fkey::accept) return status;
+    } else {
+      mr_raise_show(run, "error", fmsg("locked", 0));
+      if (!wait.again()) return status;
+    }
+  }
+}
+
+// The header's dates follow its earliest line and the earliest planned
+// order date; rewritten when either moved.
+bool raise_po_header_dates(mr_raise_run& run, mr_po_rows& rows) {
+  bool moved = false;
+  const long line_due = datchk(raise_po_text(rows.line.due_date, 9).c_str());
+  const long header_due = datchk(raise_po_text(rows.header.price_date, 9).c_str());
+  if (line_due > 0 && line_due < header_due) {
+    std::snprintf(rows.header.price_date, 10, "%-9.9s", raise_po_text(rows.line.due_date, 9).c_str());
+    moved = true;
+  }
+  const long ordered = datchk(raise_po_text(rows.header.order_date, 9).c_str());
+  if (run.record.order_day > run.today && run.record.order_day < ordered) {
+    char text[12];
+    datconv(text, run.record.order_day);
+    std::snprintf(rows.header.order_date, sizeof rows.header.order_date, "%-8.8s", text);
+    moved = true;
+  }
+  if (!moved) return true;
+  mr_po_header_select();
+  return FileRewritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, nullptr,
+                      sizeof rows.header, sizeof rows.header_extension) != 0;
+}
+
+// One planned purchase record raised: its checks, the order found or made,
+// the line, the header's dates. Nothing is erased here.
+raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
+  const mr_planned_record& r = run.record;
+  const std::string stock_key = mr_raise_stock_key(r);
+  const std::string planned_order = mr_raise_record_text(r);
+  const std::string supplier = raise_po_text(r.supplier, 8);
+  auto refuse = [](const char* message) { return raise_po_refusal{raise_po_outcome::rejected, message}; };
+  if (run.answers.no_due_date[0] == 'y' && r.day == 0) {
+    char day_one[12];
+    datconv(day_one, 1);
+    return refuse(run.direct ? fmsg("date_due_zero_dp", day_one, 0)
+                             : fmsg("date_due_zero_p", day_one, planned_order.c_str(), 0));
+  }
+  if (blank(r.supplier, 8))
+    return refuse(run.direct ? fmsg("mrp_supp_blank", 0) : fmsg("supp_blank", planned_order.c_str(), trimmed_right(stock_key).c_str(), 0));
+  if (UsingDA0199() && !blank(r.warehouse, 2))
+    if (const char* fault = raise_po_approval_fault(run, stock_key))
+      return refuse(run.direct ? fmsg(fault, supplier.c_str(), stock_key.c_str(), 0)
+                               : fmsg(fault, planned_order.c_str(), supplier.c_str(), stock_key.c_str(), 0));
+
+  const std::string number = planned_order.empty() ? raise_po_next_number(run) : raise_po_text(r.order_number, 10);
+  mr_raise_show(run, "order", number.c_str());
+  const std::string shown = trimmed_right(number);
+  const int read = raise_po_header_read(run, number.c_str(), rows);
+  bool created = false;
+  if (read == 0) {
+    if (rows.header.status[0] == '9') return refuse(fmsg("po_deleted", shown.c_str(), 0));
+    if (rows.header.status[0] == 'C') return refuse(fmsg("po_completed", shown.c_str(), 0));
+    const std::string header_supplier = raise_po_text(rows.header.supplier, 8);
+    if ((!run.direct || UsingDA0534()) && trimmed_right(header_supplier) != trimmed_right(supplier))
+      return refuse(fmsg("po_wrong_supp", shown.c_str(), header_supplier.c_str(), 0));
+    rows.foreign = !blank(rows.header.currency, 3);
+  } else if (read == dbstatus::missing) {
+    mr_raise_show(run, "error", "");
+    if (!mr_po_header_create(run, number.c_str(), rows))
+      return refuse(mr_po_supplier_barred(rows.supplier) ? fmsg("no_pop_allowed", shown.c_str(), supplier.c_str(), 0)
+                                                         : fmsg("supp_missing", shown.c_str(), supplier.c_str(), 0));
+    created = true;
+    ++run.counts.po_raised;
+    if (run.settings.buyer_auth == 'A' && !run.direct) mr_auth_list_add(&run.authorisations, number.c_str());
+  } else if (read == dbstatus::locked) {
+    return {raise_po_outcome::given_up, fmsg("order_rec_locked", shown.c_str(), 0)};
+  } else {
+    mr_raise_abort(run, fmsg("file_error", shown.c_str(), trimmed_right(stock_key).c_str(), std::to_string(read).c_str(), 0));
+  }
+
+  if (!mr_po_line_create(run, rows)) {
+    const std::string item = stock_key.substr(0, 2) + " " + trimmed_right(stock_key.substr(2));
+    return {raise_po_outcome::line_failed, fmsg("stock_missing", shown.c_str(), item.c_str(), 0)};
+  }
+  ++run.counts.po_lines;
+  const std::string buyer = raise_po_text(rows.stock.buyer, 8);
+  if (run.direct) {
+    if (created && run.settings.buyer_auth == 'A') std::snprintf(rows.header.authoriser, 9, "%-8.8s", buyer.c_str());
+  } else {
+    mr_order_print('P', nullptr, &rows.line, "mr_mrp_orders", &r.action, nullptr);
+    if (run.settings.buyer_auth == 'A') mr_auth_list_note(run.authorisations, number.c_str(), buyer.c_str());
+  }
+  const bool authorise_now = run.direct && created && run.settings.buyer_auth == 'A';
+  bool rewritten = raise_po_header_dates(run, rows);
+  if (rewritten && authorise_now) {
+    mr_po_header_select();
+    rewritten = FileRewritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, nullptr,
+                             sizeof rows.header, sizeof rows.header_extension) != 0;
+  }
+  if (!rewritten) {
+    dbi_failx("the purchase order header could not be rewritten");
+    return {raise_po_outcome::line_failed, fmsg("file_error", shown.c_str(), trimmed_right(stock_key).c_str(), "-1", 0)};
+  }
+  FileUnlock(pohead_file, mr_po_instance);
+  std::snprintf(run.out, sizeof run.out, "P%-10.10s", number.c_str());
+  return {created ? raise_po_outcome::new_order : raise_po_outcome::existing_order, ""};
+}
+
+void raise_po_release_locks(const mr_raise_run& run) {
+  dbi_unlock(run.planned_handle, 0);
+  FileUnlock(stock_file, mr_po_instance);
+  FileUnlock(pohead_file, mr_po_instance);
+}
+
+// After the run's orders are written: each order whose lines name one buyer
+// is authorised by that buyer, one transaction each.
+void raise_po_authorise(mr_raise_run& run) {
+  char number[11], buyer[9];
+  while (mr_auth_list_take(&run.authorisations, number, buyer)) {
+    mr_raise_show(run, "order", number);
+    if (dbi_beginx() < 0) return;
+    mr_po_rows rows;
+    if (raise_po_header_read(run, number, rows) == 0) {
+      std::snprintf(rows.header.authoriser, 9, "%-8.8s", buyer);
+      mr_po_header_select();
+      if (!FileRewritex(pohead_file, mr_po_instance, -1, &rows.header, &rows.header_extension, nullptr,
+                        sizeof rows.header, sizeof rows.header_extension))
+        dbi_failx("the buyer authorisation could not be written");
+      FileUnlock(pohead_file, mr_po_instance);
+    }
+    if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("auth_not_written", number, 0));
+    mr_raise_show(run, "order", "");
+    mr_raise_show(run, "error", "");
+  }
+}
+
+}  // namespace
+
+void mr_raise_purchase_orders(mr_raise_run& run) {
+  mr_raise_show(run, "progress", fmsg("creating_purchases", 0));
+  char key[121] = "P";
+  if (!mr_raise_position(run.planned_handle, key)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
+  for (bool first = true;; first = false) {
+    raise_po_release_locks(run);
+    if (!first && dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+    if (dbi_beginx() < 0) mr_raise_abort(run, fmsg("no_transaction", 0));
+    int status;
+    LockWait wait("planned purchase records");
+    while ((status = mr_next_new_planned(run.planned_handle, key, lockflag::none, &run.record)) == dbstatus::locked &&
+           wait.again()) {
+    }
+    if (status < 0 || run.record.type != 'P') break;
+    mr_raise_count_read(run);
+    if (mr_raise_skipped(run)) continue;
+    mr_po_rows rows;
+    const raise_po_refusal outcome = raise_po_record(run, rows);
+    if (outcome.outcome == raise_po_outcome::rejected || outcome.outcome == raise_po_outcome::given_up) {
+      ++run.counts.po_rejected;
+      mr_raise_log_error(run, outcome.message);
+      continue;
+    }
+    if (outcome.outcome == raise_po_outcome::line_failed) {
+      mr_raise_log_error(run, outcome.message);
+      continue;
+    }
+    // The record is read again under lock before it goes.
+    char record_key[121];
+    std::snprintf(record_key, sizeof record_key, "%.35s", reinterpret_cast<const char*>(&run.record));
+    mr_planned_record locked;
+    if (ARead(run.planned_handle, readmode::exact, record_key, 1, lockflag::lock, &locked, sizeof locked) < 0 ||
+        !mr_raise_settle(run)) {
+      dbi_failx("the planned record could not be erased");
+      mr_raise_log_error(run, fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0));
+    }
+  }
+  raise_po_release_locks(run);
+  if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
+  raise_po_authorise(run);
+  for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
+}
+
+void mr_raise_direct_purchase(mr_raise_run& run) {
+  std::snprintf(run.answers.background, sizeof run.answers.background, "y");
+  run.answers.kind_choice[0] = '\0';
+  TransactionScope transaction;
+  mr_po_rows rows;
+  const raise_po_refusal outcome = raise_po_record(run, rows);
+  const bool raised =
+      outcome.outcome == raise_po_outcome::new_order || outcome.outcome == raise_po_outcome::existing_order;
+  if (raised && !mr_raise_settle(run)) {
+    FileUnlock(stock_file, mr_po_instance);
+    FileUnlock(pohead_file, mr_po_instance);
+    transaction.fail("the planned record could not be erased");
+    run.out[0] = '\0';
+    fpopmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
+    return;
+  }
+  FileUnlock(stock_file, mr_po_instance);
+  FileUnlock(pohead_file, mr_po_instance);
+  if (!transaction.commit()) {
+    run.out[0] = '\0';
+    fpopmsg("record_not_committed", 0);
+    return;
+  }
+  if (!raised) {
+    pop_a(outcome.message.c_str(), nullptr);
+    return;
+  }
+  run.result = outcome.outcome == raise_po_outcome::new_order ? 2 : 1;
+  if (outcome.outcome == raise_po_outcome::existing_order) ++run.counts.po_raised;
+}

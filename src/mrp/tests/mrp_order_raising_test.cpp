@@ -1,0 +1,513 @@
+// Raising orders from MRP planned records: the batch run of the real suite
+// program, the direct raise of one record inside the caller's transaction,
+// the answers of the selection form and the buyer authorisation list.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/strings.h"
+#include "platform/core/values/dates.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/mrp/mrp_planning_tables.h"
+#include "src/mrp/raising/buyer_authorisation.h"
+#include "src/mrp/raising/mr_mrp_orders.h"
+#include "src/mrp/raising/planned_texts.h"
+#include "src/mrp/raising/raise_run.h"
+#include "src/release/works_order_header.h"
+#include "src/purchasing/po_header_table.h"
+#include "src/purchasing/po_line_table.h"
+#include "src/purchasing/tests/purchase_currencies.h"
+#include "src/stock/rows/stock_table.h"
+#include "tools/other_process.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Supplier S1 without currency; 01P1 and 01P2 in stock; two new planned
+// purchases of S1 (5 of P1, 7 of P2) and a reduce message for P1.
+constexpr const char* kRaisingCompany = R"(
+system PO_INSTAL "YES"
+system POFILESDD "po/"
+system PL_INSTAL "YES"
+system PLFILESDD "pl/"
+system MRFILESDD "mr/"
+system STQTYDEC "2"
+system STVALDEC "2"
+system POLASTORD "999999"
+table plsupp.m
+row
+  supplier "S1"
+  name "Supplier one"
+row
+  supplier "S2"
+  name "Supplier two"
+  currency "EUR"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  unit "EACH"
+  on_order_qty 1.0
+row
+  warehouse "01"
+  product "P2"
+  unit "EACH"
+table cevat.m
+table cevatmat.m
+table stunitd.m
+table stunitc.m
+table pohead.m
+table podet.m
+table ponlcode.m
+table podetc.m
+table mrmrpr.m
+row
+  record_key "P01P1                        000001"
+  36 "S1"
+  action "N"
+  day 46100
+  112 46050
+  150 5.0
+  158 2.5
+  116 2.5
+row
+  record_key "P01P2                        000002"
+  36 "S1"
+  action "N"
+  day 46100
+  112 46050
+  150 7.0
+  158 1.0
+  116 1.0
+row
+  record_key "P01P1                        000003"
+  36 "S1"
+  action "D"
+  day 46100
+  150 3.0
+)";
+
+constexpr const char* kRaisingNow = "CYCLOR_NOW='2026-03-02 09:00:00'";
+
+std::string raising_company_text(const std::string& more = "") {
+  return std::string(purchase_currencies) + kRaisingCompany + more;
+}
+
+int raising_open(int file) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  EXPECT_GE(AOpen(path.c_str(), nullptr, 2, &handle, 0, 0), 0) << path;
+  return handle;
+}
+
+template <typename Row>
+std::vector<Row> raising_rows(int file) {
+  std::vector<Row> rows;
+  const int handle = raising_open(file);
+  char key[121] = {};
+  Row row;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
+std::vector<std::string> raising_planned_keys() {
+  std::vector<std::string> keys;
+  for (const mr_planned_record& r : raising_rows<mr_planned_record>(mrmrpr_file))
+    keys.push_back(std::string(&r.type, 1) + field_text(r.product, 20) + "/" + std::string(r.record_number, 6));
+  return keys;
+}
+
+double raising_on_order(const char* product) {
+  for (const stock_rec& s : raising_rows<stock_rec>(stock_file))
+    if (field_text(s.product, 20) == product) return s.on_order_qty;
+  return -1;
+}
+
+fixture::ProgramRun raising_batch(const fixture::RunCompany& company, const std::string& keys) {
+  return fixture::run_suite(company.path(), "mr:mr_mrp_orders", keys,
+                            std::string(kRaisingNow) + " CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
+                                "/resources'");
+}
+
+// Purchase orders, no cut-off, dated today, in the foreground.
+constexpr const char* kPurchaseKeys = "P\nn\n<ENTER>\n<ENTER>\n<F9>\n";
+
+TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
+  const fixture::RunCompany company(raising_company_text(), "raise_batch");
+  const fixture::ProgramRun run = raising_batch(company, kPurchaseKeys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+
+  const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
+  ASSERT_EQ(headers.size(), 2u) << run.capture;
+  EXPECT_EQ(std::string(headers[0].order_no, 10), "000001    ");
+  EXPECT_EQ(std::string(headers[1].order_no, 10), "000002    ");
+  for (const pohead_rec& h : headers) {
+    EXPECT_EQ(field_text(h.supplier, 8), "S1");
+    EXPECT_TRUE(blank(h.status, 1));
+    EXPECT_EQ(field_text(h.order_date, 8), "02/03/26");
+  }
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(std::string(lines[0].order_no, 14), "000001       1");
+  EXPECT_EQ(field_text(lines[0].product, 20), "P1");
+  EXPECT_EQ(lines[0].stock_qty, 5.0);
+  EXPECT_EQ(std::string(lines[1].order_no, 14), "000002       1");
+  EXPECT_EQ(lines[1].stock_qty, 7.0);
+  EXPECT_EQ(raising_on_order("P1"), 6.0);
+  EXPECT_EQ(raising_on_order("P2"), 7.0);
+  EXPECT_EQ(std::string(SysKeyValue("POLASTORD", "00")), "000002" + std::string(24, ' '));
+  EXPECT_EQ(raising_planned_keys(), std::vector<std::string>{"PP1/000003"}) << "the reduce message stays";
+
+  const std::size_t results = run.capture.rfind("Orders raised without errors");
+  ASSERT_NE(results, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("Purchase orders raised           2      rejected       0", results),
+            std::string::npos)
+      << run.capture.substr(results);
+}
+
+// Under automatic buyer authorisation a new order whose lines name one
+// buyer (blank buyers aside) is authorised by that buyer after the run; the
+// second record names the order the first one made. The run goes to the
+// background: no results form.
+TEST(MrpOrderRaising, BatchAuthorisesNewOrdersByTheirBuyer) {
+  std::string text = raising_company_text("system POBUYAUTH \"AUTO\"\n");
+  text.replace(text.find("  unit \"EACH\"\n  on_order_qty 1.0\n"), 0, "  1667 \"B1\"\n");
+  text.replace(text.find("  36 \"S1\"\n  action \"N\"\n  day 46100\n  112 46050\n  150 7.0"), 0,
+               "  44 \"000001\"\n");
+  const fixture::RunCompany company(text, "raise_batch_auth");
+  const fixture::ProgramRun run = raising_batch(company, "P\nn\n<ENTER>\n<ENTER>\n<CLEAR>y<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(run.capture.find("Purchase orders raised"), std::string::npos) << run.capture;
+  const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
+  ASSERT_EQ(headers.size(), 1u) << run.capture;
+  EXPECT_EQ(std::string(headers[0].authoriser, 8), "B1      ");
+  EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 2u);
+}
+
+// A held record, one ordered after the cut-off, one whose stock row is
+// missing (its new order stays without lines, the record stays, nothing is
+// counted as rejected), one without supplier (rejected), one without
+// warehouse (its alternative warehouse is taken); the requirement records
+// pegged to the raised order go, the others stay.
+TEST(MrpOrderRaising, BatchSkipsHeldAndLaterRecordsAndTidiesPeggedRequirements) {
+  const fixture::RunCompany company(raising_company_text(R"(
+row
+  record_key "P01P2                        000004"
+  36 "S1"
+  action "N"
+  110 "H"
+  150 1.0
+row
+  record_key "P01P2                        000005"
+  36 "S1"
+  action "N"
+  112 46200
+  150 1.0
+row
+  record_key "P01P9                        000006"
+  36 "S1"
+  action "N"
+  150 1.0
+row
+  record_key "P01P2                        000007"
+  action "N"
+  150 1.0
+row
+  record_key "P  P2                        000008"
+  36 "S1"
+  action "N"
+  66 "01"
+  150 2.0
+row
+  record_key "R01C1                        000010"
+  action "N"
+  78 "MRP-000001      "
+row
+  record_key "R01C1                        000011"
+  action "N"
+  78 "MRP-000099      "
+row
+  record_key "R01C2                        000012"
+  action "D"
+  78 "MRP-000001      "
+)"),
+                                    "raise_batch_skips");
+  const fixture::ProgramRun run = raising_batch(company, "P\nn\n10/03/26\n<ENTER>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_planned_keys(),
+            (std::vector<std::string>{"PP1/000003", "PP2/000004", "PP2/000005", "PP2/000007", "PP9/000006",
+                                      "RC1/000011", "RC2/000012"}));
+  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 4u) << "the order of 01P9 stays without lines";
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(std::string(lines[0].warehouse, 2) + field_text(lines[0].product, 20), "01P2") << "from the planned 66";
+  EXPECT_EQ(raising_on_order("P2"), 9.0);
+  EXPECT_NE(run.capture.find("Purchase orders raised           4      rejected       1"), std::string::npos)
+      << run.capture;
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("000004: stock record 01 P9 is not on file"), std::string::npos) << log;
+  EXPECT_NE(log.find("Planned order  of 01P2 has no supplier"), std::string::npos) << log;
+}
+
+// 01ASSY is made of 2 of 01COMP1; 01PHAN is a phantom. A planned works
+// order of each: the first is made, the phantom stays uncounted.
+constexpr const char* kRaisingWorks = R"(
+system BMFILESDD "bm/"
+system BMLASTWNO "000041"
+system ST_INSTAL "YES"
+system STCOSTTYPE "S"
+system BMLEVELS "5"
+system BMLEADTIME "NO"
+system BMMULTUNIT "NO"
+system BMCCTREFS "NO"
+table bmwoh.m
+table bmwod.m
+table bmmat.m
+table bmassh.m
+row
+  assembly_key "01ASSY"
+  phantom "N"
+row
+  assembly_key "01PHAN"
+  phantom "Y"
+table bmassd.m
+row
+  assembly_key "01ASSY                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 2.0
+table stock.m
+row
+  warehouse "01"
+  product "ASSY"
+row
+  warehouse "01"
+  product "PHAN"
+row
+  warehouse "01"
+  product "COMP1"
+table mrmrpr.m
+row
+  record_key "W01ASSY                      000030"
+  action "N"
+  day 46100
+  150 5.0
+row
+  record_key "W01PHAN                      000031"
+  action "N"
+  day 46100
+  150 1.0
+)";
+
+TEST(MrpOrderRaising, BatchRaisesWorksOrdersAndLeavesPhantoms) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  const fixture::RunCompany company(text + kRaisingWorks, "raise_works");
+  const fixture::ProgramRun run = raising_batch(company, "W\nn\n<ENTER>\n<ENTER>\n<F9>\n");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_planned_keys(), std::vector<std::string>{"WPHAN/000031"});
+  EXPECT_EQ(raising_on_order("ASSY"), 5.0);
+  EXPECT_EQ(std::string(SysKeyValue("BMLASTWNO", "00")), "000042" + std::string(24, ' '));
+  EXPECT_NE(run.capture.find("Works orders raised              1      rejected       0"), std::string::npos)
+      << run.capture;
+}
+
+// A component's stock row held by another user: with DA0651 the works
+// order's work is undone, the record rejected and kept, and the run goes on.
+TEST(MrpOrderRaising, BatchWorksOrderMeetingAHeldStockRowIsRejected) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  const fixture::RunCompany company(text + kRaisingWorks, "raise_works_held", {"DA0651"});
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("st/stock.m"), "01COMP1               ", [&] {
+    run = raising_batch(company, "W\nn\n<ENTER>\n<ENTER>\n<F9>\n");
+  });
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"WASSY/000030", "WPHAN/000031"}));
+  EXPECT_EQ(trimmed_right(SysKeyValue("BMLASTWNO", "00")), "000042") << "DA0651 takes numbers outside the order";
+  const int headers = raising_open(bmwoh_file);
+  EXPECT_EQ(dbi_nrecords(headers), 0) << "no works order stands";
+  dbi_close(headers, 0);
+  EXPECT_EQ(raising_on_order("ASSY"), 0.0);
+  EXPECT_NE(run.capture.find("Works orders raised              0      rejected       1"), std::string::npos)
+      << run.capture;
+}
+
+// The selection form's answers: each case starts from valid answers and
+// changes some of them.
+TEST(MrpOrderRaising, SelectionAnswersAreChecked) {
+  const fixture::RunCompany company(raising_company_text(), "raise_answers", {"DA0492"});
+  const long today = datchk("02/03/26");
+  struct raising_case {
+    const char* name;
+    bool direct;
+    const char* choice;
+    const char* no_due;
+    const char* cutoff;
+    const char* bom_supers;
+    const char* fault;
+    int kinds;
+    int bom_supersession;
+  };
+  const raising_case cases[] = {
+      {"both kinds", false, "B", " ", "", "y", nullptr, 3, 2},
+      {"purchase", false, "p", "n", "", "y", nullptr, 2, 2},
+      {"unknown kind", false, "X", "n", "", "y", "po_or_wo_invalid", 0, 2},
+      {"upper-case due date answer", false, "W", "Y", "", "y", "due_date_invalid", 1, 2},
+      {"cut-off today", false, "W", "n", "02/03/26", "y", nullptr, 1, 2},
+      {"cut-off yesterday", false, "W", "n", "01/03/26", "y", "cutoff_date_invalid", 1, 2},
+      {"supersession off", false, "W", "n", "", "N", nullptr, 1, 0},
+      {"supersession answer", false, "W", "n", "", "x", "bom_super_invalid", 1, 2},
+      {"direct purchase as works", true, "W", "n", "", "y", "po_or_wo_invalid", 0, 2},
+  };
+  for (const raising_case& c : cases) {
+    mr_raise_run run;
+    run.direct = c.direct;
+    run.record.type = 'P';
+    run.today = today;
+    run.settings.bom_supersession = 2;
+    std::snprintf(run.answers.kind_choice, 2, "%s", c.choice);
+    std::snprintf(run.answers.no_due_date, 2, "%s", c.no_due);
+    std::snprintf(run.answers.cutoff_date, 9, "%s", c.cutoff);
+    std::snprintf(run.answers.load_bom_supers, 2, "%s", c.bom_supers);
+    std::snprintf(run.answers.load_routes, 2, "n");
+    std::snprintf(run.answers.order_date, 2, "T");
+    std::snprintf(run.answers.background, 2, "n");
+    const char* field = nullptr;
+    const char* fault = mr_raise_answers_check(run, &field);
+    EXPECT_STREQ(fault, c.fault) << c.name;
+    EXPECT_EQ(run.answers.kinds, c.kinds) << c.name;
+    EXPECT_EQ(run.settings.bom_supersession, c.bom_supersession) << c.name;
+    if (!fault) {
+      EXPECT_STREQ(run.answers.no_due_date, c.no_due[0] == ' ' ? "y" : c.no_due) << c.name;
+      EXPECT_STREQ(run.answers.order_date, "t") << c.name;
+      EXPECT_EQ(run.answers.cutoff_day, c.cutoff[0] ? today : 999999) << c.name;
+    }
+  }
+}
+
+TEST(MrpOrderRaising, BuyerAuthorisationNeedsOneBuyer) {
+  mr_auth_list list;
+  mr_auth_list_add(&list, "000001");
+  mr_auth_list_add(&list, "000002");
+  mr_auth_list_add(&list, "000003");
+  mr_auth_list_note(list, "000001", "B1");
+  mr_auth_list_note(list, "000001", "B2");
+  mr_auth_list_note(list, "000002", "B1");
+  mr_auth_list_note(list, "000002", "");
+  mr_auth_list_note(list, "000003", "");
+  char order[11], buyer[9];
+  ASSERT_EQ(mr_auth_list_take(&list, order, buyer), 1);
+  EXPECT_STREQ(order, "000002    ");
+  EXPECT_STREQ(buyer, "B1      ");
+  EXPECT_EQ(mr_auth_list_take(&list, order, buyer), 0) << "B1 and B2 conflict; blank buyers authorise nothing";
+}
+
+// One planned record raised from the stock roll inside the caller's
+// transaction: a new order, then a line on an order the record names.
+mr_planned_record raising_direct_record(const char* key, const char* order_number) {
+  mr_planned_record record{};
+  std::memset(&record, ' ', 35);
+  std::memcpy(&record, key, std::strlen(key));
+  std::memcpy(record.supplier, "S1      ", 8);
+  std::snprintf(record.order_number, sizeof record.order_number + 1, "%-10.10s", order_number);
+  record.action = 'N';
+  record.day = 46100;
+  record.stock_quantity = 4;
+  record.base_price = 3;
+  record.comparison_price = 3;
+  return record;
+}
+
+int raising_direct(const mr_planned_record& planned, char* out) {
+  const int handle = raising_open(mrmrpr_file);
+  EXPECT_GE(AWrite(handle, &planned, sizeof planned, 0), 0);
+  EXPECT_GE(dbi_beginx(), 0);
+  char key[121];
+  std::snprintf(key, sizeof key, "%.35s", reinterpret_cast<const char*>(&planned));
+  mr_planned_record record;
+  EXPECT_GE(ARead(handle, readmode::exact, key, 1, lockflag::lock, &record, sizeof record), 0);
+  const int result = mr_mrp_orders("C", &record, handle, out);
+  EXPECT_GE(dbi_commitx(), 0);
+  dbi_close(handle, 0);
+  return result;
+}
+
+TEST(MrpOrderRaising, DirectRaiseInTheCallersTransaction) {
+  const fixture::RunCompany company(raising_company_text(), "raise_direct", {}, "<F9>\n<ENTER>\n<F9>\n<ENTER>\n");
+  ASSERT_TRUE(SysKeySet("POLASTORD", "000002"));
+  char out[12] = {};
+  EXPECT_EQ(raising_direct(raising_direct_record("P01P2                        000020", ""), out), 2);
+  EXPECT_STREQ(out, "P000003    ");
+  mr_raise_message(2, out);
+  mr_raise_message(0, out);
+  mr_raise_message(2, "X000003    ");
+  EXPECT_EQ(raising_direct(raising_direct_record("P01P1                        000021", "000003"), out), 1);
+  EXPECT_STREQ(out, "P000003    ");
+  mr_raise_message(1, out);
+  const std::string capture = company.capture();
+  const std::size_t created = capture.find("Order 000003 created");
+  ASSERT_NE(created, std::string::npos) << capture;
+  EXPECT_NE(capture.find("Order 000003 amended", created), std::string::npos) << "nothing else waited between";
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(std::string(lines[1].order_no, 14), "000003       2");
+  EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 1u);
+  EXPECT_EQ(raising_on_order("P1"), 5.0);
+  const std::vector<std::string> left = raising_planned_keys();
+  EXPECT_EQ(left.size(), 3u) << "both direct records are erased";
+}
+
+// F8 on the direct form chooses the BOM first (nothing named: the
+// product's own), then the works order is made; the record goes.
+TEST(MrpOrderRaising, DirectWorksOrderAfterTheBomChoice) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  text += kRaisingWorks;
+  text.erase(text.find("row\n  record_key \"W01ASSY"));
+  const fixture::RunCompany company(text, "raise_direct_works", {"DA0492"}, "<F8>\n<F9>\n");
+  mr_planned_record planned = raising_direct_record("W01ASSY                      000040", "");
+  char out[12] = {};
+  EXPECT_EQ(raising_direct(planned, out), 2) << company.capture();
+  EXPECT_STREQ(out, "W000042    ");
+  EXPECT_NE(company.capture().find("Finished product    01 ASSY"), std::string::npos) << company.capture();
+  EXPECT_TRUE(raising_planned_keys().empty());
+  EXPECT_EQ(raising_on_order("ASSY"), 4.0);
+}
+
+// A supplier with a currency: the order takes the purchase ledger's rate
+// and the line the planned price in that currency.
+TEST(MrpOrderRaising, DirectForeignOrderTakesTheRateAndTheCurrencyPrice) {
+  const fixture::RunCompany company(raising_company_text(), "raise_direct_foreign", {}, "<F9>\n");
+  mr_planned_record planned = raising_direct_record("P01P2                        000050", "");
+  std::memcpy(planned.supplier, "S2      ", 8);
+  planned.supplier_price = 4.004;
+  char out[12] = {};
+  ASSERT_EQ(raising_direct(planned, out), 2) << company.capture();
+  const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(field_text(headers[0].currency, 3), "EUR");
+  EXPECT_DOUBLE_EQ(headers[0].exchange_rate, 1.25);
+  const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0].currency_price, 4.0);
+  EXPECT_DOUBLE_EQ(lines[0].base_price, 3.0);
+}
+
+}  // namespace
