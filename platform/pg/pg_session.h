@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,27 @@ class Result {
   std::shared_ptr<PGresult> result_;
 };
 
-// What holds row locks for the run transaction: told when it ends.
+// An advisory lock's key: the table's number and the row's.
+struct LockKey {
+  int table = 0;
+  int row = 0;
+};
+
+// One statement of those sent together (Session::run_together): prepared
+// under its name (made first when new), or with no name run as it stands.
+struct Statement {
+  std::string name;
+  std::string sql;
+  std::vector<Param> params;
+  bool binary_result = false;
+};
+
+// What holds row locks for the run transaction: asked, as it ends, for the
+// locks it lets go with it (sent with the COMMIT or ROLLBACK), then told
+// how it ended.
 class TransactionLocks {
  public:
+  virtual void transaction_ending(std::vector<LockKey>& released) = 0;
   virtual void transaction_ended(bool committed) = 0;
 
  protected:
@@ -68,6 +87,12 @@ class Session {
   int run_prepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
                    Result& out, bool binary_result = false);
 
+  // Sends statements in one exchange with the server (libpq's pipeline),
+  // each answered as if sent alone: their statuses (as run's) and results.
+  std::vector<int> run_together(const std::vector<Statement>& statements, std::vector<Result>& out);
+  // Lets go of advisory locks in one statement (0, or the failure).
+  static Statement release_locks(const std::vector<LockKey>& keys);
+
   // Runs steps (each answering a status) as one: all of them or none. Inside
   // the run transaction under a savepoint, so that a failed step (a unique
   // key taken) leaves the transaction usable; else in a transaction of its
@@ -88,8 +113,10 @@ class Session {
     return status;
   }
 
-  // The run transaction: one PostgreSQL transaction. commit answers -1 when
-  // the server rolled it back (a statement inside it failed).
+  // The run transaction: one PostgreSQL transaction, its BEGIN sent with
+  // its first statement (a transaction that ran none sends nothing). commit
+  // answers -1 when the server rolled it back (a statement inside it
+  // failed).
   int begin();
   int commit();
   void rollback();
@@ -117,14 +144,22 @@ class Session {
   int failure(PGresult* result, const std::string& what);
   int finish(PGresult* result, Result& out);
   int statement(const char* sql);
-  void end_transaction(bool committed);
+  int prepare(const std::string& name, const std::string& sql, std::size_t params);
+  // One statement, sent with the run transaction's BEGIN when that is due.
+  int exchange(const Statement& statement, Result& out);
+  // Sends statements as one pipeline; a statement with `synced` false is
+  // one step with the next (it failing, the next is not run).
+  std::vector<int> pipeline(const std::vector<const Statement*>& statements, const std::vector<bool>& synced,
+                            std::vector<Result>& out);
+  int end_with(const char* sql);
   bool foreign();
 
   std::string connection_;
   PGconn* conn_ = nullptr;
   pid_t owner_ = 0;
-  std::vector<std::string> prepared_;
+  std::unordered_set<std::string> prepared_;
   bool in_transaction_ = false;
+  bool begin_due_ = false;  // the run transaction's BEGIN not sent yet
   int guarded_ = 0;  // savepoints open inside the run transaction
   bool layouts_known_ = false;
   std::set<TransactionLocks*> transaction_locks_;
