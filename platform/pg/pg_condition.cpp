@@ -45,6 +45,11 @@ std::string sql_of(const Node& n, Written& w) {
       if (n.type == Type::day) return bound(params, n.text, "date");
       return "rtrim(" + bound(params, n.text, "text") + ", ' ')";
     case Node::null_literal: return "NULL";
+    case Node::substring: {
+      const std::string text = sql_of(n.parts[0], w);
+      const std::string from = bound(params, std::to_string(static_cast<int>(n.number)), "integer");
+      return "rtrim(substr(" + text + ", " + from + ", " + bound(params, std::to_string(n.length), "integer") + "), ' ')";
+    }
     case Node::negate: return "(-" + sql_of(n.parts[0], w) + ")";
     case Node::add: case Node::subtract: case Node::multiply: {
       const char* op = n.kind == Node::add ? " + " : (n.kind == Node::subtract ? " - " : " * ");

@@ -369,6 +369,7 @@ class Parser {
           return true;
         }
         if (t.text == "exists") return exists(out);
+        if (t.text == "substr") return substring(out);
         return column(t.text, out);
       case Token::end:
         return fail("the text ends early");
@@ -409,6 +410,26 @@ class Parser {
     if (!parsed) return false;
     if (out.parts[0].type != Type::truth) return fail("not a condition");
     return take(")") || fail("expected ) after the condition of EXISTS");
+  }
+
+  // "substr(column, from, length)", the word read: the characters of a
+  // text column from a position, both numbers whole and from 1.
+  bool substring(Node& out) {
+    Node text, from, length;
+    if (!take("(") || !primary(text)) return fail("expected ( and a column after substr");
+    if (text.kind != Node::column || text.type != Type::text) return fail("substr takes a text column");
+    if (!take(",") || !primary(from) || !take(",") || !primary(length) || !take(")"))
+      return fail("expected substr(column, from, length)");
+    auto whole = [](const Node& n) {
+      return n.kind == Node::number_literal && n.number >= 1 && n.number <= 10000 && n.number == std::floor(n.number);
+    };
+    if (!whole(from) || !whole(length)) return fail("substr takes whole numbers from 1");
+    out.kind = Node::substring;
+    out.type = Type::text;
+    out.number = from.number;
+    out.length = static_cast<int>(length.number);
+    out.parts = {std::move(text)};
+    return true;
   }
 
   // A column of a table, or null when it has none of that name.
@@ -502,6 +523,12 @@ Value evaluate(const Node& n, const std::string& record) {
       else v.text = sqlcond_rtrim(n.text);
       return v;
     case Node::negate: v = evaluate(n.parts[0], record); v.number = -v.number; return v;
+    case Node::substring: {
+      v = evaluate(n.parts[0], record);
+      const std::size_t from = static_cast<std::size_t>(n.number) - 1;
+      v.text = from < v.text.size() ? sqlcond_rtrim(v.text.substr(from, static_cast<std::size_t>(n.length))) : "";
+      return v;
+    }
     case Node::add: case Node::subtract: case Node::multiply: {
       const Value a = evaluate(n.parts[0], record), b = evaluate(n.parts[1], record);
       v.null = a.null || b.null;

@@ -11,8 +11,9 @@
 // What the texts may hold: column names, numbers, texts in single quotes
 // ('' for a quote), NULL; + - * on numbers; = <> != < <= > >= ; AND OR
 // NOT and parentheses; "x [NOT] IN (v, ...)", "x [NOT] LIKE 'pattern'" (% any
-// run, _ one character, no escape), "x IS [NOT] NULL". Names and words in
-// any case. Texts compare bytewise with trailing blanks ignored; a day column
+// run, _ one character, no escape), "x IS [NOT] NULL"; "substr(column, from,
+// length)", the characters of a text column from a position (1 the first).
+// Names and words in any case. Texts compare bytewise with trailing blanks ignored; a day column
 // compares with a date text 'YYYY-MM-DD' and is null when it holds no day;
 // text columns and numbers are never null. A comparison with null is
 // unknown, as in SQL, and a row passes only where the condition is true.
@@ -42,12 +43,13 @@ enum class Type { truth, text, number, day, null };
 
 struct Node {
   enum Kind { column, number_literal, text_literal, null_literal, negate, add, subtract, multiply, compare, both, either, negation,
-              like, is_null, exists };
+              like, is_null, exists, substring };
   Kind kind = null_literal;
   Type type = Type::null;
   const dictionary::ColumnDef* def = nullptr;  // column
   ColumnKind column_kind = ColumnKind::text;   // column
-  double number = 0;                           // number; a day text's day number
+  double number = 0;                           // number; a day text's day number; substring: from (1 first)
+  int length = 0;                              // substring: characters
   std::string text;                            // text (a day text as YYYY-MM-DD); compare's operator; like's pattern
   bool negated = false;                        // NOT LIKE, IS NOT NULL
   bool inner = false;                          // column: of the table an EXISTS asks
