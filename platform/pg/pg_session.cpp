@@ -181,7 +181,7 @@ int Session::exchange(const Statement& statement, Result& out) {
     begin_due_ = false;
     const Statement begin{"", "BEGIN", {}, false};
     std::vector<Result> results;
-    const std::vector<int> statuses = pipeline({&begin, &statement}, {false, true}, results);
+    const std::vector<int> statuses = pipeline({&begin, &statement}, results);
     out = results[1];
     return statuses[0] != dbstatus::ok ? statuses[0] : statuses[1];
   }
@@ -205,8 +205,7 @@ int Session::run_prepared(const std::string& name, const std::string& sql, const
   return exchange({name, sql, params, binary_result}, out);
 }
 
-std::vector<int> Session::pipeline(const std::vector<const Statement*>& statements, const std::vector<bool>& synced,
-                                   std::vector<Result>& out) {
+std::vector<int> Session::pipeline(const std::vector<const Statement*>& statements, std::vector<Result>& out) {
   const std::size_t count = statements.size();
   std::vector<int> statuses(count, dbstatus::damaged);
   out.assign(count, Result());
@@ -214,7 +213,7 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
     statuses.assign(count, failure(nullptr, "PostgreSQL pipeline refused"));
     return statuses;
   }
-  std::size_t sent = 0, syncs = 0;
+  std::size_t sent = 0;
   for (; sent < count; ++sent) {
     const Statement& s = *statements[sent];
     const Bound bound(s.params);
@@ -225,23 +224,18 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
                                       : PQsendQueryPrepared(conn_, s.name.c_str(), bound.count(), bound.values.data(),
                                                             bound.lengths.data(), bound.formats.data(), format);
     if (queued != 1) break;
-    if (synced[sent] || sent + 1 == count) {
-      if (PQpipelineSync(conn_) != 1) {
-        ++sent;
-        break;
-      }
-      ++syncs;
-    }
   }
-  // Each statement's result, then the end of its results (null); each sync
-  // answers once. A connection gone ends the reading.
+  // One sync, which sends them all: each statement's result, then the end
+  // of its results (null), then the sync's answer. A connection gone ends
+  // the reading.
+  bool synced = PQpipelineSync(conn_) == 1;
   std::size_t n = 0;
   PGresult* first = nullptr;
-  while ((n < sent || syncs > 0) && PQstatus(conn_) == CONNECTION_OK) {
+  while ((n < sent || synced) && PQstatus(conn_) == CONNECTION_OK) {
     PGresult* result = PQgetResult(conn_);
     if (result && PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
       PQclear(result);
-      --syncs;
+      synced = false;
       continue;
     }
     if (n >= sent) {  // nothing more was asked: the exchange is out of step
@@ -253,7 +247,12 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
       else first = result;
       continue;
     }
-    statuses[n] = finish(first, out[n]);
+    if (first && PQresultStatus(first) == PGRES_PIPELINE_ABORTED) {
+      PQclear(first);  // not run, after the failure that says why
+      statuses[n] = dbstatus::damaged;
+    } else {
+      statuses[n] = finish(first, out[n]);
+    }
     first = nullptr;
     ++n;
   }
@@ -282,18 +281,13 @@ std::vector<int> Session::run_together(const std::vector<Statement>& statements,
     }
   }
   std::vector<const Statement*> batch;
-  std::vector<bool> synced;
   if (begin_due_) {
     begin_due_ = false;
     static const Statement begin{"", "BEGIN", {}, false};
     batch.push_back(&begin);
-    synced.push_back(false);
   }
-  for (const Statement& s : statements) {
-    batch.push_back(&s);
-    synced.push_back(true);
-  }
-  statuses = pipeline(batch, synced, out);
+  for (const Statement& s : statements) batch.push_back(&s);
+  statuses = pipeline(batch, out);
   if (batch.size() > statements.size()) {
     if (statuses[0] != dbstatus::ok) statuses[1] = statuses[0];
     statuses.erase(statuses.begin());
@@ -341,7 +335,14 @@ int Session::end_with(const char* sql) {
     std::vector<Statement> statements{{"", sql, {}, false}};
     if (!released.empty()) statements.push_back(release_locks(released));
     std::vector<Result> results;
-    status = run_together(statements, results)[0];
+    const std::vector<int> statuses = run_together(statements, results);
+    status = statuses[0];
+    // The locks are given back whatever became of the transaction: alone
+    // when the end failed (the rest of the exchange was not run then).
+    if (statuses.size() > 1 && statuses[1] != dbstatus::ok) {
+      Result ignored;
+      (void)exchange(statements[1], ignored);
+    }
     if (committed && status == dbstatus::ok && std::strcmp(results[0].command_status(), "ROLLBACK") == 0) {
       set_last_error("the transaction failed and was rolled back");
       status = dbstatus::error;

@@ -87,8 +87,11 @@ class Session {
   int run_prepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
                    Result& out, bool binary_result = false);
 
-  // Sends statements in one exchange with the server (libpq's pipeline),
-  // each answered as if sent alone: their statuses (as run's) and results.
+  // Sends statements in one exchange with the server (libpq's pipeline):
+  // their statuses (as run's) and results. They are one step: outside a
+  // transaction one implicit transaction (each statement still sees the
+  // changes committed before it starts), and after a failing one the rest
+  // are not run (and fail).
   std::vector<int> run_together(const std::vector<Statement>& statements, std::vector<Result>& out);
   // Lets go of advisory locks in one statement (0, or the failure).
   static Statement release_locks(const std::vector<LockKey>& keys);
@@ -147,10 +150,7 @@ class Session {
   int prepare(const std::string& name, const std::string& sql, std::size_t params);
   // One statement, sent with the run transaction's BEGIN when that is due.
   int exchange(const Statement& statement, Result& out);
-  // Sends statements as one pipeline; a statement with `synced` false is
-  // one step with the next (it failing, the next is not run).
-  std::vector<int> pipeline(const std::vector<const Statement*>& statements, const std::vector<bool>& synced,
-                            std::vector<Result>& out);
+  std::vector<int> pipeline(const std::vector<const Statement*>& statements, std::vector<Result>& out);
   int end_with(const char* sql);
   bool foreign();
 
