@@ -259,10 +259,9 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
   if (first) statuses[n] = finish(first, out[n]), ++n;
   for (; n < count; ++n) statuses[n] = failure(nullptr, "PostgreSQL statement not answered");
   if (PQexitPipelineMode(conn_) != 1) {
-    // Left out of step, the connection cannot serve another statement.
-    PQreset(conn_);
-    prepared_.clear();
-    set_last_error("the PostgreSQL session was left out of step and was opened again");
+    // Left out of step, the session refuses every later statement: the run
+    // fails rather than go on outside its transaction on a new one.
+    set_last_error("the PostgreSQL session was left out of step");
     storage::note_failure(last_error());
   }
   return statuses;
