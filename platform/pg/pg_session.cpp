@@ -269,13 +269,12 @@ std::vector<int> Session::pipeline(const std::vector<const Statement*>& statemen
 
 std::vector<int> Session::run_together(const std::vector<Statement>& statements, std::vector<Result>& out) {
   std::vector<int> statuses(statements.size(), dbstatus::damaged);
+  out.assign(statements.size(), Result());
   if (foreign()) return statuses;
-  for (std::size_t n = 0; n < statements.size(); ++n) {
-    const Statement& s = statements[n];
+  for (const Statement& s : statements) {
     if (s.name.empty()) continue;
     if (const int status = prepare(s.name, s.sql, s.params.size()); status != dbstatus::ok) {
       statuses.assign(statements.size(), status);
-      out.assign(statements.size(), Result());
       return statuses;
     }
   }
