@@ -130,6 +130,44 @@ TEST_P(CompanyStore, ARowLockedElsewhereAnswersMinus8AtOnceAndGoesWithItsProcess
   EXPECT_EQ(got, "K00001AAAA");
 }
 
+// A row this process reads with lock again, through another handle or by
+// position, is held once: it is free to others when the last handle lets
+// it go.
+TEST_P(CompanyStore, ARowHeldAgainByTheProcessGoesWithItsLastHolder) {
+  add(company_row("K00001", "AAAA"));
+  add(company_row("K00002", "AAAA"));
+  const int other = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  ASSERT_GE(other, 0);
+  // What another process gets of a read with lock of a row.
+  auto elsewhere = [&](const char* key) {
+    Pipe to_parent;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int h = dbi_open(path("t.m").c_str(), 2, 0, 0);
+      char row[kRowLength];
+      const int status = dbi_read(h, readmode::exact, key, 1, lockflag::lock, row, kRowLength);
+      to_parent.send(status == 0 ? 'L' : status == -8 ? 'H' : 'x');
+      ::_exit(0);
+    }
+    const char got = to_parent.receive();
+    ::waitpid(child, nullptr, 0);
+    return got;
+  };
+  char key[128] = "K00001";
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(other, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");  // the same handle again
+  EXPECT_EQ(read(other, readmode::next, key, 1, lockflag::lock), "K00002AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002AAAA");
+  dbi_unlock(h_, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'H');
+  EXPECT_EQ(elsewhere("K00002"), 'H');
+  dbi_unlock(other, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'L');
+  EXPECT_EQ(elsewhere("K00002"), 'L');
+  dbi_close(other, 0);
+}
+
 TEST_P(CompanyStore, ATransactionCommitsWholeOrRollsBackWhole) {
   add(company_row("K00001", "AAAA"));
   ASSERT_EQ(dbi_beginx(), 0);
