@@ -323,9 +323,15 @@ TEST_P(CompanyStore, AClearDownLeavesTheRowsKeptOrTheTableAsItWas) {
   h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
   ASSERT_GE(h_, 0);
   EXPECT_EQ(rows_of(h_), "K00001 K00002 K00003 K00004 ");
-  // Given up before the end: nothing changes.
+  // Given up before the end: nothing changes. (The server lets the killed
+  // run's hold of the table go a moment later: within a bounded wait.)
   dbi_close(h_, 0);
-  ASSERT_EQ(clear_down(false), 0) << dbi_error_text();
+  int given_up = clear_down(false);
+  for (int tries = 0; tries < 500 && given_up == -6; ++tries) {
+    ::usleep(10'000);
+    given_up = clear_down(false);
+  }
+  ASSERT_EQ(given_up, 0) << dbi_error_text();
   h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
   EXPECT_EQ(rows_of(h_), "K00001 K00002 K00003 K00004 ");
   dbi_close(h_, 0);
