@@ -87,6 +87,9 @@ class Table final : public storage::TableRows, private TransactionLocks {
   int find_end_where(int key, bool last, const storage::sql::Node& condition, storage::FoundRow& out);
   int sum_where(const storage::sql::Node* condition, const storage::sql::Node& value, double& sum);
   int rows_where(const storage::sql::Node& condition, std::vector<std::int64_t>& seqs);
+  // Every row's record, in insertion order, in one statement: 0, or the
+  // failure.
+  int all_records(std::vector<std::string>& records);
   // Locks the rows a condition picks for a holder, in one statement: 0 with
   // their sequence numbers in order, or -8 (none of them taken) when
   // another process holds one, or the failure.

@@ -57,6 +57,16 @@ int Table::rows_where(const storage::sql::Node& condition, std::vector<std::int6
   return 0;
 }
 
+int Table::all_records(std::vector<std::string>& records) {
+  Result result;
+  const int status = session_.run_prepared(statement_name("records"),
+                                           "SELECT cyclor_record FROM " + quoted(name_) + " ORDER BY cyclor_seq", {},
+                                           result, true);
+  if (status != dbstatus::ok) return status;
+  for (int r = 0; r < result.rows(); ++r) records.push_back(result.text(r, 0));
+  return dbstatus::ok;
+}
+
 int Table::find_next_where(int key, storage::Direction dir, const std::string& key_bytes, std::int64_t seq,
                            const storage::sql::Node& condition, storage::FoundRow& out) {
   std::vector<Param> params{{key_bytes, true}, {std::to_string(seq)}};
