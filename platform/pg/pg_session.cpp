@@ -327,6 +327,7 @@ int Session::end_with(const char* sql) {
   const bool sent = !begin_due_;
   begin_due_ = false;
   in_transaction_ = false;
+  ++epoch_;
   int status = dbstatus::ok;
   bool committed = std::strcmp(sql, "COMMIT") == 0;
   if (sent) {

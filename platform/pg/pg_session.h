@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <unordered_set>
@@ -112,6 +113,7 @@ class Session {
     if (status != 0) {
       (void)statement(nested ? "ROLLBACK TO SAVEPOINT cyclor_step" : "ROLLBACK");
       layouts_known_ = false;
+      ++epoch_;
     }
     return status;
   }
@@ -124,6 +126,9 @@ class Session {
   int commit();
   void rollback();
   bool in_transaction() const { return in_transaction_; }
+  // Moves on at every end of the run transaction and every roll-back: what
+  // a view knew of the rows it wrote holds only while it stands.
+  std::uint64_t epoch() const { return epoch_; }
   // Rows changed inside the run transaction stay locked until it ends: their
   // holders register here and are told at the commit or roll-back.
   void hold_until_end(TransactionLocks* holder) { transaction_locks_.insert(holder); }
@@ -160,6 +165,7 @@ class Session {
   std::unordered_set<std::string> prepared_;
   bool in_transaction_ = false;
   bool begin_due_ = false;  // the run transaction's BEGIN not sent yet
+  std::uint64_t epoch_ = 1;
   int guarded_ = 0;  // savepoints open inside the run transaction
   bool layouts_known_ = false;
   std::set<TransactionLocks*> transaction_locks_;

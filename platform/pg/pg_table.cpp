@@ -244,11 +244,51 @@ std::string Table::exact_sql(int key) const {
          " = $1 ORDER BY cyclor_seq LIMIT 1";
 }
 
+Table::Written& Table::written() {
+  if (written_.epoch != session_.epoch() || !session_.in_transaction()) {
+    forget_written();
+    written_.epoch = session_.epoch();
+  }
+  return written_;
+}
+
+void Table::note_written(std::int64_t seq, const std::string* record) {
+  if (!session_.in_transaction()) return;
+  Written& w = written();
+  if (const auto was = w.rows.find(seq); was != w.rows.end()) {
+    for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+      if (layout_.keys[k].unique) w.keys.erase({static_cast<int>(k), key_of(static_cast<int>(k), was->second.data())});
+    w.rows.erase(was);
+  }
+  if (!record) return;
+  w.rows[seq] = *record;
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+    if (layout_.keys[k].unique) w.keys[{static_cast<int>(k), key_of(static_cast<int>(k), record->data())}] = seq;
+}
+
+const std::string* Table::written_row(int key, const std::string& key_bytes, std::int64_t& seq) {
+  if (!session_.in_transaction() || !layout_.keys[key].unique) return nullptr;
+  Written& w = written();
+  const auto found = w.keys.find({key, key_bytes});
+  if (found == w.keys.end()) return nullptr;
+  seq = found->second;
+  return &w.rows.at(seq);
+}
+
 int Table::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
+  if (const std::string* row = written_row(key, key_bytes, out.seq)) {
+    out.row = *row;
+    return dbstatus::ok;
+  }
   return query("exact" + number(key), exact_sql(key), {{key_bytes, true}}, out);
 }
 
 int Table::find_exact_locked(int key, const std::string& key_bytes, int holder, FoundRow& out) {
+  // A row this transaction wrote is as written: only its lock may be needed.
+  if (const std::string* row = written_row(key, key_bytes, out.seq)) {
+    out.row = *row;
+    return lock_row(out.seq, holder);
+  }
   // The first statement finds the row and takes its lock, unless this
   // process holds it already (null); the second reads the row again as it
   // stands once held (a statement of its own, which sees every change
@@ -318,6 +358,14 @@ Statement Table::seq_statement(std::int64_t seq) const {
 }
 
 int Table::find_seq(std::int64_t seq, FoundRow& out) {
+  if (session_.in_transaction()) {
+    const Written& w = written();
+    if (const auto found = w.rows.find(seq); found != w.rows.end()) {
+      out.seq = seq;
+      out.row = found->second;
+      return dbstatus::ok;
+    }
+  }
   const Statement s = seq_statement(seq);
   return query("seq", s.sql, s.params, out);
 }
@@ -367,6 +415,7 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
   }
   seq = result.number(0, 0);
   recent_.note(0);  // a key missing before may be there now
+  note_written(seq, &record);
   // A row made inside the run transaction needs no lock: no other session
   // sees it before the commit, which would let the lock go. (So a long
   // transaction of inserts takes none of the server's lock table.)
@@ -410,7 +459,11 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
     same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
   recent_.note(seq);
   int status = change("update_same_keys", same_keys, params, result);
-  if (status != dbstatus::ok || std::strcmp(result.affected(), "0") != 0) return status;
+  if (status != dbstatus::ok) return status;
+  if (std::strcmp(result.affected(), "0") != 0) {
+    note_written(seq, &record);
+    return dbstatus::ok;
+  }
   auto run = [&] { return change("update", sql, params, result); };
   // Inside the run transaction a unique key taken would end the whole
   // transaction: a change of such a key runs under a savepoint instead.
@@ -421,6 +474,7 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
     Session::set_last_error("table " + name_ + ": no row " + number(seq));
     return dbstatus::missing;
   }
+  note_written(seq, &record);
   return dbstatus::ok;
 }
 
@@ -430,6 +484,7 @@ int Table::erase(std::int64_t seq) {
   recent_.note(seq);
   const int status =
       change("erase", "DELETE FROM " + quoted(name_) + " WHERE cyclor_seq = $1", {{number(seq)}}, result);
+  note_written(seq, nullptr);
   if (status != dbstatus::ok) return status;
   if (std::strcmp(result.affected(), "0") == 0) {
     Session::set_last_error("table " + name_ + ": no row " + number(seq));

@@ -10,10 +10,12 @@
 // tools. The layouts are the rows of cyclor_tables.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/storage/key_texts.h"
@@ -42,7 +44,10 @@ class Table final : public storage::TableRows, private TransactionLocks {
   const storage::TableLayout& layout() const override { return layout_; }
   const storage::RecentChanges& recent_changes() const override { return recent_; }
   // This process changed rows of the table through another session (apart).
-  void changed_apart() { recent_.note(0); }
+  void changed_apart() {
+    recent_.note(0);
+    forget_written();
+  }
   void blank_key_texts(std::string& record) const override { key_texts_.blank(record); }
   void blank_key_texts(int key, std::string& key_bytes, int given) const override {
     key_texts_.blank(layout_.keys[key], key_bytes, given);
@@ -139,6 +144,19 @@ class Table final : public storage::TableRows, private TransactionLocks {
   bool unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current);
   std::string statement_name(const std::string& what) const { return name_ + "#" + std::to_string(oid_) + "/" + what; }
   int release_lock(std::int64_t seq) const;
+  // The rows this view wrote inside the run transaction, as written: until
+  // it ends no other session can change them, nor show another row of one
+  // of their unique keys, so that reads of them by sequence number or by a
+  // unique key need no statement. Forgotten at the end and at any roll-back.
+  struct Written {
+    std::uint64_t epoch = 0;
+    std::map<std::int64_t, std::string> rows;
+    std::map<std::pair<int, std::string>, std::int64_t> keys;  // a unique key (0-based) and its bytes
+  };
+  Written& written();  // emptied when the transaction it was of has gone
+  void note_written(std::int64_t seq, const std::string* record);  // null: erased
+  void forget_written() { written_ = Written{}; }
+  const std::string* written_row(int key, const std::string& key_bytes, std::int64_t& seq);
   LockKey lock_key(std::int64_t seq) const;
   Statement lock_statement(std::int64_t seq) const;
   std::string exact_sql(int key) const;
@@ -153,6 +171,7 @@ class Table final : public storage::TableRows, private TransactionLocks {
   storage::KeyTexts key_texts_;
   storage::RecentChanges recent_;
   std::map<std::int64_t, std::set<int>> row_holders_;
+  Written written_;
 };
 
 }  // namespace pg

@@ -88,6 +88,7 @@ int Table::hold_exclusive() {
 int Table::delete_all_but(const std::vector<std::int64_t>& kept) {
   Result result;
   recent_.note(0);
+  forget_written();
   return session_.run("DELETE FROM " + quoted(name_) + " WHERE NOT (cyclor_seq = ANY($1::bigint[]))",
                       {{pgsql_array(kept)}}, result);
 }
@@ -144,6 +145,7 @@ int Table::delete_where(const storage::sql::Node& condition) {
                             where_clause(condition, name_, params) + " RETURNING cyclor_seq";
     Result result;
     recent_.note(0);
+    forget_written();
     status = session_.run(sql, params, result);
     if (status != dbstatus::ok || !session_.in_transaction()) return status;
     // Inside the run transaction the rows erased are its own until it ends.

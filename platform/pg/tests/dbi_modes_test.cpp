@@ -168,6 +168,41 @@ TEST_P(CompanyStore, ARowHeldAgainByTheProcessGoesWithItsLastHolder) {
   dbi_close(other, 0);
 }
 
+// Rows the run transaction wrote read back as they now stand: after a
+// rewrite, a refused change of a unique key, an erase and the roll-back.
+TEST_P(CompanyStore, RowsWrittenInTheTransactionReadAsTheyStand) {
+  add(company_row("K00001", "AAAA"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  add(company_row("K00002", "AAAA"));
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002AAAA");
+  const std::string changed = company_row("K00002", "BBBB");
+  ASSERT_EQ(dbi_rewrt(h_, changed.data(), kRowLength, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "K00002BBBB");
+  EXPECT_EQ(read(h_, readmode::exact, "BBBB", 2), "K00002BBBB");
+  const std::string taken = company_row("K00001", "CCCC");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002BBBB");
+  EXPECT_EQ(dbi_rewrt(h_, taken.data(), kRowLength, 0), -3);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "K00002BBBB");
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001AAAA");
+  const std::string moved = company_row("K00003", "BBBB");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002BBBB");
+  ASSERT_EQ(dbi_rewrt(h_, moved.data(), kRowLength, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "status -2");
+  EXPECT_EQ(read(h_, readmode::exact, "K00003", 1, lockflag::lock), "K00003BBBB");
+  ASSERT_EQ(dbi_erase(h_, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00003"), "status -2");
+  add(company_row("K00003", "DDDD"));
+  EXPECT_EQ(read(h_, readmode::exact, "K00003"), "K00003DDDD");
+  const std::string first = company_row("K00001", "EEEE");
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  ASSERT_EQ(dbi_rewrt(h_, first.data(), kRowLength, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001EEEE");
+  ASSERT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00003"), "status -2");
+  EXPECT_EQ(dbi_nrecords(h_), 1);
+}
+
 TEST_P(CompanyStore, ATransactionCommitsWholeOrRollsBackWhole) {
   add(company_row("K00001", "AAAA"));
   ASSERT_EQ(dbi_beginx(), 0);
