@@ -15,6 +15,7 @@ using storage::FoundRow;
 using storage::TableLayout;
 
 constexpr std::size_t kMaxTableName = 56;  // room for an index's "_k8" under 63
+constexpr std::size_t kHeldSentWithSearch = 64;  // rows held named in an exact read with lock
 
 const char* const kLayouts =
     "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
@@ -288,6 +289,15 @@ int Table::find_exact_locked(int key, const std::string& key_bytes, int holder, 
   if (const std::string* row = written_row(key, key_bytes, out.seq)) {
     out.row = *row;
     return lock_row(out.seq, holder);
+  }
+  // Holding many rows, the process finds the row first rather than send
+  // them all with the search.
+  if (row_holders_.size() > kHeldSentWithSearch) {
+    if (const int found = find_exact(key, key_bytes, out); found != dbstatus::ok) return found;
+    const std::int64_t seq = out.seq;
+    const int status = lock_and_read(seq, holder, out);
+    if (status != dbstatus::ok) unlock_row(seq, holder);
+    return status;
   }
   // The first statement finds the row and takes its lock, unless this
   // process holds it already (null); the second reads the row again as it

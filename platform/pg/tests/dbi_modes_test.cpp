@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/core/run/sysrec.h"
@@ -165,6 +166,22 @@ TEST_P(CompanyStore, ARowHeldAgainByTheProcessGoesWithItsLastHolder) {
   dbi_unlock(other, 0);
   EXPECT_EQ(elsewhere("K00001"), 'L');
   EXPECT_EQ(elsewhere("K00002"), 'L');
+  // The same while the process holds many rows.
+  for (int n = 3; n <= 80; ++n) {
+    char k[8];
+    std::snprintf(k, sizeof k, "K%05d", n);
+    add(company_row(k, "MANY"));
+    ASSERT_EQ(read(h_, readmode::exact, k, 1, lockflag::lock), std::string(k) + "MANY");
+  }
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(other, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(other, readmode::exact, "K00080", 1, lockflag::lock), "K00080MANY");
+  dbi_unlock(h_, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'H');
+  EXPECT_EQ(elsewhere("K00040"), 'L');
+  dbi_unlock(other, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'L');
+  EXPECT_EQ(elsewhere("K00080"), 'L');
   dbi_close(other, 0);
 }
 
