@@ -161,62 +161,205 @@ int Session::statement(const char* sql) {
   return run(sql, {}, ignored);
 }
 
-int Session::run(const std::string& sql, const std::vector<Param>& params, Result& out, bool binary_result) {
+int Session::prepare(const std::string& name, const std::string& sql, std::size_t params) {
+  if (prepared_.count(name)) return dbstatus::ok;
+  Result made;
+  const int status = finish(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params), nullptr), made);
+  if (status == dbstatus::ok) prepared_.insert(name);
+  return status;
+}
+
+int Session::exchange(const Statement& statement, Result& out) {
   if (foreign()) return dbstatus::damaged;
-  const Bound bound(params);
-  return finish(PQexecParams(conn_, sql.c_str(), bound.count(), nullptr, bound.values.data(), bound.lengths.data(),
-                             bound.formats.data(), binary_result ? 1 : 0),
-                out);
+  if (!statement.name.empty()) {
+    if (const int status = prepare(statement.name, statement.sql, statement.params.size()); status != dbstatus::ok)
+      return status;
+  }
+  if (begin_due_) {
+    // The transaction's BEGIN and its first statement are one step: the
+    // statement never runs outside the transaction.
+    begin_due_ = false;
+    const Statement begin{"", "BEGIN", {}, false};
+    std::vector<Result> results;
+    const std::vector<int> statuses = pipeline({&begin, &statement}, results);
+    out = results[1];
+    return statuses[0] != dbstatus::ok ? statuses[0] : statuses[1];
+  }
+  const Bound bound(statement.params);
+  const int format = statement.binary_result ? 1 : 0;
+  PGresult* result =
+      statement.name.empty()
+          ? PQexecParams(conn_, statement.sql.c_str(), bound.count(), nullptr, bound.values.data(),
+                         bound.lengths.data(), bound.formats.data(), format)
+          : PQexecPrepared(conn_, statement.name.c_str(), bound.count(), bound.values.data(), bound.lengths.data(),
+                           bound.formats.data(), format);
+  return finish(result, out);
+}
+
+int Session::run(const std::string& sql, const std::vector<Param>& params, Result& out, bool binary_result) {
+  return exchange({"", sql, params, binary_result}, out);
 }
 
 int Session::run_prepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
                           Result& out, bool binary_result) {
-  if (foreign()) return dbstatus::damaged;
-  if (std::find(prepared_.begin(), prepared_.end(), name) == prepared_.end()) {
-    Result made;
-    const int status = finish(PQprepare(conn_, name.c_str(), sql.c_str(), static_cast<int>(params.size()), nullptr),
-                              made);
-    if (status != dbstatus::ok) return status;
-    prepared_.push_back(name);
+  return exchange({name, sql, params, binary_result}, out);
+}
+
+std::vector<int> Session::pipeline(const std::vector<const Statement*>& statements, std::vector<Result>& out) {
+  const std::size_t count = statements.size();
+  std::vector<int> statuses(count, dbstatus::damaged);
+  out.assign(count, Result());
+  if (PQenterPipelineMode(conn_) != 1) {
+    statuses.assign(count, failure(nullptr, "PostgreSQL pipeline refused"));
+    return statuses;
   }
-  const Bound bound(params);
-  return finish(PQexecPrepared(conn_, name.c_str(), bound.count(), bound.values.data(), bound.lengths.data(),
-                               bound.formats.data(), binary_result ? 1 : 0),
-                out);
+  std::size_t sent = 0;
+  for (; sent < count; ++sent) {
+    const Statement& s = *statements[sent];
+    const Bound bound(s.params);
+    const int format = s.binary_result ? 1 : 0;
+    const int queued = s.name.empty() ? PQsendQueryParams(conn_, s.sql.c_str(), bound.count(), nullptr,
+                                                          bound.values.data(), bound.lengths.data(),
+                                                          bound.formats.data(), format)
+                                      : PQsendQueryPrepared(conn_, s.name.c_str(), bound.count(), bound.values.data(),
+                                                            bound.lengths.data(), bound.formats.data(), format);
+    if (queued != 1) break;
+  }
+  // One sync, which sends them all: each statement's result, then the end
+  // of its results (null), then the sync's answer. A connection gone ends
+  // the reading.
+  bool synced = PQpipelineSync(conn_) == 1;
+  std::size_t n = 0;
+  PGresult* first = nullptr;
+  while ((n < sent || synced) && PQstatus(conn_) == CONNECTION_OK) {
+    PGresult* result = PQgetResult(conn_);
+    if (result && PQresultStatus(result) == PGRES_PIPELINE_SYNC) {
+      PQclear(result);
+      synced = false;
+      continue;
+    }
+    if (n >= sent) {  // nothing more was asked: the exchange is out of step
+      if (result) PQclear(result);
+      break;
+    }
+    if (result) {
+      if (first) PQclear(result);
+      else first = result;
+      continue;
+    }
+    if (first && PQresultStatus(first) == PGRES_PIPELINE_ABORTED) {
+      PQclear(first);  // not run, after the failure that says why
+      statuses[n] = dbstatus::damaged;
+    } else {
+      statuses[n] = finish(first, out[n]);
+    }
+    first = nullptr;
+    ++n;
+  }
+  if (first) statuses[n] = finish(first, out[n]), ++n;
+  for (; n < count; ++n) statuses[n] = failure(nullptr, "PostgreSQL statement not answered");
+  if (PQexitPipelineMode(conn_) != 1) {
+    // Left out of step, the session refuses every later statement: the run
+    // fails rather than go on outside its transaction on a new one.
+    set_last_error("the PostgreSQL session was left out of step");
+    storage::note_failure(last_error());
+  }
+  return statuses;
+}
+
+std::vector<int> Session::run_together(const std::vector<Statement>& statements, std::vector<Result>& out) {
+  std::vector<int> statuses(statements.size(), dbstatus::damaged);
+  out.assign(statements.size(), Result());
+  if (foreign()) return statuses;
+  for (const Statement& s : statements) {
+    if (s.name.empty()) continue;
+    if (const int status = prepare(s.name, s.sql, s.params.size()); status != dbstatus::ok) {
+      statuses.assign(statements.size(), status);
+      return statuses;
+    }
+  }
+  std::vector<const Statement*> batch;
+  if (begin_due_) {
+    begin_due_ = false;
+    static const Statement begin{"", "BEGIN", {}, false};
+    batch.push_back(&begin);
+  }
+  for (const Statement& s : statements) batch.push_back(&s);
+  statuses = pipeline(batch, out);
+  if (batch.size() > statements.size()) {
+    if (statuses[0] != dbstatus::ok) statuses[1] = statuses[0];
+    statuses.erase(statuses.begin());
+    out.erase(out.begin());
+  }
+  return statuses;
+}
+
+Statement Session::release_locks(const std::vector<LockKey>& keys) {
+  std::string tables = "{", rows = "{";
+  for (std::size_t n = 0; n < keys.size(); ++n) {
+    tables += (n ? "," : "") + std::to_string(keys[n].table);
+    rows += (n ? "," : "") + std::to_string(keys[n].row);
+  }
+  // Run unprepared: a statement cannot be prepared in a failed transaction,
+  // whose ROLLBACK it follows.
+  return {"",
+          "SELECT count(pg_advisory_unlock(t, r)) FROM unnest($1::integer[], $2::integer[]) AS k(t, r)",
+          {{tables + "}"}, {rows + "}"}},
+          false};
 }
 
 int Session::begin() {
   if (in_transaction_) return dbstatus::ok;
-  const int status = statement("BEGIN");
-  in_transaction_ = status == dbstatus::ok;
-  return status;
+  if (foreign()) return dbstatus::damaged;
+  in_transaction_ = true;
+  begin_due_ = true;
+  return dbstatus::ok;
 }
 
-// The transaction's row locks go once it has ended, committed or not.
-void Session::end_transaction(bool committed) {
-  in_transaction_ = false;
-  if (!committed) layouts_known_ = false;
+// The transaction ends with its statement (none when it ran none) and the
+// row locks it alone held go in the same exchange; its holders are told how
+// it ended.
+int Session::end_with(const char* sql) {
+  std::vector<LockKey> released;
   const std::set<TransactionLocks*> holders = std::move(transaction_locks_);
   transaction_locks_.clear();
-  for (TransactionLocks* holder : holders) holder->transaction_ended(committed);
-}
-
-int Session::commit() {
-  if (!in_transaction_) return dbstatus::ok;
-  Result result;
-  int status = run("COMMIT", {}, result);
-  if (status == dbstatus::ok && std::strcmp(result.command_status(), "ROLLBACK") == 0) {
-    set_last_error("the transaction failed and was rolled back");
-    status = dbstatus::error;
+  for (TransactionLocks* holder : holders) holder->transaction_ending(released);
+  const bool sent = !begin_due_;
+  begin_due_ = false;
+  in_transaction_ = false;
+  ++epoch_;
+  int status = dbstatus::ok;
+  bool committed = std::strcmp(sql, "COMMIT") == 0;
+  if (sent) {
+    std::vector<Statement> statements{{"", sql, {}, false}};
+    if (!released.empty()) statements.push_back(release_locks(released));
+    std::vector<Result> results;
+    const std::vector<int> statuses = run_together(statements, results);
+    status = statuses[0];
+    // The locks are given back whatever became of the transaction: alone
+    // when the end failed (the rest of the exchange was not run then).
+    if (statuses.size() > 1 && statuses[1] != dbstatus::ok) {
+      Result ignored;
+      (void)exchange(statements[1], ignored);
+    }
+    if (committed && status == dbstatus::ok && std::strcmp(results[0].command_status(), "ROLLBACK") == 0) {
+      set_last_error("the transaction failed and was rolled back");
+      status = dbstatus::error;
+    }
+  } else if (!released.empty()) {
+    Result ignored;
+    (void)exchange(release_locks(released), ignored);
   }
-  end_transaction(status == dbstatus::ok);
+  committed = committed && status == dbstatus::ok;
+  if (!committed) layouts_known_ = false;
+  for (TransactionLocks* holder : holders) holder->transaction_ended(committed);
   return status;
 }
 
+int Session::commit() { return in_transaction_ ? end_with("COMMIT") : dbstatus::ok; }
+
 void Session::rollback() {
-  if (!in_transaction_) return;
-  (void)statement("ROLLBACK");  // a session gone has rolled back already
-  end_transaction(false);
+  if (in_transaction_) (void)end_with("ROLLBACK");  // a session gone has rolled back already
 }
 
 }  // namespace pg

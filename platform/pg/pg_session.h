@@ -6,8 +6,10 @@
 #include <libpq-fe.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -37,9 +39,27 @@ class Result {
   std::shared_ptr<PGresult> result_;
 };
 
-// What holds row locks for the run transaction: told when it ends.
+// An advisory lock's key: the table's number and the row's.
+struct LockKey {
+  int table = 0;
+  int row = 0;
+};
+
+// One statement of those sent together (Session::run_together): prepared
+// under its name (made first when new), or with no name run as it stands.
+struct Statement {
+  std::string name;
+  std::string sql;
+  std::vector<Param> params;
+  bool binary_result = false;
+};
+
+// What holds row locks for the run transaction: asked, as it ends, for the
+// locks it lets go with it (sent with the COMMIT or ROLLBACK), then told
+// how it ended.
 class TransactionLocks {
  public:
+  virtual void transaction_ending(std::vector<LockKey>& released) = 0;
   virtual void transaction_ended(bool committed) = 0;
 
  protected:
@@ -68,6 +88,15 @@ class Session {
   int run_prepared(const std::string& name, const std::string& sql, const std::vector<Param>& params,
                    Result& out, bool binary_result = false);
 
+  // Sends statements in one exchange with the server (libpq's pipeline):
+  // their statuses (as run's) and results. They are one step: outside a
+  // transaction one implicit transaction (each statement still sees the
+  // changes committed before it starts), and after a failing one the rest
+  // are not run (and fail).
+  std::vector<int> run_together(const std::vector<Statement>& statements, std::vector<Result>& out);
+  // Lets go of advisory locks in one statement (0, or the failure).
+  static Statement release_locks(const std::vector<LockKey>& keys);
+
   // Runs steps (each answering a status) as one: all of them or none. Inside
   // the run transaction under a savepoint, so that a failed step (a unique
   // key taken) leaves the transaction usable; else in a transaction of its
@@ -84,16 +113,22 @@ class Session {
     if (status != 0) {
       (void)statement(nested ? "ROLLBACK TO SAVEPOINT cyclor_step" : "ROLLBACK");
       layouts_known_ = false;
+      ++epoch_;
     }
     return status;
   }
 
-  // The run transaction: one PostgreSQL transaction. commit answers -1 when
-  // the server rolled it back (a statement inside it failed).
+  // The run transaction: one PostgreSQL transaction, its BEGIN sent with
+  // its first statement (a transaction that ran none sends nothing). commit
+  // answers -1 when the server rolled it back (a statement inside it
+  // failed).
   int begin();
   int commit();
   void rollback();
   bool in_transaction() const { return in_transaction_; }
+  // Moves on at every end of the run transaction and every roll-back: what
+  // a view knew of the rows it wrote holds only while it stands.
+  std::uint64_t epoch() const { return epoch_; }
   // Rows changed inside the run transaction stay locked until it ends: their
   // holders register here and are told at the commit or roll-back.
   void hold_until_end(TransactionLocks* holder) { transaction_locks_.insert(holder); }
@@ -117,14 +152,20 @@ class Session {
   int failure(PGresult* result, const std::string& what);
   int finish(PGresult* result, Result& out);
   int statement(const char* sql);
-  void end_transaction(bool committed);
+  int prepare(const std::string& name, const std::string& sql, std::size_t params);
+  // One statement, sent with the run transaction's BEGIN when that is due.
+  int exchange(const Statement& statement, Result& out);
+  std::vector<int> pipeline(const std::vector<const Statement*>& statements, std::vector<Result>& out);
+  int end_with(const char* sql);
   bool foreign();
 
   std::string connection_;
   PGconn* conn_ = nullptr;
   pid_t owner_ = 0;
-  std::vector<std::string> prepared_;
+  std::unordered_set<std::string> prepared_;
   bool in_transaction_ = false;
+  bool begin_due_ = false;  // the run transaction's BEGIN not sent yet
+  std::uint64_t epoch_ = 1;
   int guarded_ = 0;  // savepoints open inside the run transaction
   bool layouts_known_ = false;
   std::set<TransactionLocks*> transaction_locks_;

@@ -15,6 +15,7 @@ using storage::FoundRow;
 using storage::TableLayout;
 
 constexpr std::size_t kMaxTableName = 56;  // room for an index's "_k8" under 63
+constexpr std::size_t kHeldSentWithSearch = 64;  // rows held named in an exact read with lock
 
 const char* const kLayouts =
     "CREATE TABLE IF NOT EXISTS cyclor_tables(name text PRIMARY KEY, record_length integer NOT NULL,"
@@ -27,10 +28,10 @@ std::string number(long long n) { return std::to_string(n); }
 
 // A row lock's key: the table's number and the row's (its low 32 bits: rows
 // 2^32 apart share a lock, which holds too much, never too little).
-std::vector<Param> lock_key(long long oid, std::int64_t seq) {
-  return {{number(static_cast<std::int32_t>(static_cast<std::uint32_t>(oid)))},
-          {number(static_cast<std::int32_t>(static_cast<std::uint32_t>(seq)))}};
-}
+std::vector<Param> lock_params(const LockKey& key) { return {{number(key.table)}, {number(key.row)}}; }
+
+const char* const kTryLock = "SELECT pg_try_advisory_lock($1::integer, $2::integer)";
+const char* const kUnlock = "SELECT pg_advisory_unlock($1::integer, $2::integer)";
 
 std::int64_t binary_bigint(const std::string& bytes) {
   std::uint64_t n = 0;
@@ -224,7 +225,10 @@ int Table::query(const std::string& what, const std::string& sql, const std::vec
   Result result;
   const int status = what.empty() ? session_.run(sql, params, result, true)
                                   : session_.run_prepared(statement_name(what), sql, params, result, true);
-  if (status != dbstatus::ok) return status;
+  return status != dbstatus::ok ? status : found_row(result, out);
+}
+
+int Table::found_row(const Result& result, FoundRow& out) const {
   if (result.rows() == 0) return dbstatus::missing;
   out.seq = binary_bigint(result.text(0, 0));
   out.row = result.text(0, 1);
@@ -236,11 +240,104 @@ int Table::query(const std::string& what, const std::string& sql, const std::vec
   return dbstatus::ok;
 }
 
+std::string Table::exact_sql(int key) const {
+  return "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE " + key_column(key) +
+         " = $1 ORDER BY cyclor_seq LIMIT 1";
+}
+
+Table::Written& Table::written() {
+  if (written_.epoch != session_.epoch() || !session_.in_transaction()) {
+    forget_written();
+    written_.epoch = session_.epoch();
+  }
+  return written_;
+}
+
+void Table::note_written(std::int64_t seq, const std::string* record) {
+  if (!session_.in_transaction()) return;
+  Written& w = written();
+  if (const auto was = w.rows.find(seq); was != w.rows.end()) {
+    for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+      if (layout_.keys[k].unique) w.keys.erase({static_cast<int>(k), key_of(static_cast<int>(k), was->second.data())});
+    w.rows.erase(was);
+  }
+  if (!record) return;
+  w.rows[seq] = *record;
+  for (std::size_t k = 0; k < layout_.keys.size(); ++k)
+    if (layout_.keys[k].unique) w.keys[{static_cast<int>(k), key_of(static_cast<int>(k), record->data())}] = seq;
+}
+
+const std::string* Table::written_row(int key, const std::string& key_bytes, std::int64_t& seq) {
+  if (!session_.in_transaction() || !layout_.keys[key].unique) return nullptr;
+  Written& w = written();
+  const auto found = w.keys.find({key, key_bytes});
+  if (found == w.keys.end()) return nullptr;
+  seq = found->second;
+  return &w.rows.at(seq);
+}
+
 int Table::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
-  const std::string k = key_column(key);
-  return query("exact" + number(key),
-               "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE " + k + " = $1 ORDER BY cyclor_seq LIMIT 1",
-               {{key_bytes, true}}, out);
+  if (const std::string* row = written_row(key, key_bytes, out.seq)) {
+    out.row = *row;
+    return dbstatus::ok;
+  }
+  return query("exact" + number(key), exact_sql(key), {{key_bytes, true}}, out);
+}
+
+int Table::find_exact_locked(int key, const std::string& key_bytes, int holder, FoundRow& out) {
+  // A row this transaction wrote is as written: only its lock may be needed.
+  if (const std::string* row = written_row(key, key_bytes, out.seq)) {
+    out.row = *row;
+    return lock_row(out.seq, holder);
+  }
+  // Holding many rows, the process finds the row first rather than send
+  // them all with the search.
+  if (row_holders_.size() > kHeldSentWithSearch) {
+    if (const int found = find_exact(key, key_bytes, out); found != dbstatus::ok) return found;
+    const std::int64_t seq = out.seq;
+    const int status = lock_and_read(seq, holder, out);
+    if (status != dbstatus::ok) unlock_row(seq, holder);
+    return status;
+  }
+  // The first statement finds the row and takes its lock, unless this
+  // process holds it already (null); the second reads the row again as it
+  // stands once held (a statement of its own, which sees every change
+  // committed before the lock was had).
+  std::string held = "{";
+  for (const auto& [seq, holders] : row_holders_) held += (held.size() > 1 ? "," : "") + number(seq);
+  held += "}";
+  const Statement find_and_lock{
+      statement_name("exact_lock" + number(key)),
+      "SELECT s.cyclor_seq, CASE WHEN s.cyclor_seq = ANY($2::bigint[]) THEN NULL ELSE pg_try_advisory_lock($3::integer,"
+      " ((s.cyclor_seq & 4294967295) - ((s.cyclor_seq >> 31) & 1) * 4294967296)::integer) END"
+      " FROM (SELECT cyclor_seq FROM " + quoted(name_) + " WHERE " + key_column(key) + " = $1 ORDER BY cyclor_seq LIMIT 1) s",
+      {{key_bytes, true}, {held}, {number(lock_key(0).table)}},
+      false};
+  const Statement read{statement_name("exact" + number(key)), exact_sql(key), {{key_bytes, true}}, true};
+  std::vector<Result> results;
+  const std::vector<int> statuses = session_.run_together({find_and_lock, read}, results);
+  if (statuses[0] != dbstatus::ok) return statuses[0];
+  if (results[0].rows() == 0) {
+    // No row when it was looked for: one made since is read as a read
+    // with lock reads it.
+    const int found = statuses[1] != dbstatus::ok ? statuses[1] : found_row(results[1], out);
+    if (found != dbstatus::ok) return found;
+    const std::int64_t made = out.seq;
+    const int status = lock_and_read(made, holder, out);
+    if (status != dbstatus::ok) unlock_row(made, holder);
+    return status;
+  }
+  const std::int64_t seq = results[0].number(0, 0);
+  if (!results[0].null(0, 1) && results[0].text(0, 1) != "t") {
+    Session::set_last_error("row locked by another user");
+    return dbstatus::locked;
+  }
+  row_holders_[seq].insert(holder);
+  int status = statuses[1] != dbstatus::ok ? statuses[1] : found_row(results[1], out);
+  // The row held moved off the key or went meanwhile: read as it is now.
+  if (status != dbstatus::ok ? status == dbstatus::missing : out.seq != seq) status = find_seq(seq, out);
+  if (status != dbstatus::ok) unlock_row(seq, holder);
+  return status;
 }
 
 std::string Table::next_sql(int key, bool after, bool from_key, const std::string& more) const {
@@ -265,9 +362,22 @@ int Table::find_end(int key, bool last, FoundRow& out) {
   return query((last ? "last" : "first") + number(key), next_sql(key, !last, false, ""), {}, out);
 }
 
+Statement Table::seq_statement(std::int64_t seq) const {
+  return {statement_name("seq"), "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE cyclor_seq = $1",
+          {{number(seq)}}, true};
+}
+
 int Table::find_seq(std::int64_t seq, FoundRow& out) {
-  return query("seq", "SELECT cyclor_seq, cyclor_record FROM " + quoted(name_) + " WHERE cyclor_seq = $1",
-               {{number(seq)}}, out);
+  if (session_.in_transaction()) {
+    const Written& w = written();
+    if (const auto found = w.rows.find(seq); found != w.rows.end()) {
+      out.seq = seq;
+      out.row = found->second;
+      return dbstatus::ok;
+    }
+  }
+  const Statement s = seq_statement(seq);
+  return query("seq", s.sql, s.params, out);
 }
 
 std::int64_t Table::count_rows() {
@@ -315,6 +425,7 @@ int Table::insert(const std::string& record, std::int64_t& seq) {
   }
   seq = result.number(0, 0);
   recent_.note(0);  // a key missing before may be there now
+  note_written(seq, &record);
   // A row made inside the run transaction needs no lock: no other session
   // sees it before the commit, which would let the lock go. (So a long
   // transaction of inserts takes none of the server's lock table.)
@@ -358,7 +469,11 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
     same_keys += " AND " + key_column(static_cast<int>(k)) + " = $" + number(k + 2);
   recent_.note(seq);
   int status = change("update_same_keys", same_keys, params, result);
-  if (status != dbstatus::ok || std::strcmp(result.affected(), "0") != 0) return status;
+  if (status != dbstatus::ok) return status;
+  if (std::strcmp(result.affected(), "0") != 0) {
+    note_written(seq, &record);
+    return dbstatus::ok;
+  }
   auto run = [&] { return change("update", sql, params, result); };
   // Inside the run transaction a unique key taken would end the whole
   // transaction: a change of such a key runs under a savepoint instead.
@@ -369,6 +484,7 @@ int Table::update(std::int64_t seq, const std::string& record, const std::string
     Session::set_last_error("table " + name_ + ": no row " + number(seq));
     return dbstatus::missing;
   }
+  note_written(seq, &record);
   return dbstatus::ok;
 }
 
@@ -378,6 +494,7 @@ int Table::erase(std::int64_t seq) {
   recent_.note(seq);
   const int status =
       change("erase", "DELETE FROM " + quoted(name_) + " WHERE cyclor_seq = $1", {{number(seq)}}, result);
+  note_written(seq, nullptr);
   if (status != dbstatus::ok) return status;
   if (std::strcmp(result.affected(), "0") == 0) {
     Session::set_last_error("table " + name_ + ": no row " + number(seq));
@@ -386,14 +503,23 @@ int Table::erase(std::int64_t seq) {
   return dbstatus::ok;
 }
 
+LockKey Table::lock_key(std::int64_t seq) const {
+  return {static_cast<std::int32_t>(static_cast<std::uint32_t>(oid_)),
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(seq))};
+}
+
+Statement Table::lock_statement(std::int64_t seq) const {
+  return {"cyclor_lock", kTryLock, lock_params(lock_key(seq)), false};
+}
+
 int Table::lock_row(std::int64_t seq, int holder) {
   if (auto held = row_holders_.find(seq); held != row_holders_.end()) {
     held->second.insert(holder);
     return dbstatus::ok;
   }
   Result result;
-  const int status = session_.run_prepared("cyclor_lock", "SELECT pg_try_advisory_lock($1::integer, $2::integer)",
-                                           lock_key(oid_, seq), result);
+  const Statement s = lock_statement(seq);
+  const int status = session_.run_prepared(s.name, s.sql, s.params, result);
   if (status != dbstatus::ok) return status;
   if (result.text(0, 0) != "t") {
     Session::set_last_error("row locked by another user");
@@ -403,10 +529,27 @@ int Table::lock_row(std::int64_t seq, int holder) {
   return dbstatus::ok;
 }
 
+int Table::lock_and_read(std::int64_t seq, int holder, FoundRow& out) {
+  if (holds_row(seq)) {
+    row_holders_[seq].insert(holder);
+    return find_seq(seq, out);
+  }
+  // The read is a statement of its own after the lock's, so that it sees
+  // every change committed before the lock was had.
+  std::vector<Result> results;
+  const std::vector<int> statuses = session_.run_together({lock_statement(seq), seq_statement(seq)}, results);
+  if (statuses[0] != dbstatus::ok) return statuses[0];
+  if (results[0].text(0, 0) != "t") {
+    Session::set_last_error("row locked by another user");
+    return dbstatus::locked;
+  }
+  row_holders_[seq].insert(holder);
+  return statuses[1] != dbstatus::ok ? statuses[1] : found_row(results[1], out);
+}
+
 int Table::release_lock(std::int64_t seq) const {
   Result result;
-  return session_.run_prepared("cyclor_unlock", "SELECT pg_advisory_unlock($1::integer, $2::integer)",
-                               lock_key(oid_, seq), result);
+  return session_.run_prepared("cyclor_unlock", kUnlock, lock_params(lock_key(seq)), result);
 }
 
 void Table::unlock_row(std::int64_t seq, int holder) {
@@ -419,40 +562,42 @@ void Table::unlock_row(std::int64_t seq, int holder) {
   }
 }
 
-void Table::unlock_holder(int holder) {
-  // The rows let go are given back in one statement (a transaction's end
-  // lets go of all its rows at once).
-  std::vector<std::string> released;
+void Table::let_go(int holder, std::vector<LockKey>& released) {
   for (auto it = row_holders_.begin(); it != row_holders_.end();) {
     it->second.erase(holder);
     if (it->second.empty()) {
-      released.push_back(lock_key(oid_, it->first)[1].value);
+      released.push_back(lock_key(it->first));
       it = row_holders_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+void Table::unlock_holder(int holder) {
+  // The rows let go are given back in one statement.
+  std::vector<LockKey> released;
+  let_go(holder, released);
   if (released.empty()) return;
   Result result;
   if (released.size() == 1) {
-    (void)session_.run_prepared("cyclor_unlock", "SELECT pg_advisory_unlock($1::integer, $2::integer)",
-                                {lock_key(oid_, 0)[0], {released[0]}}, result);
+    (void)session_.run_prepared("cyclor_unlock", kUnlock, lock_params(released[0]), result);
     return;
   }
-  (void)session_.run_prepared("cyclor_unlock_rows",
-                              "SELECT count(pg_advisory_unlock($1::integer, row)) FROM unnest($2::integer[]) AS row",
-                              {lock_key(oid_, 0)[0], {array_of(released)}}, result);
+  const Statement s = Session::release_locks(released);
+  (void)session_.run(s.sql, s.params, result);
 }
 
 bool Table::locked_elsewhere(std::int64_t seq) const {
   if (holds_row(seq)) return false;
+  // Free when it can be had; then given back at once, in the same statement.
   Result result;
-  if (session_.run_prepared("cyclor_lock", "SELECT pg_try_advisory_lock($1::integer, $2::integer)",
-                            lock_key(oid_, seq), result) != dbstatus::ok)
+  if (session_.run_prepared("cyclor_lock_free",
+                            "SELECT CASE WHEN pg_try_advisory_lock($1::integer, $2::integer)"
+                            " THEN pg_advisory_unlock($1::integer, $2::integer) ELSE false END",
+                            lock_params(lock_key(seq)), result) != dbstatus::ok)
     return true;  // not known free: the change is refused, never made under another's lock
-  if (result.text(0, 0) != "t") return true;
-  (void)release_lock(seq);
-  return false;
+  return result.text(0, 0) != "t";
 }
 
 Table::~Table() {

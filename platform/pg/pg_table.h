@@ -10,10 +10,12 @@
 // tools. The layouts are the rows of cyclor_tables.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/storage/key_texts.h"
@@ -42,7 +44,10 @@ class Table final : public storage::TableRows, private TransactionLocks {
   const storage::TableLayout& layout() const override { return layout_; }
   const storage::RecentChanges& recent_changes() const override { return recent_; }
   // This process changed rows of the table through another session (apart).
-  void changed_apart() { recent_.note(0); }
+  void changed_apart() {
+    recent_.note(0);
+    forget_written();
+  }
   void blank_key_texts(std::string& record) const override { key_texts_.blank(record); }
   void blank_key_texts(int key, std::string& key_bytes, int given) const override {
     key_texts_.blank(layout_.keys[key], key_bytes, given);
@@ -64,6 +69,13 @@ class Table final : public storage::TableRows, private TransactionLocks {
   // inside the run transaction is held by it (storage::kTransactionHolder)
   // until the commit or roll-back.
   int lock_row(std::int64_t seq, int holder) override;
+  // lock_row, and the row read again as it stands once held (another
+  // process may have changed it before): one exchange with the server.
+  int lock_and_read(std::int64_t seq, int holder, storage::FoundRow& out);
+  // An exact read with lock: the row found, locked and read again as it
+  // stands in one exchange (0, -2 no row, -8 held by another process, or
+  // the failure). The lock is the holder's only when found.
+  int find_exact_locked(int key, const std::string& key_bytes, int holder, storage::FoundRow& out);
   void unlock_row(std::int64_t seq, int holder) override;
   void unlock_holder(int holder) override;
   bool locked_elsewhere(std::int64_t seq) const override;
@@ -80,6 +92,18 @@ class Table final : public storage::TableRows, private TransactionLocks {
   int find_end_where(int key, bool last, const storage::sql::Node& condition, storage::FoundRow& out);
   int sum_where(const storage::sql::Node* condition, const storage::sql::Node& value, double& sum);
   int rows_where(const storage::sql::Node& condition, std::vector<std::int64_t>& seqs);
+  // Every row's record, in insertion order, in one statement: 0, or the
+  // failure.
+  int all_records(std::vector<std::string>& records);
+  // Locks the rows a condition picks for a holder, in one statement: 0 with
+  // their sequence numbers in order, or -8 (none of them taken) when
+  // another process holds one, or the failure.
+  int lock_where(const storage::sql::Node& condition, int holder, std::vector<std::int64_t>& seqs);
+  // Deletes the rows a condition picks as one step (all or none): each
+  // locked first (-8 when another process holds one: nothing deleted), and
+  // deleted where the condition still holds for it once held. The caller
+  // lets go of kStatementHolder's rows afterwards.
+  int delete_where(const storage::sql::Node& condition);
   Session& session() { return session_; }
 
   // Clear-down: inside a transaction, the table held against every other
@@ -95,10 +119,14 @@ class Table final : public storage::TableRows, private TransactionLocks {
   int hold_for_transaction(std::int64_t seq);
   // Rolled back, the rows this view was told of may be other than they
   // were told; committed, they are as told.
+  void transaction_ending(std::vector<LockKey>& released) override {
+    let_go(storage::kTransactionHolder, released);
+  }
   void transaction_ended(bool committed) override {
     if (!committed) recent_.note(0);
-    unlock_holder(storage::kTransactionHolder);
   }
+  // Forgets a holder's rows: the locks no holder keeps any more.
+  void let_go(int holder, std::vector<LockKey>& released);
   int load_layout();
   bool fits(const std::string& record) const;
   // The parameters of a row's columns after the sequence number: record,
@@ -116,6 +144,24 @@ class Table final : public storage::TableRows, private TransactionLocks {
   bool unique_key_changed(std::int64_t seq, const std::string& record, const std::string* current);
   std::string statement_name(const std::string& what) const { return name_ + "#" + std::to_string(oid_) + "/" + what; }
   int release_lock(std::int64_t seq) const;
+  // The rows this view wrote inside the run transaction, as written: until
+  // it ends no other session can change them, nor show another row of one
+  // of their unique keys, so that reads of them by sequence number or by a
+  // unique key need no statement. Forgotten at the end and at any roll-back.
+  struct Written {
+    std::uint64_t epoch = 0;
+    std::map<std::int64_t, std::string> rows;
+    std::map<std::pair<int, std::string>, std::int64_t> keys;  // a unique key (0-based) and its bytes
+  };
+  Written& written();  // emptied when the transaction it was of has gone
+  void note_written(std::int64_t seq, const std::string* record);  // null: erased
+  void forget_written() { written_ = Written{}; }
+  const std::string* written_row(int key, const std::string& key_bytes, std::int64_t& seq);
+  LockKey lock_key(std::int64_t seq) const;
+  Statement lock_statement(std::int64_t seq) const;
+  std::string exact_sql(int key) const;
+  Statement seq_statement(std::int64_t seq) const;
+  int found_row(const Result& result, storage::FoundRow& out) const;
 
   Session& session_;
   std::string name_;
@@ -125,6 +171,7 @@ class Table final : public storage::TableRows, private TransactionLocks {
   storage::KeyTexts key_texts_;
   storage::RecentChanges recent_;
   std::map<std::int64_t, std::set<int>> row_holders_;
+  Written written_;
 };
 
 }  // namespace pg

@@ -49,7 +49,9 @@ int sqlite3_step(sqlite3_stmt* statement) {
 
 /* The server's statements, declared here so that the shim needs no libpq
  * headers: the prepared row changes are named ".../insert", ".../update...",
- * ".../erase" (platform/pg/pg_table.cpp); COMMIT is a plain statement. */
+ * ".../erase" (platform/pg/pg_table.cpp); COMMIT is a plain statement. Each
+ * is run alone (PQexec...) or sent with others in one exchange
+ * (PQsendQuery...). */
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 typedef PGresult* (*exec_prepared_fn)(PGconn*, const char*, int, const char* const*, const int*, const int*, int);
@@ -82,6 +84,26 @@ PGresult* PQexecParams(PGconn* conn, const char* command, int count, const unsig
   if (!real_exec) real_exec = (exec_params_fn)dlsym(RTLD_NEXT, "PQexecParams");
   if (command && strncasecmp(command, "COMMIT", 6) == 0) count_server_change();
   return real_exec(conn, command, count, types, values, lengths, formats, result_format);
+}
+
+typedef int (*send_prepared_fn)(PGconn*, const char*, int, const char* const*, const int*, const int*, int);
+typedef int (*send_params_fn)(PGconn*, const char*, int, const unsigned int*, const char* const*, const int*,
+                              const int*, int);
+
+int PQsendQueryPrepared(PGconn* conn, const char* name, int count, const char* const* values, const int* lengths,
+                        const int* formats, int result_format) {
+  static send_prepared_fn real_send;
+  if (!real_send) real_send = (send_prepared_fn)dlsym(RTLD_NEXT, "PQsendQueryPrepared");
+  if (changes_a_row(name)) count_server_change();
+  return real_send(conn, name, count, values, lengths, formats, result_format);
+}
+
+int PQsendQueryParams(PGconn* conn, const char* command, int count, const unsigned int* types,
+                      const char* const* values, const int* lengths, const int* formats, int result_format) {
+  static send_params_fn real_send;
+  if (!real_send) real_send = (send_params_fn)dlsym(RTLD_NEXT, "PQsendQueryParams");
+  if (command && strncasecmp(command, "COMMIT", 6) == 0) count_server_change();
+  return real_send(conn, command, count, types, values, lengths, formats, result_format);
 }
 
 __attribute__((destructor)) static void report_steps(void) {

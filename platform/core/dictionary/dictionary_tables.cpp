@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/dictionary/dictionary_rows.h"
@@ -14,6 +16,7 @@
 #include "platform/core/storage/storage_table.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/pg/pg_session.h"
+#include "platform/pg/pg_table.h"
 #include "platform/globals/globals.h"
 
 namespace dictionary {
@@ -205,17 +208,32 @@ int write_all(const int* handles) {
   pg::Session* server = nullptr;
   int status = storage::company_server(server);
   if (status != dbstatus::ok) return status;
+  // On the server the table rows are read in one statement: a definition
+  // whose row is there as registered needs nothing (one read each else).
+  std::set<std::string> stored;
   auto write = [&] {
     int written = dbstatus::ok;
     dbi_discrete_beginx();  // dictionary rows never belong to the run's transaction
     for (const auto& d : registered_tables()) {
       if (written != dbstatus::ok) break;
+      const dbtable_rec wanted = table_row(d);
+      if (stored.count(std::string(reinterpret_cast<const char*>(&wanted), sizeof wanted))) continue;
       written = write_definition(handles, d);
     }
     dbi_discrete_commitx();
     return written;
   };
-  if (server) return server->atomically(write);
+  if (server) {
+    return server->atomically([&] {
+      std::vector<std::string> rows;
+      if (pg::Table* table_rows = storage::handle_of(handles[0])->server) {
+        const int read = table_rows->all_records(rows);
+        if (read != dbstatus::ok) return read;
+      }
+      stored.insert(rows.begin(), rows.end());
+      return write();
+    });
+  }
   std::vector<storage::TableFile*> tables;
   for (int i = 0; i < 4 && status == dbstatus::ok; ++i) {
     storage::TableFile* t = storage::handle_of(handles[i])->file;

@@ -63,7 +63,8 @@ struct Token {
 
 class Parser {
  public:
-  Parser(const dictionary::TableDefinition& table, const std::string& source) : table_(table), source_(source) {
+  Parser(const dictionary::TableDefinition& table, const std::string& source, bool subqueries = false)
+      : table_(table), source_(source), subqueries_(subqueries) {
     advance();
   }
 
@@ -110,9 +111,16 @@ class Parser {
     const char c = source_[pos_];
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       std::size_t from = pos_;
-      while (pos_ < source_.size() &&
-             (std::isalnum(static_cast<unsigned char>(source_[pos_])) || source_[pos_] == '_'))
-        ++pos_;
+      // A name, or a column named with its table ("slanal.customer").
+      bool qualified = false;
+      for (; pos_ < source_.size(); ++pos_) {
+        const unsigned char n = static_cast<unsigned char>(source_[pos_]);
+        if (std::isalnum(n) || n == '_') continue;
+        const bool second = n == '.' && !qualified && pos_ + 1 < source_.size() &&
+                            (std::isalpha(static_cast<unsigned char>(source_[pos_ + 1])) || source_[pos_ + 1] == '_');
+        if (!second) break;
+        qualified = true;
+      }
       token_ = {Token::name, sqlcond_lower(source_.substr(from, pos_ - from))};
     } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
       std::size_t from = pos_;
@@ -360,6 +368,8 @@ class Parser {
           out.type = Type::null;
           return true;
         }
+        if (t.text == "exists") return exists(out);
+        if (t.text == "substr") return substring(out);
         return column(t.text, out);
       case Token::end:
         return fail("the text ends early");
@@ -377,20 +387,88 @@ class Parser {
     return c.length > 0 ? c.length - 1 : 0;
   }
 
+  // "EXISTS (SELECT * FROM name WHERE condition)", the word EXISTS read.
+  bool exists(Node& out) {
+    if (!subqueries_) return fail("EXISTS is taken only by a delete on the server");
+    if (inner_) return fail("EXISTS inside EXISTS");
+    if (!take("(") || !take_word("select") || !take("*") || !take_word("from"))
+      return fail("expected ( SELECT * FROM after EXISTS");
+    if (token_.kind != Token::name) return fail("expected a table after FROM");
+    const dictionary::TableDefinition* other = nullptr;
+    for (const dictionary::TableDefinition& d : dictionary::registered_tables())
+      if (sqlcond_lower(d.name) == token_.text) other = &d;
+    if (!other) return fail("no table " + token_.text);
+    advance();
+    if (!take_word("where")) return fail("expected WHERE after the table of EXISTS");
+    out.kind = Node::exists;
+    out.type = Type::truth;
+    out.table = other;
+    out.parts.resize(1);
+    inner_ = other;
+    const bool parsed = truth(out.parts[0]);
+    inner_ = nullptr;
+    if (!parsed) return false;
+    if (out.parts[0].type != Type::truth) return fail("not a condition");
+    return take(")") || fail("expected ) after the condition of EXISTS");
+  }
+
+  // "substr(column, from, length)", the word read: the characters of a
+  // text column from a position, both numbers whole and from 1.
+  bool substring(Node& out) {
+    Node text, from, length;
+    if (!take("(") || !primary(text)) return fail("expected ( and a column after substr");
+    if (text.kind != Node::column || text.type != Type::text) return fail("substr takes a text column");
+    if (!take(",") || !primary(from) || !take(",") || !primary(length) || !take(")"))
+      return fail("expected substr(column, from, length)");
+    auto whole = [](const Node& n) {
+      return n.kind == Node::number_literal && n.number >= 1 && n.number <= 10000 && n.number == std::floor(n.number);
+    };
+    if (!whole(from) || !whole(length)) return fail("substr takes whole numbers from 1");
+    out.kind = Node::substring;
+    out.type = Type::text;
+    out.number = from.number;
+    out.length = static_cast<int>(length.number);
+    out.parts = {std::move(text)};
+    return true;
+  }
+
+  // A column of a table, or null when it has none of that name.
+  const dictionary::ColumnDef* column_of(const dictionary::TableDefinition& table, const std::string& name) const {
+    for (const dictionary::ColumnDef& c : table.columns)
+      if (sqlcond_lower(c.name) == name) return &c;
+    return nullptr;
+  }
+
+  // A column: inside EXISTS of the table it asks, else of the statement's
+  // table; "table.column" of the table named.
   bool column(const std::string& name, Node& out) {
-    for (const dictionary::ColumnDef& c : table_.columns) {
-      if (sqlcond_lower(c.name) != name) continue;
-      out.kind = Node::column;
-      out.def = &c;
-      if (!kind_of(c, out.column_kind)) return fail("column " + c.name + " has no SQL value");
-      out.type = type_of(out.column_kind);
-      return true;
+    const std::size_t dot = name.find('.');
+    const std::string qualifier = dot == std::string::npos ? "" : name.substr(0, dot);
+    const std::string bare = dot == std::string::npos ? name : name.substr(dot + 1);
+    const dictionary::ColumnDef* c = nullptr;
+    bool inner = false;
+    if (!qualifier.empty()) {
+      inner = inner_ && sqlcond_lower(inner_->name) == qualifier;
+      if (!inner && sqlcond_lower(table_.name) != qualifier) return fail("no table " + qualifier + " here");
+      c = column_of(inner ? *inner_ : table_, bare);
+    } else {
+      c = inner_ ? column_of(*inner_, bare) : nullptr;
+      inner = c != nullptr;
+      if (!c) c = column_of(table_, bare);
     }
-    return fail("no column " + name + " in " + table_.name);
+    if (!c) return fail("no column " + name + " in " + (inner_ ? inner_->name + " or " : std::string()) + table_.name);
+    out.kind = Node::column;
+    out.def = c;
+    out.inner = inner;
+    if (!kind_of(*c, out.column_kind)) return fail("column " + c->name + " has no SQL value");
+    out.type = type_of(out.column_kind);
+    return true;
   }
 
   const dictionary::TableDefinition& table_;
   const std::string& source_;
+  const bool subqueries_;
+  const dictionary::TableDefinition* inner_ = nullptr;  // the table of the EXISTS being read
   std::size_t pos_ = 0;
   Token token_;
   std::string error_;
@@ -445,6 +523,12 @@ Value evaluate(const Node& n, const std::string& record) {
       else v.text = sqlcond_rtrim(n.text);
       return v;
     case Node::negate: v = evaluate(n.parts[0], record); v.number = -v.number; return v;
+    case Node::substring: {
+      v = evaluate(n.parts[0], record);
+      const std::size_t from = static_cast<std::size_t>(n.number) - 1;
+      v.text = from < v.text.size() ? sqlcond_rtrim(v.text.substr(from, static_cast<std::size_t>(n.length))) : "";
+      return v;
+    }
     case Node::add: case Node::subtract: case Node::multiply: {
       const Value a = evaluate(n.parts[0], record), b = evaluate(n.parts[1], record);
       v.null = a.null || b.null;
@@ -531,6 +615,14 @@ bool store_integer(double value, std::string& record, int offset) {
 bool parse_condition(const dictionary::TableDefinition& table, const std::string& text, Node& out,
                      std::string& error) {
   Parser parser(table, text);
+  const bool parsed = parser.condition(out);
+  error = parser.error();
+  return parsed;
+}
+
+bool parse_server_condition(const dictionary::TableDefinition& table, const std::string& text, Node& out,
+                            std::string& error) {
+  Parser parser(table, text, true);
   const bool parsed = parser.condition(out);
   error = parser.error();
   return parsed;

@@ -11,11 +11,18 @@
 // What the texts may hold: column names, numbers, texts in single quotes
 // ('' for a quote), NULL; + - * on numbers; = <> != < <= > >= ; AND OR
 // NOT and parentheses; "x [NOT] IN (v, ...)", "x [NOT] LIKE 'pattern'" (% any
-// run, _ one character, no escape), "x IS [NOT] NULL". Names and words in
-// any case. Texts compare bytewise with trailing blanks ignored; a day column
+// run, _ one character, no escape), "x IS [NOT] NULL"; "substr(column, from,
+// length)", the characters of a text column from a position (1 the first).
+// Names and words in any case. Texts compare bytewise with trailing blanks ignored; a day column
 // compares with a date text 'YYYY-MM-DD' and is null when it holds no day;
 // text columns and numbers are never null. A comparison with null is
 // unknown, as in SQL, and a row passes only where the condition is true.
+//
+// A delete on the server may also ask another table: "[NOT] EXISTS (SELECT
+// * FROM name WHERE ...)", name a table of the dictionary; inside it a name
+// is a column of that table, else of the statement's own, and "table.column"
+// says which. Such a condition is the server's to evaluate: the other calls
+// refuse it.
 #pragma once
 
 #include <memory>
@@ -36,14 +43,17 @@ enum class Type { truth, text, number, day, null };
 
 struct Node {
   enum Kind { column, number_literal, text_literal, null_literal, negate, add, subtract, multiply, compare, both, either, negation,
-              like, is_null };
+              like, is_null, exists, substring };
   Kind kind = null_literal;
   Type type = Type::null;
   const dictionary::ColumnDef* def = nullptr;  // column
   ColumnKind column_kind = ColumnKind::text;   // column
-  double number = 0;                           // number; a day text's day number
+  double number = 0;                           // number; a day text's day number; substring: from (1 first)
+  int length = 0;                              // substring: characters
   std::string text;                            // text (a day text as YYYY-MM-DD); compare's operator; like's pattern
   bool negated = false;                        // NOT LIKE, IS NOT NULL
+  bool inner = false;                          // column: of the table an EXISTS asks
+  const dictionary::TableDefinition* table = nullptr;  // exists: the table it asks (its condition: parts[0])
   std::vector<Node> parts;
 };
 
@@ -58,10 +68,14 @@ struct Assignment {
 // wrong ("no column x in ophead", "unexpected ...").
 bool parse_condition(const dictionary::TableDefinition& table, const std::string& text, Node& out,
                      std::string& error);
+// The same, EXISTS taken: for the server alone.
+bool parse_server_condition(const dictionary::TableDefinition& table, const std::string& text, Node& out,
+                            std::string& error);
 bool parse_assignments(const dictionary::TableDefinition& table, const std::string& text,
                        std::vector<Assignment>& out, std::string& error);
 
-// Whether a record meets a condition (true only where it is true).
+// Whether a record meets a condition (true only where it is true; never
+// for a condition asking another table).
 bool holds(const Node& condition, const std::string& record);
 
 // Applies assignments to a record, every value computed from the record as

@@ -85,9 +85,15 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
   // A row of a table file read with lock is read again once held: found by
   // its key's index alone before that, where no filter needs its columns.
   const bool seq_first = file && lock == lockflag::lock && !file_held && h->filters.empty() && !h->condition;
+  // An exact read with lock on the server finds, locks and reads the row
+  // again in one exchange, where no filter needs its columns.
+  const bool found_locked = h->server && mode == readmode::exact && lock == lockflag::lock && h->filters.empty() &&
+                            !h->condition;
   if (mode == readmode::exact) {
     const std::string& wanted = search_key(*h, key, key_in);
-    status = seq_first ? file->find_exact_seq(key, wanted, found.seq) : t.find_exact(key, wanted, found);
+    status = found_locked ? h->server->find_exact_locked(key, wanted, h->id, found)
+             : seq_first  ? file->find_exact_seq(key, wanted, found.seq)
+                          : t.find_exact(key, wanted, found);
     if (status == dbstatus::ok && !passes_filters(*h, found.row)) {
       // Positioned on the row all the same.
       next = {Position::at, wanted, found.seq};
@@ -112,6 +118,10 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
       next.kind = forward ? Position::after_last : Position::before_first;
     }
   }
+  if (found_locked && status == dbstatus::locked) {
+    TableFile::set_last_error("row locked by another user");
+    return leave(status);  // position unchanged: the caller may retry the same read
+  }
   if (status != dbstatus::ok && status != dbstatus::missing) {
     h->current = 0;  // the position stays: the file failed, not the search
     return leave(status);
@@ -121,26 +131,30 @@ int storage_read(int handle, int mode, const char* key_in, char* key_out, int ke
     h->current = 0;
     return leave(miss_status);
   }
-  if (lock == lockflag::lock) {
-    status = t.lock_row(found.seq, h->id);
-    if (status != dbstatus::ok) {
-      if (status == dbstatus::locked) TableFile::set_last_error("row locked by another user");
-      return leave(status);  // position unchanged: the caller may retry the same read
-    }
+  if (lock == lockflag::lock && !found_locked) {
     // Another process may have changed or erased the row between the find
     // and the lock (or a dead run's change was rolled back): the caller gets
     // the row as it is now that it is held. Not while this run has held the
-    // file's writes since before the find.
+    // file's writes since before the find. The server takes the lock and
+    // reads the row again in one exchange.
     const std::int64_t seq = found.seq;
-    status = file_held && file->in_batch() ? dbstatus::ok : t.find_seq(seq, found);
+    if (h->server) {
+      status = h->server->lock_and_read(seq, h->id, found);
+    } else {
+      status = t.lock_row(seq, h->id);
+      if (status == dbstatus::ok && !(file_held && file->in_batch())) status = t.find_seq(seq, found);
+    }
     if (status != dbstatus::ok) {
-      t.unlock_row(seq, h->id);
+      t.unlock_row(seq, h->id);  // nothing when the lock was not had
+      if (status == dbstatus::locked) TableFile::set_last_error("row locked by another user");
+      // A lock not had leaves the position: the caller may retry the same read.
       if (status != dbstatus::missing) return leave(status);
       h->current = 0;  // erased meanwhile: missing, the position as it was
       return leave(miss_status);
     }
-    if (journal::journaling()) journal::note_lock({h->table, h->file, h->server}, found.seq, h->id);
   }
+  if (lock == lockflag::lock && journal::journaling())
+    journal::note_lock({h->table, h->file, h->server}, found.seq, h->id);
   const KeyRange& range = t.layout().keys[key];
   pos.kind = Position::at;
   pos.key.assign(found.row.data() + range.offset, range.length);  // the position's buffer reused

@@ -9,7 +9,8 @@
 // sound answers -2 ("syntax error") and changes nothing. DBFilter's
 // condition holds on either store (the reads pass over the rows it does not
 // hold for); the set-based calls run on the server only and answer failure
-// (-1) for a table file, whose callers read and change row by row.
+// (-1) for a table file, whose callers read and change row by row. A
+// delete's condition may ask another table (EXISTS): the server's alone.
 // DBTableNamefd names a handle's table as the dictionary does, which is the
 // name its SQL table has.
 #include <cctype>
@@ -199,9 +200,11 @@ int DBDelete(int handle, const char* condition) {
   sql::Node tree;
   std::string error;
   if (storage_sql_blank(condition)) return leave(storage_sql_refused(*table, "no condition"));
-  if (!sql::parse_condition(*table, condition, tree, error)) return leave(storage_sql_refused(*table, error));
+  if (!sql::parse_server_condition(*table, condition, tree, error)) return leave(storage_sql_refused(*table, error));
   pg::Table& t = *h->server;
-  return leave(storage_sql_each_row(t, tree, [&](const FoundRow& row) { return t.erase(row.seq); }));
+  const int status = t.delete_where(tree);
+  t.unlock_holder(kStatementHolder);
+  return leave(status);
 }
 
 const char* DBStringToSQL(const char* text, int width) {

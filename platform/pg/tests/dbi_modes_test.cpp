@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/core/run/sysrec.h"
@@ -128,6 +129,95 @@ TEST_P(CompanyStore, ARowLockedElsewhereAnswersMinus8AtOnceAndGoesWithItsProcess
   for (int tries = 0; tries < 500 && (got = read(h_, readmode::exact, "K00001", 1, lockflag::lock)) == "status -8"; ++tries)
     ::usleep(10'000);
   EXPECT_EQ(got, "K00001AAAA");
+}
+
+// A row this process reads with lock again, through another handle or by
+// position, is held once: it is free to others when the last handle lets
+// it go.
+TEST_P(CompanyStore, ARowHeldAgainByTheProcessGoesWithItsLastHolder) {
+  add(company_row("K00001", "AAAA"));
+  add(company_row("K00002", "AAAA"));
+  const int other = dbi_open(path("t.m").c_str(), 2, 0, 0);
+  ASSERT_GE(other, 0);
+  // What another process gets of a read with lock of a row.
+  auto elsewhere = [&](const char* key) {
+    Pipe to_parent;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int h = dbi_open(path("t.m").c_str(), 2, 0, 0);
+      char row[kRowLength];
+      const int status = dbi_read(h, readmode::exact, key, 1, lockflag::lock, row, kRowLength);
+      to_parent.send(status == 0 ? 'L' : status == -8 ? 'H' : 'x');
+      ::_exit(0);
+    }
+    const char got = to_parent.receive();
+    ::waitpid(child, nullptr, 0);
+    return got;
+  };
+  char key[128] = "K00001";
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(other, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");  // the same handle again
+  EXPECT_EQ(read(other, readmode::next, key, 1, lockflag::lock), "K00002AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002AAAA");
+  dbi_unlock(h_, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'H');
+  EXPECT_EQ(elsewhere("K00002"), 'H');
+  dbi_unlock(other, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'L');
+  EXPECT_EQ(elsewhere("K00002"), 'L');
+  // The same while the process holds many rows.
+  for (int n = 3; n <= 80; ++n) {
+    char k[8];
+    std::snprintf(k, sizeof k, "K%05d", n);
+    add(company_row(k, "MANY"));
+    ASSERT_EQ(read(h_, readmode::exact, k, 1, lockflag::lock), std::string(k) + "MANY");
+  }
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(other, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  EXPECT_EQ(read(other, readmode::exact, "K00080", 1, lockflag::lock), "K00080MANY");
+  dbi_unlock(h_, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'H');
+  EXPECT_EQ(elsewhere("K00040"), 'L');
+  dbi_unlock(other, 0);
+  EXPECT_EQ(elsewhere("K00001"), 'L');
+  EXPECT_EQ(elsewhere("K00080"), 'L');
+  dbi_close(other, 0);
+}
+
+// Rows the run transaction wrote read back as they now stand: after a
+// rewrite, a refused change of a unique key, an erase and the roll-back.
+TEST_P(CompanyStore, RowsWrittenInTheTransactionReadAsTheyStand) {
+  add(company_row("K00001", "AAAA"));
+  ASSERT_EQ(dbi_beginx(), 0);
+  add(company_row("K00002", "AAAA"));
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002AAAA");
+  const std::string changed = company_row("K00002", "BBBB");
+  ASSERT_EQ(dbi_rewrt(h_, changed.data(), kRowLength, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "K00002BBBB");
+  EXPECT_EQ(read(h_, readmode::exact, "BBBB", 2), "K00002BBBB");
+  const std::string taken = company_row("K00001", "CCCC");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002BBBB");
+  EXPECT_EQ(dbi_rewrt(h_, taken.data(), kRowLength, 0), -3);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "K00002BBBB");
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001AAAA");
+  const std::string moved = company_row("K00003", "BBBB");
+  EXPECT_EQ(read(h_, readmode::exact, "K00002", 1, lockflag::lock), "K00002BBBB");
+  ASSERT_EQ(dbi_rewrt(h_, moved.data(), kRowLength, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00002"), "status -2");
+  EXPECT_EQ(read(h_, readmode::exact, "K00003", 1, lockflag::lock), "K00003BBBB");
+  ASSERT_EQ(dbi_erase(h_, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00003"), "status -2");
+  add(company_row("K00003", "DDDD"));
+  EXPECT_EQ(read(h_, readmode::exact, "K00003"), "K00003DDDD");
+  const std::string first = company_row("K00001", "EEEE");
+  EXPECT_EQ(read(h_, readmode::exact, "K00001", 1, lockflag::lock), "K00001AAAA");
+  ASSERT_EQ(dbi_rewrt(h_, first.data(), kRowLength, 0), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001EEEE");
+  ASSERT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(read(h_, readmode::exact, "K00001"), "K00001AAAA");
+  EXPECT_EQ(read(h_, readmode::exact, "K00003"), "status -2");
+  EXPECT_EQ(dbi_nrecords(h_), 1);
 }
 
 TEST_P(CompanyStore, ATransactionCommitsWholeOrRollsBackWhole) {
@@ -285,9 +375,15 @@ TEST_P(CompanyStore, AClearDownLeavesTheRowsKeptOrTheTableAsItWas) {
   h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
   ASSERT_GE(h_, 0);
   EXPECT_EQ(rows_of(h_), "K00001 K00002 K00003 K00004 ");
-  // Given up before the end: nothing changes.
+  // Given up before the end: nothing changes. (The server lets the killed
+  // run's hold of the table go a moment later: within a bounded wait.)
   dbi_close(h_, 0);
-  ASSERT_EQ(clear_down(false), 0) << dbi_error_text();
+  int given_up = clear_down(false);
+  for (int tries = 0; tries < 500 && given_up == -6; ++tries) {
+    ::usleep(10'000);
+    given_up = clear_down(false);
+  }
+  ASSERT_EQ(given_up, 0) << dbi_error_text();
   h_ = dbi_open(path("t.m").c_str(), 2, 0, 0);
   EXPECT_EQ(rows_of(h_), "K00001 K00002 K00003 K00004 ");
   dbi_close(h_, 0);

@@ -53,6 +53,26 @@ dictionary::TableDefinition stock_lines() {
 }
 const dictionary::Registration stock_lines_table(stock_lines());
 
+// A second described table for the deletes that ask another table: a
+// product picked at a warehouse ("site" and "item"), its key texts ending
+// with their zero byte.
+struct PickRow {
+  char site[3];
+  char item[7];
+  char product[6];  // a name the stock lines have too
+};
+
+dictionary::TableDefinition pick_lines() {
+  dictionary::TableDefinition d;
+  d.name = "sqltest_pick";
+  d.file = "sqltestpck.m";
+  d.record_length = sizeof(PickRow);
+  d.columns = {{"site", 1, 0, 3}, {"item", 1, 3, 7}, {"product", 1, 10, 6}};
+  d.keys = {{"i_pick", {"site", "item"}, false}};
+  return d;
+}
+const dictionary::Registration pick_lines_table(pick_lines());
+
 StockRow stock_row(const char* warehouse, const char* product, const char* status, const char* note, int qty,
                    double price, long due, int bin) {
   StockRow r{};
@@ -149,6 +169,9 @@ TEST_P(SqlStatements, AConditionPicksTheSameRowsOnBothStoresAndInTheServersSql) 
       {"due = NULL or qty <> NULL", ""},
       {"\tSTATUS = '5'\tOr\t\t\tstatus = '6'", "01BOLT 01NUT 02BOLT"},
       {"product = 'x'' or ''1''=''1'", ""},  // a quote inside a text stays in the text
+      {"substr(product, 2, 3) = 'OLT'", "01BOLT 02BOLT"},
+      {"substr(note, 3, 99) = 'ain'", "01NUT 02SCREW"},  // its trailing blanks do not count either
+      {"substr(note, 11, 2) = ''", "01BOLT 01NUT 01WASHER 02BOLT 02SCREW"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(DBFilter(h_, c.condition), 0) << c.condition << ": " << dbi_error_text();
@@ -190,6 +213,12 @@ TEST_P(SqlStatements, ATextThatIsNotASoundConditionIsRefusedAndKeepsTheLastOne) 
       "status = '5' or",
       "qty / 2 = 1",
       "cyclor_record = ''",
+      "substr(qty, 1, 2) = '1'",           // a number has no characters
+      "substr(product, 0, 2) = 'B'",
+      "substr(product, 1.5, 2) = 'B'",
+      "substr('BOLT', 1, 2) = 'BO'",
+      "sqltest_pick.item = 'BOLT'",        // a column of a table not asked
+      "exists (select * from sqltest_pick where item = product)",  // the server's alone, and only to delete
   };
   for (const char* text : refused) {
     EXPECT_EQ(DBFilter(h_, text), -2) << text;
@@ -299,6 +328,38 @@ TEST_P(SqlStatements, SetBasedChangesGoWithTheRunTransactionAndStopAtARowHeldEls
   EXPECT_EQ(DBCountRows(h_, "warehouse = '01' and qty in (11, 1, 26)"), 3);
   EXPECT_EQ(DBUpdate(h_, 0, "qty = qty + 1", "product = 'BOLT'"), 0);  // its holder gone
   EXPECT_EQ(row_of("02BOLT  ").qty, -3);
+}
+
+TEST_P(SqlStatements, ADeleteMayAskAnotherTableOnTheServer) {
+  if (!server()) GTEST_SKIP() << "the set-based calls run on the server only";
+  ASSERT_EQ(dictionary::create_table("sqltest_pick", path("sqltestpck.m").c_str()), 0) << dbi_error_text();
+  const int picks = dbi_open(path("sqltestpck.m").c_str(), 2, 0, 0);
+  ASSERT_GE(picks, 0);
+  const PickRow rows[] = {{"01", "BOLT", "x"}, {"02", "SCREW", "NUT"}, {"03", "NUT", ""}};
+  for (const PickRow& r : rows) ASSERT_EQ(dbi_write(picks, &r, sizeof r, 0), 0) << dbi_error_text();
+  // Inside EXISTS a name is the asked table's first ("product" there),
+  // else the statement's own; "table.column" says which.
+  const char* refused[] = {
+      "not exists (select * from sqltest_pick where site = warehouse and exists (select * from sqltest_pick where "
+      "item = 'x'))",
+      "not exists (select * from sqltest_nothing where item = product)",
+      "not exists (select item from sqltest_pick where item = product)",
+      "not exists (select * from sqltest_pick where nothing = product)",
+      "not exists (select * from sqltest_pick where site = warehouse",
+      "not exists (select * from sqltest_pick where site = warehouse) or note = 'x'; drop table sqltest_pick",
+  };
+  for (const char* text : refused) EXPECT_EQ(DBDelete(h_, text), -2) << text;
+  EXPECT_EQ(DBUpdate(h_, 0, "qty = 0", "exists (select * from sqltest_pick where item = product)"), -2);
+  EXPECT_EQ(dbi_nrecords(h_), 5);
+  ASSERT_EQ(DBDelete(h_, "not exists (select * from sqltest_pick where site = warehouse and "
+                         "sqltest_pick.item = sqltest_stock.product)"),
+            0)
+      << dbi_error_text();
+  EXPECT_EQ(keys_read(h_), "01BOLT 02SCREW");
+  // The asked table's own "product" column, not the stock line's.
+  ASSERT_EQ(DBDelete(h_, "exists (select * from sqltest_pick where product = 'NUT' and site = warehouse)"), 0);
+  EXPECT_EQ(keys_read(h_), "01BOLT");
+  EXPECT_EQ(dbi_nrecords(picks), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SqlStatements, ::testing::Values(Kind::file, Kind::server), stores::kind_name);

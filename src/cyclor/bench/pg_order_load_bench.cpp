@@ -4,9 +4,9 @@
 // repetition: the headers and lines the run wrote, inserted again by raw
 // libpq prepared statements (every column, as the layer writes them) into
 // fresh tables of the same definition, one transaction per order. Each
-// company's first run (which fills its data dictionary) is not timed. Then the
-// same load run by 1, 4 and 8 processes at once against the one server,
-// per line of the whole load. The ratios are what matters.
+// company's first run and the filling of its data dictionary are not
+// timed. Then the same load run by 1, 4 and 8 processes at once against the
+// one server, per line of the whole load. The ratios are what matters.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -157,12 +157,14 @@ double pg_load_floor(PGconn* conn, const ServerRows& headers, const ServerRows& 
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A company made anew on the server, its first run done: that run fills
-// the data dictionary (once a company) and makes no order, as none is due
-// by its end date.
+// A company made anew on the server, its first run done (it makes no
+// order, as none is due by its end date) and its data dictionary filled,
+// once a company, by an enquiry that describes a table: neither is timed.
 void pg_load_first_run(const fixture::TestCompany& company) {
   if (recurring::wait_for(recurring::start_generate(company.path(), "first", "31/12/24")) != 0)
     pg_load_fail("the first run failed: " + recurring::output_of(company.path(), "first"), nullptr);
+  const ProgramRun described = fixture::run_suite(company.path(), "rw:generic_maintenance sop_order_header,2", "<F1>\n");
+  if (described.status != 0) pg_load_fail("the data dictionary was not filled: " + described.output, nullptr);
 }
 
 double pg_load_minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

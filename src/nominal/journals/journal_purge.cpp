@@ -1,6 +1,8 @@
-// The purge of finished journals. The tables take no set-based deletes, so
-// the conditions are tested row by row and every row is deleted under its
-// lock; a journal's pages, extension rows and analysis rows go together.
+// The purge of finished journals: the conditions are tested row by row and
+// every page is deleted under its lock (on the server the walk passes over
+// the pages that cannot be finished); a journal's pages, extension rows and
+// analysis rows go together. The analysis rows of journals gone go in one
+// delete on the server, row by row on table files.
 #include "src/nominal/journals/journal_purge.h"
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/pricing/analysis/analysis_file.h"
@@ -29,6 +32,12 @@ namespace {
                 : status == dbstatus::locked  ? "lock_encountered"
                                               : "unknown_error",
                 what, 0));
+}
+
+// A set-based delete refused ends the run with the message of its status.
+[[noreturn]] void journal_purge_delete_failed(int status, const char* what) {
+  if (status == dbstatus::missing) aborterr(fmsg("syntax_error", what, 0));
+  journal_purge_failed(status, what);
 }
 
 void journal_purge_stop_unless_ended(const char* what) {
@@ -79,6 +88,11 @@ int nl_purge_journals(int journal_handle, long cutoff_day, const char* cutoff_da
   std::map<std::string, std::vector<std::string>> finished;
   nljrn_rec page{};
   char key[121] = "";
+  // On the server the walk reads only the pages that may be finished: those
+  // abandoned, deleted or with an expiry date (its day is tested here).
+  const bool on_server = DBIsTablefd(journal_handle);
+  if (on_server && DBFilter(journal_handle, "hold_indicator in ('A', 'D') or expiry_date <> ''") != 0)
+    aborterr(fmsg("syntax_error", "nljrn.m", 0));
   for (int mode = readmode::first; ARead(journal_handle, mode, key, 1, 0, &page, sizeof page) >= 0;
        mode = readmode::next)
     if (journal_purge_finished(page, cutoff_day)) finished[journal_purge_number(page.key)].push_back(page.key);
@@ -103,6 +117,7 @@ int nl_purge_journals(int journal_handle, long cutoff_day, const char* cutoff_da
     analysis_rows_delete(journal.c_str(), nullptr);
     if (!together.commit()) journal_purge_failed(*Geterrcode(), cutoff_date ? cutoff_date : "");
   }
+  if (on_server) (void)DBFilter(journal_handle, "");
   dbi_close(journal_handle, 0);
   return deleted;
 }
@@ -111,6 +126,17 @@ void nl_delete_orphan_analysis() {
   const journal_purge_analysis analysis;
   if (FileOpen(nljrn_file, 1, 0) < 0) journal_purge_failed(*Geterrcode(), "nljrn.m");
   const int journals = FileHandle(nljrn_file, 1);
+  if (SqlDeleteAllowed(analysis.handle()) && DBIsTablefd(journals)) {
+    // A journal's number is the first 10 characters of its pages' key.
+    const char* own = DBTableNamefd(analysis.handle());
+    const char* pages = DBTableNamefd(journals);
+    if (!own || !pages) aborterr(fmsg("unknown_error", "nlanal.m", 0));
+    const std::string condition = std::string("not exists (select * from ") + pages + " where substr(" + pages +
+                                  ".journal_key, 1, 10) = " + own + ".journal)";
+    if (const int status = DBDelete(analysis.handle(), condition.c_str()); status != dbstatus::ok)
+      journal_purge_delete_failed(status, "nlanal.m");
+    return;
+  }
 
   std::vector<std::string> orphans;
   std::string last_journal;

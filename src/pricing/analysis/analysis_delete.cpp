@@ -1,8 +1,8 @@
 // Removing the analysis rows of a document, and the sales analysis rows
 // that no longer belong to a document. On a server table that takes
-// set-based deletes a document's rows go in one statement; otherwise (and
-// for the orphans, whose condition asks another table) the rows go one by
-// one under their locks, in one transaction.
+// set-based deletes they go in one statement (the orphans' asking the
+// documents' table); otherwise the rows go one by one under their locks, in
+// one transaction.
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -16,6 +16,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/access/transaction_scope.h"
@@ -63,6 +64,26 @@ const dictionary::ColumnDef* column(const dictionary::TableDefinition& table, co
   return nullptr;
 }
 
+// On the server, when both tables are there and the analysis file takes
+// set-based deletes: the orphans go in one delete, the rows of which no
+// document has the same customer and an item equal to their invoice. False
+// when the rows go one by one.
+bool orphans_delete_on_server(int table_handle, const dictionary::TableDefinition& table,
+                              const dictionary::ColumnDef& customer, const dictionary::ColumnDef& item) {
+  if (!DBIsTablefd(table_handle)) return false;
+  if (FileOpen(slanal_file, 2, 0) < 0) delete_failed(*Geterrcode());
+  const int analysis = FileHandle(slanal_file, 2);
+  if (!SqlDeleteAllowed(analysis)) return false;
+  const char* own = DBTableNamefd(analysis);
+  if (!own) aborterr(fmsg("unknown_error", 0));
+  const std::string documents = table.name;
+  const std::string condition = "not exists (select * from " + documents + " where " + documents + "." +
+                                customer.name + " = " + own + ".customer and " + documents + "." + item.name +
+                                " = " + own + ".invoice)";
+  if (const int status = DBDelete(analysis, condition.c_str()); status != dbstatus::ok) delete_failed(status);
+  return true;
+}
+
 }  // namespace
 
 void analysis_rows_delete(const char* first_part, const char* second_part) {
@@ -108,6 +129,7 @@ void sales_analysis_orphans_delete(int table_handle) {
     item = column(*table, table->keys[0].columns[1].c_str());
   }
   if (!customer || !item) aborterr(fmsg("unknown_error", 0));
+  if (orphans_delete_on_server(table_handle, *table, *customer, *item)) return;
 
   std::set<std::pair<std::string, std::string>> documents;
   std::vector<char> row(static_cast<std::size_t>(table->record_length));

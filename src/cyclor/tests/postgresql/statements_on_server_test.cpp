@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_session.h"
@@ -20,7 +21,11 @@
 #include "src/datafile/directory/file_prefix.h"
 #include "src/nominal/nominal_rows.h"
 #include "src/nominal/posting/nl_balances.h"
+#include "src/nominal/journals/journal_purge.h"
 #include "src/pricing/analysis/analysis_file.h"
+#include "src/pricing/analysis/analysis_tables.h"
+#include "src/salesledger/tables/slitem_table.h"
+#include "src/tables/nominal/journal_layout.h"
 #include "tools/company_copy.h"
 #include "tools/pg_cluster.h"
 #include "tools/run_company.h"
@@ -97,6 +102,100 @@ TEST(StatementsOnServer, ADocumentsAnalysisRowsGoInOneDeleteAsRowByRow) {
     analysis_rows_delete("J1", nullptr);  // every page of a journal, not of its longer namesakes
     analysis_rows_delete("J'3", nullptr);
     EXPECT_EQ(analysis_rows(), "J12/0:D J2/0:E ") << (on_server ? "server" : "files");
+  }
+}
+
+// Analysis rows whose document is gone: nominal rows of journals without a
+// page (J1 has none, only its longer namesake J12), sales rows without an
+// item of the same customer and reference (C1's INV1 a namesake of INV10).
+std::string orphans_fixture() {
+  std::string text = analysis_fixture() + "table nljrn.m\n";
+  for (const char* key : {"J12       /000", "J2        /000", "J2        /001", "J'3       /000"})
+    text += std::string("row\n journal_key \"") + key + "\"\n";
+  auto pair_rows = [&](const char* table, const char* first, const char* second, std::vector<std::string> rows,
+                       const char* more) {
+    text += std::string("table ") + table + "\n";
+    for (const std::string& s : rows) {
+      const std::size_t slash = s.find('/');
+      text += std::string("row\n ") + first + " \"" + s.substr(0, slash) + "\"\n " + second + " \"" +
+              s.substr(slash + 1) + "\"\n" + more;
+    }
+  };
+  pair_rows("slanal", "customer", "invoice", {"C1/INV1", "C1/INV10", "C1/INV2", "C2/INV1", "C'3/INV3"},
+            " line_no \"   1\"\n analysis1 \"A\"\n");
+  pair_rows("slitem.m", "account", "reference", {"C1/INV10", "C2/INV1", "C'3/INV3", "C9/INV2"}, "");
+  return text;
+}
+
+// The sales analysis rows as "customer/invoice".
+std::string sales_analysis_rows() {
+  std::string rows;
+  char key[121] = "";
+  analysis_row row{};
+  for (const char* mode = "F"; FileRead(slanal_file, 1, mode, 1, key, 0, &row, 0); mode = "N")
+    rows += field_text(row.first_part, 10) + "/" + field_text(row.second_part, 10) + " ";
+  return rows;
+}
+
+TEST(StatementsOnServer, OrphanedAnalysisRowsGoInOneDeleteAsRowByRow) {
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(orphans_fixture(), "analysis_orphans", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    const char* store = on_server ? "server" : "files";
+    nl_delete_orphan_analysis();
+    EXPECT_EQ(analysis_rows(), "J'3/0:F J12/0:D J2/0:E ") << store;
+    const AnalysisFileUse sales("sl", 2);
+    ASSERT_GE(sales.handle(), 0);
+    EXPECT_EQ(SqlDeleteAllowed(sales.handle()), on_server ? 1 : 0);
+    int items = -1;
+    ASSERT_GE(AOpen((std::string(FilePrefix(slitem_file_no)) + "slitem.m").c_str(), nullptr, 0, &items, 0, 0), 0);
+    sales_analysis_orphans_delete(items);
+    dbi_close(items, 0);
+    EXPECT_EQ(sales_analysis_rows(), "C'3/INV3 C1/INV10 C2/INV1 ") << store;
+  }
+}
+
+// Finished journals: abandoned, deleted, or held with an expiry day on or
+// before the cutoff; a blank expiry keeps a held journal.
+std::string purge_fixture() {
+  std::string text = "table nljrn.m\n";
+  for (const char* page : {"J1        /000:A:", "J2        /000:H:", "J3        /000:H:01/05/25",
+                           "J3        /001:H:01/05/25", "J4        /000:H:01/06/25", "J5        /000:D:"}) {
+    const std::string s = page;
+    const std::size_t a = s.find(':'), b = s.find(':', a + 1);
+    text += "row\n journal_key \"" + s.substr(0, a) + "\"\n hold_indicator \"" + s.substr(a + 1, b - a - 1) +
+            "\"\n expiry_date \"" + s.substr(b + 1) + "\"\n";
+  }
+  text += "table nlanal.m\n";
+  for (const char* journal : {"J1", "J2", "J3", "J5"})
+    text += std::string("row\n journal \"") + journal + "\"\n page_no \"   0\"\n line_no \"   1\"\n analysis1 \"A\"\n";
+  return text;
+}
+
+TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(purge_fixture(), "journal_purge", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    const char* store = on_server ? "server" : "files";
+    const int journals = dbi_open((std::string(FilePrefix(nljrn_file)) + "nljrn.m").c_str(), 1, 0, 0);
+    ASSERT_GE(journals, 0);
+    EXPECT_EQ(DBIsTablefd(journals), on_server ? 1 : 0);
+    EXPECT_EQ(nl_purge_journals(journals, datchk("31/05/25"), "31/05/25"), 4) << store;
+    std::string left;
+    const int reading = dbi_open((std::string(FilePrefix(nljrn_file)) + "nljrn.m").c_str(), 0, 0, 0);
+    nljrn_rec page{};
+    char key[121] = "";
+    for (int mode = readmode::first; dbi_read(reading, mode, key, 1, 0, &page, sizeof page) >= 0; mode = readmode::next)
+      left += field_text(page.key, 14) + " ";
+    dbi_close(reading, 0);
+    EXPECT_EQ(left, "J2        /000 J4        /000 ") << store;
+    EXPECT_EQ(analysis_rows(), "J2/0:A ") << store;
   }
 }
 
