@@ -151,6 +151,23 @@ int t_rdsys(int handle, const char* key_name, char* destination, int, int) {
   return status;
 }
 
+int t_rdsys_held(int handle, const char* key_name, char* destination) {
+  if (handle < 0 || held_keys().holders == 0) return t_rdsys(handle, key_name, destination, 0, 0);
+  const std::string key = name_key(key_name);
+  sysdir_rec row = {};
+  int status;
+  if (const HeldKeys::Read* held = held_read(handle, key)) {
+    status = held->status;
+    row = held->row;
+  } else {
+    status = dbi_read(handle, 1, key.c_str(), 1, 0, &row, sizeof row);
+    hold_read(handle, key, status, row);
+  }
+  if (destination) std::strcpy(destination, status >= 0 ? value_of(row).c_str() : "");
+  *Geterrcode() = status;
+  return status;
+}
+
 SysKeysHeld::SysKeysHeld() {
   static std::uint64_t scopes_begun = 0;
   if (held_keys().holders++ == 0) {

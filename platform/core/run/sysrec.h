@@ -28,6 +28,9 @@ constexpr int syskey_quiet = 4;
 // Reads a system key through a sysdir.m handle: the value text (at most 31
 // characters) goes into destination; a missing key leaves "" and -2.
 int t_rdsys(int handle, const char* key_name, char* destination, int lock, int flag);
+// The same for a run-wide setting: while a SysKeysHeld lives, answered from
+// the key's first read as syskey answers it.
+int t_rdsys_held(int handle, const char* key_name, char* destination);
 // The value of a system key of the company's sysdir.m, "" when
 // missing (reported unless quiet). The text is the library's until the next
 // call. With a row buffer, the 96-byte row is copied there; with a status

@@ -325,6 +325,7 @@ int TableFile::open_connection() {
 
 void TableFile::close_connection() {
   batch_ = snapshot_ = false;
+  kept_.clear();
   for (auto* st : all_statements_) sqlite3_finalize(st);
   all_statements_.clear();
   key_statements_.clear();
@@ -544,9 +545,21 @@ int TableFile::step_row(sqlite3_stmt* st, FoundRow& out) {
 }
 
 int TableFile::find_exact(int key, const std::string& key_bytes, FoundRow& out) {
+  constexpr std::size_t kKeptMissing = 16;
+  bool kept_missing = false;
+  if (const FoundRow* kept = kept_by_key(key, key_bytes, kept_missing)) {
+    out = *kept;
+    return dbstatus::ok;
+  }
+  if (kept_missing) return dbstatus::missing;
   sqlite3_stmt* st = key_statements_[key].exact;
   sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
-  return step_row(st, out);
+  const int status = kept_or_read(st, out);
+  if (status == dbstatus::missing && layout_.keys[key].unique && keeping()) {
+    if (kept_.missing.size() == kKeptMissing) kept_.missing.erase(kept_.missing.begin());
+    kept_.missing.emplace_back(key, key_bytes);
+  }
+  return status;
 }
 
 int TableFile::find_exact_seq(int key, const std::string& key_bytes, std::int64_t& seq) {
@@ -571,16 +584,20 @@ int TableFile::find_next(int key, Direction dir, const std::string& key_bytes, s
   sqlite3_stmt* st = dir == Direction::after ? key_statements_[key].after : key_statements_[key].before;
   sqlite3_bind_blob(st, 1, key_bytes.data(), static_cast<int>(key_bytes.size()), SQLITE_STATIC);
   sqlite3_bind_int64(st, 2, seq);
-  return step_row(st, out);
+  return kept_or_read(st, out);
 }
 
 int TableFile::find_end(int key, bool last, FoundRow& out) {
-  return step_row(last ? key_statements_[key].last : key_statements_[key].first, out);
+  return kept_or_read(last ? key_statements_[key].last : key_statements_[key].first, out);
 }
 
 int TableFile::find_seq(std::int64_t seq, FoundRow& out) {
+  if (const FoundRow* kept = kept_row(seq)) {
+    out = *kept;
+    return dbstatus::ok;
+  }
   sqlite3_bind_int64(by_seq_, 1, seq);
-  return step_row(by_seq_, out);
+  return kept_or_read(by_seq_, out);
 }
 
 std::int64_t TableFile::count_rows() {
@@ -627,6 +644,7 @@ int TableFile::insert(const std::string& record, std::int64_t& seq) {
   int status = change_status(st);
   if (status == dbstatus::ok) seq = sqlite3_last_insert_rowid(db_);
   if (status == dbstatus::ok) note_change(0);  // a key missing before may be there now
+  if (status == dbstatus::ok) keep_row(seq, record);
   return status;
 }
 
@@ -647,6 +665,7 @@ int TableFile::run_update(sqlite3_stmt* st, std::int64_t seq, const std::string&
   int status = change_status(st);
   if (status == dbstatus::ok && sqlite3_changes(db_) == 0) status = dbstatus::missing;
   if (status == dbstatus::ok) note_change(seq);
+  if (status == dbstatus::ok) keep_row(seq, record);
   return status;
 }
 
@@ -684,6 +703,7 @@ int TableFile::begin_immediate() {
 
 int TableFile::commit() {
   batch_ = false;
+  kept_.clear();
   // A file failure may have ended the transaction already: nothing commits then.
   if (sqlite3_get_autocommit(db_)) {
     set_last_error("table " + path_ + ": its transaction was rolled back by a failure");
@@ -694,6 +714,7 @@ int TableFile::commit() {
 
 void TableFile::rollback() {
   batch_ = snapshot_ = false;
+  kept_.clear();
   note_change(0);
   if (!sqlite3_get_autocommit(db_)) (void)run_control(rollback_);
 }
@@ -704,6 +725,58 @@ int TableFile::begin_batch(bool wait_if_busy) {
   const int status = outcome(run_control(begin_write_));
   if (!wait_if_busy) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   batch_ = status == dbstatus::ok;
+  kept_.clear();
+  return status;
+}
+
+// Every change of the file by this process: a key found missing may be
+// there now, and a changed row's kept image goes (the change keeps its new
+// one).
+void TableFile::note_change(std::int64_t seq) {
+  recent_.note(seq);
+  kept_.missing.clear();
+  if (seq != 0) forget_row(seq);
+}
+
+bool TableFile::keeping() const {
+  // A failure that ended the transaction ends what it vouched for.
+  return (batch_ || snapshot_) && !sqlite3_get_autocommit(db_);
+}
+
+void TableFile::keep_row(std::int64_t seq, const std::string& row) {
+  constexpr std::size_t kKeptRows = 16;
+  if (!keeping()) return;
+  forget_row(seq);
+  if (kept_.rows.size() == kKeptRows) kept_.rows.erase(kept_.rows.begin());
+  kept_.rows.push_back({seq, row});
+}
+
+void TableFile::forget_row(std::int64_t seq) {
+  std::erase_if(kept_.rows, [seq](const FoundRow& kept) { return kept.seq == seq; });
+}
+
+const FoundRow* TableFile::kept_row(std::int64_t seq) const {
+  if (kept_.rows.empty() || !keeping()) return nullptr;
+  for (const FoundRow& kept : kept_.rows)
+    if (kept.seq == seq) return &kept;
+  return nullptr;
+}
+
+const FoundRow* TableFile::kept_by_key(int key, const std::string& key_bytes, bool& kept_missing) const {
+  kept_missing = false;
+  const KeyRange& range = layout_.keys[key];
+  if (!range.unique || key_bytes.size() != static_cast<std::size_t>(range.length) || !keeping()) return nullptr;
+  for (const FoundRow& kept : kept_.rows)
+    if (std::memcmp(kept.row.data() + range.offset, key_bytes.data(), key_bytes.size()) == 0) return &kept;
+  for (const auto& [missing_key, bytes] : kept_.missing)
+    if (missing_key == key && bytes == key_bytes) kept_missing = true;
+  return nullptr;
+}
+
+// A search's row, kept while the transaction that found it lasts.
+int TableFile::kept_or_read(sqlite3_stmt* st, FoundRow& out) {
+  const int status = step_row(st, out);
+  if (status == dbstatus::ok) keep_row(out.seq, out.row);
   return status;
 }
 
@@ -720,6 +793,7 @@ int TableFile::begin_snapshot() {
 void TableFile::end_snapshot() {
   if (!snapshot_) return;
   snapshot_ = false;
+  kept_.clear();
   if (sqlite3_get_autocommit(db_)) return;  // a failure has ended it already
   if (run_control(commit_) != SQLITE_OK) (void)run_control(rollback_);
 }

@@ -155,7 +155,30 @@ class TableFile final : public TableRows {
   bool batch_ = false;
   bool snapshot_ = false;
   RecentChanges recent_;
-  void note_change(std::int64_t seq) { recent_.note(seq); }
+  void note_change(std::int64_t seq);
+  // What the searches of the file's open read or write transaction found:
+  // the rows (by sequence number, or by a unique key) and the unique keys
+  // found missing. A snapshot shows nothing another process commits after
+  // it began, and no other process writes the file while the run's write
+  // transaction lasts: each search answered from here is what the file
+  // would answer. This process's changes keep the row they leave, and any
+  // change drops the keys found missing. Emptied as the transaction ends.
+  struct KeptRows {
+    std::vector<FoundRow> rows;  // newest last
+    std::vector<std::pair<int, std::string>> missing;  // (key, key bytes)
+    void clear() {
+      rows.clear();
+      missing.clear();
+    }
+  };
+  KeptRows kept_;
+  bool keeping() const;
+  void keep_row(std::int64_t seq, const std::string& row);
+  void forget_row(std::int64_t seq);
+  const FoundRow* kept_row(std::int64_t seq) const;
+  // The row of a unique key, or its absence (kept_missing), when kept.
+  const FoundRow* kept_by_key(int key, const std::string& key_bytes, bool& kept_missing) const;
+  int kept_or_read(sqlite3_stmt* st, FoundRow& out);
   TableLayout layout_;
   KeyTexts key_texts_;
   std::vector<KeyStatements> key_statements_;

@@ -1,7 +1,9 @@
 // The run transaction's plain reads of a file share one SQLite read
 // transaction: a read with lock still gets the row as it stands now, a flush
 // (the step before every wait) and a change outside the journal end it, and
-// nothing of it is held once the run commits.
+// nothing of it is held once the run commits. The rows read and written
+// inside the run's write transaction of a file are answered from memory
+// while it lasts, as the run's own changes leave them.
 #include <sqlite3.h>
 
 #include "platform/core/tests/storage_fixture.h"
@@ -155,6 +157,45 @@ TEST_F(JournalReadsTest, ADiscreteChangeEndsItsOwnTablesSharedReadsOnly) {
   EXPECT_EQ(dbi_abortx(), 0);
   EXPECT_EQ(row_of("0003"), "0003 three ");
   EXPECT_NE(dbi_read(b, 1, "0002", 1, 0, row, kLen), 0);  // the run's own write undone
+}
+
+// Inside the run's write transaction of a.m the rows it read or wrote are
+// answered from memory: by sequence number (the image a change journals)
+// and by a unique key, always as the run's last change left them. A roll-back
+// after a flush restores the images journalled from them, and once the
+// transaction ends another writer's change is read again.
+TEST_F(JournalReadsTest, RowsTheWriteTransactionKeptFollowItsChangesAndEndWithIt) {
+  OtherWriter other(path("a.m"));
+  const int second = dbi_open(path("a.m").c_str(), 1, 0, 0);
+  char row[kLen + 1] = {};
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(row_of("0001", 1), "0001 one   ");
+  ASSERT_EQ(dbi_rewrt(handle_, "0001 once  ", kLen, 1), 0);
+  ASSERT_EQ(dbi_read(second, 1, "0001", 1, 0, row, kLen), 0);
+  EXPECT_STREQ(row, "0001 once  ");
+  EXPECT_EQ(row_of("0002", 1), "0002 two   ");
+  ASSERT_EQ(dbi_rewrt(handle_, "0004 moved ", kLen, 1), 0);  // its key changed
+  EXPECT_EQ(row_of("0002"), "");
+  EXPECT_EQ(row_of("0004"), "0004 moved ");
+  ASSERT_EQ(dbi_flushx(), 0);  // the changes committed to the file, journalled
+  EXPECT_EQ(dbi_abortx(), 0);
+  EXPECT_EQ(row_of("0001"), "0001 one   ");
+  EXPECT_EQ(row_of("0002"), "0002 two   ");
+  EXPECT_EQ(row_of("0004"), "");
+
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "abort");
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(row_of("0001", 1), "0001 one   ");
+    ASSERT_EQ(dbi_rewrt(handle_, "0001 one   ", kLen, 1), 0);
+    EXPECT_EQ(commit ? dbi_commitx() : dbi_abortx(), 0);
+    ASSERT_EQ(other.rewrite("0001", commit ? " other " : " later "), SQLITE_OK);
+    ASSERT_EQ(dbi_beginx(), 0);
+    EXPECT_EQ(row_of("0001", 1), commit ? "0001 other " : "0001 later ");
+    ASSERT_EQ(dbi_rewrt(handle_, "0001 one   ", kLen, 1), 0);
+    EXPECT_EQ(dbi_commitx(), 0);
+  }
+  dbi_close(second, 0);
 }
 
 }  // namespace

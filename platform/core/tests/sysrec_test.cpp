@@ -58,7 +58,8 @@ TEST_F(SysrecTest, SyskeyGivesTheValueTheRowAndTheStatus) {
 }
 
 // Held keys: another process's change is not seen until the hold ends; this
-// process's own changes are, row by row, and a key it adds is found.
+// process's own changes are, row by row, and a key it adds is found. A
+// run-wide setting read through a handle (t_rdsys_held) shares the hold.
 TEST_F(SysrecTest, HeldKeysAreReadOnceUntilThisProcessChangesThem) {
   const auto rewrite_in_child = [&](const char* name, const char* value) {
     pid_t pid = fork();
@@ -82,12 +83,20 @@ TEST_F(SysrecTest, HeldKeysAreReadOnceUntilThisProcessChangesThem) {
     EXPECT_STREQ(syskey("NEWKEY", syskey_quiet, nullptr, &status), "");
     ASSERT_EQ(rewrite_in_child("CO", "Other Limited"), 0);
     EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Acme Limited");  // held for the run
+    char value[32] = {};
+    EXPECT_EQ(t_rdsys_held(h_, "CO", value), 0);
+    EXPECT_STREQ(value, "Acme Limited");
+    EXPECT_EQ(t_rdsys(h_, "CO", value, 0, 0), 0);  // the plain read is the file's
+    EXPECT_STREQ(value, "Other Limited");
+    EXPECT_EQ(t_rdsys_held(h_, "NEWKEY", value), -2);
 
     sysdir_rec r = {};
     ASSERT_EQ(dbi_read(h_, 1, "OPFILESDD", 1, 1, &r, sizeof r), 0);
     std::strcpy(r.value, "/data/op2");
     ASSERT_EQ(dbi_rewrt(h_, &r, sizeof r, 1), 0);
     EXPECT_STREQ(syskey("OPFILESDD", syskey_read, nullptr, nullptr), "/data/op2");
+    EXPECT_EQ(t_rdsys_held(h_, "OPFILESDD", value), 0);
+    EXPECT_STREQ(value, "/data/op2");
     EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Acme Limited");  // another row: still held
 
     put("NEWKEY", "added");
@@ -95,6 +104,9 @@ TEST_F(SysrecTest, HeldKeysAreReadOnceUntilThisProcessChangesThem) {
     EXPECT_EQ(status, 0);
   }
   EXPECT_STREQ(syskey("CO", syskey_read, nullptr, nullptr), "Other Limited");  // the next run reads again
+  char value[32] = {};
+  EXPECT_EQ(t_rdsys_held(h_, "CO", value), 0);
+  EXPECT_STREQ(value, "Other Limited");
 }
 
 // Reference rows held with the keys: answered from memory, misses too, until

@@ -324,11 +324,12 @@ const char* currency_operator(int handle, const char* code) {
 
 namespace {
 
-// Reads a key of the ledger settings; blank when missing.
+// Reads a key of the ledger settings (held for a long run); blank when
+// missing.
 std::string currency_codes_ledger_key(int sysdir_handle, const char* name) {
   char value[32] = {};
   const int saved = *Geterrcode();
-  if (t_rdsys(sysdir_handle, name, value, 0, syskey_quiet) < 0) value[0] = '\0';
+  if (t_rdsys_held(sysdir_handle, name, value) < 0) value[0] = '\0';
   *Geterrcode() = saved;
   return trimmed_right(value);
 }
