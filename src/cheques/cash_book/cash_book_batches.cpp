@@ -17,6 +17,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -270,6 +271,10 @@ int batch_delete_rows(const char* batch) {
       dbi_abortx();
       return 0;
     }
+  }
+  if (cash_book_projects_on() && !delete_batch_projects(batch)) {
+    dbi_abortx();
+    return 0;
   }
   return dbi_commitx() < 0 ? 0 : 1;
 }

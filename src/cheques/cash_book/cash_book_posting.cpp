@@ -18,8 +18,10 @@
 #include "src/cheques/cash_book/cash_book_transfer.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
+#include "src/cheques/cheque_numbers/distribution_work.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
+#include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -32,6 +34,7 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
   cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
   cbbatch_rec row{}, document{};
   std::string reference;
+  prcb_rec allocation{};
   while (cbbatch_next_of_prefix(&row)) {
     if (blank(row.key + 8, 24)) continue;
     cbbatch_key1_fields fields{};
@@ -41,7 +44,8 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
       const auto cheque = cheques.find(std::string(row.key, 26));
       reference = cheque != cheques.end() ? cheque->second : std::string(run.batch);
     }
-    if (!transfer->write_page(document, row, reference)) return false;
+    if (run.settings.projects && project_allocation_read(row.key, &allocation) < 0) return false;
+    if (!transfer->write_page(document, row, reference, run.settings.projects ? &allocation : nullptr)) return false;
   }
   const int status = *Geterrcode();
   if (status != 0 && !dbstatus::no_row(status)) return false;
@@ -68,13 +72,24 @@ bool cash_book_post(cash_book_run* run) {
   std::map<std::string, std::string> cheques;
   if (run->mode == 'P' && !cheque_print_run(run, &cheques)) return false;
 
-  cash_book_transfer transfer(*run);
-  if (!transfer.open() || !cash_book_nominal_transfer(*run, cheques, &transfer)) {
-    transfer.close();
+  // The distribution work table lives for this posting only.
+  struct work_table_guard {
+    bool made;
+    ~work_table_guard() {
+      if (made) cb_work_table(2);
+    }
+  } work_table{run->settings.history && cb_work_table(1) >= 0};
+  if (run->settings.history && !work_table.made) {
     fpopmsg("transfer_failed", run->batch, 0);
     return false;
   }
-  transfer.close();
+  cash_book_transfer transfer(*run);
+  const bool written = transfer.open() && cash_book_nominal_transfer(*run, cheques, &transfer);
+  if (!transfer.close() || !written) {
+    if (!transfer.project_file().empty()) std::remove(transfer.project_file().c_str());
+    fpopmsg("transfer_failed", run->batch, 0);
+    return false;
+  }
   const std::string cash_book_text = cash_book_transfer_text(*run, cheques);
   if (cash_book_text.empty()) {
     fpopmsg("transfer_failed", run->batch, 0);
@@ -83,6 +98,17 @@ bool cash_book_post(cash_book_run* run) {
   // From here the batch's postings run: a run that stops before the end
   // leaves the marker at "p" and the next one to open the batch is warned.
   if (!batch_marker_set_status(run->batch, 'p')) return false;
+  if (!transfer.project_file().empty()) {
+    popup(fmsg("pr_post_in_progress", 0), nullptr);
+    const int projects = project_postings(transfer.project_file().c_str());
+    popdown();
+    setapp("cb", "pay_receipt_entry", 10);
+    if (projects != -1) {
+      printlog("Cash-book batch project posting abandoned:  ", run->batch, nullptr);
+      fpopmsg("pr_posting_abandoned", run->batch, 0);
+      return false;
+    }
+  }
   bool posted = true;
   if (!transfer.posting_file().empty() && nl_post_batch(transfer.posting_file().c_str(), "") != 0) posted = false;
   if (cb_batch_posting(cash_book_text.c_str()) != 0) posted = false;

@@ -26,6 +26,8 @@ struct cash_book_settings {
   bool nl_extended = false;   // "CBNLEXT" "YES": transfer rows numbered in cbnlptx.m
   bool suspense = false;      // "CBSUSPENSE" "YES": the bank side on the suspense codes
   bool intphase4 = false;     // "INTPHASE" "4"
+  bool history = false;       // "CBTRHIST" "YES": transactions kept with their distribution
+  bool projects = false;      // "PR_INSTAL" and "NL_INSTAL" "YES": lines charged to projects
 };
 
 // The four flags of the user group's restriction row: false forbids.

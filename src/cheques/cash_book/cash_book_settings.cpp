@@ -10,6 +10,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_run.h"
+#include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 
@@ -74,6 +75,8 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->suspense = cash_book_setting("CBSUSPENSE") == "YES";
   const char* phase = std::getenv("INTPHASE");
   settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
+  settings->history = cash_book_setting("CBTRHIST") == "YES";
+  settings->projects = cash_book_projects_on();
 }
 
 int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions) {

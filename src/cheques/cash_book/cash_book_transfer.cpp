@@ -19,6 +19,7 @@
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/vote/vote_cash_book_rows.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/salesledger/posting_files/posting_line.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -55,7 +56,7 @@ std::string transfer_path(const char* name) {
 
 cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run) {}
 
-cash_book_transfer::~cash_book_transfer() { close(); }
+cash_book_transfer::~cash_book_transfer() { (void)close(); }
 
 bool cash_book_transfer::open() {
   const bool numbered = run_.settings.nl_extended;
@@ -71,6 +72,16 @@ bool cash_book_transfer::open() {
     if (*Geterrcode() == dbstatus::table_held) fpopmsg("nldist_locked", 0);
     return false;
   }
+  group_ = NextNLGroupNo("cb");
+  if (run_.settings.projects) {
+    char project_name[32];
+    std::snprintf(project_name, sizeof project_name, "prp%05d.t", uniqueno() % 100000);
+    char project_path[PATH_TEXT_SIZE + 64];
+    evalpath(project_path, WorkDir(), project_name);
+    project_name_ = project_path;
+    projects_ = std::fopen(project_name_.c_str(), "w");
+    if (!projects_) return false;
+  }
   if (!run_.settings.nl_post) return true;
   char name[64];
   std::snprintf(name, sizeof name, "cbp%d.t", uniqueno());
@@ -82,7 +93,7 @@ bool cash_book_transfer::open() {
   const bool before_ledger = std::atoi(run_.period) < std::atoi(run_.settings.nl_period.c_str()) &&
                              run_.settings.year == trimmed_right(NLYear());
   const std::string header = nl_header_line(run_.batch, Getsysdate(), fmsg("cb_period", run_.period, 0),
-                                            before_ledger ? 'N' : ' ', NextNLGroupNo("cb"));
+                                            before_ledger ? 'N' : ' ', group_.c_str());
   return std::fputs(header.c_str(), posting_) >= 0;
 }
 
@@ -155,7 +166,7 @@ bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document) 
 }
 
 bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page,
-                                    const std::string& reference) {
+                                    const std::string& reference, const prcb_rec* allocation) {
   const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
   const std::string narrative_default = fmsg(run_.mode == 'P' ? "cash_book_payment" : "cash_book_receipt", 0);
   for (int i = 0; i < 10; ++i) {
@@ -195,10 +206,24 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
       std::snprintf(row.effective_year, sizeof row.effective_year, "%.4s", document.effective_year);
       return row;
     };
+    bool line_row = true;
     for (const auto& [nominal, value] : {std::pair{code, amount}, std::pair{vat_account, vat}}) {
+      const bool project_line = line_row;
+      line_row = false;
       if (value == 0 || nominal.empty()) continue;
       const cbnlpt_rec row = row_of(nominal, value);
       if (!write_row(row, &document)) return false;
+      // The history keeps each transaction's distribution.
+      if (run_.settings.history && !cb_work_row_from_dist_row(row, page, allocation, i)) return false;
+      if (project_line && projects_ && allocation) {
+        const std::string year = run_.settings.year.size() > 2
+                                     ? run_.settings.year.substr(run_.settings.year.size() - 2)
+                                     : run_.settings.year;
+        const project_posting_source source{&document,   nominal.c_str(), reference.c_str(), narrative.c_str(),
+                                            year.c_str(), run_.period,     group_.c_str(),    run_.mode,
+                                            row.local_amount};
+        if (!write_project_posting(projects_, i + 1, *allocation, source)) return false;
+      }
       period_total& total = totals_[transfer_text(row.effective_year, 5) + transfer_text(row.effective_period, 3)];
       total.local += row.local_amount;
       total.bank += row.bank_amount;
@@ -238,11 +263,15 @@ bool cash_book_transfer::write_bank_side() {
   return true;
 }
 
-void cash_book_transfer::close() {
+bool cash_book_transfer::close() {
   if (handle_ >= 0) dbi_close(handle_, 0);
   handle_ = -1;
-  if (posting_) std::fclose(posting_);
-  posting_ = nullptr;
+  bool closed = true;
+  for (std::FILE** file : {&posting_, &projects_}) {
+    if (*file && std::fclose(*file) != 0) closed = false;
+    *file = nullptr;
+  }
+  return closed;
 }
 
 std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques) {

@@ -10,6 +10,7 @@
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cheque_numbers/distribution_work.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -119,6 +120,12 @@ int cash_history_write(const cbtran_rec& transaction, const cash_history_source&
   if (source.methods) methods = *source.methods;
   const int sequence = history_sequence_write(&history, &methods);
   if (sequence == 0) return 0;
-  if (ledger == "C/B" && (type == 'C' || type == 'M') && !cheque_register_cb(history, source)) return 0;
+  if (ledger == "C/B") {
+    char work_key[32];
+    std::snprintf(work_key, sizeof work_key, "%-8.8s%-10.10s%-8.8s", source.batch,
+                  trimmed_left(source.document_reference).c_str(), type == 'R' ? "" : trimmed_left(source.payee).c_str());
+    if (distribution_from_work(history, work_key, type == 'R' ? 'R' : 'D') < 0) return 0;
+    if ((type == 'C' || type == 'M') && !cheque_register_cb(history, source)) return 0;
+  }
   return sequence;
 }
