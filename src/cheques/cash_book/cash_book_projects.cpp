@@ -280,11 +280,14 @@ bool project_allocation_store(const prcb_rec& row) {
 }
 
 bool delete_batch_projects(const char* batch) {
+  char prefix[9];
+  std::snprintf(prefix, sizeof prefix, "%-8.8s", batch);
   char key[121];
-  std::snprintf(key, sizeof key, "%-8.8s", batch);
+  std::snprintf(key, sizeof key, "%s", prefix);
   std::vector<std::string> keys;
   prcb_rec row{};
-  for (int found = FileReadFrom(prcb_file, 0, 1, key, &row); found && std::strncmp(row.key, key, 8) == 0;
+  // Each read gives back the key it found: the batch is compared apart.
+  for (int found = FileReadFrom(prcb_file, 0, 1, key, &row); found && std::strncmp(row.key, prefix, 8) == 0;
        found = FileRead(prcb_file, 0, "N", 1, key, 0, &row, 0))
     keys.emplace_back(row.key, 32);
   if (!dbstatus::no_row(*Geterrcode()) && *Geterrcode() != 0) return false;

@@ -123,7 +123,8 @@ int cash_history_write(const cbtran_rec& transaction, const cash_history_source&
   if (ledger == "C/B") {
     char work_key[32];
     std::snprintf(work_key, sizeof work_key, "%-8.8s%-10.10s%-8.8s", source.batch,
-                  trimmed_left(source.document_reference).c_str(), type == 'R' ? "" : trimmed_left(source.payee).c_str());
+                  trimmed_left(trimmed_right(source.document_reference)).c_str(),
+                  type == 'R' ? "" : trimmed_left(trimmed_right(source.payee)).c_str());
     if (distribution_from_work(history, work_key, type == 'R' ? 'R' : 'D') < 0) return 0;
     if ((type == 'C' || type == 'M') && !cheque_register_cb(history, source)) return 0;
   }

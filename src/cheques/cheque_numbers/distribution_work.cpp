@@ -53,13 +53,16 @@ int distribution_from_work(const cbtranh_rec& history, const char* work_key, cha
   if (work_handle < 0) return 0;
   // A batch posting copies every row of the batch; a document its own.
   const int compared = type == 'B' ? 8 : type == 'R' ? 18 : work_key_length;
+  char prefix[work_key_length + 1];
+  std::snprintf(prefix, sizeof prefix, "%-*.*s%*s", compared, compared, work_key, work_key_length - compared, "");
+  // The read gives back the key it found: the prefix stays apart.
   char key[work_key_length + 1];
-  std::snprintf(key, sizeof key, "%-*.*s%*s", compared, compared, work_key, work_key_length - compared, "");
+  std::memcpy(key, prefix, sizeof key);
   cbdist_work_rec row{};
   int count = 0;
   int status = dbi_read(work_handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
   if (status == dbstatus::missing) status = dbi_read(work_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
-  for (; status >= 0 && std::strncmp(row.key, key, compared) == 0;
+  for (; status >= 0 && std::strncmp(row.key, prefix, compared) == 0;
        status = dbi_read(work_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
     cbdisth_rec line{};
     std::memcpy(line.key, history.key, sizeof line.key);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -91,9 +92,9 @@ class ProjectCashBook : public fixture::RunCompany {
         "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' CYCLOR_NOW='2025-01-15 09:30:00'");
   }
   // The allocation row of page 1 of document R1 of payee S1 in the batch.
-  int allocation(prcb_rec* row) const {
+  int allocation(prcb_rec* row, const char* batch = "00000001") const {
     cbbatch_key1_fields fields{};
-    std::snprintf(fields.batch, sizeof fields.batch, "00000001");
+    std::snprintf(fields.batch, sizeof fields.batch, "%s", batch);
     std::snprintf(fields.reference, sizeof fields.reference, "R1");
     std::snprintf(fields.third, sizeof fields.third, "S1");
     fields.line = 1;
@@ -187,17 +188,20 @@ TEST(CashBookProjects, LinesChargedToProjectsArePostedToTheirProjects) {
   EXPECT_EQ(postings, (std::vector<std::string>{"P2 E1-01"}));
 }
 
-// A document with one project line, left; opened again, the line's codes
-// are cleared from the line choice: the page's allocation row goes.
+// A new batch with document R1 of one project line, left unposted.
+const char* const one_project_line_keys =
+    "<F6>\nC<F9>\nBANK1<F9>\n"
+    "R1\nS1\nSupplier One<F9>\n<F9>\n"
+    "100.00<F9>\n"
+    "P2\nE1-01\n100.00\nZ\nG<F9>\n"
+    "<F1>\n<F1>\n"
+    "<F1>\n<F1>\n";
+
+// Opened again, the line's codes are cleared from the line choice: the
+// page's allocation row goes.
 TEST(CashBookProjects, ClearingTheLastCodedLineRemovesTheAllocationRow) {
   ProjectCashBook company("cash_book_projects_clear");
-  const fixture::ProgramRun first = company.run(
-      "<F6>\nC<F9>\nBANK1<F9>\n"
-      "R1\nS1\nSupplier One<F9>\n<F9>\n"
-      "100.00<F9>\n"
-      "P2\nE1-01\n100.00\nZ\nG<F9>\n"
-      "<F1>\n<F1>\n"
-      "<F1>\n<F1>\n");
+  const fixture::ProgramRun first = company.run(one_project_line_keys);
   ASSERT_EQ(first.status, 0) << project_screens_tail(first);
   prcb_rec row{};
   ASSERT_EQ(company.allocation(&row), 1);
@@ -213,6 +217,26 @@ TEST(CashBookProjects, ClearingTheLastCodedLineRemovesTheAllocationRow) {
       "<F1>\n<F1>\n");
   ASSERT_EQ(second.status, 0) << project_screens_tail(second);
   EXPECT_EQ(company.allocation(&row), 0);
+}
+
+// A deleted batch takes its allocation rows with it, and only its own.
+TEST(CashBookProjects, ADeletedBatchTakesItsAllocationRows) {
+  ProjectCashBook company("cash_book_projects_batch_delete");
+  const fixture::ProgramRun first = company.run(one_project_line_keys);
+  ASSERT_EQ(first.status, 0) << project_screens_tail(first);
+  prcb_rec other{};
+  ASSERT_EQ(company.allocation(&other), 1);
+  std::memcpy(other.key, "00000002", 8);
+  const int handle = dbi_open(company.file("cb/prcb.m").c_str(), 1, 0, 0);
+  ASSERT_GE(handle, 0);
+  ASSERT_GE(dbi_write(handle, &other, sizeof other, 0), 0);
+  dbi_close(handle, 0);
+
+  const fixture::ProgramRun deleted = company.run("00000001<F5>\n<F9>\n<F1>\n");
+  ASSERT_EQ(deleted.status, 0) << project_screens_tail(deleted);
+  prcb_rec row{};
+  EXPECT_EQ(company.allocation(&row), 0);
+  EXPECT_EQ(company.allocation(&row, "00000002"), 1);
 }
 
 }  // namespace

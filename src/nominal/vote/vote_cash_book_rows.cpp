@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
+#include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/transfer_rows.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
@@ -56,9 +58,11 @@ int cb_work_row_from_dist_row(const cbnlpt_rec& row, const cbbatch_rec& document
   if (handle < 0) return 0;
   cbdist_work_rec work{};
   const bool payment = document_row.kind[0] == 'P';
+  // The reference and payee left-justified, as the history finds them.
+  const std::string reference = trimmed_left(trimmed_right(std::string(document_row.key + 8, 10)));
+  const std::string payee = payment ? trimmed_left(trimmed_right(std::string(document_row.key + 18, 8))) : "";
   char key[32];
-  std::snprintf(key, sizeof key, "%-8.8s%-10.10s%-8.8s", document_row.key, document_row.key + 8,
-                payment ? document_row.key + 18 : "");
+  std::snprintf(key, sizeof key, "%-8.8s%-10.10s%-8.8s", document_row.key, reference.c_str(), payee.c_str());
   std::memcpy(work.key, key, sizeof work.key);
   vote_dist_fields_fill(row, &work);
   std::snprintf(work.project, sizeof work.project, "%-20.20s", allocation ? allocation->projects[line] : "");
