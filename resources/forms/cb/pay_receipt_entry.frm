@@ -84,6 +84,8 @@ form exp_desc
   array nl_amount 4 62 15 10
 end
 form print_start
+  text  2  2 "Print remittances (Y/N)"
+  field rem_print 2 30 1
   text  3  2 "Starting cheque number"
   field start_cheque 3 30 10
 end

@@ -69,6 +69,14 @@ bool cash_book_post(cash_book_run* run) {
     allowkey(fkey::accept, fkey::abandon);
     if (poplist(fmsg("cont_posting", 0), nullptr) != fkey::accept) return false;
   }
+  // Payments: a specimen of the forms on F10 before the cheques.
+  while (run->mode == 'P') {
+    allowkey(fkey::accept, fkey::abandon, fkey::f10);
+    const int key = poplist(fmsg("cheqpost_fnkey3", 0), nullptr);
+    if (key == fkey::accept) break;
+    if (key != fkey::f10) return false;
+    cheque_specimen_print(*run);
+  }
   std::map<std::string, std::string> cheques;
   if (run->mode == 'P' && !cheque_print_run(run, &cheques)) return false;
 

@@ -51,7 +51,7 @@ TEST(CashBookHistory, APostedChequeKeepsEveryLineOfItsDistribution) {
                                               "120.00<F9>\n"
                                               "4000\n<ENTER>\n70.00\nG\nZ\n"
                                               "4100\n<ENTER>\n50.00\nG\nZ<F9>\n"
-                                              "<F1>\n<F4>\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
+                                              "<F1>\n<F4>\n<F9>\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << run.output << cash_book_fixture::screens_tail(run);
   // Both lines under the transaction's history key (bank, year, period,
   // sequence); the bank side is no line of a document.

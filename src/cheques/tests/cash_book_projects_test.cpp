@@ -139,6 +139,7 @@ const char* const project_lines_keys =
     "<F1>\n"
     "<F1>\n"
     "<F4>\n"
+    "<F9>\n"
     "123456<F9>\n"
     "<F9>\n"
     "<F1>\n"

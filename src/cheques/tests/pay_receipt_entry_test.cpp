@@ -46,6 +46,7 @@ const char* const one_cheque_keys =
     "4000\n<ENTER>\n120.00\nG\nZ<F9>\n"
     "<F1>\n"        // the document is left: its lines equal its amount
     "<F4>\n"        // post
+    "<F9>\n"        // no specimen: the cheques
     "123456<F9>\n"  // the starting cheque
     "<F9>\n"        // the cheques came out right
     "<F1>\n"        // leave the batch prompt
@@ -239,7 +240,7 @@ std::string cheque_batch_keys(const std::string& print_keys) {
          "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
          "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
          "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
-         "<F4>\n" +
+         "<F4>\n<F9>\n" +
          print_keys + "<F1>\n<F1>\n";
 }
 
@@ -267,7 +268,7 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "000101");
   ASSERT_EQ(cbchq_write(&issued, 0, 0), 1);
   FileCloseAll();
-  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("100<F9>\n<F1>\n102<F9>\n<F9>\n"));
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("<ENTER>\n100<F9>\n<F1>\n<ENTER>\n102<F9>\n<F9>\n"));
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
   // "B": the cheques and the remittances on one spool.
@@ -284,7 +285,7 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   CashBookCompany company("pay_receipt_remittances_only");
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "R"), -1);
   FileCloseAll();
-  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("500<F9>\n"));
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("<ENTER>\n500<F9>\n<F9>\n"));
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u);
@@ -610,7 +611,7 @@ TEST(PayReceiptEntry, AChequeRefusesANegativeAmountAndAVatLineTakesItsCodesAccou
                                               "12.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "<ENTER>\n<ENTER>\n2.00\nV\nV20<F9>\n"
-                                              "<F1>\n<F4>\n300<F9>\n<F9>\n<F1>\n<F1>\n");
+                                              "<F1>\n<F4>\n<F9>\n300<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("The amount must be more than zero"), std::string::npos);
   std::vector<std::string> seen;
@@ -691,7 +692,7 @@ TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
                                               "<F6>\nC<F9>\nBANK2<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
                                               "4000\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"
-                                              "<F4>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
+                                              "<F4>\n<F9>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   std::vector<std::string> seen;
   for (const cbnlpt_rec& row : company.transfer_rows()) {
@@ -718,7 +719,7 @@ TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
                                               "<F6>\nT<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n40.00<F9>\n"
                                               "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
-                                              "<F4>\n<F9>\n<F1>\n<F1>\n");
+                                              "<F4>\n<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u);
