@@ -19,6 +19,7 @@
 #include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
+#include "src/common/ledger/posting_method.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
 #include "src/salesledger/project_postings/project_postings_run.h"
@@ -35,21 +36,27 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
   cbbatch_rec row{}, document{};
   std::string reference;
   prcb_rec allocation{};
+  bool started = false;
   while (cbbatch_next_of_prefix(&row)) {
     if (blank(row.key + 8, 24)) continue;
     cbbatch_key1_fields fields{};
     cbbatch_key1_unpack(row.key, &fields);
     if (fields.line == 1) {
+      // Posted item by item, each document has its own bank side.
+      if (run.item_posting && started && !transfer->write_bank_side(reference)) return false;
+      started = true;
       document = row;
       const auto cheque = cheques.find(std::string(row.key, 26));
-      reference = cheque != cheques.end() ? cheque->second : std::string(run.batch);
+      reference = cheque != cheques.end() ? cheque->second
+                  : run.item_posting     ? trimmed_left(trimmed_right(std::string(row.key + 8, 10)))
+                                         : std::string(run.batch);
     }
     if (run.settings.projects && project_allocation_read(row.key, &allocation) < 0) return false;
     if (!transfer->write_page(document, row, reference, run.settings.projects ? &allocation : nullptr)) return false;
   }
   const int status = *Geterrcode();
   if (status != 0 && !dbstatus::no_row(status)) return false;
-  return transfer->write_bank_side();
+  return transfer->write_bank_side(run.item_posting ? reference : std::string(run.batch));
 }
 
 }  // namespace
@@ -68,6 +75,19 @@ bool cash_book_post(cash_book_run* run) {
     if (!cash_book_batch_list(*run)) return false;
     allowkey(fkey::accept, fkey::abandon);
     if (poplist(fmsg("cont_posting", 0), nullptr) != fkey::accept) return false;
+  }
+  // Receipts may be posted item by item ("CBRECPOST" "YES").
+  run->item_posting = false;
+  if (run->mode == 'R' && run->settings.receipt_items) {
+    if (run->settings.intphase4) {
+      allowkey(fkey::f7, fkey::f8, fkey::abandon);
+      const int key = poplist(fmsg("compost_fnkey", 0), nullptr);
+      if (key != fkey::f7 && key != fkey::f8) return false;
+      run->item_posting = key == fkey::f8;
+    } else {
+      char period[3] = "", year[3] = "";
+      run->item_posting = cb_posting_method(run->batch_date, nullptr, period, year, nullptr, 0, 0) == 0;
+    }
   }
   // Payments: a specimen of the forms on F10 before the cheques.
   while (run->mode == 'P') {

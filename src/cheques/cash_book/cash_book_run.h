@@ -28,6 +28,7 @@ struct cash_book_settings {
   bool intphase4 = false;     // "INTPHASE" "4"
   bool history = false;       // "CBTRHIST" "YES": transactions kept with their distribution
   bool projects = false;      // "PR_INSTAL" and "NL_INSTAL" "YES": lines charged to projects
+  bool receipt_items = false; // "CBRECPOST" "YES": receipts may be posted item by item
 };
 
 // The four flags of the user group's restriction row: false forbids.
@@ -49,6 +50,7 @@ struct cash_book_run {
   int decimals = 2;      // of the bank's currency
   std::string currency;  // the bank's; empty for the local currency
   double rate = 1;       // bank currency to local: times ('*') or divided by ('/')
+  bool item_posting = false;  // receipts posted item by item: each its own bank side
   char rate_operator = '/';
   batch_summary summary;
 };

@@ -77,6 +77,7 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
   settings->history = cash_book_setting("CBTRHIST") == "YES";
   settings->projects = cash_book_projects_on();
+  settings->receipt_items = cash_book_setting("CBRECPOST") == "YES";
 }
 
 int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions) {

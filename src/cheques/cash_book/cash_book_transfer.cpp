@@ -141,7 +141,8 @@ bool cash_book_transfer::write_numbered(const cbnlpt_rec& row, const cbbatch_rec
   return dbi_write(handle_, &numbered, sizeof numbered, 0) >= 0;
 }
 
-bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document) {
+bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document, const std::string& project,
+                                   const std::string& expense) {
   const std::string code = trimmed_right(std::string(row.key + 16, 16));
   if (!(run_.settings.nl_extended ? write_numbered(row, document) : write_stored(&row))) return false;
   if (!posting_) return true;
@@ -162,6 +163,9 @@ bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document) 
   line.rate = row.rate;
   line.rate_operator = transfer_text(row.rate_operator, sizeof row.rate_operator);
   line.vat_code = transfer_text(row.vat_code, sizeof row.vat_code);
+  for (int i = 0; i < 3 && document; ++i) line.analysis[i] = transfer_text(document->analysis[i], 11);
+  line.project = project;
+  line.expense = expense;
   return std::fputs(nl_detail_line_text(line).c_str(), posting_) >= 0;
 }
 
@@ -212,7 +216,10 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
       line_row = false;
       if (value == 0 || nominal.empty()) continue;
       const cbnlpt_rec row = row_of(nominal, value);
-      if (!write_row(row, &document)) return false;
+      const bool coded = project_line && allocation;
+      if (!write_row(row, &document, coded ? transfer_text(allocation->projects[i], 21) : "",
+                     coded ? transfer_text(allocation->expenses[i], 21) : ""))
+        return false;
       // The history keeps each transaction's distribution.
       if (run_.settings.history && !cb_work_row_from_dist_row(row, page, allocation, i)) return false;
       if (project_line && projects_ && allocation) {
@@ -233,7 +240,7 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
   return true;
 }
 
-bool cash_book_transfer::write_bank_side() {
+bool cash_book_transfer::write_bank_side(const std::string& reference) {
   const std::string bank = transfer_text(run_.bank.account, sizeof run_.bank.account);
   const std::string nominal = cash_book_bank_nominal(run_);
   char narrative[32];
@@ -244,7 +251,7 @@ bool cash_book_transfer::write_bank_side() {
     if (local == 0 && in_bank == 0) continue;
     cbnlpt_rec row{};
     std::snprintf(row.key, sizeof row.key, "%-16.16s%-16.16s", bank.c_str(), nominal.c_str());
-    std::snprintf(row.reference, sizeof row.reference, "%-10.10s", run_.batch);
+    std::snprintf(row.reference, sizeof row.reference, "%-10.10s", reference.c_str());
     std::snprintf(row.date, sizeof row.date, "%-8.8s", run_.batch_date);
     std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative);
     row.local_amount = local;
@@ -260,6 +267,7 @@ bool cash_book_transfer::write_bank_side() {
                   period.c_str() + std::min<std::size_t>(period.size(), 4));
     if (!write_row(row, nullptr)) return false;
   }
+  totals_.clear();
   return true;
 }
 
@@ -301,7 +309,7 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
                   run.settings.year.size() > 2 ? run.settings.year.c_str() + run.settings.year.size() - 2
                                                : run.settings.year.c_str(),
                   run.period);
-    const char kind = run.mode == 'P' ? run.payment_type : 'B';
+    const char kind = run.mode == 'P' ? run.payment_type : run.item_posting ? 'R' : 'B';
     const int written =
         std::fprintf(file,
                      "%-16.16s%-4.4s%-10.10s%-8.8s%-3.3s%-8.8s%20.5f%20.5f%-10.10s%-10.10s%-"

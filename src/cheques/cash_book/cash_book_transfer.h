@@ -32,9 +32,10 @@ class cash_book_transfer {
   // project posting line.
   bool write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
                   const prcb_rec* allocation);
-  // Writes the bank side: one row per effective year and period with the
-  // negated totals. False on failure.
-  bool write_bank_side();
+  // Writes the bank side of the lines written since the last bank side: one
+  // row per effective year and period with the negated totals, under the
+  // reference. False on failure.
+  bool write_bank_side(const std::string& reference);
   // The nominal posting file's name ("" when the ledger is not posted).
   const std::string& posting_file() const { return posting_name_; }
   // The project posting file's name ("" without projects).
@@ -44,7 +45,10 @@ class cash_book_transfer {
   bool close();
 
  private:
-  bool write_row(cbnlpt_rec row, const cbbatch_rec* document);
+  // The row with its nominal posting line: the document's analysis codes
+  // and the line's project codes go with it.
+  bool write_row(cbnlpt_rec row, const cbbatch_rec* document, const std::string& project = "",
+                 const std::string& expense = "");
   bool write_stored(cbnlpt_rec* row);
   bool write_numbered(const cbnlpt_rec& row, const cbbatch_rec* document);
   const cash_book_run& run_;

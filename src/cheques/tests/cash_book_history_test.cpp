@@ -130,3 +130,38 @@ TEST(CashBookHistory, TheVoteLedgersRowBuildersFeedTheHistory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two receipts of one period: posted item by item, each has its own bank
+// side under its reference, and each is its own bank transaction.
+TEST(CashBookItemPosting, EachReceiptHasItsOwnBankSide) {
+  cash_book_fixture::CashBookCompany company("cash_book_item_posting");
+  ASSERT_EQ(SysKeyPut("CBRECPOST", "YES"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("R",
+                                              "<F6>\n<F9>\nBANK1<F9>\n"
+                                              "C1\nCUST1\nCustomer One<F9>\n40.00<F9>\n"
+                                              "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
+                                              "C2\nCUST2\nCustomer Two<F9>\n60.00<F9>\n"
+                                              "4000\n<ENTER>\n60.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n"
+                                              "I<F9>\n"  // item by item
+                                              "<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  std::vector<std::string> bank_side;
+  for (const cbnlpt_rec& row : company.transfer_rows())
+    if (field_text(row.key + 16, 16) == "1200")
+      bank_side.push_back(field_text(row.reference, sizeof row.reference) + " " + std::to_string(row.local_amount));
+  std::sort(bank_side.begin(), bank_side.end());
+  EXPECT_EQ(bank_side, (std::vector<std::string>{"C1 40.000000", "C2 60.000000"}));
+  std::vector<std::string> transactions;
+  cbtran_rec transaction{};
+  char key[121] = "";
+  for (bool more = FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0); more;
+       more = FileRead(cbtran_file, 0, "N", 1, key, 0, &transaction, 0))
+    transactions.push_back(field_text(transaction.reference, sizeof transaction.reference));
+  EXPECT_EQ(transactions, (std::vector<std::string>{"C1", "C2"}));
+}
+
+}  // namespace
