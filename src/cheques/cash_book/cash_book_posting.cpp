@@ -15,6 +15,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_schedules.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
 #include "src/cheques/cash_book/cheque_print_run.h"
@@ -144,6 +145,13 @@ bool cash_book_post(cash_book_run* run) {
   if (!posted) {
     printlog("Cash-book batch posting incomplete:  ", run->batch, nullptr);
     fpopmsg("posting_incomplete", run->batch, 0);
+    return false;
+  }
+  // Payment-schedule cheques become the schedule that pays them.
+  if (run->mode == 'P' && run->payment_type == 'P' && run->settings.schedules &&
+      !cash_book_schedule_update(*run, cheques)) {
+    printlog("Cash-book batch payment schedule not written:  ", run->batch, nullptr);
+    fpopmsg("schedule_failed", run->batch, 0);
     return false;
   }
   if (!cb_vat_register_post(*run)) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/purchasing/schedules/payment_schedule_tables.h"
 #include "src/tables/cash_book/cash_book_rows.h"
+#include "tools/test_rows.h"
 
 namespace {
 
@@ -53,6 +57,41 @@ TEST(ChequePrintRun, SpecimenRemittanceQuestionAndPrintingAgain) {
   char key[121] = "";
   ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
   EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "000200");
+}
+
+}  // namespace
+
+namespace {
+
+// Payment-schedule cheques (type "P"): the cheque numbers carry their check
+// digit, and the batch's cheques become one payment schedule, a line a
+// cheque of its payee's documents.
+TEST(ChequePrintRun, ScheduleChequesBecomeAPaymentSchedule) {
+  cash_book_fixture::CashBookCompany company(
+      "cheque_print_schedule",
+      "system PGFILESDD \"pg/\"\nsystem PG_INSTAL \"YES\"\nsystem PGNEXTSCHD \"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nP<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n"
+                                              "4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+                                              "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n"
+                                              "4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::vector<pmgohead_rec> headers = fixture::rows_of<pmgohead_rec>(company.file("pg/pmgohead.m"));
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(trimmed_right(std::string(headers[0].code)), "BANK1");
+  EXPECT_STREQ(headers[0].source, "CB");
+  std::vector<std::string> lines;
+  for (const pmgodet_rec& line : fixture::rows_of<pmgodet_rec>(company.file("pg/pmgodet.m"))) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.6s %.7s %s %.2f", line.number, line.first_text,
+                  trimmed_right(std::string(line.third_text, strnlen(line.third_text, 32))).c_str(), line.amount);
+    lines.push_back(text);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"000007 1234565 Supplier One 25.00", "000007 1234576 Supplier Two 7.00"}));
 }
 
 }  // namespace
