@@ -34,6 +34,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/nominal/vote/vote_entry.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
@@ -534,6 +535,34 @@ bool document_address(cbbatch_rec* header) {
   return kept;
 }
 
+// The stored document's analysis over votes (its bank has a vote account):
+// the vote entry of the vote ledger, under the document's key. An entry left
+// unsaved stops the posting until it is made.
+void document_vote_entry(const cash_book_run& run, const cbbatch_rec& header) {
+  if (!cash_book_vote_entries(run) || !run.vote_bank[0]) return;
+  const std::string payee = trimmed_left(trimmed_right(std::string(header.key + 18, 8)));
+  const std::string name = field_text(header.name, sizeof header.name);
+  const std::string date = field_text(header.date, sizeof header.date);
+  std::string analysis[3];
+  for (int i = 0; i < 3; ++i) analysis[i] = field_text(header.analysis[i], sizeof header.analysis[i]);
+  vl_cash_item item;
+  item.number = payee.c_str();
+  item.vote_date = date.c_str();
+  item.currency = run.currency.c_str();
+  item.name = name.c_str();
+  for (int i = 0; i < 3; ++i) item.analysis[i] = analysis[i].c_str();
+  item.amount = header.amount;
+  vl_vote_entry_item(item);
+  char reference[48];
+  std::snprintf(reference, sizeof reference, "%-40.26s", header.key);
+  // The vote ledger's entry form has the name of this one: this one makes
+  // way while it is shown.
+  closform(document_form);
+  vl_vote_entry(cash_book_vote_type(run), reference, "", run.vote_bank, header.amount);
+  openform(document_form);
+  cash_book_show_batch(run);
+}
+
 // A document chosen by reference and payee: header, lines, saved whole.
 void document_edit(cash_book_run* run, const char* reference, const char* payee, const char* name) {
   const std::string key = document_key(run->batch, reference, payee, 1);
@@ -595,6 +624,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   if (was_new) ++run->summary.documents;
   run->changed = true;
   batch_audit_write(run->batch, run->mode, 'E');
+  document_vote_entry(*run, document.pages[0]);
   documents_show_batch(*run);
 }
 
@@ -617,6 +647,11 @@ void document_delete(cash_book_run* run, const char* reference, const char* paye
     return;
   }
   if (dbi_commitx() < 0) return;
+  if (cash_book_vote_entries(*run)) {
+    char vote_reference[48];
+    std::snprintf(vote_reference, sizeof vote_reference, "%-40.26s", document.pages[0].key);
+    vl_vote_delete(cash_book_vote_type(*run), vote_reference, run->vote_bank);
+  }
   run->summary.total -= document.pages[0].amount;
   --run->summary.documents;
   run->changed = true;

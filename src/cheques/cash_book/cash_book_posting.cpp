@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
@@ -23,6 +24,8 @@
 #include "src/common/ledger/posting_method.h"
 #include "src/datafile/settings/using_da.h"
 #include "src/nominal/posting/nl_posting.h"
+#include "src/nominal/vote/vote_entry.h"
+#include "src/nominal/vote/vote_ledger.h"
 #include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -60,6 +63,37 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
   return transfer->write_bank_side(run.item_posting ? reference : std::string(run.batch));
 }
 
+// With vote entries every document must have its entry, of its amount:
+// false at the first that has not (the vote ledger said why).
+bool cash_book_vote_checked(const cash_book_run& run) {
+  if (!cash_book_vote_entries(run) || !run.vote_bank[0]) return true;
+  cbbatch_first_of_prefix(batch_marker_key(run.batch).c_str(), 0, 0);
+  cbbatch_rec row{};
+  std::vector<cbbatch_rec> documents;
+  while (cbbatch_next_of_prefix(&row)) {
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (fields.line == 1 && !blank(row.key + 8, 24)) documents.push_back(row);
+  }
+  for (const cbbatch_rec& document : documents) {
+    char reference[48];
+    std::snprintf(reference, sizeof reference, "%-40.26s", document.key);
+    if (vl_vote_check(cash_book_vote_type(run), run.vote_bank, reference, document.amount) == 0) return false;
+  }
+  return true;
+}
+
+// The batch in the vote ledger once its postings stand: its lines
+// themselves with "VLDETAIL" "ENHANCED", else its documents' vote entries.
+void cash_book_vote_post(const cash_book_run& run) {
+  if (!run.settings.vote) return;
+  if (run.settings.vote_enhanced)
+    vl_posting(cash_book_vote_type(run), run.batch, run.period);
+  else if (run.vote_bank[0])
+    vl_batch_posting(cash_book_vote_type(run), run.batch, run.vote_bank);
+  setapp("cb", "pay_receipt_entry", 10);
+}
+
 }  // namespace
 
 bool cash_book_post(cash_book_run* run) {
@@ -77,6 +111,7 @@ bool cash_book_post(cash_book_run* run) {
     allowkey(fkey::accept, fkey::abandon);
     if (poplist(fmsg("cont_posting", 0), nullptr) != fkey::accept) return false;
   }
+  if (!cash_book_vote_checked(*run)) return false;
   // Receipts may be posted item by item ("CBRECPOST" "YES").
   run->item_posting = false;
   if (run->mode == 'R' && run->settings.receipt_items) {
@@ -147,6 +182,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("posting_incomplete", run->batch, 0);
     return false;
   }
+  cash_book_vote_post(*run);
   // Payment-schedule cheques become the schedule that pays them.
   if (run->mode == 'P' && run->payment_type == 'P' && run->settings.schedules &&
       !cash_book_schedule_update(*run, cheques)) {

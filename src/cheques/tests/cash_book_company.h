@@ -77,10 +77,11 @@ class CashBookCompany : public fixture::RunCompany {
  public:
   explicit CashBookCompany(const char* tag, const std::string& more = "", const std::vector<std::string>& features = {})
       : fixture::RunCompany(cash_book_company + more, tag, features) {}
-  fixture::ProgramRun run(const std::string& argument, const std::string& keys) {
-    return fixture::run_suite(
-        path(), "cb:pay_receipt_entry " + argument, keys,
-        "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' CYCLOR_NOW='2025-01-15 09:30:00'");
+  // environment: more "NAME=value" settings of the run.
+  fixture::ProgramRun run(const std::string& argument, const std::string& keys, const std::string& environment = "") {
+    return fixture::run_suite(path(), "cb:pay_receipt_entry " + argument, keys,
+                              "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
+                                  "/resources' CYCLOR_NOW='2025-01-15 09:30:00' " + environment);
   }
   // Every file under the folder whose name ends so, with its text.
   std::vector<std::string> texts_of(const std::string& folder, const std::string& ending) const {
