@@ -26,6 +26,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_intercompany.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
@@ -334,6 +335,7 @@ int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cb
       fpopmsg("missing_glcode", 0);
       return first_field;
     }
+    if (!cash_book_intercompany_check(run, trimmed_right(texts.codes[i]))) return first_field;
     std::snprintf(page->codes[i], sizeof page->codes[i], "%-16.16s", texts.codes[i]);
     std::snprintf(page->narratives[i], sizeof page->narratives[i], "%-20.20s", texts.narratives[i]);
     page->amounts[i] = vemoround(amount, run.decimals, 0);

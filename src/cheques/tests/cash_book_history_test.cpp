@@ -11,6 +11,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "src/cheques/cash_book/cash_book_intercompany.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
 #include "src/cheques/tests/cash_book_company.h"
@@ -162,6 +163,39 @@ TEST(CashBookItemPosting, EachReceiptHasItsOwnBankSide) {
        more = FileRead(cbtran_file, 0, "N", 1, key, 0, &transaction, 0))
     transactions.push_back(field_text(transaction.reference, sizeof transaction.reference));
   EXPECT_EQ(transactions, (std::vector<std::string>{"C1", "C2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Companies AA and BB share inter-company accounts; CC has none with AA.
+TEST(CashBookInterCompany, ALineOfAnotherCompanyNeedsItsPairWithTheBanks) {
+  fixture::RunCompany company(R"(
+system NLCODESTR "2-4-2"
+system NLCCSTR "2"
+system NLACSTR "4-2"
+system NLMULTI "yes"
+table nlcode.m
+table nlintco.m
+row
+companies "AA              BB              "
+first_account "AA-9000-00"
+second_account "BB-9000-00"
+)",
+                              "cash_book_intercompany", {}, "<ENTER>\n");
+  cash_book_run run;
+  run.settings.nl_post = true;
+  std::snprintf(reinterpret_cast<char*>(&run.bank) + 246, 17, "%-16.16s", "AA-1200-00");
+  const struct {
+    const char* code;
+    bool allowed;
+  } cases[] = {{"AA-4000-10", true}, {"BB-4000-10", true}, {"CC-4000-10", false}};
+  for (const auto& c : cases) EXPECT_EQ(cash_book_intercompany_check(run, c.code), c.allowed) << c.code;
+  EXPECT_NE(company.capture().find("cant_interco"), std::string::npos)
+      << company.capture();
+  run.settings.intphase4 = true;  // the check does not apply
+  EXPECT_TRUE(cash_book_intercompany_check(run, "CC-4000-10"));
 }
 
 }  // namespace
