@@ -401,12 +401,22 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     args.push_back(screen_detail::to_arg(nullptr));
     fkeys(fmsg("lines_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
     getarray_list(lines_form, 1, start, args);
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
     if (key == fkey::f4) {
       page_show_net(run, texts);
+      continue;
+    }
+    if (key == fkey::f5) {
+      // The line of the cursor is removed: the page holds it no more.
+      const int field = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+      const int i = (field - 1) / 5;
+      texts.codes[i][0] = texts.narratives[i][0] = texts.amounts[i][0] = texts.gorv[i][0] = texts.vat_codes[i][0] =
+          '\0';
+      document_line_clear(&page, i);
+      start = i * 5 + 1;
       continue;
     }
     const int refused = page_texts_to(run, texts, &page);
