@@ -13,6 +13,7 @@
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_intercompany.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
+#include "src/cheques/cheque_numbers/cash_history.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"
 #include "src/cheques/tests/cash_book_company.h"
 #include "src/datafile/access/row_access.h"
@@ -196,6 +197,53 @@ second_account "BB-9000-00"
       << company.capture();
   run.settings.intphase4 = true;  // the check does not apply
   EXPECT_TRUE(cash_book_intercompany_check(run, "CC-4000-10"));
+}
+
+}  // namespace
+
+namespace {
+
+// The history of a ledger's cheque registers it with its payee: the
+// supplier of a purchase-ledger cheque, the customer of a sales-ledger one.
+TEST(CashBookHistory, LedgerChequesAreRegisteredWithTheirPayee) {
+  fixture::RunCompany company(R"(
+system CBFILESDD "cb/"
+system PLFILESDD "pl/"
+table cbtranh.m
+table cbchq.m
+table plsupp.m
+row
+  supplier "SUPP01"
+  name "Acme Supplies Ltd"
+  address1 "1 High Street"
+table slcust.m
+row
+  customer "CUST01"
+  name "Customer One"
+)",
+                              "cash_book_ledger_cheques");
+  const struct {
+    const char* ledger;
+    const char* account;
+    const char* cheque;
+    const char* name;
+  } cases[] = {{"P/L", "SUPP01", "000777", "Acme Supplies Ltd"}, {"S/L", "CUST01", "000778", "Customer One"}};
+  for (const auto& c : cases) {
+    cbtran_rec transaction{};
+    std::snprintf(transaction.period_key, sizeof transaction.period_key, "2501C");
+    std::snprintf(transaction.reference, sizeof transaction.reference, "%-10.10s", c.cheque);
+    std::snprintf(transaction.type, sizeof transaction.type, "%s", c.ledger);
+    std::snprintf(transaction.account, sizeof transaction.account, "%-8.8s", c.account);
+    transaction.amount = 25;
+    const cash_history_source source{"BANK1", "00000001", "R1", c.account, 'C', "", nullptr};
+    ASSERT_GT(cash_history_write(transaction, source), 0) << c.ledger;
+    cbchq_rec row{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-16.16s%-10.10s", "BANK1", c.cheque);
+    ASSERT_EQ(cbchq_read(&row, 0, 0, 'D', 1, key), 1) << c.ledger;
+    EXPECT_EQ(field_text(row.name, sizeof row.name), c.name);
+    EXPECT_EQ(row.status[0], 'O');
+  }
 }
 
 }  // namespace
