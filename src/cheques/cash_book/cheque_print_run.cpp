@@ -178,9 +178,13 @@ bool cheque_print_items_out(const cash_book_run& run, const cheque_print_plan& p
       useprint(plan.form, spools.cheques.stream);
       cheque_print_one(run, item, plan.form);
       if (*Getprinterr() == printstatus::page_full && numbering) {
+        // The cheque did not come out whole: its number is voided on a page
+        // of its own and the cheque printed again on the next number.
+        printpg(spools.cheques.stream);
         cheque_print_void(plan.form);
         number += 1;
         item.number = cheque_number_text(number, type_text);
+        printpg(spools.cheques.stream);
         cheque_print_one(run, item, plan.form);
       }
     }

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,47 @@ TEST(ChequePrintRun, ScheduleChequesBecomeAPaymentSchedule) {
     lines.push_back(text);
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"000007 1234565 Supplier One 25.00", "000007 1234576 Supplier Two 7.00"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A cheque that does not come out whole (here its form's page holds one
+// cheque and no more) is voided and printed again on the next number.
+TEST(ChequePrintRun, AChequeThatDidNotComeOutIsVoidedAndPrintedOnTheNextNumber) {
+  cash_book_fixture::CashBookCompany company("cheque_print_void");
+  const std::filesystem::path resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path prints = resources / "prints/cb/pay_receipt_entry.prt";
+  std::string text;
+  {
+    std::ifstream in(prints);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  text.replace(text.find("form cheque_form\n"), 17, "form cheque_form\npage 20\n");
+  std::ofstream(prints) << text;
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "R2\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n"
+                                              "4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n100<F9>\n<F9>\n<F1>\n<F1>\n",
+                                              "CYCLOR_RESOURCES='" + resources.string() + "'");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("**********"), std::string::npos) << spools[0];  // the void cheque
+  EXPECT_NE(spools[0].find("000102"), std::string::npos) << spools[0];
+  std::vector<std::string> references;
+  cbtran_rec transaction{};
+  char key[121] = "";
+  for (bool more = FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0); more;
+       more = FileRead(cbtran_file, 0, "N", 1, key, 0, &transaction, 0))
+    references.push_back(field_text(transaction.reference, sizeof transaction.reference));
+  EXPECT_EQ(references, (std::vector<std::string>{"000100", "000102"}));  // 000101 was voided
 }
 
 }  // namespace
