@@ -30,6 +30,7 @@
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
+#include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/datafile/access/file_open.h"
@@ -716,6 +717,18 @@ bool cash_book_documents(cash_book_run* run) {
     if (blank(payee)) {
       fpopmsg(run->mode == 'P' ? "invalid_payee" : "invalid_payer", 0);
       continue;
+    }
+    // A manual cheque's reference is its number: it must be given, and with
+    // the history kept it must not be a cheque issued already.
+    if (key != fkey::f5 && run->mode == 'P' && run->payment_type == 'M') {
+      if (blank(reference)) {
+        fpopmsg("invalid_cheque_no", 0);
+        continue;
+      }
+      if (run->settings.history &&
+          !cheque_no_in_use(trimmed_left(trimmed_right(reference)).c_str(),
+                            field_text(run->bank.account, sizeof run->bank.account).c_str()))
+        continue;
     }
     if (key == fkey::f5)
       document_delete(run, reference, payee);
