@@ -132,8 +132,7 @@ void document_add_allocation(cash_book_document* document) {
 
 // A blank page after the last one.
 void document_add_page(const cash_book_run& run, cash_book_document* document) {
-  document->pages.push_back(
-      document_blank_page(run, document->pages[0], static_cast<int>(document->pages.size() + 1)));
+  document->pages.push_back(document_blank_page(run, document->pages[0], static_cast<int>(document->pages.size() + 1)));
   document->extensions.push_back(document->extensions[0]);
   if (run.settings.projects) document_add_allocation(document);
 }
@@ -170,7 +169,8 @@ bool document_save(cash_book_document* document, const std::vector<std::string>&
   if (dbi_beginx() < 0) return false;
   bool ok = true;
   for (const std::string& key : dropped)
-    ok = ok && batch_row_delete(key.c_str()) && (document->allocations.empty() || project_allocation_delete(key.c_str()));
+    ok = ok && batch_row_delete(key.c_str()) &&
+         (document->allocations.empty() || project_allocation_delete(key.c_str()));
   for (std::size_t p = 0; ok && p < document->pages.size(); ++p)
     ok = batch_row_store(&document->pages[p], &document->extensions[p]);
   for (const prcb_rec& allocation : document->allocations) ok = ok && project_allocation_store(allocation);
@@ -725,9 +725,8 @@ bool cash_book_documents(cash_book_run* run) {
         fpopmsg("invalid_cheque_no", 0);
         continue;
       }
-      if (run->settings.history &&
-          !cheque_no_in_use(trimmed_left(trimmed_right(reference)).c_str(),
-                            field_text(run->bank.account, sizeof run->bank.account).c_str()))
+      if (run->settings.history && !cheque_no_in_use(trimmed_left(trimmed_right(reference)).c_str(),
+                                                     field_text(run->bank.account, sizeof run->bank.account).c_str()))
         continue;
     }
     if (key == fkey::f5)

@@ -26,8 +26,8 @@
 #include "src/nominal/posting/nl_posting.h"
 #include "src/nominal/vote/vote_entry.h"
 #include "src/nominal/vote/vote_ledger.h"
-#include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/salesledger/cash_book/cash_book_batch_post.h"
+#include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 
@@ -52,8 +52,8 @@ bool cash_book_nominal_transfer(const cash_book_run& run, const std::map<std::st
       document = row;
       const auto cheque = cheques.find(std::string(row.key, 26));
       reference = cheque != cheques.end() ? cheque->second
-                  : run.item_posting     ? trimmed_left(trimmed_right(std::string(row.key + 8, 10)))
-                                         : std::string(run.batch);
+                  : run.item_posting      ? trimmed_left(trimmed_right(std::string(row.key + 8, 10)))
+                                          : std::string(run.batch);
     }
     if (run.settings.projects && project_allocation_read(row.key, &allocation) < 0) return false;
     if (!transfer->write_page(document, row, reference, run.settings.projects ? &allocation : nullptr)) return false;

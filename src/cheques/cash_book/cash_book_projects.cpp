@@ -88,8 +88,7 @@ project_line_texts project_texts_of(const cbbatch_rec& page, const prcb_rec& all
   std::snprintf(texts.project, sizeof texts.project, "%s", project_text(allocation.projects[i], 21).c_str());
   std::snprintf(texts.expense, sizeof texts.expense, "%s", project_text(allocation.expenses[i], 21).c_str());
   std::snprintf(texts.code, sizeof texts.code, "%s", project_text(page.codes[i], 17).c_str());
-  if (page.amounts[i] != 0)
-    std::snprintf(texts.amount, sizeof texts.amount, "%.*f", project_decimals, page.amounts[i]);
+  if (page.amounts[i] != 0) std::snprintf(texts.amount, sizeof texts.amount, "%.*f", project_decimals, page.amounts[i]);
   std::snprintf(texts.vat_code, sizeof texts.vat_code, "%s", project_text(page.vat_codes[i], 4).c_str());
   std::snprintf(texts.gorv, sizeof texts.gorv, "%s", project_text(page.gorv[i], 2).c_str());
   std::snprintf(texts.narrative, sizeof texts.narrative, "%s", project_text(page.narratives[i], 21).c_str());
@@ -107,8 +106,8 @@ project_fields project_fields_of(bool project_mode) {
 // The checks of F9: the field to return to, or 0 when the line is right
 // (its nominal code derived from the project codes when they are given).
 // A line whose codes are both cleared switches to nominal mode.
-int project_line_check(project_line_texts* texts, bool* project_mode, const char* posting_date,
-                       const char* period_key, const char* year) {
+int project_line_check(project_line_texts* texts, bool* project_mode, const char* posting_date, const char* period_key,
+                       const char* year) {
   // The nominal code of the project codes, the line's once it is accepted.
   char derived[17] = "";
   if (*project_mode) {
@@ -192,10 +191,8 @@ double project_line_store(const project_line_texts& texts, bool project_mode, in
   page->vat_rates[i] = rate;
   std::snprintf(page->gorv[i], sizeof page->gorv[i], "%c", texts.gorv[0]);
   std::snprintf(page->vat_codes[i], sizeof page->vat_codes[i], "%-3.3s", texts.vat_code);
-  std::snprintf(allocation->projects[i], sizeof allocation->projects[i], "%-20.20s",
-                project_mode ? texts.project : "");
-  std::snprintf(allocation->expenses[i], sizeof allocation->expenses[i], "%-20.20s",
-                project_mode ? texts.expense : "");
+  std::snprintf(allocation->projects[i], sizeof allocation->projects[i], "%-20.20s", project_mode ? texts.project : "");
+  std::snprintf(allocation->expenses[i], sizeof allocation->expenses[i], "%-20.20s", project_mode ? texts.expense : "");
   return amount;
 }
 
@@ -230,14 +227,16 @@ void project_field_browse(project_line_texts* texts, bool project_mode, char mod
 }
 
 void project_window_show(const project_line_texts& texts, bool project_mode) {
-  putfield(project_window, "glcode", texts.code, "proj_desc", project_mode ? project_description(texts.project).c_str() : "",
-           "exp_desc", project_mode ? expense_description(texts.expense).c_str() : "", 0);
+  putfield(project_window, "glcode", texts.code, "proj_desc",
+           project_mode ? project_description(texts.project).c_str() : "", "exp_desc",
+           project_mode ? expense_description(texts.expense).c_str() : "", 0);
 }
 
 }  // namespace
 
 bool cash_book_projects_on() {
-  return trimmed_right(SysKeyValue("PR_INSTAL", "10")) == "YES" && trimmed_right(SysKeyValue("NL_INSTAL", "10")) == "YES";
+  return trimmed_right(SysKeyValue("PR_INSTAL", "10")) == "YES" &&
+         trimmed_right(SysKeyValue("NL_INSTAL", "10")) == "YES";
 }
 
 int project_allocation_read(const char* page_key, prcb_rec* row) {
@@ -381,10 +380,10 @@ int project_detail_entry(char mode, int* line, const char* posting_date, const c
                   to_arg("exp_code"),  to_arg(texts.expense), to_arg("S20")};
       else
         fields = {to_arg("glcode"), to_arg(texts.code), to_arg("S16")};
-      fields.insert(fields.end(), {to_arg("amount"), to_arg(texts.amount), to_arg(amount_format), to_arg("vat_code"),
-                                   to_arg(texts.vat_code), to_arg("U3"), to_arg("gorv"), to_arg(texts.gorv),
-                                   to_arg("U1"), to_arg("narrative"), to_arg(texts.narrative), to_arg("S20"),
-                                   to_arg(nullptr)});
+      fields.insert(fields.end(),
+                    {to_arg("amount"), to_arg(texts.amount), to_arg(amount_format), to_arg("vat_code"),
+                     to_arg(texts.vat_code), to_arg("U3"), to_arg("gorv"), to_arg(texts.gorv), to_arg("U1"),
+                     to_arg("narrative"), to_arg(texts.narrative), to_arg("S20"), to_arg(nullptr)});
       fkeys(fmsg("project_keys", 0), 0);
       setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::f3, 1, fkey::f5, 1, fkey::f6, 1, fkey::accept, 1, fkey::f10, 1,
               0);
@@ -413,7 +412,8 @@ int project_detail_entry(char mode, int* line, const char* posting_date, const c
   }
 }
 
-bool write_project_posting(std::FILE* file, int line, const prcb_rec& allocation, const project_posting_source& source) {
+bool write_project_posting(std::FILE* file, int line, const prcb_rec& allocation,
+                           const project_posting_source& source) {
   const int i = line - 1;
   if (blank(allocation.projects[i], 20) && blank(allocation.expenses[i], 20)) return true;
   const cbbatch_rec& document = *source.document;

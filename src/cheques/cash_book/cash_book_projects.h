@@ -83,12 +83,12 @@ bool vat_code_exists(const char* code);
 struct project_posting_source {
   const cbbatch_rec* document;  // the document's header row
   const char* nominal_code;
-  const char* reference;        // the transfer reference
+  const char* reference;  // the transfer reference
   const char* narrative;
-  const char* year;             // two digits
+  const char* year;  // two digits
   const char* period;
-  const char* group;            // the nominal group number
-  char mode;                    // 'P' payments, 'R' receipts
-  double amount;                // signed as the transfer row
+  const char* group;  // the nominal group number
+  char mode;          // 'P' payments, 'R' receipts
+  double amount;      // signed as the transfer row
 };
 bool write_project_posting(std::FILE* file, int line, const prcb_rec& allocation, const project_posting_source& source);

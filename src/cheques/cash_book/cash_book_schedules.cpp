@@ -62,7 +62,8 @@ bool cash_book_schedule_update(const cash_book_run& run, const std::map<std::str
   bool done = handle >= 0 && schedule_work_rows(run, cheques, handle);
   if (done) {
     char code[16];
-    std::snprintf(code, sizeof code, "%.11s", trimmed_right(field_text(run.bank.account, sizeof run.bank.account)).c_str());
+    std::snprintf(code, sizeof code, "%.11s",
+                  trimmed_right(field_text(run.bank.account, sizeof run.bank.account)).c_str());
     done = payment_schedule_from_table(code, handle, run.batch_date, "CB");
   }
   if (handle >= 0) dbi_close(handle, 0);

@@ -10,8 +10,8 @@
 #include "platform/globals/status.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
-#include "src/cheques/cash_book/cash_book_run.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
+#include "src/cheques/cash_book/cash_book_run.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 

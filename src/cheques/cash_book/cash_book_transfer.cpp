@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/screen/popups.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
@@ -15,6 +14,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -169,8 +169,8 @@ bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document, 
   return std::fputs(nl_detail_line_text(line).c_str(), posting_) >= 0;
 }
 
-bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page,
-                                    const std::string& reference, const prcb_rec* allocation) {
+bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
+                                    const prcb_rec* allocation) {
   const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
   const std::string narrative_default = fmsg(run_.mode == 'P' ? "cash_book_payment" : "cash_book_receipt", 0);
   for (int i = 0; i < 10; ++i) {
@@ -226,9 +226,9 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
         const std::string year = run_.settings.year.size() > 2
                                      ? run_.settings.year.substr(run_.settings.year.size() - 2)
                                      : run_.settings.year;
-        const project_posting_source source{&document,   nominal.c_str(), reference.c_str(), narrative.c_str(),
-                                            year.c_str(), run_.period,     group_.c_str(),    run_.mode,
-                                            row.local_amount};
+        const project_posting_source source{&document,         nominal.c_str(), reference.c_str(),
+                                            narrative.c_str(), year.c_str(),    run_.period,
+                                            group_.c_str(),    run_.mode,       row.local_amount};
         if (!write_project_posting(projects_, i + 1, *allocation, source)) return false;
       }
       period_total& total = totals_[transfer_text(row.effective_year, 5) + transfer_text(row.effective_period, 3)];

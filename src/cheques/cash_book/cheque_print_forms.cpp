@@ -1,8 +1,8 @@
 // The cheques, remittances and giro forms of a payment batch's print run.
 #include "src/cheques/cash_book/cheque_print_forms.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -38,16 +38,15 @@ void print_split_parts(const char* amount, std::vector<PrintValue>* values, std:
 // The digit-word fields of a cheque without words; type "P" fills them.
 void print_money_fields(const cash_book_run& run, double amount, const char* amount_text, bool schedule,
                         std::vector<PrintValue>* values, std::vector<std::string>* kept) {
-  static const char* const places[] = {"thousand_millions", "hundred_millions", "ten_millions", "millions",
-                                       "hundred_thou",      "ten_thou",         "thousands",    "hundreds",
-                                       "tens",              "units"};
+  static const char* const places[] = {
+      "thousand_millions", "hundred_millions", "ten_millions", "millions", "hundred_thou",
+      "ten_thou",          "thousands",        "hundreds",     "tens",     "units"};
   const std::vector<std::string> words = cheque_digit_words(amount, run.decimals);
   kept->push_back(schedule ? fill_amount(amount_text, "cheque_amount_s") : trimmed_right(amount_text));
   values->push_back({"cheque_amount_s", 0, kept->back().c_str()});
   for (int place = schedule ? 1 : 0; place < 10; ++place) {
     // The first of the filled places of a schedule cheque stands as it is.
-    kept->push_back(schedule && place > 1 ? fill_line(words[place].c_str(), places[place], place)
-                                          : words[place]);
+    kept->push_back(schedule && place > 1 ? fill_line(words[place].c_str(), places[place], place) : words[place]);
     values->push_back({places[place], 0, kept->back().c_str()});
   }
   const std::string text = trimmed_right(amount_text);

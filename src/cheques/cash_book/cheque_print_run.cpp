@@ -51,11 +51,11 @@ std::vector<cheque_print_item> cheque_print_items(const cash_book_run& run) {
 // What the run prints, from "CBCHEQREM", the payment type and the answer to
 // the remittance question.
 struct cheque_print_plan {
-  bool numbered = false;     // types "C" and "P" take cheque numbers
+  bool numbered = false;  // types "C" and "P" take cheque numbers
   bool cheques = false;
   bool remittances = false;
   bool giros = false;
-  bool together = false;     // "B": cheques and remittances on one spool
+  bool together = false;  // "B": cheques and remittances on one spool
   const char* form = "cheque_form";
 };
 

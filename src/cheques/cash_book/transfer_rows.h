@@ -48,7 +48,7 @@ struct cbdist_work_rec {
   char effective_year[3];  // two digits of the four
   char project[21];
   char expense[21];
-  char gorv[2];            // "G" or "V"
+  char gorv[2];  // "G" or "V"
   char rest[28];
 };
 #pragma pack(pop)
@@ -69,4 +69,3 @@ static_assert(offsetof(cbnlpt_rec, rate) == 100);
 static_assert(offsetof(cbnlpt_rec, vat_code) == 108);
 static_assert(offsetof(cbnlpt_rec, effective_date) == 115);
 static_assert(offsetof(cbnlpt_rec, effective_year) == 127);
-

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/core/output/messages.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cheque_numbers/distribution_work.h"

@@ -61,7 +61,8 @@ int distribution_from_work(const cbtranh_rec& history, const char* work_key, cha
   cbdist_work_rec row{};
   int count = 0;
   int status = dbi_read(work_handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
-  if (status == dbstatus::missing) status = dbi_read(work_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
+  if (status == dbstatus::missing)
+    status = dbi_read(work_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
   for (; status >= 0 && std::strncmp(row.key, prefix, compared) == 0;
        status = dbi_read(work_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row)) {
     cbdisth_rec line{};

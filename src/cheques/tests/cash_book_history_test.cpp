@@ -110,11 +110,12 @@ TEST(CashBookHistory, TheVoteLedgersRowBuildersFeedTheHistory) {
   EXPECT_EQ(distribution_from_work(history, "00000005C1", 'R'), 1);
   std::snprintf(history.key, sizeof history.key, "%-16.16s%s%s%5d", "BANK1", "25", "01", 5);
   EXPECT_EQ(distribution_from_work(history, "00000005", 'B'), 3);
-  EXPECT_EQ(history_lines(company),
-            (std::vector<std::string>{"BANK1           2501    3 2200 2.00 25", "BANK1           2501    3 4000 10.00 25",
-                                      "BANK1           2501    4 4100 -5.00 25", "BANK1           2501    5 2200 2.00 25",
-                                      "BANK1           2501    5 4000 10.00 25", "BANK1           2501    5 4100 -5.00 25",
-                                      "BANK1           2503    7 4000 80.00 25"}));
+  EXPECT_EQ(
+      history_lines(company),
+      (std::vector<std::string>{"BANK1           2501    3 2200 2.00 25", "BANK1           2501    3 4000 10.00 25",
+                                "BANK1           2501    4 4100 -5.00 25", "BANK1           2501    5 2200 2.00 25",
+                                "BANK1           2501    5 4000 10.00 25", "BANK1           2501    5 4100 -5.00 25",
+                                "BANK1           2503    7 4000 80.00 25"}));
   cbdisth_rec converted{};
   char key[121] = "BANK1           2503    7";
   ASSERT_EQ(FileRead(cbdisth_file, 0, "D", 1, key, 0, &converted, 0), 1);
@@ -193,8 +194,7 @@ second_account "BB-9000-00"
     bool allowed;
   } cases[] = {{"AA-4000-10", true}, {"BB-4000-10", true}, {"CC-4000-10", false}};
   for (const auto& c : cases) EXPECT_EQ(cash_book_intercompany_check(run, c.code), c.allowed) << c.code;
-  EXPECT_NE(company.capture().find("cant_interco"), std::string::npos)
-      << company.capture();
+  EXPECT_NE(company.capture().find("cant_interco"), std::string::npos) << company.capture();
   run.settings.intphase4 = true;  // the check does not apply
   EXPECT_TRUE(cash_book_intercompany_check(run, "CC-4000-10"));
 }

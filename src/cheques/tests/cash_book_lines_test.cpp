@@ -22,7 +22,7 @@ TEST(CashBookLines, F5RemovesTheLineOfTheCursor) {
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "4100\n<ENTER>\n5.00\nG\nZ<F5>\n"  // the second line goes
-                                              "<F1>\n"  // the lines equal the amount
+                                              "<F1>\n"                           // the lines equal the amount
                                               "<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
   cbbatch_key1_fields fields{};

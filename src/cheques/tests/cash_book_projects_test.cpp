@@ -1,6 +1,8 @@
 // Cash-book lines charged to projects: the project window of each line, the
 // page's allocation row, and the project posting line of a posted batch,
 // run end to end through "cb:pay_receipt_entry" on a company with projects.
+#include "src/cheques/cash_book/cash_book_projects.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
-#include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/transfer_rows.h"
 #include "src/pricing/tests/project_posting_fixture.h"
 #include "src/salesledger/tables/project_transaction_table.h"

@@ -65,7 +65,8 @@ bool cash_book_vote_entry(const fixture::RunCompany& company, const char* refere
   bool found = false;
   for (int status = dbi_read(handle, readmode::first, key, 1, 0, &row, sizeof row); status >= 0 && !found;
        status = dbi_read(handle, readmode::next, key, 1, 0, &row, sizeof row))
-    found = std::string(row.key, 10) == "CP00000001" && trimmed_left(trimmed_right(std::string(row.key + 10, 10))) == reference;
+    found = std::string(row.key, 10) == "CP00000001" &&
+            trimmed_left(trimmed_right(std::string(row.key + 10, 10))) == reference;
   dbi_close(handle, 0);
   return found;
 }

@@ -70,9 +70,9 @@ namespace {
 // digit, and the batch's cheques become one payment schedule, a line a
 // cheque of its payee's documents.
 TEST(ChequePrintRun, ScheduleChequesBecomeAPaymentSchedule) {
-  cash_book_fixture::CashBookCompany company(
-      "cheque_print_schedule",
-      "system PGFILESDD \"pg/\"\nsystem PG_INSTAL \"YES\"\nsystem PGNEXTSCHD \"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
+  cash_book_fixture::CashBookCompany company("cheque_print_schedule",
+                                             "system PGFILESDD \"pg/\"\nsystem PG_INSTAL \"YES\"\nsystem PGNEXTSCHD "
+                                             "\"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
   const fixture::ProgramRun run = company.run("P",
                                               "<F6>\nP<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"

@@ -17,6 +17,7 @@
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/cheques/tests/cash_book_company.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -26,7 +27,6 @@
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tax/registers/vat_register_rows.h"
-#include "src/cheques/tests/cash_book_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -268,7 +268,8 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "000101");
   ASSERT_EQ(cbchq_write(&issued, 0, 0), 1);
   FileCloseAll();
-  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("<ENTER>\n100<F9>\n<F1>\n<ENTER>\n102<F9>\n<F9>\n"));
+  const fixture::ProgramRun run =
+      company.run("P", cheque_batch_keys("<ENTER>\n100<F9>\n<F1>\n<ENTER>\n102<F9>\n<F9>\n"));
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
   // "B": the cheques and the remittances on one spool.
@@ -458,8 +459,8 @@ TEST(PayReceiptEntry, NumberedTransferRowsCountPerBankAndNominalCode) {
 namespace {
 
 TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
-  CashBookCompany company(
-      "pay_receipt_history", "system CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\ntable cbdisth.m\n");
+  CashBookCompany company("pay_receipt_history",
+                          "system CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\ntable cbdisth.m\n");
   ASSERT_EQ(SysKeyPut("CBTRHIST", "YES"), -1);
   const fixture::ProgramRun first_run = company.run("P", one_cheque_keys);
   ASSERT_EQ(first_run.status, 0) << screens_tail(first_run);

@@ -1,5 +1,7 @@
 // The vote ledger's entry to the cash book's project window: the period of
 // the project check is the page's own.
+#include "src/nominal/vote/vote_cash_book_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
-#include "src/nominal/vote/vote_cash_book_rows.h"
 #include "src/pricing/tests/project_posting_fixture.h"
 #include "tools/run_company.h"
 
