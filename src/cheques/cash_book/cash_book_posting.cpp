@@ -133,6 +133,13 @@ bool cash_book_post(cash_book_run* run) {
     if (key != fkey::f10) return false;
     cheque_specimen_print(*run);
   }
+  // The project codes are mapped again ("CBPRREMAP" "YES").
+  if (run->settings.projects && run->settings.remap_projects) {
+    const std::string& year = run->settings.year;
+    if (!remap_batch_projects(run->batch, year.size() > 2 ? year.substr(year.size() - 2).c_str() : year.c_str(),
+                              run->period))
+      return false;
+  }
   std::map<std::string, std::string> cheques;
   if (run->mode == 'P' && !cheque_print_run(run, &cheques)) return false;
 

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -32,6 +34,7 @@
 #include "src/pricing/vat/vat_code_browse.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
+#include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tables/projects/project_tables.h"
 
 namespace {
@@ -293,6 +296,70 @@ bool delete_batch_projects(const char* batch) {
   for (const std::string& page_key : keys)
     if (!project_allocation_delete(page_key.c_str())) return false;
   return true;
+}
+
+// The document rows of the batch with their allocation rows; false when a
+// table fails.
+bool remap_batch_pages(const char* batch, std::vector<std::pair<cbbatch_rec, prcb_rec>>* pages) {
+  char prefix[9];
+  std::snprintf(prefix, sizeof prefix, "%-8.8s", batch);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", prefix);
+  prcb_rec allocation{};
+  // Each read gives back the key it found: the batch is compared apart.
+  for (int found = FileReadFrom(prcb_file, 0, 1, key, &allocation);
+       found && std::strncmp(allocation.key, prefix, 8) == 0;
+       found = FileRead(prcb_file, 0, "N", 1, key, 0, &allocation, 0)) {
+    cbbatch_rec row{};
+    char page_key[121];
+    std::snprintf(page_key, sizeof page_key, "%.32s", allocation.key);
+    if (!cbbatch_read(&row, 0, 0, 'D', 1, page_key)) {
+      if (dbstatus::no_row(*Geterrcode())) continue;  // an allocation row without its page
+      return false;
+    }
+    pages->emplace_back(row, allocation);
+  }
+  const int status = *Geterrcode();
+  return status == 0 || dbstatus::no_row(status);
+}
+
+bool remap_batch_projects(const char* batch, const char* year, const char* period) {
+  std::vector<std::pair<cbbatch_rec, prcb_rec>> pages;
+  if (!remap_batch_pages(batch, &pages)) return false;
+  char posting_period[8];
+  std::snprintf(posting_period, sizeof posting_period, "%-2.2s%-2.2s", year, period);
+  std::vector<cbbatch_rec> changed;
+  for (auto& [page, allocation] : pages) {
+    bool rewrite = false;
+    for (int i = 0; i < project_page_lines; ++i) {
+      if (blank(allocation.projects[i], 20) || blank(allocation.expenses[i], 20)) continue;
+      const std::string project = project_text(allocation.projects[i], 21);
+      const std::string expense = project_text(allocation.expenses[i], 21);
+      char nominal[17] = "";
+      if (project_posting_check(project.c_str(), expense.c_str(), nominal, 0, 1, posting_period,
+                                project_text(page.effective_date, sizeof page.effective_date).c_str()) < 1 ||
+          blank(nominal)) {
+        fpopmsg("failed_remap", project.c_str(), expense.c_str(), 0);
+        return false;
+      }
+      if (trimmed_right(nominal) == project_text(page.codes[i], 17)) continue;
+      std::snprintf(page.codes[i], sizeof page.codes[i], "%-16.16s", trimmed_right(nominal).c_str());
+      rewrite = true;
+    }
+    if (rewrite) changed.push_back(page);
+  }
+  if (changed.empty()) return true;
+  if (dbi_beginx() < 0) return false;
+  for (const cbbatch_rec& page : changed) {
+    cbbatch_rec stored{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%.32s", page.key);
+    if (!cbbatch_read(&stored, 1, 0, 'D', 1, key) || !cbbatch_rewrite(&page, 0)) {
+      dbi_abortx();
+      return false;
+    }
+  }
+  return dbi_commitx() >= 0;
 }
 
 void project_amount_decimals(int decimals) { project_decimals = decimals; }

@@ -46,6 +46,14 @@ bool project_allocation_delete(const char* page_key);
 // transaction). True done.
 bool delete_batch_projects(const char* batch);
 
+// Checks the project codes of every line of the batch again before it is
+// posted ("CBPRREMAP" "YES"), in the ledger year (two digits) and period:
+// a line's nominal code becomes the one its codes map to now, and the
+// rows whose codes changed are rewritten, all in one transaction. False
+// (after "failed_remap" with the line's codes) when a line's codes no
+// longer pass, or a row cannot be read or rewritten: nothing is changed.
+bool remap_batch_projects(const char* batch, const char* year, const char* period);
+
 // The amount decimals of the window's amount field (the bank currency's).
 void project_amount_decimals(int decimals);
 

@@ -29,6 +29,7 @@ struct cash_book_settings {
   bool history = false;       // "CBTRHIST" "YES": transactions kept with their distribution
   bool projects = false;      // "PR_INSTAL" and "NL_INSTAL" "YES": lines charged to projects
   bool receipt_items = false; // "CBRECPOST" "YES": receipts may be posted item by item
+  bool remap_projects = false; // "CBPRREMAP" "YES": project codes mapped again before posting
   bool vote = false;          // "VL_INSTAL" "YES": documents analysed in the vote ledger
   bool vote_enhanced = false; // "VLDETAIL" "ENHANCED": the vote ledger takes the lines themselves
 };

@@ -79,6 +79,7 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->history = cash_book_setting("CBTRHIST") == "YES";
   settings->projects = cash_book_projects_on();
   settings->receipt_items = cash_book_setting("CBRECPOST") == "YES";
+  settings->remap_projects = cash_book_setting("CBPRREMAP") == "YES";
   settings->vote = cash_book_setting("VL_INSTAL") == "YES";
   settings->vote_enhanced = cash_book_setting("VLDETAIL") == "ENHANCED";
 }

@@ -7,15 +7,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/transfer_rows.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/pricing/tests/project_posting_fixture.h"
 #include "src/salesledger/tables/project_transaction_table.h"
 #include "src/tables/cash_book/cash_book_keys.h"
+#include "src/tables/cash_book/cash_book_tables.h"
+#include "src/tables/projects/project_tables.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -239,6 +244,59 @@ TEST(CashBookProjects, ADeletedBatchTakesItsAllocationRows) {
   prcb_rec row{};
   EXPECT_EQ(company.allocation(&row), 0);
   EXPECT_EQ(company.allocation(&row, "00000002"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// With "CBPRREMAP" "YES" the lines' project codes are mapped again before
+// the batch is posted: a code that no longer passes stops the posting, a
+// nominal code that changed is the one posted.
+TEST(CashBookProjects, CodesAreMappedAgainBeforePosting) {
+  ProjectCashBook company("cash_book_projects_remap");
+  const fixture::ProgramRun first = company.run(one_project_line_keys);
+  ASSERT_EQ(first.status, 0) << project_screens_tail(first);
+  ASSERT_EQ(SysKeyPut("CBPRREMAP", "YES"), -1);
+  const auto store = [&](const char* project, const char* code) {
+    prcb_rec allocation{};
+    ASSERT_EQ(company.allocation(&allocation), 1);
+    std::snprintf(allocation.projects[0], sizeof allocation.projects[0], "%-20.20s", project);
+    prcb_rec stored{};
+    char allocation_key[121];
+    std::snprintf(allocation_key, sizeof allocation_key, "%.32s", allocation.key);
+    ASSERT_EQ(prcb_read(&stored, 1, 0, 'D', 1, allocation_key), 1);
+    ASSERT_EQ(prcb_rewrite(&allocation, 0), 1);
+    cbbatch_rec page{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%.32s", allocation.key);
+    ASSERT_EQ(cbbatch_read(&page, 1, 0, 'D', 1, key), 1);
+    std::snprintf(page.codes[0], sizeof page.codes[0], "%-16.16s", code);
+    ASSERT_EQ(cbbatch_rewrite(&page, 0), 1);
+    FileCloseAll();
+  };
+  const char* const post_keys = "00000001<F9>\n<F4>\n<F9>\n123456<F9>\n<F9>\n<F1>\n<F1>\n";
+  store("PZ", "500-10-0001");  // a project that is gone
+  // The check's own reason, then the refusal.
+  const fixture::ProgramRun refused = company.run("00000001<F9>\n<F4>\n<F9>\n<ENTER>\n<ENTER>\n<F1>\n<F1>\n");
+  ASSERT_EQ(refused.status, 0) << project_screens_tail(refused);
+  EXPECT_NE(refused.capture.find("Project PZ with expense code E1-01 can no longer be posted"), std::string::npos)
+      << project_screens_tail(refused);
+  EXPECT_FALSE(std::filesystem::exists(company.file("cb/cbnlpt.m")));
+  store("P2", "9999");  // a code that has changed meanwhile
+  const fixture::ProgramRun posted = company.run(post_keys);
+  ASSERT_EQ(posted.status, 0) << project_screens_tail(posted);
+  std::vector<std::string> codes;
+  const int handle = dbi_open(company.file("cb/cbnlpt.m").c_str(), 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  cbnlpt_rec transfer{};
+  char key[200] = "";
+  for (int status = dbi_read(handle, 4, key, 1, 0, &transfer, sizeof transfer); status >= 0;
+       status = dbi_read(handle, 2, key, 1, 0, &transfer, sizeof transfer))
+    codes.push_back(field_text(transfer.key + 16, 16));
+  dbi_close(handle, 0);
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(codes, (std::vector<std::string>{"1200", "500-10-0001"}));
 }
 
 }  // namespace
