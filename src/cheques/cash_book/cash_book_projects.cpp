@@ -469,7 +469,10 @@ int project_detail_entry(char mode, int* line, const char* posting_date, const c
         break;
       }
       // Both project codes cleared: the line takes a nominal code directly.
-      if (was_project != project_mode) closform(project_window), openform(project_window);
+      if (was_project != project_mode) {
+        closform(project_window);
+        openform(project_window);
+      }
     }
     fkeys(0);
     closform(project_window);
