@@ -10,6 +10,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
@@ -22,10 +23,12 @@
 #include "platform/screen/popups.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/common/browses/posting_code_lookup.h"
+#include "src/common/tables/table_exists.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/exprev_codes.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/utilities.h"
 #include "src/nominal/short_code_browse.h"
@@ -240,6 +243,13 @@ void project_window_show(const project_line_texts& texts, bool project_mode) {
 bool cash_book_projects_on() {
   return trimmed_right(SysKeyValue("PR_INSTAL", "10")) == "YES" &&
          trimmed_right(SysKeyValue("NL_INSTAL", "10")) == "YES";
+}
+
+bool project_allocation_table_ensure() {
+  char path[PATH_TEXT_SIZE + 16];
+  evalpath(path, CBFilesDir(), "prcb.m");
+  if (table_exists(path)) return true;
+  return dbi_create(path, 0, static_cast<int>(sizeof(prcb_rec)), 0, 1, 0, 32) >= 0;
 }
 
 int project_allocation_read(const char* page_key, prcb_rec* row) {

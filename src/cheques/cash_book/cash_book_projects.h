@@ -32,6 +32,10 @@ struct project_posting_rec;
 // "NL_INSTAL" both "YES").
 bool cash_book_projects_on();
 
+// Makes prcb.m (in "CBFILESDD") when the company has none yet, so that
+// documents can be entered with projects. False when it cannot be made.
+bool project_allocation_table_ensure();
+
 // The allocation row of the page (the first 32 characters of its key): 1
 // read, 0 none (the row is cleared and keyed), -1 the table failed.
 int project_allocation_read(const char* page_key, prcb_rec* row);

@@ -78,6 +78,9 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
   settings->history = cash_book_setting("CBTRHIST") == "YES";
   settings->projects = cash_book_projects_on();
+  // A company that takes projects for the first time has no allocation
+  // table yet: the lines could not be entered without it.
+  if (settings->projects && !project_allocation_table_ensure()) fpopmsg("project_table_missing", 0);
   settings->receipt_items = cash_book_setting("CBRECPOST") == "YES";
   settings->remap_projects = cash_book_setting("CBPRREMAP") == "YES";
   settings->vote = cash_book_setting("VL_INSTAL") == "YES";

@@ -27,7 +27,8 @@
 namespace {
 
 // Project P2 with expense code E1-01 maps to nominal code 500-10-0001 in
-// period 2501; the project postings' summaries are there to be posted.
+// period 2501; the project postings' summaries are there to be posted. The
+// allocation table prcb.m is not there: the program makes it.
 std::string projects_company() {
   std::string projects = project_fixture::posting_fixture;
   projects.erase(projects.find(project_fixture::calendar()), project_fixture::calendar().size());
@@ -60,7 +61,6 @@ table prsj.m
 table prsg.m
 table prst.m
 table prse.m
-table prcb.m
 table cbbank.m
 row
   account_no "BANK1"
