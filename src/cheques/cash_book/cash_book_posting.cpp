@@ -149,7 +149,7 @@ bool cash_book_post(cash_book_run* run) {
     ~work_table_guard() {
       if (made) cb_work_table(2);
     }
-  } work_table{run->settings.history && cb_work_table(1) >= 0};
+  } work_table{run->settings.history && distribution_history_ensure() && cb_work_table(1) >= 0};
   if (run->settings.history && !work_table.made) {
     fpopmsg("transfer_failed", run->batch, 0);
     return false;

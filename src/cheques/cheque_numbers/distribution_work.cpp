@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/cash_book/transfer_rows.h"
+#include "src/common/tables/table_exists.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -47,6 +48,13 @@ int cb_work_table(int action) {
   }
   work_path = path;
   return work_handle;
+}
+
+bool distribution_history_ensure() {
+  char path[PATH_TEXT_SIZE + 16];
+  evalpath(path, CBFilesDir(), "cbdisth.m");
+  if (table_exists(path)) return true;
+  return dbi_create_keys(path, 0, sizeof(cbdisth_rec), 0, 1, {{0, work_key_length - 1, false}}) >= 0;
 }
 
 int distribution_from_work(const cbtranh_rec& history, const char* work_key, char type) {

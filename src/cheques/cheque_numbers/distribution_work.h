@@ -12,6 +12,11 @@ struct cbtranh_rec;
 // when there is none). The handle (1 and 3), 0 (2), or -1 on failure.
 int cb_work_table(int action);
 
+// Makes the distribution history cbdisth.m (in "CBFILESDD", its key the
+// transaction's with equal keys kept) when the company has none yet. False
+// when it cannot be made.
+bool distribution_history_ensure();
+
 // Copies the work rows of a transaction into the distribution history
 // under the history row's key: every row of the batch for type 'B' (a
 // batch posting), otherwise the rows of the document (batch, reference

@@ -44,7 +44,7 @@ std::vector<std::string> history_lines(const fixture::RunCompany& company) {
 }
 
 TEST(CashBookHistory, APostedChequeKeepsEveryLineOfItsDistribution) {
-  std::string more = "table cbtranh.m\ntable cbdisth.m\n";
+  std::string more = "table cbtranh.m\n";  // cbdisth.m is made by the posting
   cash_book_fixture::CashBookCompany company("cash_book_history", more);
   ASSERT_EQ(SysKeyPut("CBTRHIST", "YES"), -1);
   const fixture::ProgramRun run = company.run("P",

@@ -459,8 +459,7 @@ TEST(PayReceiptEntry, NumberedTransferRowsCountPerBankAndNominalCode) {
 namespace {
 
 TEST(PayReceiptEntry, TheHistoryRegistersTheChequeAgainstItsNextUse) {
-  CashBookCompany company("pay_receipt_history",
-                          "system CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\ntable cbdisth.m\n");
+  CashBookCompany company("pay_receipt_history", "system CBDUPCHEQ \"NO\"\ntable cbtranh.m\ntable cbtrnhmc.m\n");
   ASSERT_EQ(SysKeyPut("CBTRHIST", "YES"), -1);
   const fixture::ProgramRun first_run = company.run("P", one_cheque_keys);
   ASSERT_EQ(first_run.status, 0) << screens_tail(first_run);
