@@ -32,6 +32,7 @@ form main
 end
 form pay_form
   field page_head 2 2 30
+  array select 4 1 1 10
   text  3  2 "Nominal code"
   text  3 20 "Narrative"
   text  3 42 "Amount"
@@ -43,7 +44,48 @@ form pay_form
   array gorv 4 60 1 10
   array vat_code 4 64 3 10
 end
+form project_detail
+  field line_head 14 2 20
+  text 15  2 "Project"
+  field proj_code 15 20 20
+  field proj_desc 15 42 36
+  text 16  2 "Expense code"
+  field exp_code 16 20 20
+  field exp_desc 16 42 36
+  text 17  2 "Nominal code"
+  field glcode 17 20 16
+  text 18  2 "Amount"
+  field amount 18 20 15
+  text 19  2 "VAT code"
+  field vat_code 19 20 3
+  text 19 30 "G/V"
+  field gorv 19 36 1
+  text 20  2 "Narrative"
+  field narrative 20 20 20
+end
+form proj_desc
+  field page_head 2 2 30
+  text  3  2 "Project"
+  text  3 24 "Description"
+  text  3 62 "Amount"
+  array select 4 1 1 10
+  array proj_code 4 2 20 10
+  array proj_desc 4 24 36 10
+  array nl_amount 4 62 15 10
+end
+form exp_desc
+  field page_head 2 2 30
+  text  3  2 "Expense code"
+  text  3 24 "Description"
+  text  3 62 "Amount"
+  array select 4 1 1 10
+  array exp_code 4 2 20 10
+  array exp_desc 4 24 36 10
+  array nl_amount 4 62 15 10
+end
 form print_start
+  text  2  2 "Print remittances (Y/N)"
+  field rem_print 2 30 1
   text  3  2 "Starting cheque number"
   field start_cheque 3 30 10
 end

@@ -17,6 +17,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -256,12 +257,17 @@ int batch_vat_registers_open(const char* batch) {
   return -1;
 }
 
-int batch_delete_rows(const char* batch) {
-  std::vector<std::string> keys;
+int batch_delete_rows(const char* batch, std::vector<std::string>* documents) {
+  std::vector<std::string> keys, headers;
   cbbatch_first_of_prefix(batch_marker_key(batch).c_str(), 0, 0);
   cbbatch_rec row{};
-  while (cbbatch_next_of_prefix(&row))
-    if (!batch_row_is_marker(row)) keys.emplace_back(row.key, 32);
+  while (cbbatch_next_of_prefix(&row)) {
+    if (batch_row_is_marker(row)) continue;
+    keys.emplace_back(row.key, 32);
+    cbbatch_key1_fields fields{};
+    cbbatch_key1_unpack(row.key, &fields);
+    if (fields.line == 1) headers.emplace_back(row.key, 32);
+  }
   const int scanned = *Geterrcode();
   if (scanned != 0 && !dbstatus::no_row(scanned)) return 0;
   if (dbi_beginx() < 0) return 0;
@@ -271,7 +277,13 @@ int batch_delete_rows(const char* batch) {
       return 0;
     }
   }
-  return dbi_commitx() < 0 ? 0 : 1;
+  if (cash_book_projects_on() && !delete_batch_projects(batch)) {
+    dbi_abortx();
+    return 0;
+  }
+  if (dbi_commitx() < 0) return 0;
+  if (documents) *documents = headers;
+  return 1;
 }
 
 int batch_audit_write(const char* batch, char mode, char action) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "src/tables/cash_book/cash_book_rows.h"
 
@@ -65,8 +66,9 @@ int batch_row_delete(const char* key);
 int batch_vat_registers_open(const char* batch);
 
 // Deletes every document row of the batch (its marker stays) in one
-// transaction. 1 done, else 0 with nothing deleted.
-int batch_delete_rows(const char* batch);
+// transaction; the keys of the documents' header rows go into documents
+// when given. 1 done, else 0 with nothing deleted.
+int batch_delete_rows(const char* batch, std::vector<std::string>* documents = nullptr);
 
 // Writes or rewrites the batch's audit row with the action. 1 done.
 int batch_audit_write(const char* batch, char mode, char action);

@@ -26,13 +26,17 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_intercompany.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
+#include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
+#include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/nominal/vote/vote_entry.h"
 #include "src/pricing/periods/periods.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/purchasing/supplier_browse.h"
@@ -53,6 +57,7 @@ constexpr double document_cheque_limit = 9999999999.99;
 struct cash_book_document {
   std::vector<cbbatch_rec> pages;           // pages[0] is the header row
   std::vector<cbbatch_xstruct> extensions;  // one a page
+  std::vector<prcb_rec> allocations;        // one a page, with projects installed
   bool is_new = true;
 };
 
@@ -69,9 +74,10 @@ std::string document_key(const char* batch, const char* reference, const char* p
 
 // The pages of the document of the key's first 26 characters: false when the
 // table fails.
-bool document_read(const std::string& key, cash_book_document* document) {
+bool document_read(const std::string& key, bool projects, cash_book_document* document) {
   document->pages.clear();
   document->extensions.clear();
+  document->allocations.clear();
   std::vector<std::string> keys;
   cbbatch_rec row{};
   cbbatch_xstruct scratch{};
@@ -88,6 +94,10 @@ bool document_read(const std::string& key, cash_book_document* document) {
     if (batch_row_read(page_key.c_str(), &row, &extension, 0) != 1) return false;
     document->pages.push_back(row);
     document->extensions.push_back(extension);
+    if (!projects) continue;
+    prcb_rec allocation{};
+    if (project_allocation_read(page_key.c_str(), &allocation) < 0) return false;
+    document->allocations.push_back(allocation);
   }
   document->is_new = document->pages.empty();
   return true;
@@ -107,6 +117,33 @@ cbbatch_rec document_blank_page(const cash_book_run& run, const cbbatch_rec& hea
     std::snprintf(row.vat_codes[i], sizeof row.vat_codes[i], "   ");
   }
   return row;
+}
+
+// A new page's empty allocation row, keyed as the last page.
+void document_add_allocation(cash_book_document* document) {
+  prcb_rec allocation{};
+  std::snprintf(allocation.key, sizeof allocation.key, "%.32s", document->pages.back().key);
+  for (int i = 0; i < document_lines; ++i) {
+    std::snprintf(allocation.projects[i], sizeof allocation.projects[i], "%20s", "");
+    std::snprintf(allocation.expenses[i], sizeof allocation.expenses[i], "%20s", "");
+  }
+  document->allocations.push_back(allocation);
+}
+
+// A blank page after the last one.
+void document_add_page(const cash_book_run& run, cash_book_document* document) {
+  document->pages.push_back(document_blank_page(run, document->pages[0], static_cast<int>(document->pages.size() + 1)));
+  document->extensions.push_back(document->extensions[0]);
+  if (run.settings.projects) document_add_allocation(document);
+}
+
+void document_line_clear(cbbatch_rec* page, int i) {
+  std::snprintf(page->codes[i], sizeof page->codes[i], "%16s", "");
+  std::snprintf(page->narratives[i], sizeof page->narratives[i], "%20s", "");
+  page->amounts[i] = 0;
+  page->vat_rates[i] = 0;
+  std::snprintf(page->gorv[i], sizeof page->gorv[i], " ");
+  std::snprintf(page->vat_codes[i], sizeof page->vat_codes[i], "   ");
 }
 
 cbbatch_rec document_new_header(const cash_book_run& run, const char* reference, const char* payee, const char* name) {
@@ -131,9 +168,12 @@ cbbatch_rec document_new_header(const cash_book_run& run, const char* reference,
 bool document_save(cash_book_document* document, const std::vector<std::string>& dropped) {
   if (dbi_beginx() < 0) return false;
   bool ok = true;
-  for (const std::string& key : dropped) ok = ok && batch_row_delete(key.c_str());
+  for (const std::string& key : dropped)
+    ok = ok && batch_row_delete(key.c_str()) &&
+         (document->allocations.empty() || project_allocation_delete(key.c_str()));
   for (std::size_t p = 0; ok && p < document->pages.size(); ++p)
     ok = batch_row_store(&document->pages[p], &document->extensions[p]);
+  for (const prcb_rec& allocation : document->allocations) ok = ok && project_allocation_store(allocation);
   if (!ok) {
     dbi_abortx();
     return false;
@@ -148,6 +188,17 @@ double document_lines_total(const cash_book_document& document) {
   for (const cbbatch_rec& page : document.pages)
     for (int i = 0; i < document_lines; ++i) total += page.amounts[i];
   return total;
+}
+
+// Whether the lines equal the document's amount, both rounded to the
+// currency's decimals ("unequal_totals" when not).
+bool document_lines_balance(const cash_book_run& run, const cash_book_document& document) {
+  const double lines = vemoround(document_lines_total(document), run.decimals, 0);
+  if (lines == vemoround(document.pages[0].amount, run.decimals, 0)) return true;
+  char total[32];
+  std::snprintf(total, sizeof total, "%.*f", run.decimals, lines);
+  fpopmsg("unequal_totals", total, 0);
+  return false;
 }
 
 bool document_vat_rate(const char* code, double* rate) {
@@ -259,12 +310,7 @@ int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cb
     const int first_field = i * 5 + 1;
     const bool used = !blank(texts.codes[i]) || !blank(texts.amounts[i]) || texts.gorv[i][0] == 'V';
     if (!used) {
-      std::snprintf(page->codes[i], sizeof page->codes[i], "%16s", "");
-      std::snprintf(page->narratives[i], sizeof page->narratives[i], "%20s", "");
-      page->amounts[i] = 0;
-      page->vat_rates[i] = 0;
-      std::snprintf(page->gorv[i], sizeof page->gorv[i], " ");
-      std::snprintf(page->vat_codes[i], sizeof page->vat_codes[i], "   ");
+      document_line_clear(page, i);
       continue;
     }
     double amount = 0;
@@ -290,6 +336,7 @@ int page_texts_to(const cash_book_run& run, const document_page_texts& texts, cb
       fpopmsg("missing_glcode", 0);
       return first_field;
     }
+    if (!cash_book_intercompany_check(run, trimmed_right(texts.codes[i]))) return first_field;
     std::snprintf(page->codes[i], sizeof page->codes[i], "%-16.16s", texts.codes[i]);
     std::snprintf(page->narratives[i], sizeof page->narratives[i], "%-20.20s", texts.narratives[i]);
     page->amounts[i] = vemoround(amount, run.decimals, 0);
@@ -355,12 +402,22 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     }
     args.push_back(screen_detail::to_arg(nullptr));
     fkeys(fmsg("lines_keys", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
+    setkeys(fkey::abandon, 1, fkey::f4, 1, fkey::f5, 1, fkey::f8, 1, fkey::accept, 1, fkey::f10, 1, 0);
     getarray_list(lines_form, 1, start, args);
     const int key = *Getgotkey();
     if (key == fkey::f10) break;  // abandon the document
     if (key == fkey::f4) {
       page_show_net(run, texts);
+      continue;
+    }
+    if (key == fkey::f5) {
+      // The line of the cursor is removed: the page holds it no more.
+      const int field = *Getfieldnum() > 0 ? *Getfieldnum() : 1;
+      const int i = (field - 1) / 5;
+      texts.codes[i][0] = texts.narratives[i][0] = texts.amounts[i][0] = texts.gorv[i][0] = texts.vat_codes[i][0] =
+          '\0';
+      document_line_clear(&page, i);
+      start = i * 5 + 1;
       continue;
     }
     const int refused = page_texts_to(run, texts, &page);
@@ -371,28 +428,64 @@ bool document_lines_entry(const cash_book_run& run, cash_book_document* document
     start = 1;
     if (key == fkey::f8) {
       if (page_at + 1 == document->pages.size()) {
-        document->pages.push_back(document_blank_page(run, document->pages[0], static_cast<int>(page_at + 2)));
-        document->extensions.push_back(document->extensions[0]);
+        document_add_page(run, document);
       }
       ++page_at;
       load = true;
       continue;
     }
     if (key == fkey::accept) continue;
-    // F1: the lines must equal the amount, both rounded.
-    const double lines = vemoround(document_lines_total(*document), run.decimals, 0);
-    if (lines != vemoround(document->pages[0].amount, run.decimals, 0)) {
-      char total[32];
-      std::snprintf(total, sizeof total, "%.*f", run.decimals, lines);
-      fpopmsg("unequal_totals", total, 0);
-      continue;
-    }
+    // F1: the lines must equal the amount.
+    if (!document_lines_balance(run, *document)) continue;
     kept = true;
     break;
   }
   fkeys(0);
   closform(lines_form);
   return kept;
+}
+
+// With projects each line goes through the project window: F9 takes the
+// line and goes to the next, F5 removes it, F6 goes to the next page (a new
+// one after the last), F3 back to page 1; F1 of the line choice leaves the
+// document (its lines must then equal its amount), F10 abandons it.
+bool document_project_lines(const cash_book_run& run, cash_book_document* document) {
+  project_amount_decimals(run.decimals);
+  const std::string& year = run.settings.year;
+  const std::string year2 = year.size() > 2 ? year.substr(year.size() - 2) : year;
+  std::size_t page_at = 0;
+  int line = 1;
+  for (;;) {
+    cbbatch_rec& page = document->pages[page_at];
+    double amount = 0;
+    const int key = project_detail_entry('P', &line, document->pages[0].effective_date, run.period, year2.c_str(),
+                                         &page, &document->extensions[page_at], &document->allocations[page_at],
+                                         &amount, static_cast<int>(document->pages.size()));
+    if (key == fkey::f10) return false;
+    if (key == fkey::accept) {
+      if (line < document_lines) ++line;
+      continue;
+    }
+    if (key == fkey::f5) {
+      document_line_clear(&page, line - 1);
+      prcb_rec& allocation = document->allocations[page_at];
+      std::snprintf(allocation.projects[line - 1], sizeof allocation.projects[line - 1], "%20s", "");
+      std::snprintf(allocation.expenses[line - 1], sizeof allocation.expenses[line - 1], "%20s", "");
+      continue;
+    }
+    if (key == fkey::f6) {
+      if (page_at + 1 == document->pages.size()) document_add_page(run, document);
+      ++page_at;
+      line = 1;
+      continue;
+    }
+    if (key == fkey::f3) {
+      page_at = 0;
+      line = 1;
+      continue;
+    }
+    if (document_lines_balance(run, *document)) return true;
+  }
 }
 
 void documents_show_batch(const cash_book_run& run) {
@@ -455,11 +548,39 @@ bool document_address(cbbatch_rec* header) {
   return kept;
 }
 
+// The stored document's analysis over votes (its bank has a vote account):
+// the vote entry of the vote ledger, under the document's key. An entry left
+// unsaved stops the posting until it is made.
+void document_vote_entry(const cash_book_run& run, const cbbatch_rec& header) {
+  if (!cash_book_vote_entries(run) || !run.vote_bank[0]) return;
+  const std::string payee = trimmed_left(trimmed_right(std::string(header.key + 18, 8)));
+  const std::string name = field_text(header.name, sizeof header.name);
+  const std::string date = field_text(header.date, sizeof header.date);
+  std::string analysis[3];
+  for (int i = 0; i < 3; ++i) analysis[i] = field_text(header.analysis[i], sizeof header.analysis[i]);
+  vl_cash_item item;
+  item.number = payee.c_str();
+  item.vote_date = date.c_str();
+  item.currency = run.currency.c_str();
+  item.name = name.c_str();
+  for (int i = 0; i < 3; ++i) item.analysis[i] = analysis[i].c_str();
+  item.amount = header.amount;
+  vl_vote_entry_item(item);
+  char reference[48];
+  std::snprintf(reference, sizeof reference, "%-40.26s", header.key);
+  // The vote ledger's entry form has the name of this one: this one makes
+  // way while it is shown.
+  closform(document_form);
+  vl_vote_entry(cash_book_vote_type(run), reference, "", run.vote_bank, header.amount);
+  openform(document_form);
+  cash_book_show_batch(run);
+}
+
 // A document chosen by reference and payee: header, lines, saved whole.
 void document_edit(cash_book_run* run, const char* reference, const char* payee, const char* name) {
   const std::string key = document_key(run->batch, reference, payee, 1);
   cash_book_document document;
-  if (!document_read(key, &document)) {
+  if (!document_read(key, run->settings.projects, &document)) {
     fpopmsg("record_in_use", reference, 0);
     return;
   }
@@ -478,6 +599,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
     }
     document.pages.push_back(header);
     document.extensions.emplace_back();
+    if (run->settings.projects) document_add_allocation(&document);
     printlog(fmsg("item_addition", fmsg(run->mode == 'P' ? "payment" : "receipt", 0), reference,
                   fmsg(run->mode == 'P' ? "payee_number" : "payer_number", 0), payee, run->batch, 0),
              nullptr);
@@ -493,7 +615,8 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
     std::memcpy(page.kind, header.kind, offsetof(cbbatch_rec, codes) - offsetof(cbbatch_rec, kind));
     std::memcpy(page.period, header.period, sizeof(cbbatch_rec) - offsetof(cbbatch_rec, period));
   }
-  if (!document_lines_entry(*run, &document)) return;
+  if (!(run->settings.projects ? document_project_lines(*run, &document) : document_lines_entry(*run, &document)))
+    return;
   std::vector<std::string> dropped;
   while (document.pages.size() > 1) {
     const cbbatch_rec& last = document.pages.back();
@@ -503,6 +626,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
     dropped.emplace_back(last.key, 32);
     document.pages.pop_back();
     document.extensions.pop_back();
+    if (!document.allocations.empty()) document.allocations.pop_back();
   }
   const bool was_new = document.is_new;
   if (!document_save(&document, dropped)) {
@@ -513,26 +637,34 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   if (was_new) ++run->summary.documents;
   run->changed = true;
   batch_audit_write(run->batch, run->mode, 'E');
+  document_vote_entry(*run, document.pages[0]);
   documents_show_batch(*run);
 }
 
 // Deletes the document and all its pages in one transaction.
 void document_delete(cash_book_run* run, const char* reference, const char* payee) {
   cash_book_document document;
-  if (!document_read(document_key(run->batch, reference, payee, 1), &document) || document.is_new) {
+  if (!document_read(document_key(run->batch, reference, payee, 1), run->settings.projects, &document) ||
+      document.is_new) {
     fpopmsg("no_such_document", reference, 0);
     return;
   }
   if (!confirm("confirm_document_delete")) return;
   if (dbi_beginx() < 0) return;
   bool ok = true;
-  for (const cbbatch_rec& page : document.pages) ok = ok && batch_row_delete(page.key);
+  for (const cbbatch_rec& page : document.pages)
+    ok = ok && batch_row_delete(page.key) && (!run->settings.projects || project_allocation_delete(page.key));
   if (!ok) {
     dbi_abortx();
     fpopmsg("document_not_saved", reference, 0);
     return;
   }
   if (dbi_commitx() < 0) return;
+  if (cash_book_vote_entries(*run)) {
+    char vote_reference[48];
+    std::snprintf(vote_reference, sizeof vote_reference, "%-40.26s", document.pages[0].key);
+    vl_vote_delete(cash_book_vote_type(*run), vote_reference, run->vote_bank);
+  }
   run->summary.total -= document.pages[0].amount;
   --run->summary.documents;
   run->changed = true;
@@ -585,6 +717,17 @@ bool cash_book_documents(cash_book_run* run) {
     if (blank(payee)) {
       fpopmsg(run->mode == 'P' ? "invalid_payee" : "invalid_payer", 0);
       continue;
+    }
+    // A manual cheque's reference is its number: it must be given, and with
+    // the history kept it must not be a cheque issued already.
+    if (key != fkey::f5 && run->mode == 'P' && run->payment_type == 'M') {
+      if (blank(reference)) {
+        fpopmsg("invalid_cheque_no", 0);
+        continue;
+      }
+      if (run->settings.history && !cheque_no_in_use(trimmed_left(trimmed_right(reference)).c_str(),
+                                                     field_text(run->bank.account, sizeof run->bank.account).c_str()))
+        continue;
     }
     if (key == fkey::f5)
       document_delete(run, reference, payee);

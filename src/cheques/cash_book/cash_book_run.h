@@ -26,6 +26,12 @@ struct cash_book_settings {
   bool nl_extended = false;   // "CBNLEXT" "YES": transfer rows numbered in cbnlptx.m
   bool suspense = false;      // "CBSUSPENSE" "YES": the bank side on the suspense codes
   bool intphase4 = false;     // "INTPHASE" "4"
+  bool history = false;       // "CBTRHIST" "YES": transactions kept with their distribution
+  bool projects = false;      // "PR_INSTAL" and "NL_INSTAL" "YES": lines charged to projects
+  bool receipt_items = false; // "CBRECPOST" "YES": receipts may be posted item by item
+  bool remap_projects = false; // "CBPRREMAP" "YES": project codes mapped again before posting
+  bool vote = false;          // "VL_INSTAL" "YES": documents analysed in the vote ledger
+  bool vote_enhanced = false; // "VLDETAIL" "ENHANCED": the vote ledger takes the lines themselves
 };
 
 // The four flags of the user group's restriction row: false forbids.
@@ -47,6 +53,8 @@ struct cash_book_run {
   int decimals = 2;      // of the bank's currency
   std::string currency;  // the bank's; empty for the local currency
   double rate = 1;       // bank currency to local: times ('*') or divided by ('/')
+  bool item_posting = false;  // receipts posted item by item: each its own bank side
+  char vote_bank[3] = "";     // the bank's code ("CBBANKnn" naming its account), for the vote ledger
   char rate_operator = '/';
   batch_summary summary;
 };
@@ -61,6 +69,17 @@ int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions)
 
 // An amount of the bank's currency in the local currency, rounded.
 double cash_book_local_amount(const cash_book_run& run, double amount);
+
+// Shows the batch on the entry form "main": number, bank account, total and
+// count of documents.
+void cash_book_show_batch(const cash_book_run& run);
+
+// The vote ledger's type of the mode's documents: "CP" payments, "CR"
+// receipts.
+const char* cash_book_vote_type(const cash_book_run& run);
+// Whether each document has its own vote entry (the vote ledger installed
+// and its detail not "ENHANCED").
+bool cash_book_vote_entries(const cash_book_run& run);
 
 // The bank side's nominal code: the bank account's (at 246 of the row), or
 // under "CBSUSPENSE" "YES" its payment (662) or receipt (680) suspense code.

@@ -8,7 +8,9 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_run.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
@@ -74,6 +76,15 @@ void cash_book_settings_read(cash_book_settings* settings) {
   settings->suspense = cash_book_setting("CBSUSPENSE") == "YES";
   const char* phase = std::getenv("INTPHASE");
   settings->intphase4 = phase && std::strcmp(phase, "4") == 0;
+  settings->history = cash_book_setting("CBTRHIST") == "YES";
+  settings->projects = cash_book_projects_on();
+  // A company that takes projects for the first time has no allocation
+  // table yet: the lines could not be entered without it.
+  if (settings->projects && !project_allocation_table_ensure()) fpopmsg("project_table_missing", 0);
+  settings->receipt_items = cash_book_setting("CBRECPOST") == "YES";
+  settings->remap_projects = cash_book_setting("CBPRREMAP") == "YES";
+  settings->vote = cash_book_setting("VL_INSTAL") == "YES";
+  settings->vote_enhanced = cash_book_setting("VLDETAIL") == "ENHANCED";
 }
 
 int cash_book_restrictions_read(char mode, cash_book_restrictions* restrictions) {
@@ -115,6 +126,19 @@ double cash_book_local_amount(const cash_book_run& run, double amount) {
   const double local = run.rate_operator == '*' ? amount * run.rate : run.rate != 0 ? amount / run.rate : amount;
   return vemoround(local, run.settings.local_decimals, 0);
 }
+
+void cash_book_show_batch(const cash_book_run& run) {
+  char total[32], tally[16];
+  std::snprintf(total, sizeof total, "%20.*f", run.decimals, run.summary.total);
+  std::snprintf(tally, sizeof tally, "%13d", run.summary.documents);
+  putfield("main", "batch", run.batch, "account_no", field_text(run.bank.account, sizeof run.bank.account).c_str(),
+           "account_name", field_text(run.bank.name, sizeof run.bank.name).c_str(), "batch_total", total, "batch_tally",
+           tally, 0);
+}
+
+const char* cash_book_vote_type(const cash_book_run& run) { return run.mode == 'P' ? "CP" : "CR"; }
+
+bool cash_book_vote_entries(const cash_book_run& run) { return run.settings.vote && !run.settings.vote_enhanced; }
 
 std::string cash_book_bank_nominal(const cash_book_run& run) {
   const std::size_t offset = !run.settings.suspense ? bank_nominal_offset

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/screen/popups.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/run/run.h"
@@ -15,10 +14,12 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/nominal/vote/vote_cash_book_rows.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/salesledger/posting_files/posting_line.h"
 #include "src/tables/cash_book/cash_book_keys.h"
@@ -55,7 +56,7 @@ std::string transfer_path(const char* name) {
 
 cash_book_transfer::cash_book_transfer(const cash_book_run& run) : run_(run) {}
 
-cash_book_transfer::~cash_book_transfer() { close(); }
+cash_book_transfer::~cash_book_transfer() { (void)close(); }
 
 bool cash_book_transfer::open() {
   const bool numbered = run_.settings.nl_extended;
@@ -71,6 +72,16 @@ bool cash_book_transfer::open() {
     if (*Geterrcode() == dbstatus::table_held) fpopmsg("nldist_locked", 0);
     return false;
   }
+  group_ = NextNLGroupNo("cb");
+  if (run_.settings.projects) {
+    char project_name[32];
+    std::snprintf(project_name, sizeof project_name, "prp%05d.t", uniqueno() % 100000);
+    char project_path[PATH_TEXT_SIZE + 64];
+    evalpath(project_path, WorkDir(), project_name);
+    project_name_ = project_path;
+    projects_ = std::fopen(project_name_.c_str(), "w");
+    if (!projects_) return false;
+  }
   if (!run_.settings.nl_post) return true;
   char name[64];
   std::snprintf(name, sizeof name, "cbp%d.t", uniqueno());
@@ -82,7 +93,7 @@ bool cash_book_transfer::open() {
   const bool before_ledger = std::atoi(run_.period) < std::atoi(run_.settings.nl_period.c_str()) &&
                              run_.settings.year == trimmed_right(NLYear());
   const std::string header = nl_header_line(run_.batch, Getsysdate(), fmsg("cb_period", run_.period, 0),
-                                            before_ledger ? 'N' : ' ', NextNLGroupNo("cb"));
+                                            before_ledger ? 'N' : ' ', group_.c_str());
   return std::fputs(header.c_str(), posting_) >= 0;
 }
 
@@ -130,7 +141,8 @@ bool cash_book_transfer::write_numbered(const cbnlpt_rec& row, const cbbatch_rec
   return dbi_write(handle_, &numbered, sizeof numbered, 0) >= 0;
 }
 
-bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document) {
+bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document, const std::string& project,
+                                   const std::string& expense) {
   const std::string code = trimmed_right(std::string(row.key + 16, 16));
   if (!(run_.settings.nl_extended ? write_numbered(row, document) : write_stored(&row))) return false;
   if (!posting_) return true;
@@ -151,11 +163,14 @@ bool cash_book_transfer::write_row(cbnlpt_rec row, const cbbatch_rec* document) 
   line.rate = row.rate;
   line.rate_operator = transfer_text(row.rate_operator, sizeof row.rate_operator);
   line.vat_code = transfer_text(row.vat_code, sizeof row.vat_code);
+  for (int i = 0; i < 3 && document; ++i) line.analysis[i] = transfer_text(document->analysis[i], 11);
+  line.project = project;
+  line.expense = expense;
   return std::fputs(nl_detail_line_text(line).c_str(), posting_) >= 0;
 }
 
-bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page,
-                                    const std::string& reference) {
+bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_rec& page, const std::string& reference,
+                                    const prcb_rec* allocation) {
   const std::string bank = transfer_text(document.bank_account, sizeof document.bank_account);
   const std::string narrative_default = fmsg(run_.mode == 'P' ? "cash_book_payment" : "cash_book_receipt", 0);
   for (int i = 0; i < 10; ++i) {
@@ -195,10 +210,27 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
       std::snprintf(row.effective_year, sizeof row.effective_year, "%.4s", document.effective_year);
       return row;
     };
+    bool line_row = true;
     for (const auto& [nominal, value] : {std::pair{code, amount}, std::pair{vat_account, vat}}) {
+      const bool project_line = line_row;
+      line_row = false;
       if (value == 0 || nominal.empty()) continue;
       const cbnlpt_rec row = row_of(nominal, value);
-      if (!write_row(row, &document)) return false;
+      const bool coded = project_line && allocation;
+      if (!write_row(row, &document, coded ? transfer_text(allocation->projects[i], 21) : "",
+                     coded ? transfer_text(allocation->expenses[i], 21) : ""))
+        return false;
+      // The history keeps each transaction's distribution.
+      if (run_.settings.history && !cb_work_row_from_dist_row(row, page, allocation, i)) return false;
+      if (project_line && projects_ && allocation) {
+        const std::string year = run_.settings.year.size() > 2
+                                     ? run_.settings.year.substr(run_.settings.year.size() - 2)
+                                     : run_.settings.year;
+        const project_posting_source source{&document,         nominal.c_str(), reference.c_str(),
+                                            narrative.c_str(), year.c_str(),    run_.period,
+                                            group_.c_str(),    run_.mode,       row.local_amount};
+        if (!write_project_posting(projects_, i + 1, *allocation, source)) return false;
+      }
       period_total& total = totals_[transfer_text(row.effective_year, 5) + transfer_text(row.effective_period, 3)];
       total.local += row.local_amount;
       total.bank += row.bank_amount;
@@ -208,7 +240,7 @@ bool cash_book_transfer::write_page(const cbbatch_rec& document, const cbbatch_r
   return true;
 }
 
-bool cash_book_transfer::write_bank_side() {
+bool cash_book_transfer::write_bank_side(const std::string& reference) {
   const std::string bank = transfer_text(run_.bank.account, sizeof run_.bank.account);
   const std::string nominal = cash_book_bank_nominal(run_);
   char narrative[32];
@@ -219,7 +251,7 @@ bool cash_book_transfer::write_bank_side() {
     if (local == 0 && in_bank == 0) continue;
     cbnlpt_rec row{};
     std::snprintf(row.key, sizeof row.key, "%-16.16s%-16.16s", bank.c_str(), nominal.c_str());
-    std::snprintf(row.reference, sizeof row.reference, "%-10.10s", run_.batch);
+    std::snprintf(row.reference, sizeof row.reference, "%-10.10s", reference.c_str());
     std::snprintf(row.date, sizeof row.date, "%-8.8s", run_.batch_date);
     std::snprintf(row.narrative, sizeof row.narrative, "%-21.21s", narrative);
     row.local_amount = local;
@@ -235,14 +267,19 @@ bool cash_book_transfer::write_bank_side() {
                   period.c_str() + std::min<std::size_t>(period.size(), 4));
     if (!write_row(row, nullptr)) return false;
   }
+  totals_.clear();
   return true;
 }
 
-void cash_book_transfer::close() {
+bool cash_book_transfer::close() {
   if (handle_ >= 0) dbi_close(handle_, 0);
   handle_ = -1;
-  if (posting_) std::fclose(posting_);
-  posting_ = nullptr;
+  bool closed = true;
+  for (std::FILE** file : {&posting_, &projects_}) {
+    if (*file && std::fclose(*file) != 0) closed = false;
+    *file = nullptr;
+  }
+  return closed;
 }
 
 std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std::string, std::string>& cheques) {
@@ -272,7 +309,7 @@ std::string cash_book_transfer_text(const cash_book_run& run, const std::map<std
                   run.settings.year.size() > 2 ? run.settings.year.c_str() + run.settings.year.size() - 2
                                                : run.settings.year.c_str(),
                   run.period);
-    const char kind = run.mode == 'P' ? run.payment_type : 'B';
+    const char kind = run.mode == 'P' ? run.payment_type : run.item_posting ? 'R' : 'B';
     const int written =
         std::fprintf(file,
                      "%-16.16s%-4.4s%-10.10s%-8.8s%-3.3s%-8.8s%20.5f%20.5f%-10.10s%-10.10s%-"

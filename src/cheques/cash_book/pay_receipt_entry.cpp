@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/output/printlog.h"
@@ -27,6 +28,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
+#include "src/nominal/vote/vote_entry.h"
+#include "src/nominal/vote/vote_settings.h"
 #include "src/pricing/currency/currency_codes.h"
 #include "src/pricing/currency/exchange_rate.h"
 #include "src/pricing/periods/periods.h"
@@ -44,15 +47,6 @@ constexpr int entry_cencur_file = 66;
   closform(entry_form);
   close_all_tables();
   finish(status);
-}
-
-void entry_show_batch(const cash_book_run& run) {
-  char total[32], tally[16];
-  std::snprintf(total, sizeof total, "%20.*f", run.decimals, run.summary.total);
-  std::snprintf(tally, sizeof tally, "%13d", run.summary.documents);
-  putfield(entry_form, "batch", run.batch, "account_no", field_text(run.bank.account, sizeof run.bank.account).c_str(),
-           "account_name", field_text(run.bank.name, sizeof run.bank.name).c_str(), "batch_total", total, "batch_tally",
-           tally, 0);
 }
 
 // The first batch of the mode's kind that is not posted; "" when none.
@@ -118,6 +112,15 @@ bool entry_batch_date(cash_book_run* run) {
   }
 }
 
+// The bank's code for the vote ledger: the "CBBANKnn" key naming its
+// account (none: the vote ledger does not apply to it).
+void entry_vote_bank(cash_book_run* run) {
+  run->vote_bank[0] = '\0';
+  if (!run->settings.vote) return;
+  const std::string account = field_text(run->bank.account, sizeof run->bank.account);
+  if (!cb_bank_of_value(account.c_str(), run->vote_bank)) run->vote_bank[0] = '\0';
+}
+
 // The bank's currency: its decimals and its rate to the local currency for
 // the cash book's currency type and period; a missing rate shows
 // "currency_not_on_file" and takes rate 1 ("*").
@@ -157,6 +160,7 @@ bool entry_bank_account(cash_book_run* run) {
     fpopmsg("acc_not_on_file", account, 0);
   }
   entry_bank_currency(run);
+  entry_vote_bank(run);
   putfield(entry_form, "account_no", field_text(run->bank.account, sizeof run->bank.account).c_str(), "account_name",
            field_text(run->bank.name, sizeof run->bank.name).c_str(), "currency",
            run->currency.empty() ? fmsg("local_currency", 0) : run->currency.c_str(), 0);
@@ -187,7 +191,8 @@ bool entry_open_batch(cash_book_run* run) {
       return false;
     }
     entry_bank_currency(run);
-    entry_show_batch(*run);
+    entry_vote_bank(run);
+    cash_book_show_batch(*run);
     return true;
   }
   if (run->mode == 'P') {
@@ -198,7 +203,7 @@ bool entry_open_batch(cash_book_run* run) {
     if (!entry_batch_date(run)) return false;
   }
   if (!entry_bank_account(run)) return false;
-  entry_show_batch(*run);
+  cash_book_show_batch(*run);
   return true;
 }
 
@@ -224,7 +229,17 @@ void entry_delete_batch(cash_book_run* run) {
   if (!batch_lock(run->batch, run->mode)) return;
   run->locked = true;
   if (confirm("confirm_batch_delete")) {
-    if (batch_delete_rows(run->batch)) {
+    std::vector<std::string> documents;
+    if (batch_delete_rows(run->batch, &documents)) {
+      // Their vote entries go with them.
+      char bank[3] = "";
+      const std::string account = field_text(run->summary.first.bank_account, sizeof run->summary.first.bank_account);
+      if (cash_book_vote_entries(*run) && cb_bank_of_value(account.c_str(), bank))
+        for (const std::string& key : documents) {
+          char reference[48];
+          std::snprintf(reference, sizeof reference, "%-40.26s", key.c_str());
+          vl_vote_delete(cash_book_vote_type(*run), reference, bank);
+        }
       printlog(fmsg("batch_delete", run->batch, 0), nullptr);
       batch_audit_write(run->batch, run->mode, 'D');
       run->changed = true;

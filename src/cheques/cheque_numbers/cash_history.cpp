@@ -5,11 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
+#include "src/cheques/cheque_numbers/distribution_work.h"
+#include "src/datafile/access/row_access.h"
+#include "src/purchasing/supplier_table.h"
+#include "src/salesledger/customer_read.h"
+#include "src/salesledger/tables/slcust_table.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
@@ -22,6 +28,30 @@ constexpr int cash_history_prefix = 20;  // bank (16), year (2), period (2)
 }  // namespace
 
 namespace {
+
+// Writes the register row of a cheque (a number used again by the
+// duplicate policy: the register names its last use).
+bool cheque_register_write(cbchq_rec* row) {
+  if (cbchq_write(row, 0, 0)) return true;
+  if (*Geterrcode() != dbstatus::duplicate) return false;
+  cbchq_rec old{};
+  char old_key[121];
+  std::snprintf(old_key, sizeof old_key, "%.26s", row->key);
+  return cbchq_read(&old, 1, 0, 'D', 1, old_key) && cbchq_rewrite(row, 0);
+}
+
+// The register row's key, history key, status and entry date.
+cbchq_rec cheque_register_row(const cbtranh_rec& history, const cash_history_source& source) {
+  cbchq_rec row{};
+  cbchq_key1_fields cheque{};
+  std::snprintf(cheque.bank, sizeof cheque.bank, "%s", source.bank);
+  std::snprintf(cheque.cheque, sizeof cheque.cheque, "%.10s", trimmed_right(field_text(history.reference, 11)).c_str());
+  cbchq_key1_pack(row.key, &cheque);
+  std::memcpy(row.history_key, history.key, sizeof row.history_key);
+  row.status[0] = 'O';
+  std::snprintf(row.entry_date, sizeof row.entry_date, "%s", Getsysdate());
+  return row;
+}
 
 // The cash-book cheque's register row: the payee and address of the
 // document's header row. False when the document is not found
@@ -40,24 +70,46 @@ bool cheque_register_cb(const cbtranh_rec& history, const cash_history_source& s
     fpopmsg("system_error", wanted.c_str(), 0);
     return false;
   }
-  cbchq_rec row{};
-  cbchq_key1_fields cheque{};
-  std::snprintf(cheque.bank, sizeof cheque.bank, "%s", source.bank);
-  std::snprintf(cheque.cheque, sizeof cheque.cheque, "%.10s", trimmed_right(field_text(history.reference, 11)).c_str());
-  cbchq_key1_pack(row.key, &cheque);
-  std::memcpy(row.history_key, history.key, sizeof row.history_key);
-  row.status[0] = 'O';
+  cbchq_rec row = cheque_register_row(history, source);
   std::snprintf(row.name, sizeof row.name, "%-31.31s", document.name);
   for (int i = 0; i < 4; ++i) std::snprintf(row.address[i], sizeof row.address[i], "%-30.30s", document.address[i]);
-  std::snprintf(row.entry_date, sizeof row.entry_date, "%s", Getsysdate());
-  if (cbchq_write(&row, 0, 0)) return true;
-  // A number used again by the duplicate policy: the register names its
-  // last use.
-  if (*Geterrcode() != dbstatus::duplicate) return false;
-  cbchq_rec old{};
-  char old_key[121];
-  std::snprintf(old_key, sizeof old_key, "%.26s", row.key);
-  return cbchq_read(&old, 1, 0, 'D', 1, old_key) && cbchq_rewrite(&row, 0);
+  return cheque_register_write(&row);
+}
+
+// A purchase-ledger cheque: the supplier's name and address ("supplier_not_found"
+// as the name when the supplier is not on file).
+bool cheque_register_pl(const cbtranh_rec& history, const cash_history_source& source) {
+  cbchq_rec row = cheque_register_row(history, source);
+  char key[121];
+  std::snprintf(key, sizeof key, "%-8.8s", trimmed_right(field_text(history.account, sizeof history.account)).c_str());
+  plsupp_rec supplier{};
+  if (FileRead(plsupp_file, 0, "D", 1, key, 0, &supplier, 0)) {
+    std::snprintf(row.name, sizeof row.name, "%-31.31s", supplier.name);
+    for (int i = 0; i < 5; ++i) std::snprintf(row.address[i], sizeof row.address[i], "%-31.31s", supplier.address[i]);
+  } else if (dbstatus::no_row(*Geterrcode())) {
+    std::snprintf(row.name, sizeof row.name, "%-31.31s", fmsg("supplier_not_found", 0));
+  } else {
+    return false;
+  }
+  return cheque_register_write(&row);
+}
+
+// A sales-ledger cheque: the customer's name and address.
+bool cheque_register_sl(const cbtranh_rec& history, const cash_history_source& source) {
+  cbchq_rec row = cheque_register_row(history, source);
+  slcust_rec customer{};
+  const std::string account = trimmed_right(field_text(history.account, sizeof history.account));
+  switch (read_customer_on_instance(0, account.c_str(), &customer)) {
+    case CustomerRead::found:
+      std::snprintf(row.name, sizeof row.name, "%-31.31s", customer.name);
+      for (int i = 0; i < 4; ++i) std::snprintf(row.address[i], sizeof row.address[i], "%-31.31s", customer.address[i]);
+      break;
+    case CustomerRead::missing:
+      break;
+    case CustomerRead::failed:
+      return false;
+  }
+  return cheque_register_write(&row);
 }
 
 }  // namespace
@@ -119,6 +171,17 @@ int cash_history_write(const cbtran_rec& transaction, const cash_history_source&
   if (source.methods) methods = *source.methods;
   const int sequence = history_sequence_write(&history, &methods);
   if (sequence == 0) return 0;
-  if (ledger == "C/B" && (type == 'C' || type == 'M') && !cheque_register_cb(history, source)) return 0;
+  if (ledger == "C/B") {
+    char work_key[32];
+    std::snprintf(work_key, sizeof work_key, "%-8.8s%-10.10s%-8.8s", source.batch,
+                  trimmed_left(trimmed_right(source.document_reference)).c_str(),
+                  type == 'R' ? "" : trimmed_left(trimmed_right(source.payee)).c_str());
+    if (distribution_from_work(history, work_key, type == 'R' ? 'R' : 'D') < 0) return 0;
+    if ((type == 'C' || type == 'M') && !cheque_register_cb(history, source)) return 0;
+  } else if (ledger == "P/L" && source.type == 'C') {
+    if (!cheque_register_pl(history, source)) return 0;
+  } else if (ledger == "S/L" && source.type == 'C') {
+    if (!cheque_register_sl(history, source)) return 0;
+  }
   return sequence;
 }

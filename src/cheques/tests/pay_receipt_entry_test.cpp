@@ -17,6 +17,7 @@
 #include "platform/core/values/strings.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
+#include "src/cheques/tests/cash_book_company.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -31,99 +32,8 @@
 
 namespace {
 
-const char* const cash_book_company = R"(
-system CBFILESDD "cb/"
-system WORKDD ""
-system LOCALDEC "2"
-system CBYEAR "25"
-system CBPERIOD "01"
-system LASTPERIOD "12"
-system FINPERCAL "FIN"
-system CBCHEQREM "C"
-system CECHEQNUM "6"
-system CBLASTPAY "99999999"
-system CBLASTREC "0"
-system CBCSHPOST "NO"
-system CBTRHIST "NO"
-system CBLASTVPP "000000"
-system CBLASTVPR "000000"
-system NL_INSTAL "NO"
-table cbbank.m
-row
-  account_no "BANK1"
-  account_name "Main account"
-  nominal_code "1200"
-table cbbataud.m
-table cbchq.m
-table cbtran.m
-table cbtrnac.m
-table cevat.m
-row
-  0 "Z"
-  36 0.0
-  68 "2200"
-row
-  0 "V20"
-  36 20.0
-  68 "2201"
-table cecaldr.m
-row
-  0 "FIN       202501"
-  17 "FIN       "
-  27 "20250101"
-row
-  0 "FIN       202502"
-  17 "FIN       "
-  27 "20250201"
-row
-  0 "FIN       202601"
-  17 "FIN       "
-  27 "20260101"
-table cevatreg.m
-table cbbatch.m
-)";
-
-// The last screens of a run, for a failure's message.
-std::string screens_tail(const fixture::ProgramRun& run) {
-  return run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
-}
-
-class CashBookCompany : public fixture::RunCompany {
- public:
-  explicit CashBookCompany(const char* tag, const std::string& more = "", const std::vector<std::string>& features = {})
-      : fixture::RunCompany(cash_book_company + more, tag, features) {}
-  fixture::ProgramRun run(const std::string& argument, const std::string& keys) {
-    return fixture::run_suite(
-        path(), "cb:pay_receipt_entry " + argument, keys,
-        "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources' CYCLOR_NOW='2025-01-15 09:30:00'");
-  }
-  // Every file under the folder whose name ends so, with its text.
-  std::vector<std::string> texts_of(const std::string& folder, const std::string& ending) const {
-    std::vector<std::string> texts;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(file(folder), error)) {
-      const std::string name = entry.path().string();
-      if (name.size() < ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
-        continue;
-      std::stringstream text;
-      text << std::ifstream(name).rdbuf();
-      texts.push_back(text.str());
-    }
-    return texts;
-  }
-  std::vector<cbnlpt_rec> transfer_rows() const {
-    std::vector<cbnlpt_rec> rows;
-    const int handle = dbi_open(file("cb/cbnlpt.m").c_str(), 0, 0, 0);
-    if (handle < 0) return rows;
-    cbnlpt_rec row{};
-    char key[200] = "";
-    for (int status = dbi_read(handle, 4, key, 1, 0, &row, sizeof row); status >= 0;
-         status = dbi_read(handle, 2, key, 1, 0, &row, sizeof row))
-      rows.push_back(row);
-    dbi_close(handle, 0);
-    return rows;
-  }
-};
+using cash_book_fixture::CashBookCompany;
+using cash_book_fixture::screens_tail;
 
 // A new batch, one cheque document of 120.00 on nominal 4000, printed from
 // cheque 123456 and posted.
@@ -136,6 +46,7 @@ const char* const one_cheque_keys =
     "4000\n<ENTER>\n120.00\nG\nZ<F9>\n"
     "<F1>\n"        // the document is left: its lines equal its amount
     "<F4>\n"        // post
+    "<F9>\n"        // no specimen: the cheques
     "123456<F9>\n"  // the starting cheque
     "<F9>\n"        // the cheques came out right
     "<F1>\n"        // leave the batch prompt
@@ -329,7 +240,7 @@ std::string cheque_batch_keys(const std::string& print_keys) {
          "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
          "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
          "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
-         "<F4>\n" +
+         "<F4>\n<F9>\n" +
          print_keys + "<F1>\n<F1>\n";
 }
 
@@ -357,7 +268,8 @@ TEST(PayReceiptEntry, AdjacentDocumentsOfAPayeeShareACheque) {
   std::snprintf(issued.key, sizeof issued.key, "%-16.16s%-10.10s", "BANK1", "000101");
   ASSERT_EQ(cbchq_write(&issued, 0, 0), 1);
   FileCloseAll();
-  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("100<F9>\n<F1>\n102<F9>\n<F9>\n"));
+  const fixture::ProgramRun run =
+      company.run("P", cheque_batch_keys("<ENTER>\n100<F9>\n<F1>\n<ENTER>\n102<F9>\n<F9>\n"));
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Cheque 000101 has already been issued"), std::string::npos);
   // "B": the cheques and the remittances on one spool.
@@ -374,7 +286,7 @@ TEST(PayReceiptEntry, RemittancesOnlyStillNumberTheDocuments) {
   CashBookCompany company("pay_receipt_remittances_only");
   ASSERT_EQ(SysKeyPut("CBCHEQREM", "R"), -1);
   FileCloseAll();
-  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("500<F9>\n"));
+  const fixture::ProgramRun run = company.run("P", cheque_batch_keys("<ENTER>\n500<F9>\n<F9>\n"));
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u);
@@ -699,7 +611,7 @@ TEST(PayReceiptEntry, AChequeRefusesANegativeAmountAndAVatLineTakesItsCodesAccou
                                               "12.00<F9>\n"
                                               "4000\n<ENTER>\n10.00\nG\nZ\n"
                                               "<ENTER>\n<ENTER>\n2.00\nV\nV20<F9>\n"
-                                              "<F1>\n<F4>\n300<F9>\n<F9>\n<F1>\n<F1>\n");
+                                              "<F1>\n<F4>\n<F9>\n300<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("The amount must be more than zero"), std::string::npos);
   std::vector<std::string> seen;
@@ -780,7 +692,7 @@ TEST(PayReceiptEntry, ABankInAnotherCurrencyPostsItsAmountsAtTheRate) {
                                               "<F6>\nC<F9>\nBANK2<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n100.00<F9>\n"
                                               "4000\n<ENTER>\n100.00\nG\nZ<F9>\n<F1>\n"
-                                              "<F4>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
+                                              "<F4>\n<F9>\n700<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   std::vector<std::string> seen;
   for (const cbnlpt_rec& row : company.transfer_rows()) {
@@ -807,7 +719,7 @@ TEST(PayReceiptEntry, ATransferBatchPrintsGiroFormsWithoutChequeNumbers) {
                                               "<F6>\nT<F9>\nBANK1<F9>\n"
                                               "R1\nS1\nSupplier One<F9>\n<F9>\n40.00<F9>\n"
                                               "4000\n<ENTER>\n40.00\nG\nZ<F9>\n<F1>\n"
-                                              "<F4>\n<F9>\n<F1>\n<F1>\n");
+                                              "<F4>\n<F9>\n<F9>\n<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   const std::vector<std::string> spools = company.texts_of("spool", ".spl");
   ASSERT_EQ(spools.size(), 1u);

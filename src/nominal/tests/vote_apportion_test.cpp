@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/run/sysrec.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/status.h"
 #include "src/nominal/vote/vote_ledger.h"
 #include "src/nominal/vote/vote_ledger_rows.h"
+#include "src/salesledger/job_costing/job_costing_tables.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -271,6 +274,64 @@ TEST(VoteApportion, ListOfInvoicesPostsEachWithItsControlLine) {
   dbi_close(handle, 0);
   vl_posting("PX", "invoices.t", "05");
   vote_apportion_expect(vote_apportion_posted(company.path()), {{"10-4000", "G", 58.75}, {"10-9999", "", -58.75}});
+}
+
+}  // namespace
+
+namespace {
+
+// With "JCVOTE" "YES" a share of a goods line that names a job is costed to
+// the job: an unknown expense code takes the vote ledger's default.
+TEST(VoteApportion, JobVoteCostsTheShareOfALineWithAJob) {
+  vote_apportion_environment environment;
+  const std::string jobs = R"(
+system JCVOTE "YES"
+system JCFILESDD "jc/"
+system JCP "HRS Y N"
+table jcsumm.m
+table jcpert.m
+table jcyert.m
+table jcmast.m
+row
+code "J1"
+row
+code "J0"
+table jcexps.m
+row
+code "E1"
+type "E"
+)";
+  fixture::RunCompany company(vote_apportion_invoice(vote_apportion_goods_and_vat + "662 \"J1\"\n782 \"EX9\"\n", 117.5,
+                                                     58.75, "22") +
+                                  jobs,
+                              "vote_apportion_job_vote", {}, "<ENTER>\n");
+  // The job-costing settings are the vote ledger company's.
+  std::filesystem::create_directories("vl");
+  ASSERT_GE(dbi_create("vl/sysdir.m", 0, static_cast<int>(sizeof(sysdir_rec)), 1, 1, 0, 12, 0, 0), 0);
+  const int keys = dbi_open("vl/sysdir.m", 2, 0, 0);
+  for (const auto& [name, value] : std::vector<std::pair<const char*, const char*>>{
+           {"NLPERIOD", "05"}, {"JCFILESDD", "jc/"}, {"JCVDEFJOB", "J0"}, {"JCVDEFEXP", "E1"},
+           {"JCUNIT", "NO"}, {"SLJCEXP", "NO"}}) {
+    sysdir_rec row{};
+    std::snprintf(row.key_name, sizeof row.key_name, "%s", name);
+    std::snprintf(row.value, sizeof row.value, "%s", value);
+    ASSERT_GE(dbi_write(keys, &row, sizeof row, 0), 0);
+  }
+  dbi_close(keys, 0);
+  vl_posting("PI", "B00001", "05");
+  vote_apportion_expect(vote_apportion_posted(company.path()),
+                        {{"10-4000", "G", 50.0}, {"10-4000", "V", 8.75}, {"10-9999", "", -58.75}});
+  // The goods share with its VAT share, once, on the job.
+  std::vector<std::string> costed;
+  const int handle = dbi_open("jc/jcsumm.m", 0, 0, 0);
+  ASSERT_GE(handle, 0);
+  jcsumm_rec summary{};
+  char key[121] = "";
+  for (int status = dbi_read(handle, readmode::first, key, 1, 0, &summary, sizeof summary); status >= 0;
+       status = dbi_read(handle, readmode::next, key, 1, 0, &summary, sizeof summary))
+    costed.push_back(trimmed_right(std::string(summary.code, 20)) + " " + std::to_string(summary.totals[0]));
+  dbi_close(handle, 0);
+  EXPECT_EQ(costed, (std::vector<std::string>{"J1        E1 58.750000"}));
 }
 
 }  // namespace

@@ -188,8 +188,9 @@ bool jc_code_exists(const char* table, const std::string& code) {
   const vl_run_state& run = vl_run();
   int handle = -1;
   if (AOpen((run.jc_directory + table).c_str(), nullptr, 0, &handle, 0, 0) < 0 || handle < 0) return false;
+  // The job-costing codes are keyed blank-padded to 10.
   char key[121];
-  std::snprintf(key, sizeof key, "%s", code.c_str());
+  std::snprintf(key, sizeof key, "%-10.10s", code.c_str());
   const int status = ARead(handle, readmode::exact, key, 1, 0, nullptr, 0);
   dbi_close(handle, 0);
   return status >= 0;

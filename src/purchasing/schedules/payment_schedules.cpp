@@ -84,12 +84,12 @@ bool write_payment_schedule_line(int number, const char* first_text, const char*
   return false;
 }
 
-void payment_schedule_from_table(const char* code, int handle, const char* description, const char* source) {
+bool payment_schedule_from_table(const char* code, int handle, const char* description, const char* source) {
   // The header and its payments stand or fall together: a schedule short of
   // a payment would pay less than the run did.
   TransactionScope together;
   const int number = create_payment_schedule(code, description, source);
-  if (number == 0) return;
+  if (number == 0) return false;
   payment_row row{};
   char key[121] = {};
   int status;
@@ -99,13 +99,14 @@ void payment_schedule_from_table(const char* code, int handle, const char* descr
        mode = readmode::next)
     written = write_payment_schedule_line(number, payment_schedules_field(row.first_text, 7).c_str(), payment_schedules_field(row.second_text, 32).c_str(),
                                           payment_schedules_field(row.third_text, 32).c_str(), row.amount, source);
-  if (!written) return;
+  if (!written) return false;
   if (status != dbstatus::end_of_file && status != dbstatus::missing) {
     printlog(fmsg("pg_payments_unreadable", 0), 0);
-    return;
+    return false;
   }
-  if (together.commit()) return;
+  if (together.commit()) return true;
   char number_text[8];
   std::snprintf(number_text, sizeof number_text, "%06u", static_cast<unsigned>(number) % 1000000u);
   printlog(fmsg("pg_line_not_written", number_text, 0), 0);
+  return false;
 }

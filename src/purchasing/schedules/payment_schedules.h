@@ -23,5 +23,5 @@ bool write_payment_schedule_line(int number, const char* first_text, const char*
 // A schedule of every payment row of the table open on the handle, in key
 // order, stored whole in one transaction: a payment that cannot be written
 // or a table that cannot be read to its end leaves no schedule and is named
-// in the run log.
-void payment_schedule_from_table(const char* code, int handle, const char* description, const char* source);
+// in the run log. True when the schedule stands.
+bool payment_schedule_from_table(const char* code, int handle, const char* description, const char* source);

@@ -41,7 +41,8 @@ const dictionary::Registration cbdisth_definition({
     cbdisth_file, "cbdisth", "cbdisth.m", "CBFILESDD", "Cash-book distribution history", 'S',
     sizeof(cbdisth_rec),
     {DICTIONARY_FIELD_CHARS("history_key", 1, cbdisth_rec, key)},
-    {{"cbdisth_key", {"history_key"}, true}},
+    // A transaction has a row for each of its distribution lines.
+    {{"cbdisth_key", {"history_key"}, false}},
     {}});
 
 const dictionary::Registration cbchq_definition({

@@ -92,9 +92,19 @@ struct cbtranh_xstruct {
   char stat_trn_currency[4];
   double stat_trn_amount;
 };
+// A distribution line of a transaction of the history.
 struct cbdisth_rec {
   char key[26];                 // the transaction key, as cbtranh.m's
-  char rest[109];
+  char nominal_code[17];
+  double local_amount;
+  double currency_amount;       // in the bank's currency
+  char currency[4];
+  double rate;
+  char vat_code[4];
+  char effective_date[9];
+  char effective_period[3];
+  char effective_year[3];       // two digits of the four
+  char rest[45];
 };
 struct cbchq_rec {
   char key[27];                 // bank (16), cheque number (10), both left-justified
@@ -182,6 +192,9 @@ static_assert(offsetof(cbtranh_rec, batch) == 210);
 static_assert(sizeof(cbtranh_xstruct) == 28);
 static_assert(offsetof(cbtranh_xstruct, stat_mc_extension) == 14);
 static_assert(sizeof(cbdisth_rec) == 135);
+static_assert(offsetof(cbdisth_rec, nominal_code) == 26);
+static_assert(offsetof(cbdisth_rec, currency) == 59);
+static_assert(offsetof(cbdisth_rec, effective_year) == 87);
 static_assert(sizeof(cbchq_rec) == 256);
 static_assert(offsetof(cbchq_rec, entry_date) == 247);
 static_assert(sizeof(cbbank_rec) == 842);

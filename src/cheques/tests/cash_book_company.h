@@ -1,0 +1,114 @@
+// For the cash-book tests: a company with bank BANK1 on nominal 1200, the
+// VAT codes Z (0%) and V20 (20%), a calendar of 2025, and a run of
+// "cb:pay_receipt_entry" on it from a keystroke script.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "src/cheques/cash_book/transfer_rows.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace cash_book_fixture {
+
+inline const char* const cash_book_company = R"(
+system CBFILESDD "cb/"
+system WORKDD ""
+system LOCALDEC "2"
+system CBYEAR "25"
+system CBPERIOD "01"
+system LASTPERIOD "12"
+system FINPERCAL "FIN"
+system CBCHEQREM "C"
+system CECHEQNUM "6"
+system CBLASTPAY "99999999"
+system CBLASTREC "0"
+system CBCSHPOST "NO"
+system CBTRHIST "NO"
+system CBLASTVPP "000000"
+system CBLASTVPR "000000"
+system NL_INSTAL "NO"
+table cbbank.m
+row
+  account_no "BANK1"
+  account_name "Main account"
+  nominal_code "1200"
+table cbbataud.m
+table cbchq.m
+table cbtran.m
+table cbtrnac.m
+table cevat.m
+row
+  0 "Z"
+  36 0.0
+  68 "2200"
+row
+  0 "V20"
+  36 20.0
+  68 "2201"
+table cecaldr.m
+row
+  0 "FIN       202501"
+  17 "FIN       "
+  27 "20250101"
+row
+  0 "FIN       202502"
+  17 "FIN       "
+  27 "20250201"
+row
+  0 "FIN       202601"
+  17 "FIN       "
+  27 "20260101"
+table cevatreg.m
+table cbbatch.m
+)";
+
+// The last screens of a run, for a failure's message.
+inline std::string screens_tail(const fixture::ProgramRun& run) {
+  return run.capture.substr(run.capture.size() > 3000 ? run.capture.size() - 3000 : 0);
+}
+
+class CashBookCompany : public fixture::RunCompany {
+ public:
+  explicit CashBookCompany(const char* tag, const std::string& more = "", const std::vector<std::string>& features = {})
+      : fixture::RunCompany(cash_book_company + more, tag, features) {}
+  // environment: more "NAME=value" settings of the run.
+  fixture::ProgramRun run(const std::string& argument, const std::string& keys, const std::string& environment = "") {
+    return fixture::run_suite(path(), "cb:pay_receipt_entry " + argument, keys,
+                              "CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
+                                  "/resources' CYCLOR_NOW='2025-01-15 09:30:00' " + environment);
+  }
+  // Every file under the folder whose name ends so, with its text.
+  std::vector<std::string> texts_of(const std::string& folder, const std::string& ending) const {
+    std::vector<std::string> texts;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(file(folder), error)) {
+      const std::string name = entry.path().string();
+      if (name.size() < ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+        continue;
+      std::stringstream text;
+      text << std::ifstream(name).rdbuf();
+      texts.push_back(text.str());
+    }
+    return texts;
+  }
+  std::vector<cbnlpt_rec> transfer_rows() const {
+    std::vector<cbnlpt_rec> rows;
+    const int handle = dbi_open(file("cb/cbnlpt.m").c_str(), 0, 0, 0);
+    if (handle < 0) return rows;
+    cbnlpt_rec row{};
+    char key[200] = "";
+    for (int status = dbi_read(handle, 4, key, 1, 0, &row, sizeof row); status >= 0;
+         status = dbi_read(handle, 2, key, 1, 0, &row, sizeof row))
+      rows.push_back(row);
+    dbi_close(handle, 0);
+    return rows;
+  }
+};
+
+}  // namespace cash_book_fixture

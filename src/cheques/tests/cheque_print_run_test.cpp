@@ -1,0 +1,141 @@
+// The print run of a payment batch end to end: the specimen before it, the
+// remittance question, the cheque's digit words, and printing again from
+// "check_prints".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/core/values/strings.h"
+#include "src/cheques/tests/cash_book_company.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/purchasing/schedules/payment_schedule_tables.h"
+#include "src/tables/cash_book/cash_book_rows.h"
+#include "tools/test_rows.h"
+
+namespace {
+
+TEST(ChequePrintRun, SpecimenRemittanceQuestionAndPrintingAgain) {
+  cash_book_fixture::CashBookCompany company("cheque_print_run_again");
+  ASSERT_EQ(SysKeyPut("CBCHEQREM", "B"), -1);
+  FileCloseAll();
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n120.00<F9>\n"
+                                              "4000\n<ENTER>\n120.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n"
+                                              "<F10>\n"  // a specimen first
+                                              "<F9>\n"
+                                              "N\n100<F9>\n"  // no remittances, cheque 100
+                                              "<F10>\n"       // printed again ...
+                                              "Y\n200<F9>\n"  // ... with remittances, from 200
+                                              "<F9>\n"
+                                              "<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 3u);
+  const auto holding = [&](const std::string& text) {
+    return std::count_if(spools.begin(), spools.end(),
+                         [&](const std::string& spool) { return spool.find(text) != std::string::npos; });
+  };
+  EXPECT_EQ(holding("**********"), 1);         // the specimen
+  EXPECT_EQ(holding("000100"), 1);             // the first print, ...
+  EXPECT_EQ(holding("000200"), 1);             // ... then the second
+  EXPECT_EQ(holding("Remittance advice"), 2);  // the specimen's and the second print's
+  // Without words the cheque carries the digits' words: 0000000120.00.
+  for (const std::string& spool : spools) {
+    if (spool.find("000200") == std::string::npos) continue;
+    for (const char* text : {"Zero", "One", "Two", "120.00"}) EXPECT_NE(spool.find(text), std::string::npos) << spool;
+  }
+  // The posting took the numbers of the second print.
+  cbtran_rec transaction{};
+  char key[121] = "";
+  ASSERT_EQ(FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0), 1);
+  EXPECT_EQ(field_text(transaction.reference, sizeof transaction.reference), "000200");
+}
+
+}  // namespace
+
+namespace {
+
+// Payment-schedule cheques (type "P"): the cheque numbers carry their check
+// digit, and the batch's cheques become one payment schedule, a line a
+// cheque of its payee's documents.
+TEST(ChequePrintRun, ScheduleChequesBecomeAPaymentSchedule) {
+  cash_book_fixture::CashBookCompany company("cheque_print_schedule",
+                                             "system PGFILESDD \"pg/\"\nsystem PG_INSTAL \"YES\"\nsystem PGNEXTSCHD "
+                                             "\"7\"\ntable pmgodet.m\ntable pmgohead.m\n");
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nP<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "R2\nS1\nSupplier One<F9>\n<F9>\n15.00<F9>\n"
+                                              "4000\n<ENTER>\n15.00\nG\nZ<F9>\n<F1>\n"
+                                              "R3\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n"
+                                              "4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n123456<F9>\n<F9>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::vector<pmgohead_rec> headers = fixture::rows_of<pmgohead_rec>(company.file("pg/pmgohead.m"));
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(trimmed_right(std::string(headers[0].code)), "BANK1");
+  EXPECT_STREQ(headers[0].source, "CB");
+  std::vector<std::string> lines;
+  for (const pmgodet_rec& line : fixture::rows_of<pmgodet_rec>(company.file("pg/pmgodet.m"))) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.6s %.7s %s %.2f", line.number, line.first_text,
+                  trimmed_right(std::string(line.third_text, strnlen(line.third_text, 32))).c_str(), line.amount);
+    lines.push_back(text);
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"000007 1234565 Supplier One 25.00", "000007 1234576 Supplier Two 7.00"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A cheque that does not come out whole (here its form's page holds one
+// cheque and no more) is voided and printed again on the next number.
+TEST(ChequePrintRun, AChequeThatDidNotComeOutIsVoidedAndPrintedOnTheNextNumber) {
+  cash_book_fixture::CashBookCompany company("cheque_print_void");
+  const std::filesystem::path resources = company.file("resources");
+  std::filesystem::copy(std::string(CYCLOR_SOURCE_DIR) + "/resources", resources,
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path prints = resources / "prints/cb/pay_receipt_entry.prt";
+  std::string text;
+  {
+    std::ifstream in(prints);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  text.replace(text.find("form cheque_form\n"), 17, "form cheque_form\npage 20\n");
+  std::ofstream(prints) << text;
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n10.00<F9>\n"
+                                              "4000\n<ENTER>\n10.00\nG\nZ<F9>\n<F1>\n"
+                                              "R2\nS2\nSupplier Two<F9>\n<F9>\n7.00<F9>\n"
+                                              "4000\n<ENTER>\n7.00\nG\nZ<F9>\n<F1>\n"
+                                              "<F4>\n<F9>\n100<F9>\n<F9>\n<F1>\n<F1>\n",
+                                              "CYCLOR_RESOURCES='" + resources.string() + "'");
+  ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
+  const std::vector<std::string> spools = company.texts_of("spool", ".spl");
+  ASSERT_EQ(spools.size(), 1u);
+  EXPECT_NE(spools[0].find("**********"), std::string::npos) << spools[0];  // the void cheque
+  EXPECT_NE(spools[0].find("000102"), std::string::npos) << spools[0];
+  std::vector<std::string> references;
+  cbtran_rec transaction{};
+  char key[121] = "";
+  for (bool more = FileRead(cbtran_file, 0, "F", 1, key, 0, &transaction, 0); more;
+       more = FileRead(cbtran_file, 0, "N", 1, key, 0, &transaction, 0))
+    references.push_back(field_text(transaction.reference, sizeof transaction.reference));
+  EXPECT_EQ(references, (std::vector<std::string>{"000100", "000102"}));  // 000101 was voided
+}
+
+}  // namespace
