@@ -81,5 +81,7 @@ form pr_defaults
   field  post_code_txt 10 2 20
   field  def_post_code 10 24 16
   field  post_code_desc 10 46 30
+  field  target_proj_txt 11 2 20
   field  def_target_project 11 24 20
+  field  target_proj_desc 11 46 30
 end

@@ -139,6 +139,14 @@ void ie_defaults_show(const nljrn_ext_rec& ext, nl_coding* context) {
   prer_rec expense{};
   if (!blank(ext.def_expense, 20) && show_expense_desc(&expense, ext.def_expense, 0, 0) == 1)
     expense_description = defaults_text(expense.description, 40);
+  if (SysKeyYes("IE_INSTAL", "10")) {
+    std::string target_description;
+    prpj_rec group_row{};
+    if (!blank(ext.def_target_project, 20) && show_target_project_desc(&group_row, ext.def_target_project, 0, 0) == 1)
+      target_description = defaults_text(group_row.description, 40);
+    putfield(defaults_form, "target_proj_txt", fmsg("target_proj", 0), "def_target_project", ext.def_target_project,
+             "target_proj_desc", target_description.c_str(), 0);
+  }
   putfield(defaults_form, "post_code_txt", fmsg("posting_code", 0), "def_post_code", ext.def_post_code,
            "post_code_desc", post_description.c_str(), "project_txt", fmsg("project", 0), "def_project",
            ext.def_project, "proj_desc", project_description.c_str(), "expense_txt", fmsg("expense", 0),
@@ -171,6 +179,19 @@ int ie_defaults_validate(nljrn_rec* page, nljrn_ext_rec* ext, nl_coding* context
       std::memset(ext->def_post_code, 0, sizeof ext->def_post_code);
     }
     if (!post_code.empty() && (!project.empty() || !expense.empty())) fail("error_proj_exp", post_code);
+    const std::string target_project = defaults_text(ext->def_target_project, 20);
+    prpj_rec group_row{};
+    if (!target_project.empty() && ie_target_project_wanted(*ext)) {
+      if (show_target_project_desc(&group_row, target_project.c_str(), 0, 0) == 0) {
+        fail("project_not_on_file", target_project);
+        std::memset(ext->def_target_project, 0, sizeof ext->def_target_project);
+      } else {
+        const std::string owner = defaults_text(group_row.owning_company, 3);
+        const std::string target = defaults_text(ext->orig_target_co, 3);
+        if (result && !owner.empty() && !target.empty() && owner != target)
+          fail("not_owning_company", owner);
+      }
+    }
   }
   if (defaults_authorisation() && !nl_authoriser_valid(ext->authoriser, ie_journal_value(*page)))
     fail("invalid_auth", defaults_text(ext->authoriser, 8));

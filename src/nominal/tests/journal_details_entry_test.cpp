@@ -208,4 +208,37 @@ TEST(JournalDefaults, TakingBackAnAuthorisationNeedsTheRightToAuthorise) {
   EXPECT_EQ(trimmed_right(ext.modifier), "CHIEF");
 }
 
+TEST(JournalDefaults, ATargetProjectMustBeAProjectOfTheGroup) {
+  fixture::RunCompany company(R"(
+system IE_INSTAL "YES"
+system PR_INSTAL "YES"
+system GLOBALDD "global/"
+system IEFILESDD "ie/"
+table prpj_global
+row
+ code "P1"
+ description "Group project"
+)",
+                              "ie_defaults_target", std::vector<std::string>{"DA0582"}, "<ENTER>\n");
+  std::filesystem::create_directories(company.file("ce"));
+  std::ofstream(company.file("ce/trans.ini")) << "[ABC]\nTARGETPROJ=\"y\"\n";
+  const ScopedApp app("nl", "journal_entry");
+  struct {
+    const char* project;
+    int valid;
+    const char* kept;
+  } cases[] = {{"P1", 1, "P1"}, {"NONE", 0, ""}};
+  for (const auto& c : cases) {
+    nljrn_rec page{};
+    nljrn_ext_rec ext{};
+    ext.ie_status[0] = 'S';
+    std::snprintf(ext.short_name, sizeof ext.short_name, "ABC");
+    std::snprintf(ext.orig_target_co, sizeof ext.orig_target_co, "B01");
+    std::snprintf(ext.def_target_project, sizeof ext.def_target_project, "%s", c.project);
+    EXPECT_EQ(ie_defaults_validate(&page, &ext, nullptr), c.valid) << c.project << company.capture();
+    EXPECT_EQ(trimmed_right(ext.def_target_project), c.kept) << c.project;
+  }
+  EXPECT_NE(company.capture().find("Project NONE is not on file"), std::string::npos) << company.capture();
+}
+
 }  // namespace
