@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr const char* defaults_form = "pr_defaults";
+constexpr const char* journal_defaults_form = "pr_defaults";
 
 std::string defaults_text(const char* field, std::size_t width) { return trimmed_right(field_text(field, width)); }
 
@@ -127,7 +127,7 @@ double ie_journal_value(const nljrn_rec& page) {
 
 void ie_defaults_show(const nljrn_ext_rec& ext, nl_coding* context) {
   if (defaults_authorisation())
-    putfield(defaults_form, "authoriser_txt", fmsg("authoriser", 0), "authoriser", ext.authoriser, 0);
+    putfield(journal_defaults_form, "authoriser_txt", fmsg("authoriser", 0), "authoriser", ext.authoriser, 0);
   if (!UsingDA0582()) return;
   std::string post_description, project_description, expense_description;
   nlmast_rec master{};
@@ -144,10 +144,10 @@ void ie_defaults_show(const nljrn_ext_rec& ext, nl_coding* context) {
     prpj_rec group_row{};
     if (!blank(ext.def_target_project, 20) && show_target_project_desc(&group_row, ext.def_target_project, 0, 0) == 1)
       target_description = defaults_text(group_row.description, 40);
-    putfield(defaults_form, "target_proj_txt", fmsg("target_proj", 0), "def_target_project", ext.def_target_project,
+    putfield(journal_defaults_form, "target_proj_txt", fmsg("target_proj", 0), "def_target_project", ext.def_target_project,
              "target_proj_desc", target_description.c_str(), 0);
   }
-  putfield(defaults_form, "post_code_txt", fmsg("posting_code", 0), "def_post_code", ext.def_post_code,
+  putfield(journal_defaults_form, "post_code_txt", fmsg("posting_code", 0), "def_post_code", ext.def_post_code,
            "post_code_desc", post_description.c_str(), "project_txt", fmsg("project", 0), "def_project",
            ext.def_project, "proj_desc", project_description.c_str(), "expense_txt", fmsg("expense", 0),
            "def_expense", ext.def_expense, "exp_desc", expense_description.c_str(), 0);
@@ -203,12 +203,12 @@ int ie_defaults_entry(const char* caller_form, nljrn_rec* page, nljrn_ext_rec* e
   const double value = ie_journal_value(*page);
   if (defaults_authorisation() && blank(ext->authorised_by, 8) && blank(ext->authoriser, 8))
     defaults_set_authoriser(ext, defaults_authoriser_for(user, value));
-  if (openform(defaults_form) < 0) return 1;
+  if (openform(journal_defaults_form) < 0) return 1;
   if (mode == -1) {
-    getinitval(defaults_form, "def_project", ext->def_project, sizeof ext->def_project);
-    getinitval(defaults_form, "def_expense", ext->def_expense, sizeof ext->def_expense);
-    getinitval(defaults_form, "def_post_code", ext->def_post_code, sizeof ext->def_post_code);
-    getinitval(defaults_form, "def_target_project", ext->def_target_project, sizeof ext->def_target_project);
+    getinitval(journal_defaults_form, "def_project", ext->def_project, sizeof ext->def_project);
+    getinitval(journal_defaults_form, "def_expense", ext->def_expense, sizeof ext->def_expense);
+    getinitval(journal_defaults_form, "def_post_code", ext->def_post_code, sizeof ext->def_post_code);
+    getinitval(journal_defaults_form, "def_target_project", ext->def_target_project, sizeof ext->def_target_project);
   }
   int result = 1;
   int start = 1;
@@ -223,7 +223,7 @@ int ie_defaults_entry(const char* caller_form, nljrn_rec* page, nljrn_ext_rec* e
       args.insert(args.end(), one.begin(), one.end());
     }
     args.push_back(screen_detail::to_arg(0));
-    getfield_list(defaults_form, start, 1, args);
+    getfield_list(journal_defaults_form, start, 1, args);
     const int key = *Getgotkey();
     const int number = *Getfieldnum();
     start = number >= 1 && number <= static_cast<int>(fields.size()) ? number : 1;
@@ -244,7 +244,7 @@ int ie_defaults_entry(const char* caller_form, nljrn_rec* page, nljrn_ext_rec* e
     if (defaults_authorisation()) defaults_set_authoriser(ext, defaults_text(ext->authoriser, 8));
     if (valid) break;
   }
-  closform(defaults_form);
+  closform(journal_defaults_form);
   if (caller_form && *caller_form) useform(caller_form);
   setkeys(0);
   return result;

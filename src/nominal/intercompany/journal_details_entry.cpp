@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* details_form = "ie_details";
+constexpr const char* journal_details_form = "ie_details";
 constexpr int details_company_instance = 1;
 constexpr int details_pair_instance = 1;
 
@@ -143,7 +143,7 @@ int details_input(const std::vector<std::string>& names, int start, nljrn_ext_re
     args.insert(args.end(), field.begin(), field.end());
   }
   args.push_back(screen_detail::to_arg(0));
-  const int status = getfield_list(details_form, start, 1, args);
+  const int status = getfield_list(journal_details_form, start, 1, args);
   std::snprintf(ext->approver, sizeof ext->approver, "%s", phantom);
   return status;
 }
@@ -153,7 +153,7 @@ int details_input(const std::vector<std::string>& names, int start, nljrn_ext_re
 const char* ie_details_failed_field() { return details_failed_field.c_str(); }
 
 void ie_details_show(const nljrn_ext_rec& ext) {
-  putfield(details_form, "status_text", ie_status_text(ext.ie_status[0]), "short_name", ext.short_name,
+  putfield(journal_details_form, "status_text", ie_status_text(ext.ie_status[0]), "short_name", ext.short_name,
            "orig_target_co", ext.orig_target_co, "orig_source_co", ext.orig_source_co, "iec_co", ext.iec_co,
            "mapping_co", ext.mapping_co, "account_type", ext.account_type, "iec_short_name", ext.iec_short_name,
            "period_map", ext.period_map, "account_map", ext.account_map, "source_journal", ext.source_journal,
@@ -163,7 +163,7 @@ void ie_details_show(const nljrn_ext_rec& ext) {
   if (!UsingDA0582()) return;
   char phantom[4];
   std::snprintf(phantom, sizeof phantom, "%.3s", ext.approver);
-  putfield(details_form, "target_tsn_txt", fmsg("target_tsn_msg", 0), "target_tsn", ext.target_tsn,
+  putfield(journal_details_form, "target_tsn_txt", fmsg("target_tsn_msg", 0), "target_tsn", ext.target_tsn,
            "expense_map_txt", fmsg("expense_map_msg", 0), "expense_map", ext.expense_map, "colon_txt",
            fmsg("colon_msg", 0), "phantom_ind_txt", fmsg("phantom_ind_msg", 0), "phantom_ind", ext.approval_ind,
            "phantom_co_txt", fmsg("phantom_co_msg", 0), "phantom_co", phantom, 0);
@@ -236,7 +236,7 @@ int ie_details_entry(const char* caller_form, const char* journal, nljrn_rec* pa
     std::snprintf(copy.ie_status, sizeof copy.ie_status, "S");
     if (!UsingDA0582()) std::snprintf(copy.approval_ind, sizeof copy.approval_ind, "N");
   }
-  const int opened = openform(details_form);
+  const int opened = openform(journal_details_form);
   if (opened < 0) {
     *Geterrcode() = opened;
     return 0;
@@ -268,7 +268,7 @@ int ie_details_entry(const char* caller_form, const char* journal, nljrn_rec* pa
       break;
     }
   }
-  closform(details_form);
+  closform(journal_details_form);
   if (accepted) {
     if (!blank(copy.orig_target_co, 3)) {
       details_describe(&page_copy, copy);
