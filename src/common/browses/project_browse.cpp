@@ -16,11 +16,8 @@
 
 namespace {
 
-// The company's projects and the group-wide copy of the table share one
-// layout.
-dictionary::TableDefinition prpj_table_definition(int file, const char* name, const char* directory_key,
-                                                  const char* description) {
-  return {file, name, "prpj.m", directory_key, description, 'S', sizeof(prpj_rec),
+const dictionary::Registration prpj_definition({
+    prpj_file, "prpj", "prpj.m", "PRFILESDD", "Projects", 'S', sizeof(prpj_rec),
     {DICTIONARY_FIELD_CHARS("code", 1, prpj_rec, code),
      DICTIONARY_FIELD_CHARS("parent", 1, prpj_rec, parent),
      DICTIONARY_FIELD_CHARS("alpha", 1, prpj_rec, alpha),
@@ -40,12 +37,7 @@ dictionary::TableDefinition prpj_table_definition(int file, const char* name, co
      {"prpj_parent", {"parent"}, false},
      {"prpj_alpha", {"alpha"}, false},
      {"prpj_type", {"type"}, false}},
-    {}};
-}
-
-const dictionary::Registration prpj_definition(prpj_table_definition(prpj_file, "prpj", "PRFILESDD", "Projects"));
-const dictionary::Registration prpj_global_definition(
-    prpj_table_definition(prpj_global_file, "prpj_global", "GLOBALDD", "Projects of the group"));
+    {}});
 
 // Every user may use every project row (the project checks ask after each read).
 const bool rule_given = [] {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 inline constexpr int prpj_file = 339;
-inline constexpr int prpj_global_file = 596;  // the group-wide copy in "GLOBALDD"
 // The project row: its own columns, the columns of its extension tables
 // (745 to 798) and the project's first and last active periods (899, 904).
 inline constexpr std::size_t prpj_size = 909;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "src/nominal/intercompany/column_map.h"
 #include "src/nominal/intercompany/export_browses.h"
+#include "src/nominal/intercompany/transfer_file_browse.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -61,6 +64,22 @@ TEST(ColumnMap, TypesAndNamesOfTheTravellingTables) {
   EXPECT_STREQ(type, "");
   ie_column_map_free();
   EXPECT_EQ(ie_column_map_name_of("GLJ", table), 0);
+}
+
+TEST(TransferFileBrowse, ListsTheCompanysTransferFilesOfUpTo17Characters) {
+  fixture::RunCompany company("system IEINDD \"in/\"\n", "ie_transfer_files", std::vector<std::string>{},
+                              "<F9>\n<ENTER>\n");
+  std::filesystem::create_directories(company.file("in/A01"));
+  for (const char* file : {"ab.IUF", "X.IUF", "abcdefghijklm.IUF", "abcdefghijklmn.IUF", "notes.txt"})
+    std::ofstream(company.file(std::string("in/A01/") + file)) << "x";
+  char name[18] = "";
+  EXPECT_EQ(ie_transfer_file_browse(name, "A01"), 3) << company.capture();
+  EXPECT_STREQ(name, "X.IUF");
+  const std::string screen = company.capture();
+  EXPECT_NE(screen.find("abcdefghijklm.IUF"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("abcdefghijklmn.IUF"), std::string::npos) << screen;
+  EXPECT_EQ(ie_transfer_file_browse(name, "B01"), 0);
+  EXPECT_NE(company.capture().find("There are no transfer files"), std::string::npos) << company.capture();
 }
 
 }  // namespace

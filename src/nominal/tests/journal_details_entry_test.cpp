@@ -208,13 +208,15 @@ TEST(JournalDefaults, TakingBackAnAuthorisationNeedsTheRightToAuthorise) {
   EXPECT_EQ(trimmed_right(ext.modifier), "CHIEF");
 }
 
+// The group's projects share the layout of a company's; here the group
+// directory is the company's project directory.
 TEST(JournalDefaults, ATargetProjectMustBeAProjectOfTheGroup) {
   fixture::RunCompany company(R"(
 system IE_INSTAL "YES"
 system PR_INSTAL "YES"
-system GLOBALDD "global/"
 system IEFILESDD "ie/"
-table prpj_global
+system GLOBALDD "pr/"
+table prpj.m
 row
  code "P1"
  description "Group project"
