@@ -19,6 +19,7 @@
 #include "src/assets/projects/pb_tables.h"
 #include "src/common/system_log.h"
 #include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/module_switches.h"
@@ -92,6 +93,8 @@ void journal_postings_resource(const std::string& journal, const JournalPostings
   rl_posting_key(journal.c_str(), line.page_number, rl_journal_line_number(line.page_number, line.slot), key);
   key[18] = '\0';
   rljx_rec details{};
+  // A company without the resource details table has no such lines.
+  if (FileOpen(rljx_file, journal_postings_source_instance, 0) < 0) return;
   if (!file_row_or_stop(rljx_read(&details, 0, journal_postings_source_instance, 'D', 1, key), "rljx.m")) return;
   std::snprintf(posting->source_ledger, sizeof posting->source_ledger, "RL");
   std::snprintf(posting->reference3, sizeof posting->reference3, "%.10s", details.resource);
@@ -107,7 +110,7 @@ void journal_postings_resource(const std::string& journal, const JournalPostings
   std::snprintf(posting->unit, sizeof posting->unit, "%.10s", details.unit);
   posting->quantity = details.quantity;
   posting->rate = details.second_amount;
-  if (!UsingDA0552()) return;
+  if (!UsingDA0552() || FileOpen(pbpost_file, journal_postings_source_instance, 0) < 0) return;
   pbpost_rec reference{};
   if (!file_row_or_stop(FileRead(pbpost_file, journal_postings_source_instance, "D", 2, key, 0, &reference, 0),
                         "pbpost.m"))
