@@ -58,9 +58,9 @@ const dictionary::Registration pbpost_definition({
     {{"reference", 1, offsetof(pbpost_rec, reference), 32},
      {"line_link", 1, offsetof(pbpost_rec, line_link), 10},
      {"header_link", 1, offsetof(pbpost_rec, header_link), 10},
-     {"grouped", 1, offsetof(pbpost_rec, grouped), 22},
+     {"grouped", 1, offsetof(pbpost_rec, grouped), 18},
      {"amount", 5, offsetof(pbpost_rec, amount), 8}},
-    {{"pbpost_key", {"reference"}, false}},
+    {{"pbpost_key", {"reference"}, false}, {"pbpost_line", {"grouped"}, false}},
     {}});
 
 // An extension table of prtr.m, defined here for its second key.

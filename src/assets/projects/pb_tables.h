@@ -74,7 +74,7 @@ struct pbpost_rec {
   char unused_33;
   char line_link[10];   // the works-order line's (or order line's) link id
   char header_link[10]; // the works-order header's link id
-  char grouped[22];     // "%-10.10s/%03d%04d" or "%-10.10s%4.4s%04d"
+  char grouped[22];     // key 2, a journal line: "%-10.10s/%03d%04d" or "%-10.10s%4.4s%04d"
   double amount;        // purchase-invoice references only
 };
 // The link a project transaction (prtr.m) was recorded against: an

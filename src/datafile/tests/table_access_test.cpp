@@ -83,7 +83,7 @@ TEST(TableAccessDeathTest, UnknownTables) {
   company.build();
   EXPECT_EXIT(TableFile("nosuchtable", 1), testing::ExitedWithCode(1),
               "Invalid table name passed to TableFile");
-  EXPECT_EXIT(FileDbt(416), testing::ExitedWithCode(1), "FileDbt can't find table for ieauhdr.m");
+  EXPECT_EXIT(FileDbt(419), testing::ExitedWithCode(1), "FileDbt can't find table for iecmcol.m");
   EXPECT_EXIT(
       {
         std::filesystem::create_directories("elsewhere");

@@ -76,6 +76,10 @@ int ie_company_pseudo(const char* company, char* pseudo, int instance) {
   return -1;
 }
 
+int ie_company_row(int instance, const char* company, iecodet_rec* row) {
+  return intercompany_company(instance, company, row) ? 1 : 0;
+}
+
 int ie_company_exists(int instance, const char* company) {
   iecodet_rec row{};
   return intercompany_company(instance, company, &row) ? 1 : 0;

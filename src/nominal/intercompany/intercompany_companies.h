@@ -38,6 +38,8 @@ int ie_company_is_pseudo(int instance, const char* company);
 // -1 with the company's pseudo company (4 bytes) when the company exists, 0
 // when it does not.
 int ie_company_pseudo(const char* company, char* pseudo, int instance);
+// 1 and the company's row when iecodet.m holds it, else 0.
+int ie_company_row(int instance, const char* company, iecodet_rec* row);
 // 1 when iecodet.m holds the company, else 0.
 int ie_company_exists(int instance, const char* company);
 // 0 only when iemcdet.m reports the machine missing; a row that is held or

@@ -32,7 +32,39 @@ ie_tsn_settings_rec details_settings(const nljrn_ext_rec& ext) {
   return settings;
 }
 
+// The day before the first day of the period after the one given (two
+// digits each), or 0 when the calendar does not have it.
+long details_period_last_day(int period, const std::string& year) {
+  char next[8], date[9] = "";
+  std::snprintf(next, sizeof next, "%02d", (period + 1) % 100);
+  if (calendar_period_lookup(next, year.c_str(), date, "") != -1) return 0;
+  const long first = datchk(date);
+  return first > 0 ? first - 1 : 0;
+}
+
 }  // namespace
+
+long ie_period_end_day(char year_indicator, const char* journal_period) {
+  const std::string year_text = trimmed_right(field_text(SysKeyValue("NLYEAR", "10"), 4));
+  const std::string year = year_text.size() > 2 ? year_text.substr(year_text.size() - 2) : year_text;
+  const std::string current = trimmed_right(field_text(SysKeyValue("NLPERIOD", "10"), 2));
+  const int nominal_year = (std::atoi(year.c_str()) % 100 + 100) % 100;
+  char journal_year[8];
+  if (year_indicator == 'B')
+    std::snprintf(journal_year, sizeof journal_year, "%02d", nominal_year);
+  else
+    ie_year_of_indicator(year_indicator, year.c_str(), journal_year);
+  const std::string own = trimmed_right(field_text(journal_period ? journal_period : "", 2));
+  const int period = year_indicator == 'A'   ? 19
+                     : year_indicator == 'O' ? 0
+                                             : std::atoi((own.empty() ? current : own).c_str());
+  char current_year[8];
+  std::snprintf(current_year, sizeof current_year, "%02d", nominal_year);
+  const long journal_end = details_period_last_day(period, journal_year);
+  const long current_end = details_period_last_day(std::atoi(current.c_str()), current_year);
+  if (journal_end == 0 || current_end == 0) return 0;
+  return journal_end <= current_end ? journal_end : 0;
+}
 
 const char* ie_year_of_indicator(char indicator, const char* year, char* out) {
   static char text[3];

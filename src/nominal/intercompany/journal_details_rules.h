@@ -20,6 +20,13 @@ const char* ie_year_of_indicator(char indicator, const char* year, char* out);
 // 0 when the window has closed.
 int ie_period_window_ok(const char* source, const char* target, const char* short_name, char status, long end_day);
 
+// The day number of the last day of a journal's period (its year from the
+// indicator and "NLYEAR", its period "19" for "A", "00" for "O", else its
+// own or "NLPERIOD"), in the financial calendar; 0 when that day is after
+// the end of the current period, or when the calendar lacks either period.
+// A "B" journal belongs to the nominal year itself.
+long ie_period_end_day(char year_indicator, const char* journal_period);
+
 // 1 and the first inter-company company (key order) whose own company is
 // the current one, in out (4 bytes); else 0.
 int ie_default_source_company(char* out);

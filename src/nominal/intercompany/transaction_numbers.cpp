@@ -22,17 +22,25 @@ int ie_next_trans_seqno(char* out) {
   return -1;
 }
 
+namespace {
+std::string line_key_transaction;
+long line_key_counter = 0;
+}  // namespace
+
+void ie_line_keys_restart() {
+  line_key_transaction.clear();
+  line_key_counter = 0;
+}
+
 const char* ie_next_line_key(const char* transaction) {
-  static std::string last_transaction;
-  static long counter = 0;
   static char key[32];
   char number[transaction_number_width + 1];
   std::snprintf(number, sizeof number, "%-10.10s", transaction ? transaction : "");
-  if (last_transaction != number) {
-    last_transaction = number;
-    counter = 0;
+  if (line_key_transaction != number) {
+    line_key_transaction = number;
+    line_key_counter = 0;
   }
-  ++counter;
-  std::snprintf(key, sizeof key, "%s%010ld", number, counter % 10000000000L);
+  ++line_key_counter;
+  std::snprintf(key, sizeof key, "%s%010ld", number, line_key_counter % 10000000000L);
   return key;
 }

@@ -11,3 +11,8 @@ int ie_next_trans_seqno(char* out);
 // transaction number and otherwise goes up by one. The key lives until the
 // next call.
 const char* ie_next_line_key(const char* transaction);
+
+// Forgets the transaction of the last line key, so that the next key of
+// any transaction counts from 1 (a transaction written again under the same
+// number after a failed attempt starts afresh).
+void ie_line_keys_restart();

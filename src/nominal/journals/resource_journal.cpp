@@ -156,8 +156,8 @@ int rl_journal_postings(const char* journal_number, const char* work_directory, 
   std::snprintf(name, sizeof name, "rlp%-5d", uniqueno());
   std::string base(name);
   base.erase(std::remove(base.begin(), base.end(), ' '), base.end());
-  const std::string path =
-      (std::filesystem::path(work_directory ? work_directory : ".") / (base + ".t")).string().substr(0, 45);
+  // The whole path: one cut to a fixed length would name another file.
+  const std::string path = (std::filesystem::path(work_directory ? work_directory : ".") / (base + ".t")).string();
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
     syslog_entry(fmsg("rlp_file_not_created", path.c_str(), 0), nullptr);

@@ -28,13 +28,16 @@ const dictionary::Registration nltran_definition({
      {"element5", 1, 82, 8},
      {"reference", 1, nltran_reference_at, 10},
      {"amount", 5, 189, 8},
+     {"transaction_group", 1, nltran_group_at, 10},
      {"sequence_no", 1, nltran_sequence_at, 10}},
     {{"nltran_key", {"tran_key"}, false},
      {"nltran_element1", {"element1"}, false},
      {"nltran_element2", {"element2"}, false},
      {"nltran_element3", {"element3"}, false},
      {"nltran_element4", {"element4"}, false},
-     {"nltran_element5", {"element5"}, false}},
+     {"nltran_element5", {"element5"}, false},
+     {"nltran_group", {"transaction_group", "sequence_no"}, false},
+     {"nltran_reference", {"reference"}, false}},
     {}});
 
 }  // namespace

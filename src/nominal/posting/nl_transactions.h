@@ -29,7 +29,11 @@ static_assert(offsetof(nl_posting_work_rec, extension) == 475);
 // Places within the transaction row.
 inline constexpr int nltran_reference_at = 109;
 inline constexpr int nltran_origin_at = 181;
+inline constexpr int nltran_group_at = 371;
 inline constexpr int nltran_sequence_at = 381;
+// The keys of a transaction group (group and sequence) and of a reference.
+inline constexpr int nltran_group_key = 7;
+inline constexpr int nltran_reference_key = 8;
 
 // Writes every work row, in the order of key 2, as a new nltran.m row with
 // its extension row (nltrnvp.m as well for origin "PI" when DA0838 or DA0789

@@ -16,16 +16,25 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/assets/projects/pb_tables.h"
 #include "src/common/system_log.h"
+#include "src/datafile/access/failed_tables.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/nominal/journals/journal_extension.h"
+#include "src/nominal/journals/resource_journal.h"
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/salesledger/journal_projects/journal_project_rows.h"
 #include "src/salesledger/project_postings/project_posting_line.h"
 #include "src/salesledger/project_postings/project_postings_run.h"
 #include "src/tables/projects/prsx_layout.h"
 #include "src/tables/projects/project_tables.h"
+#include "src/tables/projects/resource_rows.h"
+#include "src/tables/projects/resource_tables.h"
 
 namespace {
 
@@ -73,6 +82,43 @@ struct JournalPostingsLine {
   int page_number;
   int slot;
 };
+
+// A line with resource details (rljx.m) posts as a resource-ledger line:
+// the resource and its name, its codes, unit, quantity and rate. Under the
+// project bill of materials the line's posting reference (pbpost.m, key 2)
+// gives the two link references and is used up.
+void journal_postings_resource(const std::string& journal, const JournalPostingsLine& line,
+                               project_posting_rec* posting) {
+  char key[121] = "";
+  rl_posting_key(journal.c_str(), line.page_number, rl_journal_line_number(line.page_number, line.slot), key);
+  key[18] = '\0';
+  rljx_rec details{};
+  // A company without the resource details table has no such lines.
+  if (FileOpen(rljx_file, journal_postings_source_instance, 0) < 0) return;
+  if (!file_row_or_stop(rljx_read(&details, 0, journal_postings_source_instance, 'D', 1, key), "rljx.m")) return;
+  std::snprintf(posting->source_ledger, sizeof posting->source_ledger, "RL");
+  std::snprintf(posting->reference3, sizeof posting->reference3, "%.10s", details.resource);
+  rlrs_rec resource{};
+  char resource_key[121];
+  std::snprintf(resource_key, sizeof resource_key, "%-10.10s", details.resource);
+  if (file_row_or_stop(rlrs_read(&resource, 0, journal_postings_source_instance, 'D', 1, resource_key), "rlrs.m"))
+    std::snprintf(posting->description, sizeof posting->description, "%.40s", resource.name);
+  std::snprintf(posting->analysis[0], sizeof posting->analysis[0], "%.10s", details.resource);
+  std::snprintf(posting->analysis[1], sizeof posting->analysis[1], "%.10s", details.code10a);
+  std::snprintf(posting->analysis[2], sizeof posting->analysis[2], "%.10s", details.code10b);
+  std::snprintf(posting->further_code, sizeof posting->further_code, "%.10s", details.further_code);
+  std::snprintf(posting->unit, sizeof posting->unit, "%.10s", details.unit);
+  posting->quantity = details.quantity;
+  posting->rate = details.second_amount;
+  if (!UsingDA0552() || FileOpen(pbpost_file, journal_postings_source_instance, 0) < 0) return;
+  pbpost_rec reference{};
+  if (!file_row_or_stop(FileRead(pbpost_file, journal_postings_source_instance, "D", 2, key, 0, &reference, 0),
+                        "pbpost.m"))
+    return;
+  std::snprintf(posting->bom_reference1, sizeof posting->bom_reference1, "%.9s", reference.line_link);
+  std::snprintf(posting->bom_reference2, sizeof posting->bom_reference2, "%.9s", reference.header_link);
+  file_written_or_stop(FileDelete(pbpost_file, journal_postings_source_instance), "pbpost.m");
+}
 
 bool journal_postings_fill(const JournalPostingsLine& line, const std::string& journal, const std::string& year_period,
                            bool vat_lines, bool& flag_c, project_posting_rec* posting) {
@@ -124,6 +170,7 @@ bool journal_postings_fill(const JournalPostingsLine& line, const std::string& j
   if (UsingProject("DA0583"))
     std::snprintf(posting->text_key, sizeof posting->text_key, "%-10.10s%-10.10s%4d", line.page.key,
                   line.page.key + 10, position - (nljrn_first_line() == 0 ? 1 : 0));
+  if (BMProjectPosting()) journal_postings_resource(journal, line, posting);
   return true;
 }
 
@@ -147,7 +194,8 @@ int nl_project_postings(const char* journal_number, const char* work_directory, 
   std::snprintf(name, sizeof name, "prp%-5d", uniqueno());
   std::string base(name);
   base.erase(std::remove(base.begin(), base.end(), ' '), base.end());
-  const std::string path = (std::filesystem::path(work_directory ? work_directory : ".") / (base + ".t")).string().substr(0, 45);
+  // The whole path: one cut to a fixed length would name another file.
+  const std::string path = (std::filesystem::path(work_directory ? work_directory : ".") / (base + ".t")).string();
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
     syslog_entry(fmsg("prp_file_not_created", path.c_str(), 0), nullptr);

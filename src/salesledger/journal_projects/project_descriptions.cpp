@@ -37,6 +37,20 @@ int show_project_desc(prpj_rec* project, const char* code, int on_lindet, int on
   return 1;
 }
 
+int show_target_project_desc(prpj_rec* project, const char* code, int on_lindet, int on_prexploded) {
+  char fields[21];
+  std::snprintf(fields, sizeof fields, "%-20.20s", code ? code : "");
+  char key[121] = "";
+  prpj_key1_pack(key, fields);
+  if (!file_row_or_stop(prpj_global_read(project, 0, description_read_instance, 'D', 1, key), "prpj.m (group)")) {
+    std::memset(project->description, 0, sizeof project->description);
+    return 0;
+  }
+  if (!SecAccessCode(0, 0)) return -1;
+  description_show("proj_desc", project->description, on_lindet, on_prexploded);
+  return 1;
+}
+
 int show_expense_desc(prer_rec* expense, const char* code, int on_lindet, int on_prexploded) {
   char fields[21];
   std::snprintf(fields, sizeof fields, "%-20.20s", code ? code : "");

@@ -1,6 +1,7 @@
 // A nominal journal's project lines passed on to the project ledger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "src/datafile/access/file_open.h"
 #include "src/nominal/journals/journal_extension.h"
 #include "src/salesledger/journal_projects/journal_project_rows.h"
+#include "src/assets/projects/pb_tables.h"
 #include "src/assets/projects/project_rows.h"
 #include "src/common/browses/project_browse.h"
 #include "src/salesledger/journal_projects/nominal_project_postings.h"
@@ -146,6 +148,43 @@ TEST(NominalProjectPostings, OpeningBalancesPostToPeriodNoughtAndNoCodesNoFile) 
   const std::vector<journal_projects_posted> posted = journal_projects_transactions(company);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].period, "202500");
+}
+
+TEST(NominalProjectPostings, ALineWithResourceDetailsPostsAsResourceLedgerLine) {
+  std::string text = std::string(journal_projects_company) +
+                     "system NLVATLINES \"NO\"\nsystem BM_INSTAL \"YES\"\nsystem BMPRPOST \"YES\"\nsystem PBFILESDD \"pb/\"\n"
+                     "table rlrs.m\nrow\n 0 \"R1\"\n 43 \"Fitter Smith\"\n"
+                     "table rljx.m\nrow\n 0 \"000000009     0001\"\n 19 \"P1\"\n 40 \"LAB\"\n 89 \"R1\"\n"
+                     " 100 \"HOURS\"\n 111 \"FC\"\n 555 \"AN2\"\n 583 \"AN3\"\n 594 2.5\n 602 40.0\n"
+                     "table prtrpb.m\ntable pbpost.m\nrow\n 0 \"STOCKREF\"\n 34 \"LINK1\"\n 44 \"HEAD1\"\n"
+                     " 54 \"000000009     0001\"\n";
+  const std::size_t at = text.find("system PR_INSTAL \"NO\"");
+  text.replace(at, std::strlen("system PR_INSTAL \"NO\""), "system PR_INSTAL \"YES\"");
+  fixture::RunCompany company(text, "nl_proj_rl", std::vector<std::string>{"DA0550", "DA0552"});
+  journal_projects_page("000000009     ", ' ', {{1, "4000", 100, 0, "P1", false}, {2, "5000", 30, 0, "P1", false}});
+  EXPECT_EQ(nl_project_postings("000000009 ", company.path().c_str(), "05", "25", FileHandle(nljrn_file, 2), 0), -1)
+      << fixture::system_log_text();
+  std::vector<prtr_rec> rows = fixture::rows_of<prtr_rec>(company.file("pr/prtr.m"));
+  ASSERT_EQ(rows.size(), 2u) << fixture::system_log_text();
+  std::sort(rows.begin(), rows.end(),
+            [](const prtr_rec& a, const prtr_rec& b) { return std::strcmp(a.nominal_code, b.nominal_code) < 0; });
+  const prtr_rec& resource = rows[0];
+  EXPECT_STREQ(resource.source_ledger, "RL");
+  EXPECT_EQ(trimmed_right(resource.key4), "R1");
+  EXPECT_EQ(trimmed_right(resource.description), "Fitter Smith");
+  EXPECT_EQ(trimmed_right(resource.analysis[0]) + "," + trimmed_right(resource.analysis[1]) + "," +
+                trimmed_right(resource.analysis[2]),
+            "R1,AN2,AN3");
+  EXPECT_EQ(trimmed_right(resource.unit), "HOURS");
+  EXPECT_EQ(trimmed_right(resource.further_code), "FC");
+  EXPECT_DOUBLE_EQ(resource.quantity, 2.5);
+  EXPECT_DOUBLE_EQ(resource.rate, 40.0);
+  EXPECT_DOUBLE_EQ(resource.value, 100.0);
+  // A line without resource details stays a nominal-ledger line.
+  EXPECT_STREQ(rows[1].source_ledger, "NL");
+  EXPECT_DOUBLE_EQ(rows[1].rate, 1.0);
+  // The line's posting reference is used up.
+  EXPECT_TRUE(fixture::rows_of<pbpost_rec>(company.file("pb/pbpost.m")).empty());
 }
 
 }  // namespace

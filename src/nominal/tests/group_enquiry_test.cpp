@@ -1,0 +1,86 @@
+// The transaction group enquiry: its pages, the currency of its amounts,
+// the notes of journal lines and its print.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/run/files.h"
+#include "src/nominal/enquiry/group_enquiry.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// A transaction of the group: its code, period, origin and amounts.
+std::string group_test_row(const char* code, const char* period, const char* origin, double base, double amount,
+                           const char* sequence) {
+  char text[400];
+  std::snprintf(text, sizeof text,
+                "row\n 0 \"25%-16.16s%-2.2s\"\n 109 \"000000001\"\n 181 \"%s\"\n"
+                " 189 %.2f\n 201 \"EUR\"\n 205 %.2f\n 347 %.2f\n 371 \"G000000001\"\n 381 \"%s\"\n",
+                code, period, origin, base, amount, base, sequence);
+  return text;
+}
+
+std::string group_test_company() {
+  return std::string(R"(
+system NLBASECURR "GBP"
+system LOCALDEC "2"
+system SECURITY "NO"
+table nlmast.m
+row
+ code "4000"
+table nltran.m
+)") + group_test_row("4000", "20", "NJ", 100, 120, "0000000001") +
+         group_test_row("5000", "05", "SL", -100, -120, "0000000002");
+}
+
+std::string group_test_spool(const fixture::RunCompany& company) {
+  std::stringstream text;
+  for (const auto& entry : std::filesystem::directory_iterator(company.file("spool")))
+    text << std::ifstream(entry.path()).rdbuf();
+  return text.str();
+}
+
+TEST(GroupEnquiry, AnEmptyGroupShowsNoScreen) {
+  fixture::RunCompany company(group_test_company(), "group_empty", std::vector<std::string>{}, "<ENTER>\n");
+  transaction_group_enquiry("G000000099", -1);
+  EXPECT_NE(company.capture().find("There are no transactions in group G000000099"), std::string::npos)
+      << company.capture();
+  EXPECT_EQ(company.capture().find("Transaction group"), std::string::npos) << company.capture();
+}
+
+TEST(GroupEnquiry, PagesCurrenciesAndThePrint) {
+  fixture::RunCompany company(group_test_company(), "group_pages", std::vector<std::string>{},
+                              "<F6>\n<ENTER>\n<F11>\n<F11>\n<F11>\n<F10>\n<F1>\n");
+  transaction_group_enquiry("G000000001", -1);
+  const std::string screens = company.capture();
+  EXPECT_NE(screens.find("This is the last page"), std::string::npos) << screens;
+  EXPECT_NE(screens.find("F10 Print  F11 Currency"), std::string::npos) << screens;
+  // Base, reporting, transaction and back to base.
+  const std::size_t reporting = screens.find("Reporting");
+  const std::size_t transaction = screens.find("Transaction ", reporting);
+  ASSERT_NE(reporting, std::string::npos) << screens;
+  ASSERT_NE(transaction, std::string::npos) << screens;
+  EXPECT_NE(screens.find("Base", transaction), std::string::npos) << screens;
+  EXPECT_NE(screens.find("120.00"), std::string::npos) << "the transaction amounts" << screens;
+  // Period 20 is "B" on the screen ...
+  const std::size_t line = screens.find("4000             25 B  000000001");
+  EXPECT_NE(line, std::string::npos) << screens;
+  // ... and "20" in print, with the amounts on their sides.
+  const std::string print = group_test_spool(company);
+  EXPECT_NE(print.find("4000             25 20 000000001"), std::string::npos) << print;
+  EXPECT_NE(print.find("G000000001"), std::string::npos) << print;
+}
+
+TEST(GroupEnquiry, OnlyAJournalLineHasANote) {
+  fixture::RunCompany company(group_test_company() + "table cegtext.m\n", "group_notes",
+                              std::vector<std::string>{"DA0583"}, "<DOWN><F8>\n<ENTER>\n<F1>\n");
+  transaction_group_enquiry("G000000001", -1);
+  EXPECT_NE(company.capture().find("Only journal lines have notes"), std::string::npos) << company.capture();
+}
+
+}  // namespace
