@@ -17,6 +17,7 @@ struct mr_roll_view {
   int work_handle = -1;
   int line = 0;
   char page_key[36] = {};  // text of the first line of the page shown
+  char ship_date[9] = {};  // ship-date text of the highlighted line
   const char* program = "mr_stock_roll";
   const char* application = "st";
   mr_roll_options options;
@@ -77,5 +78,8 @@ const char* mr_roll_action_mark(char flag);
 // The roll from its first page to the page whose first line's text is the
 // view's key, the view's line highlighted there.
 void mr_roll_show_details(mr_roll_view& view);
-// The page keys: F1 back, F3 first page, F6 next page; any other key rings.
+// The pages and their keys: F1 back (the roll's result, 1 unless F5 or a
+// detail gave 0), F3 first page, F5 result 0 (ends the roll for a caller
+// with a line), F6 next page, F9 the detail of the highlighted line, F10
+// print; any other key rings.
 int mr_roll_browse(mr_roll_view& view, int caller_line);
