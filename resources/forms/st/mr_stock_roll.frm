@@ -267,3 +267,10 @@ form grp_header
   field address5 17 3 33
   text 18 1 "                                                                                "
 end
+# The options of the offline roll.
+form mr_gr_option
+  text  10 20 "Show forecast groups (y/n)"
+  field gr_option 10 50 1
+  text  11 20 "Show MRP proposals (y/n)"
+  field mr_option 11 50 1
+end

@@ -23,6 +23,7 @@ system OP_INSTAL "YES"
 system PO_INSTAL "YES"
 system POFILESDD "po/"
 system MR_INSTAL "YES"
+system MRVERSION "1"
 system MRFILESDD "mr/"
 table stock.m
 row

@@ -18,6 +18,7 @@ constexpr const char* tag_company = R"(
 system ST_INSTAL "YES"
 system STQTYDEC "2"
 system MR_INSTAL "YES"
+system MRVERSION "1"
 system MRFILESDD "mr/"
 system MRTAGGING "YES"
 table stock.m

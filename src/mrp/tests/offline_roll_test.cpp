@@ -1,0 +1,161 @@
+// The offline stock roll end to end: the suite's stock roll with
+// "MRVERSION" other than "1", on a company made for the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Product 01/P1: 100 on hand, 20 uninspected, 80 % passing inspection.
+constexpr const char* offline_company = R"(
+system ST_INSTAL "YES"
+system STQTYDEC "2"
+system MR_INSTAL "YES"
+system MRVERSION "2"
+system MRFILESDD "mr/"
+system MRINSPECT "YES"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  description "Part one"
+  qty_in_stock 100.0
+  1282 20.0
+  1514 80.0
+)";
+
+fixture::ProgramRun offline_run_program(const fixture::RunCompany& company, const std::string& keys,
+                                        const std::string& spool = "") {
+  std::string environment = "CYCLOR_NOW='2025-01-31 09:00:00' CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
+                            "/resources'";
+  if (!spool.empty()) environment += " CYCLOR_SPOOLDIR='" + spool + "'";
+  return fixture::run_suite(company.path(), "st:mr_stock_roll", keys, environment);
+}
+
+std::string offline_spooled(const std::string& spool) {
+  std::string printed;
+  for (const auto& file : std::filesystem::directory_iterator(spool)) {
+    std::stringstream text;
+    text << std::ifstream(file.path()).rdbuf();
+    printed += text.str();
+  }
+  return printed;
+}
+
+// The screen opens at 100 - 20 x (100 - 80) / 100 = 96; the print starts
+// from the 100 on hand, and F10 goes back to the product selection.
+TEST(OfflineRoll, ScreenOpensLessUninspectedStockThePrintFromOnHand) {
+  const fixture::RunCompany company(offline_company, "offline_roll");
+  const std::string spool = company.file("spool");
+  std::filesystem::create_directories(spool);
+  const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<F10>\n<F1>\n", spool);
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t page = run.capture.find("Stock roll of 01P1                     Opening 96.00");
+  ASSERT_NE(page, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("** None **", page), std::string::npos) << run.capture.substr(page);
+  EXPECT_NE(run.capture.find("F1 Leave   F2 Look-up", page), std::string::npos) << run.capture.substr(page);
+  const std::string printed = offline_spooled(spool);
+  EXPECT_NE(printed.find("Opening stock  100.00"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("** End of the stock roll **"), std::string::npos) << printed;
+}
+
+// Open quantities of each loader: a sales line of a forward order (status
+// "1") or a back-order line ("B") counts from offset 202, another from 210,
+// less 218; a deleted line ("D") never; a purchase of 100 at 90 % yield
+// counts 90; a works order of 100 with 20 finished and 5 rejected at 10 %
+// rejects counts (100 - 20 - 5) x 0.9 = 67.5. Supplies of a day come first.
+TEST(OfflineRoll, EachLoaderCountsTheOpenQuantity) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT \"YES\"\n"), 23,
+               "system OP_INSTAL \"YES\"\nsystem PO_INSTAL \"YES\"\nsystem POFILESDD \"po/\"\n"
+               "system BM_INSTAL \"YES\"\nsystem BMFILESDD \"bm/\"\nsystem MRP&RYIELD \"YES\"\n"
+               "system MRINCREJ \"YES\"\nsystem MRREJECT \"YES\"\n");
+  text.replace(text.find("  1282 20.0\n  1514 80.0\n"), 24, "  1418 90.0\n");
+  text += R"(
+table ophead.m
+row
+  order_no "SO1"
+  status "1"
+  date_required "10/02/25"
+row
+  order_no "SO2"
+  status "5"
+  date_required "10/02/25"
+table opdet.m
+row
+  order_no "SO1"
+  lineno "   1"
+  warehouse "01"
+  product "P1"
+  202 50.0
+  210 40.0
+  218 10.0
+row
+  order_no "SO2"
+  lineno "   1"
+  warehouse "01"
+  product "P1"
+  78 "B"
+  202 30.0
+  210 20.0
+row
+  order_no "SO2"
+  lineno "   2"
+  warehouse "01"
+  product "P1"
+  202 99.0
+  210 25.0
+row
+  order_no "SO2"
+  lineno "   3"
+  warehouse "01"
+  product "P1"
+  78 "D"
+  210 77.0
+table pohead.m
+row
+  order_no "PO1"
+table podet.m
+row
+  order_no "PO1"
+  line_no "   1"
+  warehouse "01"
+  product "P1"
+  124 "10/02/25"
+  221 100.0
+table bmwoh.m
+row
+  order_number "WO1"
+  warehouse "01"
+  product "P1"
+  date_required "10/02/25"
+  status "A"
+  trial_kit "N"
+  quantity_required 100.0
+  quantity_finished 20.0
+  quantity_rejected 5.0
+  reject_percentage 10.0
+)";
+  const fixture::RunCompany company(text, "offline_roll_loaders");
+  const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t page = run.capture.find("Stock roll of 01P1                     Opening 100.00");
+  ASSERT_NE(page, std::string::npos) << run.capture;
+  const std::string shown = run.capture.substr(page, run.capture.find("F1 Back", page) - page);
+  EXPECT_NE(shown.find(">O1            10/02/25                 90.00                           190.00\n"
+                       "WO1            10/02/25                                        67.50    257.50\n"
+                       "SO1            10/02/25 40.00                                           217.50\n"
+                       "SO2            10/02/25 30.00                                           187.50\n"
+                       "SO2            10/02/25 25.00                                           162.50\n"
+                       "** End **"),
+            std::string::npos)
+      << shown;
+}
+
+}  // namespace
