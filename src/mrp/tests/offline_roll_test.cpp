@@ -158,4 +158,53 @@ row
       << shown;
 }
 
+// Under multi-warehouse MRP the header pools every warehouse's stock and
+// all entries, forecast and MRP ones included, stand under the blank
+// warehouse of the roll: a forecast of warehouse 02 and a buy proposal of
+// 01 both show, each under its option.
+TEST(OfflineRoll, MultiWarehouseShowsForecastAndMrpEntries) {
+  std::string text = offline_company;
+  text.replace(text.find("system MRINSPECT \"YES\"\n"), 23, "system MRMULTIWH \"YES\"\n");
+  text += R"(row
+  warehouse "02"
+  product "P1"
+  qty_in_stock 50.0
+table mrgrph.m
+row
+  group_number "G1"
+  type "S"
+table mrgrpd.m
+row
+  group_number "G1"
+  warehouse "02"
+  product "P1"
+  day "045700"
+  quantity 15.0
+table mrgrpr.m
+table mrmrpr.m
+row
+  type "P"
+  warehouse "01"
+  product "P1"
+  record_number "000001"
+  action "N"
+  day 45700
+  alt_warehouse "01"
+  order_quantity 40.0
+)";
+  const fixture::RunCompany company(text, "offline_roll_multi");
+  const fixture::ProgramRun run =
+      offline_run_program(company, "01<ENTER>\nP1<F9>\ny<ENTER>\ny<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("On hand 150.00"), std::string::npos) << run.capture;
+  const std::size_t page = run.capture.find("Stock roll of 01P1                     Opening 150.00");
+  ASSERT_NE(page, std::string::npos) << run.capture;
+  const std::string shown = run.capture.substr(page, run.capture.find("F1 Back", page) - page);
+  EXPECT_NE(shown.find(">RP buy        13/02/25                 40.00  m                        190.00\n"
+                       "G1             13/02/25g15.00                                           175.00\n"
+                       "** End **"),
+            std::string::npos)
+      << shown;
+}
+
 }  // namespace
