@@ -2,6 +2,7 @@
 // reference texts of its lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/values/dates.h"
@@ -109,6 +110,35 @@ TEST(TagEnquiry, RecordsWithoutTagsThatNameEachOtherEndInTheBell) {
       tag_run(company, "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<F9>\n<DOWN><F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(run.capture.find("Record     MRP-"), std::string::npos) << run.capture;
+}
+
+// 25 tag lines at 12 a page: pages 1 to 3 of 3; F6 on the last page says
+// so and keeps it, F7 goes back a page.
+TEST(TagEnquiry, PagesOfTwelveWithTheirEnds) {
+  std::string text = tag_company;
+  text.replace(text.find("  106 2\n"), 8, "  106 25\n");
+  for (int n = 2; n <= 24; ++n) {
+    char row[160];
+    std::snprintf(row, sizeof row,
+                  "row\n  record_number \"000001\"\n  order_number \"T%02d\"\n  tag_sequence \"%d\"\n"
+                  "  tag_type \"S\"\n  quantity 1.0\n",
+                  n, n);
+    text += row;
+  }
+  const fixture::RunCompany company(text, "tag_enquiry_pages");
+  const fixture::ProgramRun run = tag_run(company,
+                                          "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<F9>\n<DOWN><F9>\n<F6>\n<F6>\n<F6>\n"
+                                          "<ENTER>\n<F7>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t first = run.capture.find("Page 1   of 3");
+  ASSERT_NE(first, std::string::npos) << run.capture;
+  const std::size_t third = run.capture.find("Page 3   of 3", first);
+  ASSERT_NE(third, std::string::npos) << run.capture.substr(first);
+  // The 25th line, the mrtags row that sorts last, stands alone on page 3.
+  EXPECT_NE(run.capture.find(">O-TAG       W   000001000025", third), std::string::npos) << run.capture.substr(third);
+  const std::size_t last = run.capture.find("This is the last page", third);
+  ASSERT_NE(last, std::string::npos) << run.capture.substr(third);
+  EXPECT_NE(run.capture.find("Page 2   of 3", last), std::string::npos) << run.capture.substr(last);
 }
 
 TEST(TagEnquiry, ReferenceTextByTagType) {
