@@ -308,7 +308,8 @@ int mr_stock_roll_online(const char* application, const char* program, const cha
     view.options = mr_roll_options{};
   }
   view.work_handle = files.work;
-  if (settings.context == -1) online_stand_alone(view);
+  // The tag enquiry of a stand-alone roll calls with a caller line or page.
+  if (settings.context == -1 && caller_line == 0 && caller_page == 0) online_stand_alone(view);
 
   int result = 0;
   char read_key[121] = {};

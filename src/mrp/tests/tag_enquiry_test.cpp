@@ -76,11 +76,12 @@ fixture::ProgramRun tag_run(const fixture::RunCompany& company, const std::strin
 // The roll's MRP lines are the make proposal (earlier day), then the buy
 // proposal. F9 on the buy opens its tags at level 1 (no F5, no F8 from the
 // roll); F9 on its "W" tag goes down to the make proposal at level 2, the
-// starting record kept; F5 there leaves every level back to the roll.
+// starting record kept; F8 there shows the product's roll and F1 comes back
+// to the level; F5 leaves every level back to the roll.
 TEST(TagEnquiry, FollowsAWorksTagDownALevelAndF5LeavesEveryLevel) {
   const fixture::RunCompany company(tag_company, "tag_enquiry");
   const fixture::ProgramRun run = tag_run(
-      company, "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<F9>\n<DOWN><F9>\n<DOWN><F9>\n<F5>\n<F1>\n<F1>\n");
+      company, "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<F9>\n<DOWN><F9>\n<DOWN><F9>\n<F8>\n<F1>\n<F5>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   const std::size_t first = run.capture.find("Record     MRP-000001  01P1");
   ASSERT_NE(first, std::string::npos) << run.capture;
@@ -95,7 +96,11 @@ TEST(TagEnquiry, FollowsAWorksTagDownALevelAndF5LeavesEveryLevel) {
   EXPECT_NE(level2.find("Level 02"), std::string::npos) << level2;
   EXPECT_NE(level2.find("F5 Leave every level   F8 Stock roll"), std::string::npos) << level2;
   EXPECT_NE(run.capture.rfind("Started at MRP-000001", second), std::string::npos);
-  EXPECT_NE(run.capture.find("Stock roll of 01P1", second), std::string::npos) << run.capture.substr(second);
+  const std::size_t roll = run.capture.find("Stock roll of 01P1", second);
+  ASSERT_NE(roll, std::string::npos) << run.capture.substr(second);
+  const std::size_t back = run.capture.find("Record     MRP-000002", roll);
+  ASSERT_NE(back, std::string::npos) << run.capture.substr(roll);
+  EXPECT_NE(run.capture.find("Stock roll of 01P1", back), std::string::npos) << run.capture.substr(roll);
 }
 
 // A record without tags stands for the record its tag text names; records
