@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/run/appstate.h"
+#include "platform/core/storage/dbi.h"
+#include "src/mrp/offline_roll/offline_roll.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -205,6 +208,36 @@ row
                        "** End **"),
             std::string::npos)
       << shown;
+}
+
+// A product takes at most 9,999 entries (the key's four-digit sequence):
+// the rest are left out, said once, and no key gets a fifth digit.
+TEST(OfflineRoll, AProductStopsAtNineThousandNineHundredNinetyNineEntries) {
+  const fixture::RunCompany company(offline_company, "offline_roll_full", {}, "<ENTER>\n");
+  ScopedApp app("st", "mr_stock_roll");
+  const std::string path = company.file("offline_full.t");
+  ASSERT_GE(dbi_create(path.c_str(), 0, static_cast<int>(sizeof(mr_offline_roll_entry)), 1, 1, 0,
+                       offline_key_length, 0, 0),
+            0);
+  offline_run run;
+  run.work = dbi_open(path.c_str(), 2, 0, 0);
+  ASSERT_GE(run.work, 0);
+  std::snprintf(run.warehouse, sizeof run.warehouse, "01");
+  std::snprintf(run.product, sizeof run.product, "%-20.20s", "P1");
+  for (int n = 0; n < 10001; ++n) offline_write(run, "01", 45700, '-', 'S', 1.0, "SO1");
+  EXPECT_EQ(dbi_nrecords(run.work), 9999);
+  char key[121] = {};
+  mr_offline_roll_entry last;
+  ASSERT_GE(dbi_read(run.work, 5, key, 1, 0, &last, sizeof last), 0);
+  EXPECT_EQ(std::string(last.key, offline_key_length), "01P1                  045700-9999");
+  std::stringstream capture;
+  capture << std::ifstream(company.file("capture.txt")).rdbuf();
+  const std::string shown = capture.str();
+  const std::string said = "more than 9999 entries";
+  const std::size_t first = shown.find(said);
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find(said, first + 1), std::string::npos);
+  dbi_close(run.work, 0);
 }
 
 }  // namespace
