@@ -103,16 +103,18 @@ void offline_build(offline_run& run) {
   run.sequence = 0;
   run.full_reported = false;
   bool shown = false;
-  const auto loading = [&](const char* message) {
+  // Each loader runs under its "loading_..." pop-up (the next one replaces it).
+  const auto load = [&](const char* message, void (*loader)(offline_run&)) {
     popup(fmsg(message, 0), nullptr);
     shown = true;
+    loader(run);
   };
-  if (s.op_installed) loading("loading_so"), offline_load_sales(run);
-  if (s.po_installed) loading("loading_po"), offline_load_purchases(run);
-  if (s.bm_installed) loading("loading_bm"), offline_load_works(run);
+  if (s.op_installed) load("loading_so", offline_load_sales);
+  if (s.po_installed) load("loading_po", offline_load_purchases);
+  if (s.bm_installed) load("loading_bm", offline_load_works);
   if (run.stand_alone && s.mr_installed) {
-    loading("loading_gr"), offline_load_groups(run);
-    loading("loading_mr"), offline_load_mrp(run);
+    load("loading_gr", offline_load_groups);
+    load("loading_mr", offline_load_mrp);
   }
   if (shown) popdown();
 }
