@@ -271,7 +271,8 @@ int mr_roll_wo_header(const char* number) {
   constexpr const char* form = "wo_header";
   TableHandle table;
   detail_row row;
-  if (!detail_read({form, bmwoh_file, s.bm_directory, "cannot_open_wo", "no_wo_header", sizeof(bmwoh_rec)}, number, 10, table, row))
+  if (!detail_read({form, bmwoh_file, s.bm_directory, "cannot_open_wo", "no_wo_header", sizeof(bmwoh_rec)}, number,
+                   sizeof bmwoh_rec::order_number, table, row))
     return 1;
   openform(form);
   detail_put_texts(form, row,

@@ -68,12 +68,8 @@ TEST(OfflineRoll, ScreenOpensLessUninspectedStockThePrintFromOnHand) {
   EXPECT_NE(printed.find("** End of the stock roll **"), std::string::npos) << printed;
 }
 
-// Open quantities of each loader: a sales line of a forward order (status
-// "1") or a back-order line ("B") counts from offset 202, another from 210,
-// less 218; a deleted line ("D") never; a purchase of 100 at 90 % yield
-// counts 90; a works order of 100 with 20 finished and 5 rejected at 10 %
-// rejects counts (100 - 20 - 5) x 0.9 = 67.5. Supplies of a day come first.
-TEST(OfflineRoll, EachLoaderCountsTheOpenQuantity) {
+// Sales, purchase and works orders of P1, all due on 10/02/25.
+std::string offline_orders_company() {
   std::string text = offline_company;
   text.replace(text.find("system MRINSPECT \"YES\"\n"), 23,
                "system OP_INSTAL \"YES\"\nsystem PO_INSTAL \"YES\"\nsystem POFILESDD \"po/\"\n"
@@ -145,6 +141,16 @@ row
   quantity_rejected 5.0
   reject_percentage 10.0
 )";
+  return text;
+}
+
+// Open quantities of each loader: a sales line of a forward order (status
+// "1") or a back-order line ("B") counts from offset 202, another from 210,
+// less 218; a deleted line ("D") never; a purchase of 100 at 90 % yield
+// counts 90; a works order of 100 with 20 finished and 5 rejected at 10 %
+// rejects counts (100 - 20 - 5) x 0.9 = 67.5. Supplies of a day come first.
+TEST(OfflineRoll, EachLoaderCountsTheOpenQuantity) {
+  const std::string text = offline_orders_company();
   const fixture::RunCompany company(text, "offline_roll_loaders");
   const fixture::ProgramRun run = offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
@@ -159,6 +165,24 @@ row
                        "** End **"),
             std::string::npos)
       << shown;
+}
+
+// F9 on a works-order line opens its header: quantities with the order's
+// own decimals, the status text.
+TEST(OfflineRoll, F9OnAWorksOrderLineShowsItsHeader) {
+  std::string text = offline_orders_company();
+  text.replace(text.find("  reject_percentage 10.0\n"), 0, "  422 \"1\"\n  60 \"Frame\"\n");
+  const fixture::RunCompany company(text, "offline_roll_detail");
+  const fixture::ProgramRun run =
+      offline_run_program(company, "01<ENTER>\nP1<F9>\n<F9>\n<DOWN><F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t shown = run.capture.find(" Works order WO1         Reference");
+  ASSERT_NE(shown, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(" Product     01 P1                   Frame", shown), std::string::npos)
+      << run.capture.substr(shown);
+  EXPECT_NE(run.capture.find(" Required    100.0         Finished 20.0", shown), std::string::npos)
+      << run.capture.substr(shown);
+  EXPECT_NE(run.capture.find(" Status      A Awaiting issue", shown), std::string::npos) << run.capture.substr(shown);
 }
 
 // Under multi-warehouse MRP the header pools every warehouse's stock and
