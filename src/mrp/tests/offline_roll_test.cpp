@@ -199,6 +199,7 @@ TEST(OfflineRoll, MultiWarehouseShowsForecastAndMrpEntries) {
 table mrgrph.m
 row
   group_number "G1"
+  12 "Spring sales"
   type "S"
 table mrgrpd.m
 row
@@ -221,7 +222,7 @@ row
 )";
   const fixture::RunCompany company(text, "offline_roll_multi");
   const fixture::ProgramRun run =
-      offline_run_program(company, "01<ENTER>\nP1<F9>\ny<ENTER>\ny<F9>\n<F1>\n<F1>\n");
+      offline_run_program(company, "01<ENTER>\nP1<F9>\ny<ENTER>\ny<F9>\n<DOWN><F9>\n<F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_NE(run.capture.find("On hand 150.00"), std::string::npos) << run.capture;
   const std::size_t page = run.capture.find("Stock roll of 01P1                     Opening 150.00");
@@ -232,6 +233,10 @@ row
                        "** End **"),
             std::string::npos)
       << shown;
+  // F9 on the forecast line opens its group's header.
+  const std::size_t group = run.capture.find(" Forecast group G1          Spring sales", page);
+  ASSERT_NE(group, std::string::npos) << run.capture.substr(page);
+  EXPECT_NE(run.capture.find("Type S Sales forecast", group), std::string::npos) << run.capture.substr(group);
 }
 
 // A product takes at most 9,999 entries (the key's four-digit sequence):
