@@ -329,7 +329,7 @@ void mr_roll_show_details(mr_roll_view& view) {
 namespace {
 
 // The keys a page accepts and its legend.
-const char* browse_keys(const mr_roll_view& view, int lines, int page_number, int caller_line) {
+const char* pages_keys(const mr_roll_view& view, int lines, int page_number, int caller_line) {
   if (lines == 0 && page_number == 1) {
     allowkey(fkey::abandon, 0);
     return "f1";
@@ -344,7 +344,7 @@ const char* browse_keys(const mr_roll_view& view, int lines, int page_number, in
 
 // F9: the detail of the highlighted line, its entry read by key through the
 // reading handle so that the pages keep their place.
-int browse_detail(mr_roll_view& view, const mr_roll_page& page, int line, int caller_line) {
+int pages_detail(mr_roll_view& view, const mr_roll_page& page, int line, int caller_line) {
   view.line = line;
   std::snprintf(view.ship_date, sizeof view.ship_date, "%s", page.ship_dates[line]);
   mr_roll_entry entry{};
@@ -378,7 +378,7 @@ int mr_roll_browse(mr_roll_view& view, int caller_line) {
   pages_next(view, run, page, &lines);
   int chosen = 1;
   for (;;) {
-    fkeys(fmsg(browse_keys(view, lines, run.page_number, caller_line), 0), 0);
+    fkeys(fmsg(pages_keys(view, lines, run.page_number, caller_line), 0), 0);
     WRecordSourceLocation("GETKEY", "mr_roll_browse", run.page_number);
     if (chosen > lines) chosen = 1;
     const int key = lines > 0 ? choose(pages_form, "order", 1, lines, &chosen) : getkey(1);
@@ -410,7 +410,7 @@ int mr_roll_browse(mr_roll_view& view, int caller_line) {
         break;
       case fkey::accept:
       case fkey::confirm:
-        if (lines > 0 && browse_detail(view, page, chosen, caller_line) == 0) {
+        if (lines > 0 && pages_detail(view, page, chosen, caller_line) == 0) {
           result = 0;
           if (caller_line != 0) {
             fkeys(0);

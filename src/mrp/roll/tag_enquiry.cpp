@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
@@ -27,6 +28,16 @@
 namespace {
 
 constexpr const char* tag_form = "tag_details";
+
+// One line of a record's tags, as the enquiry shows it.
+struct mr_tag_line {
+  std::string key;  // "%-6.6s%06d": record number and sequence (1: the record's own tag)
+  std::string type;
+  std::string order_number;
+  std::string reference;  // line number, date or the field as it stands
+  std::string text;
+  std::string quantity;
+};
 
 // What the enquiry keeps for the run.
 struct tag_state {
@@ -441,8 +452,6 @@ std::string mr_tag_line_ref_text(const char* type, const char* line_or_date) {
     default: return field;
   }
 }
-
-const std::vector<mr_tag_line>& mr_tag_lines() { return tag_run().lines; }
 
 int mr_tag_enq(const char* record_key, int line, int level, mr_roll_view* view) {
   return tag_enquiry(record_key, line, level, view, 0);

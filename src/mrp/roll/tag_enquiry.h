@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "src/mrp/roll/stock_roll_online.h"
 
@@ -21,20 +20,9 @@ int mr_tag_enq(const char* record_key, int line, int level, mr_roll_view* view);
 // got-key value cleared after it), else the bell and 1.
 int mr_roll_tag_enquiry(const char* text, int caller_line, mr_roll_view* view);
 
-// One line of a record's tags, as the enquiry shows it.
-struct mr_tag_line {
-  std::string key;  // "%-6.6s%06d": record number and sequence (1: the record's own tag)
-  std::string type;
-  std::string order_number;
-  std::string reference;  // line number, date or the field as it stands
-  std::string text;
-  std::string quantity;
-};
 // The reference text of a tag's line-or-date field by its type: "C", "F"
 // its first three characters; "G", "M", "X", "Y" the day number as a date
 // (empty for 0); else the six characters.
 std::string mr_tag_line_ref_text(const char* type, const char* line_or_date);
-// The tag lines kept for the run (freed by the finish hook).
-const std::vector<mr_tag_line>& mr_tag_lines();
 // The most planned records a tag-count-0 record is followed through.
 constexpr int mr_tag_hop_limit = 20;
