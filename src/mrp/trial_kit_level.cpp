@@ -22,6 +22,7 @@
 #include "platform/screen/screen.h"
 #include "src/datafile/access/row_access.h"
 #include "src/mrp/bm_find_alternatives.h"
+#include "src/mrp/offline_roll/offline_roll.h"
 #include "src/mrp/trial_kit_run.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/allocation_totals.h"
@@ -349,7 +350,8 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
     std::snprintf(page_text, sizeof page_text, "%d", page);
     std::snprintf(pages_text, sizeof pages_text, "%d", pages);
     putfield(list_form, "page_no", fmsg("page_no", page_text, pages_text, 0), 0);
-    allowkey(fkey::abandon, fkey::lookup, fkey::f3, fkey::f4, fkey::f5, fkey::f6, fkey::f7, fkey::accept, fkey::f10, 0);
+    allowkey(fkey::abandon, fkey::lookup, fkey::f3, fkey::f4, fkey::f5, fkey::f6, fkey::f7, fkey::f8, fkey::accept,
+             fkey::f10, 0);
     WRecordSourceLocation("CHOOSE", "trial_kit_level", run.level);
     int chosen = run.first_row;
     const int last = run.first_row + static_cast<int>(shown.size()) - 1;
@@ -394,6 +396,26 @@ int trial_kit_level(trial_kit_run& run, const std::string& assembly, double quan
         if (page < pages) shown = fill_page(run, s, ++page);
         break;
       case fkey::f7: component_path(run, shown[index]); break;
+      case fkey::f8: {
+        // The stock roll of the component, over the level's screen.
+        if (index >= shown.size() || blank(shown[index].component)) {
+          bell();
+          break;
+        }
+        mr_stock_roll_choose("bm", "trial_kit_enquiry", shown[index].component.c_str());
+        openform(head_form);
+        openform(list_form);
+        if (trial_kit_header_show(run, head_form, assembly, run.level, nullptr) < 0) {
+          fpopmsg("record_vanished", trimmed_right(assembly).c_str(), 0);
+          trial_kit_level_erase(run);
+          --run.level;
+          return 0;
+        }
+        show_totals(s);
+        shown = fill_page(run, s, page);
+        scrflush(1);
+        break;
+      }
       case fkey::accept: row_details(run, s, shown[index]); break;
       case fkey::f10: trial_kit_print(run, assembly, s.quantity, s.run_day); break;
       default: break;

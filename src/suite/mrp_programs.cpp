@@ -2,12 +2,12 @@
 #include "src/suite/mrp_programs.h"
 
 #include "platform/core/run/run.h"
+#include "src/mrp/offline_roll/offline_roll.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
-#include "src/mrp/roll/stock_roll_online.h"
 #include "src/mrp/trial_kit_enquiry.h"
 
 void mr_stock_roll_program(const char*) {
-  mr_stock_roll_online("", "", "", 0, 0);
+  mr_stock_roll_choose("", "", "");
   finish(0);
 }
 

@@ -1,7 +1,8 @@
 // MRP programs as suite commands.
 #pragma once
 
-// "st:mr_stock_roll": the online stock roll, product after product.
+// "st:mr_stock_roll": the stock roll, product after product (online or
+// offline by "MR_INSTAL" and "MRVERSION").
 void mr_stock_roll_program(const char* argument);
 
 // "bm:trial_kit_enquiry": the trial kitting enquiry, assembly after assembly.

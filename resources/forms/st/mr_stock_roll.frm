@@ -107,3 +107,170 @@ form details
   array free_qty 12 73 8 10
   array time_fence 12 25 38 10
 end
+# The entry details of F9, over the pages.
+form so_header
+  text  9 1 "                                                                                "
+  text 10 1 " Sales order                                                                    "
+  field order_number 10 14 10
+  text 10 26 "Customer"
+  field customer_code 10 35 8
+  field alpha_code 10 45 10
+  text 11 1 " Their order"
+  field customer_order 11 14 20
+  text 12 1 " Entered"
+  field date_entered 12 14 8
+  text 12 26 "Required"
+  field date_required 12 35 8
+  field crsd_label 12 46 10
+  field crsd_date 12 57 8
+  text 13 1 " Status"
+  field status 13 14 1
+  field status_msg 13 16 22
+  field held 13 40 1
+  field held_msg 13 42 10
+  field address1 15 3 33
+  field address2 16 3 33
+  field address3 17 3 33
+  field address4 18 3 33
+  field address5 19 3 33
+  text 20 1 "                                                                                "
+end
+form wo_header
+  text  9 1 "                                                                                "
+  text 10 1 " Works order                                                                    "
+  field order_number 10 14 10
+  text 10 26 "Reference"
+  field alpha_code 10 36 10
+  text 11 1 " Product"
+  field warehouse 11 14 2
+  field product 11 17 20
+  field description 11 38 40
+  text 12 1 " Required"
+  field quantity_required 12 14 12
+  text 12 28 "Finished"
+  field quantity_finished 12 37 12
+  text 13 1 " Entered"
+  field date_entered 13 14 8
+  text 13 26 "Required"
+  field date_required 13 35 8
+  text 14 1 " Status"
+  field status 14 14 1
+  field status_msg 14 16 22
+  text 14 40 "Customer"
+  field customer 14 49 8
+  text 14 58 "Order"
+  field sales_order 14 64 10
+  field include_mrp 15 3 12
+  field mrp_flag 15 16 1
+  field mrp_firm_prompt 15 20 14
+  field mrp_firm_planned 15 35 1
+  field instruction1 16 3 31
+  field instruction2 17 3 31
+  field instruction3 18 3 31
+  field instruction4 19 3 31
+  text 20 1 "                                                                                "
+end
+form po_header
+  text  9 1 "                                                                                "
+  text 10 1 " Purchase order                                                                 "
+  field order_number 10 18 10
+  text 10 29 "Supplier"
+  field supplier_code 10 38 8
+  field alpha_code 10 48 10
+  text 11 1 " Their reference"
+  field supplier_ref 11 18 20
+  text 11 40 "Contract"
+  field contract 11 49 10
+  text 12 1 " Entered"
+  field date_entered 12 18 8
+  text 12 29 "Required"
+  field date_required 12 38 8
+  field ssd_label 12 48 10
+  field ssd_date 12 59 8
+  text 13 1 " Status"
+  field status 13 18 1
+  field status_msg 13 20 22
+  field held 13 43 1
+  field held_msg 13 45 10
+  field include_mrp 14 3 12
+  field mrp_flag 14 16 1
+  field mrp_firm_prompt 14 20 14
+  field mrp_firm_planned 14 35 1
+  field address1 15 3 33
+  field address2 16 3 33
+  field address3 17 3 33
+  field address4 18 3 33
+  field address5 19 3 33
+  text 20 1 "                                                                                "
+end
+form pq_header
+  text  9 1 "                                                                                "
+  text 10 1 " Requisition                                                                    "
+  field requisition_number 10 14 10
+  text 10 26 "Supplier"
+  field supplier_code 10 35 8
+  field alpha_code 10 45 8
+  text 11 1 " Reference"
+  field supplier_ref 11 14 20
+  text 12 1 " Entered"
+  field date_entered 12 14 8
+  text 12 26 "Required"
+  field date_required 12 35 8
+  text 13 1 " Status"
+  field status 13 14 1
+  field status_msg 13 16 22
+  field include_mrp 14 3 12
+  field mrp_flag 14 16 1
+  field mrp_firm_prompt 14 20 14
+  field mrp_firm_planned 14 35 1
+  field address1 15 3 32
+  field address2 16 3 32
+  field address3 17 3 32
+  field address4 18 3 32
+  field address5 19 3 32
+  text 20 1 "                                                                                "
+end
+form mps_header
+  text  9 1 "                                                                                "
+  text 10 1 " MPS group                                                                      "
+  field reference 10 14 10
+  field description 10 26 32
+  text 11 1 " Customer"
+  field customer_code 11 14 10
+  text 11 26 "Entered"
+  field date_entered 11 35 8
+  text 11 45 "Type"
+  field type 11 50 1
+  field address1 13 3 33
+  field address2 14 3 33
+  field address3 15 3 33
+  field address4 16 3 33
+  field address5 17 3 33
+  text 18 1 "                                                                                "
+end
+form grp_header
+  text  9 1 "                                                                                "
+  text 10 1 " Forecast group                                                                 "
+  field reference 10 17 10
+  field description 10 29 32
+  text 11 1 " Customer"
+  field customer_code 11 17 10
+  text 11 29 "Entered"
+  field date_entered 11 38 8
+  text 11 48 "Type"
+  field type 11 53 1
+  field type_msg 11 55 22
+  field address1 13 3 33
+  field address2 14 3 33
+  field address3 15 3 33
+  field address4 16 3 33
+  field address5 17 3 33
+  text 18 1 "                                                                                "
+end
+# The options of the offline roll.
+form mr_gr_option
+  text  10 20 "Show forecast groups (y/n)"
+  field gr_option 10 50 1
+  text  11 20 "Show MRP proposals (y/n)"
+  field mr_option 11 50 1
+end

@@ -14,6 +14,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/screen.h"
+#include "src/mrp/roll/roll_entry_detail.h"
 #include "src/mrp/roll/roll_stock_fields.h"
 #include "src/mrp/roll/stock_roll_online.h"
 #include "src/stock/rows/stock_key.h"
@@ -325,30 +326,103 @@ void mr_roll_show_details(mr_roll_view& view) {
   }
 }
 
-int mr_roll_browse(mr_roll_view& view, int) {
+namespace {
+
+// The keys a page accepts and its legend.
+const char* pages_keys(const mr_roll_view& view, int lines, int page_number, int caller_line) {
+  if (lines == 0 && page_number == 1) {
+    allowkey(fkey::abandon, 0);
+    return "f1";
+  }
+  if (mr_get_settings(0)->tagging == 'Y' && view.options.include_mrp && caller_line != 0) {
+    allowkey(fkey::abandon, fkey::f3, fkey::f5, fkey::f6, fkey::accept, fkey::f10, 0);
+    return "list_135690";
+  }
+  allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::accept, fkey::f10, 0);
+  return "list_13690";
+}
+
+// F9: the detail of the highlighted line, its entry read by key through the
+// reading handle so that the pages keep their place.
+int pages_detail(mr_roll_view& view, const mr_roll_page& page, int line, int caller_line) {
+  view.line = line;
+  std::snprintf(view.ship_date, sizeof view.ship_date, "%s", page.ship_dates[line]);
+  mr_roll_entry entry{};
+  const char letter = page.letters[line];
+  if (letter >= '1' && letter <= '4') {  // a fence line has no entry
+    bell();
+    return 1;
+  }
+  char key[121] = {};
+  std::memcpy(key, page.keys[line], stock_roll_key_length);
+  const int status = dbi_read(mr_roll_files().reading, 1, key, 1, 0, &entry, sizeof entry);
+  if (status < 0) {
+    char code[12];
+    std::snprintf(code, sizeof code, "%d", status);
+    fpopmsg("entry_unreadable", field_text(page.keys[line], stock_roll_key_length).c_str(), code, 0);
+    return 1;
+  }
+  const std::string line_number = field_text(entry.line, 4);
+  return mr_roll_entry_detail(letter, page.references[line], page.texts[line], caller_line, &view,
+                              line_number.c_str());
+}
+
+}  // namespace
+
+int mr_roll_browse(mr_roll_view& view, int caller_line) {
   pages_run run;
   mr_roll_page page;
   int lines = 0;
+  int result = 1;
   pages_open(view, run);
   pages_next(view, run, page, &lines);
+  int chosen = 1;
   for (;;) {
-    fkeys(fmsg("roll_keys", 0), 0);
-    allowkey(0);
+    fkeys(fmsg(pages_keys(view, lines, run.page_number, caller_line), 0), 0);
     WRecordSourceLocation("GETKEY", "mr_roll_browse", run.page_number);
-    switch (getkey(1)) {
-      case fkey::abandon: fkeys(0); return 0;
+    if (chosen > lines) chosen = 1;
+    const int key = lines > 0 ? choose(pages_form, "order", 1, lines, &chosen) : getkey(1);
+    allowkey(0);
+    switch (key) {
+      case fkey::abandon:
+        fkeys(0);
+        clearsub(pages_form, "order");
+        return result;
       case fkey::f3:
         pages_open(view, run);
         pages_next(view, run, page, &lines);
+        chosen = 1;
+        break;
+      case fkey::f5:
+        result = 0;
+        if (caller_line != 0) {
+          fkeys(0);
+          return result;
+        }
         break;
       case fkey::f6:
-        if (run.ended) bell();
-        else pages_next(view, run, page, &lines);
+        if (run.ended) {
+          bell();
+        } else {
+          pages_next(view, run, page, &lines);
+          chosen = 1;
+        }
+        break;
+      case fkey::accept:
+      case fkey::confirm:
+        if (lines > 0 && pages_detail(view, page, chosen, caller_line) == 0) {
+          result = 0;
+          if (caller_line != 0) {
+            fkeys(0);
+            return result;
+          }
+        }
         break;
       case fkey::f10:
         mr_roll_print(view.work_handle, view.stock, view.options, run.prefix.c_str());
         pages_open(view, run);
         pages_next(view, run, page, &lines);
+        chosen = 1;
         break;
       default: bell(); break;
     }

@@ -45,7 +45,9 @@ double roll_print_opening(const stock_rec& stock) {
   return on_hand;
 }
 
-void roll_print_header(const stock_rec& stock, const std::string& opening) {
+}  // namespace
+
+void mr_roll_print_header(const stock_rec& stock, const std::string& opening) {
   using namespace roll_stock;
   const mr_settings* s = mr_get_settings(0);
   std::string supplier, lead, supplier_text, lead_text;
@@ -89,8 +91,6 @@ void roll_print_header(const stock_rec& stock, const std::string& opening) {
                          {"supp_lead_msg", 0, lead_text.c_str()}});
 }
 
-}  // namespace
-
 void mr_roll_print_fence(char fence_digit, int fence_day) {
   char date[9] = {};
   datconv(date, fence_day);
@@ -116,7 +116,7 @@ void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options opti
   useprint(roll_print_form, spool);
   double balance = roll_print_opening(stock);
   const std::string opening = roll_print_quantity(balance);
-  roll_print_header(stock, opening);
+  mr_roll_print_header(stock, opening);
   print_block("opening", {{"opening_stock", 0, opening.c_str()}});
   for (int& line : options.fence_line) line = 0;
   const std::size_t prefix_length = stock_roll_prefix_length;

@@ -101,35 +101,6 @@ int online_ask_options(mr_roll_options& options) {
   return result;
 }
 
-// F2: a product by code (key 1) or by alpha code (key 3); true with the
-// chosen row's key.
-bool online_lookup(int stock_handle, char* warehouse, char* product) {
-  const std::string by_code = fmsg("sel_stock_code", 0), by_alpha = fmsg("sel_alpha_code", 0);
-  const int choice = pcselbrw(by_code.c_str(), by_alpha.c_str(), 0);
-  if (choice < 1) return false;
-  stock_rec row;
-  std::memset(&row, 0, sizeof row);
-  char start[121] = {};
-  const std::string code = fmsg("stock_code", 0), alpha = fmsg("alpha_code", 0), text = fmsg("description", 0);
-  if (choice == 1) {
-    std::snprintf(start, sizeof start, "%s", stock_key(warehouse, product).c_str());
-    BrFormat(1, code.c_str(), 'S', 23, 0, row.warehouse, 0);
-    BrFormat(2, alpha.c_str(), 'S', 11, 0, row.alpha_code, 0);
-    BrFormat(3, text.c_str(), 'S', 21, 0, row.description, 0);
-    browse(3, stock_handle, start, 22, 1, reinterpret_cast<char*>(&row), sizeof row);
-  } else {
-    std::snprintf(start, sizeof start, "%.10s", product);
-    BrFormat(1, alpha.c_str(), 'S', 11, 0, row.alpha_code, 0);
-    BrFormat(2, code.c_str(), 'S', 23, 0, row.warehouse, 0);
-    BrFormat(3, text.c_str(), 'S', 21, 0, row.description, 0);
-    browse(3, stock_handle, start, 10, 3, reinterpret_cast<char*>(&row), sizeof row);
-  }
-  if (*Getgotkey() != fkey::accept) return false;
-  std::snprintf(warehouse, 3, "%.2s", row.warehouse);
-  std::snprintf(product, 21, "%.20s", row.product);
-  return true;
-}
-
 void online_clear_header() {
   clearsub(online_main_form, "description");
   clearsub(online_main_form, "lead_time");
@@ -169,7 +140,7 @@ void online_product_roll(mr_roll_view& view, const char* warehouse, const char* 
     int key = *Getgotkey();
     if (key == fkey::abandon) break;
     if (key == fkey::lookup) {
-      if (!online_lookup(files.stock, warehouse, product)) continue;
+      if (!mr_roll_lookup(files.stock, warehouse, product)) continue;
       key = fkey::accept;
     }
     if (key != fkey::accept) {
@@ -203,6 +174,33 @@ void online_product_roll(mr_roll_view& view, const char* warehouse, const char* 
 }
 
 }  // namespace
+
+bool mr_roll_lookup(int stock_handle, char* warehouse, char* product) {
+  const std::string by_code = fmsg("sel_stock_code", 0), by_alpha = fmsg("sel_alpha_code", 0);
+  const int choice = pcselbrw(by_code.c_str(), by_alpha.c_str(), 0);
+  if (choice < 1) return false;
+  stock_rec row;
+  std::memset(&row, 0, sizeof row);
+  char start[121] = {};
+  const std::string code = fmsg("stock_code", 0), alpha = fmsg("alpha_code", 0), text = fmsg("description", 0);
+  if (choice == 1) {
+    std::snprintf(start, sizeof start, "%s", stock_key(warehouse, product).c_str());
+    BrFormat(1, code.c_str(), 'S', 23, 0, row.warehouse, 0);
+    BrFormat(2, alpha.c_str(), 'S', 11, 0, row.alpha_code, 0);
+    BrFormat(3, text.c_str(), 'S', 21, 0, row.description, 0);
+    browse(3, stock_handle, start, 22, 1, reinterpret_cast<char*>(&row), sizeof row);
+  } else {
+    std::snprintf(start, sizeof start, "%.10s", product);
+    BrFormat(1, alpha.c_str(), 'S', 11, 0, row.alpha_code, 0);
+    BrFormat(2, code.c_str(), 'S', 23, 0, row.warehouse, 0);
+    BrFormat(3, text.c_str(), 'S', 21, 0, row.description, 0);
+    browse(3, stock_handle, start, 10, 3, reinterpret_cast<char*>(&row), sizeof row);
+  }
+  if (*Getgotkey() != fkey::accept) return false;
+  std::snprintf(warehouse, 3, "%.2s", row.warehouse);
+  std::snprintf(product, 21, "%.20s", row.product);
+  return true;
+}
 
 void mr_roll_set_product(const stock_rec& stock, char* warehouse, char* product) {
   std::snprintf(warehouse, 3, "%.2s", stock.warehouse);
@@ -310,7 +308,8 @@ int mr_stock_roll_online(const char* application, const char* program, const cha
     view.options = mr_roll_options{};
   }
   view.work_handle = files.work;
-  if (settings.context == -1) online_stand_alone(view);
+  // The tag enquiry of a stand-alone roll calls with a caller line or page.
+  if (settings.context == -1 && caller_line == 0 && caller_page == 0) online_stand_alone(view);
 
   int result = 0;
   char read_key[121] = {};

@@ -17,6 +17,7 @@ struct mr_roll_view {
   int work_handle = -1;
   int line = 0;
   char page_key[36] = {};  // text of the first line of the page shown
+  char ship_date[9] = {};  // ship-date text of the highlighted line
   const char* program = "mr_stock_roll";
   const char* application = "st";
   mr_roll_options options;
@@ -41,6 +42,9 @@ int mr_stock_roll_online(const char* application, const char* program, const cha
 // The product header of form "main"; unless show only, then the roll
 // options: 1 accepted (F9), 0 abandoned.
 int mr_roll_show_stock(const stock_rec& stock, mr_roll_options& options, int show_only);
+// F2 on the product selection: a product by code (key 1) or by alpha code
+// (key 3); true with the chosen row's warehouse and product.
+bool mr_roll_lookup(int stock_handle, char* warehouse, char* product);
 // Copies warehouse and product out of the stock row and sets the shared
 // quantity format and decimals from its decimals text (else "STQTYDEC").
 void mr_roll_set_product(const stock_rec& stock, char* warehouse, char* product);
@@ -70,6 +74,8 @@ bool mr_roll_fence_due(int fence, int day, const mr_roll_options& options, const
 // F10: the whole roll of the product on paper, under the options the screen
 // uses, from its opening stock.
 void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options options, const char* roll_prefix);
+// The print's "header" block: the product's stock figures and the opening.
+void mr_roll_print_header(const stock_rec& stock, const std::string& opening);
 // One detail line of the print (the balance carried on), and one fence line.
 void mr_roll_print_line(const mr_roll_entry& entry, const stock_rec& stock, double* balance);
 void mr_roll_print_fence(char fence_digit, int fence_day);
@@ -77,5 +83,8 @@ const char* mr_roll_action_mark(char flag);
 // The roll from its first page to the page whose first line's text is the
 // view's key, the view's line highlighted there.
 void mr_roll_show_details(mr_roll_view& view);
-// The page keys: F1 back, F3 first page, F6 next page; any other key rings.
+// The pages and their keys: F1 back (the roll's result, 1 unless F5 or a
+// detail gave 0), F3 first page, F5 result 0 (ends the roll for a caller
+// with a line), F6 next page, F9 the detail of the highlighted line, F10
+// print; any other key rings.
 int mr_roll_browse(mr_roll_view& view, int caller_line);

@@ -16,6 +16,8 @@
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/extensions/xstruct_customer_stock.h"
 #include "src/mrp/bm_find_superseding.h"
 #include "src/stock/rows/stock_table.h"
 #include "tools/run_company.h"
@@ -101,6 +103,56 @@ TEST(BmFindSuperseding, SupersedingItemWithoutStockRowIsToldAndKept) {
   EXPECT_NE(capture.find("The superseding item 01NONE has no stock row"), std::string::npos) << capture;
   EXPECT_EQ(capture.find("is superseded by"), std::string::npos) << capture;
   dbi_close(stock, 0);
+}
+
+// With dated supersessions installed, a second supersession of X (to Q)
+// takes the place of its own link to Y while it has started and not ended,
+// and the first link counts only until its own end date (F9 takes the
+// first link offered, F1 declines the next).
+TEST(BmFindSuperseding, ADatedSecondSupersessionTakesThePlaceOfTheFirst) {
+  const struct {
+    const char* second;
+    const char* second_from;
+    const char* second_until;
+    const char* first_until;
+    const char* ends_as;
+  } cases[] = {
+      {"01Q", "15/01/25", "", "", "01Q"},          // started, open-ended: to Q
+      {"01Q", "15/01/25", "20/01/25", "", "01Y"},  // ended: the first link again
+      {"01Q", "01/03/25", "", "", "01Y"},          // not started yet
+      {"", "", "", "20/01/25", "01X"},             // the first link ended
+  };
+  setenv("CYCLOR_NOW", "2025-01-31 09:00:00", 1);
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(run);
+    const fixture::RunCompany company(superseding_company() + superseding_stock_row("Q", "", "") + "table stocksu.m\n",
+                                      "bm-superseding-dated-" + std::to_string(run++), {"DA0650"}, "<F9>\n<F1>\n");
+    gettime(Getsyspdate(), Getsystime(), Getsysdate());
+    ScopedApp app("bm", "trial_kit_enquiry");
+    const std::string path = std::string(FilePrefix(stock_file)) + FileName(stock_file);
+    int stock = -1;
+    ASSERT_GE(AOpen(path.c_str(), nullptr, 0, &stock, 0, 0), 0);
+    int update = -1;
+    ASSERT_GE(AOpen(path.c_str(), nullptr, 2, &update, 0, 0), 0);
+    char key[121] = "01X                   ";
+    stock_rec row{};
+    stock_xstruct ext{};
+    FXSelect(stock_file, -1);
+    ASSERT_EQ(FileReadx(stock_file, -1, update, "D", 1, key, 1, &row, &ext, 0, sizeof row, sizeof ext), 1);
+    std::snprintf(ext.stsup2, sizeof ext.stsup2, "%s", c.second);
+    std::snprintf(ext.stsup2dt, sizeof ext.stsup2dt, "%s", c.second_from);
+    std::snprintf(ext.stesup2dt, sizeof ext.stesup2dt, "%s", c.second_until);
+    std::snprintf(ext.stesupdt, sizeof ext.stesupdt, "%s", c.first_until);
+    FXSelect(stock_file, -1);
+    ASSERT_EQ(FileRewritex(stock_file, -1, update, &row, &ext, key, sizeof row, sizeof ext), 1) << *Geterrcode();
+    dbi_close(update, 0);
+    char item[23] = "01X                   ";
+    bm_find_superseding(item, stock);
+    EXPECT_EQ(std::string(item), std::string(c.ends_as) + std::string(22 - std::string(c.ends_as).size(), ' '));
+    dbi_close(stock, 0);
+  }
+  unsetenv("CYCLOR_NOW");
 }
 
 }  // namespace

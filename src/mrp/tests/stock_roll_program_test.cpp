@@ -23,6 +23,7 @@ system OP_INSTAL "YES"
 system PO_INSTAL "YES"
 system POFILESDD "po/"
 system MR_INSTAL "YES"
+system MRVERSION "1"
 system MRFILESDD "mr/"
 table stock.m
 row
@@ -80,7 +81,8 @@ TEST(StockRollProgram, ShowsThePurchaseThenTheSaleWithTheRunningBalance) {
   const std::size_t page = run.capture.find("Stock roll of 01P1                     Opening 100.00            Page 1");
   ASSERT_NE(page, std::string::npos) << run.capture;
   const std::string shown = run.capture.substr(page, run.capture.find("F1 Back", page) - page);
-  EXPECT_NE(shown.find("PO1          1 10/02/25                 50.00                           150.00\n"
+  // The first line carries the highlight's mark.
+  EXPECT_NE(shown.find(">O1          1 10/02/25                 50.00                           150.00\n"
                        "SO1          1 10/02/25 30.00                                           120.00\n"
                        "** End **"),
             std::string::npos)
@@ -100,7 +102,7 @@ TEST(StockRollProgram, AFenceLineStandsWhereTheDaysCrossIt) {
   const fixture::ProgramRun run =
       roll_program_run(company, "01<ENTER>\nP1<F9>\n<F9>\n<F1>\n01<ENTER>\nP2<F9>\n<F9>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
-  EXPECT_NE(run.capture.find("SO1          1 10/02/25 30.00                                           70.00\n"
+  EXPECT_NE(run.capture.find(">O1          1 10/02/25 30.00                                           70.00\n"
                              "               20/02/25 ---- Group plan fence ----\n"
                              "PO1          1 25/02/25                 50.00                           120.00\n"
                              "** End **"),
@@ -155,6 +157,29 @@ TEST(StockRollProgram, F10PrintsTheRollThenShowsTheFirstPage) {
   const std::size_t before = run.capture.find(first_page);
   ASSERT_NE(before, std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find(first_page, before + 1), std::string::npos) << run.capture;
+}
+
+// F9 opens the header of the highlighted line's order over the roll; the
+// key that closes it brings the page back with the highlight kept. A fence
+// line has no order: F9 there rings.
+TEST(StockRollProgram, F9ShowsTheHeaderOfTheHighlightedOrder) {
+  std::string text = roll_program_company;
+  text.replace(text.find("  status \"5\"\n"), 0, "  customer_order \"THEIR-77\"\n");
+  text.replace(text.find("  order_no \"PO1\"\n"), 16, "  order_no \"PO1\"\n  supplier \"S1\"\n  258 \"P\"\n  232 \"REF-9\"\n");
+  const fixture::RunCompany company(text, "roll_program_detail");
+  const fixture::ProgramRun run =
+      roll_program_run(company, "01<ENTER>\nP1<F9>\n<F9>\n<F9>\n<F9>\n<DOWN><F9>\n<F9>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t purchase = run.capture.find(" Purchase order  PO1        Supplier S1");
+  ASSERT_NE(purchase, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(" Their reference REF-9", purchase), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(" Status          P Printed", purchase), std::string::npos) << run.capture;
+  const std::size_t sale = run.capture.find(" Sales order SO1         Customer C1", purchase);
+  ASSERT_NE(sale, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(" Their order THEIR-77", sale), std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(" Status      5 Awaiting despatch", sale), std::string::npos) << run.capture;
+  // Back on the page, the second line highlighted.
+  EXPECT_NE(run.capture.find(">O1          1 10/02/25 30.00", sale), std::string::npos) << run.capture;
 }
 
 TEST(StockRollProgram, AFaultyGroupFenceEndsTheProgram) {

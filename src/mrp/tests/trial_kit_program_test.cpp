@@ -65,6 +65,22 @@ TEST(TrialKitProgram, SetupWindowThenTheComponentFigures) {
   EXPECT_NE(run.capture.find("Most that can be made now       2"), std::string::npos) << run.capture;
 }
 
+// F8 on a component shows its stock roll (the offline roll under
+// "MRVERSION" "2") and F1 there comes back to the component list.
+TEST(TrialKitProgram, F8ShowsTheComponentsStockRollAndComesBack) {
+  const fixture::RunCompany company(
+      std::string(kit_program_company) + "system MR_INSTAL \"YES\"\nsystem MRVERSION \"2\"\nsystem MRFILESDD \"mr/\"\n",
+      "trial_kit_program_roll");
+  const fixture::ProgramRun run = kit_program_run(
+      company, "01<ENTER>\nASSY<F9>\n5<ENTER>\n<ENTER>\nn<ENTER>\nn<ENTER>\ny<F9>\n<F8>\n<F1>\n<F1>\n<F1>\n");
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::size_t roll = run.capture.find("Stock roll of 01PART                   Opening 10 ");
+  ASSERT_NE(roll, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("01>PART           10         10         4          5          5", roll),
+            std::string::npos)
+      << run.capture.substr(roll);
+}
+
 // Each check of the setup window refuses its entry with its message and
 // keeps the operator in the window; F1 leaves it and the assembly entry
 // comes back.
