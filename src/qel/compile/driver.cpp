@@ -20,6 +20,7 @@
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
+#include "src/qel/input/input_read.h"
 #include "src/qel/run/builtins.h"
 #include "src/qel/run/exec.h"
 #include "src/qel/run/run_log.h"
@@ -130,7 +131,7 @@ void driver_choose_source(const driver_options& o) {
 // system log, the statements, and the end. Reports with inputs or outputs
 // need the database input and the output, which are not yet carried.
 [[noreturn]] void driver_run(const driver_options& o, const compiled_report& report) {
-  if (report.inputs || report.outputs) {
+  if (report.outputs) {
     qel_fatal(1, "reports with input or output sections cannot be run yet; use -c to check them");
   }
   run_flags& flags = run_settings();
@@ -140,6 +141,7 @@ void driver_choose_source(const driver_options& o) {
   flags.report_name = o.report ? o.report : "<argument>";
   set_message_application(o.module, o.application);
   vars_init();
+  inputs_compile();
   if (flags.logging) start_log(flags.report_name);
   progress("Execution", "start");
   exec_stmt(report.program, -1);
@@ -250,7 +252,9 @@ int qel_main(int argc, char** argv) {
   screen.application = o.application;
   params_prompt(o.no_parameters, stdin, stdout, o.screen ? &screen : nullptr);
   compiled_report report;
-  const int errors = qel_compiled_report(report);
+  qel_compiled_report(report);
+  inputs_check(report.inputs);
+  const int errors = state().error_count;
   if (errors != 0) {
     std::printf("** %d error(s) in all\n", errors);
     std::fflush(stdout);

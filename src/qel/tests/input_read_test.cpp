@@ -1,0 +1,151 @@
+// Reports that read tables, run by the real `qel' tool on the stock and
+// group tables of the report-language fixture: joins, outer groups, sorted
+// orders, parameters in where clauses, and the checks made before a run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "src/qel/tests/qel_company.h"
+#include "src/qel/tests/qel_runner.h"
+
+namespace {
+
+using qel_test::QelRun;
+using qel_test::run_qel;
+
+constexpr const char* kStockWithGroups =
+    "input r\n"
+    "  select code, qty, descr from stk, outer grp\n"
+    "  where stk.grp = grp.grp\n"
+    "  order by %s\n"
+    "end input\n"
+    "program\n"
+    "  while read r\n"
+    "    print r.code clipped, (1 spaces), r.qty\n"
+    "    print r.descr clipped\n"
+    "  end while\n"
+    "end program\n";
+
+constexpr const char* kStockByParameter =
+    "parameter p char(20)\n"
+    "input r select code, qty from stk where code = p end input\n"
+    "program while read r print r.code clipped, (1 spaces), r.qty end while end program\n";
+
+// An environment variable set for one scope.
+class InputEnv {
+ public:
+  InputEnv(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
+  ~InputEnv() { unsetenv(name_); }
+  InputEnv(const InputEnv&) = delete;
+  InputEnv& operator=(const InputEnv&) = delete;
+
+ private:
+  const char* name_;
+};
+
+class InputReports : public testing::Test {
+ public:
+  explicit InputReports(const char* more = "") : company_(more, "qelin") {}
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  std::string dir() const { return company_.company().path(); }
+
+  std::string write_report(const std::string& name, const std::string& text) const {
+    std::ofstream(dir() + "/" + name) << text;
+    return name;
+  }
+  std::string stock_report(const char* order) const {
+    char text[1024];
+    std::snprintf(text, sizeof text, kStockWithGroups, order);
+    return write_report("t4.q", text);
+  }
+  // No temporary row file is left in the run's directory.
+  void expect_no_row_files() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+      EXPECT_NE(entry.path().filename().string().rfind("zez", 0), 0u) << entry.path();
+    }
+  }
+
+ private:
+  qel_test::QelCompany company_;
+};
+
+class InputReportsSql : public InputReports {
+ public:
+  InputReportsSql() : InputReports("system RWSQL \"ENABLED\"\n") {}
+};
+
+const char* const kByCode = "\"A1 5\"\n\"Bolts\"\n\"B2 0\"\n\"Nuts\"\n\"C3 12\"\n`null'\n";
+const char* const kByQtyDown = "\"C3 12\"\n`null'\n\"A1 5\"\n\"Bolts\"\n\"B2 0\"\n\"Nuts\"\n";
+
+TEST_F(InputReports, OuterJoinInKeyOrderAndSorted) {
+  struct {
+    const char* order;
+    const char* printed;
+  } cases[] = {{"code", kByCode}, {"qty decreasing", kByQtyDown}, {"descr", nullptr}};
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-l", stock_report(c.order)});
+    EXPECT_EQ(run.status, 0) << c.order << run.err;
+    EXPECT_EQ(run.err, "") << c.order;
+    // Ascending: the null description first, then Bolts and Nuts.
+    if (c.printed) EXPECT_EQ(run.out, c.printed) << c.order;
+    else EXPECT_EQ(run.out, "\"C3 12\"\n`null'\n\"A1 5\"\n\"Bolts\"\n\"B2 0\"\n\"Nuts\"\n") << c.order;
+    expect_no_row_files();
+  }
+}
+
+TEST_F(InputReports, ParameterInWhereIsAValueNeverText) {
+  const std::string report = write_report("t5.q", kStockByParameter);
+  QelRun run = run_qel(dir(), {"-l", report, "p=A1"});
+  EXPECT_EQ(run.out, "\"A1 5\"\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = run_qel(dir(), {"-l", report, "p=A1' or 'a'='a"});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = run_qel(dir(), {"-l", report, "p=Z9"});
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(InputReportsSql, FallsBackToTheNativeEngineWithTheSameRows) {
+  const std::string report = stock_report("code");
+  InputEnv testing("TESTING", "1");
+  QelRun run = run_qel(dir(), {"-l", report});
+  EXPECT_EQ(run.out, kByCode);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("CheckAllSQLTables: stk is not a SQL table"), std::string::npos) << run.err;
+  {
+    InputEnv off("NORWSQL", "1");
+    run = run_qel(dir(), {"-l", report});
+  }
+  EXPECT_EQ(run.out, kByCode);
+  EXPECT_NE(run.err.find("NORWSQL is SET in environment: RWSQL functionality DISABLED\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("CheckAllSQLTables"), std::string::npos) << run.err;
+}
+
+TEST_F(InputReports, ChecksBeforeTheRun) {
+  struct {
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"input r select code, descr from stk, outer grp end input program end program",
+       "\"<argument>\", line 1: cartesian product in outer join\n"},
+      {"input r select code from stk index nokey end input program end program",
+       "nokey is not an index of table stk"},
+      {"input r select code, descr, name from stk, outer grp, outer mline where stk.grp = grp.grp "
+       "and grp.descr = mline.name and stk.code = mline.name end input program end program",
+       "illegal outer join relation"},
+  };
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
+    EXPECT_EQ(run.status, 1) << c.program;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("** 1 error(s) in all"), std::string::npos) << run.out;
+  }
+}
+
+}  // namespace
