@@ -184,6 +184,8 @@ int rf_sort(rvalfile* file, const tree_node* order) {
         qel_fatal(1, "fwrite failed in rf_sort");
       }
     }
+    // An update stream must be positioned between a write and a read.
+    std::fseek(file->stream, 0, SEEK_CUR);
     done += count;
     char line[32];
     std::snprintf(line, sizeof line, "%ld%% done", done * 100 / total);
