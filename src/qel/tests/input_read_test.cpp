@@ -127,6 +127,50 @@ TEST_F(InputReportsSql, FallsBackToTheNativeEngineWithTheSameRows) {
   EXPECT_EQ(run.err.find("CheckAllSQLTables"), std::string::npos) << run.err;
 }
 
+class InputReportsLines : public InputReports {
+ public:
+  InputReportsLines() : InputReports("table mline\nrow\n  name \"Bolts\"\n") {}
+};
+
+TEST_F(InputReportsLines, RowsOfJoinsAndTheirEnds) {
+  struct {
+    const char* program;
+    const char* printed;
+  } cases[] = {
+      // Constant-false terms read nothing.
+      {"input r select code from stk where 1 = 2 end input program while read r print r.code end while "
+       "print read r end program",
+       "0\n"},
+      // After the last row: 0, and the last row is held again.
+      {"input r select code from stk end input program while read r end while print r.code clipped "
+       "print read r print (old r.code) clipped end program",
+       "\"C3\"\n0\n\"B2\"\n"},
+      // The previous value is null after the first read.
+      {"input r select code from stk end input program print read r print old r.code end program",
+       "1\n`null'\n"},
+      {"input r select code, descr from stk, grp where stk.grp = grp.grp end input program "
+       "while read r print r.code clipped, r.descr clipped end while end program",
+       "\"A1Bolts\"\n\"B2Nuts\"\n"},
+      // Nested outer groups: each level null-extends on its own.
+      {"input r select code, descr, name from stk, outer (grp, outer mline) where stk.grp = grp.grp "
+       "and grp.descr = mline.name end input program "
+       "while read r print r.code clipped print r.descr clipped print r.name clipped end while end program",
+       "\"A1\"\n\"Bolts\"\n\"Bolts\"\n\"B2\"\n\"Nuts\"\n`null'\n\"C3\"\n`null'\n`null'\n"},
+      {"input r select code from stk index stk_key where code > \"A1\" end input program "
+       "while read r print r.code clipped end while end program",
+       "\"B2\"\n\"C3\"\n"},
+      {"input r transfer file grp end input program while read r print r.grp clipped, r.descr clipped "
+       "end while end program",
+       "\"G1Bolts\"\n\"G2Nuts\"\n"},
+  };
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-l", "-e", c.program});
+    EXPECT_EQ(run.out, c.printed) << c.program;
+    EXPECT_EQ(run.err, "") << c.program;
+    EXPECT_EQ(run.status, 0) << c.program;
+  }
+}
+
 TEST_F(InputReports, ChecksBeforeTheRun) {
   struct {
     const char* program;
