@@ -10,6 +10,7 @@
 #include "src/qel/compile/tables.h"
 #include "src/qel/eval/money_internal.h"
 #include "src/qel/eval/units_internal.h"
+#include "src/qel/input/input_read.h"
 
 namespace qel {
 
@@ -45,6 +46,7 @@ void run_state_reset() {
   names_reset();
   parameters_reset();
   parser_reset();
+  inputs_reset();
   tables_reset();
 }
 
