@@ -23,6 +23,7 @@
 #include "src/qel/input/input_read.h"
 #include "src/qel/run/builtins.h"
 #include "src/qel/run/exec.h"
+#include "src/qel/run/report_dump.h"
 #include "src/qel/run/run_log.h"
 #include "src/qel/state.h"
 
@@ -63,6 +64,9 @@ constexpr driver_debug_letter driver_debug_letters[] = {
 };
 
 int driver_format_override = 0;
+// -dP prints the compiled report, -dS the symbol table, once compiled.
+bool driver_dump_report = false;
+bool driver_dump_symbols = false;
 
 void driver_read_override() {
   char row[sizeof(sysdir_rec)] = {};
@@ -181,6 +185,8 @@ void set_debug_flags(const char* letters) {
     for (const driver_debug_letter& d : driver_debug_letters) {
       if (d.letter == *letters) message = d.message;
     }
+    if (*letters == 'P') driver_dump_report = true;
+    if (*letters == 'S') driver_dump_symbols = true;
     if (message) std::fputs(message, stderr);
     else std::fprintf(stderr, "unknown debug option %c\n", *letters);
   }
@@ -254,6 +260,8 @@ int qel_main(int argc, char** argv) {
   compiled_report report;
   qel_compiled_report(report);
   inputs_check(report.inputs);
+  if (driver_dump_report) report_dump(stdout, report);
+  if (driver_dump_symbols) symbol_dump(stderr);
   const int errors = state().error_count;
   if (errors != 0) {
     std::printf("** %d error(s) in all\n", errors);

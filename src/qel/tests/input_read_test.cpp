@@ -192,4 +192,23 @@ TEST_F(InputReports, ChecksBeforeTheRun) {
   }
 }
 
+TEST_F(InputReports, DumpsOfTheCompiledReport) {
+  const QelRun run = run_qel(
+      dir(), {"-c", "-l", "-dPS", "-e",
+              "define u unit input r select code from stk index stk_key, outer grp where stk.grp = grp.grp "
+              "order by code decreasing end input program print 1 end program"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "----- Input:\n\n"
+            "input var r select\nfrom:\n\tstk index stk_key, outer (grp)\n"
+            "where:\n\t1,97: O_EQ\n\t\t1,81: O_DOT\n\t\t\t1,78: O_VAR stk 1\n\t\t\t1,81: O_STR grp\n"
+            "\t\t1,91: O_DOT\n\t\t\t1,88: O_VAR grp 1\n\t\t\t1,91: O_STR grp\n"
+            "orderby ...\n\t`code' decreasing\n\n"
+            "----- Output:\n\n----- Program:\n\n"
+            "1,146: O_PRINT\n\t1,142: O_ROWCOL\n\t\t-\n\t\t-\n\t1,142: O_INT 1\n-\n");
+  EXPECT_NE(run.err.find("`u' ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("kind:0 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
+  EXPECT_NE(run.err.find("\t`qty' ("), std::string::npos) << run.err;  // fields one level deeper
+}
+
 }  // namespace
