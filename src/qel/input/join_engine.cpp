@@ -76,14 +76,15 @@ int key_prefix_len(const DbKey& key, int n) {
   return key.parts[static_cast<std::size_t>(n)]->offset - key.parts[0]->offset;
 }
 
+// The scan starts at the key's leading text as far as its first zero byte,
+// so only the first key column is positioned exactly: a failed upper bound
+// of that column (a text) is past the range; the other columns' bounds
+// filter as level terms, never ending the scan early.
 bool key_past(const table_access& access) {
-  for (const key_bind& bind : access.binds) {
-    for (const where_term* t : bind.upper) {
-      term_list one{const_cast<where_term*>(t)};
-      if (!terms_true(one)) return true;
-    }
-  }
-  return false;
+  if (access.binds.empty()) return false;
+  const key_bind& first = access.binds.front();
+  if (first.column->type != 1 && first.column->type != 61) return false;
+  return !terms_true(first.upper);
 }
 
 void cols_copy(table_access& access) {

@@ -171,6 +171,28 @@ TEST_F(InputReportsLines, RowsOfJoinsAndTheirEnds) {
   }
 }
 
+class InputReportsRates : public InputReports {
+ public:
+  InputReportsRates()
+      : InputReports(
+            "table currency_rate\n"
+            "row\n  year \"26\"\n  currency_code \"EUR\"\n  currency_type \"SPOT\"\n  base_currency \"GBP\"\n"
+            "  from_date \"20260101\"\n  rate 1.1\n"
+            "row\n  year \"26\"\n  currency_code \"USD\"\n  currency_type \"SPOT\"\n  base_currency \"GBP\"\n"
+            "  from_date \"20260301\"\n  rate 1.25\n") {}
+};
+
+// Two key columns bound: rows before the second column's value do not end
+// the scan.
+TEST_F(InputReportsRates, SecondKeyColumnFilters) {
+  const QelRun run = run_qel(
+      dir(), {"-l", "-e",
+              "input r select currency_code, rate from currency_rate where year = \"26\" and currency_code = \"USD\" "
+              "end input program while read r print r.rate end while end program"});
+  EXPECT_EQ(run.out, "1.250000\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
 TEST_F(InputReports, ChecksBeforeTheRun) {
   struct {
     const char* program;

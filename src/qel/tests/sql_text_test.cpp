@@ -58,7 +58,7 @@ class SqlText : public testing::Test {
   std::vector<qel::sql_binding> bindings_;
 
  private:
-  qel_test::QelCompany company_{"", "qelsql"};
+  qel_test::QelCompany company_{"table mline\nrow\n  name \"x\"\n", "qelsql"};
 };
 
 TEST_F(SqlText, OuterJoinsInEachDialect) {
@@ -103,6 +103,13 @@ TEST_F(SqlText, ValuesAreBoundNeverText) {
   EXPECT_EQ(bindings_[1].type, qel::sql_binding::integer);
   EXPECT_EQ(bindings_[1].integer_value, 2);
   EXPECT_EQ(bindings_[2].text_value, "x");
+}
+
+TEST_F(SqlText, MoneyColumnsStayNative) {
+  const qel::input_entry& e = compile("input r select name, amt from mline end input program end program");
+  std::string why;
+  EXPECT_EQ(text(e, qel::kSqlLite, &why), "");
+  EXPECT_EQ(why, "unsupported column KIND 4");
 }
 
 TEST(QelSqlNames, AliasesAndIdentifiers) {
