@@ -98,6 +98,15 @@ TEST_F(InputReports, OuterJoinInKeyOrderAndSorted) {
   }
 }
 
+TEST_F(InputReports, AnEndedRunLeavesNoRowFile) {
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "input r select code, qty from stk order by qty decreasing end input "
+                                     "program while read r print div(1, r.qty) end while end program"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("attempt to divide by zero"), std::string::npos) << run.err;
+  expect_no_row_files();
+}
+
 TEST_F(InputReports, ParameterInWhereIsAValueNeverText) {
   const std::string report = write_report("t5.q", kStockByParameter);
   QelRun run = run_qel(dir(), {"-l", report, "p=A1"});

@@ -166,4 +166,16 @@ TEST_F(RowFiles, FilesArePrivateAndRemoved) {
   EXPECT_EQ(row_files_in(dir()), 0);
 }
 
+TEST_F(RowFiles, ARecordFieldCannotOrder) {
+  RowRecord inner = row_record(4);
+  qel::type_node* outer = qel::new_record_type(1);
+  outer->fields[0] = new qel::symbol{"inner", inner.type, nullptr};
+  qel::rvalfile* file = qel::rf_open(outer);
+  qel::rval* holder = qel::rval_new(outer);
+  qel::rf_write(file, holder);
+  qel::rf_write(file, holder);
+  EXPECT_EXIT(qel::rf_sort(file, row_order({{"inner", false}})), testing::ExitedWithCode(1),
+              "attempt to order by a field of record type");
+}
+
 }  // namespace
