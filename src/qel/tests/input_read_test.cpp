@@ -168,6 +168,17 @@ TEST_F(InputReportsLines, RowsOfJoinsAndTheirEnds) {
       {"input r select code from stk index stk_key where code > \"A1\" end input program "
        "while read r print r.code clipped end while end program",
        "\"B2\"\n\"C3\"\n"},
+      {"input r select code, descr from grp, stk where stk.grp = grp.grp order by code end input program "
+       "while read r print r.code clipped, r.descr clipped end while end program",
+       "\"A1Bolts\"\n\"B2Nuts\"\n"},
+      {"input r select code from stk where qty > 2 and qty < 100 order by code decreasing end input program "
+       "while read r print r.code clipped end while end program",
+       "\"C3\"\n\"A1\"\n"},
+      // A group of two tables matches as a whole or not at all.
+      {"input r select code, name from stk, outer (grp, mline) where stk.grp = grp.grp "
+       "and grp.descr = mline.name end input program "
+       "while read r print r.code clipped print r.name clipped end while end program",
+       "\"A1\"\n\"Bolts\"\n\"B2\"\n`null'\n\"C3\"\n`null'\n"},
       {"input r transfer file grp end input program while read r print r.grp clipped, r.descr clipped "
        "end while end program",
        "\"G1Bolts\"\n\"G2Nuts\"\n"},
