@@ -123,12 +123,31 @@ std::uint32_t inputs_check_level(const from_list& list, term_list& terms) {
   return result;
 }
 
+// Every table.column of the where clause names a column of its table.
+void inputs_check_columns(const tree_node* node) {
+  if (!node || node->op >= O_TYPE) return;
+  if (node->op == O_DOT && node->left.node && node->left.node->op == O_VAR && node->left.node->left.symbol
+      && node->left.node->left.symbol->kind == V_TABLE) {
+    const sym_entry* table = node->left.node->left.symbol;
+    const char* column = node->right.node->left.text;
+    bool found = false;
+    for (symbol** f = table->base.type ? table->base.type->fields : nullptr; f && *f; ++f) {
+      found = found || std::strcmp((*f)->name, column) == 0;
+    }
+    if (!found) comp_error("`%s' is not a column of table %s", column, table->base.name);
+    return;
+  }
+  inputs_check_columns(node->left.node);
+  if (node->op != O_DOT) inputs_check_columns(node->right.node);
+}
+
 void inputs_check_select(input_entry& entry) {
   const tree_node* init = entry.input->init;
   entry.query.where = init->left.node;
   entry.query.order = init->right.node ? init->right.node->left.node : nullptr;
   entry.query.from = inputs_from_tree(init->right.node ? init->right.node->right.node : nullptr);
   if (entry.query.where) pushpos(entry.query.where->at);
+  inputs_check_columns(entry.query.where);
   int positions = 0;
   inputs_number_tables(entry.query.from, positions);
   if (positions > kMaxSelectTables) {

@@ -222,6 +222,8 @@ TEST_F(InputReports, ChecksBeforeTheRun) {
        "\"<argument>\", line 1: cartesian product in outer join\n"},
       {"input r select code from stk index nokey end input program end program",
        "nokey is not an index of table stk"},
+      {"input r select code from stk where stk.nosuch = 1 end input program end program",
+       "`nosuch' is not a column of table stk"},
       {"input r select code, descr, name from stk, outer grp, outer mline where stk.grp = grp.grp "
        "and grp.descr = mline.name and stk.code = mline.name end input program end program",
        "illegal outer join relation"},
