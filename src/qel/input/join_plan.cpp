@@ -270,6 +270,7 @@ long plan_rows(DbTable* table) {
     qel_fatal(1, "cannot open table %s: %s", table->name.c_str(), dbi_error_text());
   }
   const long rows = dbi_nrecords(table->handle);
+  if (rows < 0) qel_fatal(1, "cannot count the rows of table %s: %s", table->name.c_str(), dbi_error_text());
   return rows < 1 ? 1 : rows;
 }
 
