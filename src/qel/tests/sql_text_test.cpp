@@ -112,6 +112,30 @@ TEST_F(SqlText, MoneyColumnsStayNative) {
   EXPECT_EQ(why, "unsupported column KIND 4");
 }
 
+// The same compiled plans: a sort only when the chosen keys do not deliver
+// the order.
+TEST_F(SqlText, PlansSortOnlyWhenTheKeysDoNotOrder) {
+  struct {
+    const char* select;
+    bool sorted;
+  } cases[] = {
+      {"select code, qty from stk order by code", false},
+      {"select code, qty from stk order by code decreasing", true},
+      {"select code, qty from stk order by qty", true},
+      {"select code, descr from stk, outer grp where stk.grp = grp.grp order by code", false},
+      {"select code, qty from stk where code = \"A1\"", false},
+  };
+  for (const auto& c : cases) {
+    const qel::input_entry& e =
+        compile((std::string("input r ") + c.select + " end input program end program").c_str());
+    ASSERT_NE(e.plan, nullptr);
+    EXPECT_EQ(e.plan->sort_needed, c.sorted) << c.select;
+  }
+  const qel::input_entry& keyed = compile("input r select code from stk where code = \"A1\" end input program end program");
+  EXPECT_EQ(keyed.plan->accesses.front().mode, 1);  // the whole unique key by equality
+  EXPECT_EQ(keyed.plan->cost, 4);
+}
+
 TEST(QelSqlNames, AliasesAndIdentifiers) {
   EXPECT_EQ(qel::get_alias_name(0), "a");
   EXPECT_EQ(qel::get_alias_name(14), "o");
