@@ -1,6 +1,6 @@
-// The SQL text of select inputs in each driver's dialect, compiled in the
-// test's own process on the stock and group tables of the report-language
-// fixture: values only as bound parameters, names quoted, outer joins.
+// Select inputs compiled in the test's own process on the tables of the
+// report-language fixture: their SQL text in each driver's dialect (values
+// only as bound parameters, names quoted, outer joins) and their plans.
 #include <gtest/gtest.h>
 
 #include <string>
