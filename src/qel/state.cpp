@@ -11,6 +11,7 @@
 #include "src/qel/compile/tables.h"
 #include "src/qel/eval/money_internal.h"
 #include "src/qel/eval/units_internal.h"
+#include "src/qel/input/input_read.h"
 
 namespace qel {
 
@@ -47,6 +48,7 @@ void run_state_reset() {
   names_reset();
   parameters_reset();
   parser_reset();
+  inputs_reset();
   tables_reset();
 }
 

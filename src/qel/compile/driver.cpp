@@ -20,8 +20,10 @@
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
+#include "src/qel/input/input_read.h"
 #include "src/qel/run/builtins.h"
 #include "src/qel/run/exec.h"
+#include "src/qel/run/report_dump.h"
 #include "src/qel/run/run_log.h"
 #include "src/qel/state.h"
 
@@ -62,6 +64,9 @@ constexpr driver_debug_letter driver_debug_letters[] = {
 };
 
 int driver_format_override = 0;
+// -dP prints the compiled report, -dS the symbol table, once compiled.
+bool driver_dump_report = false;
+bool driver_dump_symbols = false;
 
 void driver_read_override() {
   char row[sizeof(sysdir_rec)] = {};
@@ -130,7 +135,7 @@ void driver_choose_source(const driver_options& o) {
 // system log, the statements, and the end. Reports with inputs or outputs
 // need the database input and the output, which are not yet carried.
 [[noreturn]] void driver_run(const driver_options& o, const compiled_report& report) {
-  if (report.inputs || report.outputs) {
+  if (report.outputs) {
     qel_fatal(1, "reports with input or output sections cannot be run yet; use -c to check them");
   }
   run_flags& flags = run_settings();
@@ -140,6 +145,7 @@ void driver_choose_source(const driver_options& o) {
   flags.report_name = o.report ? o.report : "<argument>";
   set_message_application(o.module, o.application);
   vars_init();
+  inputs_compile();
   if (flags.logging) start_log(flags.report_name);
   progress("Execution", "start");
   exec_stmt(report.program, -1);
@@ -179,6 +185,8 @@ void set_debug_flags(const char* letters) {
     for (const driver_debug_letter& d : driver_debug_letters) {
       if (d.letter == *letters) message = d.message;
     }
+    if (*letters == 'P') driver_dump_report = true;
+    if (*letters == 'S') driver_dump_symbols = true;
     if (message) std::fputs(message, stderr);
     else std::fprintf(stderr, "unknown debug option %c\n", *letters);
   }
@@ -250,7 +258,11 @@ int qel_main(int argc, char** argv) {
   screen.application = o.application;
   params_prompt(o.no_parameters, stdin, stdout, o.screen ? &screen : nullptr);
   compiled_report report;
-  const int errors = qel_compiled_report(report);
+  qel_compiled_report(report);
+  inputs_check(report.inputs);
+  if (driver_dump_report) report_dump(stdout, report);
+  if (driver_dump_symbols) symbol_dump(stderr);
+  const int errors = state().error_count;
   if (errors != 0) {
     std::printf("** %d error(s) in all\n", errors);
     std::fflush(stdout);

@@ -178,6 +178,15 @@ tree_node* findvar(const char* name, bool global) {
   return names_global(name);
 }
 
+tree_node* selected_table(const char* name) {
+  names_context& c = names();
+  if (!c.from_list_set) return nullptr;
+  for (sym_entry* t : c.from_tables) {
+    if (t->base.name == name || std::strcmp(t->base.name, name) == 0) return mkvar(t);
+  }
+  return nullptr;
+}
+
 void with_push(tree_node* record) { names().with_scopes.push_back(record); }
 
 void with_pop() {

@@ -22,6 +22,9 @@ void note_program_seen();
 // An identifier as a tree node; an unknown one is reported and declared
 // as a string variable so that it is reported once.
 tree_node* findvar(const char* name, bool global);
+// A table of the select being compiled named before a `.' (table.column),
+// else null.
+tree_node* selected_table(const char* name);
 void with_push(tree_node* record);
 void with_pop();
 void loop_push(const char* label);

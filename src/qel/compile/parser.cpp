@@ -94,7 +94,9 @@ tree_node* parse_lvalue() {
     expect(':');
     node = findvar(expect_ident(), true);
   } else {
-    node = findvar(expect_ident(), false);
+    const char* name = expect_ident();
+    node = peek() == '.' ? selected_table(name) : nullptr;
+    if (!node) node = findvar(name, false);
   }
   while (accept('.')) node = mknode(O_DOT, node, mkstr(O_STR, expect_ident()));
   return node;
@@ -146,7 +148,8 @@ tree_node* parse_primary() {
       expect(')');
       return mkcall(name, args, CALL_FUNCTION);
     }
-    tree_node* node = findvar(name, false);
+    tree_node* node = peek() == '.' ? selected_table(name) : nullptr;
+    if (!node) node = findvar(name, false);
     while (accept('.')) node = mknode(O_DOT, node, mkstr(O_STR, expect_ident()));
     return node;
   }

@@ -58,25 +58,32 @@ const char* parse_filename_token() {
   return take().text;
 }
 
-// table [index name]
-void parse_table(tree_node*& tables) {
+// table [index name]: into the flat list of tables and the from list.
+void parse_table(tree_node*& tables, tree_node*& from) {
   const char* name = expect_ident();
   const char* index = accept(K_INDEX) ? expect_ident() : nullptr;
-  tables = list_append(tables, from_table(name, index));
+  tree_node* table = from_table(name, index);
+  tables = list_append(tables, table);
+  from = list_append(from, table);
 }
 
-// tables: table { , table | outer table | outer ( tables ) }
-void parse_tables(tree_node*& tables) {
-  parse_table(tables);
+// tables: table { , table | outer table | outer ( tables ) }; an outer
+// group is an item of the from list that is itself a list.
+void parse_tables(tree_node*& tables, tree_node*& from) {
+  parse_table(tables, from);
   while (accept(',')) {
     if (!accept(K_OUTER)) {
-      parse_table(tables);
-    } else if (accept('(')) {
-      parse_tables(tables);
+      parse_table(tables, from);
+      continue;
+    }
+    tree_node* group = nullptr;
+    if (accept('(')) {
+      parse_tables(tables, group);
       expect(')');
     } else {
-      parse_table(tables);
+      parse_table(tables, group);
     }
+    from = list_append(from, group);
   }
 }
 
@@ -112,7 +119,8 @@ void parse_input_section() {
     } while (accept(','));
     expect(K_FROM);
     tree_node* tables = nullptr;
-    parse_tables(tables);
+    tree_node* from = nullptr;
+    parse_tables(tables, from);
     input->base.type = mkinputrec(fields, tables);
     tree_node* where = nullptr;
     if (accept(K_WHERE)) {
@@ -121,7 +129,8 @@ void parse_input_section() {
       set_section_flag(section_flag::where, false);
     }
     tree_node* order = accept(K_ORDER) ? parse_order(false) : nullptr;
-    input->init = mknode(O_LIST, where, order);
+    // A select keeps (where, (order, from list)).
+    input->init = mknode(O_LIST, where, mknode(O_LIST, order, from));
   } else if (accept(K_INTERFACE)) {
     expect(K_FILE);
     if (!given) comp_error("type specifier required for interface file");
@@ -130,7 +139,9 @@ void parse_input_section() {
     expect(K_TRANSFER);
     expect(K_FILE);
     if (given) comp_error("cannot give type specifier for select/transfer");
-    input->base.type = transfer_input_type(check_file_name(parse_filename_token()));
+    const char* table = check_file_name(parse_filename_token());
+    input->base.type = transfer_input_type(table);
+    input->init = mkstr(O_STR, table);
   }
   end_input();
   expect(K_END);

@@ -10,6 +10,7 @@
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
+#include "src/qel/input/input_read.h"
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/type_rules.h"
 #include "src/qel/eval/value.h"
@@ -51,9 +52,7 @@ val eval_read(const tree_node* node) {
   if (!target || target->op != O_VAR || target->left.symbol->stream != 1) {
     qel_runtime_error(node->at.line, "Can only `read' from an input stream");
   }
-  // Rows of input streams are delivered by the database input, which this
-  // run-time does not yet carry.
-  qel_runtime_error(node->at.line, "reading input `%s' is not yet available", target->left.symbol->base.name);
+  return in_read(target->left.symbol);
 }
 
 }  // namespace

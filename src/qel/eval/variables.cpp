@@ -12,6 +12,7 @@
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/type_rules.h"
 #include "src/qel/eval/value.h"
+#include "src/qel/input/input_read.h"
 
 namespace qel {
 namespace {
@@ -138,10 +139,8 @@ int is_db_column(const tree_node* node) {
 namespace {
 
 val variables_read(const tree_node* node, int which) {
-  if (is_db_column(node)) {
-    // Table columns hold values only while an input reads their rows.
-    qel_runtime_error(node->at.line, "no row has been read for `%s'", variables_field_name(node));
-  }
+  // Table columns are read from the rows of the input being read.
+  if (is_db_column(node)) return var_dblvalue(node, which == kOldValue);
   const location at = var_lvalue(node, which, nullptr);
   if (!at.holder || !at.type) return val_void();
   return val_fetch(at.type, at.holder);

@@ -1,0 +1,258 @@
+// Reports that read tables, run by the real `qel' tool on the stock and
+// group tables of the report-language fixture: joins, outer groups, sorted
+// orders, parameters in where clauses, and the checks made before a run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "src/qel/tests/qel_company.h"
+#include "src/qel/tests/qel_runner.h"
+
+namespace {
+
+using qel_test::QelRun;
+using qel_test::run_qel;
+
+constexpr const char* kStockWithGroups =
+    "input r\n"
+    "  select code, qty, descr from stk, outer grp\n"
+    "  where stk.grp = grp.grp\n"
+    "  order by %s\n"
+    "end input\n"
+    "program\n"
+    "  while read r\n"
+    "    print r.code clipped, (1 spaces), r.qty\n"
+    "    print r.descr clipped\n"
+    "  end while\n"
+    "end program\n";
+
+constexpr const char* kStockByParameter =
+    "parameter p char(20)\n"
+    "input r select code, qty from stk where code = p end input\n"
+    "program while read r print r.code clipped, (1 spaces), r.qty end while end program\n";
+
+// An environment variable set for one scope.
+class InputEnv {
+ public:
+  InputEnv(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
+  ~InputEnv() { unsetenv(name_); }
+  InputEnv(const InputEnv&) = delete;
+  InputEnv& operator=(const InputEnv&) = delete;
+
+ private:
+  const char* name_;
+};
+
+class InputReports : public testing::Test {
+ public:
+  explicit InputReports(const char* more = "") : company_(more, "qelin") {}
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  std::string dir() const { return company_.company().path(); }
+
+  std::string write_report(const std::string& name, const std::string& text) const {
+    std::ofstream(dir() + "/" + name) << text;
+    return name;
+  }
+  std::string stock_report(const char* order) const {
+    char text[1024];
+    std::snprintf(text, sizeof text, kStockWithGroups, order);
+    return write_report("t4.q", text);
+  }
+  // No temporary row file is left in the run's directory.
+  void expect_no_row_files() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir())) {
+      EXPECT_NE(entry.path().filename().string().rfind("zez", 0), 0u) << entry.path();
+    }
+  }
+
+ private:
+  qel_test::QelCompany company_;
+};
+
+class InputReportsSql : public InputReports {
+ public:
+  InputReportsSql() : InputReports("system RWSQL \"ENABLED\"\n") {}
+};
+
+const char* const kByCode = "\"A1 5\"\n\"Bolts\"\n\"B2 0\"\n\"Nuts\"\n\"C3 12\"\n`null'\n";
+const char* const kByQtyDown = "\"C3 12\"\n`null'\n\"A1 5\"\n\"Bolts\"\n\"B2 0\"\n\"Nuts\"\n";
+
+TEST_F(InputReports, OuterJoinInKeyOrderAndSorted) {
+  struct {
+    const char* order;
+    const char* printed;
+  } cases[] = {{"code", kByCode}, {"qty decreasing", kByQtyDown}, {"descr", nullptr}};
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-l", stock_report(c.order)});
+    EXPECT_EQ(run.status, 0) << c.order << run.err;
+    EXPECT_EQ(run.err, "") << c.order;
+    // Ascending: the null description first, then Bolts and Nuts.
+    if (c.printed) EXPECT_EQ(run.out, c.printed) << c.order;
+    else EXPECT_EQ(run.out, "\"C3 12\"\n`null'\n\"A1 5\"\n\"Bolts\"\n\"B2 0\"\n\"Nuts\"\n") << c.order;
+    expect_no_row_files();
+  }
+}
+
+TEST_F(InputReports, AnEndedRunLeavesNoRowFile) {
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "input r select code, qty from stk order by qty decreasing end input "
+                                     "program while read r print div(1, r.qty) end while end program"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("attempt to divide by zero"), std::string::npos) << run.err;
+  expect_no_row_files();
+}
+
+TEST_F(InputReports, ParameterInWhereIsAValueNeverText) {
+  const std::string report = write_report("t5.q", kStockByParameter);
+  QelRun run = run_qel(dir(), {"-l", report, "p=A1"});
+  EXPECT_EQ(run.out, "\"A1 5\"\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = run_qel(dir(), {"-l", report, "p=A1' or 'a'='a"});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = run_qel(dir(), {"-l", report, "p=Z9"});
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(InputReportsSql, FallsBackToTheNativeEngineWithTheSameRows) {
+  const std::string report = stock_report("code");
+  InputEnv testing("TESTING", "1");
+  QelRun run = run_qel(dir(), {"-l", report});
+  EXPECT_EQ(run.out, kByCode);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("CheckAllSQLTables: stk is not a SQL table"), std::string::npos) << run.err;
+  {
+    InputEnv off("NORWSQL", "1");
+    run = run_qel(dir(), {"-l", report});
+  }
+  EXPECT_EQ(run.out, kByCode);
+  EXPECT_NE(run.err.find("NORWSQL is SET in environment: RWSQL functionality DISABLED\n"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("CheckAllSQLTables"), std::string::npos) << run.err;
+}
+
+class InputReportsLines : public InputReports {
+ public:
+  InputReportsLines() : InputReports("table mline\nrow\n  name \"Bolts\"\n") {}
+};
+
+TEST_F(InputReportsLines, RowsOfJoinsAndTheirEnds) {
+  struct {
+    const char* program;
+    const char* printed;
+  } cases[] = {
+      // Constant-false terms read nothing.
+      {"input r select code from stk where 1 = 2 end input program while read r print r.code end while "
+       "print read r end program",
+       "0\n"},
+      // After the last row: 0, and the last row is held again.
+      {"input r select code from stk end input program while read r end while print r.code clipped "
+       "print read r print (old r.code) clipped end program",
+       "\"C3\"\n0\n\"B2\"\n"},
+      // The previous value is null after the first read.
+      {"input r select code from stk end input program print read r print old r.code end program",
+       "1\n`null'\n"},
+      {"input r select code, descr from stk, grp where stk.grp = grp.grp end input program "
+       "while read r print r.code clipped, r.descr clipped end while end program",
+       "\"A1Bolts\"\n\"B2Nuts\"\n"},
+      // Nested outer groups: each level null-extends on its own.
+      {"input r select code, descr, name from stk, outer (grp, outer mline) where stk.grp = grp.grp "
+       "and grp.descr = mline.name end input program "
+       "while read r print r.code clipped print r.descr clipped print r.name clipped end while end program",
+       "\"A1\"\n\"Bolts\"\n\"Bolts\"\n\"B2\"\n\"Nuts\"\n`null'\n\"C3\"\n`null'\n`null'\n"},
+      {"input r select code from stk index stk_key where code > \"A1\" end input program "
+       "while read r print r.code clipped end while end program",
+       "\"B2\"\n\"C3\"\n"},
+      {"input r select code, descr from grp, stk where stk.grp = grp.grp order by code end input program "
+       "while read r print r.code clipped, r.descr clipped end while end program",
+       "\"A1Bolts\"\n\"B2Nuts\"\n"},
+      {"input r select code from stk where qty > 2 and qty < 100 order by code decreasing end input program "
+       "while read r print r.code clipped end while end program",
+       "\"C3\"\n\"A1\"\n"},
+      // A group of two tables matches as a whole or not at all.
+      {"input r select code, name from stk, outer (grp, mline) where stk.grp = grp.grp "
+       "and grp.descr = mline.name end input program "
+       "while read r print r.code clipped print r.name clipped end while end program",
+       "\"A1\"\n\"Bolts\"\n\"B2\"\n`null'\n\"C3\"\n`null'\n"},
+      {"input r transfer file grp end input program while read r print r.grp clipped, r.descr clipped "
+       "end while end program",
+       "\"G1Bolts\"\n\"G2Nuts\"\n"},
+  };
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-l", "-e", c.program});
+    EXPECT_EQ(run.out, c.printed) << c.program;
+    EXPECT_EQ(run.err, "") << c.program;
+    EXPECT_EQ(run.status, 0) << c.program;
+  }
+}
+
+class InputReportsRates : public InputReports {
+ public:
+  InputReportsRates()
+      : InputReports(
+            "table currency_rate\n"
+            "row\n  year \"26\"\n  currency_code \"EUR\"\n  currency_type \"SPOT\"\n  base_currency \"GBP\"\n"
+            "  from_date \"20260101\"\n  rate 1.1\n"
+            "row\n  year \"26\"\n  currency_code \"USD\"\n  currency_type \"SPOT\"\n  base_currency \"GBP\"\n"
+            "  from_date \"20260301\"\n  rate 1.25\n") {}
+};
+
+// Two key columns bound: rows before the second column's value do not end
+// the scan.
+TEST_F(InputReportsRates, SecondKeyColumnFilters) {
+  const QelRun run = run_qel(
+      dir(), {"-l", "-e",
+              "input r select currency_code, rate from currency_rate where year = \"26\" and currency_code = \"USD\" "
+              "end input program while read r print r.rate end while end program"});
+  EXPECT_EQ(run.out, "1.250000\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(InputReports, ChecksBeforeTheRun) {
+  struct {
+    const char* program;
+    const char* message;
+  } cases[] = {
+      {"input r select code, descr from stk, outer grp end input program end program",
+       "\"<argument>\", line 1: cartesian product in outer join\n"},
+      {"input r select code from stk index nokey end input program end program",
+       "nokey is not an index of table stk"},
+      {"input r select code from stk where stk.nosuch = 1 end input program end program",
+       "`nosuch' is not a column of table stk"},
+      {"input r select code, descr, name from stk, outer grp, outer mline where stk.grp = grp.grp "
+       "and grp.descr = mline.name and stk.code = mline.name end input program end program",
+       "illegal outer join relation"},
+  };
+  for (const auto& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
+    EXPECT_EQ(run.status, 1) << c.program;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("** 1 error(s) in all"), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(InputReports, DumpsOfTheCompiledReport) {
+  const QelRun run = run_qel(
+      dir(), {"-c", "-l", "-dPS", "-e",
+              "define u unit input r select code from stk index stk_key, outer grp where stk.grp = grp.grp "
+              "order by code decreasing end input program print 1 end program"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "----- Input:\n\n"
+            "input var r select\nfrom:\n\tstk index stk_key, outer (grp)\n"
+            "where:\n\t1,97: O_EQ\n\t\t1,81: O_DOT\n\t\t\t1,78: O_VAR stk 1\n\t\t\t1,81: O_STR grp\n"
+            "\t\t1,91: O_DOT\n\t\t\t1,88: O_VAR grp 1\n\t\t\t1,91: O_STR grp\n"
+            "orderby ...\n\t`code' decreasing\n\n"
+            "----- Output:\n\n----- Program:\n\n"
+            "1,146: O_PRINT\n\t1,142: O_ROWCOL\n\t\t-\n\t\t-\n\t1,142: O_INT 1\n-\n");
+  EXPECT_NE(run.err.find("`u' ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("kind:0 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
+  EXPECT_NE(run.err.find("\t`qty' ("), std::string::npos) << run.err;  // fields one level deeper
+}
+
+}  // namespace
