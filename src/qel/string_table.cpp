@@ -29,13 +29,11 @@ int string_hash(const char* text) {
   return sum % 32768 % kNameBuckets;
 }
 
-}  // namespace
-
-const char* intern(const char* text) {
+const char* intern_copy(const char* text, bool strip_blanks) {
   interpreter_state& s = state();
   if (!s.names) s.names = new string_table;
   char* copy = qel_strsave(text);
-  strip(copy);
+  if (strip_blanks) strip(copy);
   const int hash = (string_hash(copy) + kNameBuckets) % kNameBuckets;
   string_entry*& bucket = s.names->buckets[hash];
   for (string_entry* e = bucket; e; e = e->next) {
@@ -51,5 +49,11 @@ const char* intern(const char* text) {
   bucket = entry;
   return copy;
 }
+
+}  // namespace
+
+const char* intern(const char* text) { return intern_copy(text, true); }
+
+const char* intern_string_constant(const char* text) { return intern_copy(text, false); }
 
 }  // namespace qel

@@ -7,4 +7,8 @@ namespace qel {
 // end of the run.
 const char* intern(const char* text);
 
+// A string constant of the report's source, stored as it was written: its
+// blanks are part of its value (print r.code clipped, " ", r.qty).
+const char* intern_string_constant(const char* text);
+
 }  // namespace qel

@@ -80,7 +80,7 @@ int lexer_string(int quote, token_value& value) {
     }
     if (text.size() < kLexStringLimit) text.push_back(static_cast<char>(c));
   }
-  value.text = intern(text.c_str());
+  value.text = intern_string_constant(text.c_str());
   return TK_STRING;
 }
 

@@ -26,7 +26,7 @@ constexpr const char* kStockWithGroups =
     "end input\n"
     "program\n"
     "  while read r\n"
-    "    print r.code clipped, (1 spaces), r.qty\n"
+    "    print r.code clipped, \" \", r.qty\n"
     "    print r.descr clipped\n"
     "  end while\n"
     "end program\n";
@@ -34,7 +34,7 @@ constexpr const char* kStockWithGroups =
 constexpr const char* kStockByParameter =
     "parameter p char(20)\n"
     "input r select code, qty from stk where code = p end input\n"
-    "program while read r print r.code clipped, (1 spaces), r.qty end while end program\n";
+    "program while read r print r.code clipped, \" \", r.qty end while end program\n";
 
 // An environment variable set for one scope.
 class InputEnv {
