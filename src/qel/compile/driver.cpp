@@ -20,6 +20,7 @@
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
+#include "src/qel/output/output.h"
 #include "src/qel/run/builtins.h"
 #include "src/qel/run/exec.h"
 #include "src/qel/run/run_log.h"
@@ -130,8 +131,8 @@ void driver_choose_source(const driver_options& o) {
 // system log, the statements, and the end. Reports with inputs or outputs
 // need the database input and the output, which are not yet carried.
 [[noreturn]] void driver_run(const driver_options& o, const compiled_report& report) {
-  if (report.inputs || report.outputs) {
-    qel_fatal(1, "reports with input or output sections cannot be run yet; use -c to check them");
+  if (report.inputs) {
+    qel_fatal(1, "reports with input sections cannot be run yet; use -c to check them");
   }
   run_flags& flags = run_settings();
   flags.operator_present = o.screen;
@@ -140,9 +141,11 @@ void driver_choose_source(const driver_options& o) {
   flags.report_name = o.report ? o.report : "<argument>";
   set_message_application(o.module, o.application);
   vars_init();
+  output_setup();
   if (flags.logging) start_log(flags.report_name);
   progress("Execution", "start");
   exec_stmt(report.program, -1);
+  output_finish();
   progress("Execution", "done");
   if (flags.logging) end_log(flags.report_name);
   qel_exit(0);

@@ -1,0 +1,156 @@
+// Print outputs run by the real `qel' tool: rows written from the program
+// section go through their events into a file in the output directory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "src/qel/tests/qel_company.h"
+#include "src/qel/tests/qel_runner.h"
+
+namespace {
+
+using qel_test::QelRun;
+using qel_test::run_qel;
+
+class QelOutput : public testing::Test {
+ public:
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  qel_test::QelCompany company_{"", "qelout"};
+  std::string dir() const { return company_.company().path(); }
+
+  // Runs the report and gives the file it printed.
+  std::string printed(const std::string& report, const char* file = "out.lst") {
+    const QelRun run = run_qel(dir(), {"-l", "-e", report});
+    EXPECT_EQ(run.err, "") << report;
+    EXPECT_EQ(run.status, 0) << report;
+    return qel_test::qel_program_read(dir() + "/" + file);
+  }
+};
+
+// The stock rows, written from the program section in the given order.
+std::string output_rows(const std::vector<std::string>& rows) {
+  std::string program = " program ";
+  for (const std::string& r : rows) program += r + " write o ";
+  return program + "end program";
+}
+
+TEST_F(QelOutput, RowsPrintAtTheirColumnsWithFirstAndLastRowEvents) {
+  const std::string report =
+      "define t := 0 float "
+      "output o record code char(10), qty integer, value float end record to file \"out.lst\" "
+      "before first row print column 1 \"Code\" print column 12 \"Value\" "
+      "on every row print column 1 code print column 12 value using \"##&.&&\" "
+      "after last row print column 1 \"Total\" print column 12 t using \"##&.&&\" "
+      "end output" +
+      output_rows({"o.code := \"A1\" o.qty := 5 o.value := 12.5 t := t + o.value",
+                   "o.code := \"B2\" o.qty := 0 o.value := 0 t := t + o.value",
+                   "o.code := \"C3\" o.qty := 12 o.value := 9 t := t + o.value"});
+  EXPECT_EQ(printed(report),
+            "Code       Value\n"
+            "A1          12.50\n"
+            "B2           0.00\n"
+            "C3           9.00\n"
+            "Total       21.50\n");
+}
+
+TEST_F(QelOutput, GroupEventsRunOnKeyChangesSeeingTheEndedGroup) {
+  // Outer key a, inner key b, rows already in order: a change of a runs
+  // both before events and both after events (inner first), each after
+  // event seeing the last row of the group it ends.
+  const std::string report =
+      "output o record a char(2), b char(2), n integer end record to file \"out.lst\" order is a, b "
+      "before group of a print \"<a \", a "
+      "before group of b print \"<b \", b "
+      "on every row print n "
+      "after group of b print \">b \", b, n "
+      "after group of a print \">a \", a, n "
+      "after last row print \"end \", n "
+      "end output" +
+      output_rows({"o.a := \"x\" o.b := \"p\" o.n := 1", "o.a := \"x\" o.b := \"p\" o.n := 2",
+                   "o.a := \"x\" o.b := \"q\" o.n := 3", "o.a := \"y\" o.b := \"q\" o.n := 4"});
+  EXPECT_EQ(printed(report),
+            "<ax\n<bp\n1\n2\n"
+            ">bp2\n<bq\n3\n"
+            ">bq3\n>ax3\n<ay\n<bq\n4\n"
+            ">bq4\n>ay4\nend4\n");
+}
+
+TEST_F(QelOutput, SortedOutputPrintsItsRowsInOrderAtTheEnd) {
+  const std::string report =
+      "output o record g char(2), n integer end record to file \"out.lst\" order by g, n decreasing "
+      "before group of g print \"[\", g "
+      "on every row print n "
+      "after group of g print \"]\", g "
+      "end output program "
+      "o.g := \"b\" o.n := 1 write o o.g := \"a\" o.n := 2 write o "
+      "o.g := \"b\" o.n := 3 write o o.g := \"a\" o.n := 4 write o "
+      "print \"written\" end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", report});
+  EXPECT_EQ(run.out, "\"written\"\n") << run.err;
+  EXPECT_EQ(qel_test::qel_program_read(dir() + "/out.lst"), "[a\n4\n2\n]a\n[b\n3\n1\n]b\n");
+}
+
+TEST_F(QelOutput, OverflowNullAndFollowingItems) {
+  // An item that would run into the next item's column prints **OVFL**
+  // and the next item still prints at its column; a null prints **NULL**;
+  // an item without a column follows the one placed before it; a row
+  // places on a later line, blank lines between.
+  const std::string report =
+      "output o record s char(20), n integer end record to file \"out.lst\" "
+      "on every row print column 1 s print column 10 n print \"|\" print row 3 column 2 \"r3\" "
+      "end output" +
+      output_rows({"o.s := \"abcdefghijkl\" o.n := null", "o.s := \"short\" o.n := 7"});
+  EXPECT_EQ(printed(report),
+            "**OVFL** **NULL**|\n\n r3\n"
+            "short    7|\n\n r3\n");
+}
+
+TEST_F(QelOutput, RetainKeepsTheLastLinesForTheNextEvent) {
+  // With `retain 1' the second line stays for the next event, whose
+  // first line it becomes: each row's second value shares the next row's
+  // first line, and the last row's the closing line.
+  const std::string report =
+      "output o record n integer end record to file \"out.lst\" "
+      "on every row print row 1 column 1 n print row 2 column 5 n retain 1 rows "
+      "after last row print row 1 column 10 \"end\" "
+      "end output" +
+      output_rows({"o.n := 1", "o.n := 2"});
+  EXPECT_EQ(printed(report), "1\n2   1\n    2    end\n");
+}
+
+TEST_F(QelOutput, HeaderAndTrailerOfRowsSkipLinesAroundTheEvent) {
+  const std::string report =
+      "output o record n integer end record to file \"out.lst\" "
+      "on every row header of 1 rows trailer of 2 rows print n "
+      "end output" +
+      output_rows({"o.n := 1"});
+  EXPECT_EQ(printed(report), "\n1\n\n\n");
+}
+
+TEST_F(QelOutput, FileDestinationsAndTheirErrors) {
+  // The null device under either name; names that are directories are
+  // refused when the report is compiled; a file that cannot be made ends
+  // the run at the write.
+  EXPECT_EQ(printed("output o record n integer end record to file \"nul\" on every row print n end output" +
+                        output_rows({"o.n := 1"}),
+                    "nul"),
+            "");
+  for (const char* name : {".", ".."}) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e",
+                                       std::string("output o record n integer end record to file \"") + name +
+                                           "\" end output program end program"});
+    EXPECT_NE(run.status, 0) << name;
+    EXPECT_NE(run.err.find(std::string("bad filename `") + name + "'"), std::string::npos) << run.err;
+  }
+  std::filesystem::create_directory(dir() + "/taken.lst");
+  const QelRun failed = run_qel(dir(), {"-l", "-e",
+                                        "output o record n integer end record to file \"taken.lst\" "
+                                        "on every row print n end output program\no.n := 1\nwrite o end program"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("Line 3: output file : open failure for `taken.lst' (./taken.lst)"), std::string::npos)
+      << failed.err;
+}
+
+}  // namespace
