@@ -1,5 +1,5 @@
 // Where a print output's lines go: a plain file in the output directory,
-// or a spool file of a paper type. Advancing lines and pages.
+// or a spool file of a paper type. Advancing lines.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -39,14 +39,15 @@ void open_destination(out_stream& s) {
   out_dest& d = *s.dest;
   if (d.open) return;
   progress("Spooling", "start");
-  if (d.kind != 0) qel_runtime_error(0, "print spooler: printing to paper types is not available yet");
-  destinations_open_file(d);
+  if (d.kind == 0) destinations_open_file(d);
+  else open_paper(d);
   d.open = true;
 }
 
 void close_destination(out_dest& d) {
   if (!d.open) return;
-  tclose(d.file);
+  if (d.kind == 0) tclose(d.file);
+  else close_paper(d);
   progress("Spooling", "done");
   d.file = nullptr;
   d.open = false;

@@ -80,7 +80,7 @@ void layout_print_one(out_stream& s) {
 void layout_trailer_and_new_page(out_stream& s) {
   s.in_page_event = true;
   raise_event(s, EV_TRAILER, true);
-  s.dest->line = 1;
+  new_page(*s.dest);
   s.in_page_event = false;
 }
 

@@ -53,6 +53,7 @@ struct out_dest {
   int page_length = 0;  // 0 for files
   std::FILE* file = nullptr;  // the open file or spool file; null while closed
   bool open = false;
+  int spool_number = 0;  // a paper type's spool file
 };
 
 struct out_stream {
@@ -103,5 +104,12 @@ void open_destination(out_stream& s);
 void close_destination(out_dest& d);
 void advance_lines(out_stream& s, int n);
 void write_text(out_stream& s, const char* text, std::size_t n);
+
+// Paper types (paper.cpp): the page length a paper type's file row gives,
+// and its spool file.
+int paper_page_length(int form_length, int printable_lines);
+void open_paper(out_dest& d);
+void close_paper(out_dest& d);
+void new_page(out_dest& d);
 
 }  // namespace qel

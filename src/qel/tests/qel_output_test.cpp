@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "platform/core/storage/dbi.h"
+#include "src/qel/output/streams.h"
 #include "src/qel/tests/qel_company.h"
 #include "src/qel/tests/qel_runner.h"
 
@@ -151,6 +154,101 @@ TEST_F(QelOutput, FileDestinationsAndTheirErrors) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("Line 3: output file : open failure for `taken.lst' (./taken.lst)"), std::string::npos)
       << failed.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Paper types: P5 of five printable lines, P10 of ten, and a longer name
+// an 8-character name stands for.
+constexpr const char* paper_rows = R"(
+table lprintr
+row
+  paper_type "P5"
+  form_length 66
+  printable_lines 5
+row
+  paper_type "P10"
+  form_length 10
+  printable_lines 0
+row
+  paper_type "WIDEFORMXY"
+  form_length 4
+  printable_lines 0
+)";
+
+class QelPaperOutput : public testing::Test {
+ public:
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  qel_test::QelCompany company_{paper_rows, "qelpaper"};
+  std::string dir() const { return company_.company().path(); }
+
+  QelRun run(const std::string& report) { return run_qel(dir(), {"-l", "-e", report}); }
+  // The one spool file the run made.
+  std::string spooled() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir() + "/spool")) {
+      if (entry.path().extension() == ".spl") found.push_back(entry.path());
+    }
+    EXPECT_EQ(found.size(), 1u);
+    return found.empty() ? "" : qel_test::qel_program_read(found.front());
+  }
+};
+
+std::string paper_report(const char* paper, const char* events, int rows) {
+  std::string program = " end output program ";
+  for (int i = 1; i <= rows; ++i) program += "o.n := " + std::to_string(i) + " write o ";
+  return std::string("output o record n integer end record to printer \"") + paper + "\" title \"Stock\" " + events +
+         program + "end program";
+}
+
+TEST_F(QelPaperOutput, PagesCarryHeaderAndTrailerAtBothTrailerPositions) {
+  // Five lines a page: a page the rows fill has its trailer on the last
+  // line; the final page, not full, has it right below a blank line.
+  const char* events = "page header print \"HEAD\" on every row print n page trailer print \"TAIL\"";
+  const QelRun three = run(paper_report("P5", events, 3));
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_EQ(spooled(), "HEAD\n1\n2\n3\nTAIL\n\f");
+  std::filesystem::remove_all(dir() + "/spool");
+  const QelRun four = run(paper_report("P5", events, 4));
+  ASSERT_EQ(four.status, 0) << four.err;
+  EXPECT_EQ(spooled(), "HEAD\n1\n2\n3\nTAIL\n\fHEAD\n4\n\nTAIL\n\f");
+}
+
+TEST_F(QelPaperOutput, NeedBreaksThePageOnlyWhenTheLinesDoNotFit) {
+  // Ten lines a page (form length 10, printable 0): row 5 finds four lines
+  // left and prints on; row 6 finds three and starts a new page first.
+  const QelRun r = run(paper_report("P10", "page header print \"H\" on every row need 5 rows print n", 6));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(spooled(), "H\n1\n2\n3\n4\n5\n\fH\n6\n\f");
+}
+
+TEST_F(QelPaperOutput, PaperTypeNamesAndTheirErrors) {
+  // An 8-character name stands for the longer paper type beginning with it.
+  const QelRun wide = run(paper_report("WIDEFORM", "on every row print n", 5));
+  ASSERT_EQ(wide.status, 0) << wide.err;
+  EXPECT_EQ(spooled(), "1\n2\n3\n4\n\f5\n\f");
+  const QelRun unknown =
+      run("output o record n integer end record to printer \"XX\" on every row print n end output "
+          "program\no.n := 1\nwrite o\nend program");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("runtime error: Line 3: print spooler: unknown paper type `XX'"), std::string::npos)
+      << unknown.err;
+  const QelRun in_header = run(paper_report("P5", "page header newpage on every row print n", 1));
+  EXPECT_EQ(in_header.status, 1);
+  EXPECT_NE(in_header.err.find("cannot use `newpage' in header or trailer events"), std::string::npos)
+      << in_header.err;
+}
+
+TEST(QelPaperLength, PrintableLinesOrFormLengthLessThem) {
+  struct Case {
+    int form_length, printable_lines, page_length;
+  } cases[] = {{66, 60, 60}, {66, 1, 1}, {66, 0, 66}, {70, -4, 66}, {72, -4, 68}, {3, -3, 66}, {0, -5, 66}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(qel::paper_page_length(c.form_length, c.printable_lines), c.page_length)
+        << c.form_length << " " << c.printable_lines;
+  }
 }
 
 }  // namespace
