@@ -141,7 +141,7 @@ void driver_choose_source(const driver_options& o) {
   flags.report_name = o.report ? o.report : "<argument>";
   set_message_application(o.module, o.application);
   vars_init();
-  output_setup();
+  output_setup(report.outputs);
   if (flags.logging) start_log(flags.report_name);
   progress("Execution", "start");
   exec_stmt(report.program, -1);

@@ -10,8 +10,10 @@ struct sym_entry;
 struct tree_node;
 struct val;
 
-// Before the program runs, and after it (finishes every stream).
-void output_setup();
+// Before the program runs, with the report's outputs (with "RWNEWTRN" set
+// their transfer tables are dropped first), and after it (finishes every
+// stream and closes the transfer tables).
+void output_setup(const tree_node* outputs);
 void output_finish();
 
 // The statements the executor hands on. `event` is the number of the

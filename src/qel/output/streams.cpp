@@ -16,6 +16,7 @@
 #include "src/qel/eval/variables.h"
 #include "src/qel/output/output.h"
 #include "src/qel/output/streams.h"
+#include "src/qel/output/transfer.h"
 #include "src/qel/run/run_log.h"
 #include "src/qel/run/value_dump.h"
 #include "src/qel/state.h"
@@ -181,17 +182,24 @@ output_run& output_state() {
   return run;
 }
 
-void output_setup() {
+void output_setup(const tree_node* outputs) {
   output_run& run = output_state();
   run = output_run{};
   run.tiretain = std::getenv("TIRETAIN") != nullptr;
+  if (!std::getenv("RWNEWTRN")) return;
+  for (const tree_node* list = outputs; list; list = list->right.node) {
+    const output_decl* decl = output_declaration(list->left.node);
+    if (decl && decl->kind == 1) transfer_reset(decl->destination);
+  }
 }
 
 int ou_write(sym_entry* output, const tree_node* write_statement) {
   const output_decl* decl = output_declaration_of(output);
   if (!decl || decl->kind == 2) s_badcase(kStreamsSource, __LINE__, "ou_write");
   if (decl->kind == 1) {
-    qel_runtime_error(0, "transfer file `%s' cannot be written yet", decl->destination);
+    transfer_write(output, decl->destination);
+    rval_copy(output->old, output->current, output->base.type);
+    return 1;
   }
   output_state().tiretain = std::getenv("TIRETAIN") != nullptr;
   out_stream& s = streams_find(output, *decl, write_statement->right.node);
@@ -221,6 +229,7 @@ void output_finish() {
   }
   for (out_dest* d : run.dests) delete d;
   run = output_run{};
+  transfer_finish();
 }
 
 void ou_print(const tree_node* print_statement, int event) {

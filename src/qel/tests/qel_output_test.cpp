@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/storage/dbi.h"
@@ -249,6 +250,113 @@ TEST(QelPaperLength, PrintableLinesOrFormLengthLessThem) {
     EXPECT_EQ(qel::paper_page_length(c.form_length, c.printable_lines), c.page_length)
         << c.form_length << " " << c.printable_lines;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class QelTransfer : public QelOutput {
+ public:
+  // The rows of a transfer table, each as "column=value" texts of the
+  // columns asked for (texts and 32-bit numbers and doubles as written).
+  std::vector<std::string> rows(const char* table, const std::vector<std::string>& columns) {
+    std::vector<std::string> found;
+    DbTable* described = db_describe(table, nullptr);
+    if (!described) {
+      ADD_FAILURE() << "no description of " << table;
+      return found;
+    }
+    const int handle = dbi_open((dir() + "/" + table).c_str(), 0, 0, 0);
+    EXPECT_GE(handle, 0);
+    std::vector<char> row(static_cast<std::size_t>(described->record_length));
+    char key[121] = {};
+    for (int mode = 4; dbi_read(handle, mode, key, 1, 0, row.data(), described->record_length) >= 0; mode = 2) {
+      std::string line;
+      for (const std::string& name : columns) {
+        const DbColumn* c = db_findcol(described, name.c_str());
+        if (!c) {
+          ADD_FAILURE() << "no column " << name;
+          continue;
+        }
+        const char* at = row.data() + c->offset;
+        std::string value;
+        if (c->type == 3) value = std::to_string(*reinterpret_cast<const std::int32_t*>(at));
+        else if (c->type == 6 || c->type == 5) {
+          char number[32];
+          std::snprintf(number, sizeof number, "%.2f", *reinterpret_cast<const double*>(at));
+          value = number;
+        } else value = std::string(at, strnlen(at, static_cast<std::size_t>(c->length)));
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        line += (line.empty() ? "" : " ") + name + "=" + value;
+      }
+      found.push_back(line);
+    }
+    dbi_close(handle, 1);
+    db_undescribe(described);
+    return found;
+  }
+};
+
+const char* const transfer_report =
+    "output x record code char(10), qty integer, amt money end record transfer file stkcopy end output "
+    "program "
+    "x.code := \"A1\" x.qty := 5 x.amt := 12.5 write x "
+    "x.code := null x.qty := 0 x.amt := null write x "
+    "x.code := \"C3\" x.qty := 12 x.amt := 9 write x "
+    "end program";
+
+TEST_F(QelTransfer, RowsGoToATableMadeFromTheRecordType) {
+  QelRun run = run_qel(dir(), {"-l", "-e", transfer_report});
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  DbTable* described = db_describe("stkcopy", nullptr);
+  ASSERT_NE(described, nullptr);
+  std::vector<std::string> names;
+  for (const DbColumn& c : described->columns) names.push_back(c.name + ":" + std::to_string(c.type));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"amt:6", "amt_c:1", "amt_t:1", "code:1", "qty:3"}));
+  ASSERT_FALSE(described->keys.empty());
+  EXPECT_EQ(described->keys.front().name, "i_code");
+  db_undescribe(described);
+  // A null text is written empty, a null amount as zero money.
+  const std::vector<std::string> expected{"code= qty=0 amt=0.00 amt_c=GBP amt_t=SPOT",
+                                          "code=A1 qty=5 amt=12.50 amt_c=GBP amt_t=SPOT",
+                                          "code=C3 qty=12 amt=9.00 amt_c=GBP amt_t=SPOT"};
+  const std::vector<std::string> columns{"code", "qty", "amt", "amt_c", "amt_t"};
+  EXPECT_EQ(rows("stkcopy", columns), expected);
+  // A second run adds its rows; with "RWNEWTRN" the table starts afresh.
+  run = run_qel(dir(), {"-l", "-e", transfer_report});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(rows("stkcopy", columns).size(), 6u);
+  setenv("RWNEWTRN", "1", 1);
+  run = run_qel(dir(), {"-l", "-e", transfer_report});
+  unsetenv("RWNEWTRN");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(rows("stkcopy", columns), expected);
+}
+
+TEST_F(QelTransfer, CompanionColumnsAndTheirNames) {
+  // Units take _n and _d; a name of 20 characters (the longest a column
+  // can have) has companions of its first 18; a companion that repeats a
+  // field's name ends the run.
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "output x record quantity unit, a_long_money_field_n money end record "
+                                     "transfer file longs end output program x.quantity := 2 write x end program"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  DbTable* described = db_describe("longs", nullptr);
+  ASSERT_NE(described, nullptr);
+  std::vector<std::string> names;
+  for (const DbColumn& c : described->columns) names.push_back(c.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a_long_money_field_c", "a_long_money_field_n", "a_long_money_field_t",
+                                             "quantity", "quantity_d", "quantity_n"}));
+  EXPECT_EQ(described->keys.front().name, "i_quantity");
+  db_undescribe(described);
+  const QelRun twice = run_qel(dir(), {"-l", "-e",
+                                       "output x record amt money, amt_c char(3) end record "
+                                       "transfer file twice end output program write x end program"});
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_NE(twice.err.find("Duplicate column name `amt_c' in transfer file `twice'"), std::string::npos) << twice.err;
 }
 
 }  // namespace
