@@ -65,20 +65,20 @@ TEST_F(QelOutput, GroupEventsRunOnKeyChangesSeeingTheEndedGroup) {
   // event seeing the last row of the group it ends.
   const std::string report =
       "output o record a char(2), b char(2), n integer end record to file \"out.lst\" order is a, b "
-      "before group of a print \"<a \", a "
-      "before group of b print \"<b \", b "
+      "before group of a print column 1 \"<a\" print column 4 a "
+      "before group of b print column 1 \"<b\" print column 4 b "
       "on every row print n "
-      "after group of b print \">b \", b, n "
-      "after group of a print \">a \", a, n "
-      "after last row print \"end \", n "
+      "after group of b print column 1 \">b\" print column 4 b print column 6 n "
+      "after group of a print column 1 \">a\" print column 4 a print column 6 n "
+      "after last row print column 1 \"end\" print column 6 n "
       "end output" +
       output_rows({"o.a := \"x\" o.b := \"p\" o.n := 1", "o.a := \"x\" o.b := \"p\" o.n := 2",
                    "o.a := \"x\" o.b := \"q\" o.n := 3", "o.a := \"y\" o.b := \"q\" o.n := 4"});
   EXPECT_EQ(printed(report),
-            "<ax\n<bp\n1\n2\n"
-            ">bp2\n<bq\n3\n"
-            ">bq3\n>ax3\n<ay\n<bq\n4\n"
-            ">bq4\n>ay4\nend4\n");
+            "<a x\n<b p\n1\n2\n"
+            ">b p 2\n<b q\n3\n"
+            ">b q 3\n>a x 3\n<a y\n<b q\n4\n"
+            ">b q 4\n>a y 4\nend  4\n");
 }
 
 TEST_F(QelOutput, SortedOutputPrintsItsRowsInOrderAtTheEnd) {
@@ -131,6 +131,16 @@ TEST_F(QelOutput, HeaderAndTrailerOfRowsSkipLinesAroundTheEvent) {
       "end output" +
       output_rows({"o.n := 1"});
   EXPECT_EQ(printed(report), "\n1\n\n\n");
+}
+
+TEST_F(QelOutput, AWriteCanNameItsOwnFile) {
+  // Each destination is a stream of its own, with its own events.
+  const std::string report =
+      "output o record n integer end record to file \"out.lst\" "
+      "before first row print \"first\" on every row print n after last row print \"last\" end output "
+      "program o.n := 1 write o o.n := 2 write o to file \"other.lst\" o.n := 3 write o end program";
+  EXPECT_EQ(printed(report), "first\n1\n3\nlast\n");
+  EXPECT_EQ(qel_test::qel_program_read(dir() + "/other.lst"), "first\n2\nlast\n");
 }
 
 TEST_F(QelOutput, FileDestinationsAndTheirErrors) {
