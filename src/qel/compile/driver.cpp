@@ -21,6 +21,7 @@
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
 #include "src/qel/input/input_read.h"
+#include "src/qel/output/output.h"
 #include "src/qel/run/builtins.h"
 #include "src/qel/run/exec.h"
 #include "src/qel/run/report_dump.h"
@@ -132,12 +133,8 @@ void driver_choose_source(const driver_options& o) {
 }
 
 // Runs the compiled program: its variables, the start of the run in the
-// system log, the statements, and the end. Reports with inputs or outputs
-// need the database input and the output, which are not yet carried.
+// system log, the inputs and outputs, the statements, and the end.
 [[noreturn]] void driver_run(const driver_options& o, const compiled_report& report) {
-  if (report.outputs) {
-    qel_fatal(1, "reports with input or output sections cannot be run yet; use -c to check them");
-  }
   run_flags& flags = run_settings();
   flags.operator_present = o.screen;
   flags.progress = o.progress;
@@ -146,9 +143,11 @@ void driver_choose_source(const driver_options& o) {
   set_message_application(o.module, o.application);
   vars_init();
   inputs_compile();
+  output_setup(report.outputs);
   if (flags.logging) start_log(flags.report_name);
   progress("Execution", "start");
   exec_stmt(report.program, -1);
+  output_finish();
   progress("Execution", "done");
   if (flags.logging) end_log(flags.report_name);
   qel_exit(0);

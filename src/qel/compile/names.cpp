@@ -272,6 +272,8 @@ const char* check_file_name(const char* name) {
     }
   }
   if (std::strchr(name, '/')) comp_error("bad filename `%s' (pathnames not allowed)", name);
+  // Either would name a directory, never a file.
+  else if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) comp_error("bad filename `%s'", name);
   return name;
 }
 
@@ -544,9 +546,13 @@ tree_node* compiled_outputs() {
   return list;
 }
 
-const output_decl* output_declaration(const tree_node* output) {
-  auto found = names().declarations.find(output->left.symbol);
+const output_decl* output_declaration_of(const sym_entry* output) {
+  auto found = names().declarations.find(output);
   return found == names().declarations.end() ? nullptr : found->second;
+}
+
+const output_decl* output_declaration(const tree_node* output) {
+  return output_declaration_of(output->left.symbol);
 }
 
 void names_reset() { names() = names_context{}; }

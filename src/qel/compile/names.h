@@ -106,6 +106,7 @@ void end_output();
 tree_node* compiled_outputs();
 // The declaration of a compiled output (an O_VAR node of the outputs list).
 const output_decl* output_declaration(const tree_node* output);
+const output_decl* output_declaration_of(const sym_entry* output);
 
 void names_reset();
 

@@ -412,9 +412,13 @@ tree_node* parse_stmt() {
     }
     case K_WRITE: {
       take();
+      // Run-time errors of the write name its own line, not the next token's.
+      const source_position at = state().reader_position;
       tree_node* variable = parse_lvalue();
       tree_node* paper = accept(K_TO) ? parse_paper() : mknode(O_PAPER, nullptr, nullptr);
-      return mknode(O_WRITE, variable, paper);
+      tree_node* write = mknode(O_WRITE, variable, paper);
+      write->at = at;
+      return write;
     }
     case K_NEWPAGE: {
       take();

@@ -9,8 +9,8 @@
 #include "src/qel/eval/value.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
+#include "src/qel/output/output.h"
 #include "src/qel/run/builtins.h"
-#include "src/qel/run/value_dump.h"
 #include "src/qel/state.h"
 
 namespace qel {
@@ -53,22 +53,12 @@ void exec_while(const tree_node* node, int event) {
   }
 }
 
-// A value printed outside any output: its debug form on its own line.
-void exec_print(const tree_node* node) {
-  const val value = ev_expr(node->right.node);
-  prval(stdout, value);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
 void exec_write(const tree_node* node) {
   const tree_node* target = node->left.node;
   if (!target || target->op != O_VAR || target->left.symbol->stream != 2) {
     qel_runtime_error(node->at.line, "can only `write' to an output stream");
   }
-  // Output rows are placed and printed by the output part, which this
-  // run-time does not yet carry.
-  qel_runtime_error(node->at.line, "writing output `%s' is not yet available", target->left.symbol->base.name);
+  ou_write(target->left.symbol, node);
 }
 
 void exec_one(const tree_node* node, int event) {
@@ -82,10 +72,7 @@ void exec_one(const tree_node* node, int event) {
     case O_WHILE: exec_while(node, event); break;
     case O_EXIT: pending().exits = node->left.number + 1; break;
     case O_CONTINUE: pending().continues = node->left.number + 1; break;
-    case O_PRINT:
-      if (event >= 0) qel_runtime_error(node->at.line, "printing in output events is not yet available");
-      exec_print(node);
-      break;
+    case O_PRINT: ou_print(node, event); break;
     case O_ASSIGN: {
       const val value = ev_expr(node->right.node);
       var_assign(node->left.node, value);
@@ -101,9 +88,10 @@ void exec_one(const tree_node* node, int event) {
     }
     case O_WRITELOG: bi_writelog(ev_expr(exec_item(node->left.node, 0))); break;
     case O_PROGRESS: bi_progress(ev_expr(exec_item(node->left.node, 0))); break;
-    case O_HEADER: case O_TRAILER: case O_RETAIN: case O_NEED: case O_NEWPAGE:
-      // Only output events hold these, and no event is raised yet.
-      qel_runtime_error(node->at.line, "output statements are not yet available");
+    case O_HEADER: case O_TRAILER: ou_headtrail(node->op, ev_expr(node->left.node)); break;
+    case O_RETAIN: ou_retain(ev_expr(node->left.node)); break;
+    case O_NEED: ou_need(ev_expr(node->left.node)); break;
+    case O_NEWPAGE: ou_newpage(); break;
     default: qel_runtime_error(node->at.line, "illegal statement");
   }
 }

@@ -1,0 +1,65 @@
+// Where a print output's lines go: a plain file in the output directory,
+// or a spool file of a paper type. Advancing lines.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/run/files.h"
+#include "platform/core/run/paths.h"
+#include "platform/core/run/sysrec.h"
+#include "src/qel/diagnostics.h"
+#include "src/qel/output/streams.h"
+#include "src/qel/run/run_log.h"
+
+namespace qel {
+namespace {
+
+bool destinations_null_device(const char* name) {
+  return std::strcmp(name, "nul") == 0 || std::strcmp(name, "/dev/null") == 0;
+}
+
+void destinations_open_file(out_dest& d) {
+  std::string path;
+  if (destinations_null_device(d.name)) {
+    path = "/dev/null";
+  } else if (d.name[0] == '/') {
+    path = d.name;
+  } else {
+    const char* key = getsyskey("RWOUTPUTDD", 0) ? "RWOUTPUTDD" : "RWTRANSDD";
+    path = buildpath(key, d.name);
+  }
+  d.file = topen(path.c_str(), "w", 0);
+  if (!d.file) qel_runtime_error(0, "output file : open failure for `%s' (%s)", d.name, path.c_str());
+  d.page_length = 0;
+}
+
+}  // namespace
+
+void open_destination(out_stream& s) {
+  out_dest& d = *s.dest;
+  if (d.open) return;
+  progress("Spooling", "start");
+  if (d.kind == 0) destinations_open_file(d);
+  else open_paper(d);
+  d.open = true;
+}
+
+void close_destination(out_dest& d) {
+  if (!d.open) return;
+  if (d.kind == 0) tclose(d.file);
+  else close_paper(d);
+  progress("Spooling", "done");
+  d.file = nullptr;
+  d.open = false;
+}
+
+void advance_lines(out_stream& s, int n) {
+  if (n <= 0) return;
+  state_in_use(s).line += n;
+  s.dest->line += n;
+  for (int i = 0; i < n; ++i) std::fputc('\n', s.dest->file);
+}
+
+void write_text(out_stream& s, const char* text, std::size_t n) { std::fwrite(text, 1, n, s.dest->file); }
+
+}  // namespace qel

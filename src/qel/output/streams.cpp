@@ -1,0 +1,295 @@
+// Print outputs: the streams rows are written to, processing a row through
+// its events, sorted outputs, the finish of the run, and the statements
+// that events run (`print', `header', `trailer', `retain', `need',
+// `newpage').
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/output/log_internal.h"
+#include "src/qel/compile/symbols.h"
+#include "src/qel/compile/tree.h"
+#include "src/qel/diagnostics.h"
+#include "src/qel/eval/evaluate.h"
+#include "src/qel/eval/value.h"
+#include "src/qel/eval/value_heap.h"
+#include "src/qel/eval/variables.h"
+#include "src/qel/output/output.h"
+#include "src/qel/output/streams.h"
+#include "src/qel/output/transfer.h"
+#include "src/qel/run/run_log.h"
+#include "src/qel/run/value_dump.h"
+#include "src/qel/state.h"
+#include "src/qel/string_table.h"
+
+namespace qel {
+namespace {
+
+constexpr const char* kStreamsSource = "src/qel/output/streams.cpp";
+constexpr int kSortHeapBlock = 4096;
+
+int streams_trailer_size(const output_decl& decl) {
+  bool has_trailer = false;
+  for (const event_decl* e = decl.events; e; e = e->next) has_trailer |= e->kind == EV_TRAILER;
+  if (!has_trailer) return 0;
+  return decl.trailer_rows + std::max(decl.trailer_header_count, 0) + std::max(decl.trailer_trailer_count, 0);
+}
+
+out_dest* streams_find_dest(int kind, const char* name, const char* title) {
+  output_run& run = output_state();
+  for (out_dest* d : run.dests) {
+    if (d->kind == kind && d->name == name && d->title == title) return d;
+  }
+  auto* d = new out_dest;
+  d->kind = kind;
+  d->name = name;
+  d->title = title;
+  run.dests.push_back(d);
+  return d;
+}
+
+const char* streams_constant(const tree_node* node) { return node ? node->left.text : nullptr; }
+
+out_stream& streams_find(sym_entry* variable, const output_decl& decl, const tree_node* paper) {
+  output_run& run = output_state();
+  const char* given = paper ? streams_constant(paper->left.node) : nullptr;
+  const char* name = given ? given : decl.destination_kind ? decl.paper : decl.destination;
+  name = intern(name ? name : "normal");
+  const char* title = nullptr;
+  if (decl.destination_kind != 0) {
+    const char* given_title = paper ? streams_constant(paper->right.node) : nullptr;
+    title = given_title ? given_title : decl.title;
+    title = intern(title ? title : "Report Output");
+  }
+  out_dest* dest = streams_find_dest(decl.destination_kind, name, title);
+  for (out_stream* s : run.streams) {
+    if (s->variable == variable && s->dest == dest) return *s;
+  }
+  for (const event_decl* e = decl.events; e; e = e->next) {
+    if (e->form) qel_runtime_error(0, "report form `%s' cannot be printed on yet", e->form);
+  }
+  auto* s = new out_stream;
+  s->decl = &decl;
+  s->variable = variable;
+  s->dest = dest;
+  s->before_previous = rval_new_fixed(variable->base.type);
+  s->trailer_size = streams_trailer_size(decl);
+  run.streams.push_back(s);
+  return *s;
+}
+
+void streams_process_row(out_stream& s) {
+  ++s.rows;
+  if (s.rows % 10 == 0) {
+    char count[24];
+    std::snprintf(count, sizeof count, "%5ld", s.rows);
+    progress("Records written", count);
+  }
+  open_destination(s);
+  const bool first = s.rows == 1;
+  raise_event(s, first ? EV_FIRST : EV_AFTER, first);
+  raise_event(s, EV_BEFORE, first);
+  raise_event(s, EV_ROW, false);
+  sym_entry* row = s.variable;
+  rval_copy(s.before_previous, row->old, row->base.type);
+  rval_copy(row->old, row->current, row->base.type);
+}
+
+bool streams_is_sorted(const output_decl& decl) { return decl.order_sort || (decl.order && !decl.order_is); }
+
+// The field of the row record an order item names.
+std::size_t streams_order_field(const out_stream& s, const tree_node* item) {
+  const location at = var_lvalue(item->left.node, kCurrentValue, nullptr);
+  rval** fields = s.variable->current->fields;
+  for (std::size_t i = 0; fields[i]; ++i) {
+    if (fields[i] == at.holder) return i;
+  }
+  s_badcase(kStreamsSource, __LINE__, "order field");
+  return 0;
+}
+
+void streams_sort(out_stream& s) {
+  struct order_key {
+    std::size_t field;
+    bool decreasing;
+  };
+  std::vector<order_key> keys;
+  for (const tree_node* list = s.decl->order; list; list = list->right.node) {
+    keys.push_back({streams_order_field(s, list->left.node), list->left.node->op == O_ORDERDOWN});
+  }
+  symbol** fields = s.variable->base.type->fields;
+  value_heap* heap = current_heap();
+  std::stable_sort(s.sorted_rows.begin(), s.sorted_rows.end(), [&](const rval* a, const rval* b) {
+    for (const order_key& k : keys) {
+      type_node* type = fields[k.field]->type;
+      heap_mark_rec* mark = heap_mark(heap);
+      const val x = val_fetch(type, a->fields[k.field]);
+      const val y = val_fetch(type, b->fields[k.field]);
+      // Nulls sort first; then the values' own order.
+      const int order = val_isnull(x) ? (val_isnull(y) ? 0 : -1)
+                        : val_isnull(y) ? 1
+                        : val_truth(ev_cmp(O_LT, x, y)) ? -1
+                        : val_truth(ev_cmp(O_GT, x, y)) ? 1 : 0;
+      heap_release(heap, mark);
+      if (order != 0) return k.decreasing ? order > 0 : order < 0;
+    }
+    return false;
+  });
+}
+
+void streams_replay_sorted(out_stream& s) {
+  streams_sort(s);
+  sym_entry* row = s.variable;
+  rval_tonull(row->current, row->base.type);
+  rval_tonull(row->old, row->base.type);
+  const long rows = s.rows;
+  s.rows = 0;
+  value_heap* heap = current_heap();
+  for (rval* kept : s.sorted_rows) {
+    rval_copy(row->current, kept, row->base.type);
+    heap_mark_rec* mark = heap_mark(heap);
+    streams_process_row(s);
+    heap_release(heap, mark);
+  }
+  s.rows = rows;
+  s.sorted_rows.clear();
+  heap_free(s.sort_heap);
+  s.sort_heap = nullptr;
+}
+
+out_stream& streams_current(const char* statement) {
+  out_stream* s = output_state().current_stream;
+  if (!s) s_badcase(kStreamsSource, __LINE__, statement);
+  return *s;
+}
+
+int streams_count(const val& count) {
+  std::int32_t n = 0;
+  if (!as_int(count, &n) || n < 0) return 0;
+  return n;
+}
+
+void streams_body_only(const char* statement) {
+  if (streams_current(statement).in_page_event) {
+    qel_runtime_error(0, "cannot use `%s' in header or trailer events", statement);
+  }
+}
+
+}  // namespace
+
+output_run& output_state() {
+  thread_local output_run run;
+  return run;
+}
+
+void output_setup(const tree_node* outputs) {
+  output_run& run = output_state();
+  run = output_run{};
+  run.tiretain = std::getenv("TIRETAIN") != nullptr;
+  if (!std::getenv("RWNEWTRN")) return;
+  for (const tree_node* list = outputs; list; list = list->right.node) {
+    const output_decl* decl = output_declaration(list->left.node);
+    if (decl && decl->kind == 1) transfer_reset(decl->destination);
+  }
+}
+
+int ou_write(sym_entry* output, const tree_node* write_statement) {
+  const output_decl* decl = output_declaration_of(output);
+  if (!decl || decl->kind == 2) s_badcase(kStreamsSource, __LINE__, "ou_write");
+  if (decl->kind == 1) {
+    transfer_write(output, decl->destination);
+    rval_copy(output->old, output->current, output->base.type);
+    return 1;
+  }
+  output_state().tiretain = std::getenv("TIRETAIN") != nullptr;
+  out_stream& s = streams_find(output, *decl, write_statement->right.node);
+  if (streams_is_sorted(*decl)) {
+    if (!s.sort_heap) s.sort_heap = heap_new(kSortHeapBlock);
+    rval* kept = rval_new_in(output->base.type, s.sort_heap);
+    s.sorted_rows.push_back(rval_copy(kept, output->current, output->base.type));
+    ++s.rows;
+  } else {
+    streams_process_row(s);
+  }
+  rval_copy(output->old, output->current, output->base.type);
+  return 1;
+}
+
+void output_finish() {
+  output_run& run = output_state();
+  for (out_stream* s : run.streams) {
+    if (!s->sorted_rows.empty()) streams_replay_sorted(*s);
+    raise_event(*s, EV_AFTER, true);
+    raise_event(*s, EV_LAST, true);
+  }
+  for (out_stream* s : run.streams) {
+    if (s->dest->open && on_paper(*s)) page_break(*s, true);
+    close_destination(*s->dest);
+    delete s;
+  }
+  for (out_dest* d : run.dests) delete d;
+  run = output_run{};
+  transfer_finish();
+}
+
+void ou_print(const tree_node* print_statement, int event) {
+  const val value = ev_expr(print_statement->right.node);
+  out_stream* s = output_state().current_stream;
+  if (!s || event < 0) {
+    prval(stdout, value);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return;
+  }
+  const tree_node* position = print_statement->left.node;
+  // Report forms are not loaded (see streams_find), so no event has a
+  // subform whose fields a value could fill.
+  if (position->op == O_FIELD) return;
+  if (position->op != O_ROWCOL) s_badcase(kStreamsSource, __LINE__, "ou_print");
+  auto position_part = [](const tree_node* part) {
+    std::int32_t n = 0;
+    if (!part || !as_int(ev_expr(part), &n) || n < 1) return -1;
+    return static_cast<int>(n);
+  };
+  const int row = position_part(position->left.node);
+  const int column = position_part(position->right.node);
+  print_item item;
+  item.source_line = print_statement->at.line;
+  if (value.type->code == T_VOID || val_isnull(value)) {
+    item.null = true;
+  } else {
+    const val text = value.type->code == T_STR ? value : ev_clip(O_CLIP, value);
+    item.text = text.payload.text;
+    item.width = static_cast<int>(item.text.size());
+  }
+  place_item(*s, row, column, std::move(item));
+}
+
+void ou_headtrail(int statement_code, const val& count) {
+  page_state& ps = state_in_use(streams_current("ou_headtrail"));
+  if (statement_code == O_HEADER) ps.skip_before = streams_count(count);
+  else if (statement_code == O_TRAILER) ps.skip_after = streams_count(count);
+  else s_badcase(kStreamsSource, __LINE__, "ou_headtrail");
+}
+
+void ou_retain(const val& count) {
+  streams_body_only("retain");
+  streams_current("retain").body.retain = streams_count(count);
+}
+
+void ou_need(const val& count) {
+  streams_body_only("need");
+  print_item item;
+  item.kind = ITEM_NEED;
+  item.width = streams_count(count);
+  place_item(streams_current("need"), -1, -1, std::move(item));
+}
+
+void ou_newpage() {
+  streams_body_only("newpage");
+  print_item item;
+  item.kind = ITEM_NEWPAGE;
+  place_item(streams_current("newpage"), -1, -1, std::move(item));
+}
+
+}  // namespace qel

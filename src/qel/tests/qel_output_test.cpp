@@ -1,0 +1,372 @@
+// Print outputs run by the real `qel' tool: rows written from the program
+// section go through their events into a file in the output directory.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/storage/dbi.h"
+#include "src/qel/output/streams.h"
+#include "src/qel/tests/qel_company.h"
+#include "src/qel/tests/qel_runner.h"
+
+namespace {
+
+using qel_test::QelRun;
+using qel_test::run_qel;
+
+class QelOutput : public testing::Test {
+ public:
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  qel_test::QelCompany company_{"", "qelout"};
+  std::string dir() const { return company_.company().path(); }
+
+  // Runs the report and gives the file it printed.
+  std::string printed(const std::string& report, const char* file = "out.lst") {
+    const QelRun run = run_qel(dir(), {"-l", "-e", report});
+    EXPECT_EQ(run.err, "") << report;
+    EXPECT_EQ(run.status, 0) << report;
+    return qel_test::qel_program_read(dir() + "/" + file);
+  }
+};
+
+// The stock rows, written from the program section in the given order.
+std::string output_rows(const std::vector<std::string>& rows) {
+  std::string program = " program ";
+  for (const std::string& r : rows) program += r + " write o ";
+  return program + "end program";
+}
+
+TEST_F(QelOutput, RowsPrintAtTheirColumnsWithFirstAndLastRowEvents) {
+  const std::string report =
+      "define t := 0 float "
+      "output o record code char(10), qty integer, value float end record to file \"out.lst\" "
+      "before first row print column 1 \"Code\" print column 12 \"Value\" "
+      "on every row print column 1 code print column 12 value using \"##&.&&\" "
+      "after last row print column 1 \"Total\" print column 12 t using \"##&.&&\" "
+      "end output" +
+      output_rows({"o.code := \"A1\" o.qty := 5 o.value := 12.5 t := t + o.value",
+                   "o.code := \"B2\" o.qty := 0 o.value := 0 t := t + o.value",
+                   "o.code := \"C3\" o.qty := 12 o.value := 9 t := t + o.value"});
+  EXPECT_EQ(printed(report),
+            "Code       Value\n"
+            "A1          12.50\n"
+            "B2           0.00\n"
+            "C3           9.00\n"
+            "Total       21.50\n");
+}
+
+TEST_F(QelOutput, GroupEventsRunOnKeyChangesSeeingTheEndedGroup) {
+  // Outer key a, inner key b, rows already in order: a change of a runs
+  // both before events and both after events (inner first), each after
+  // event seeing the last row of the group it ends.
+  const std::string report =
+      "output o record a char(2), b char(2), n integer end record to file \"out.lst\" order is a, b "
+      "before group of a print column 1 \"<a\" print column 4 a "
+      "before group of b print column 1 \"<b\" print column 4 b "
+      "on every row print n "
+      "after group of b print column 1 \">b\" print column 4 b print column 6 n "
+      "after group of a print column 1 \">a\" print column 4 a print column 6 n "
+      "after last row print column 1 \"end\" print column 6 n "
+      "end output" +
+      output_rows({"o.a := \"x\" o.b := \"p\" o.n := 1", "o.a := \"x\" o.b := \"p\" o.n := 2",
+                   "o.a := \"x\" o.b := \"q\" o.n := 3", "o.a := \"y\" o.b := \"q\" o.n := 4"});
+  EXPECT_EQ(printed(report),
+            "<a x\n<b p\n1\n2\n"
+            ">b p 2\n<b q\n3\n"
+            ">b q 3\n>a x 3\n<a y\n<b q\n4\n"
+            ">b q 4\n>a y 4\nend  4\n");
+}
+
+TEST_F(QelOutput, SortedOutputPrintsItsRowsInOrderAtTheEnd) {
+  const std::string report =
+      "output o record g char(2), n integer end record to file \"out.lst\" order by g, n decreasing "
+      "before group of g print \"[\", g "
+      "on every row print n "
+      "after group of g print \"]\", g "
+      "end output program "
+      "o.g := \"b\" o.n := 1 write o o.g := \"a\" o.n := 2 write o "
+      "o.g := \"b\" o.n := 3 write o o.g := \"a\" o.n := 4 write o "
+      "print \"written\" end program";
+  const QelRun run = run_qel(dir(), {"-l", "-e", report});
+  EXPECT_EQ(run.out, "\"written\"\n") << run.err;
+  EXPECT_EQ(qel_test::qel_program_read(dir() + "/out.lst"), "[a\n4\n2\n]a\n[b\n3\n1\n]b\n");
+}
+
+TEST_F(QelOutput, OverflowNullAndFollowingItems) {
+  // An item that would run into the next item's column prints **OVFL**
+  // and the next item still prints at its column; a null prints **NULL**;
+  // an item without a column follows the one placed before it; a row
+  // places on a later line, blank lines between.
+  const std::string report =
+      "output o record s char(20), n integer end record to file \"out.lst\" "
+      "on every row print column 1 s print column 10 n print \"|\" print row 3 column 2 \"r3\" "
+      "end output" +
+      output_rows({"o.s := \"abcdefghijkl\" o.n := null", "o.s := \"short\" o.n := 7"});
+  EXPECT_EQ(printed(report),
+            "**OVFL** **NULL**|\n\n r3\n"
+            "short    7|\n\n r3\n");
+}
+
+TEST_F(QelOutput, RetainKeepsTheLastLinesForTheNextEvent) {
+  // With `retain 1' the second line stays for the next event, whose
+  // first line it becomes: each row's second value shares the next row's
+  // first line, and the last row's the closing line.
+  const std::string report =
+      "output o record n integer end record to file \"out.lst\" "
+      "on every row print row 1 column 1 n print row 2 column 5 n retain 1 rows "
+      "after last row print row 1 column 10 \"end\" "
+      "end output" +
+      output_rows({"o.n := 1", "o.n := 2"});
+  EXPECT_EQ(printed(report), "1\n2   1\n    2    end\n");
+}
+
+TEST_F(QelOutput, HeaderAndTrailerOfRowsSkipLinesAroundTheEvent) {
+  const std::string report =
+      "output o record n integer end record to file \"out.lst\" "
+      "on every row header of 1 rows trailer of 2 rows print n "
+      "end output" +
+      output_rows({"o.n := 1"});
+  EXPECT_EQ(printed(report), "\n1\n\n\n");
+}
+
+TEST_F(QelOutput, AWriteCanNameItsOwnFile) {
+  // Each destination is a stream of its own, with its own events.
+  const std::string report =
+      "output o record n integer end record to file \"out.lst\" "
+      "before first row print \"first\" on every row print n after last row print \"last\" end output "
+      "program o.n := 1 write o o.n := 2 write o to file \"other.lst\" o.n := 3 write o end program";
+  EXPECT_EQ(printed(report), "first\n1\n3\nlast\n");
+  EXPECT_EQ(qel_test::qel_program_read(dir() + "/other.lst"), "first\n2\nlast\n");
+}
+
+TEST_F(QelOutput, FileDestinationsAndTheirErrors) {
+  // The null device under either name; names that are directories are
+  // refused when the report is compiled; a file that cannot be made ends
+  // the run at the write.
+  EXPECT_EQ(printed("output o record n integer end record to file \"nul\" on every row print n end output" +
+                        output_rows({"o.n := 1"}),
+                    "nul"),
+            "");
+  for (const char* name : {".", ".."}) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e",
+                                       std::string("output o record n integer end record to file \"") + name +
+                                           "\" end output program end program"});
+    EXPECT_NE(run.status, 0) << name;
+    EXPECT_NE(run.err.find(std::string("bad filename `") + name + "'"), std::string::npos) << run.err;
+  }
+  std::filesystem::create_directory(dir() + "/taken.lst");
+  const QelRun failed = run_qel(dir(), {"-l", "-e",
+                                        "output o record n integer end record to file \"taken.lst\" "
+                                        "on every row print n end output program\no.n := 1\nwrite o end program"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("Line 3: output file : open failure for `taken.lst' (./taken.lst)"), std::string::npos)
+      << failed.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Paper types: P5 of five printable lines, P10 of ten, and a longer name
+// an 8-character name stands for.
+constexpr const char* paper_rows = R"(
+table lprintr
+row
+  paper_type "P5"
+  form_length 66
+  printable_lines 5
+row
+  paper_type "P10"
+  form_length 10
+  printable_lines 0
+row
+  paper_type "WIDEFORMXY"
+  form_length 4
+  printable_lines 0
+)";
+
+class QelPaperOutput : public testing::Test {
+ public:
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  qel_test::QelCompany company_{paper_rows, "qelpaper"};
+  std::string dir() const { return company_.company().path(); }
+
+  QelRun run(const std::string& report) { return run_qel(dir(), {"-l", "-e", report}); }
+  // The one spool file the run made.
+  std::string spooled() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir() + "/spool")) {
+      if (entry.path().extension() == ".spl") found.push_back(entry.path());
+    }
+    EXPECT_EQ(found.size(), 1u);
+    return found.empty() ? "" : qel_test::qel_program_read(found.front());
+  }
+};
+
+std::string paper_report(const char* paper, const char* events, int rows) {
+  std::string program = " end output program ";
+  for (int i = 1; i <= rows; ++i) program += "o.n := " + std::to_string(i) + " write o ";
+  return std::string("output o record n integer end record to printer \"") + paper + "\" title \"Stock\" " + events +
+         program + "end program";
+}
+
+TEST_F(QelPaperOutput, PagesCarryHeaderAndTrailerAtBothTrailerPositions) {
+  // Five lines a page: a page the rows fill has its trailer on the last
+  // line; the final page, not full, has it right below a blank line.
+  const char* events = "page header print \"HEAD\" on every row print n page trailer print \"TAIL\"";
+  const QelRun three = run(paper_report("P5", events, 3));
+  ASSERT_EQ(three.status, 0) << three.err;
+  EXPECT_EQ(spooled(), "HEAD\n1\n2\n3\nTAIL\n\f");
+  std::filesystem::remove_all(dir() + "/spool");
+  const QelRun four = run(paper_report("P5", events, 4));
+  ASSERT_EQ(four.status, 0) << four.err;
+  EXPECT_EQ(spooled(), "HEAD\n1\n2\n3\nTAIL\n\fHEAD\n4\n\nTAIL\n\f");
+}
+
+TEST_F(QelPaperOutput, NeedBreaksThePageOnlyWhenTheLinesDoNotFit) {
+  // Ten lines a page (form length 10, printable 0): row 5 finds four lines
+  // left and prints on; row 6 finds three and starts a new page first.
+  const QelRun r = run(paper_report("P10", "page header print \"H\" on every row need 5 rows print n", 6));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(spooled(), "H\n1\n2\n3\n4\n5\n\fH\n6\n\f");
+}
+
+TEST_F(QelPaperOutput, PaperTypeNamesAndTheirErrors) {
+  // An 8-character name stands for the longer paper type beginning with it.
+  const QelRun wide = run(paper_report("WIDEFORM", "on every row print n", 5));
+  ASSERT_EQ(wide.status, 0) << wide.err;
+  EXPECT_EQ(spooled(), "1\n2\n3\n4\n\f5\n\f");
+  const QelRun unknown =
+      run("output o record n integer end record to printer \"XX\" on every row print n end output "
+          "program\no.n := 1\nwrite o\nend program");
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("runtime error: Line 3: print spooler: unknown paper type `XX'"), std::string::npos)
+      << unknown.err;
+  const QelRun in_header = run(paper_report("P5", "page header newpage on every row print n", 1));
+  EXPECT_EQ(in_header.status, 1);
+  EXPECT_NE(in_header.err.find("cannot use `newpage' in header or trailer events"), std::string::npos)
+      << in_header.err;
+}
+
+TEST(QelPaperLength, PrintableLinesOrFormLengthLessThem) {
+  struct Case {
+    int form_length, printable_lines, page_length;
+  } cases[] = {{66, 60, 60}, {66, 1, 1}, {66, 0, 66}, {70, -4, 66}, {72, -4, 68}, {3, -3, 66}, {0, -5, 66}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(qel::paper_page_length(c.form_length, c.printable_lines), c.page_length)
+        << c.form_length << " " << c.printable_lines;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class QelTransfer : public QelOutput {
+ public:
+  // The rows of a transfer table, each as "column=value" texts of the
+  // columns asked for (texts and 32-bit numbers and doubles as written).
+  std::vector<std::string> rows(const char* table, const std::vector<std::string>& columns) {
+    std::vector<std::string> found;
+    DbTable* described = db_describe(table, nullptr);
+    if (!described) {
+      ADD_FAILURE() << "no description of " << table;
+      return found;
+    }
+    const int handle = dbi_open((dir() + "/" + table).c_str(), 0, 0, 0);
+    EXPECT_GE(handle, 0);
+    std::vector<char> row(static_cast<std::size_t>(described->record_length));
+    char key[121] = {};
+    for (int mode = 4; dbi_read(handle, mode, key, 1, 0, row.data(), described->record_length) >= 0; mode = 2) {
+      std::string line;
+      for (const std::string& name : columns) {
+        const DbColumn* c = db_findcol(described, name.c_str());
+        if (!c) {
+          ADD_FAILURE() << "no column " << name;
+          continue;
+        }
+        const char* at = row.data() + c->offset;
+        std::string value;
+        if (c->type == 3) value = std::to_string(*reinterpret_cast<const std::int32_t*>(at));
+        else if (c->type == 6 || c->type == 5) {
+          char number[32];
+          std::snprintf(number, sizeof number, "%.2f", *reinterpret_cast<const double*>(at));
+          value = number;
+        } else value = std::string(at, strnlen(at, static_cast<std::size_t>(c->length)));
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        line += (line.empty() ? "" : " ") + name + "=" + value;
+      }
+      found.push_back(line);
+    }
+    dbi_close(handle, 1);
+    db_undescribe(described);
+    return found;
+  }
+};
+
+const char* const transfer_report =
+    "output x record code char(10), qty integer, amt money end record transfer file stkcopy end output "
+    "program "
+    "x.code := \"A1\" x.qty := 5 x.amt := 12.5 write x "
+    "x.code := null x.qty := 0 x.amt := null write x "
+    "x.code := \"C3\" x.qty := 12 x.amt := 9 write x "
+    "end program";
+
+TEST_F(QelTransfer, RowsGoToATableMadeFromTheRecordType) {
+  QelRun run = run_qel(dir(), {"-l", "-e", transfer_report});
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  DbTable* described = db_describe("stkcopy", nullptr);
+  ASSERT_NE(described, nullptr);
+  std::vector<std::string> names;
+  for (const DbColumn& c : described->columns) names.push_back(c.name + ":" + std::to_string(c.type));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"amt:6", "amt_c:1", "amt_t:1", "code:1", "qty:3"}));
+  ASSERT_FALSE(described->keys.empty());
+  EXPECT_EQ(described->keys.front().name, "i_code");
+  db_undescribe(described);
+  // A null text is written empty, a null amount as zero money.
+  const std::vector<std::string> expected{"code= qty=0 amt=0.00 amt_c=GBP amt_t=SPOT",
+                                          "code=A1 qty=5 amt=12.50 amt_c=GBP amt_t=SPOT",
+                                          "code=C3 qty=12 amt=9.00 amt_c=GBP amt_t=SPOT"};
+  const std::vector<std::string> columns{"code", "qty", "amt", "amt_c", "amt_t"};
+  EXPECT_EQ(rows("stkcopy", columns), expected);
+  // A second run adds its rows; with "RWNEWTRN" the table starts afresh.
+  run = run_qel(dir(), {"-l", "-e", transfer_report});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(rows("stkcopy", columns).size(), 6u);
+  setenv("RWNEWTRN", "1", 1);
+  run = run_qel(dir(), {"-l", "-e", transfer_report});
+  unsetenv("RWNEWTRN");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(rows("stkcopy", columns), expected);
+}
+
+TEST_F(QelTransfer, CompanionColumnsAndTheirNames) {
+  // Units take _n and _d; a name of 20 characters (the longest a column
+  // can have) has companions of its first 18; a companion that repeats a
+  // field's name ends the run.
+  const QelRun run = run_qel(dir(), {"-l", "-e",
+                                     "output x record quantity unit, a_long_money_field_n money end record "
+                                     "transfer file longs end output program x.quantity := 2 write x end program"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  DbTable* described = db_describe("longs", nullptr);
+  ASSERT_NE(described, nullptr);
+  std::vector<std::string> names;
+  for (const DbColumn& c : described->columns) names.push_back(c.name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a_long_money_field_c", "a_long_money_field_n", "a_long_money_field_t",
+                                             "quantity", "quantity_d", "quantity_n"}));
+  EXPECT_EQ(described->keys.front().name, "i_quantity");
+  db_undescribe(described);
+  const QelRun twice = run_qel(dir(), {"-l", "-e",
+                                       "output x record amt money, amt_c char(3) end record "
+                                       "transfer file twice end output program write x end program"});
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_NE(twice.err.find("Duplicate column name `amt_c' in transfer file `twice'"), std::string::npos) << twice.err;
+}
+
+}  // namespace
