@@ -22,6 +22,7 @@
 #include "src/charges/close_all_tables.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/roll/mr_locker.h"
+#include "src/mrp/roll/roll_tables.h"
 #include "src/mrp/roll/stock_roll_online.h"
 #include "src/pricing/work_tables.h"
 #include "src/stock/rows/stock_key.h"

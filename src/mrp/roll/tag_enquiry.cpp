@@ -145,7 +145,7 @@ std::string tag_quantity_format(const mr_planned_record& record) {
 mr_tag_line tag_line_make(const std::string& number, int sequence, const char* type, const char* order,
                           const char* line_or_date, const char* text, double quantity, const std::string& format) {
   mr_tag_line line;
-  char key[16];
+  char key[24];
   std::snprintf(key, sizeof key, "%-6.6s%06d", number.c_str(), sequence);
   line.key = key;
   line.type = field_text(type, 1);

@@ -43,7 +43,7 @@ std::string transfer_text(const char* field, std::size_t width) { return trimmed
 
 template <std::size_t N>
 void transfer_put(char (&field)[N], const std::string& value) {
-  std::snprintf(field, N, "%s", value.c_str());
+  std::snprintf(field, N, "%.*s", static_cast<int>(N - 1), value.c_str());  // cut to the field
 }
 template <std::size_t N>
 void transfer_put(char (&field)[N], const char* value, std::size_t width) {

@@ -7,6 +7,7 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/values/strings.h"
 #include "src/qel/compile/symbols.h"
+#include "src/qel/compile/tables.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/eval/evaluate.h"
 #include "src/qel/eval/type_nodes.h"

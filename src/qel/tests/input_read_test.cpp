@@ -256,3 +256,41 @@ TEST_F(InputReports, DumpsOfTheCompiledReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows read from a table drive a print output: first-row heading, a line a
+// row with its picture, the total after the last row.
+TEST_F(InputReports, RowsReadFromATablePrintThroughAnOutput) {
+  const std::string report = write_report("t6.q",
+                                          "define t := 0 float\n"
+                                          "input r select code, qty, price from stk order by code end input\n"
+                                          "output o record code char(10), qty integer, value float end record\n"
+                                          "  to file \"stk.lst\"\n"
+                                          "  before first row\n"
+                                          "    print column 1 \"Code\"\n"
+                                          "    print column 12 \"Value\"\n"
+                                          "  on every row\n"
+                                          "    print column 1 code\n"
+                                          "    print column 12 value using \"##&.&&\"\n"
+                                          "  after last row\n"
+                                          "    print column 1 \"Total\"\n"
+                                          "    print column 12 t using \"##&.&&\"\n"
+                                          "end output\n"
+                                          "program\n"
+                                          "  while read r\n"
+                                          "    o.code := r.code\n"
+                                          "    o.qty := r.qty\n"
+                                          "    o.value := r.qty * r.price\n"
+                                          "    t := t + o.value\n"
+                                          "    write o\n"
+                                          "  end while\n"
+                                          "end program\n");
+  const QelRun run = run_qel(dir(), {"-l", report});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(qel_test::qel_program_read(dir() + "/stk.lst"),
+            "Code       Value\nA1          12.50\nB2           0.00\nC3           9.00\nTotal       21.50\n");
+  expect_no_row_files();
+}
+
+}  // namespace
