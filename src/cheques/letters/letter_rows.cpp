@@ -167,6 +167,13 @@ int write_letter(letter_rec* row, letter_ext* extension, char action) {
     dbi_unlock(handle, 0);
     return 1;
   }
+  return rewrite_held_letter(row, extension);
+}
+
+int rewrite_held_letter(letter_rec* row, letter_ext* extension) {
+  const int handle = letters_handle(0, 0);
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%.10s", row->letter_no);
   int done;
   if (with_extension()) {
     FXSelect(cm_letters_file, -1);

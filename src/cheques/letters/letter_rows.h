@@ -144,6 +144,9 @@ int next_letter_of_invoice(const char* cust_invoice, int lock, letter_rec* row, 
 // "letter_locked") and rewrites it when row or extension differ; '3'
 // erases the stored row. 1 done, 0 failed.
 int write_letter(letter_rec* row, letter_ext* extension, char action);
+// Rewrites the letter the caller has read with lock (read_letter) and
+// unlocks it; 1 done, 0 failed (the status code kept).
+int rewrite_held_letter(letter_rec* row, letter_ext* extension);
 
 // The summary of a payment type; 1 found, 0 not (blank texts, maximum 0,
 // sign "D").

@@ -141,6 +141,19 @@ void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& ac
                        -cash_sign * difference);
 }
 
+void cash_letter_close_lines(const cash_posting& run, const slcash_rec& line, const char* item_reference,
+                             const std::string& control, const std::string& letter_account, double base_value,
+                             std::vector<sumcurr_values>* lines) {
+  const double base = cash_lines_round(base_value, run.local_decimals);
+  for (const auto& [account, amount] : {std::pair{control, -base}, std::pair{letter_account, base}}) {
+    sumcurr_values v = cash_line_of(run, line, "2", account, item_reference);
+    v.currency.clear();
+    v.base_amount = v.currency_amount = amount;
+    v.rate = 1;
+    lines->push_back(std::move(v));
+  }
+}
+
 void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& accounts, const slcash_rec& first_line,
                            cash_item_lines* item) {
   const sl_journal_common& row = journal_fields(first_line);

@@ -42,6 +42,13 @@ void cash_allocation_lines(const cash_posting& run, const cash_item_accounts& ac
 void cash_item_level_lines(const cash_posting& run, const cash_item_accounts& accounts, const slcash_rec& first_line,
                            cash_item_lines* item);
 
+// The two control lines of a paid-off letter item whose letter closes: its
+// base value (never the nothing it has left) back off the item's control
+// account and onto the letter account, in the base currency at rate 1.
+void cash_letter_close_lines(const cash_posting& run, const slcash_rec& line, const char* item_reference,
+                             const std::string& control, const std::string& letter_account, double base_value,
+                             std::vector<sumcurr_values>* lines);
+
 // Writes the batch's posting lines to the per-period posting files and
 // posts them: false when a line had no file or the nominal ledger refused
 // one.

@@ -16,6 +16,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/cheques/letters/ledgers/letter_instalments.h"
+#include "src/cheques/letters/letter_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -114,14 +115,48 @@ cash_verdict cash_item_controls(cash_posting& run, const slcash_rec& first, cash
   return cash_verdict::post;
 }
 
-// Whether what the cash item takes off a cash-management letter item
-// ("COP", positive) pays it off: that would close its letter, which this
-// run does not do.
-bool cash_letter_would_close(const cash_posting& run, const slitem_rec& item, double taken, int decimals,
-                             bool foreign) {
-  if (!run.cash_management || std::strncmp(item.item_type, "COP", 3) != 0 || item.base_value <= 0) return false;
+// Whether the item is a cash-management letter item ("COP", positive),
+// whose letter closes once it is paid off.
+bool cash_letter_item(const cash_posting& run, const slitem_rec& item) {
+  return run.cash_management && std::strncmp(item.item_type, "COP", 3) == 0 && item.base_value > 0;
+}
+
+// Whether what the cash item takes off a letter item pays it off.
+bool cash_letter_paid_off(const cash_posting& run, const slitem_rec& item, double taken, int decimals,
+                          bool foreign) {
+  if (!cash_letter_item(run, item)) return false;
   return foreign ? vemoround(item.outstanding_amount - taken, decimals, 0) == 0
                  : vemoround(item.original_amount - taken, run.local_decimals, 0) == 0;
+}
+
+// The letter account ("CA") of the cash line's control code in the item's
+// currency; false without a control record.
+bool cash_letter_account(const slcash_rec& line, const slitem_rec& item, std::string* account) {
+  char picked[17] = {};
+  const std::string code = field_text(line.tail.code, 3), currency = field_text(item.currency, 3);
+  if (!control_account_pick("R", "", code.c_str(), currency.c_str(), "CA", picked)) return false;
+  *account = field_text(picked, 16);
+  return true;
+}
+
+// A letter item paid off needs its letter on file and a letter account to
+// close it into.
+cash_verdict cash_letter_closable(cash_posting& run, const slcash_rec& line, const slitem_rec& item) {
+  const sl_journal_common& row = journal_fields(line);
+  std::string account;
+  const char* refusal = nullptr;
+  const int on_file = letter_on_file(item.reference);
+  if (on_file < 0) return cash_verdict::failed;
+  if (on_file == 0) {
+    refusal = "letter_not_on_file";
+  } else if (!cash_letter_account(line, item, &account)) {
+    refusal = "letter_account_missing";
+  }
+  if (!refusal) return cash_verdict::post;
+  ++run.totals.errors;
+  sl_posting_log("refused", "refusal",
+                 fmsg(refusal, field_text(row.key + 14, 10).c_str(), field_text(item.reference, 10).c_str(), 0));
+  return cash_verdict::refused;
 }
 
 // Every allocation names an open item with as much outstanding.
@@ -155,12 +190,9 @@ cash_verdict cash_allocations_check(cash_posting& run, const std::vector<slcash_
         sl_posting_log("amount_exceeded", "customer_num", customer.c_str(), "item_num", number.c_str());
         return cash_verdict::refused;
       }
-      if (cash_letter_would_close(run, item, taken[key] += allocated, decimals, foreign)) {
-        ++run.totals.errors;
-        sl_posting_log("refused", "refusal",
-                       fmsg("letter_close_not_available", field_text(row.key + 14, 10).c_str(),
-                            field_text(row.references[n], 10).c_str(), 0));
-        return cash_verdict::refused;
+      if (cash_letter_paid_off(run, item, taken[key] += allocated, decimals, foreign)) {
+        const cash_verdict letter = cash_letter_closable(run, line, item);
+        if (letter != cash_verdict::post) return letter;
       }
     }
   }
@@ -309,17 +341,36 @@ bool cash_invoice_locked(char* key, slitem_rec* item, slitem_xstruct* extension)
   }
 }
 
+// A letter item paid off closes its letter into the letter account; with
+// nominal posting its base value moves from the item's control account to
+// the letter account.
+bool cash_letter_settle(const cash_posting& run, const slcash_rec& line, const std::string& item_control,
+                        slitem_rec* item, cash_item_lines* amounts) {
+  std::string letter_account;
+  std::string control = field_text(item->control_account, 16);
+  if (control.empty()) control = item_control;
+  if (!cash_letter_account(line, *item, &letter_account) ||
+      letter_close(item->reference, control.c_str(), letter_account.c_str()) != 1)
+    return false;
+  cash_put(item->open_indicator, "C");
+  item->clearing_flag = 'C';
+  if (run.nominal && run.normal_mode)
+    cash_letter_close_lines(run, line, item->reference, control, letter_account, item->base_value, &amounts->lines);
+  return true;
+}
+
 // Allocation n taken off its invoice item: a foreign item keeps its base
 // in proportion to its currency; closed at nothing outstanding.
-bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n, const cash_item_lines& amounts) {
+bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n, const std::string& control,
+                         cash_item_lines* amounts) {
   const sl_journal_common& row = journal_fields(line);
   std::string key = journal_item_key(row.key + 6, row.references[n]);
   slitem_rec item{};
   slitem_xstruct extension{};
   if (!cash_invoice_locked(key.data(), &item, &extension)) return false;
   const double allocated = cash_run_sign(run) * row.reference_amounts[n];
-  if (amounts.foreign) {
-    item.outstanding_amount = vemoround(item.outstanding_amount - allocated, amounts.decimals, 0);
+  if (amounts->foreign) {
+    item.outstanding_amount = vemoround(item.outstanding_amount - allocated, amounts->decimals, 0);
     if (item.amount != 0)
       item.original_amount = vemoround(item.outstanding_amount / item.amount * item.base_value, run.local_decimals, 0);
   } else {
@@ -327,14 +378,16 @@ bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n,
     item.original_amount = vemoround(item.original_amount - allocated, run.local_decimals, 0);
     item.outstanding_amount = item.original_amount;
   }
-  const double left = amounts.foreign ? item.outstanding_amount : item.original_amount;
+  const double left = amounts->foreign ? item.outstanding_amount : item.original_amount;
   cash_put(item.open_indicator, left == 0 ? "C" : "O");
   if (left == 0 && run.closing_dates) cash_put(extension.date_closed, row.date, 8);
+  if (left == 0 && cash_letter_item(run, item) && !cash_letter_settle(run, line, control, &item, amounts))
+    return false;
   cash_put(item.flag_98, " ");
   // A receipt moves the item's letter instalments as a receipt journal does
   // (a failed instalment row fails the batch's transaction).
   if (run.letter_instalments && !run.refunds && document_has_instalments(key.c_str(), 'R')) {
-    const double base = amounts.foreign && item.amount != 0 ? allocated * item.base_value / item.amount : allocated;
+    const double base = amounts->foreign && item.amount != 0 ? allocated * item.base_value / item.amount : allocated;
     allocate_journal_to_instalments(key.c_str(), base, run.local_decimals, "RJ", allocated,
                                     field_text(item.currency, sizeof item.currency).c_str());
   }
@@ -345,12 +398,12 @@ bool cash_invoice_settle(const cash_posting& run, const slcash_rec& line, int n,
 
 // The settled invoice items, then every line posted with its control
 // account.
-bool cash_lines_settle(const cash_posting& run, std::vector<slcash_rec>& lines, const cash_item_lines& amounts,
+bool cash_lines_settle(const cash_posting& run, std::vector<slcash_rec>& lines, cash_item_lines* amounts,
                        const std::string& control_account) {
   for (slcash_rec& line : lines) {
     sl_journal_common& row = journal_fields(line);
     for (int n = 1; n <= journal_items_per_row; ++n)
-      if (!cash_item_blank(row.references[n]) && !cash_invoice_settle(run, line, n, amounts)) return false;
+      if (!cash_item_blank(row.references[n]) && !cash_invoice_settle(run, line, n, control_account, amounts)) return false;
     char key[121];
     std::snprintf(key, sizeof key, "%.*s", static_cast<int>(sizeof row.key), row.key);
     slcash_rec stored{};
@@ -444,7 +497,7 @@ int cash_item_checked_post(cash_posting& run, const slcash_rec& first) {
   if (run.cash_book)
     cash_book_item_line(run, lines.front(),
                         cash_base(amounts, row.amounts[cash_line_amount], run.local_decimals), run.cash_book);
-  if (!cash_lines_settle(run, lines, amounts, control)) return -1;
+  if (!cash_lines_settle(run, lines, &amounts, control)) return -1;
   for (const sumcurr_values& v : amounts.lines) sumcurr_add(&run.summary, v);
   if (run.nominal && run.vat_release.vat_registers) {
     const std::string reference =

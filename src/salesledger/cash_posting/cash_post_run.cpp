@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/output/messages.h"
@@ -18,6 +19,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/letters/letter_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/combined_switches.h"
@@ -368,6 +370,15 @@ void sl_cash_posting(const char* batch, const char* type, int handle) {
   if (run.cash < 0 || run.invoice_extension < 0) {
     cash_run_message(run, fmsg("file_not_available", run.cash < 0 ? table : "slinvx.m", 0));
     return;
+  }
+  // Letter items paid off close their letters.
+  std::optional<letter_close_tables> letter_tables;
+  if (run.cash_management) {
+    letter_tables.emplace();
+    if (!letter_tables->ok()) {
+      cash_run_message(run, fmsg("file_not_available", "cmletts.m", 0));
+      return;
+    }
   }
   if (interactive) {
     openform(cash_form);

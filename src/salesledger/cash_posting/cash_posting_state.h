@@ -66,7 +66,7 @@ struct cash_posting {
   // nominal lines it moves.
   journal_posting_settings vat_release;
   LinkedList vat_lines{};
-  bool cash_management = false;  // "CM_INSTAL": letter items ("COP") are not paid off
+  bool cash_management = false;  // "CM_INSTAL": letter items ("COP") paid off close their letters
   bool letter_instalments = false;  // and DA0417: receipts move the items' instalments
   std::string bank_account;      // "SLNLBANK" and the bank code
   std::string group_number;      // the nominal posting group, taken on first need

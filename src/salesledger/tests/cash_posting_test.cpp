@@ -18,6 +18,8 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/cheques/letters/ledgers/letter_instalments.h"
+#include "src/cheques/letters/letter_rows.h"
+#include "src/cheques/letters/letter_tables.h"
 #include "src/salesledger/cash_posting/cash_post_run.h"
 #include "src/salesledger/journals/journal_rows.h"
 #include "src/salesledger/tables/slitem_table.h"
@@ -510,16 +512,27 @@ TEST_F(CashPosting, AReceiptReachesTheNominalLedgerAndTheCashBook) {
 }
 
 // With the cash-management letters a receipt of 40 for INV17 takes its
-// first instalment (30) and 10 of the second, as a receipt journal does;
-// one that would pay off the letter item COP1 is refused, since its letter
-// cannot be closed here, and the rest of the batch posts.
-TEST_F(CashPosting, ReceiptsMoveLetterInstalmentsAndLeaveLetterItemsOpen) {
+// first instalment (30) and 10 of the second, as a receipt journal does. A
+// receipt paying off the letter item CP000001 closes the item ("C", cleared)
+// and its letter, writes the letter's audit row between the item's control
+// account and the letter account, sets "CMLETTPOST", and moves the item's
+// base value (not the nothing left on it) onto the letter account. A
+// receipt paying off a letter item without its letter is refused alone.
+TEST_F(CashPosting, ReceiptsMoveLetterInstalmentsAndCloseLettersPaidOff) {
   std::string rows = cash_ledger;
-  rows.insert(rows.find("table slxref.m"), "row\n  0 \"C1      COP1\"\n  52 \"COP\"\n  56 50.0\n  64 50.0\n"
-                                            "  72 50.0\n  80 50.0\n  96 \"O\"\n");
-  rows += "table slcash.m\n" + cash_line("CASH1", 40, {{"INV17", 40, 0}}) + cash_line("CASH2", 50, {{"COP1", 50, 0}});
-  fixture::RunCompany company(std::string("system NL_INSTAL \"NO\"\nsystem CM_INSTAL \"YES\"\n"
-                                          "system CMFILESDD \"cm/\"\ntable cmilett.m\ntable cmilette.m\ntable slitemc.m\n") +
+  // Only the letter account is on 10-6000-20.
+  rows.replace(rows.find("415 \"10-6000-20\""), 16, "415 \"10-1300-20\"");
+  rows.insert(rows.find("table slxref.m"),
+              "row\n  0 \"C1      CP000001\"\n  52 \"COP\"\n  56 50.0\n  64 50.0\n  72 50.0\n  80 50.0\n"
+              "  96 \"O\"\n  415 \"10-4000-20\"\n"
+              "row\n  0 \"C1      CP000002\"\n  52 \"COP\"\n  56 20.0\n  64 20.0\n  72 20.0\n  80 20.0\n"
+              "  96 \"O\"\n  415 \"10-4000-20\"\n");
+  rows += "table slcash.m\n" + cash_line("CASH1", 40, {{"INV17", 40, 0}}) + cash_line("CASH2", 50, {{"CP000001", 50, 0}}) +
+          cash_line("CASH3", 20, {{"CP000002", 20, 0}});
+  fixture::RunCompany company(cash_nominal_ledger() +
+                                  "system CM_INSTAL \"YES\"\nsystem CMLETTPOST \"NO\"\nsystem CMFILESDD \"cm/\"\n"
+                                  "table cmilett.m\ntable cmilette.m\ntable slitemc.m\ntable cmletts.m\n"
+                                  "table cmlettc.m\ntable cmletaud.m\n" +
                                   rows,
                               "cash-letters", {"DA0417"});
   for (const auto& [instalment, amount] : {std::pair{"01", 30.0}, std::pair{"02", 70.0}}) {
@@ -532,6 +545,17 @@ TEST_F(CashPosting, ReceiptsMoveLetterInstalmentsAndLeaveLetterItemsOpen) {
     row.amount = row.outstanding = amount;
     ASSERT_EQ(write_instalment(&row), 1);
   }
+  {
+    letters_session letters;
+    letter_rec letter{};
+    letter_ext extension{};
+    std::snprintf(letter.letter_no, sizeof letter.letter_no, "%-10.10s", "000001");
+    std::snprintf(letter.cust_invoice, sizeof letter.cust_invoice, "%-8.8s%-10.10s", "C1", "INV9");
+    std::snprintf(letter.due_date, sizeof letter.due_date, "31/03/25");
+    std::snprintf(letter.status, sizeof letter.status, "A");
+    letter.amount = 50;
+    ASSERT_EQ(write_letter(&letter, &extension, '1'), 1);
+  }
   cash_post(company);
   EXPECT_EQ(cash_posted_flag(company, "CASH1"), "Y") << fixture::system_log_text();
   char key[121];
@@ -541,11 +565,30 @@ TEST_F(CashPosting, ReceiptsMoveLetterInstalmentsAndLeaveLetterItemsOpen) {
   EXPECT_DOUBLE_EQ(row.outstanding, 0);
   ASSERT_EQ(read_instalment("N", key, 0, &row), 1);
   EXPECT_DOUBLE_EQ(row.outstanding, 60);
-  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "N");
+
+  EXPECT_EQ(cash_posted_flag(company, "CASH2"), "Y") << fixture::system_log_text();
   slitem_rec item{};
-  ASSERT_TRUE(cash_item(company, "COP1", &item));
+  ASSERT_TRUE(cash_item(company, "CP000001", &item));
+  EXPECT_EQ(item.open_indicator[0], 'C');
+  EXPECT_EQ(item.clearing_flag, 'C');
+  letter_rec letter{};
+  ASSERT_TRUE(fixture::read_row(company.file("cm/cmletts.m"), "000001    ", &letter, sizeof letter));
+  EXPECT_EQ(letter.status[0], 'C');
+  letter_audit_rec audit{};
+  ASSERT_TRUE(fixture::read_row(company.file("cm/cmletaud.m"), "000001    C", &audit, sizeof audit));
+  EXPECT_EQ(std::string(audit.cust_invoice, 18), "C1      INV9      ");
+  EXPECT_STREQ(audit.account[0], "10-4000-20");
+  EXPECT_DOUBLE_EQ(audit.amount[0], -50);
+  EXPECT_STREQ(audit.account[1], "10-6000-20");
+  EXPECT_DOUBLE_EQ(audit.amount[1], 50);
+  EXPECT_STREQ(SysKeyValue("CMLETTPOST", "10"), "YES");
+  const auto transactions = fixture::rows_of<cash_transaction_row>(company.file("nl/nltran.m"));
+  EXPECT_EQ(cash_rows_on(transactions, "10-6000-20"), 1) << "the letter account takes the item's base value";
+
+  EXPECT_EQ(cash_posted_flag(company, "CASH3"), "N");
+  ASSERT_TRUE(cash_item(company, "CP000002", &item));
   EXPECT_EQ(item.open_indicator[0], 'O');
-  EXPECT_NE(fixture::system_log_text().find("its letter cannot be closed"), std::string::npos)
+  EXPECT_NE(fixture::system_log_text().find("whose letter is not on file"), std::string::npos)
       << fixture::system_log_text();
 }
 

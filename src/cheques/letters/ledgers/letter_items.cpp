@@ -19,6 +19,7 @@
 #include "platform/screen/popups.h"
 #include "src/cheques/details/payment_categories.h"
 #include "src/cheques/held_table.h"
+#include "src/cheques/letters/letter_close.h"
 #include "src/cheques/letters/letter_dates.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
@@ -173,21 +174,8 @@ void letter_items_fill(const invoice_letters_call& call, const letter_rec& lette
 }
 
 int letter_items_audit(const invoice_letters_call& call, const letter_rec& letter, const slitem_rec& item) {
-  letter_audit_rec audit{};
-  std::snprintf(audit.letter_status, sizeof audit.letter_status, "%-10.10s%c", letter.letter_no, letter.status[0]);
-  std::memcpy(audit.cust_invoice, letter.cust_invoice, sizeof audit.cust_invoice);
-  std::memcpy(audit.document, letter.document, sizeof audit.document);
-  std::memcpy(audit.invoice_date, letter.invoice_date, sizeof audit.invoice_date);
-  std::memcpy(audit.due_date, letter.due_date, sizeof audit.due_date);
-  set_row_text(audit.account[0], call.control_account);
-  audit.amount[0] = -letter.amount;
-  set_row_text(audit.account[1], field_text(item.control_account, 16));
-  audit.amount[1] = letter.amount;
-  for (int n = 2; n < 9; ++n) set_row_text(audit.account[n], " ");
-  std::memcpy(audit.bank_code, letter.bank_code, sizeof audit.bank_code);
-  std::memcpy(audit.period_code, item.group_number, sizeof audit.period_code);
-  held_table<letter_audit_handle, 1> audits;
-  return AWrite(letter_audit_handle(0, 0), &audit, sizeof audit, 0) == 0;
+  return letter_audit_write(letter, call.control_account.c_str(), field_text(item.control_account, 16).c_str(),
+                            field_text(item.group_number, sizeof item.group_number).c_str());
 }
 
 enum class letter_items_form { invoice_run, posting };
