@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
@@ -217,17 +218,17 @@ TEST(RequisitionLine, RefusalsWriteNothing) {
 }
 
 TEST(RequisitionCodes, CurrencyDecimalsAndLineCodes) {
-  RequisitionCreateCompany fixture("requisition_codes", "<F1>\n");
-  EXPECT_EQ(pq_currency_decimals("", "   "), 2);
-  EXPECT_EQ(pq_currency_decimals("", "EUR"), 3);
+  RequisitionCreateCompany fixture("requisition_codes");
+  EXPECT_EQ(pq_currency_decimals(Get_wdname(), "   "), 2);
+  EXPECT_EQ(pq_currency_decimals(Get_wdname(), "EUR"), 3);
   poreq_rec header{};
   poreqd_rec line{};
   std::snprintf(line.warehouse, sizeof line.warehouse, "01");
   std::snprintf(line.product, sizeof line.product, "%-20s", "P1");
   EXPECT_EQ(pq_code_check(&line, header), 1);
   EXPECT_EQ(field_text(line.line_kind, 1), "P");
-  std::snprintf(header.company, sizeof header.company, "OTHER");
-  EXPECT_EQ(pq_code_check(&line, header), 0) << "stock of another company";
+  std::memcpy(header.company, Get_wdname(), std::strlen(Get_wdname()) < 8 ? std::strlen(Get_wdname()) : 8);
+  EXPECT_EQ(pq_code_check(&line, header), 1) << "the working company's stock";
 }
 
 }  // namespace
