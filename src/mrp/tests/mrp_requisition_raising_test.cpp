@@ -1,0 +1,161 @@
+// Raising planned purchases as requisitions: the batch run of the real
+// suite program with the requisition answers, a new requisition numbered
+// from its series, a line added to a named one (its status lowered to the
+// run's), a completed one refused, and a record whose line fails leaving
+// no header behind.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/mrp/mrp_planning_tables.h"
+#include "src/purchasing/requisition_tables.h"
+#include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/program_run.h"
+#include "tools/run_company.h"
+
+namespace {
+
+// Requisitions on at authority level 5 (status "0" without asking); buyer
+// BUYER1; supplier S1; stock 01P1 and 01P2. Planned purchases: P1 for a new
+// requisition, P2 onto R7 (status "3"), P1 onto the completed R8, and P9
+// (no stock row) for a new requisition.
+constexpr const char* req_raising_company = R"(
+system PO_INSTAL "YES"
+system POREQS "YES"
+system MRREQSTAT "0"
+system POJUMPAUTH "5"
+system POFILESDD "po/"
+system PL_INSTAL "YES"
+system PLFILESDD "pl/"
+system MRFILESDD "mr/"
+system STQTYDEC "2"
+system STVALDEC "2"
+system LOCALDEC "2"
+system POLASTREQ "000000"
+table plsupp.m
+row
+  supplier "S1"
+  name "Supplier one"
+table pouser.m
+row
+  user_id "BUYER1"
+table stock.m
+row
+  warehouse "01"
+  product "P1"
+  unit "EACH"
+row
+  warehouse "01"
+  product "P2"
+  unit "EACH"
+table stunitd.m
+table stunitc.m
+table poreq.m
+row
+  requisition_number "R7"
+  status "3"
+  supplier "S1"
+row
+  requisition_number "R8"
+  status "5"
+  supplier "S1"
+table poreqd.m
+table mrmrpr.m
+row
+  record_key "P01P1                        000001"
+  36 "S1"
+  action "N"
+  day 46100
+  150 5.0
+  158 2.0
+row
+  record_key "P01P2                        000002"
+  36 "S1"
+  44 "R7"
+  action "N"
+  day 46090
+  150 7.0
+  158 1.0
+row
+  record_key "P01P1                        000003"
+  36 "S1"
+  44 "R8"
+  action "N"
+  day 46100
+  150 3.0
+row
+  record_key "P01P9                        000004"
+  36 "S1"
+  action "N"
+  day 46100
+  150 1.0
+)";
+
+template <typename Row>
+std::vector<Row> req_raising_rows(int file) {
+  std::vector<Row> rows;
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  EXPECT_GE(AOpen(path.c_str(), nullptr, 2, &handle, 0, 0), 0) << path;
+  char key[121] = {};
+  Row row;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    rows.push_back(row);
+  dbi_close(handle, 0);
+  return rows;
+}
+
+TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
+  const fixture::RunCompany company(std::string(purchase_currencies) + req_raising_company, "raise_requisitions");
+  // No works orders, requisitions, no due-date rejection, no cut-off,
+  // dated today, in the foreground.
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "mr:mr_mrp_orders", "n\nR\nn\n<ENTER>\n<ENTER>\n<F9>\n",
+                         "CYCLOR_NOW='2026-03-02 09:00:00' CYCLOR_USER='BUYER1' CYCLOR_RESOURCES='" +
+                             std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+
+  const std::vector<poreq_rec> headers = req_raising_rows<poreq_rec>(poreq_file);
+  ASSERT_EQ(headers.size(), 3u) << run.capture;
+  EXPECT_EQ(field_text(headers[0].requisition_number, 10), "000001");
+  EXPECT_EQ(field_text(headers[0].buyer, 8), "BUYER1");
+  EXPECT_EQ(headers[0].status[0], '0');
+  EXPECT_EQ(field_text(headers[1].requisition_number, 10), "R7");
+  EXPECT_EQ(headers[1].status[0], '0') << "lowered to the run's status";
+  char due[12];
+  datconv(due, 46090);
+  EXPECT_EQ(field_text(headers[1].first_delivery, 8), due) << "the required date moves to the earlier due date";
+  EXPECT_EQ(headers[2].status[0], '5');
+
+  const std::vector<poreqd_rec> lines = req_raising_rows<poreqd_rec>(poreqd_file);
+  ASSERT_EQ(lines.size(), 2u) << run.capture;
+  EXPECT_EQ(std::string(lines[0].requisition_number, 14), "000001    0001");
+  EXPECT_EQ(lines[0].quantity, 5.0);
+  EXPECT_EQ(lines[0].currency_price, 2.0);
+  EXPECT_EQ(std::string(lines[1].requisition_number, 14), "R7        0001");
+  EXPECT_EQ(lines[1].quantity, 7.0);
+
+  std::vector<std::string> left;
+  for (const mr_planned_record& r : req_raising_rows<mr_planned_record>(mrmrpr_file))
+    left.push_back(field_text(r.product, 20) + "/" + std::string(r.record_number, 6));
+  EXPECT_EQ(left, (std::vector<std::string>{"P1/000003", "P9/000004"}))
+      << "the completed requisition's record and the failed line's stay";
+  EXPECT_EQ(trimmed_right(SysKeyValue("POLASTREQ", "00")), "000002") << "the failed line's number was taken";
+
+  const std::size_t results = run.capture.rfind("Purchase orders raised");
+  ASSERT_NE(results, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("rejected       1", results), std::string::npos)
+      << "the completed requisition's record counts among the purchase records" << run.capture.substr(results);
+}
+
+}  // namespace
