@@ -23,6 +23,8 @@
 #include "src/datafile/extensions/extension.h"
 #include "src/mrp/orders_raised/orders_raised.h"
 #include "src/mrp/purchasing/schedule_errors.h"
+#include "src/mrp/purchasing/schedule_locks.h"
+#include "src/mrp/purchasing/schedule_lookup.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/raising/raise_run.h"
 #include "src/mrp/requisitions/requisition_header.h"
@@ -42,6 +44,11 @@ struct raise_pq_rows {
   char extension[poreq_xstruct_size] = {};
   poreqd_rec line{};
   stock_rec stock{};
+  // The purchase-schedule records the line is called off against.
+  posched_rec schedule{};
+  poschedb_rec schedule_break{};
+  poschedd_rec schedule_line{};
+  int schedule_flags = 0;
 };
 
 int raise_pq_handle() { return FileHandle(poreq_file, pq_instance); }
@@ -74,6 +81,7 @@ int raise_pq_header_read(mr_raise_run& run, const char* number, raise_pq_rows& r
 void raise_pq_release(const mr_raise_run& run) {
   dbi_unlock(run.planned_handle, 0);
   FileUnlock(poreq_file, pq_instance);
+  schedule_unlock();
 }
 
 // The line of the planned product on the requisition in hand.
@@ -89,6 +97,7 @@ int raise_pq_line(mr_raise_run& run, raise_pq_rows& rows) {
   request.base_price = r.base_price;
   request.multi_unit = run.settings.multi_unit;
   request.nl_category = run.settings.po_nl_category;
+  request.schedule = {&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags};
   return pq_line_create(&rows.header, request, &rows.line, &rows.stock);
 }
 
@@ -119,11 +128,14 @@ raise_pq_result raise_pq_record(mr_raise_run& run, raise_pq_rows& rows) {
                                std::to_string(read).c_str(), 0));
     }
   }
-  // The schedule look-up of a planned record is not in the system yet: a
-  // record that names a schedule is refused rather than raised unchecked.
-  if (!blank(r.schedule_number, 10))
-    return {raise_pq_outcome::rejected_requisition,
-            fmsg("pq_sched_unchecked", planned_order.c_str(), field_text(r.schedule_number, 10).c_str(), 0)};
+  if (const int code = schedule_lookup(r, &rows.schedule, &rows.schedule_break, &rows.schedule_line,
+                                      &rows.schedule_flags))
+    return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
+  if (rows.schedule_flags) {
+    if (const int code = schedule_lock(&rows.schedule, &rows.schedule_break, &rows.schedule_line, rows.schedule_flags,
+                                       run.direct ? 'C' : 'M'))
+      return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
+  }
   if (created) {
     pq_header_request request;
     request.text = "";
@@ -134,12 +146,15 @@ raise_pq_result raise_pq_record(mr_raise_run& run, raise_pq_rows& rows) {
     const bool planned_date = run.answers.order_date[0] == 'r' && r.order_day > run.today;
     request.caller_number = static_cast<int>(planned_date ? r.order_day : run.today);
     if (const int code = pq_header_create(&rows.header, field_text(r.supplier, 8).c_str(), request, raise_pq_handle(),
-                                          rows.extension))
+                                          rows.extension)) {
+      schedule_unlock();
       return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
+    }
     mr_raise_show(run, "order", field_text(rows.header.requisition_number, 10).c_str());
   }
   const std::string raised = field_text(rows.header.requisition_number, 10);
   if (const int code = raise_pq_line(run, rows)) {
+    schedule_unlock();
     if (created) {
       char key[121];
       std::snprintf(key, sizeof key, "%-10.10s", rows.header.requisition_number);
@@ -147,6 +162,9 @@ raise_pq_result raise_pq_record(mr_raise_run& run, raise_pq_rows& rows) {
     }
     return {raise_pq_outcome::line_failed, schedule_error_text(code, false, r)};
   }
+  if (rows.schedule_flags &&
+      !schedule_rewrite(rows.schedule_flags, rows.schedule, rows.schedule_break, rows.schedule_line))
+    return {raise_pq_outcome::line_failed, fmsg("file_error", raised.c_str(), trimmed_right(mr_raise_stock_key(r)).c_str(), "-1", 0)};
   const long due = r.day;
   const long required = datchk(field_text(rows.header.first_delivery, 9).c_str());
   if (required <= 0 || due < required) {
@@ -257,12 +275,14 @@ void mr_raise_direct_requisition(mr_raise_run& run) {
   const bool raised = result.message.empty();
   if (raised && !mr_raise_settle(run)) {
     FileUnlock(poreq_file, pq_instance);
+    schedule_unlock();
     transaction.fail("the planned record could not be erased");
     run.out[0] = '\0';
     fpopmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
     return;
   }
   FileUnlock(poreq_file, pq_instance);
+  schedule_unlock();
   // A refusal has written nothing (a new header whose line failed is
   // removed again).
   if (!transaction.commit()) {
