@@ -17,6 +17,7 @@
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/mrp_planning_tables.h"
+#include "src/mrp/purchasing/contract_tables.h"
 #include "src/purchasing/requisition_tables.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/program_run.h"
@@ -156,6 +157,54 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
   ASSERT_NE(results, std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("rejected       1", results), std::string::npos)
       << "the completed requisition's record counts among the purchase records" << run.capture.substr(results);
+}
+
+// A requisition called off a schedule without breaks: the first record
+// keeps within the header's value limit per call-off and adds its value to
+// the schedule; the second is above it and stays, counted with the
+// requisitions rejected (not with the purchase records).
+TEST(MrpRequisitionRaising, BatchCallsOffASchedule) {
+  std::string text = std::string(purchase_currencies) + req_raising_company;
+  text.erase(text.find("row\n  record_key \"P01P2"));
+  text += R"(row
+  record_key "P01P2                        000002"
+  36 "S1"
+  action "N"
+  day 46100
+  150 30.0
+  158 1.0
+  276 "A1"
+table posched.m
+row
+  contract "A1"
+  type "A"
+  calloff_value_limit 20.0
+  value_called_off 4.0
+table poschedb.m
+table poschedd.m
+table poschddc.m
+table poschddm.m
+)";
+  text.replace(text.find("  150 5.0\n"), std::string("  150 5.0\n").size(), "  150 5.0\n  276 \"A1\"\n");
+  const fixture::RunCompany company(text, "raise_requisitions_schedule", {"DA0534"});
+  const fixture::ProgramRun run =
+      fixture::run_suite(company.path(), "mr:mr_mrp_orders", "n\nR\nn\n<ENTER>\n<ENTER>\n<F9>\n",
+                         "CYCLOR_NOW='2026-03-02 09:00:00' CYCLOR_USER='BUYER1' CYCLOR_RESOURCES='" +
+                             std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  const std::vector<poreqd_rec> lines = req_raising_rows<poreqd_rec>(poreqd_file);
+  ASSERT_EQ(lines.size(), 1u) << run.capture;
+  EXPECT_EQ(lines[0].currency_value, 10.0);
+  const std::vector<posched_rec> schedules = req_raising_rows<posched_rec>(posched_file);
+  ASSERT_EQ(schedules.size(), 1u);
+  EXPECT_DOUBLE_EQ(schedules[0].value_called_off, 14.0);
+  std::vector<std::string> left;
+  for (const mr_planned_record& r : req_raising_rows<mr_planned_record>(mrmrpr_file))
+    left.push_back(field_text(r.product, 20));
+  EXPECT_EQ(left, (std::vector<std::string>{"P2"}));
+  const std::size_t results = run.capture.rfind("Purchase orders raised");
+  ASSERT_NE(results, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find("rejected       0", results), std::string::npos) << run.capture.substr(results);
 }
 
 }  // namespace
