@@ -159,6 +159,27 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
       << "the completed requisition's record counts among the purchase records" << run.capture.substr(results);
 }
 
+// At authority level 0 the run asks the requisitions' status: "7" is
+// refused, "2" taken by the new requisition and by the named one, whose
+// status "3" is higher.
+TEST(MrpRequisitionRaising, StatusAskedAtLevelZero) {
+  std::string text = std::string(purchase_currencies) + req_raising_company;
+  text.replace(text.find("system POJUMPAUTH \"5\""), std::string("system POJUMPAUTH \"5\"").size(),
+               "system POJUMPAUTH \"0\"");
+  const fixture::RunCompany company(text, "raise_requisitions_status");
+  const fixture::ProgramRun run = fixture::run_suite(
+      company.path(), "mr:mr_mrp_orders",
+      "n\nR\nn\n<ENTER>\n<ENTER>\n<F9>\n<CLEAR>7<F9>\n<ENTER>\n<CLEAR>2<F9>\n",
+      "CYCLOR_NOW='2026-03-02 09:00:00' CYCLOR_USER='BUYER1' CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) +
+          "/resources'");
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("The status must be 0, 1, 2 or 3"), std::string::npos) << run.capture;
+  const std::vector<poreq_rec> headers = req_raising_rows<poreq_rec>(poreq_file);
+  ASSERT_EQ(headers.size(), 3u) << run.capture;
+  EXPECT_EQ(headers[0].status[0], '2') << "the new requisition";
+  EXPECT_EQ(headers[1].status[0], '2') << "R7 lowered from 3";
+}
+
 // A requisition called off a schedule without breaks: the first record
 // keeps within the header's value limit per call-off and adds its value to
 // the schedule; the second is above it and stays, counted with the
