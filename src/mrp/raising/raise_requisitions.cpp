@@ -148,6 +148,8 @@ raise_pq_result raise_pq_record(mr_raise_run& run, raise_pq_rows& rows) {
     if (const int code = pq_header_create(&rows.header, field_text(r.supplier, 8).c_str(), request, raise_pq_handle(),
                                           rows.extension)) {
       schedule_unlock();
+      // A header written but not read back must not stand without its line.
+      if (code == pq_code::write_failed) dbi_failx("the requisition header could not be written");
       return {raise_pq_outcome::rejected_requisition, schedule_error_text(code, false, r)};
     }
     mr_raise_show(run, "order", field_text(rows.header.requisition_number, 10).c_str());
