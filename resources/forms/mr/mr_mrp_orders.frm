@@ -31,6 +31,38 @@ form main
   text 13 4 "Run in the background (y/n)"
   field background 13 50 1 init "n"
 end
+form main_reqs
+  text  4 1 "                                                                                "
+  text  5 1 "                                                                                "
+  text  6 1 "                                                                                "
+  text  7 1 "                                                                                "
+  text  8 1 "                                                                                "
+  text  9 1 "                                                                                "
+  text 10 1 "                                                                                "
+  text 11 1 "                                                                                "
+  text 12 1 "                                                                                "
+  text 13 1 "                                                                                "
+  text 14 1 "                                                                                "
+  text  4 4 "Raise orders from MRP planned records"
+  text  5 4 "Raise works orders (y/n)"
+  field raise_works_orders 5 50 1
+  text  6 4 "Purchase orders, requisitions or none (P/R/N)"
+  field purchase_type 6 50 1
+  text  7 4 "Reject planned records without due date (y/n)"
+  field no_due_date 7 50 1
+  field bom_supers 8 4 44
+  field load_bom_supers 8 50 1 init "y"
+  text  9 4 "Load routes (y/n)"
+  field load_routes 9 50 1 init "n"
+  field route_supers 10 4 44
+  field load_route_supers 10 50 1 init "y"
+  text 11 4 "Cut-off date (blank: none)"
+  field cutoff_date 11 50 8
+  text 12 4 "Order date: planned or today (r/t)"
+  field order_date 12 50 1 init "t"
+  text 13 4 "Run in the background (y/n)"
+  field background 13 50 1 init "n"
+end
 form main_purch
   text  4 1 "                                                                                "
   text  5 1 "                                                                                "
@@ -43,7 +75,7 @@ form main_purch
   text 12 1 "                                                                                "
   text 13 1 "                                                                                "
   text  4 4 "Raise a purchase order from the planned record"
-  text  6 4 "Raise as"
+  text  6 4 "Raise as order or requisition (P/R)"
   field purch_req 6 50 1
   text  7 4 "Reject planned records without due date (y/n)"
   field no_due_date 7 50 1
@@ -123,4 +155,10 @@ form exclusive
   text 10 1 "                                                                                "
   text 11 1 "    The MRP planned records are in use by another program: try again later      "
   text 12 1 "                                                                                "
+end
+form status_entry
+  text 16 1 "                                                                                "
+  text 17 1 "                                                                                "
+  text 16 4 "Status of the requisitions raised"
+  field requisition_status 16 50 1 init "0"
 end

@@ -60,6 +60,12 @@ void raise_kinds_and_end(mr_raise_run& run) {
     else
       mr_raise_purchase_orders(run);
   }
+  if (run.answers.kinds & mr_kind::requisition) {
+    if (run.direct)
+      mr_raise_direct_requisition(run);
+    else
+      mr_raise_requisitions(run);
+  }
   if (run.answers.kinds & mr_kind::works) {
     if (run.direct)
       mr_raise_direct_works(run);
@@ -91,6 +97,7 @@ void raise_kinds_and_end(mr_raise_run& run) {
     mr_locker("UNLOCK", "mr", raise_program);
     finish(0);
   }
+  if (run.settings.requisitions) run.form = "main_reqs";
   openform(run.form);
   if (!mr_raise_selection(run)) {
     mr_locker("UNLOCK", "mr", raise_program);

@@ -22,6 +22,7 @@
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmassh_table.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/mrp/requisitions/requisition_status_entry.h"
 
 namespace {
 
@@ -37,11 +38,31 @@ const char* raise_form_kinds(mr_raise_run& run, const char** field) {
   if (run.direct) {
     if (choice == 'p') {
       a.kinds = mr_kind::purchase;
+    } else if (choice == 'r' && run.settings.requisitions) {
+      a.kinds = mr_kind::requisition;
     } else if (run.record.type == 'P') {
       *field = "purch_req";
       return "po_or_wo_invalid";
     } else {
       a.kinds = mr_kind::works;
+    }
+    return nullptr;
+  }
+  if (run.settings.requisitions) {
+    switch (char_lower(a.raise_works[0])) {
+      case 'y': a.kinds = mr_kind::works; break;
+      case 'n': break;
+      default: *field = "raise_works_orders"; return "wo_invalid";
+    }
+    switch (char_lower(a.purchase_type[0])) {
+      case 'p': a.kinds |= mr_kind::purchase; break;
+      case 'r': a.kinds |= mr_kind::requisition; break;
+      case 'n': break;
+      default: *field = "purchase_type"; return "po_invalid";
+    }
+    if (a.kinds == 0) {
+      *field = "purchase_type";
+      return "must_raise_something";
     }
     return nullptr;
   }
@@ -74,9 +95,16 @@ std::vector<raise_form_field> raise_form_fields(mr_raise_run& run) {
   const mr_raise_settings& s = run.settings;
   std::vector<raise_form_field> fields;
   if (run.direct) {
-    const char* fixed = run.record.type == 'P' ? "p" : "w";
-    std::snprintf(a.kind_choice, sizeof a.kind_choice, "%s", fixed);
-    if (run.record.type == 'P') putfield(run.form, "purch_req", fixed, 0);
+    if (run.record.type == 'P' && s.requisitions) {
+      fields.push_back({"purch_req", a.kind_choice, "S1"});
+    } else {
+      const char* fixed = run.record.type == 'P' ? "p" : "w";
+      std::snprintf(a.kind_choice, sizeof a.kind_choice, "%s", fixed);
+      if (run.record.type == 'P') putfield(run.form, "purch_req", fixed, 0);
+    }
+  } else if (s.po_installed && s.requisitions) {
+    fields.push_back({"raise_works_orders", a.raise_works, "S1"});
+    fields.push_back({"purchase_type", a.purchase_type, "S1"});
   } else if (s.po_installed) {
     fields.push_back({"purchase_works", a.kind_choice, "S1"});
   } else {
@@ -169,6 +197,15 @@ bool raise_form_choose_bom_and_route(mr_raise_run& run) {
   return a.route_kind != 0;
 }
 
+// The status the run's requisitions get; false when the operator
+// abandoned it (the form is entered again).
+bool raise_form_requisition_status(mr_raise_run& run) {
+  char status[2] = {run.answers.requisition_status, '\0'};
+  if (!pq_status_entry(status)) return false;
+  run.answers.requisition_status = status[0];
+  return true;
+}
+
 }  // namespace
 
 const char* mr_raise_answers_check(mr_raise_run& run, const char** field) {
@@ -249,6 +286,7 @@ bool mr_raise_selection(mr_raise_run& run) {
       continue;
     }
     if (key == fkey::f8 && !raise_form_choose_bom_and_route(run)) continue;
+    if ((run.answers.kinds & mr_kind::requisition) && !raise_form_requisition_status(run)) continue;
     fkeys("", 0);
     return true;
   }

@@ -26,6 +26,7 @@ struct mr_raise_settings {
   bool po_nl_category = false;  // PONLCAT
   bool pl_installed = false;
   bool ws_installed = false;
+  bool requisitions = false;    // MRP raises requisitions (mr_requisitions_on)
   char buyer_auth = 'N';        // POBUYAUTH: "Y", "A" automatic, "N"
   int multi_unit = 0;           // POMULTUNIT: -1 BUY, 1 MULTIPLE/YES, 0
   int pricing = 0;              // POPRICING "P..."
@@ -47,6 +48,7 @@ struct mr_raise_answers {
   char cutoff_date[9] = "";
   char order_date[2] = "";       // r planned date when later than today, t today
   char background[2] = "";
+  char requisition_status = '0';  // what the run's requisitions get
   int kinds = 0;
   long cutoff_day = 999999;
   // The BOM and route chosen in direct mode (F8).
@@ -62,7 +64,9 @@ struct mr_raise_counts {
   int read = 0;
   int po_raised = 0;
   int po_rejected = 0;
-  int po_lines = 0;
+  int po_lines = 0;               // purchase-order and requisition lines
+  int pq_raised = 0;
+  int pq_rejected = 0;
   int wo_raised = 0;
   int wo_rejected = 0;
   int wo_lines = 0;
@@ -142,6 +146,9 @@ std::string mr_raise_record_text(const mr_planned_record& record);
 // The purchase orders: the batch loop and the direct raise.
 void mr_raise_purchase_orders(mr_raise_run& run);
 void mr_raise_direct_purchase(mr_raise_run& run);
+// The purchase requisitions: the batch loop and the direct raise.
+void mr_raise_requisitions(mr_raise_run& run);
+void mr_raise_direct_requisition(mr_raise_run& run);
 // The works orders: the batch loop and the direct raise.
 void mr_raise_works_orders(mr_raise_run& run);
 void mr_raise_direct_works(mr_raise_run& run);

@@ -6,6 +6,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
 #include "platform/screen/popups.h"
+#include "src/mrp/purchasing/requisition_settings.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -54,6 +55,7 @@ bool mr_raise_settings_read(mr_raise_run& run) {
   if (s.po_installed) {
     s.po_dir = raise_key_text("POFILESDD");
     s.po_nl_category = raise_key_is("PONLCAT", "YES");
+    s.requisitions = mr_requisitions_on();
   }
   s.pl_installed = raise_key_is("PL_INSTAL", "YES");
   if (s.pl_installed) {

@@ -1,0 +1,44 @@
+// Creating a purchase requisition header for a supplier: its number, the
+// supplier's address, currency and rate, the buyer and department, and in
+// the unattended mode ("M") the status the buyer's authority allows.
+#pragma once
+
+#include <cstddef>
+
+#include "src/purchasing/requisition_tables.h"
+
+// The extension record of a requisition header (poreqx.m and poreqe.m).
+inline constexpr std::size_t poreq_xstruct_size = 371;
+
+// The codes of a refused header.
+namespace pq_code {
+inline constexpr int buyer_missing = -1;
+inline constexpr int write_failed = -2;
+inline constexpr int supplier_missing = -3;
+inline constexpr int supplier_blank = -4;
+inline constexpr int value_above_authority = -5;
+inline constexpr int stock_missing = -6;
+}  // namespace pq_code
+
+// What a new header is made from beyond its supplier.
+struct pq_header_request {
+  const char* text = "";            // the caller's text (8 characters)
+  char flag_591 = ' ';
+  char flag_593 = ' ';
+  char mode = 'M';                  // "M" the unattended MRP run
+  char status = '0';                // the status asked for ("0" to "3"); mode "M" only
+  const char* number = "";          // the requisition number; blank takes the next of "POLASTREQ"
+  int caller_number = 0;            // the order date's day number from MRP
+};
+
+// Builds and writes the header on the open poreq.m handle and leaves it read
+// back under lock, with its extension (poreq_xstruct_size bytes). 0, or a
+// pq_code. Mode "M" never waits on the operator: a missing buyer, a missing
+// series or a bad "PQTYPEMRP" refuse the header with their code.
+int pq_header_create(poreq_rec* header, const char* supplier, const pq_header_request& request, int handle,
+                     char* extension);
+// The status a header may take in mode "M" for the asked status: "3" needs
+// the buyer's authority for the total; "2" and "3" a supplier on file (the
+// buyer then approves); "0" and "1" stand; anything else becomes "0". 0, or
+// the pq_code of the refusal.
+int pq_status_from_authority(char status, poreq_rec* header);
