@@ -2,6 +2,7 @@
 // row, with which view of the rows, and running one of them.
 #include <vector>
 
+#include "platform/core/output/log_internal.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/evaluate.h"
