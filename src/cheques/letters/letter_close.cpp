@@ -10,6 +10,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/cheques/held_table.h"
+#include "src/datafile/access/row_access.h"
 #include "src/cheques/letters/letter_rows.h"
 #include "src/cheques/letters/letter_tables.h"
 #include "src/cheques/letters/postings/status_postings.h"

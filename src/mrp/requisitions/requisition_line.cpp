@@ -8,6 +8,7 @@
 #include "platform/core/values/fixed_field.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "src/common/general_text.h"
 #include "src/datafile/access/row_access.h"
