@@ -26,6 +26,7 @@ struct mr_raise_settings {
   bool po_nl_category = false;  // PONLCAT
   bool pl_installed = false;
   bool ws_installed = false;
+  std::string ws_dir;           // WSFILESDD, with works scheduling
   char buyer_auth = 'N';        // POBUYAUTH: "Y", "A" automatic, "N"
   int multi_unit = 0;           // POMULTUNIT: -1 BUY, 1 MULTIPLE/YES, 0
   int pricing = 0;              // POPRICING "P..."
