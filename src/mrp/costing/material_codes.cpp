@@ -7,10 +7,13 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/common/browses/project_browse.h"
 #include "src/common/exprev_codes.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/mrp/bmwod_table.h"
 #include "src/mrp/costing/material_context.h"
 #include "src/mrp/costing/operation_codes.h"
 #include "src/pricing/nominal/project_posting.h"
@@ -27,6 +30,10 @@ constexpr int kCategoryCodes[4] = {54, 76, 98, 120};
 void material_copy(char* code, const char* source) { std::snprintf(code, bm_mat_code_width, "%.21s", source); }
 
 char* material_record_code(char* record, int i) { return record + bm_mat_record_codes + bm_mat_code_width * i; }
+
+// The lines are read on an instance of their own, so that the caller's
+// position on the works order's lines stays where it was.
+constexpr int material_refresh_instance = 4;
 
 char project_code_cache[bm_mat_code_width];
 prpj_rec project_row_cache;
@@ -54,6 +61,36 @@ void bm_mat_line_codes(int fill, char kind, const char* stock_key, char* materia
       for (int i = 0; i < (total ? 1 : 4); ++i) material_copy(codes[i], row + kCategoryCodes[i]);
   }
   CostElementAccounts(material, overhead, labour, outwork);
+}
+
+int bm_mat_codes_refresh(const char* header_flag, const char* works_order) {
+  const bool follow_header = std::toupper(static_cast<unsigned char>(header_flag[0])) == 'A';
+  char order[11];
+  std::snprintf(order, sizeof order, "%-10.10s", works_order);
+  char key[121];
+  std::snprintf(key, sizeof key, "%s", order);
+  // Reading on starts from the handle's position: the exact read of the
+  // order alone misses and leaves it before the order's first line.
+  if (!FileFindKey(bmwod_file, material_refresh_instance, "D", 1, key) && !dbstatus::no_row(*Geterrcode())) return 0;
+  for (;;) {
+    bmwod_rec line{};
+    char codes[4][bm_mat_code_width] = {};
+    FXSelect(bmwod_file, bmwodpr_file);
+    if (!FileReadx(bmwod_file, material_refresh_instance, -1, "N", 1, key, 0, &line, codes, 0, 0, sizeof codes))
+      return *Geterrcode() == dbstatus::end_of_file ? -1 : 0;
+    if (std::memcmp(line.order_number, order, sizeof line.order_number) != 0) return -1;
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(line.line_type)));
+    if (kind != 'P' && kind != 'S') continue;
+    if (follow_header) {
+      for (char* code : codes) code[0] = '\0';
+    } else {
+      char stock_key[23];
+      std::snprintf(stock_key, sizeof stock_key, "%.2s%.20s", line.warehouse, line.product);
+      bm_mat_line_codes(1, kind, stock_key, codes[0], codes[1], codes[2], codes[3]);
+    }
+    FXSelect(bmwod_file, bmwodpr_file);
+    if (!FileRewritex(bmwod_file, material_refresh_instance, -1, &line, codes, nullptr, 0, sizeof codes)) return 0;
+  }
 }
 
 void bm_wo_project(int reload, const char* works_order, char* project, prpj_rec* project_row) {

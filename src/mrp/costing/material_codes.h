@@ -15,6 +15,13 @@ inline constexpr int bm_mat_code_width = 22;
 // (stprmc.m), then the element keys.
 void bm_mat_line_codes(int fill, char kind, const char* stock_key, char* material, char* overhead, char* labour,
                        char* outwork);
+// Re-derives the four codes of every 'P' and 'S' line of the works order
+// (bmwod.m with bmwodpr.m) and rewrites each line: from the item (filling
+// blank codes) or, under header flag "A", blank so that the lines follow the
+// header. Other lines are left alone. -1 when every line was rewritten, 0
+// at the first that could not be read or rewritten (the status code holds
+// the cause); the lines before it stay rewritten.
+int bm_mat_codes_refresh(const char* header_flag, const char* works_order);
 // The project of a works order (code out 22 bytes, row out): read again
 // with the reload flag, else the last answer.
 void bm_wo_project(int reload, const char* works_order, char* project, prpj_rec* project_row);

@@ -18,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
+#include "src/mrp/scheduling_files/ws_file_set.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/mrp/orders_raised/orders_raised.h"
@@ -46,6 +47,11 @@ void raise_results(const mr_raise_run& run) {
            raise_count_text(c.wo_raised).c_str(), "invalid_po", raise_count_text(c.po_rejected).c_str(),
            "invalid_wo", raise_count_text(c.wo_rejected).c_str(), 0);
   scrflush(1);
+}
+
+// With works scheduling, the path table of its tables for the works orders.
+void raise_ws_paths(const mr_raise_run& run) {
+  if (run.settings.ws_installed) ws_file_set_paths(run.settings.ws_dir.c_str(), 0);
 }
 
 // The kinds chosen, in their order, and the end of the run common to both
@@ -98,6 +104,7 @@ void raise_kinds_and_end(mr_raise_run& run) {
     finish(0);
   }
   if (run.settings.requisitions) run.form = "main_reqs";
+  raise_ws_paths(run);
   openform(run.form);
   if (!mr_raise_selection(run)) {
     mr_locker("UNLOCK", "mr", raise_program);
@@ -125,6 +132,7 @@ int raise_direct(mr_raise_run& run, mr_planned_record* record, char* out) {
   run.record = *record;
   run.form = record->type == 'P' ? "main_purch" : "main_works";
   if (mr_raise_settings_read(run)) {
+    raise_ws_paths(run);
     openform(run.form);
     if (mr_raise_selection(run)) raise_kinds_and_end(run);
     clearsub(run.form, "order_date");

@@ -27,6 +27,7 @@ struct mr_raise_settings {
   bool pl_installed = false;
   bool ws_installed = false;
   bool requisitions = false;    // MRP raises requisitions (mr_requisitions_on)
+  std::string ws_dir;           // WSFILESDD, with works scheduling
   char buyer_auth = 'N';        // POBUYAUTH: "Y", "A" automatic, "N"
   int multi_unit = 0;           // POMULTUNIT: -1 BUY, 1 MULTIPLE/YES, 0
   int pricing = 0;              // POPRICING "P..."

@@ -68,6 +68,7 @@ bool mr_raise_settings_read(mr_raise_run& run) {
     s.pl_base = trimmed_right(base);
   }
   s.ws_installed = raise_key_is("WS_INSTAL", "YES");
+  if (s.ws_installed) s.ws_dir = raise_key_text("WSFILESDD");
   const std::string buyer_auth = raise_key_text("POBUYAUTH");
   s.buyer_auth = buyer_auth == "YES" ? 'Y' : buyer_auth == "AUTO" ? 'A' : 'N';
   const std::string multi_unit = raise_key_text("POMULTUNIT");

@@ -18,7 +18,7 @@
 #include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_run.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
-#include "src/mrp/works_orders/wo_record_init.h"
+#include "src/mrp/scheduling_files/ws_file_set.h"
 
 namespace {
 
@@ -27,10 +27,11 @@ void raise_wo_put(void* row, std::size_t offset, int width, const std::string& t
                 text.c_str());
 }
 
-// The header of the works order, from the planned record.
-void raise_wo_header(const mr_raise_run& run, bmwoh_rec* header) {
+// The header of the works order, from the planned record, with its project
+// extension blank.
+void raise_wo_header(const mr_raise_run& run, bmwoh_rec* header, bmwoh_xstruct* extension) {
   const mr_planned_record& r = run.record;
-  bmwoh_init(header);
+  ws_wo_header_init(header, extension);
   raise_wo_put(header, 0, 10, field_text(r.order_number, 10));
   raise_wo_put(header, 12, 22, mr_raise_stock_key(r));
   if (run.answers.order_date[0] == 'r' && r.order_day > run.today) {
@@ -90,8 +91,8 @@ raise_wo_effect raise_wo_effect_of(int code, const std::string& number, const st
 // Makes the works order of the planned record in hand: the creation's code.
 int raise_wo_create(mr_raise_run& run, int caller_mode, char* number, int* lines) {
   bmwoh_rec header;
-  raise_wo_header(run, &header);
-  bmwoh_xstruct extension{};
+  bmwoh_xstruct extension;
+  raise_wo_header(run, &header, &extension);
   mr_raise_answers& a = run.answers;
   *lines = 0;
   return mr_works_order_create(&header, &extension, lines, a.load_routes[0] == 'y' ? 1 : 0, 0, "mr_mrp_orders",

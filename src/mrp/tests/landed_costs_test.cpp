@@ -156,6 +156,59 @@ TEST(LandedCosts, EachCostPostsOnItsPairOfAccounts) {
                                     {"6210-00         ", -22.5}}));  // in the order of the accounts
 }
 
+// The ten-element forms: elements 1-4 on the definition's accounts, 5-10 on
+// the context's own; the receipt totals the second amounts and adds the
+// costs to the goods value.
+TEST(LandedCosts, TenElementReceiptAndPostings) {
+  LandedCosts l("landed-ten");
+  lc_context_rec* context = lc_context();
+  std::snprintf(context->definition.first_accounts[0], 17, "6100-00");
+  std::snprintf(context->definition.second_accounts[0], 17, "6200-00");
+  std::snprintf(context->first_accounts10[0], 17, "6500-00");
+  std::snprintf(context->second_accounts10[0], 17, "6600-00");
+  std::snprintf(context->first_accounts10[5], 17, "6900-00");
+  std::snprintf(context->second_accounts10[5], 17, "6990-00");
+  context->amounts10[0] = 25;
+  context->amounts10[4] = 5;
+  context->amounts10[9] = 1e-10;  // rounds to nothing: not posted
+  context->second_amounts10[0] = 2;
+  context->second_amounts10[4] = 3;
+  context->ten_elements = 1;
+
+  ASSERT_GE(dbi_create(l.path("lcrec10.m").c_str(), 0, lc_receipt10_size, 1, 0, 0, 20, 0, 0), 0);
+  const int receipts = l.handle("lcrec10.m");
+  ASSERT_GE(receipts, 0);
+  EXPECT_GE(lc_receipt_write10(receipts, "RECEIPT-0010", "T2", "T3", nullptr, "01PRODUCT-A", "T4", "T5", 200.0, 7.0,
+                               context),
+            0);
+  char row[lc_receipt10_size] = {};
+  char key[121] = "RECEIPT-0010";
+  ASSERT_GE(dbi_read(receipts, 1, key, 1, 0, row, sizeof row), 0);
+  dbi_close(receipts, 0);
+  EXPECT_STREQ(row + 135, "6100-00");
+  EXPECT_STREQ(row + 135 + 4 * 17, "6500-00") << "element 5 follows the definition's four";
+  EXPECT_STREQ(row + 305 + 4 * 17, "6600-00");
+  double amounts[10], totals[4];
+  std::memcpy(amounts, row + 555, sizeof amounts);
+  std::memcpy(totals, row + 635, sizeof totals);
+  EXPECT_DOUBLE_EQ(amounts[4], 5);
+  EXPECT_DOUBLE_EQ(totals[0], 200) << "goods value";
+  EXPECT_DOUBLE_EQ(totals[1], 7) << "the caller's number";
+  EXPECT_DOUBLE_EQ(totals[2], 5) << "the second amounts";
+  EXPECT_NEAR(totals[3], 230, 1e-9) << "goods and costs";
+
+  stnlmov_rec record{};
+  std::snprintf(record.reference, sizeof record.reference, "%-10.10s", "GRN010");
+  const int handle = FileHandle(stnlmov_file, 2);
+  ASSERT_GE(handle, 0);
+  EXPECT_EQ(lc_post_costs10(handle, record, 'N', ""), 0);
+  FileCloseAll();
+  EXPECT_EQ(l.posted(), (LandedRows{{"6100-00         ", 25},
+                                    {"6200-00         ", -25},
+                                    {"6500-00         ", 5},
+                                    {"6600-00         ", -5}}));
+}
+
 // The receipt's movement posts the goods less the costs to stock, then the
 // costs; the movement value is left as found.
 TEST(LandedCosts, AReceiptMovementPostsItsCosts) {

@@ -5,9 +5,18 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/mrp/bmwod_table.h"
 #include "src/mrp/costing/material_codes.h"
+#include "src/mrp/costing/material_context.h"
 #include "src/stock/tests/stock_fixture.h"
+#include "tools/run_company.h"
 
 namespace {
 
@@ -49,4 +58,81 @@ TEST(MaterialCodes, LineKindsAndElementKeys) {
   const MaterialLineCodes total = line_codes(1, 'P');
   EXPECT_EQ(code_of(total.codes[0]), "KMAT");
   EXPECT_EQ(code_of(total.codes[1]), "");  // blanked outright
+}
+
+namespace {
+
+const char* const refresh_fixture = R"(
+system BMFILESDD "bm/"
+system PR_INSTAL "YES"
+system BM_INSTAL "YES"
+system BMPRPOST "YES"
+system STPRMATEXP "KMAT"
+system STPROVREXP "KOVR"
+system STPRLABEXP "KLAB"
+system STPROUTEXP "KOUT"
+table bmwod.m
+table bmwodpr.m
+table stock.m
+table bmmat.m
+)";
+
+using RefreshCodes = char[4][bm_mat_code_width];
+
+// A line with its extension, written as the system writes them.
+void refresh_line(const char* order, const char* line, char kind, const char* material, const char* overhead) {
+  bmwod_rec row{};
+  std::memset(&row, ' ', 16);
+  std::memcpy(row.order_number, order, std::strlen(order));
+  std::memcpy(row.line_number, line, 4);
+  row.line_type = kind;
+  RefreshCodes codes = {};
+  std::snprintf(codes[0], bm_mat_code_width, "%s", material);
+  std::snprintf(codes[1], bm_mat_code_width, "%s", overhead);
+  FXSelect(bmwod_file, bmwodpr_file);
+  ASSERT_TRUE(FileWritex(bmwod_file, 2, -1, &row, codes, 1, 0, sizeof codes)) << line << " " << *Geterrcode();
+}
+
+// The four codes of each line of the works order, read through the
+// extension layer.
+std::vector<std::string> refresh_codes(const char* order) {
+  std::vector<std::string> found;
+  char key[121];
+  std::snprintf(key, sizeof key, "%-10.10s", order);
+  const std::string wanted = key;
+  if (!FileFindKey(bmwod_file, 1, "D", 1, key)) {
+    EXPECT_TRUE(dbstatus::no_row(*Geterrcode()));
+  }
+  for (;;) {
+    bmwod_rec row{};
+    RefreshCodes codes = {};
+    FXSelect(bmwod_file, bmwodpr_file);
+    if (!FileReadx(bmwod_file, 1, -1, "N", 1, key, 0, &row, codes, 0, 0, sizeof codes)) break;
+    if (std::string(row.order_number, 10) != wanted) break;
+    std::string text;
+    for (const auto& code : codes) text += code_of(code) + "/";
+    found.push_back(text);
+  }
+  return found;
+}
+
+}  // namespace
+
+// WO1: a stock line without codes, a text line with a code, a material line
+// with its own material code; WO2's stock line follows it.
+TEST(MaterialCodes, RefreshRederivesTheWorksOrdersStockAndMaterialLines) {
+  const fixture::RunCompany company(refresh_fixture, "material_codes_refresh", {"DA0550"});
+  refresh_line("WO1", "0001", 'P', "", "");
+  refresh_line("WO1", "0002", 'T', "KEEP", "");
+  refresh_line("WO1", "0003", 's', "MINE", "OLDO");
+  refresh_line("WO2", "0001", 'P', "", "");
+  using Codes = std::vector<std::string>;
+  ASSERT_EQ(bm_mat_codes_refresh(" ", "WO1"), -1);
+  EXPECT_EQ(refresh_codes("WO1"), (Codes{"KMAT/KOVR/KLAB/KOUT/", "KEEP////", "MINE/OLDO///"}))
+      << "blank codes filled (none beside a material code), a line of another kind untouched";
+  EXPECT_EQ(refresh_codes("WO2"), (Codes{"////"})) << "another works order untouched";
+
+  ASSERT_EQ(bm_mat_codes_refresh("a", "WO1"), -1);
+  EXPECT_EQ(refresh_codes("WO1"), (Codes{"////", "KEEP////", "////"})) << "following the header: codes blank";
+  EXPECT_EQ(bm_mat_codes_refresh(" ", "WO9"), -1) << "a works order without lines";
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/globals/globals.h"
+#include "platform/globals/status.h"
 #include "src/mrp/requisitions/requisition_lookups.h"
 #include "src/mrp/requisitions/requisition_status.h"
 #include "src/datafile/extensions/xstruct_customer_stock.h"
@@ -130,4 +132,15 @@ TEST(RequisitionLookups, StockWithItsExtensions) {
   std::memset(&extension, 'x', sizeof extension);
   EXPECT_EQ(stock_ext_read("01", "P9", &stock, &extension), 0);
   EXPECT_EQ(extension.material_category[0], '\0');  // cleared first
+
+  // The kept stock look-up pads warehouse and product to the stock key.
+  char row[po_stock_row_size] = {};
+  EXPECT_EQ(po_stock_read("01", "P1", row), 1);
+  EXPECT_EQ(std::string(row, 4), "01P1");
+  EXPECT_EQ(po_stock_read("01", "P9", nullptr), 0);
+  EXPECT_EQ(*Geterrcode(), dbstatus::missing);
+  EXPECT_EQ(po_stock_read("01", "P1", nullptr), 1) << "the kept handle reads again";
+  FileCloseAll();
+  dbi_close(-1, 0);
+  preq_forget_handles();
 }
