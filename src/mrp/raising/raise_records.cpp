@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/output/messages.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
@@ -95,6 +96,17 @@ bool mr_raise_settle(mr_raise_run& run) {
     return mr_raise_position(run.planned_handle, key);
   }
   return true;
+}
+
+void mr_raise_settle_locked(mr_raise_run& run) {
+  char record_key[121];
+  std::snprintf(record_key, sizeof record_key, "%.35s", reinterpret_cast<const char*>(&run.record));
+  mr_planned_record locked;
+  if (ARead(run.planned_handle, readmode::exact, record_key, 1, lockflag::lock, &locked, sizeof locked) < 0 ||
+      !mr_raise_settle(run)) {
+    dbi_failx("the planned record could not be erased");
+    mr_raise_log_error(run, fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0));
+  }
 }
 
 void mr_raise_tidy(mr_raise_run& run) {

@@ -155,14 +155,7 @@ void mr_raise_works_orders(mr_raise_run& run) {
       mr_raise_log_error(run, fmsg("planned_not_erased", product_key.c_str(), 0));
       continue;
     }
-    char record_key[121];
-    std::snprintf(record_key, sizeof record_key, "%.35s", reinterpret_cast<const char*>(&run.record));
-    mr_planned_record locked;
-    if (ARead(run.planned_handle, readmode::exact, record_key, 1, lockflag::lock, &locked, sizeof locked) < 0 ||
-        !mr_raise_settle(run)) {
-      dbi_failx("the planned record could not be erased");
-      mr_raise_log_error(run, fmsg("planned_not_erased", product_key.c_str(), 0));
-    }
+    mr_raise_settle_locked(run);  // read again under lock before it goes
   }
   if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
   for (const char* field : {"progress", "requirement", "order", "error"}) mr_raise_show(run, field, "");
