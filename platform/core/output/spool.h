@@ -17,6 +17,23 @@ int spoolopn(int spool_class, const char* title, FILE** spool, int* number,
 // Closes the spool file. 0, or -1 when it was not open or a write failed.
 int spoolcl(FILE* spool, int number);
 
+// A spool a run opens when it first prints to it and closes once.
+struct OpenSpool {
+  FILE* stream = nullptr;
+  int number = 0;
+  // True when open (already, or now).
+  bool open(int spool_class, const char* title) {
+    return stream || spoolopn(spool_class, title, &stream, &number, "") == 0;
+  }
+  // True when closed whole, or never opened.
+  bool close() {
+    if (!stream) return true;
+    FILE* closing = stream;
+    stream = nullptr;
+    return spoolcl(closing, number) == 0;
+  }
+};
+
 // The stream of spool number n while it is open; null otherwise. Callers
 // that pass spools on as numbers find the stream again with it.
 FILE* spool_stream(int number);

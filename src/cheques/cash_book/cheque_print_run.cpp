@@ -124,25 +124,11 @@ bool cheque_print_questions(const cash_book_run& run, std::size_t count, bool* r
   return chosen;
 }
 
-// An open spool of the print run.
-struct cheque_print_spool {
-  FILE* stream = nullptr;
-  int number = 0;
-  bool open(int spool_class, const char* title) {
-    return stream || spoolopn(spool_class, title, &stream, &number, "") == 0;
-  }
-  bool close() {
-    if (!stream) return true;
-    FILE* closing = stream;
-    stream = nullptr;
-    return spoolcl(closing, number) == 0;
-  }
-};
 
 // The spools of the plan: cheques (and remittances with "B") on class 5 or
 // 18, remittances on class 6, giro forms on class 19.
 struct cheque_print_spools {
-  cheque_print_spool cheques, remittances, giros;
+  OpenSpool cheques, remittances, giros;
   bool open(const cheque_print_plan& plan) {
     return (!plan.cheques || cheques.open(plan.together ? together_spool_class : cheque_spool_class, plan.form)) &&
            (!plan.remittances || plan.together || remittances.open(remittance_spool_class, remittance_form)) &&

@@ -25,25 +25,12 @@ constexpr const char* refund_header_form = "remittance_header";
 constexpr const char* refund_remittance_form = "remittance_form";
 constexpr int refund_order_key_length = 48;
 
-struct refund_spool {
-  FILE* stream = nullptr;
-  int number = 0;
-  bool open(int spool_class, const char* title) {
-    return stream || spoolopn(spool_class, title, &stream, &number, "") == 0;
-  }
-  bool close() {
-    if (!stream) return true;
-    FILE* closing = stream;
-    stream = nullptr;
-    return spoolcl(closing, number) == 0;
-  }
-};
 
 // One refund's advice; a line the page has no room for follows a
 // continuation total (a foot block: it ends the page) and a cancelled
 // cheque, on the next page. cheques_here: the cheques share the spool, so
 // the header after a cancelled cheque begins a page of its own.
-void refund_advice_print(const refund_document& document, const refund_spool& spool, bool cheques,
+void refund_advice_print(const refund_document& document, const OpenSpool& spool, bool cheques,
                          bool cheques_here) {
   int page = 0;
   print_remittance_header(document.first);
@@ -68,7 +55,7 @@ bool print_refund_documents(const refund_print_setup& setup, const std::vector<r
   const bool cheques = type == 'C' || type == 'P';
   const bool separate = type == 'C' && SysKeyYes("SLSEPCHEQ", "10");
   const char* form = SysKeyYes("CHEQLANG", "10") ? "cheque_form2" : type == 'P' ? "cheque_form3" : "cheque_form1";
-  refund_spool remittances, cheque_spool;
+  OpenSpool remittances, cheque_spool;
   bool printed = true;
   if (setup.remittances) {
     printed = remittances.open(type == 'C' && !separate ? refund_shared_spool_class : refund_remittance_spool_class,
@@ -78,7 +65,7 @@ bool print_refund_documents(const refund_print_setup& setup, const std::vector<r
       useprint(refund_remittance_form, remittances.stream);
     }
   }
-  refund_spool& documents_spool = setup.remittances && !separate ? remittances : cheque_spool;
+  OpenSpool& documents_spool = setup.remittances && !separate ? remittances : cheque_spool;
   if (printed && cheques) {
     printed = documents_spool.open(refund_cheque_spool_class, form);
     if (printed) useprint(form, documents_spool.stream);
