@@ -172,31 +172,9 @@ bool offline_ask_options(offline_run& run) {
     char warehouse[3] = {}, product[21] = {};
     std::snprintf(warehouse, sizeof warehouse, "%.2s", s.default_warehouse);
     fkeys(fmsg("list_129", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    getfield(offline_main_form, 1, 1, "warehouse", warehouse, "S2", "product", product, "S20", 0);
-    int key = *Getgotkey();
-    if (key == fkey::abandon) break;
-    if (key == fkey::lookup) {
-      if (!mr_roll_lookup(stock_handle, warehouse, product)) continue;
-      key = fkey::accept;
-    }
-    if (key != fkey::accept) {
-      bell();
-      continue;
-    }
-    char read_key[121] = {};
-    if (!blank(warehouse) || !blank(product)) {
-      std::snprintf(read_key, sizeof read_key, "%s", stock_key(warehouse, product).c_str());
-      if (dbi_read(stock_handle, 1, read_key, 1, 0, &run.stock, sizeof run.stock) < 0) {
-        fpopmsg("stock_missing", trimmed_right(read_key).c_str(), 0);
-        continue;
-      }
-    } else if (dbi_read(stock_handle, positioned ? 2 : 4, read_key, 1, 0, &run.stock, sizeof run.stock) < 0) {
-      fpopmsg("endfile", 0);
-      positioned = false;
-      continue;
-    }
-    positioned = true;
+    const int chosen = mr_roll_choose_stock(offline_main_form, 1, stock_handle, positioned, warehouse, product, run.stock);
+    if (chosen < 0) break;
+    if (chosen == 0) continue;
     mr_roll_set_product(run.stock, run.warehouse, run.product);
     if (run.settings.multi_warehouse) mr_roll_pool_stock(stock_handle, run.stock);
     mr_roll_options unused;

@@ -135,33 +135,10 @@ void online_product_roll(mr_roll_view& view, const char* warehouse, const char* 
     char warehouse[3] = {}, product[21] = {};
     std::snprintf(warehouse, sizeof warehouse, "%.2s", stock_key_text);
     fkeys(fmsg("list_129", 0), 0);
-    setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
-    getfield(online_main_form, first_field, 1, "warehouse", warehouse, "S2", "product", product, "S20", 0);
-    int key = *Getgotkey();
-    if (key == fkey::abandon) break;
-    if (key == fkey::lookup) {
-      if (!mr_roll_lookup(files.stock, warehouse, product)) continue;
-      key = fkey::accept;
-    }
-    if (key != fkey::accept) {
-      bell();
-      continue;
-    }
-    char read_key[121] = {};
-    if (!blank(warehouse) || !blank(product)) {
-      std::snprintf(read_key, sizeof read_key, "%s", stock_key(warehouse, product).c_str());
-      if (dbi_read(files.stock, 1, read_key, 1, 0, &view.stock, sizeof view.stock) < 0) {
-        fpopmsg("stock_missing", trimmed_right(read_key).c_str(), 0);
-        continue;
-      }
-      positioned = true;
-    } else if (dbi_read(files.stock, positioned ? 2 : 4, read_key, 1, 0, &view.stock, sizeof view.stock) < 0) {
-      fpopmsg("endfile", 0);
-      positioned = false;
-      continue;
-    } else {
-      positioned = true;
-    }
+    const int chosen =
+        mr_roll_choose_stock(online_main_form, first_field, files.stock, positioned, warehouse, product, view.stock);
+    if (chosen < 0) break;
+    if (chosen == 0) continue;
     mr_roll_set_product(view.stock, warehouse, product);
     if (s->multi_warehouse) mr_roll_pool_stock(files.stock, view.stock);
     if (mr_roll_show_stock(view.stock, view.options, 0) == 1) online_product_roll(view, warehouse, product, 0);
@@ -174,6 +151,41 @@ void online_product_roll(mr_roll_view& view, const char* warehouse, const char* 
 }
 
 }  // namespace
+
+int mr_roll_choose_stock(const char* form, int first_field, int stock_handle, bool& positioned, char* warehouse,
+                         char* product, stock_rec& stock) {
+  setkeys(fkey::abandon, 1, fkey::lookup, 1, fkey::accept, 1, 0);
+  getfield(form, first_field, 1, "warehouse", warehouse, "S2", "product", product, "S20", 0);
+  int key = *Getgotkey();
+  if (key == fkey::abandon) return -1;
+  if (key == fkey::lookup) {
+    if (!mr_roll_lookup(stock_handle, warehouse, product)) return 0;
+    key = fkey::accept;
+  }
+  if (key != fkey::accept) {
+    bell();
+    return 0;
+  }
+  char read_key[121] = {};
+  const bool typed = !blank(warehouse) || !blank(product);
+  if (typed) std::snprintf(read_key, sizeof read_key, "%s", stock_key(warehouse, product).c_str());
+  const int mode = typed ? readmode::exact : positioned ? readmode::next : readmode::first;
+  if (dbi_read(stock_handle, mode, read_key, 1, 0, &stock, sizeof stock) >= 0) {
+    positioned = true;
+    return 1;
+  }
+  const int status = *Geterrcode();
+  if (typed && status == dbstatus::missing) {
+    fpopmsg("stock_missing", trimmed_right(read_key).c_str(), 0);
+  } else if (!typed && (status == dbstatus::end_of_file || status == dbstatus::missing)) {
+    fpopmsg("endfile", 0);
+    positioned = false;
+  } else {
+    fpopmsg("entry_unreadable", "stock.m", std::to_string(status).c_str(), 0);
+    positioned = false;
+  }
+  return 0;
+}
 
 bool mr_roll_lookup(int stock_handle, char* warehouse, char* product) {
   const std::string by_code = fmsg("sel_stock_code", 0), by_alpha = fmsg("sel_alpha_code", 0);

@@ -45,6 +45,13 @@ int mr_roll_show_stock(const stock_rec& stock, mr_roll_options& options, int sho
 // F2 on the product selection: a product by code (key 1) or by alpha code
 // (key 3); true with the chosen row's warehouse and product.
 bool mr_roll_lookup(int stock_handle, char* warehouse, char* product);
+// The first form's choice of a product: warehouse and product typed, or
+// looked up with F2, or F9 on empty fields stepping on from the last row
+// read ("positioned"). 1 with the stock row, 0 to ask again (a message
+// shown), -1 when the operator leaves with F1. A table that cannot be read
+// is told with its status, never taken for a missing product.
+int mr_roll_choose_stock(const char* form, int first_field, int stock_handle, bool& positioned, char* warehouse,
+                         char* product, stock_rec& stock);
 // Copies warehouse and product out of the stock row and sets the shared
 // quantity format and decimals from its decimals text (else "STQTYDEC").
 void mr_roll_set_product(const stock_rec& stock, char* warehouse, char* product);
