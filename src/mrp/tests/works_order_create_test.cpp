@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
@@ -19,6 +21,7 @@
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/allocation_totals.h"
@@ -42,6 +45,8 @@ system BMMULTUNIT "NO"
 system BMCCTREFS "NO"
 table bmwoh.m
 table bmwod.m
+table bmwocst.m
+table bmwocstln.m
 table bmmat.m
 table bmassh.m
 row
@@ -223,6 +228,11 @@ TEST(WorksOrderCreate, ExplodesThroughPhantomAndAllocates) {
   EXPECT_EQ(wo_test_double(&lines[0], 248), 0.5);
   EXPECT_EQ(wo_test_double(&lines[0], 256), 0.25);
   EXPECT_EQ(wo_test_double(&lines[0], 264), 0.0);
+  // The allocation lies at 376, where the stock roll reads it through the
+  // row's field; 216 stays zero on a new line.
+  EXPECT_EQ(wo_test_double(&lines[0], 376), 10.0);
+  EXPECT_EQ(double{lines[0].quantity_allocated}, 10.0);
+  EXPECT_EQ(wo_test_double(&lines[0], 216), 0.0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[1]), 14), "000042    0020");
   EXPECT_EQ(std::string(lines[1].warehouse, 7), "01COMP2") << "the phantom gives no line of its own";
   EXPECT_EQ(double{lines[1].quantity_required}, 60.0);
@@ -426,3 +436,115 @@ TEST(WorksOrderCreate, NestedPhantomsVersionsAndLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cost lines of the order in key order: key (15 characters) and quantity
+// per made unit.
+std::vector<std::pair<std::string, double>> wo_test_cost_lines() {
+  std::vector<std::pair<std::string, double>> found;
+  const int handle = wo_test_open(bmwocstln_file);
+  char key[121] = {};
+  bmwocstln_rec row;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    found.emplace_back(std::string(row.key, 15), row.quantity_per);
+  dbi_close(handle, 0);
+  return found;
+}
+
+}  // namespace
+
+// With cost lines and works-order costing installed the order's lines give
+// "M" cost lines (quantities per made unit, the phantom's multiplied
+// through), and its own bill, with no references, "S" and "A" lines.
+TEST(WorksOrderCosting, CreationWritesCostHeaderAndLines) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_cost_create", {"DA0501", "DA0403"});
+  ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, 0);
+  using line = std::pair<std::string, double>;
+  const std::vector<line> expected = {
+      {"000042    0010A", 2.0}, {"000042    0010M", 2.0}, {"000042    0010S", 2.0},
+      {"000042    0020A", 12.0}, {"000042    0020M", 12.0}, {"000042    0020S", 12.0}};
+  EXPECT_EQ(wo_test_cost_lines(), expected);
+
+  const int handle = wo_test_open(bmwocst_file);
+  char key[121] = "000042    ";
+  bmwocst_rec header;
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(std::string(header.warehouse), "01");
+  EXPECT_EQ(std::string(header.product), "ASSY                ");
+  EXPECT_EQ(header.bom_kind, 'N');
+  EXPECT_EQ(header.route_kind, 'N');
+
+  const int lines = wo_test_open(bmwocstln_file);
+  char line_key[121] = "000042    0010S";
+  bmwocstln_rec row;
+  ASSERT_GE(ARead(lines, readmode::exact, line_key, 1, lockflag::none, &row, sizeof row), 0);
+  dbi_close(lines, 0);
+  EXPECT_EQ(std::string(row.component, 7), "01COMP1");
+  // "STCOSTTYPE" "S": material from 1138 (none here), labour 1122, overhead 1130.
+  EXPECT_EQ(row.unit_cost[0], 0.0);
+  EXPECT_EQ(row.unit_cost[1], 0.5);
+  EXPECT_EQ(row.unit_cost[2], 0.25);
+}
+
+// Which lines a bill gives by the references given, and the header's
+// references split into warehouse and product (the second only for kinds
+// "A" and "M"); nothing without alternative bills or cost lines installed.
+TEST(WorksOrderCosting, LettersAndReferencesByKind) {
+  struct kind_case {
+    char kind;
+    const char* ref1;
+    const char* ref2;
+    std::string letters;  // of the first bill line
+    std::string ref1_warehouse, ref2_product;
+  } cases[] = {{'N', "", "", "AS", "  ", "                    "},
+               {'S', "01ASSY2", "01OTHER", "AM", "01", "                    "},
+               {'A', "01ASSY2", "01OTHER", "M", "01", "OTHER               "}};
+  for (const kind_case& c : cases) {
+    const fixture::RunCompany company(wo_create_company(""), "wo_cost_kind", {"DA0501"});
+    bmwoh_rec order = wo_test_template("01ASSY", 5);
+    std::memcpy(order.order_number, "000077    ", 10);
+    std::memcpy(order.date_required, "01/01/26", 8);
+    ASSERT_GE(dbi_beginx(), 0);
+    ASSERT_EQ(wo_cost_create(c.kind, c.ref2, c.ref1, 0, "", "", order, "01ASSY", 0, 0), 0) << c.kind;
+    ASSERT_GE(dbi_commitx(), 0);
+    std::string letters;
+    for (const auto& [key, per] : wo_test_cost_lines())
+      if (key.compare(0, 14, "000077    0010") == 0) letters += key[14];
+    EXPECT_EQ(letters, c.letters) << c.kind;
+
+    const int handle = wo_test_open(bmwocst_file);
+    char key[121] = "000077    ";
+    bmwocst_rec header;
+    ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0);
+    dbi_close(handle, 0);
+    EXPECT_EQ(header.bom_kind, c.kind);
+    EXPECT_EQ(header.route_kind, 'N');
+    EXPECT_EQ(std::string(header.bom_ref1_warehouse), c.ref1_warehouse) << c.kind;
+    EXPECT_EQ(std::string(header.bom_ref2_product), c.ref2_product) << c.kind;
+  }
+}
+
+// Re-keying an order's cost lines to a letter leaves the next order's lines
+// alone, and an order without cost lines of its own has nothing to do.
+TEST(WorksOrderCosting, FinishRekeysOnlyTheOrdersLines) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_cost_finish", {"DA0501"});
+  const int handle = wo_test_open(bmwocstln_file);
+  bmassd_rec bill_line{};
+  std::memcpy(bill_line.component, "01COMP1", 7);
+  bill_line.qty_per_bundle = 2;
+  const double group[kCostGroup] = {1, 0, 0, 0};
+  ASSERT_GE(dbi_beginx(), 0);
+  for (const char* order : {"000050", "000051"})
+    for (int number : {1, 2}) ASSERT_GE(wo_cost_line_add(handle, 'M', order, bill_line, group, number, 0), 0);
+  EXPECT_EQ(wo_cost_lines_finish(handle, 'S', "000049"), 0) << "no lines of its own";
+  EXPECT_EQ(wo_cost_lines_finish(handle, 'S', "000050"), 0);
+  ASSERT_GE(dbi_commitx(), 0);
+  dbi_close(handle, 0);
+  std::vector<std::string> keys;
+  for (const auto& [key, per] : wo_test_cost_lines()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"000050    0010S", "000050    0020S", "000051    0010M",
+                                            "000051    0020M"}));
+}

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/bmwod_table.h"
@@ -20,12 +23,15 @@
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 #include "src/mrp/works_orders/ws_file_count.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/pending_stock_updates.h"
 
 namespace {
+
+constexpr int kWoAssemblyKey = 22;
 
 std::string wo_setting(const char* name) { return SysKeyValue(name, "10"); }
 
@@ -66,6 +72,8 @@ int wo_open_tables(wo_create_run& run) {
   if (run.settings.stock_installed && !wo_open(stock_file, run.stock)) return wo_create::cannot_open_stock;
   if (run.settings.circuit_refs && !wo_open(bmassc_file, run.bill_refs)) return wo_create::cannot_open_bill_refs;
   if (run.settings.circuit_refs && !wo_open(bmwoc_file, run.line_refs)) return wo_create::cannot_open_line_refs;
+  // A cost table that cannot be opened is a file error of the order.
+  if (UsingDA0501() && !wo_open(bmwocstln_file, run.cost_lines)) return dbstatus::missing;
   run.assembly_header_path = std::string(FilePrefix(bmassh_file)) + FileName(bmassh_file);
   return 0;
 }
@@ -85,6 +93,17 @@ int wo_load_route(wo_create_run& run) {
   return loaded == kRouteMissing ? 0 : loaded;
 }
 
+// The order's cost header (and with cost lines installed the lines of its
+// own bill), with alternative bills or works-order costing installed. The
+// order is built from the assembly's own bill and route: kinds "N".
+int wo_cost_order(const wo_create_run& run) {
+  if (!UsingProject("DA0492") && !UsingProject("DA0403")) return 0;
+  char assembly[kWoAssemblyKey + 1];
+  std::snprintf(assembly, sizeof assembly, "%.22s", wo_at(&run.header, 12));
+  const int status = wo_cost_create('N', "", "", 'N', "", "", run.header, assembly, 0, 0);
+  return status < 0 ? status : 0;
+}
+
 int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_number, int* line_counter,
                     bool route_flag) {
   int status = wo_header_create(run, templ, order_number);
@@ -97,6 +116,7 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
   run.stock.close();
   run.bill_refs.close();
   run.line_refs.close();
+  run.cost_lines.close();
   if (status < 0) return status;
   if (route_flag) {
     status = wo_load_route(run);
@@ -107,7 +127,7 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
   // An unattended run lists the order on the report its caller opened; the
   // report's outcome is not the order's.
   if (run.wait_mode == 0) (void)mr_order_print('W', &run.header, nullptr, run.program, "", nullptr);
-  return 0;
+  return wo_cost_order(run);
 }
 
 }  // namespace
