@@ -548,3 +548,89 @@ TEST(WorksOrderCosting, FinishRekeysOnlyTheOrdersLines) {
   EXPECT_EQ(keys, (std::vector<std::string>{"000050    0010S", "000050    0020S", "000051    0010M",
                                             "000051    0020M"}));
 }
+
+namespace {
+
+// 01ALT1 is an alternative bill of 01ASSY taking 5 of 01COMP2; 01SUP1 a
+// superseding one in force from day 100, taking 1 of 01COMP1.
+constexpr const char* kWoAlternativeBills = R"(
+system BMSUPERDAT "DUE"
+table bmaltx.m
+row
+  finished_key "01ASSY"
+  alternative_key "01SUP1"
+  by_day_key "01ASSY"
+  start_day "000100"
+  end_day "999999"
+  active "Y"
+table bmalth.m
+row
+  alternative_key "01ALT1"
+row
+  alternative_key "01SUP1"
+table bmaltd.m
+row
+  line_key "01ALT1                0010999999"
+  component "01COMP2"
+  component_type "P"
+  qty_per_bundle 5.0
+row
+  line_key "01SUP1                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 1.0
+)";
+
+wo_test_result wo_test_create_bill(char* kind, const char* superseding, const char* alternative, int mode) {
+  bmwoh_xstruct extension{};
+  bmwoh_rec templ = wo_test_template("01ASSY", 5);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 240, "01/01/26", 8);
+  char number[11] = {};
+  int lines = -1;
+  EXPECT_GE(dbi_beginx(), 0);
+  const int status = mr_works_order_create(&templ, &extension, &lines, 0, 0, "mr_mrp_orders", number, 99, mode, 0,
+                                           kind, superseding, alternative, 0, "", "");
+  if (status == 0)
+    EXPECT_GE(dbi_commitx(), 0);
+  else
+    dbi_abortx();
+  return {status, number, lines};
+}
+
+}  // namespace
+
+// With alternative bills installed the order is made to the bill chosen:
+// a given alternative, or the superseding bill in force on the due day when
+// the supersession mode takes it without asking. The chosen bill's cost
+// lines carry its letter, the assembly's own bill gives the "M" lines.
+TEST(WorksOrderCosting, AlternativeAndSupersedingBills) {
+  struct bill_case {
+    char kind;
+    int mode;
+    char kind_out;
+    std::string component;  // of the only works-order line
+    double required;
+    std::vector<std::string> cost_keys;
+  } cases[] = {
+      {'A', 0, 'A', "01COMP2", 25.0, {"000042    0010A", "000042    0010M", "000042    0020M"}},
+      {'\0', 2, 'S', "01COMP1", 5.0, {"000042    0010A", "000042    0010M", "000042    0010S", "000042    0020A",
+                                      "000042    0020M"}},
+      {'\0', 0, 'N', "01COMP1", 10.0, {"000042    0010A", "000042    0010M", "000042    0010S",
+                                       "000042    0020A", "000042    0020M", "000042    0020S"}},
+  };
+  for (const bill_case& c : cases) {
+    const fixture::RunCompany company(wo_create_company(kWoAlternativeBills), "wo_cost_bills",
+                                      {"DA0492", "DA0501"});
+    char kind = c.kind;
+    const wo_test_result result = wo_test_create_bill(&kind, "", "01ALT1", c.mode);
+    ASSERT_EQ(result.status, 0) << c.kind_out;
+    EXPECT_EQ(kind, c.kind_out);
+    const std::vector<bmwod_rec> lines = wo_test_lines();
+    ASSERT_FALSE(lines.empty()) << c.kind_out;
+    EXPECT_EQ(std::string(lines[0].warehouse, 7), c.component) << c.kind_out;
+    EXPECT_EQ(double{lines[0].quantity_required}, c.required) << c.kind_out;
+    std::vector<std::string> keys;
+    for (const auto& [key, per] : wo_test_cost_lines()) keys.push_back(key);
+    EXPECT_EQ(keys, c.cost_keys) << c.kind_out;
+  }
+}

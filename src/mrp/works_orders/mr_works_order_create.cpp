@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/globals/status.h"
+#include "platform/core/values/dates.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -18,6 +19,8 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
+#include "src/mrp/alternatives/alternative_search.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/orders_raised/orders_raised.h"
 #include "src/mrp/works_orders/detail_texts.h"
@@ -68,13 +71,15 @@ int wo_open_tables(wo_create_run& run) {
   if (!wo_open(bmwoh_file, run.headers)) return wo_create::cannot_open_header;
   if (!wo_open(bmwod_file, run.lines)) return wo_create::cannot_open_lines;
   if (!wo_open(bmmat_file, run.material)) return wo_create::cannot_open_material;
-  if (!wo_open(bmassd_file, run.bill)) return wo_create::cannot_open_bill;
+  if (!wo_open(run.alternative_bill ? bmaltd_file : bmassd_file, run.bill)) return wo_create::cannot_open_bill;
   if (run.settings.stock_installed && !wo_open(stock_file, run.stock)) return wo_create::cannot_open_stock;
-  if (run.settings.circuit_refs && !wo_open(bmassc_file, run.bill_refs)) return wo_create::cannot_open_bill_refs;
+  if (run.settings.circuit_refs && !wo_open(run.alternative_bill ? bmaltc_file : bmassc_file, run.bill_refs))
+    return wo_create::cannot_open_bill_refs;
   if (run.settings.circuit_refs && !wo_open(bmwoc_file, run.line_refs)) return wo_create::cannot_open_line_refs;
   // A cost table that cannot be opened is a file error of the order.
   if (UsingDA0501() && !wo_open(bmwocstln_file, run.cost_lines)) return dbstatus::missing;
-  run.assembly_header_path = std::string(FilePrefix(bmassh_file)) + FileName(bmassh_file);
+  const int headers = run.alternative_bill ? bmalth_file : bmassh_file;
+  run.assembly_header_path = std::string(FilePrefix(headers)) + FileName(headers);
   return 0;
 }
 
@@ -93,14 +98,63 @@ int wo_load_route(wo_create_run& run) {
   return loaded == kRouteMissing ? 0 : loaded;
 }
 
-// The order's cost header (and with cost lines installed the lines of its
-// own bill), with alternative bills or works-order costing installed. The
-// order is built from the assembly's own bill and route: kinds "N".
+std::string wo_key_text(const char* key) {
+  char text[kWoAssemblyKey + 1];
+  std::snprintf(text, sizeof text, "%-22.22s", key == nullptr ? "" : key);
+  return text;
+}
+
+// With alternative bills installed, the bill the order is made to: a given
+// kind "S" the superseding bill, "A" the alternative (both in the
+// alternative tables), "M" the header of another product in the ordinary
+// tables over the assembly's own lines, "N" the assembly's own. Without a
+// kind a superseding bill in force on the supersession day is taken when
+// the supersession mode is 2 or more; mode 1 asks, and an unattended run
+// never asks, so the own bill stands. The kind chosen goes back to the
+// caller.
+void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_supersession, char* bom_kind,
+                    const char* superseding_bom, const char* alternative_bom) {
+  const std::string assembly = wo_key_text(wo_at(&templ, 12));
+  run.bill_header_key = run.bill_lines_key = assembly;
+  if (!UsingProject("DA0492")) return;
+  char kind = bom_kind == nullptr ? '\0' : *bom_kind;
+  if (kind == 'S' || kind == 'A') {
+    run.bill_header_key = run.bill_lines_key = wo_key_text(kind == 'S' ? superseding_bom : alternative_bom);
+    run.alternative_bill = true;
+  } else if (kind == 'M') {
+    run.bill_header_key = wo_key_text(alternative_bom);
+  } else if (kind != 'N') {
+    kind = 'N';
+    const bool start = std::string(SysKeyValue("BMSUPERDAT", "10")) == "START";
+    char day_text[9];
+    std::snprintf(day_text, sizeof day_text, "%.8s", wo_at(&templ, start ? wo_header_at::order_date : wo_header_at::due_date));
+    bmassh_rec header{};
+    bom_alt_xref_rec xref{};
+    if (bom_supersession >= 2 && bom_superseding_find(assembly.c_str(), &header, &xref, static_cast<int>(datchk(day_text))) == 1) {
+      run.bill_header_key = run.bill_lines_key = wo_key_text(xref.alternative_key);
+      run.alternative_bill = true;
+      kind = 'S';
+    }
+  }
+  run.bom_kind = kind;
+  if (bom_kind != nullptr) *bom_kind = kind;
+}
+
+// The order's cost header, with alternative bills or works-order costing
+// installed, and with cost lines installed the lines of the assembly's own
+// bill: "M" beside a superseding or alternative bill's lines (re-keyed "S"
+// or "A" after the explosion), else "S" and "A" beside the order's "M"
+// lines. A superseding bill is reference 1; an alternative or another
+// product's bill is references 1 and 2. Routes are the assembly's own.
 int wo_cost_order(const wo_create_run& run) {
-  if (!UsingProject("DA0492") && !UsingProject("DA0403")) return 0;
-  char assembly[kWoAssemblyKey + 1];
-  std::snprintf(assembly, sizeof assembly, "%.22s", wo_at(&run.header, 12));
-  const int status = wo_cost_create('N', "", "", 'N', "", "", run.header, assembly, 0, 0);
+  const bool alternatives = UsingProject("DA0492") != 0;
+  if (!alternatives && !UsingProject("DA0403")) return 0;
+  const std::string assembly = wo_key_text(wo_at(&run.header, 12));
+  const char kind = alternatives ? run.bom_kind : 'N';
+  const std::string ref1 = kind == 'N' ? "" : run.bill_header_key;
+  const std::string ref2 = kind == 'A' || kind == 'M' ? run.bill_header_key : "";
+  const int status = wo_cost_create(kind, ref2.c_str(), ref1.c_str(), 'N', "", "", run.header, assembly.c_str(),
+                                    run.alternative_bill ? 1 : 0, kind == 'S' ? 1 : 0);
   return status < 0 ? status : 0;
 }
 
@@ -108,6 +162,9 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
                     bool route_flag) {
   int status = wo_header_create(run, templ, order_number);
   if (status >= 0) status = wo_lines_create(run, line_counter);
+  // The lines of a superseding or alternative bill are its cost lines.
+  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.bom_kind == 'S' || run.bom_kind == 'A'))
+    status = wo_cost_lines_finish(run.cost_lines.handle(), run.bom_kind, run.header.order_number);
   // The bill, material and stock tables close here; the header stays
   // locked until its rewrite with the line sequence.
   run.lines.close();
@@ -134,8 +191,8 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
 
 int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extension*/, int* line_counter,
                           int route_flag, int /*unused*/, const char* program, char* order_number,
-                          int wait_mode, int /*bom_supersession*/, int /*route_supersession*/, char* /*bom_kind*/,
-                          const char* /*superseding_bom*/, const char* /*alternative_bom*/, char /*route_kind*/,
+                          int wait_mode, int bom_supersession, int /*route_supersession*/, char* bom_kind,
+                          const char* superseding_bom, const char* alternative_bom, char /*route_kind*/,
                           const char* /*route_key*/, const char* /*alternative_route*/) {
   *line_counter = 0;
   wo_create_run run;
@@ -143,6 +200,7 @@ int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extensi
   run.program = program;
   int status = wo_read_settings(run.settings);
   if (status < 0) return status;
+  wo_choose_bill(run, *templ, bom_supersession, bom_kind, superseding_bom, alternative_bom);
   status = wo_open_tables(run);
   if (status < 0) return status;
   if (run.settings.master) StartStockUpdates();

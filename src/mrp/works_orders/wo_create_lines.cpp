@@ -375,7 +375,7 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
   char due[9];
   std::snprintf(due, sizeof due, "%.8s", wo_at(&run.header, wo_header_at::due_date));
   const long due_day = datchk(due);
-  const wo_explosion assembly{std::string(wo_at(&run.header, 12), kWoBillKey), run.header.quantity_required,
+  const wo_explosion assembly{run.bill_lines_key, run.header.quantity_required,
                               wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead};
   const int exploded = wo_explode(run, assembly, line_counter);
   if (exploded < 0) return exploded;
@@ -384,7 +384,8 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
       wo_blank(&run.header, 12, 2))
     return 0;
   stock_rec stock{};
-  if (wo_read_stock_locked(run, assembly.bill.c_str(), &stock) < 0) return wo_create::assembly_stock;
+  const std::string assembly_key(wo_at(&run.header, 12), kWoBillKey);
+  if (wo_read_stock_locked(run, assembly_key.c_str(), &stock) < 0) return wo_create::assembly_stock;
   const int decimals = wo_stock_decimals(run.settings, stock);
   const double before = stock.on_order_qty;
   stock.on_order_qty = vemoround(before + run.header.quantity_required, decimals, 0);

@@ -41,6 +41,12 @@ struct wo_create_run {
   TableHandle bill_refs, line_refs;  // circuit references, with "BMCCTREFS"
   TableHandle cost_lines;            // with cost lines installed
   std::string assembly_header_path;
+  // The bill chosen: the key its header is read by and the key its lines
+  // are exploded from (the assembly's own unless an alternative or
+  // superseding bill is used), in the alternative tables or not.
+  std::string bill_header_key, bill_lines_key;
+  bool alternative_bill = false;
+  char bom_kind = 'N';  // "N" own, "S" superseding, "A" alternative, "M" another product's
   bmwoh_rec header{};
   int phantom_level = 0;
 };
