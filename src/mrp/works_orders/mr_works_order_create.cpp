@@ -19,6 +19,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
+#include "src/mrp/alternatives/alternative_choice.h"
 #include "src/mrp/alternatives/alternative_search.h"
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmwod_table.h"
@@ -90,9 +91,9 @@ int wo_load_route(wo_create_run& run) {
   int operations = -1;
   if (ws_file_count("+", "wswop", path.c_str(), 2, &operations) < 0) return 0;
   char route_key[24];
-  std::snprintf(route_key, sizeof route_key, "%.22s", wo_at(&run.header, 12));
+  std::snprintf(route_key, sizeof route_key, "%s", run.route_key.c_str());
   const bmwoh_xstruct cleared{};
-  const int loaded = route_load(route_key, &run.header, &cleared, 0, -1, operations);
+  const int loaded = route_load(route_key, &run.header, &cleared, run.route_code, -1, operations);
   ws_file_count("-", "wswop", path.c_str(), 2, &operations);
   // A missing route is no failure of the order; a storage failure is.
   return loaded == kRouteMissing ? 0 : loaded;
@@ -102,6 +103,42 @@ std::string wo_key_text(const char* key) {
   char text[kWoAssemblyKey + 1];
   std::snprintf(text, sizeof text, "%-22.22s", key == nullptr ? "" : key);
   return text;
+}
+
+// The day supersession is judged on: the order date with "BMSUPERDAT"
+// "START", else the due date.
+int wo_supersession_day(const bmwoh_rec& templ) {
+  const bool start = std::string(SysKeyValue("BMSUPERDAT", "10")) == "START";
+  char day_text[9];
+  std::snprintf(day_text, sizeof day_text, "%.8s",
+                wo_at(&templ, start ? wo_header_at::order_date : wo_header_at::due_date));
+  return static_cast<int>(datchk(day_text));
+}
+
+// With alternative routes installed, the route the order is loaded from: a
+// given kind "S" the given route, "A" or "M" the given alternative, "N" the
+// assembly's own; without a kind the superseding route in force on the
+// supersession day (asked with supersession mode 1, never in an unattended
+// run) or the assembly's own. Its load code goes to route_load.
+void wo_choose_route(wo_create_run& run, const bmwoh_rec& templ, int supersession, char kind,
+                     const char* route_key, const char* alternative_route) {
+  const std::string assembly = wo_key_text(wo_at(&templ, 12));
+  run.route_key = assembly;
+  run.route_kind = 'N';
+  run.route_code = 0;
+  if (!UsingProject("DA0492")) return;
+  if (kind == 'S' || kind == 'A' || kind == 'M') {
+    run.route_key = wo_key_text(kind == 'S' ? route_key : alternative_route);
+  } else if (kind != 'N') {
+    char chosen[kWoAssemblyKey + 1] = {}, superseding[kWoAssemblyKey + 1] = {};
+    if (run.wait_mode == 0 && supersession == 1) supersession = 0;
+    kind = route_alternative_choose(assembly.c_str(), chosen, 9, wo_supersession_day(templ), supersession,
+                                    superseding, "");
+    if (kind == 0) kind = 'N';
+    if (kind != 'N') run.route_key = wo_key_text(chosen);
+  }
+  run.route_kind = kind;
+  run.route_code = route_kind_code(kind);
 }
 
 // With alternative bills installed, the bill the order is made to: a given
@@ -125,12 +162,10 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
     run.bill_header_key = wo_key_text(alternative_bom);
   } else if (kind != 'N') {
     kind = 'N';
-    const bool start = std::string(SysKeyValue("BMSUPERDAT", "10")) == "START";
-    char day_text[9];
-    std::snprintf(day_text, sizeof day_text, "%.8s", wo_at(&templ, start ? wo_header_at::order_date : wo_header_at::due_date));
     bmassh_rec header{};
     bom_alt_xref_rec xref{};
-    if (bom_supersession >= 2 && bom_superseding_find(assembly.c_str(), &header, &xref, static_cast<int>(datchk(day_text))) == 1) {
+    if (bom_supersession >= 2 &&
+        bom_superseding_find(assembly.c_str(), &header, &xref, wo_supersession_day(templ)) == 1) {
       run.bill_header_key = run.bill_lines_key = wo_key_text(xref.alternative_key);
       run.alternative_bill = true;
       kind = 'S';
@@ -144,8 +179,8 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
 // installed, and with cost lines installed the lines of the assembly's own
 // bill: "M" beside a superseding or alternative bill's lines (re-keyed "S"
 // or "A" after the explosion), else "S" and "A" beside the order's "M"
-// lines. A superseding bill is reference 1; an alternative or another
-// product's bill is references 1 and 2. Routes are the assembly's own.
+// lines. A superseding bill or route is reference 1; an alternative or
+// another product's is references 1 and 2.
 int wo_cost_order(const wo_create_run& run) {
   const bool alternatives = UsingProject("DA0492") != 0;
   if (!alternatives && !UsingProject("DA0403")) return 0;
@@ -153,7 +188,11 @@ int wo_cost_order(const wo_create_run& run) {
   const char kind = alternatives ? run.bom_kind : 'N';
   const std::string ref1 = kind == 'N' ? "" : run.bill_header_key;
   const std::string ref2 = kind == 'A' || kind == 'M' ? run.bill_header_key : "";
-  const int status = wo_cost_create(kind, ref2.c_str(), ref1.c_str(), 'N', "", "", run.header, assembly.c_str(),
+  const char route_kind = alternatives ? run.route_kind : 'N';
+  const std::string route1 = route_kind == 'N' ? "" : run.route_key;
+  const std::string route2 = route_kind == 'A' || route_kind == 'M' ? run.route_key : "";
+  const int status = wo_cost_create(kind, ref2.c_str(), ref1.c_str(), route_kind, route2.c_str(), route1.c_str(),
+                                    run.header, assembly.c_str(),
                                     run.alternative_bill ? 1 : 0, kind == 'S' ? 1 : 0);
   return status < 0 ? status : 0;
 }
@@ -191,9 +230,9 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
 
 int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extension*/, int* line_counter,
                           int route_flag, int /*unused*/, const char* program, char* order_number,
-                          int wait_mode, int bom_supersession, int /*route_supersession*/, char* bom_kind,
-                          const char* superseding_bom, const char* alternative_bom, char /*route_kind*/,
-                          const char* /*route_key*/, const char* /*alternative_route*/) {
+                          int wait_mode, int bom_supersession, int route_supersession, char* bom_kind,
+                          const char* superseding_bom, const char* alternative_bom, char route_kind,
+                          const char* route_key, const char* alternative_route) {
   *line_counter = 0;
   wo_create_run run;
   run.wait_mode = wait_mode;
@@ -201,6 +240,7 @@ int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extensi
   int status = wo_read_settings(run.settings);
   if (status < 0) return status;
   wo_choose_bill(run, *templ, bom_supersession, bom_kind, superseding_bom, alternative_bom);
+  if (route_flag != 0) wo_choose_route(run, *templ, route_supersession, route_kind, route_key, alternative_route);
   status = wo_open_tables(run);
   if (status < 0) return status;
   if (run.settings.master) StartStockUpdates();

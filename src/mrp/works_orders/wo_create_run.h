@@ -47,6 +47,10 @@ struct wo_create_run {
   std::string bill_header_key, bill_lines_key;
   bool alternative_bill = false;
   char bom_kind = 'N';  // "N" own, "S" superseding, "A" alternative, "M" another product's
+  // The route chosen (with the route flag): its key, kind and load code.
+  std::string route_key;
+  char route_kind = 'N';
+  int route_code = 0;
   bmwoh_rec header{};
   int phantom_level = 0;
 };
