@@ -634,3 +634,18 @@ TEST(WorksOrderCosting, AlternativeAndSupersedingBills) {
     EXPECT_EQ(keys, c.cost_keys) << c.kind_out;
   }
 }
+
+// Supersession mode 1 asks: F9 takes the superseding bill, F1 keeps the own.
+TEST(WorksOrderCosting, SupersedingBillAsked) {
+  const struct {
+    const char* keys;
+    char kind;
+  } cases[] = {{"<F9>\n", 'S'}, {"<F1>\n", 'N'}};
+  for (const auto& c : cases) {
+    const fixture::RunCompany company(wo_create_company(kWoAlternativeBills), "wo_bill_asked", {"DA0492", "DA0501"},
+                                      c.keys);
+    char kind = '\0';
+    ASSERT_EQ(wo_test_create_bill(&kind, "", "", 1).status, 0) << c.keys;
+    EXPECT_EQ(kind, c.kind) << c.keys;
+  }
+}

@@ -8,7 +8,12 @@
 #include <string>
 
 #include "platform/globals/status.h"
+#include "platform/core/output/messages.h"
 #include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -141,14 +146,26 @@ void wo_choose_route(wo_create_run& run, const bmwoh_rec& templ, int supersessio
   run.route_code = route_kind_code(kind);
 }
 
+// Supersession mode 1 asks the operator (F9 takes the superseding bill); an
+// unattended run never asks, and the own bill stands.
+bool wo_superseding_bill_taken(const wo_create_run& run, const std::string& assembly,
+                               const bom_alt_xref_rec& xref) {
+  if (run.wait_mode == 0) return false;
+  const std::string name = field_text(xref.alternative_key + 2, 20), variant = field_text(xref.alternative_key, 2);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  const int key = poplist(fmsg("bom_superseded", trimmed_right(assembly).c_str(), name.c_str(), variant.c_str(), 0),
+                          fmsg("list_19", 0), 0);
+  allowkey(0);
+  return key == fkey::accept;
+}
+
 // With alternative bills installed, the bill the order is made to: a given
 // kind "S" the superseding bill, "A" the alternative (both in the
 // alternative tables), "M" the header of another product in the ordinary
 // tables over the assembly's own lines, "N" the assembly's own. Without a
 // kind a superseding bill in force on the supersession day is taken when
-// the supersession mode is 2 or more; mode 1 asks, and an unattended run
-// never asks, so the own bill stands. The kind chosen goes back to the
-// caller.
+// the supersession mode is 2 or more, or on the operator's F9 with mode 1.
+// The kind chosen goes back to the caller.
 void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_supersession, char* bom_kind,
                     const char* superseding_bom, const char* alternative_bom) {
   const std::string assembly = wo_key_text(wo_at(&templ, 12));
@@ -164,8 +181,9 @@ void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_superses
     kind = 'N';
     bmassh_rec header{};
     bom_alt_xref_rec xref{};
-    if (bom_supersession >= 2 &&
-        bom_superseding_find(assembly.c_str(), &header, &xref, wo_supersession_day(templ)) == 1) {
+    if (bom_supersession >= 1 &&
+        bom_superseding_find(assembly.c_str(), &header, &xref, wo_supersession_day(templ)) == 1 &&
+        (bom_supersession >= 2 || wo_superseding_bill_taken(run, assembly, xref))) {
       run.bill_header_key = run.bill_lines_key = wo_key_text(xref.alternative_key);
       run.alternative_bill = true;
       kind = 'S';
