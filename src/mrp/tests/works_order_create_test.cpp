@@ -649,3 +649,57 @@ TEST(WorksOrderCosting, SupersedingBillAsked) {
     EXPECT_EQ(kind, c.kind) << c.keys;
   }
 }
+
+// A new order quantity requantifies every cost line of the order and costs
+// the letters its kind carries; an issue keeps the works-order line's "W"
+// line, written the first time and rewritten after.
+TEST(WorksOrderCosting, RequantifyAndIssueUpdate) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_cost_requantify", {"DA0501"});
+  const int handle = wo_test_open(bmwocstln_file);
+  bmassd_rec bill_line{};
+  std::memcpy(bill_line.component, "01COMP1", 7);
+  bill_line.qty_decimals[0] = '2';
+  bill_line.qty_per_bundle = 2;
+  bill_line.scrap_percentage = 10;
+  const double group[kCostGroup] = {1, 0.5, 0.25, 0};
+  ASSERT_GE(dbi_beginx(), 0);
+  for (char letter : {'A', 'M', 'S'}) ASSERT_GE(wo_cost_line_add(handle, letter, "000060", bill_line, group, 1, 0), 0);
+  ASSERT_EQ(wo_cost_lines_requantify(handle, "000060", 10, 'S'), 0);
+
+  bmwod_rec line;
+  bmwod_init(&line);
+  std::memcpy(&line, "000060    0010", 14);
+  line.line_type = 'P';
+  line.decimals[0] = '2';
+  line.quantity_required = 10;
+  line.quantity_issued = 4;
+  const double per = 2, third[] = {3, 1, 0.5, 0};
+  std::memcpy(reinterpret_cast<char*>(&line) + 200, &per, sizeof per);
+  std::memcpy(reinterpret_cast<char*>(&line) + 296, third, sizeof third);
+  ASSERT_EQ(wo_cost_line_issue_update(handle, line, 5), 0);
+  line.quantity_issued = 6;
+  ASSERT_EQ(wo_cost_line_issue_update(handle, line, 5), 0);
+  ASSERT_GE(dbi_commitx(), 0);
+
+  auto read = [&](const char* key_text) {
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", key_text);
+    bmwocstln_rec row{};
+    EXPECT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row), 0) << key_text;
+    return row;
+  };
+  const bmwocstln_rec m = read("000060    0010M"), s = read("000060    0010S"), a = read("000060    0010A");
+  EXPECT_EQ(m.quantity_required, 20.0);
+  EXPECT_EQ(m.scrap_quantity, 2.0);
+  EXPECT_EQ(std::vector<double>(m.m_costs, m.m_costs + 4), (std::vector<double>{20, 10, 5, 0}));
+  EXPECT_EQ(std::vector<double>(s.s_costs, s.s_costs + 4), (std::vector<double>{20, 10, 5, 0}));
+  EXPECT_EQ(std::vector<double>(a.a_costs, a.a_costs + 4), (std::vector<double>{0, 0, 0, 0})) << "kind S costs no A";
+
+  const bmwocstln_rec w = read("000060    0010W");
+  EXPECT_EQ(w.quantity_required, 10.0);
+  EXPECT_EQ(w.quantity_issued, 6.0);
+  EXPECT_EQ(std::vector<double>(w.unit_cost, w.unit_cost + 4), (std::vector<double>{1.5, 1, 0.5, 0}));
+  EXPECT_EQ(std::vector<double>(w.w_required_costs, w.w_required_costs + 4), (std::vector<double>{15, 10, 5, 0}));
+  EXPECT_EQ(std::vector<double>(w.w_issued_costs, w.w_issued_costs + 4), (std::vector<double>{9, 6, 3, 0}));
+  dbi_close(handle, 0);
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "src/discounts/bundles/bundle_tables.h"
+#include "src/mrp/bmwod_table.h"
 #include "src/mrp/bmmat_table.h"
 #include "src/mrp/works_orders/wo_cost_tables.h"
 #include "src/release/works_order_header.h"
@@ -27,6 +28,18 @@ int wo_cost_line_add(int lines_handle, char letter, const char* order_number, co
 // lines has nothing to re-key. 0, or the storage failure met (a line whose
 // new key is taken is left as it was).
 int wo_cost_lines_finish(int lines_handle, char letter, const char* order_number);
+
+// Keeps the "W" cost line of a works-order line: its unit, issued quantity,
+// the required quantity for the order quantity given (the line's own when
+// it requires nothing), the line's third cost group and the group's costs
+// for the required and the issued quantity. 0, or a storage failure.
+int wo_cost_line_issue_update(int lines_handle, const bmwod_rec& line, double quantity);
+
+// Every cost line of the order requantified for the order quantity: the
+// required and scrap quantities, the "M" costs, the "S" costs for kinds "S"
+// and "L" and the "A" costs for kinds "A" and "M" (zero otherwise).
+// 0, or a storage failure.
+int wo_cost_lines_requantify(int lines_handle, const char* order_number, double quantity, char kind);
 
 // Writes the order's cost header: the bill and route kinds ("N" when none)
 // and their references (warehouse and product, the second only for kinds "A"
