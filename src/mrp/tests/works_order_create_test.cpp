@@ -703,3 +703,15 @@ TEST(WorksOrderCosting, RequantifyAndIssueUpdate) {
   EXPECT_EQ(std::vector<double>(w.w_issued_costs, w.w_issued_costs + 4), (std::vector<double>{9, 6, 3, 0}));
   dbi_close(handle, 0);
 }
+
+// The key is read on the first call; later calls give the answer held.
+TEST(WorksOrderCosting, SyskeyReadOnce) {
+  const fixture::RunCompany company(wo_create_company("system BMREJCOST \"YES\"\n"), "wo_syskey_once");
+  int answer = 0, done = 0;
+  EXPECT_EQ(syskey_yes_once("BMREJCOST", &answer, &done), -1);
+  EXPECT_EQ(done, 1);
+  int held = 0, held_done = 1;
+  EXPECT_EQ(syskey_yes_once("BMREJCOST", &held, &held_done), 0) << "not read again";
+  int other = 0, other_done = 0;
+  EXPECT_EQ(syskey_yes_once("BMMATBREAK", &other, &other_done), 0);
+}

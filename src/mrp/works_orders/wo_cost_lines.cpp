@@ -215,6 +215,14 @@ void line_cost_from_material(const bmmat_rec& material, double* group) {
   group[0] = wo_double(&material, 134) - (group[1] + group[2] + group[3]);
 }
 
+int syskey_yes_once(const char* name, int* answer, int* done) {
+  if (!*done) {
+    *answer = SysKeyYes(name, "10") ? -1 : 0;
+    *done = 1;
+  }
+  return *answer;
+}
+
 int wo_cost_line_add(int lines_handle, char letter, const char* order_number, const bmassd_rec& bill_line,
                      const double* group, int number, double multiplier) {
   bmwocstln_rec row{};

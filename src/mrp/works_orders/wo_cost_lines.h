@@ -18,6 +18,10 @@ void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group)
 // then the elements.
 void line_cost_from_material(const bmmat_rec& material, double* group);
 
+// A "YES"/"NO" system key read on the first call only: -1 for "YES", else 0.
+// The answer and the done flag are the caller's, held for its run.
+int syskey_yes_once(const char* name, int* answer, int* done);
+
 // Writes one cost line keyed (order, number, letter) from the bill line with
 // the unit cost group; the quantity per is the line's times the multiplier
 // when that is above 0. The write's status.
