@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/core/storage/lock_wait.h"
 #include "platform/core/storage/table_handle.h"
 #include "platform/core/values/dates.h"
@@ -301,6 +302,7 @@ int wo_cost_create(char bom_kind, const char* bom_ref2, const char* bom_ref1, ch
                  sizeof row.route_ref2_product, row.route_ref2_warehouse);
   if (found) {
     status = ARewrite(headers.handle(), &row, sizeof row, 0);
+    dbi_unlock(headers.handle(), 0);
   } else {
     std::snprintf(row.order_number, sizeof row.order_number, "%-10.10s", order.order_number);
     std::snprintf(row.warehouse, sizeof row.warehouse, "%.2s", order.warehouse);
