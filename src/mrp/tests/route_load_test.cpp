@@ -253,3 +253,29 @@ TEST(RouteLoad, SupersedingRouteTakenByDay) {
   EXPECT_EQ(std::string(key), "V2NEW                 ");
   ASSERT_EQ(route_test_operations().size(), 1u);
 }
+
+// A works-order batch size that differs from the route's is the operator's
+// choice: F9 takes the route's 25, F1 keeps the order's 10.
+TEST(RouteLoad, DifferingBatchSizeAsked) {
+  const struct {
+    const char* keys;
+    double batch;
+  } cases[] = {{"<F9>\n", 25.0}, {"<F1>\n", 10.0}};
+  for (const auto& c : cases) {
+    const fixture::RunCompany company(kRouteCompany, "route_load_batch", {}, c.keys);
+    bmwoh_rec header;
+    bmwoh_init(&header);
+    std::memcpy(header.order_number, "000078    ", 10);
+    header.quantity_required = 10;
+    const double batch = 10;
+    std::memcpy(reinterpret_cast<char*>(&header) + 704, &batch, sizeof batch);
+    const bmwoh_xstruct extension{};
+    char key[24] = "01ASSY";
+    ASSERT_GE(dbi_beginx(), 0);
+    const int operations = route_test_open(wswop_file);
+    EXPECT_EQ(route_load(key, &header, &extension, 0, -1, operations), 0);
+    dbi_close(operations, 0);
+    dbi_abortx();
+    EXPECT_EQ(route_test_double(&header, 704), c.batch) << c.keys;
+  }
+}

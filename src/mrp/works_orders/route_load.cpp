@@ -11,6 +11,7 @@
 #include "platform/globals/status.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "platform/globals/keys.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
@@ -145,6 +146,20 @@ bool route_take_superseding(char* route_key, int day, int supersession_mode) {
   return true;
 }
 
+// Asks whether the route's batch size replaces the order's: the two sizes
+// to the order's quantity decimals. True on F9.
+bool route_batch_taken(const bmwoh_rec& header, double batch, const wsrouth_rec& route) {
+  const char digit = *wo_at(&header, route_header_at::decimals);
+  const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+  char old_size[32], new_size[32];
+  std::snprintf(old_size, sizeof old_size, "%.*f", decimals, batch);
+  std::snprintf(new_size, sizeof new_size, "%.*f", decimals, route.batch_size);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  const int key = poplist(fmsg("update_batch", 0), fmsg("old_new_size", old_size, new_size, 0), fmsg("list_19", 0), 0);
+  allowkey(0);
+  return key == fkey::accept;
+}
+
 }  // namespace
 
 int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extension*/, int route_choice,
@@ -166,10 +181,12 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extens
   }
   wo_copy(header, route_header_at::spec_number, &route, 216, 15);
   wo_copy(header, route_header_at::spec_revision, &route, 196, 4);
-  // The works order's own batch size and mode stand when they differ from
-  // the route's; a zero size or a blank mode takes the route's.
+  // A zero batch size takes the route's; a differing one is the operator's
+  // choice (F9 the route's), and stands in a background run. The order's own
+  // differing batch mode stands; a blank mode takes the route's.
   const double batch = wo_double(header, route_header_at::batch_size);
-  if (batch == 0) wo_set_double(header, route_header_at::batch_size, route.batch_size);
+  if (batch == 0 || batch == route.batch_size || (*Get_bkgflag() == 0 && route_batch_taken(*header, batch, route)))
+    wo_set_double(header, route_header_at::batch_size, route.batch_size);
   char* mode = wo_at(header, route_header_at::batch_mode);
   if (*mode == ' ' || *mode == '\0') *mode = route.batch_mode[0];
 
