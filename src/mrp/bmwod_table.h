@@ -1,4 +1,7 @@
-// The works-order component line of bmwod.m as far as the stock roll reads it.
+// The works-order component line of bmwod.m as far as the works-order
+// creation and the stock roll name its fields. The line's allocated quantity
+// is the double at 376 (the creation writes it there, the roll reads it
+// there); the double at 216 is another quantity, zero on a new line.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +23,9 @@ struct bmwod_rec {
   char unused_130[46];
   double quantity_issued;
   double quantity_required;
-  char unused_192[24];
+  char unused_192[184];
   double quantity_allocated;
-  char unused_224[188];
+  char unused_384[28];
 };
 #pragma pack(pop)
 static_assert(sizeof(bmwod_rec) == 412);
@@ -33,4 +36,4 @@ static_assert(offsetof(bmwod_rec, date) == 118);
 static_assert(offsetof(bmwod_rec, decimals) == 128);
 static_assert(offsetof(bmwod_rec, quantity_issued) == 176);
 static_assert(offsetof(bmwod_rec, quantity_required) == 184);
-static_assert(offsetof(bmwod_rec, quantity_allocated) == 216);
+static_assert(offsetof(bmwod_rec, quantity_allocated) == 376);

@@ -275,6 +275,8 @@ system BMMULTUNIT "NO"
 system BMCCTREFS "NO"
 table bmwoh.m
 table bmwod.m
+table bmwocst.m
+table bmwocstln.m
 table bmmat.m
 table bmassh.m
 row

@@ -169,3 +169,113 @@ TEST(RouteLoad, RouteWithoutLinesAndMissingRoute) {
 }
 
 }  // namespace
+
+namespace {
+
+// 01ASSY's route is superseded from day 100 by V2NEW (one operation 050);
+// V2ALT is a plain alternative (one operation 060).
+constexpr const char* kRouteAlternatives = R"(
+table bmwocst.m
+table wsaltrx.m
+row
+  finished_key "01ASSY"
+  alternative_key "V2NEW"
+  by_day_key "01ASSY"
+  start_day "000100"
+  end_day "999999"
+  active "Y"
+table wsaltrh.m
+row
+  route_key "V2NEW"
+row
+  route_key "V2ALT"
+table wsaltrd.m
+row
+  route_key "V2NEW                 050 "
+row
+  route_key "V2ALT                 060 "
+)";
+
+std::string route_test_create_chosen(int supersession, char kind, const char* alternative) {
+  bmwoh_rec templ;
+  bmwoh_init(&templ);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 12, "01ASSY", 6);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 240, "01/01/26", 8);
+  templ.quantity_required = 100;
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = 0;
+  char bom_kind = 'N';
+  EXPECT_GE(dbi_beginx(), 0);
+  EXPECT_EQ(mr_works_order_create(&templ, &extension, &lines, 1, 0, "mr_mrp_orders", number, 0, 0, supersession,
+                                  &bom_kind, "", "", kind, "", alternative),
+            0);
+  EXPECT_GE(dbi_commitx(), 0);
+  std::string keys;
+  for (const wswop_rec& operation : route_test_operations()) keys += std::string(operation.key + 10, 4) + ";";
+  return keys;
+}
+
+}  // namespace
+
+// With alternative routes installed the order's operations come from the
+// route chosen: the superseding route in force when the supersession mode
+// takes it, a given alternative, or the item's own.
+TEST(RouteLoad, SupersedingAndAlternativeRoutes) {
+  struct route_case {
+    int supersession;
+    char kind;
+    const char* alternative;
+    std::string operations;
+  } cases[] = {{2, 0, "", "050 ;"}, {0, 0, "", "010 ;020 ;020A;030 ;"}, {0, 'A', "V2ALT", "060 ;"}};
+  for (const route_case& c : cases) {
+    const fixture::RunCompany company(std::string(kRouteCompany) + kRouteAlternatives, "route_load_alt",
+                                      {"DA0492"});
+    EXPECT_EQ(route_test_create_chosen(c.supersession, c.kind, c.alternative), c.operations) << c.operations;
+  }
+}
+
+// On its own, a day to look on takes the superseding route into the key
+// (without asking for a supersession mode below 0) and answers 1.
+TEST(RouteLoad, SupersedingRouteTakenByDay) {
+  const fixture::RunCompany company(std::string(kRouteCompany) + kRouteAlternatives, "route_load_day", {"DA0492"});
+  bmwoh_rec header;
+  bmwoh_init(&header);
+  std::memcpy(header.order_number, "000077    ", 10);
+  header.quantity_required = 10;
+  const bmwoh_xstruct extension{};
+  char key[24] = "01ASSY";
+  ASSERT_GE(dbi_beginx(), 0);
+  const int operations = route_test_open(wswop_file);
+  EXPECT_EQ(route_load(key, &header, &extension, 150, -1, operations), 1);
+  dbi_close(operations, 0);
+  ASSERT_GE(dbi_commitx(), 0);
+  EXPECT_EQ(std::string(key), "V2NEW                 ");
+  ASSERT_EQ(route_test_operations().size(), 1u);
+}
+
+// A works-order batch size that differs from the route's is the operator's
+// choice: F9 takes the route's 25, F1 keeps the order's 10.
+TEST(RouteLoad, DifferingBatchSizeAsked) {
+  const struct {
+    const char* keys;
+    double batch;
+  } cases[] = {{"<F9>\n", 25.0}, {"<F1>\n", 10.0}};
+  for (const auto& c : cases) {
+    const fixture::RunCompany company(kRouteCompany, "route_load_batch", {}, c.keys);
+    bmwoh_rec header;
+    bmwoh_init(&header);
+    std::memcpy(header.order_number, "000078    ", 10);
+    header.quantity_required = 10;
+    const double batch = 10;
+    std::memcpy(reinterpret_cast<char*>(&header) + 704, &batch, sizeof batch);
+    const bmwoh_xstruct extension{};
+    char key[24] = "01ASSY";
+    ASSERT_GE(dbi_beginx(), 0);
+    const int operations = route_test_open(wswop_file);
+    EXPECT_EQ(route_load(key, &header, &extension, 0, -1, operations), 0);
+    dbi_close(operations, 0);
+    dbi_abortx();
+    EXPECT_EQ(route_test_double(&header, 704), c.batch) << c.keys;
+  }
+}

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/status.h"
@@ -19,6 +21,7 @@
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/allocation_totals.h"
@@ -42,6 +45,8 @@ system BMMULTUNIT "NO"
 system BMCCTREFS "NO"
 table bmwoh.m
 table bmwod.m
+table bmwocst.m
+table bmwocstln.m
 table bmmat.m
 table bmassh.m
 row
@@ -223,6 +228,11 @@ TEST(WorksOrderCreate, ExplodesThroughPhantomAndAllocates) {
   EXPECT_EQ(wo_test_double(&lines[0], 248), 0.5);
   EXPECT_EQ(wo_test_double(&lines[0], 256), 0.25);
   EXPECT_EQ(wo_test_double(&lines[0], 264), 0.0);
+  // The allocation lies at 376, where the stock roll reads it through the
+  // row's field; 216 stays zero on a new line.
+  EXPECT_EQ(wo_test_double(&lines[0], 376), 10.0);
+  EXPECT_EQ(double{lines[0].quantity_allocated}, 10.0);
+  EXPECT_EQ(wo_test_double(&lines[0], 216), 0.0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&lines[1]), 14), "000042    0020");
   EXPECT_EQ(std::string(lines[1].warehouse, 7), "01COMP2") << "the phantom gives no line of its own";
   EXPECT_EQ(double{lines[1].quantity_required}, 60.0);
@@ -426,3 +436,282 @@ TEST(WorksOrderCreate, NestedPhantomsVersionsAndLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cost lines of the order in key order: key (15 characters) and quantity
+// per made unit.
+std::vector<std::pair<std::string, double>> wo_test_cost_lines() {
+  std::vector<std::pair<std::string, double>> found;
+  const int handle = wo_test_open(bmwocstln_file);
+  char key[121] = {};
+  bmwocstln_rec row;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    found.emplace_back(std::string(row.key, 15), row.quantity_per);
+  dbi_close(handle, 0);
+  return found;
+}
+
+}  // namespace
+
+// With cost lines and works-order costing installed the order's lines give
+// "M" cost lines (quantities per made unit, the phantom's multiplied
+// through), and its own bill, with no references, "S" and "A" lines.
+TEST(WorksOrderCosting, CreationWritesCostHeaderAndLines) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_cost_create", {"DA0501", "DA0403"});
+  ASSERT_EQ(wo_test_create(wo_test_template("01ASSY", 5)).status, 0);
+  using line = std::pair<std::string, double>;
+  const std::vector<line> expected = {
+      {"000042    0010A", 2.0}, {"000042    0010M", 2.0}, {"000042    0010S", 2.0},
+      {"000042    0020A", 12.0}, {"000042    0020M", 12.0}, {"000042    0020S", 12.0}};
+  EXPECT_EQ(wo_test_cost_lines(), expected);
+
+  const int handle = wo_test_open(bmwocst_file);
+  char key[121] = "000042    ";
+  bmwocst_rec header;
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(std::string(header.warehouse), "01");
+  EXPECT_EQ(std::string(header.product), "ASSY                ");
+  EXPECT_EQ(header.bom_kind, 'N');
+  EXPECT_EQ(header.route_kind, 'N');
+
+  const int lines = wo_test_open(bmwocstln_file);
+  char line_key[121] = "000042    0010S";
+  bmwocstln_rec row;
+  ASSERT_GE(ARead(lines, readmode::exact, line_key, 1, lockflag::none, &row, sizeof row), 0);
+  dbi_close(lines, 0);
+  EXPECT_EQ(std::string(row.component, 7), "01COMP1");
+  // "STCOSTTYPE" "S": material from 1138 (none here), labour 1122, overhead 1130.
+  EXPECT_EQ(row.unit_cost[0], 0.0);
+  EXPECT_EQ(row.unit_cost[1], 0.5);
+  EXPECT_EQ(row.unit_cost[2], 0.25);
+}
+
+// Which lines a bill gives by the references given, and the header's
+// references split into warehouse and product (the second only for kinds
+// "A" and "M"); nothing without alternative bills or cost lines installed.
+TEST(WorksOrderCosting, LettersAndReferencesByKind) {
+  struct kind_case {
+    char kind;
+    const char* ref1;
+    const char* ref2;
+    std::string letters;  // of the first bill line
+    std::string ref1_warehouse, ref2_product;
+  } cases[] = {{'N', "", "", "AS", "  ", "                    "},
+               {'S', "01ASSY2", "01OTHER", "AM", "01", "                    "},
+               {'A', "01ASSY2", "01OTHER", "M", "01", "OTHER               "}};
+  for (const kind_case& c : cases) {
+    const fixture::RunCompany company(wo_create_company(""), "wo_cost_kind", {"DA0501"});
+    bmwoh_rec order = wo_test_template("01ASSY", 5);
+    std::memcpy(order.order_number, "000077    ", 10);
+    std::memcpy(order.date_required, "01/01/26", 8);
+    ASSERT_GE(dbi_beginx(), 0);
+    ASSERT_EQ(wo_cost_create(c.kind, c.ref2, c.ref1, 0, "", "", order, "01ASSY", 0, 0), 0) << c.kind;
+    ASSERT_GE(dbi_commitx(), 0);
+    std::string letters;
+    for (const auto& [key, per] : wo_test_cost_lines())
+      if (key.compare(0, 14, "000077    0010") == 0) letters += key[14];
+    EXPECT_EQ(letters, c.letters) << c.kind;
+
+    const int handle = wo_test_open(bmwocst_file);
+    char key[121] = "000077    ";
+    bmwocst_rec header;
+    ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &header, sizeof header), 0);
+    dbi_close(handle, 0);
+    EXPECT_EQ(header.bom_kind, c.kind);
+    EXPECT_EQ(header.route_kind, 'N');
+    EXPECT_EQ(std::string(header.bom_ref1_warehouse), c.ref1_warehouse) << c.kind;
+    EXPECT_EQ(std::string(header.bom_ref2_product), c.ref2_product) << c.kind;
+  }
+}
+
+// Re-keying an order's cost lines to a letter leaves the next order's lines
+// alone, and an order without cost lines of its own has nothing to do.
+TEST(WorksOrderCosting, FinishRekeysOnlyTheOrdersLines) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_cost_finish", {"DA0501"});
+  const int handle = wo_test_open(bmwocstln_file);
+  bmassd_rec bill_line{};
+  std::memcpy(bill_line.component, "01COMP1", 7);
+  bill_line.qty_per_bundle = 2;
+  const double group[kCostGroup] = {1, 0, 0, 0};
+  ASSERT_GE(dbi_beginx(), 0);
+  for (const char* order : {"000050", "000051"})
+    for (int number : {1, 2}) ASSERT_GE(wo_cost_line_add(handle, 'M', order, bill_line, group, number, 0), 0);
+  EXPECT_EQ(wo_cost_lines_finish(handle, 'S', "000049"), 0) << "no lines of its own";
+  EXPECT_EQ(wo_cost_lines_finish(handle, 'S', "000050"), 0);
+  ASSERT_GE(dbi_commitx(), 0);
+  dbi_close(handle, 0);
+  std::vector<std::string> keys;
+  for (const auto& [key, per] : wo_test_cost_lines()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"000050    0010S", "000050    0020S", "000051    0010M",
+                                            "000051    0020M"}));
+}
+
+namespace {
+
+// 01ALT1 is an alternative bill of 01ASSY taking 5 of 01COMP2; 01SUP1 a
+// superseding one in force from day 100, taking 1 of 01COMP1.
+constexpr const char* kWoAlternativeBills = R"(
+system BMSUPERDAT "DUE"
+table bmaltx.m
+row
+  finished_key "01ASSY"
+  alternative_key "01SUP1"
+  by_day_key "01ASSY"
+  start_day "000100"
+  end_day "999999"
+  active "Y"
+table bmalth.m
+row
+  alternative_key "01ALT1"
+row
+  alternative_key "01SUP1"
+table bmaltd.m
+row
+  line_key "01ALT1                0010999999"
+  component "01COMP2"
+  component_type "P"
+  qty_per_bundle 5.0
+row
+  line_key "01SUP1                0010999999"
+  component "01COMP1"
+  component_type "P"
+  qty_per_bundle 1.0
+)";
+
+wo_test_result wo_test_create_bill(char* kind, const char* superseding, const char* alternative, int mode) {
+  bmwoh_xstruct extension{};
+  bmwoh_rec templ = wo_test_template("01ASSY", 5);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 240, "01/01/26", 8);
+  char number[11] = {};
+  int lines = -1;
+  EXPECT_GE(dbi_beginx(), 0);
+  const int status = mr_works_order_create(&templ, &extension, &lines, 0, 0, "mr_mrp_orders", number, 99, mode, 0,
+                                           kind, superseding, alternative, 0, "", "");
+  if (status == 0)
+    EXPECT_GE(dbi_commitx(), 0);
+  else
+    dbi_abortx();
+  return {status, number, lines};
+}
+
+}  // namespace
+
+// With alternative bills installed the order is made to the bill chosen:
+// a given alternative, or the superseding bill in force on the due day when
+// the supersession mode takes it without asking. The chosen bill's cost
+// lines carry its letter, the assembly's own bill gives the "M" lines.
+TEST(WorksOrderCosting, AlternativeAndSupersedingBills) {
+  struct bill_case {
+    char kind;
+    int mode;
+    char kind_out;
+    std::string component;  // of the only works-order line
+    double required;
+    std::vector<std::string> cost_keys;
+  } cases[] = {
+      {'A', 0, 'A', "01COMP2", 25.0, {"000042    0010A", "000042    0010M", "000042    0020M"}},
+      {'\0', 2, 'S', "01COMP1", 5.0, {"000042    0010A", "000042    0010M", "000042    0010S", "000042    0020A",
+                                      "000042    0020M"}},
+      {'\0', 0, 'N', "01COMP1", 10.0, {"000042    0010A", "000042    0010M", "000042    0010S",
+                                       "000042    0020A", "000042    0020M", "000042    0020S"}},
+  };
+  for (const bill_case& c : cases) {
+    const fixture::RunCompany company(wo_create_company(kWoAlternativeBills), "wo_cost_bills",
+                                      {"DA0492", "DA0501"});
+    char kind = c.kind;
+    const wo_test_result result = wo_test_create_bill(&kind, "", "01ALT1", c.mode);
+    ASSERT_EQ(result.status, 0) << c.kind_out;
+    EXPECT_EQ(kind, c.kind_out);
+    const std::vector<bmwod_rec> lines = wo_test_lines();
+    ASSERT_FALSE(lines.empty()) << c.kind_out;
+    EXPECT_EQ(std::string(lines[0].warehouse, 7), c.component) << c.kind_out;
+    EXPECT_EQ(double{lines[0].quantity_required}, c.required) << c.kind_out;
+    std::vector<std::string> keys;
+    for (const auto& [key, per] : wo_test_cost_lines()) keys.push_back(key);
+    EXPECT_EQ(keys, c.cost_keys) << c.kind_out;
+  }
+}
+
+// Supersession mode 1 asks: F9 takes the superseding bill, F1 keeps the own.
+TEST(WorksOrderCosting, SupersedingBillAsked) {
+  const struct {
+    const char* keys;
+    char kind;
+  } cases[] = {{"<F9>\n", 'S'}, {"<F1>\n", 'N'}};
+  for (const auto& c : cases) {
+    const fixture::RunCompany company(wo_create_company(kWoAlternativeBills), "wo_bill_asked", {"DA0492", "DA0501"},
+                                      c.keys);
+    char kind = '\0';
+    ASSERT_EQ(wo_test_create_bill(&kind, "", "", 1).status, 0) << c.keys;
+    EXPECT_EQ(kind, c.kind) << c.keys;
+  }
+}
+
+// A new order quantity requantifies every cost line of the order and costs
+// the letters its kind carries; an issue keeps the works-order line's "W"
+// line, written the first time and rewritten after.
+TEST(WorksOrderCosting, RequantifyAndIssueUpdate) {
+  const fixture::RunCompany company(wo_create_company(""), "wo_cost_requantify", {"DA0501"});
+  const int handle = wo_test_open(bmwocstln_file);
+  bmassd_rec bill_line{};
+  std::memcpy(bill_line.component, "01COMP1", 7);
+  bill_line.qty_decimals[0] = '2';
+  bill_line.qty_per_bundle = 2;
+  bill_line.scrap_percentage = 10;
+  const double group[kCostGroup] = {1, 0.5, 0.25, 0};
+  ASSERT_GE(dbi_beginx(), 0);
+  for (char letter : {'A', 'M', 'S'}) ASSERT_GE(wo_cost_line_add(handle, letter, "000060", bill_line, group, 1, 0), 0);
+  ASSERT_EQ(wo_cost_lines_requantify(handle, "000060", 10, 'S'), 0);
+
+  bmwod_rec line;
+  bmwod_init(&line);
+  std::memcpy(&line, "000060    0010", 14);
+  line.line_type = 'P';
+  line.decimals[0] = '2';
+  line.quantity_required = 10;
+  line.quantity_issued = 4;
+  const double per = 2, third[] = {3, 1, 0.5, 0};
+  std::memcpy(reinterpret_cast<char*>(&line) + 200, &per, sizeof per);
+  std::memcpy(reinterpret_cast<char*>(&line) + 296, third, sizeof third);
+  ASSERT_EQ(wo_cost_line_issue_update(handle, line, 5), 0);
+  line.quantity_issued = 6;
+  ASSERT_EQ(wo_cost_line_issue_update(handle, line, 5), 0);
+  ASSERT_GE(dbi_commitx(), 0);
+
+  auto read = [&](const char* key_text) {
+    char key[121] = {};
+    std::snprintf(key, sizeof key, "%s", key_text);
+    bmwocstln_rec row{};
+    EXPECT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row), 0) << key_text;
+    return row;
+  };
+  const bmwocstln_rec m = read("000060    0010M"), s = read("000060    0010S"), a = read("000060    0010A");
+  EXPECT_EQ(m.quantity_required, 20.0);
+  EXPECT_EQ(m.scrap_quantity, 2.0);
+  EXPECT_EQ(std::vector<double>(m.m_costs, m.m_costs + 4), (std::vector<double>{20, 10, 5, 0}));
+  EXPECT_EQ(std::vector<double>(s.s_costs, s.s_costs + 4), (std::vector<double>{20, 10, 5, 0}));
+  EXPECT_EQ(std::vector<double>(a.a_costs, a.a_costs + 4), (std::vector<double>{0, 0, 0, 0})) << "kind S costs no A";
+
+  const bmwocstln_rec w = read("000060    0010W");
+  EXPECT_EQ(w.quantity_required, 10.0);
+  EXPECT_EQ(w.quantity_issued, 6.0);
+  EXPECT_EQ(std::vector<double>(w.unit_cost, w.unit_cost + 4), (std::vector<double>{1.5, 1, 0.5, 0}));
+  EXPECT_EQ(std::vector<double>(w.w_required_costs, w.w_required_costs + 4), (std::vector<double>{15, 10, 5, 0}));
+  EXPECT_EQ(std::vector<double>(w.w_issued_costs, w.w_issued_costs + 4), (std::vector<double>{9, 6, 3, 0}));
+  dbi_close(handle, 0);
+}
+
+// The key is read on the first call; later calls give the answer held.
+TEST(WorksOrderCosting, SyskeyReadOnce) {
+  const fixture::RunCompany company(wo_create_company("system BMREJCOST \"YES\"\n"), "wo_syskey_once");
+  int answer = 0, done = 0;
+  EXPECT_EQ(syskey_yes_once("BMREJCOST", &answer, &done), -1);
+  EXPECT_EQ(done, 1);
+  int held = 0, held_done = 1;
+  EXPECT_EQ(syskey_yes_once("BMREJCOST", &held, &held_done), 0) << "not read again";
+  int other = 0, other_done = 0;
+  EXPECT_EQ(syskey_yes_once("BMMATBREAK", &other, &other_done), 0);
+}

@@ -54,6 +54,13 @@ const dictionary::Registration bmassc_definition({
     {{"bmassc_key", {"key"}, true}},
     {}});
 
+const dictionary::Registration bmaltc_definition({
+    bmaltc_file, "bmaltc", "bmaltc.m", "BMFILESDD", "Alternative BOM line circuit references", 'S',
+    sizeof(bmassc_rec),
+    {DICTIONARY_FIELD_CHARS("key", 1, bmassc_rec, key), DICTIONARY_FIELD("text", 1, bmassc_rec, text)},
+    {{"bmaltc_key", {"key"}, true}},
+    {}});
+
 const dictionary::Registration bmwoc_definition({
     bmwoc_file, "bmwoc", "bmwoc.m", "BMFILESDD", "Works order line circuit references", 'S', sizeof(bmwoc_rec),
     {DICTIONARY_FIELD_CHARS("key", 1, bmwoc_rec, key), DICTIONARY_FIELD("text", 1, bmwoc_rec, text)},

@@ -7,6 +7,7 @@
 #pragma once
 
 inline constexpr int bmassc_file = 430;
+inline constexpr int bmaltc_file = 434;  // alternative bills' lines, laid out as bmassc.m
 inline constexpr int bmwoc_file = 477;
 
 #pragma pack(push, 1)

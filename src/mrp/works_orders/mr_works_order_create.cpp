@@ -7,25 +7,40 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/globals/status.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/dates.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/discounts/bundles/bundle_tables.h"
 #include "src/mrp/bmmat_table.h"
+#include "src/mrp/alternatives/alternative_choice.h"
+#include "src/mrp/alternatives/alternative_search.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmwod_table.h"
 #include "src/mrp/orders_raised/orders_raised.h"
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
+#include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 #include "src/mrp/works_orders/ws_file_count.h"
 #include "src/stock/rows/stock_table.h"
 #include "src/stock/updates/pending_stock_updates.h"
 
 namespace {
+
+constexpr int kWoAssemblyKey = 22;
 
 std::string wo_setting(const char* name) { return SysKeyValue(name, "10"); }
 
@@ -62,11 +77,15 @@ int wo_open_tables(wo_create_run& run) {
   if (!wo_open(bmwoh_file, run.headers)) return wo_create::cannot_open_header;
   if (!wo_open(bmwod_file, run.lines)) return wo_create::cannot_open_lines;
   if (!wo_open(bmmat_file, run.material)) return wo_create::cannot_open_material;
-  if (!wo_open(bmassd_file, run.bill)) return wo_create::cannot_open_bill;
+  if (!wo_open(run.alternative_bill ? bmaltd_file : bmassd_file, run.bill)) return wo_create::cannot_open_bill;
   if (run.settings.stock_installed && !wo_open(stock_file, run.stock)) return wo_create::cannot_open_stock;
-  if (run.settings.circuit_refs && !wo_open(bmassc_file, run.bill_refs)) return wo_create::cannot_open_bill_refs;
+  if (run.settings.circuit_refs && !wo_open(run.alternative_bill ? bmaltc_file : bmassc_file, run.bill_refs))
+    return wo_create::cannot_open_bill_refs;
   if (run.settings.circuit_refs && !wo_open(bmwoc_file, run.line_refs)) return wo_create::cannot_open_line_refs;
-  run.assembly_header_path = std::string(FilePrefix(bmassh_file)) + FileName(bmassh_file);
+  // A cost table that cannot be opened is a file error of the order.
+  if (UsingDA0501() && !wo_open(bmwocstln_file, run.cost_lines)) return dbstatus::missing;
+  const int headers = run.alternative_bill ? bmalth_file : bmassh_file;
+  run.assembly_header_path = std::string(FilePrefix(headers)) + FileName(headers);
   return 0;
 }
 
@@ -77,18 +96,132 @@ int wo_load_route(wo_create_run& run) {
   int operations = -1;
   if (ws_file_count("+", "wswop", path.c_str(), 2, &operations) < 0) return 0;
   char route_key[24];
-  std::snprintf(route_key, sizeof route_key, "%.22s", wo_at(&run.header, 12));
+  std::snprintf(route_key, sizeof route_key, "%s", run.route_key.c_str());
   const bmwoh_xstruct cleared{};
-  const int loaded = route_load(route_key, &run.header, &cleared, 0, -1, operations);
+  const int loaded = route_load(route_key, &run.header, &cleared, run.route_code, -1, operations);
   ws_file_count("-", "wswop", path.c_str(), 2, &operations);
   // A missing route is no failure of the order; a storage failure is.
   return loaded == kRouteMissing ? 0 : loaded;
+}
+
+std::string wo_key_text(const char* key) {
+  char text[kWoAssemblyKey + 1];
+  std::snprintf(text, sizeof text, "%-22.22s", key == nullptr ? "" : key);
+  return text;
+}
+
+// The day supersession is judged on: the order date with "BMSUPERDAT"
+// "START", else the due date.
+int wo_supersession_day(const bmwoh_rec& templ) {
+  const bool start = std::string(SysKeyValue("BMSUPERDAT", "10")) == "START";
+  char day_text[9];
+  std::snprintf(day_text, sizeof day_text, "%.8s",
+                wo_at(&templ, start ? wo_header_at::order_date : wo_header_at::due_date));
+  return static_cast<int>(datchk(day_text));
+}
+
+// With alternative routes installed, the route the order is loaded from: a
+// given kind "S" the given route, "A" or "M" the given alternative, "N" the
+// assembly's own; without a kind the superseding route in force on the
+// supersession day (asked with supersession mode 1, never in an unattended
+// run) or the assembly's own. Its load code goes to route_load.
+void wo_choose_route(wo_create_run& run, const bmwoh_rec& templ, int supersession, char kind,
+                     const char* route_key, const char* alternative_route) {
+  const std::string assembly = wo_key_text(wo_at(&templ, 12));
+  run.route_key = assembly;
+  run.route_kind = 'N';
+  run.route_code = 0;
+  if (!UsingProject("DA0492")) return;
+  if (kind == 'S' || kind == 'A' || kind == 'M') {
+    run.route_key = wo_key_text(kind == 'S' ? route_key : alternative_route);
+  } else if (kind != 'N') {
+    char chosen[kWoAssemblyKey + 1] = {}, superseding[kWoAssemblyKey + 1] = {};
+    if (run.wait_mode == 0 && supersession == 1) supersession = 0;
+    kind = route_alternative_choose(assembly.c_str(), chosen, 9, wo_supersession_day(templ), supersession,
+                                    superseding, "");
+    if (kind == 0) kind = 'N';
+    if (kind != 'N') run.route_key = wo_key_text(chosen);
+  }
+  run.route_kind = kind;
+  run.route_code = route_kind_code(kind);
+}
+
+// Supersession mode 1 asks the operator (F9 takes the superseding bill); an
+// unattended run never asks, and the own bill stands.
+bool wo_superseding_bill_taken(const wo_create_run& run, const std::string& assembly,
+                               const bom_alt_xref_rec& xref) {
+  if (run.wait_mode == 0) return false;
+  const std::string name = field_text(xref.alternative_key + 2, 20), variant = field_text(xref.alternative_key, 2);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  const int key = poplist(fmsg("bom_superseded", trimmed_right(assembly).c_str(), name.c_str(), variant.c_str(), 0),
+                          fmsg("list_19", 0), 0);
+  allowkey(0);
+  return key == fkey::accept;
+}
+
+// With alternative bills installed, the bill the order is made to: a given
+// kind "S" the superseding bill, "A" the alternative (both in the
+// alternative tables), "M" the header of another product in the ordinary
+// tables over the assembly's own lines, "N" the assembly's own. Without a
+// kind a superseding bill in force on the supersession day is taken when
+// the supersession mode is 2 or more, or on the operator's F9 with mode 1.
+// The kind chosen goes back to the caller.
+void wo_choose_bill(wo_create_run& run, const bmwoh_rec& templ, int bom_supersession, char* bom_kind,
+                    const char* superseding_bom, const char* alternative_bom) {
+  const std::string assembly = wo_key_text(wo_at(&templ, 12));
+  run.bill_header_key = run.bill_lines_key = assembly;
+  if (!UsingProject("DA0492")) return;
+  char kind = bom_kind == nullptr ? '\0' : *bom_kind;
+  if (kind == 'S' || kind == 'A') {
+    run.bill_header_key = run.bill_lines_key = wo_key_text(kind == 'S' ? superseding_bom : alternative_bom);
+    run.alternative_bill = true;
+  } else if (kind == 'M') {
+    run.bill_header_key = wo_key_text(alternative_bom);
+  } else if (kind != 'N') {
+    kind = 'N';
+    bmassh_rec header{};
+    bom_alt_xref_rec xref{};
+    if (bom_supersession >= 1 &&
+        bom_superseding_find(assembly.c_str(), &header, &xref, wo_supersession_day(templ)) == 1 &&
+        (bom_supersession >= 2 || wo_superseding_bill_taken(run, assembly, xref))) {
+      run.bill_header_key = run.bill_lines_key = wo_key_text(xref.alternative_key);
+      run.alternative_bill = true;
+      kind = 'S';
+    }
+  }
+  run.bom_kind = kind;
+  if (bom_kind != nullptr) *bom_kind = kind;
+}
+
+// The order's cost header, with alternative bills or works-order costing
+// installed, and with cost lines installed the lines of the assembly's own
+// bill: "M" beside a superseding or alternative bill's lines (re-keyed "S"
+// or "A" after the explosion), else "S" and "A" beside the order's "M"
+// lines. A superseding bill or route is reference 1; an alternative or
+// another product's is references 1 and 2.
+int wo_cost_order(const wo_create_run& run) {
+  const bool alternatives = UsingProject("DA0492") != 0;
+  if (!alternatives && !UsingProject("DA0403")) return 0;
+  const std::string assembly = wo_key_text(wo_at(&run.header, 12));
+  const char kind = alternatives ? run.bom_kind : 'N';
+  const std::string ref1 = kind == 'N' ? "" : run.bill_header_key;
+  const std::string ref2 = kind == 'A' || kind == 'M' ? run.bill_header_key : "";
+  const char route_kind = alternatives ? run.route_kind : 'N';
+  const std::string route1 = route_kind == 'N' ? "" : run.route_key;
+  const std::string route2 = route_kind == 'A' || route_kind == 'M' ? run.route_key : "";
+  const int status = wo_cost_create(kind, ref2.c_str(), ref1.c_str(), route_kind, route2.c_str(), route1.c_str(),
+                                    run.header, assembly.c_str(),
+                                    run.alternative_bill ? 1 : 0, kind == 'S' ? 1 : 0);
+  return status < 0 ? status : 0;
 }
 
 int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_number, int* line_counter,
                     bool route_flag) {
   int status = wo_header_create(run, templ, order_number);
   if (status >= 0) status = wo_lines_create(run, line_counter);
+  // The lines of a superseding or alternative bill are its cost lines.
+  if (status >= 0 && run.cost_lines.handle() >= 0 && (run.bom_kind == 'S' || run.bom_kind == 'A'))
+    status = wo_cost_lines_finish(run.cost_lines.handle(), run.bom_kind, run.header.order_number);
   // The bill, material and stock tables close here; the header stays
   // locked until its rewrite with the line sequence.
   run.lines.close();
@@ -97,6 +230,7 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
   run.stock.close();
   run.bill_refs.close();
   run.line_refs.close();
+  run.cost_lines.close();
   if (status < 0) return status;
   if (route_flag) {
     status = wo_load_route(run);
@@ -107,22 +241,24 @@ int wo_create_order(wo_create_run& run, const bmwoh_rec& templ, char* order_numb
   // An unattended run lists the order on the report its caller opened; the
   // report's outcome is not the order's.
   if (run.wait_mode == 0) (void)mr_order_print('W', &run.header, nullptr, run.program, "", nullptr);
-  return 0;
+  return wo_cost_order(run);
 }
 
 }  // namespace
 
 int mr_works_order_create(const bmwoh_rec* templ, const bmwoh_xstruct* /*extension*/, int* line_counter,
                           int route_flag, int /*unused*/, const char* program, char* order_number,
-                          int wait_mode, int /*bom_supersession*/, int /*route_supersession*/, char* /*bom_kind*/,
-                          const char* /*superseding_bom*/, const char* /*alternative_bom*/, char /*route_kind*/,
-                          const char* /*route_key*/, const char* /*alternative_route*/) {
+                          int wait_mode, int bom_supersession, int route_supersession, char* bom_kind,
+                          const char* superseding_bom, const char* alternative_bom, char route_kind,
+                          const char* route_key, const char* alternative_route) {
   *line_counter = 0;
   wo_create_run run;
   run.wait_mode = wait_mode;
   run.program = program;
   int status = wo_read_settings(run.settings);
   if (status < 0) return status;
+  wo_choose_bill(run, *templ, bom_supersession, bom_kind, superseding_bom, alternative_bom);
+  if (route_flag != 0) wo_choose_route(run, *templ, route_supersession, route_kind, route_key, alternative_route);
   status = wo_open_tables(run);
   if (status < 0) return status;
   if (run.settings.master) StartStockUpdates();

@@ -9,10 +9,20 @@
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/numbers.h"
 #include "platform/globals/status.h"
+#include "platform/core/output/messages.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "platform/screen/keyboard.h"
+#include "platform/screen/popups.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/mrp/alternatives/alternative_search.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 
@@ -108,31 +118,79 @@ void route_operation_fill(const wsroutd_rec& line, const bmwoh_rec& header, int 
   std::memset(wo_at(&operation, 534), ' ', 84);
 }
 
+// With a day to look on: the route superseding the item's on that day is
+// taken into the route key, without asking when the supersession mode is
+// below 0, else as "WSSUPERLD" says ("ALWAYS" take, "PROMPT" ask, anything
+// else do not look). True when it was taken.
+bool route_take_superseding(char* route_key, int day, int supersession_mode) {
+  int mode = 2;
+  if (supersession_mode >= 0) {
+    const std::string setting = SysKeyValue("WSSUPERLD", "10");
+    mode = setting == "ALWAYS" ? 2 : setting == "PROMPT" ? 1 : 0;
+  }
+  if (mode == 0) return false;
+  wsrouth_rec found{};
+  route_alt_xref_rec xref{};
+  if (route_superseding_find(route_key, &found, &xref, day) != 1) return false;
+  char superseding[kRouteKey + 1];
+  alternative_key_text(superseding, xref.alternative_key);
+  if (mode == 1) {
+    allowkey(fkey::abandon, fkey::accept, 0);
+    const int key = poplist(fmsg("route_superseeded", trimmed_right(route_key).c_str(),
+                                 trimmed_right(superseding).c_str(), 0),
+                            fmsg("list_19_super", 0), 0);
+    allowkey(0);
+    if (key != fkey::accept) return false;
+  }
+  std::snprintf(route_key, kRouteKey + 1, "%s", superseding);
+  return true;
+}
+
+// Asks whether the route's batch size replaces the order's: the two sizes
+// to the order's quantity decimals. True on F9.
+bool route_batch_taken(const bmwoh_rec& header, double batch, const wsrouth_rec& route) {
+  const char digit = *wo_at(&header, route_header_at::decimals);
+  const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : 0;
+  char old_size[32], new_size[32];
+  std::snprintf(old_size, sizeof old_size, "%.*f", decimals, batch);
+  std::snprintf(new_size, sizeof new_size, "%.*f", decimals, route.batch_size);
+  allowkey(fkey::abandon, fkey::accept, 0);
+  const int key = poplist(fmsg("update_batch", 0), fmsg("old_new_size", old_size, new_size, 0), fmsg("list_19", 0), 0);
+  allowkey(0);
+  return key == fkey::accept;
+}
+
 }  // namespace
 
-int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extension*/, int /*route_choice*/,
-               int /*supersession_mode*/, int operations_handle) {
+int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extension*/, int route_choice,
+               int supersession_mode, int operations_handle) {
+  const bool alternatives = UsingProject("DA0492") != 0;
+  bool superseded = false;
+  if (alternatives && route_choice > 0) superseded = route_take_superseding(route_key, route_choice, supersession_mode);
+  const bool alternative_tables = alternatives && (superseded || route_choice == -2 || route_choice == -3);
   char wanted[kRouteKey + 1];
   std::snprintf(wanted, sizeof wanted, "%-22.22s", route_key);
   char key[121];
   std::snprintf(key, sizeof key, "%s", wanted);
   wsrouth_rec route{};
   {
-    const TableHandle headers(route_open(wsrouth_file));
+    const TableHandle headers(route_open(alternative_tables ? wsaltrh_file : wsrouth_file));
     if (headers.handle() < 0) return kRouteMissing;
     const int status = ARead(headers.handle(), readmode::exact, key, 1, lockflag::none, &route, sizeof route);
     if (status < 0) return dbstatus::no_row(status) ? kRouteMissing : status;
   }
   wo_copy(header, route_header_at::spec_number, &route, 216, 15);
   wo_copy(header, route_header_at::spec_revision, &route, 196, 4);
-  // The works order's own batch size and mode stand when they differ from
-  // the route's; a zero size or a blank mode takes the route's.
+  // A zero batch size takes the route's; a differing one is the operator's
+  // choice (F9 the route's), and stands in a background run. The order's own
+  // differing batch mode stands; a blank mode takes the route's.
   const double batch = wo_double(header, route_header_at::batch_size);
-  if (batch == 0) wo_set_double(header, route_header_at::batch_size, route.batch_size);
+  if (batch == 0 || batch == route.batch_size || (*Get_bkgflag() == 0 && route_batch_taken(*header, batch, route)))
+    wo_set_double(header, route_header_at::batch_size, route.batch_size);
   char* mode = wo_at(header, route_header_at::batch_mode);
   if (*mode == ' ' || *mode == '\0') *mode = route.batch_mode[0];
 
-  const TableHandle lines(route_open(wsroutd_file));
+  const TableHandle lines(route_open(alternative_tables ? wsaltrd_file : wsroutd_file));
   if (lines.handle() < 0) return -1;
   const char digit = *wo_at(header, route_header_at::decimals);
   const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : 0;
@@ -166,5 +224,5 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extens
     last[0] = ' ';
   else
     std::snprintf(last, 5, "%.3s ", last_operation);
-  return 0;
+  return superseded ? 1 : 0;
 }

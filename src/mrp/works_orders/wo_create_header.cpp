@@ -183,7 +183,7 @@ int wo_header_create(wo_create_run& run, const bmwoh_rec& templ, char* order_num
     if (status < 0) return status;
   }
   bmassh_rec assembly{};
-  const int found = wo_read_assembly(run, assembly_key.c_str(), &assembly);
+  const int found = wo_read_assembly(run, run.bill_header_key.c_str(), &assembly);
   if (found < 0) return found;
   if (found == 1 && assembly.phantom[0] == 'Y') return wo_create::phantom_assembly;
   if (templ.quantity_required == 0) return wo_create::zero_requirement;

@@ -21,6 +21,7 @@
 #include "src/mrp/works_orders/detail_texts.h"
 #include "src/mrp/works_orders/lead_time_offset.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/wo_cost_lines.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 #include "src/mrp/works_orders/wo_record_init.h"
 #include "src/stock/stock_row_wait.h"
@@ -106,7 +107,7 @@ int wo_allocate(wo_create_run& run, stock_rec& stock, bmwod_rec& line) {
   const double before = *field;
   const double required = vemoround(line.quantity_required, decimals, 0);
   *field = vemoround(before + required, decimals, 0);
-  wo_set_double(&line, 376, required);
+  line.quantity_allocated = required;
   if (AllocDiagOn()) AllocDiagLog(&stock, "mrwocr", run.program, 1, 0, before, required);
   if (run.settings.master) {
     AddStockOrderUpdate(&stock, required, 0, 0, decimals);
@@ -186,6 +187,29 @@ void wo_convert_line_units(const wo_create_run& run, const stock_rec& stock, bma
   line.qty_per_bundle = converted;
 }
 
+// The order's "M" cost line of a component line: the line's cost in its
+// four parts, its quantity per made unit.
+int wo_cost_line_of(wo_create_run& run, const bmassd_rec& bill_line, const wo_explosion& bill,
+                    const stock_rec* stock, int number) {
+  double group[kCostGroup] = {0, 0, 0, 0};
+  if (bill_line.component_type[0] == 'P' && stock) {
+    line_cost_from_stock(run.settings.cost_type, *stock, group);
+  } else if (bill_line.component_type[0] == 'S') {
+    bmmat_rec material{};
+    char key[121];
+    std::snprintf(key, sizeof key, "%-20.20s", bill_line.component + 2);
+    const int read =
+        ARead(run.material.handle(), readmode::exact, key, 1, lockflag::none, &material, sizeof material);
+    if (read < 0 && !dbstatus::no_row(read)) return read;
+    if (read >= 0) line_cost_from_material(material, group);
+  }
+  const double ordered = wo_double(&run.header, wo_header_at::quantity_required);
+  const double multiplier = ordered > 0 ? bill.quantity / ordered : 0;
+  const int status =
+      wo_cost_line_add(run.cost_lines.handle(), 'M', run.header.order_number, bill_line, group, number, multiplier);
+  return status < 0 ? status : 0;
+}
+
 // Writes one component line (and its allocation) from the bill line.
 int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_explosion& bill, long line_day,
                   stock_rec* stock, const std::string& own_unit, int* line_counter) {
@@ -238,7 +262,7 @@ int wo_write_line(wo_create_run& run, const bmassd_rec& bill_line, const wo_expl
     const int copied = copy_circuit_refs(run.bill_refs.handle(), 'C', from, run.line_refs.handle(), 'D', to);
     if (copied < -1) return copied;
   }
-  return 0;
+  return run.cost_lines.handle() >= 0 ? wo_cost_line_of(run, bill_line, bill, stock, *line_counter) : 0;
 }
 
 // One bill line that is valid on the day: a phantom explodes in place,
@@ -351,7 +375,7 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
   char due[9];
   std::snprintf(due, sizeof due, "%.8s", wo_at(&run.header, wo_header_at::due_date));
   const long due_day = datchk(due);
-  const wo_explosion assembly{std::string(wo_at(&run.header, 12), kWoBillKey), run.header.quantity_required,
+  const wo_explosion assembly{run.bill_lines_key, run.header.quantity_required,
                               wo_days_back(run.settings, due_day, static_cast<long>(lead)), false, lead};
   const int exploded = wo_explode(run, assembly, line_counter);
   if (exploded < 0) return exploded;
@@ -360,7 +384,8 @@ int wo_lines_create(wo_create_run& run, int* line_counter) {
       wo_blank(&run.header, 12, 2))
     return 0;
   stock_rec stock{};
-  if (wo_read_stock_locked(run, assembly.bill.c_str(), &stock) < 0) return wo_create::assembly_stock;
+  const std::string assembly_key(wo_at(&run.header, 12), kWoBillKey);
+  if (wo_read_stock_locked(run, assembly_key.c_str(), &stock) < 0) return wo_create::assembly_stock;
   const int decimals = wo_stock_decimals(run.settings, stock);
   const double before = stock.on_order_qty;
   stock.on_order_qty = vemoround(before + run.header.quantity_required, decimals, 0);

@@ -16,7 +16,7 @@ namespace wo_header_at {
 constexpr int order_date = 230, due_date = 240, stock_flag = 252, texts = 102, drawing = 268, drawing_rev = 290,
               second_ref = 296, second_rev = 318, code = 330, code_flag = 342, sales_order = 362,
               flag_374 = 374, decimals = 422, link_flag = 466, units = 468, link_ref = 480, flag_492 = 492,
-              flag_818 = 818, lead_time = 584, assembly_value = 592, line_sequence = 792;
+              flag_818 = 818, quantity_required = 576, lead_time = 584, assembly_value = 592, line_sequence = 792;
 }  // namespace wo_header_at
 
 struct wo_create_settings {
@@ -39,7 +39,18 @@ struct wo_create_run {
   const char* program = "";
   TableHandle headers, lines, material, bill, stock;
   TableHandle bill_refs, line_refs;  // circuit references, with "BMCCTREFS"
+  TableHandle cost_lines;            // with cost lines installed
   std::string assembly_header_path;
+  // The bill chosen: the key its header is read by and the key its lines
+  // are exploded from (the assembly's own unless an alternative or
+  // superseding bill is used), in the alternative tables or not.
+  std::string bill_header_key, bill_lines_key;
+  bool alternative_bill = false;
+  char bom_kind = 'N';  // "N" own, "S" superseding, "A" alternative, "M" another product's
+  // The route chosen (with the route flag): its key, kind and load code.
+  std::string route_key;
+  char route_kind = 'N';
+  int route_code = 0;
   bmwoh_rec header{};
   int phantom_level = 0;
 };

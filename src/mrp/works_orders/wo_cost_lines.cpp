@@ -1,0 +1,332 @@
+// The works-order cost header and its cost lines.
+#include "src/mrp/works_orders/wo_cost_lines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/storage/table_handle.h"
+#include "platform/core/values/dates.h"
+#include "platform/globals/status.h"
+#include "src/datafile/access/file_open.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/directory/file_prefix.h"
+#include "src/datafile/directory/table_directory.h"
+#include "src/datafile/settings/feature_switches.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
+#include "src/mrp/bmassh_table.h"
+#include "src/mrp/works_orders/mr_works_order_create.h"
+#include "src/mrp/works_orders/wo_create_run.h"
+
+namespace {
+
+constexpr int kCostBillKey = 22;   // warehouse and assembly
+constexpr int kCostBillLine = 26;  // with the line number and sub-position
+constexpr int kCostLineOrder = 10;
+constexpr char kCostOpenEnded[] = "999999";
+
+// A bill line's component as a blank-padded 22-character key.
+std::string cost_component_key(const bmassd_rec& line) {
+  char key[kCostBillKey + 1];
+  std::snprintf(key, sizeof key, "%-22.22s", line.component);
+  return key;
+}
+
+std::string cost_line_key(const char* order_number, int number, char letter) {
+  char key[17];
+  std::snprintf(key, sizeof key, "%-10.10s%03d0%c", order_number, number % 1000, letter);
+  return key;
+}
+
+// The tables and settings of one order's cost lines.
+struct cost_walk {
+  TableHandle lines, bill, bill_headers, stock, material;
+  bool stock_installed = false;
+  char cost_type = ' ';
+  int levels = 1;
+  long due_day = 0;
+  std::string order;
+  std::string ref1, ref2;
+  int counter = 0;
+};
+
+bool cost_open(int file, TableHandle& table) {
+  const std::string path = std::string(FilePrefix(file)) + FileName(file);
+  int handle = -1;
+  if (AOpen(path.c_str(), nullptr, 2, &handle, 0, 0) < 0 || handle < 0) return false;
+  table = TableHandle(handle);
+  return true;
+}
+
+// A read by exact key: 1 found, 0 missing, or the storage failure.
+int cost_read(int handle, const char* key_text, int lock, void* row, int length) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", key_text);
+  const int status = ARead(handle, readmode::exact, key, 1, lock, row, length);
+  if (status >= 0) return 1;
+  return dbstatus::no_row(status) ? 0 : status;
+}
+
+// The next bill line of the bill at or after the key; false at its end. A
+// storage failure in *status.
+bool cost_bill_next(int handle, char* key, bool exact_first, const std::string& bill, bmassd_rec* line,
+                    int* status) {
+  *status = 0;
+  int read = exact_first ? ARead(handle, readmode::exact, key, 1, lockflag::none, line, sizeof *line) : -2;
+  if (read == -2) read = ARead(handle, readmode::next, key, 1, lockflag::none, line, sizeof *line);
+  if (read < 0) {
+    if (!dbstatus::no_row(read)) *status = read;
+    return false;
+  }
+  return std::memcmp(line->bundle_key, bill.data(), kCostBillKey) == 0;
+}
+
+// The unit cost group of a bill line that is not a phantom; all zero for a
+// comment or a component without a row.
+int cost_line_group(cost_walk& walk, const bmassd_rec& line, double* group) {
+  for (int i = 0; i < kCostGroup; ++i) group[i] = 0;
+  if (line.component_type[0] == 'P' && walk.stock_installed) {
+    stock_rec stock{};
+    const int found = cost_read(walk.stock.handle(), cost_component_key(line).c_str(),
+                                lockflag::none, &stock, sizeof stock);
+    if (found < 0) return found;
+    if (found == 1) line_cost_from_stock(walk.cost_type, stock, group);
+    return 0;
+  }
+  if (line.component_type[0] == 'S') {
+    bmmat_rec material{};
+    char code[21];
+    std::snprintf(code, sizeof code, "%-20.20s", line.component + 2);
+    const int found = cost_read(walk.material.handle(), code, lockflag::none, &material, sizeof material);
+    if (found < 0) return found;
+    if (found == 1) line_cost_from_material(material, group);
+  }
+  return 0;
+}
+
+// Writes the lines of one costed bill line: "M" when a reference is given,
+// "S" without reference 1, "A" without reference 2.
+int cost_lines_write(cost_walk& walk, const bmassd_rec& line, const double* group, double multiplier) {
+  ++walk.counter;
+  const int handle = walk.lines.handle();
+  const char* order = walk.order.c_str();
+  int status = 0;
+  if (!walk.ref1.empty() || !walk.ref2.empty())
+    status = wo_cost_line_add(handle, 'M', order, line, group, walk.counter, multiplier);
+  if (status >= 0 && walk.ref1.empty()) status = wo_cost_line_add(handle, 'S', order, line, group, walk.counter, multiplier);
+  if (status >= 0 && walk.ref2.empty()) status = wo_cost_line_add(handle, 'A', order, line, group, walk.counter, multiplier);
+  return status < 0 ? status : 0;
+}
+
+// Walks the bill's lines in key order: the first line of each position
+// whose sub-position is "0", or inside a phantom the first version valid on
+// the order's due day; phantom components are exploded in place with their
+// quantity per multiplied through, as deep as "BMLEVELS".
+int cost_walk_bill(cost_walk& walk, const std::string& bill, double multiplier, int level) {
+  char key[121] = {};
+  std::memcpy(key, bill.data(), kCostBillKey);
+  bmassd_rec line;
+  std::string last;
+  int status = 0;
+  for (bool first = true; cost_bill_next(walk.bill.handle(), key, first, bill, &line, &status); first = false) {
+    const std::string position(line.bundle_key, kCostBillLine);
+    if (position == last || line.alternative[0] != '0') continue;
+    if (level > 0) {
+      // Inside a phantom the line's version is the one valid on the day.
+      bool valid = true;
+      while (std::memcmp(line.effective_date, kCostOpenEnded, 6) != 0 &&
+             std::atol(std::string(line.effective_date, 6).c_str()) < walk.due_day) {
+        if (!cost_bill_next(walk.bill.handle(), key, false, bill, &line, &status) ||
+            std::memcmp(line.bundle_key, position.data(), kCostBillLine) != 0) {
+          valid = false;
+          break;
+        }
+      }
+      if (status < 0) return status;
+      if (!valid) return wo_create::no_valid_line;
+    }
+    last = position;
+    bmassh_rec header{};
+    const int found = cost_read(walk.bill_headers.handle(), cost_component_key(line).c_str(),
+                                lockflag::none, &header, sizeof header);
+    if (found < 0) return found;
+    const double line_multiplier = level > 0 ? multiplier : 0;
+    if (found == 1 && header.phantom[0] == 'Y') {
+      if (level + 1 > walk.levels) continue;  // deeper than "BMLEVELS": neither exploded nor costed
+      const double inner = (multiplier > 0 ? multiplier : 1) * line.qty_per_bundle;
+      status = cost_walk_bill(walk, cost_component_key(line), inner, level + 1);
+      if (status < 0) return status;
+      // The walk goes on after the phantom's line.
+      std::memcpy(key, line.bundle_key, 33);
+      bmassd_rec again;
+      if (!cost_bill_next(walk.bill.handle(), key, true, bill, &again, &status)) return status;
+      continue;
+    }
+    double group[kCostGroup];
+    status = cost_line_group(walk, line, group);
+    if (status >= 0) status = cost_lines_write(walk, line, group, line_multiplier);
+    if (status < 0) return status;
+  }
+  return status;
+}
+
+void cost_reference(const char* reference, char* product, int product_width, char* warehouse) {
+  const std::string text = reference == nullptr ? "" : reference;
+  std::snprintf(warehouse, 3, "%-2.2s", text.substr(0, std::min<std::size_t>(2, text.size())).c_str());
+  std::snprintf(product, static_cast<std::size_t>(product_width), "%-20.20s",
+                text.size() > 2 ? text.substr(2, 20).c_str() : "");
+}
+
+bool cost_given(const char* reference) {
+  if (reference == nullptr) return false;
+  for (const char* c = reference; *c; ++c)
+    if (*c != ' ') return true;
+  return false;
+}
+
+std::string cost_trimmed(const char* reference) {
+  if (!cost_given(reference)) return "";
+  std::string text(reference);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace
+
+void line_cost_from_stock(char cost_type, const stock_rec& stock, double* group) {
+  static constexpr int kStandard[] = {1138, 1122, 1130, 1146}, kCurrent[] = {1250, 1258, 1266, 1274};
+  if (cost_type == 'E') {
+    group[0] = wo_double(&stock, 690);
+    group[1] = group[2] = group[3] = 0;
+    return;
+  }
+  const int* at = cost_type == 'S' ? kStandard : kCurrent;
+  for (int i = 0; i < kCostGroup; ++i) group[i] = wo_double(&stock, at[i]);
+}
+
+void line_cost_from_material(const bmmat_rec& material, double* group) {
+  group[1] = wo_double(&material, 312);
+  group[2] = wo_double(&material, 320);
+  group[3] = wo_double(&material, 328);
+  group[0] = wo_double(&material, 134) - (group[1] + group[2] + group[3]);
+}
+
+int syskey_yes_once(const char* name, int* answer, int* done) {
+  if (!*done) {
+    *answer = SysKeyYes(name, "10") ? -1 : 0;
+    *done = 1;
+  }
+  return *answer;
+}
+
+int wo_cost_line_add(int lines_handle, char letter, const char* order_number, const bmassd_rec& bill_line,
+                     const double* group, int number, double multiplier) {
+  bmwocstln_rec row{};
+  std::snprintf(row.key, sizeof row.key, "%s", cost_line_key(order_number, number, letter).c_str());
+  std::snprintf(row.component, sizeof row.component, "%-22.22s", bill_line.component);
+  std::snprintf(row.kind, sizeof row.kind, "%.1s", bill_line.component_type);
+  std::snprintf(row.unit, sizeof row.unit, "%-10.10s", bill_line.unit);
+  std::snprintf(row.decimals, sizeof row.decimals, "%.1s", bill_line.qty_decimals);
+  row.scrap_percentage = bill_line.scrap_percentage;
+  row.quantity_per = multiplier > 0 ? bill_line.qty_per_bundle * multiplier : bill_line.qty_per_bundle;
+  for (int i = 0; i < kCostGroup; ++i) row.unit_cost[i] = group[i];
+  return AWrite(lines_handle, &row, sizeof row, 0);
+}
+
+int wo_cost_lines_finish(int lines_handle, char letter, const char* order_number) {
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%s", cost_line_key(order_number, 0, ' ').c_str());
+  bmwocstln_rec row;
+  for (;;) {
+    // Positioned on the key, the line after it.
+    int read = ARead(lines_handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row);
+    if (read >= 0 || read == dbstatus::missing)
+      read = ARead(lines_handle, readmode::next, key, 1, lockflag::none, &row, sizeof row);
+    if (read < 0) return dbstatus::no_row(read) ? 0 : read;
+    // Past the order's own lines (or an order without any): done.
+    if (std::strncmp(row.key, cost_line_key(order_number, 0, ' ').c_str(), kCostLineOrder) != 0) return 0;
+    const std::string old_key(row.key, 15);
+    std::string new_key = old_key;
+    new_key[14] = letter;
+    if (new_key != old_key) {
+      bmwocstln_rec copy = row;
+      std::memcpy(copy.key, new_key.data(), 15);
+      int status = AWrite(lines_handle, &copy, sizeof copy, 0);
+      if (status < 0) return status;
+      char old[121] = {};
+      std::memcpy(old, old_key.data(), 15);
+      status = ARead(lines_handle, readmode::exact, old, 1, lockflag::lock, &row, sizeof row);
+      if (status >= 0) status = AErase(lines_handle);
+      if (status < 0) return status;
+    }
+    std::memset(key, 0, sizeof key);
+    std::memcpy(key, new_key.data(), 15);
+  }
+}
+
+int wo_cost_create(char bom_kind, const char* bom_ref2, const char* bom_ref1, char route_kind,
+                   const char* route_ref2, const char* route_ref1, const bmwoh_rec& order, const char* bom_used,
+                   int /*alternative*/, int /*superseded*/) {
+  if (!UsingDA0501() && !UsingProject("DA0492")) return 0;
+  TableHandle headers;
+  // A cost table that cannot be opened is a file error of the order.
+  if (!cost_open(bmwocst_file, headers)) return dbstatus::missing;
+  char key[121] = {};
+  std::snprintf(key, sizeof key, "%-10.10s", order.order_number);
+  bmwocst_rec row{};
+  int status;
+  LockWait wait("works-order costs " + std::string(key));
+  while ((status = ARead(headers.handle(), readmode::exact, key, 1, lockflag::lock, &row, sizeof row)) == -8 &&
+         wait.again()) {
+  }
+  if (status < 0 && !dbstatus::no_row(status)) return status;
+  const bool found = status >= 0;
+  if (!found) row = bmwocst_rec{};
+
+  const bool bom_second = bom_kind == 'A' || bom_kind == 'M';
+  row.bom_kind = bom_kind == ' ' || bom_kind == '\0' ? 'N' : bom_kind;
+  cost_reference(cost_given(bom_ref1) ? bom_ref1 : "", row.bom_ref1_product, sizeof row.bom_ref1_product,
+                 row.bom_ref1_warehouse);
+  cost_reference(bom_second && cost_given(bom_ref2) ? bom_ref2 : "", row.bom_ref2_product,
+                 sizeof row.bom_ref2_product, row.bom_ref2_warehouse);
+  const bool route_second = route_kind == 'A' || route_kind == 'M';
+  row.route_kind = route_kind == ' ' || route_kind == '\0' ? 'N' : route_kind;
+  cost_reference(cost_given(route_ref1) ? route_ref1 : "", row.route_ref1_product, sizeof row.route_ref1_product,
+                 row.route_ref1_warehouse);
+  cost_reference(route_second && cost_given(route_ref2) ? route_ref2 : "", row.route_ref2_product,
+                 sizeof row.route_ref2_product, row.route_ref2_warehouse);
+  if (found) {
+    status = ARewrite(headers.handle(), &row, sizeof row, 0);
+    dbi_unlock(headers.handle(), 0);
+  } else {
+    std::snprintf(row.order_number, sizeof row.order_number, "%-10.10s", order.order_number);
+    std::snprintf(row.warehouse, sizeof row.warehouse, "%.2s", order.warehouse);
+    std::snprintf(row.product, sizeof row.product, "%-20.20s", order.product);
+    status = AWrite(headers.handle(), &row, sizeof row, 0);
+  }
+  if (status < 0) return status;
+  if (!UsingDA0501()) return 0;
+
+  cost_walk walk;
+  if (!cost_open(bmwocstln_file, walk.lines) || !cost_open(bmassd_file, walk.bill) ||
+      !cost_open(bmassh_file, walk.bill_headers) || !cost_open(bmmat_file, walk.material))
+    return dbstatus::missing;
+  walk.stock_installed = SysKeyValue("ST_INSTAL", "10") == std::string("YES");
+  if (walk.stock_installed && !cost_open(stock_file, walk.stock)) return dbstatus::missing;
+  const std::string cost_type = SysKeyValue("STCOSTTYPE", "10");
+  walk.cost_type = cost_type.empty() ? ' ' : cost_type[0];
+  walk.levels = std::clamp(SysKeyInt("BMLEVELS", "10"), 1, 99);
+  walk.due_day = datchk(std::string(order.date_required, 8).c_str());
+  walk.order = std::string(key, kCostLineOrder);
+  // The lines follow the references as the header keeps them.
+  walk.ref1 = cost_trimmed(bom_ref1);
+  walk.ref2 = bom_second ? cost_trimmed(bom_ref2) : "";
+  char bill[kCostBillKey + 1];
+  std::snprintf(bill, sizeof bill, "%-22.22s", bom_used);
+  return cost_walk_bill(walk, bill, 0, 0);
+}
