@@ -282,18 +282,18 @@ void mr_raise_direct_purchase(mr_raise_run& run) {
     FileUnlock(pohead_file, mr_po_instance);
     transaction.fail("the planned record could not be erased");
     run.out[0] = '\0';
-    fpopmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
+    run.direct_message = fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
     return;
   }
   FileUnlock(stock_file, mr_po_instance);
   FileUnlock(pohead_file, mr_po_instance);
   if (!transaction.commit()) {
     run.out[0] = '\0';
-    fpopmsg("record_not_committed", 0);
+    run.direct_message = fmsg("record_not_committed", 0);
     return;
   }
   if (!raised) {
-    pop_a(outcome.message.c_str(), nullptr);
+    run.direct_message = outcome.message;
     return;
   }
   run.result = outcome.outcome == raise_po_outcome::new_order ? 2 : 1;
