@@ -17,6 +17,7 @@
 #include "src/purchasing/po_header_table.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -143,6 +144,25 @@ TEST(StockRollRaise, F11OnAReduceProposalOnlyRings) {
       roll_raise_run(company, "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<F9>\n<DOWN><F11>\n<F1>\n<F1>\n");
   EXPECT_EQ(run.status, 0) << run.output << run.capture;
   EXPECT_EQ(run.capture.find("Raise orders"), std::string::npos) << run.capture;
+  EXPECT_TRUE(roll_raise_rows<pohead_rec>(pohead_file).empty());
+  EXPECT_EQ(roll_raise_rows<mr_planned_record>(mrmrpr_file).size(), 2u);
+}
+
+// A proposal held by another user: F9 tries again, F1 gives up; the
+// pop-up waits with nothing held, and nothing is raised.
+TEST(StockRollRaise, AHeldProposalOffersTryAgainAndGiveUp) {
+  const fixture::RunCompany company(std::string(purchase_currencies) + roll_raise_company, "roll_raise_held");
+  fixture::ProgramRun run;
+  fixture::while_row_held_elsewhere(company.file("mr/mrmrpr.m"), "P01P1                        000001", [&] {
+    run = roll_raise_run(company, "01<ENTER>\nP1<F9>\n<ENTER>\n<ENTER>\ny<F9>\n<F11>\n<F9>\n<F1>\n<F1>\n<F1>\n");
+  });
+  EXPECT_EQ(run.status, 0) << run.output << run.capture;
+  const std::string held = "Planned record P01P1                        000001 is in use by another user";
+  const std::size_t first = run.capture.find(held);
+  ASSERT_NE(first, std::string::npos) << run.capture;
+  EXPECT_NE(run.capture.find(held, first + held.size()), std::string::npos) << "F9 reads it again";
+  EXPECT_NE(run.capture.find("F1 Give up   F9 Try again"), std::string::npos);
+  EXPECT_EQ(run.capture.find("Raise a purchase order"), std::string::npos) << run.capture;
   EXPECT_TRUE(roll_raise_rows<pohead_rec>(pohead_file).empty());
   EXPECT_EQ(roll_raise_rows<mr_planned_record>(mrmrpr_file).size(), 2u);
 }
