@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 
@@ -24,9 +23,8 @@ void release_streams_to_null() {
 }  // namespace
 
 int release() {
-  // Nothing written so far may be written twice (once by each process), and
-  // no SQLite transaction is carried into the copy.
-  (void)dbi_flushx();
+  // Nothing buffered so far may be written twice (once by each process);
+  // the storage layer commits its open SQLite transactions at the fork.
   std::fflush(nullptr);
   *Get_bkgflag() = 1;
   const pid_t child = ::fork();

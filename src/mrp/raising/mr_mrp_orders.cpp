@@ -154,7 +154,8 @@ void raise_direct_record(mr_raise_run& run) {
   if (!transaction.commit()) {
     run.result = 0;
     run.out[0] = '\0';
-    run.direct_message = fmsg("record_not_committed", 0);
+    // The raise's own reason, when it gave one, says more.
+    if (run.direct_message.empty()) run.direct_message = fmsg("record_not_committed", 0);
   }
 }
 

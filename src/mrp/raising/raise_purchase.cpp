@@ -12,10 +12,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "platform/screen/keyboard.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
@@ -86,15 +83,10 @@ int raise_po_header_read(mr_raise_run& run, const char* number, mr_po_rows& rows
       return 0;
     const int status = *Geterrcode();
     if (status != dbstatus::locked) return status;
-    if (run.direct) {
-      allowkey(fkey::abandon, fkey::accept, 0);
-      const int key_pressed = poplist(fmsg("order_rec_locked", number, 0), fmsg("list_19a", 0), 0);
-      allowkey(0);
-      if (key_pressed != fkey::accept) return status;
-    } else {
-      mr_raise_show(run, "error", fmsg("locked", 0));
-      if (!wait.again()) return status;
-    }
+    // Waited for within the bound, in both modes: a direct raise holds its
+    // planned record, so the operator is not asked while it waits.
+    mr_raise_show(run, "error", fmsg("locked", 0));
+    if (!wait.again()) return status;
   }
 }
 
