@@ -488,6 +488,34 @@ TEST(MrpOrderRaising, DirectRaiseInTheCallersTransaction) {
   EXPECT_EQ(left.size(), 3u) << "both direct records are erased";
 }
 
+// Called with no transaction open (as the stock roll calls it, holding
+// nothing while the form waits), the raise reads the record again under
+// lock after the form: a record that is no longer a new order, or is gone,
+// raises nothing; a new one is raised in a transaction of its own.
+TEST(MrpOrderRaising, DirectRaiseReadsTheRecordAgainAfterTheForm) {
+  const fixture::RunCompany company(raising_company_text(), "raise_direct_reread", {},
+                                    "<F9>\n<ENTER>\n<F9>\n<ENTER>\n<F9>\n");
+  const int handle = raising_open(mrmrpr_file);
+  char out[12] = {};
+  mr_planned_record stale = raising_direct_record("P01P1                        000003", "");  // "D" in the table
+  EXPECT_EQ(mr_mrp_orders("C", &stale, handle, out), 0);
+  mr_planned_record gone = raising_direct_record("P01P1                        000099", "");
+  EXPECT_EQ(mr_mrp_orders("C", &gone, handle, out), 0);
+  EXPECT_TRUE(raising_rows<pohead_rec>(pohead_file).empty());
+  char key[121] = "P01P1                        000001";
+  mr_planned_record fresh;
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &fresh, sizeof fresh), 0);
+  EXPECT_EQ(mr_mrp_orders("C", &fresh, handle, out), 2);
+  EXPECT_STREQ(out, "P000001    ");
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  dbi_close(handle, 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("000003 is no longer a new order: nothing raised"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("000099 is no longer there: nothing raised"), std::string::npos) << capture;
+  EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 1u);
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"PP1/000003", "PP2/000002"}));
+}
+
 // F8 on the direct form chooses the BOM first (nothing named: the
 // product's own), then the works order is made; the record goes.
 TEST(MrpOrderRaising, DirectWorksOrderAfterTheBomChoice) {
