@@ -170,6 +170,11 @@ bool screen_start(const ScreenOptions& options, std::string& error) {
   return true;
 }
 
+void screen_leave(bool quietly) {
+  if (quietly) session().last_captured = true;
+  release_screen();
+}
+
 void screen_set_location(const char* kind, const char* source, int line) {
   // A source given with its folders (__FILE__ holds the build machine's path)
   // is named by its file alone: the heading is the same on every machine.

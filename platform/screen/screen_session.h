@@ -20,6 +20,11 @@ bool screen_start(const ScreenOptions& options, std::string& error);
 // A keystroke script that has run out ends the run with a non-zero status.
 ScreenInput screen_input();
 
+// Ends the screen of the run before its end: the terminal is given back
+// (and the screen, unless quietly, captured a last time); a run that goes on
+// shows nothing and never waits on the operator again.
+void screen_leave(bool quietly);
+
 void screen_show();  // draws the screen now (no wait)
 void screen_bell();
 // Source location of the next wait ("GETFIELD", source, line); a source

@@ -33,15 +33,22 @@ std::vector<std::unique_ptr<Handle>>& handles() {
 void close_all_at_finish() { dbi_close(-1, 0); }
 
 // A forked child starts with no table open: the parent's handles, views and
-// transaction stay the parent's, and the child's c-form slots read -1. A
+// transaction stay the parent's; the child's c-form slots read -1 and what
+// watches a handle's close is told it closed, so that the child opens again
+// what it goes on using. A
 // child forked while the process exits (a test's server stopped by a static
 // holder) finds the lists already destroyed, and leaves them: it runs another
 // program at once.
 void forget_after_fork() {
   if (process_exiting()) return;
+  const int saved = *Geterrcode();
   for (auto& h : handles()) {
-    if (h && h->slot) *h->slot = -1;
+    if (!h) continue;
+    for (auto& [watcher, variable] : h->watchers) watcher(variable);
+    for (auto routine : h->routines) routine(h->id);
+    if (h->slot) *h->slot = -1;
   }
+  *Geterrcode() = saved;
   handles().clear();
   TableFile::forget_inherited();
   pg::forget_inherited();

@@ -11,19 +11,25 @@
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
+#include "platform/core/values/strings.h"
+#include "platform/globals/status.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/forms.h"
 #include "platform/screen/popups.h"
+#include "platform/screen/release.h"
 #include "platform/screen/screen.h"
 #include "src/datafile/access/file_open.h"
-#include "src/mrp/scheduling_files/ws_file_set.h"
+#include "src/datafile/access/row_access.h"
+#include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
 #include "src/mrp/orders_raised/orders_raised.h"
 #include "src/mrp/raising/raise_run.h"
 #include "src/mrp/roll/mr_locker.h"
+#include "src/mrp/scheduling_files/ws_file_set.h"
 
 namespace {
 
@@ -92,12 +98,17 @@ void raise_kinds_and_end(mr_raise_run& run) {
   if (!run.direct) raise_results(run);
 }
 
+// The planned records, opened for update.
+bool raise_open_planned(mr_raise_run& run) {
+  const std::string path = std::string(FilePrefix(mrmrpr_file)) + FileName(mrmrpr_file);
+  return AOpen(path.c_str(), nullptr, 2, &run.planned_handle, 0, 0) >= 0 && run.planned_handle >= 0;
+}
+
 [[noreturn]] void raise_batch(mr_raise_run& run) {
   blkscn();
   header("6.109", "", "", "");
   if (mr_locker("LOCK", "mr", raise_program) != 0) finish(0);
-  const std::string path = std::string(FilePrefix(mrmrpr_file)) + FileName(mrmrpr_file);
-  if (AOpen(path.c_str(), nullptr, 2, &run.planned_handle, 0, 0) < 0 || run.planned_handle < 0) {
+  if (!raise_open_planned(run)) {
     openform("exclusive");
     scrflush(1);
     mr_locker("UNLOCK", "mr", raise_program);
@@ -112,9 +123,11 @@ void raise_kinds_and_end(mr_raise_run& run) {
   }
   closform(run.form);
   if (run.background()) {
-    // Unattended from here on: nothing waits for a key, messages go to the log.
+    // The operator's command ends here; the run goes on detached, waits for
+    // no key and logs its messages.
     popup(fmsg("background", 0), nullptr);
-    *Get_bkgflag() = 1;
+    // The detached run starts with no table open.
+    if (release() == 0 && !raise_open_planned(run)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
   } else {
     openform("tickover");
   }
@@ -123,6 +136,41 @@ void raise_kinds_and_end(mr_raise_run& run) {
   mr_locker("UNLOCK", "mr", raise_program);
   mr_order_print_close(&run.spool, run.counts.po_lines + run.counts.wo_raised, raise_program);
   finish(0);
+}
+
+// The one record raised once the operator has answered the form: read again
+// under lock (it may have been raised or changed while the form waited) in
+// the caller's transaction, or in one of its own begun now, and raised in
+// it. What the operator is told waits until the transaction has ended.
+void raise_direct_record(mr_raise_run& run) {
+  TransactionScope transaction;
+  char key[121];
+  std::snprintf(key, sizeof key, "%.35s", reinterpret_cast<const char*>(&run.record));
+  LockWait wait("planned record " + trimmed_right(key));
+  int status;
+  while ((status = ARead(run.planned_handle, readmode::exact, key, 1, lockflag::lock, &run.record,
+                         sizeof run.record)) == dbstatus::locked &&
+         wait.again()) {
+  }
+  if (status < 0 || run.record.action != 'N') {
+    dbi_unlock(run.planned_handle, 0);
+    (void)transaction.commit();
+    const std::string shown = trimmed_right(key);
+    const std::string code = std::to_string(status);
+    run.direct_message = status == dbstatus::locked    ? fmsg("result_rec_locked", shown.c_str(), 0)
+                         : status == dbstatus::missing ? fmsg("result_rec_missing", shown.c_str(), 0)
+                         : status < 0                  ? fmsg("result_rec_unreadable", shown.c_str(), code.c_str(), 0)
+                                                       : fmsg("result_rec_changed", shown.c_str(), 0);
+    return;
+  }
+  raise_kinds_and_end(run);
+  dbi_unlock(run.planned_handle, 0);
+  if (!transaction.commit()) {
+    run.result = 0;
+    run.out[0] = '\0';
+    // The raise's own reason, when it gave one, says more.
+    if (run.direct_message.empty()) run.direct_message = fmsg("record_not_committed", 0);
+  }
 }
 
 int raise_direct(mr_raise_run& run, mr_planned_record* record, char* out) {
@@ -134,10 +182,11 @@ int raise_direct(mr_raise_run& run, mr_planned_record* record, char* out) {
   if (mr_raise_settings_read(run)) {
     raise_ws_paths(run);
     openform(run.form);
-    if (mr_raise_selection(run)) raise_kinds_and_end(run);
+    if (mr_raise_selection(run)) raise_direct_record(run);
     clearsub(run.form, "order_date");
     closform(run.form);
   }
+  if (!run.direct_message.empty()) pop_a(run.direct_message.c_str(), nullptr);
   restapp(saved);
   if (out) std::snprintf(out, 12, "%s", run.out);
   return run.result;

@@ -12,10 +12,7 @@
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/keys.h"
 #include "platform/globals/status.h"
-#include "platform/screen/keyboard.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/extensions/extension.h"
@@ -86,15 +83,10 @@ int raise_po_header_read(mr_raise_run& run, const char* number, mr_po_rows& rows
       return 0;
     const int status = *Geterrcode();
     if (status != dbstatus::locked) return status;
-    if (run.direct) {
-      allowkey(fkey::abandon, fkey::accept, 0);
-      const int key_pressed = poplist(fmsg("order_rec_locked", number, 0), fmsg("list_19a", 0), 0);
-      allowkey(0);
-      if (key_pressed != fkey::accept) return status;
-    } else {
-      mr_raise_show(run, "error", fmsg("locked", 0));
-      if (!wait.again()) return status;
-    }
+    // Waited for within the bound, in both modes: a direct raise holds its
+    // planned record, so the operator is not asked while it waits.
+    mr_raise_show(run, "error", fmsg("locked", 0));
+    if (!wait.again()) return status;
   }
 }
 
@@ -274,18 +266,18 @@ void mr_raise_direct_purchase(mr_raise_run& run) {
     FileUnlock(pohead_file, mr_po_instance);
     transaction.fail("the planned record could not be erased");
     run.out[0] = '\0';
-    fpopmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
+    run.direct_message = fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0);
     return;
   }
   FileUnlock(stock_file, mr_po_instance);
   FileUnlock(pohead_file, mr_po_instance);
   if (!transaction.commit()) {
     run.out[0] = '\0';
-    fpopmsg("record_not_committed", 0);
+    run.direct_message = fmsg("record_not_committed", 0);
     return;
   }
   if (!raised) {
-    pop_a(outcome.message.c_str(), nullptr);
+    run.direct_message = outcome.message;
     return;
   }
   run.result = outcome.outcome == raise_po_outcome::new_order ? 2 : 1;

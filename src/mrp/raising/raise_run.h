@@ -90,6 +90,9 @@ struct mr_raise_run {
   FILE* spool = nullptr;       // the list of orders raised (batch)
   int result = 0;              // of a direct call
   char out[12] = "";
+  // What a direct call tells the operator once its transaction has ended
+  // (no pop-up waits for a key while rows are held).
+  std::string direct_message;
   bool background() const { return answers.background[0] == 'y'; }
 };
 

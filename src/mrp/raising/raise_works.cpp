@@ -11,7 +11,6 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
-#include "platform/screen/popups.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
@@ -168,7 +167,7 @@ void mr_raise_direct_works(mr_raise_run& run) {
   std::string message;
   if (raise_wo_due_refused(run, &message)) {
     *Get_bkgflag() = 0;
-    pop_a(message.c_str(), nullptr);
+    run.direct_message = message;
     return;
   }
   char number[11] = {};
@@ -182,19 +181,19 @@ void mr_raise_direct_works(mr_raise_run& run) {
     case raise_wo_effect::stock_locked:
       // The caller's transaction holds the work done: it is marked failed.
       dbi_failx("a stock row was held by another user");
-      pop_a(message.c_str(), nullptr);
+      run.direct_message = message;
       return;
     case raise_wo_effect::fatal: aborterr(message.c_str());
-    default: pop_a(message.c_str(), nullptr); return;
+    default: run.direct_message = message; return;
   }
   if (run.settings.copy_texts && !mr_copy_text_to_wo(&run.record, number)) {
     dbi_failx("the planned text could not be carried over");
-    pop_a(fmsg("planned_not_erased", product_key.c_str(), 0), nullptr);
+    run.direct_message = fmsg("planned_not_erased", product_key.c_str(), 0);
     return;
   }
   if (!mr_raise_settle(run)) {
     dbi_failx("the planned record could not be erased");
-    pop_a(fmsg("planned_not_erased", product_key.c_str(), 0), nullptr);
+    run.direct_message = fmsg("planned_not_erased", product_key.c_str(), 0);
     return;
   }
   run.result = 2;

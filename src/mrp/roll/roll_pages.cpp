@@ -334,9 +334,13 @@ const char* pages_keys(const mr_roll_view& view, int lines, int page_number, int
     allowkey(fkey::abandon, 0);
     return "f1";
   }
-  if (mr_get_settings(0)->tagging == 'Y' && view.options.include_mrp && caller_line != 0) {
-    allowkey(fkey::abandon, fkey::f3, fkey::f5, fkey::f6, fkey::accept, fkey::f10, 0);
-    return "list_135690";
+  if (mr_get_settings(0)->tagging == 'Y' && view.options.include_mrp) {
+    if (caller_line != 0) {
+      allowkey(fkey::abandon, fkey::f3, fkey::f5, fkey::f6, fkey::accept, fkey::f10, fkey::f11, 0);
+      return "list_13569011";
+    }
+    allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::accept, fkey::f10, fkey::f11, 0);
+    return "list_1369011";
   }
   allowkey(fkey::abandon, fkey::f3, fkey::f6, fkey::accept, fkey::f10, 0);
   return "list_13690";
@@ -423,6 +427,12 @@ int mr_roll_browse(mr_roll_view& view, int caller_line) {
         pages_open(view, run);
         pages_next(view, run, page, &lines);
         chosen = 1;
+        break;
+      case fkey::f11:
+        if (lines > 0) {
+          const int raised = mr_roll_raise(view, page, chosen);
+          if (raised != 0) result = raised;
+        }
         break;
       default: bell(); break;
     }

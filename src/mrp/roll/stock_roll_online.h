@@ -93,5 +93,11 @@ void mr_roll_show_details(mr_roll_view& view);
 // The pages and their keys: F1 back (the roll's result, 1 unless F5 or a
 // detail gave 0), F3 first page, F5 result 0 (ends the roll for a caller
 // with a line), F6 next page, F9 the detail of the highlighted line, F10
-// print; any other key rings.
+// print, F11 (MRP proposals shown under tagging) raise the proposal's order;
+// any other key rings.
 int mr_roll_browse(mr_roll_view& view, int caller_line);
+// F11: raises the order of the highlighted MRP new-order proposal (other
+// lines ring); the line then names the order raised and the page is shown
+// again. The raise's result: 0 nothing raised, 1 a line on an existing
+// order, 2 a new order.
+int mr_roll_raise(mr_roll_view& view, mr_roll_page& page, int line);

@@ -2,6 +2,7 @@
 // program, the direct raise of one record inside the caller's transaction,
 // the answers of the selection form and the buyer authorisation list.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -142,6 +143,17 @@ fixture::ProgramRun raising_batch(const fixture::RunCompany& company, const std:
                                 "/resources'");
 }
 
+// A run sent to the background has handed the terminal back: it ends when
+// it gives the MRP run lock back. False when it is still held after the
+// bound.
+bool raising_background_ended() {
+  for (int tries = 0; tries < 600; ++tries) {
+    if (blank(SysKeyValue("MRLOCK", "10"))) return true;
+    ::usleep(50 * 1000);
+  }
+  return false;
+}
+
 // Purchase orders, no cut-off, dated today, in the foreground.
 constexpr const char* kPurchaseKeys = "P\nn\n<ENTER>\n<ENTER>\n<F9>\n";
 
@@ -181,7 +193,8 @@ TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
 // Under automatic buyer authorisation a new order whose lines name one
 // buyer (blank buyers aside) is authorised by that buyer after the run; the
 // second record names the order the first one made. The run goes to the
-// background: no results form.
+// background: the command returns while the run goes on detached, and
+// shows no results form.
 TEST(MrpOrderRaising, BatchAuthorisesNewOrdersByTheirBuyer) {
   std::string text = raising_company_text("system POBUYAUTH \"AUTO\"\n");
   text.replace(text.find("  unit \"EACH\"\n  on_order_qty 1.0\n"), 0, "  1667 \"B1\"\n");
@@ -190,6 +203,8 @@ TEST(MrpOrderRaising, BatchAuthorisesNewOrdersByTheirBuyer) {
   const fixture::RunCompany company(text, "raise_batch_auth");
   const fixture::ProgramRun run = raising_batch(company, "P\nn\n<ENTER>\n<ENTER>\n<CLEAR>y<F9>\n");
   ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_NE(run.capture.find("see the system log"), std::string::npos) << run.capture;
+  ASSERT_TRUE(raising_background_ended()) << "the detached run never gave the MRP lock back";
   EXPECT_EQ(run.capture.find("Purchase orders raised"), std::string::npos) << run.capture;
   const std::vector<pohead_rec> headers = raising_rows<pohead_rec>(pohead_file);
   ASSERT_EQ(headers.size(), 1u) << run.capture;
@@ -473,6 +488,34 @@ TEST(MrpOrderRaising, DirectRaiseInTheCallersTransaction) {
   EXPECT_EQ(raising_on_order("P1"), 5.0);
   const std::vector<std::string> left = raising_planned_keys();
   EXPECT_EQ(left.size(), 3u) << "both direct records are erased";
+}
+
+// Called with no transaction open (as the stock roll calls it, holding
+// nothing while the form waits), the raise reads the record again under
+// lock after the form: a record that is no longer a new order, or is gone,
+// raises nothing; a new one is raised in a transaction of its own.
+TEST(MrpOrderRaising, DirectRaiseReadsTheRecordAgainAfterTheForm) {
+  const fixture::RunCompany company(raising_company_text(), "raise_direct_reread", {},
+                                    "<F9>\n<ENTER>\n<F9>\n<ENTER>\n<F9>\n");
+  const int handle = raising_open(mrmrpr_file);
+  char out[12] = {};
+  mr_planned_record stale = raising_direct_record("P01P1                        000003", "");  // "D" in the table
+  EXPECT_EQ(mr_mrp_orders("C", &stale, handle, out), 0);
+  mr_planned_record gone = raising_direct_record("P01P1                        000099", "");
+  EXPECT_EQ(mr_mrp_orders("C", &gone, handle, out), 0);
+  EXPECT_TRUE(raising_rows<pohead_rec>(pohead_file).empty());
+  char key[121] = "P01P1                        000001";
+  mr_planned_record fresh;
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &fresh, sizeof fresh), 0);
+  EXPECT_EQ(mr_mrp_orders("C", &fresh, handle, out), 2);
+  EXPECT_STREQ(out, "P000001    ");
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  dbi_close(handle, 0);
+  const std::string capture = company.capture();
+  EXPECT_NE(capture.find("000003 is no longer a new order: nothing raised"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("000099 is no longer there: nothing raised"), std::string::npos) << capture;
+  EXPECT_EQ(raising_rows<podet_rec>(podet_file).size(), 1u);
+  EXPECT_EQ(raising_planned_keys(), (std::vector<std::string>{"PP1/000003", "PP2/000002"}));
 }
 
 // F8 on the direct form chooses the BOM first (nothing named: the

@@ -1,0 +1,46 @@
+// The background run: the command's process hands the terminal back and
+// ends; a copy of it goes on, detached.
+#include "platform/screen/release.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/globals/globals.h"
+#include "platform/screen/screen_session.h"
+
+namespace {
+
+// The terminal streams of the run that goes on read and write nothing.
+void release_streams_to_null() {
+  const int null = ::open("/dev/null", O_RDWR);
+  if (null < 0) return;
+  for (int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) (void)::dup2(null, stream);
+  if (null > STDERR_FILENO) ::close(null);
+}
+
+}  // namespace
+
+int release() {
+  // Nothing buffered so far may be written twice (once by each process);
+  // the storage layer commits its open SQLite transactions at the fork.
+  std::fflush(nullptr);
+  *Get_bkgflag() = 1;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    screen_leave(false);
+    return -1;
+  }
+  if (child > 0) {
+    // The command's own process: the screen as it stands is the last one
+    // shown (and captured); its tables, locks and finish routines now belong
+    // to the run that goes on, so it leaves without running them.
+    screen_leave(false);
+    ::_exit(0);
+  }
+  (void)::setsid();
+  release_streams_to_null();
+  screen_leave(true);
+  return 0;
+}
