@@ -262,7 +262,6 @@ bool mr_po_line_create(mr_raise_run& run, mr_po_rows& rows) {
     return false;
   }
   FileUnlock(stock_file, mr_po_instance);
-  if (s.copy_texts && !mr_copy_text_to_po(&run.record, &rows.line)) return false;
   mr_raise_show(run, "detail", "");
   return true;
 }

@@ -20,6 +20,7 @@
 #include "src/datafile/settings/using_da.h"
 #include "src/mrp/orders_raised/orders_raised.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
+#include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_po_rows.h"
 #include "src/mrp/raising/raise_run.h"
 #include "src/purchasing/supplier_stock_info.h"
@@ -163,6 +164,11 @@ raise_po_refusal raise_po_record(mr_raise_run& run, mr_po_rows& rows) {
   if (!mr_po_line_create(run, rows)) {
     const std::string item = stock_key.substr(0, 2) + " " + trimmed_right(stock_key.substr(2));
     return {raise_po_outcome::line_failed, fmsg("stock_missing", shown.c_str(), item.c_str(), 0)};
+  }
+  if (run.settings.copy_texts && !mr_copy_text_to_po(&run.record, &rows.line)) {
+    // The order stands with its line and the line's text, or not at all.
+    dbi_failx("the planned text could not be carried over");
+    return {raise_po_outcome::line_failed, fmsg("planned_not_erased", mr_raise_stock_key(run.record).c_str(), 0)};
   }
   ++run.counts.po_lines;
   const std::string buyer = raise_po_text(rows.stock.buyer, 8);

@@ -190,6 +190,21 @@ TEST(MrpOrderRaising, BatchRaisesOneOrderPerNewRecord) {
       << run.capture.substr(results);
 }
 
+// With planned texts carried over ("MRVERSION" "1") and no order-text
+// table, a text that cannot be carried over takes its order back: no
+// header stands without its line, and the planned records stay.
+TEST(MrpOrderRaising, ATextThatCannotBeCarriedOverKeepsNoOrder) {
+  const fixture::RunCompany company(raising_company_text("system MRVERSION \"1\"\n"), "raise_text");
+  const fixture::ProgramRun run = raising_batch(company, kPurchaseKeys);
+  ASSERT_EQ(run.status, 0) << run.output << run.capture;
+  EXPECT_TRUE(raising_rows<pohead_rec>(pohead_file).empty()) << run.capture;
+  EXPECT_TRUE(raising_rows<podet_rec>(podet_file).empty());
+  EXPECT_EQ(raising_on_order("P1"), 1.0);
+  EXPECT_EQ(raising_planned_keys().size(), 3u);
+  const std::string log = fixture::system_log_text();
+  EXPECT_NE(log.find("could not be erased: its order was not kept"), std::string::npos) << log;
+}
+
 // Under automatic buyer authorisation a new order whose lines name one
 // buyer (blank buyers aside) is authorised by that buyer after the run; the
 // second record names the order the first one made. The run goes to the
