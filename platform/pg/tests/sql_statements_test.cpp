@@ -326,7 +326,11 @@ TEST_P(SqlStatements, SetBasedChangesGoWithTheRunTransactionAndStopAtARowHeldEls
   ::waitpid(holder, nullptr, 0);
   ASSERT_EQ(dbi_commitx(), 0);
   EXPECT_EQ(DBCountRows(h_, "warehouse = '01' and qty in (11, 1, 26)"), 3);
-  EXPECT_EQ(DBUpdate(h_, 0, "qty = qty + 1", "product = 'BOLT'"), 0);  // its holder gone
+  // Its holder gone: the server lets the row go once it sees the session end.
+  int freed = -8;
+  for (int tries = 0; tries < 500 && (freed = DBUpdate(h_, 0, "qty = qty + 1", "product = 'BOLT'")) == -8; ++tries)
+    ::usleep(10'000);
+  EXPECT_EQ(freed, 0);
   EXPECT_EQ(row_of("02BOLT  ").qty, -3);
 }
 
