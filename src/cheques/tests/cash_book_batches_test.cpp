@@ -18,19 +18,15 @@
 #include "src/datafile/settings/syskeys.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/cheques/tests/cash_book_company.h"
 #include "tools/run_company.h"
 
 namespace {
 
 std::string document_row(const char* batch, const char* reference, int page, const char* kind, double amount,
                          const char* status = " ") {
-  cbbatch_key1_fields fields{};
-  std::snprintf(fields.batch, sizeof fields.batch, "%s", batch);
-  std::snprintf(fields.reference, sizeof fields.reference, "%s", reference);
-  std::snprintf(fields.third, sizeof fields.third, "S1");
-  fields.line = page;
   char key[121];
-  cbbatch_key1_pack(key, &fields);
+  cash_book_fixture::document_key(key, batch, reference, page);
   char amount_text[32];
   std::snprintf(amount_text, sizeof amount_text, "%.2f", amount);
   return "row\nbatch_key \"" + std::string(key) + "\"\nkind \"" + kind + "\"\nstatus \"" + status + "\"\namount " +

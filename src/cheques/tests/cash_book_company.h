@@ -3,6 +3,7 @@
 // "cb:pay_receipt_entry" on it from a keystroke script.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,10 +12,23 @@
 
 #include "platform/core/storage/dbi.h"
 #include "src/cheques/cash_book/transfer_rows.h"
+#include "src/tables/cash_book/cash_book_keys.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
 namespace cash_book_fixture {
+
+// The key of page `page` of document `reference` of payee `third` in a batch,
+// in a key buffer a read may give back into.
+inline void document_key(char (&key)[121], const char* batch, const char* reference, int page = 1,
+                         const char* third = "S1") {
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "%s", batch);
+  std::snprintf(fields.reference, sizeof fields.reference, "%s", reference);
+  std::snprintf(fields.third, sizeof fields.third, "%s", third);
+  fields.line = page;
+  cbbatch_key1_pack(key, &fields);
+}
 
 inline const char* const cash_book_company = R"(
 system CBFILESDD "cb/"

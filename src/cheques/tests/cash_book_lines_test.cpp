@@ -25,13 +25,8 @@ TEST(CashBookLines, F5RemovesTheLineOfTheCursor) {
                                               "<F1>\n"                           // the lines equal the amount
                                               "<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << cash_book_fixture::screens_tail(run);
-  cbbatch_key1_fields fields{};
-  std::snprintf(fields.batch, sizeof fields.batch, "00000001");
-  std::snprintf(fields.reference, sizeof fields.reference, "R1");
-  std::snprintf(fields.third, sizeof fields.third, "S1");
-  fields.line = 1;
   char key[121];
-  cbbatch_key1_pack(key, &fields);
+  cash_book_fixture::document_key(key, "00000001", "R1");
   cbbatch_rec header{};
   ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1);
   EXPECT_EQ(field_text(header.codes[0], 17), "4000");

@@ -21,6 +21,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tables/projects/project_tables.h"
+#include "src/cheques/tests/cash_book_company.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -99,13 +100,8 @@ class ProjectCashBook : public fixture::RunCompany {
   }
   // The allocation row of page 1 of document R1 of payee S1 in the batch.
   int allocation(prcb_rec* row, const char* batch = "00000001") const {
-    cbbatch_key1_fields fields{};
-    std::snprintf(fields.batch, sizeof fields.batch, "%s", batch);
-    std::snprintf(fields.reference, sizeof fields.reference, "R1");
-    std::snprintf(fields.third, sizeof fields.third, "S1");
-    fields.line = 1;
     char key[121];
-    cbbatch_key1_pack(key, &fields);
+    cash_book_fixture::document_key(key, batch, "R1");
     const int handle = dbi_open(file("cb/prcb.m").c_str(), 0, 0, 0);
     if (handle < 0) return -1;
     const int status = dbi_read(handle, 1, key, 1, 0, row, sizeof *row);

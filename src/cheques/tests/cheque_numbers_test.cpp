@@ -15,6 +15,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/cheques/tests/cash_book_company.h"
 #include "tools/run_company.h"
 
 namespace {
@@ -50,13 +51,8 @@ TEST(ChequeNumbers, OnlyWholeNumbersOfZeroOrMoreAreValid) {
 // marker, three cheque documents (the first with a second page) and batch
 // 00000002 one more.
 std::string batch_row(const char* batch, const char* reference, int page, const char* status) {
-  cbbatch_key1_fields fields{};
-  std::snprintf(fields.batch, sizeof fields.batch, "%s", batch);
-  std::snprintf(fields.reference, sizeof fields.reference, "%s", reference);
-  std::snprintf(fields.third, sizeof fields.third, "S1");
-  fields.line = page;
   char key[121];
-  cbbatch_key1_pack(key, &fields);
+  cash_book_fixture::document_key(key, batch, reference, page);
   return "row\nbatch_key \"" + std::string(key) + "\"\nstatus \"" + status + "\"\npayment_type \"C\"\n";
 }
 

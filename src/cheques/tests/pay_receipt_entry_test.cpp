@@ -216,13 +216,8 @@ row
   for (const char* text : {"Batch 00000007 is a receipts batch", "Batch 00000008 has already been posted",
                            "Warning: the amount is zero or less", "The lines total -4.00, not the document's amount"})
     EXPECT_NE(run.capture.find(text), std::string::npos) << text;
-  cbbatch_key1_fields fields{};
-  std::snprintf(fields.batch, sizeof fields.batch, "00000009");
-  std::snprintf(fields.reference, sizeof fields.reference, "R1");
-  std::snprintf(fields.third, sizeof fields.third, "S1");
-  fields.line = 1;
   char key[121];
-  cbbatch_key1_pack(key, &fields);
+  cash_book_fixture::document_key(key, "00000009", "R1");
   cbbatch_rec header{};
   ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1);
   EXPECT_DOUBLE_EQ(header.amount, -5.0);
@@ -414,13 +409,8 @@ row
                                               "<F1>\n<F1>\n");
   ASSERT_EQ(run.status, 0) << screens_tail(run);
   EXPECT_NE(run.capture.find("Enter the payee's or payer's name"), std::string::npos);
-  cbbatch_key1_fields fields{};
-  std::snprintf(fields.batch, sizeof fields.batch, "00000001");
-  std::snprintf(fields.reference, sizeof fields.reference, "R1");
-  std::snprintf(fields.third, sizeof fields.third, "S1");
-  fields.line = 1;
   char key[121];
-  cbbatch_key1_pack(key, &fields);
+  cash_book_fixture::document_key(key, "00000001", "R1");
   cbbatch_rec header{};
   ASSERT_EQ(cbbatch_read(&header, 0, 0, 'D', 1, key), 1);
   EXPECT_EQ(field_text(header.name, sizeof header.name), "Acme Supplies Ltd");
@@ -569,13 +559,8 @@ TEST(PayReceiptEntry, AClosedVatRegisterTakesNoDocumentOfItsDates) {
                                                   "<F1>\n<F1>\n");
   ASSERT_EQ(entered.status, 0) << screens_tail(entered);
   EXPECT_NE(entered.capture.find("is closed for the document date"), std::string::npos);
-  cbbatch_key1_fields fields{};
-  std::snprintf(fields.batch, sizeof fields.batch, "00000001");
-  std::snprintf(fields.reference, sizeof fields.reference, "R1");
-  std::snprintf(fields.third, sizeof fields.third, "S1");
-  fields.line = 1;
   char key[121];
-  cbbatch_key1_pack(key, &fields);
+  cash_book_fixture::document_key(key, "00000001", "R1");
   cbbatch_rec header{};
   cbbatch_xstruct extension{};
   ASSERT_EQ(batch_row_read(key, &header, &extension, 0), 1);
