@@ -174,15 +174,8 @@ void offline_detail(char letter, const char* reference) {
 
 // The whole roll on paper, from the on-hand stock.
 void offline_print(const offline_run& run) {
-  popup(fmsg("printing_in_progress", 0), nullptr);
-  FILE* spool = nullptr;
-  int number = 0;
-  if (spoolopn(4, getprog(), &spool, &number, "") != 0) {
-    popdown();
-    fpopmsg("no_spool", 0);
-    return;
-  }
-  useprint("print", spool);
+  OpenSpool spool;
+  if (!mr_roll_print_open(spool)) return;
   double balance = roll_stock::number(run.stock, roll_stock::on_hand);
   const std::string opening = offline_quantity(balance);
   mr_roll_print_header(run.stock, opening);
@@ -195,10 +188,7 @@ void offline_print(const offline_run& run) {
     for (const auto& [field, text] : fields) values.push_back({field.c_str(), 0, text.c_str()});
     print_block("detail", values);
   }
-  print_block("footer", {});
-  endprint("print");
-  popdown();
-  spoolcl(spool, number);
+  mr_roll_print_close(spool);
 }
 
 }  // namespace

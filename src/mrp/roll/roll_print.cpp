@@ -104,16 +104,27 @@ void mr_roll_print_line(const mr_roll_entry& entry, const stock_rec& stock, doub
   print_block("detail", values);
 }
 
-void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options options, const char* roll_prefix) {
+bool mr_roll_print_open(OpenSpool& spool) {
   popup(fmsg("printing_in_progress", 0), nullptr);
-  FILE* spool = nullptr;
-  int number = 0;
-  if (spoolopn(4, getprog(), &spool, &number, "") != 0) {
+  if (!spool.open(4, getprog())) {
     popdown();
     fpopmsg("no_spool", 0);
-    return;
+    return false;
   }
-  useprint(roll_print_form, spool);
+  useprint(roll_print_form, spool.stream);
+  return true;
+}
+
+void mr_roll_print_close(OpenSpool& spool) {
+  print_block("footer", {});
+  endprint(roll_print_form);
+  popdown();
+  if (!spool.close()) fpopmsg("print_not_finished", 0);
+}
+
+void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options options, const char* roll_prefix) {
+  OpenSpool spool;
+  if (!mr_roll_print_open(spool)) return;
   double balance = roll_print_opening(stock);
   const std::string opening = roll_print_quantity(balance);
   mr_roll_print_header(stock, opening);
@@ -134,8 +145,5 @@ void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options opti
     }
     mr_roll_print_line(entry, stock, &balance);
   }
-  print_block("footer", {});
-  endprint(roll_print_form);
-  popdown();
-  spoolcl(spool, number);
+  mr_roll_print_close(spool);
 }

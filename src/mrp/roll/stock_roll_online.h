@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/output/spool.h"
 #include "src/mrp/roll/roll_entry.h"
 #include "src/stock/rows/stock_table.h"
 
@@ -83,6 +84,11 @@ bool mr_roll_fence_due(int fence, int day, const mr_roll_options& options, const
 void mr_roll_print(int work_handle, const stock_rec& stock, mr_roll_options options, const char* roll_prefix);
 // The print's "header" block: the product's stock figures and the opening.
 void mr_roll_print_header(const stock_rec& stock, const std::string& opening);
+// The roll's print on its spool: opened behind the "printing" pop-up (false,
+// told, when the file cannot be made), and closed with its footer (a spool
+// that cannot be finished is told).
+bool mr_roll_print_open(OpenSpool& spool);
+void mr_roll_print_close(OpenSpool& spool);
 // One detail line of the print (the balance carried on), and one fence line.
 void mr_roll_print_line(const mr_roll_entry& entry, const stock_rec& stock, double* balance);
 void mr_roll_print_fence(char fence_digit, int fence_day);
