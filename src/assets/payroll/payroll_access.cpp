@@ -289,9 +289,12 @@ int py_payrolls_open(const char* list, int mode, py_payroll_opener routine) {
       char key[121];
       py_payroll_key(key, sizeof key, code.c_str());
       pypayrol_rec row{};
-      if (!table.open() || ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row) < 0) {
-        fpopmsg("payroll_not_found", code.c_str(), nullptr);
-        // Nothing is opened when a listed payroll is not there.
+      const int status =
+          table.open() ? ARead(table.handle(), readmode::exact, key, 1, lockflag::none, &row, sizeof row) : -1;
+      if (status < 0) {
+        // Nothing is opened when a listed payroll is not there or cannot be read.
+        if (status == dbstatus::missing) fpopmsg("payroll_not_found", code.c_str(), nullptr);
+        else fpopmsg("payroll_unreadable", code.c_str(), std::to_string(status).c_str(), nullptr);
         return 0;
       }
       chosen.push_back(row);
