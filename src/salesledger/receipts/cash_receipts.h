@@ -20,7 +20,8 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
 int next_receipt_number(char* number, const char* ledger);
 
 // Deletes receipts of the ledger and reference: kind 1 the payer's of the
-// cash reference, kinds 2 and 4 all, kind 3 the payer's of the number. 1.
+// cash reference, kinds 2 and 4 all, kind 3 the payer's of the number. 1,
+// or 0 when a receipt held by another user past the wait stops the deletion.
 int receipts_delete(int kind, const char* ledger, const char* source_reference, const char* payer,
                     const char* cash_reference, const char* receipt_number);
 

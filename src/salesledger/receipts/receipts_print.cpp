@@ -139,7 +139,10 @@ int receipts_delete(int kind, const char* ledger, const char* source_reference, 
         (kind == 3 && same_payer && receipts_text(row.receipt_number, 10) == trimmed_right(field_text(receipt_number ? receipt_number : "", 10)));
     if (!chosen) continue;
     cerect_rec current{};
-    if (!receipt_take(row.payer, row.receipt_number, &current)) continue;
+    if (!receipt_take(row.payer, row.receipt_number, &current)) {
+      if (*Geterrcode() == dbstatus::locked) return 0;  // held past the wait: the rest stays too
+      continue;                                          // gone meanwhile
+    }
     file_written_or_stop(FileDelete(cerect_file, receipt_instance), "cerect.m");
     FileUnlock(cerect_file, receipt_instance);
   }
@@ -184,6 +187,5 @@ int sl_cash_receipt_tidy(const char* batch, const char* payer, const char* cash_
   std::vector<char> entry(4096);
   const bool found = file_row_or_stop(FileReadFrom(slcash_file, receipt_walk_instance, 1, key, entry.data()), "slcash.m") &&
                      std::strncmp(entry.data(), wanted.c_str(), 24) == 0;
-  if (!found) receipts_delete(1, "sl", batch, payer, cash_reference, "");
-  return 1;
+  return found ? 1 : receipts_delete(1, "sl", batch, payer, cash_reference, "");
 }

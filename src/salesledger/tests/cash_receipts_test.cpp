@@ -2,6 +2,7 @@
 // deletion.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "platform/screen/forms.h"
 #include "src/salesledger/receipts/cash_receipts.h"
 #include "src/salesledger/receipts/receipt_rows.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -148,6 +150,20 @@ TEST(CashReceipts, DeletionByKind) {
   const std::vector<cerect_rec> left = receipts_rows(company);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_STREQ(left[0].receipt_number, "R000000009");  // another batch's
+}
+
+TEST(CashReceipts, AReceiptHeldPastTheWaitStopsTheDeletion) {
+  const std::string rows = std::string(receipts_company) +
+                           "row\n payer \"CUST01\"\n receipt_number \"R000000001\"\n source_ledger \"cb\"\n "
+                           "source_reference \"CB000001\"\n";
+  fixture::RunCompany company(rows, "receipts_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  fixture::while_row_held_elsewhere(company.file("ce/cerect.m"), "CUST01  R000000001",
+                                    [&] { EXPECT_EQ(receipts_delete(4, "cb", "CB000001", "", "", ""), 0); });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(receipts_rows(company).size(), 1u);
+  EXPECT_EQ(receipts_delete(4, "cb", "CB000001", "", "", ""), 1);
+  EXPECT_TRUE(receipts_rows(company).empty());
 }
 
 }  // namespace
