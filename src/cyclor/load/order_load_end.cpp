@@ -3,6 +3,7 @@
 // totals recounted from the lines. The order is printed once it is committed.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
 
@@ -18,8 +19,10 @@
 #include "src/cyclor/load/order_load_steps.h"
 #include "src/cyclor/load/order_load_state.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/operation_hooks.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/salesledger/tables/slcust_table.h"
 #include "src/salesledger/tables/slitem_table.h"
 
@@ -50,6 +53,15 @@ void end_of_order(order_load_state& r) {
   if (r.load_mode == 'I' && r.order_had_error) set_row_text(r.header.hold_indicator, "H");
   r.order_had_error = false;
 
+  opheadl_rec tax_details{};
+  std::vector<opdet_rec> written;
+  const bool in_hand = load_lines_written(r, written);
+  // The header takes its final status and its recounted totals in one
+  // rewrite, where nothing tells the two apart: no audit trail of the
+  // header's changes, no surcharge totals stored with the header during
+  // the recount.
+  const bool one_rewrite = !AuditWantsTracking(ophead_file) && !UsingDA0690();
+  if (one_rewrite) oi_recount_into_header(&r.header, &r.header_ext, &tax_details, in_hand ? &written : nullptr);
   char key[121] = {};
   std::snprintf(key, sizeof key, "%s", ophead_key(row_text(r.header.order_no)).c_str());
   // The order's header, written at its start, takes its ending state; one
@@ -57,6 +69,5 @@ void end_of_order(order_load_state& r) {
   int status = ARead(r.files.ophead, readmode::exact, key, 1, lockflag::none, nullptr, 0);
   if (status >= 0) status = ARewrite(r.files.ophead, &r.header, ophead_size, 0);
   row_changed(status, "order header");
-  opheadl_rec tax_details{};
-  oi_recount_order(&r.header, &r.header_ext, &tax_details);
+  if (!one_rewrite) oi_recount_order(&r.header, &r.header_ext, &tax_details, in_hand ? &written : nullptr);
 }

@@ -20,6 +20,7 @@
 #include "platform/screen/formfile.h"
 #include "src/datafile/access/document_failure.h"
 #include "src/cyclor/oi/oi_currency.h"
+#include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_numbering.h"
 #include "src/cyclor/load/order_load_report.h"
 #include "src/cyclor/load/order_load_settings.h"
@@ -100,18 +101,10 @@ bool set_order_currency(order_load_state& run, const std::string& code) {
   return true;
 }
 
-// The order's customer with its extension, from the run's sales-ledger
-// directory.
+// The order's customer with its extension, from the run's customer table.
 CustomerRead read_order_customer(order_load_state& run, const std::string& account) {
-  char path[512];
-  evalpath(path, run.settings.sl_dir, slcust_table);
-  int handle = -1;
-  AOpen(path, nullptr, 0, &handle, 0, 0);
-  const CustomerRead read = read_customer(handle, account.c_str(), &run.customer, &run.customer_ext, slcust_extension);
-  const int status = *Geterrcode();
-  if (handle >= 0) dbi_close(handle, 0);
-  *Geterrcode() = status;
-  return read;
+  const int handle = load_line_table(run, load_table::customers);
+  return read_customer(handle, account.c_str(), &run.customer, &run.customer_ext, slcust_extension);
 }
 
 // Settlement terms: the run's default, the customer's terms key, then the
@@ -250,7 +243,10 @@ void head_rtn(order_load_state& run) {
     run.credit_note = true;
   }
   std::string key = ophead_key(number);
-  const int existing = ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::none, &run.header, sizeof run.header);
+  // A number the series has just given was looked up in this transaction.
+  const int existing = run.number_free ? dbstatus::missing
+                                       : ARead(run.files.ophead, readmode::exact, key.data(), 1, lockflag::none,
+                                               &run.header, sizeof run.header);
   if (existing >= 0) {
     refuse(run, "Order " + number + " already exists.");
     return;
@@ -308,4 +304,5 @@ void head_rtn(order_load_state& run) {
   copy_text(run.current_order, number);
   ++run.orders_loaded;
   run.order_open = true;
+  run.written_lines.begin(run.files.opdet);
 }

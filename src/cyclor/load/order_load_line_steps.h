@@ -13,9 +13,10 @@
 std::string load_error_text(const char* format, const char* a, const char* b = "", const char* c = "",
                             const char* d = "");
 
-// The tables the line steps read and update. Each is opened at its first use
-// and kept open for the run (the run's end closes every table): opening and
-// closing them for every line would cost far more than the line's own work.
+// The tables the order's steps read and update. Each is opened at its first
+// use and kept open for the run (the run's end closes every table): opening
+// and closing them for every line would cost far more than the line's own
+// work. system is sysdir.m, open for update (the order number series).
 enum class load_table { stock, customers, services, categories, system };
 // The table's handle; -1 when it cannot be opened.
 int load_line_table(const order_load_state& r, load_table which);

@@ -1,6 +1,7 @@
 // The order load's service and comment lines and the steps every loaded line
 // shares: price copies, derived fields, the project check, the write with
 // its history row and the customer's order balance.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -75,12 +76,8 @@ std::string load_error_text(const char* format, const char* a, const char* b, co
 }
 
 int load_line_table(const order_load_state& r, load_table which) {
-  struct table_of_run {
-    int handle = -1;
-  };
-  static table_of_run tables[5];
-  table_of_run& table = tables[static_cast<int>(which)];
-  if (table.handle >= 0) return table.handle;
+  int& handle = r.line_tables[static_cast<int>(which)];
+  if (handle >= 0) return handle;
   char path[512];
   int mode = 0;
   switch (which) {
@@ -88,10 +85,10 @@ int load_line_table(const order_load_state& r, load_table which) {
     case load_table::customers: evalpath(path, r.settings.sl_dir, slcust_table), mode = 2; break;
     case load_table::services: evalpath(path, r.settings.op_dir, opserv_table); break;
     case load_table::categories: evalpath(path, r.settings.op_dir, "opcos.m"); break;
-    case load_table::system: std::snprintf(path, sizeof path, "%s", sysdir_path()); break;
+    case load_table::system: std::snprintf(path, sizeof path, "%s", sysdir_path()), mode = 2; break;
   }
-  AOpen(path, nullptr, mode, &table.handle, 0, 0);
-  return table.handle;
+  AOpen(path, nullptr, mode, &handle, 0, 0);
+  return handle;
 }
 
 // The decimals mode of a conversion that is not rounded.
@@ -214,6 +211,7 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
                                           sizeof r.line_ext)),
                    "order line"))
     return;
+  r.written_lines.note(r.files.opdet, &line, opdet_size);
   if (ec_trade_active() == -1) {
     const bool service = opdet_service(line) != 0;
     char item[32];
@@ -227,6 +225,20 @@ void load_write_line(order_load_state& r, opdet_rec& line) {
                      nullptr);
   }
   load_line_history(line);
+}
+
+bool load_lines_written(const order_load_state& r, std::vector<opdet_rec>& lines) {
+  const std::vector<std::string>* rows = r.written_lines.rows(r.files.opdet);
+  if (!rows) return false;
+  lines.resize(rows->size());
+  for (std::size_t n = 0; n < rows->size(); ++n) std::memcpy(&lines[n], (*rows)[n].data(), sizeof lines[n]);
+  // Key order, as a read of them gives it: the line numbers are "%4d" texts.
+  std::stable_sort(lines.begin(), lines.end(), [](const opdet_rec& a, const opdet_rec& b) {
+    const std::size_t at = opdet_keys[0].first;
+    return std::memcmp(reinterpret_cast<const char*>(&a) + at, reinterpret_cast<const char*>(&b) + at,
+                       opdet_key_length) < 0;
+  });
+  return true;
 }
 
 void load_balance_line(order_load_state& r, const opdet_rec& line) {
@@ -271,6 +283,7 @@ void comment_line(order_load_state& r) {
   set_row_text(line.warehouse, r.fields[wc_warehouse]);
   set_row_text(line.description2, work_comment_text(r.fields));
   if (!row_changed(AWrite(r.files.opdet, &line, opdet_size, 0), "comment line")) return;
+  r.written_lines.note(r.files.opdet, &line, opdet_size);
   load_line_history(line);
   ++r.lines_loaded;
 }

@@ -11,6 +11,7 @@
 #include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/screen/popups.h"
+#include "src/cyclor/load/order_load_line_steps.h"
 #include "src/cyclor/load/order_load_waits.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/file_open.h"
@@ -47,10 +48,11 @@ namespace {
 
 bool begins_cn(const char* text) { return std::strncmp(text, "CN", 2) == 0; }
 
-bool order_exists(int ophead, const std::string& number) {
+// The status of the look-up of a number in ophead.m.
+int order_lookup(int ophead, const std::string& number) {
   ophead_rec found{};
   std::string key = ophead_key(number);
-  return ARead(ophead, readmode::exact, key.data(), 1, lockflag::none, &found, sizeof found) >= 0;
+  return ARead(ophead, readmode::exact, key.data(), 1, lockflag::none, &found, sizeof found);
 }
 
 // Reads the series record with its lock, waiting while another user holds
@@ -66,25 +68,25 @@ int read_series_locked(int sysdir, const char* key_name, sysdir_rec& row) {
 
 void NextOrderNo(order_load_state& run) {
   run.gosub.enter("NextOrderNo");
-  run.number_taken = false;
+  run.number_taken = run.number_free = false;
   const char* key_name = order_series_key(run.load_mode);
-  int sysdir = -1;
-  AOpen(sysdir_path(), nullptr, 2, &sysdir, 0, 0);
+  const int sysdir = load_line_table(run, load_table::system);
   sysdir_rec row{};
   const int status = sysdir < 0 ? sysdir : read_series_locked(sysdir, key_name, row);
   if (status < 0) {
     // Held too long, or the file failed: the order is refused and rolled back.
     if (status == dbstatus::missing && run_attended()) poplist("System key not found.", key_name, nullptr);
-    if (sysdir >= 0) dbi_close(sysdir, 0);
     return;
   }
 
+  int looked_up = dbstatus::missing;
   const std::string number =
-      next_free_order_number(series_number(row.value), begins_cn(run.order_no),
-                             [&](const std::string& candidate) { return order_exists(run.files.ophead, candidate); });
+      next_free_order_number(series_number(row.value), begins_cn(run.order_no), [&](const std::string& candidate) {
+        looked_up = order_lookup(run.files.ophead, candidate);
+        return looked_up >= 0;
+      });
   if (number.empty()) {
     dbi_unlock(sysdir, 0);
-    dbi_close(sysdir, 0);
     return;
   }
 
@@ -92,8 +94,8 @@ void NextOrderNo(order_load_state& run) {
   std::snprintf(row.value, sizeof row.value, "%s", series_value_of(number).c_str());
   const bool stored = ARewrite(sysdir, &row, sizeof row, 1) >= 0;
   dbi_unlock(sysdir, 0);
-  dbi_close(sysdir, 0);
   if (!stored) return;
   std::snprintf(run.order_no, sizeof run.order_no, "%s", number.c_str());
   run.number_taken = true;
+  run.number_free = looked_up == dbstatus::missing;
 }

@@ -98,7 +98,7 @@ void end_standard_order(order_load_state& run) {
   // Read for the order's block while the order's files are still held: the
   // block is printed once the order is committed.
   std::vector<opdet_rec> lines;
-  if (!oi_recounted_lines(run.files.opdet, run.header.order_no, lines))
+  if (!load_lines_written(run, lines) && !oi_recounted_lines(run.files.opdet, run.header.order_no, lines))
     lines = read_order_lines(run.files.opdet, row_text(run.header.order_no));
   if (dbi_commitx() < 0) {
     run.orders_loaded = run.orders_before;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/core/run/written_rows.h"
 #include "src/cyclor/load/gosub.h"
 #include "src/cyclor/oi/order_context.h"
 #include "src/cyclor/work_file.h"
@@ -67,10 +68,15 @@ struct order_load_state {
   FILE* spool = nullptr;
   int spool_number = 0;
 
+  // The tables the order's steps keep open for the run (load_line_table),
+  // by load_table; -1 until opened.
+  mutable int line_tables[5] = {-1, -1, -1, -1, -1};
+
   // The current work-file line.
   work_fields fields;
   char order_no[11] = "";        // its order; after numbering the new order's number
   bool number_taken = false;     // the series gave order_no for this standard order
+  bool number_free = false;      // and found no header of it in this order's transaction
 
   // The standard order of the order being built, claimed in the order's
   // transaction: its row as read with its lock through its own handle, so
@@ -91,6 +97,7 @@ struct order_load_state {
   std::int32_t line_no = 0;
   double order_total = 0;
   std::vector<double> balance_lines;  // the loaded lines' values, for the customer's order balance
+  WrittenRows written_lines;          // the order's lines as written, for its recount and its block
 
   // Run counters.
   std::int32_t orders_loaded = 0;

@@ -4,6 +4,8 @@
 // run.gosub.enter(its name).
 #pragma once
 
+#include <vector>
+
 #include "src/cyclor/load/order_load_state.h"
 
 // A service line (warehouse "  "): run.fields holds the work-file line, run.line
@@ -19,3 +21,9 @@ void stk_lines(order_load_state& run);
 // The end of the order in progress: credit check, hold of an invoice with a
 // refused stock line, header rewrite and recount.
 void end_of_order(order_load_state& run);
+
+// The lines of the order in progress as this run wrote them, in key order,
+// when they are all the order's lines and the run has changed the lines'
+// table in no other way since: true with the lines, false when they must
+// be read.
+bool load_lines_written(const order_load_state& run, std::vector<opdet_rec>& lines);

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "src/cyclor/load/order_load_print.h"
 #include "src/cyclor/oi/totals/oi_recount.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/access/file_open.h"
@@ -99,6 +101,30 @@ TEST(Recount, TotalsOfTheLinesInTheHeader) {
   }
 }
 
+// Lines a run has just written stand for the stored ones: counted from the
+// lines in hand (a set short of a line counts short), the totals go into
+// the caller's header and nothing is written.
+TEST(Recount, LinesInHandAreCountedAsTheStoredLines) {
+  fixture::RunCompany company(order_fixture("", 0), "recount-in-hand");
+  std::vector<opdet_rec> lines = read_order_lines(FileHandle(opdet_file, 1), "000101");
+  ASSERT_EQ(lines.size(), 4u);
+  ophead_rec header = stored_header(company, "000101");
+  ophead_xstruct extension{};
+  opheadl_rec tax_details{};
+  ASSERT_TRUE(oi_recount_into_header(&header, &extension, &tax_details, &lines));
+  EXPECT_NEAR(header.net_value, 90, 1e-9);
+  EXPECT_NEAR(header.gross_value, 108, 1e-9);
+  EXPECT_NEAR(header.order_cost, 60, 1e-9);
+  EXPECT_NEAR(header.gross_value_base, 108, 1e-9);
+  EXPECT_DOUBLE_EQ(stored_header(company, "000101").net_value, 77);
+
+  lines.erase(lines.begin());  // the stock line of 50 (cost 30) not in hand
+  ophead_rec short_of_one = stored_header(company, "000101");
+  ASSERT_TRUE(oi_recount_into_header(&short_of_one, &extension, &tax_details, &lines));
+  EXPECT_NEAR(short_of_one.net_value, 40, 1e-9);
+  EXPECT_NEAR(short_of_one.order_cost, 30, 1e-9);
+}
+
 TEST(Recount, OrderDiscountLowersNetAndGross) {
   fixture::RunCompany company(order_fixture("", -10), "recount-discount");
   recount("000101");
@@ -162,4 +188,29 @@ TEST(Recount, SurchargeTotalsKeepTheOtherExtensionColumns) {
   ASSERT_TRUE(FileReadx(ophead_file, 1, -1, "D", 1, header_key, 0, &header, &stored, 0, 0, sizeof stored));
   EXPECT_DOUBLE_EQ(stored.tot_surcharge, 10);
   EXPECT_DOUBLE_EQ(stored.tot_assess_value, 45);
+}
+
+// Where a read of the lines brings the totals their extension columns (the
+// surcharges here), lines in hand do not stand for them: the lines are read.
+TEST(Recount, LinesInHandGiveWayToAReadOfTheirExtensions) {
+  fixture::RunCompany company(order_fixture("", 0) + "table opheads.m\ntable opdets.m\n", "recount-in-hand-ext",
+                              {"DA0690"});
+  char key[121] = "000101       1";
+  opdet_rec line{};
+  opdet_xstruct line_ext{};
+  FXSelect(opdet_file, 875);
+  ASSERT_TRUE(FileReadx(opdet_file, 2, -1, "D", 1, key, 1, &line, &line_ext, 0, 0, sizeof line_ext));
+  line_ext.surcharge = 2;
+  line_ext.assessable_value = 9;
+  FXSelect(opdet_file, 875);
+  ASSERT_TRUE(FileRewritex(opdet_file, 2, -1, &line, &line_ext, key, 0, sizeof line_ext));
+  FileUnlock(opdet_file, 2);
+
+  const std::vector<opdet_rec> lines = read_order_lines(FileHandle(opdet_file, 1), "000101");
+  ophead_rec header = stored_header(company, "000101");
+  ophead_xstruct extension{};
+  opheadl_rec tax_details{};
+  ASSERT_TRUE(oi_recount_into_header(&header, &extension, &tax_details, &lines));
+  EXPECT_DOUBLE_EQ(extension.tot_surcharge, 10);
+  EXPECT_DOUBLE_EQ(extension.tot_assess_value, 45);
 }

@@ -14,7 +14,9 @@
 #include "platform/globals/status.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/access/file_open.h"
+#include "src/datafile/access/document_failure.h"
 #include "src/datafile/access/row_access.h"
+#include "src/datafile/access/table_absent.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_text.h"
 
@@ -101,12 +103,45 @@ bool held_currency_type_row(const char* key, cencur_rec& out) {
   return found;
 }
 
+// cencure.m is an optional table: a company without it keeps no extension
+// of its currencies. While a run holds its settings, its absence is learnt
+// once; a table that fails to open is not absent.
+bool currency_extensions_absent() {
+  static std::uint64_t learnt_in = 0;
+  static bool absent = false;
+  const std::uint64_t scope = held_reads_scope();
+  if (scope == 0 || scope != learnt_in) {
+    absent = table_absent(kCencureFile, 1);
+    learnt_in = scope;
+  }
+  return absent;
+}
+
+// The extension rows of cencur.m's currency rows, held for the run as the
+// rows themselves are.
+HeldRows& held_currency_extensions() {
+  static HeldRows rows;
+  return rows;
+}
+
+// The extension of a currency row, empty when it has none; a read that
+// fails is the open document's failure, never an extension missing.
 void read_extension(const char* key, cencur_ext& ext) {
   std::memset(&ext, 0, sizeof ext);
+  if (currency_extensions_absent()) return;
+  const int handle = FileHandle(kCencureFile, 1);
+  const std::string wanted(key, 10);
+  if (const HeldRows::Read* kept = held_currency_extensions().find(handle, wanted)) {
+    if (kept->found) std::memcpy(&ext, kept->row.data(), sizeof ext);
+    return;
+  }
   char buffer[121] = {};
   std::memcpy(buffer, key, 10);
   cencure_rec row{};
-  if (FileRead(kCencureFile, 1, "D", 1, buffer, 0, &row, 0) == 1) ext = row.ext;
+  const bool found = FileRead(kCencureFile, 1, "D", 1, buffer, 0, &row, 0) == 1;
+  if (found) ext = row.ext;
+  else if (!row_read(*Geterrcode(), "currency extension")) return;
+  held_currency_extensions().keep(handle, wanted, found, &ext, sizeof ext);
 }
 
 std::string local_decimals_text() { return SysKeyValue("LOCALDEC", "00"); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/core/output/messages.h"
@@ -267,6 +268,24 @@ TEST(CurrencyCodes, DecimalsNamesAndCaches) {
   EXPECT_STREQ(currency_type_frequency("01"), "S");
   EXPECT_STREQ(currency_type_name("01"), "Type 01");
   EXPECT_EQ(currency_type_exists("09"), 0);
+}
+
+// cencure.m is optional: a company without it reads its currencies without
+// extensions; one that is there but cannot be read fails the document in
+// hand rather than passing for absent.
+TEST(CurrencyCodes, AnAbsentExtensionTableIsNoFailureADamagedOneIs) {
+  currency_fixture::Company co("extensions");
+  co.currency("GBP", "Pound", 2);
+  ASSERT_EQ(dbi_beginx(), 0);
+  EXPECT_EQ(currency_read("GBP"), -1);
+  EXPECT_EQ(dbi_failedx(), nullptr);
+  dbi_abortx();
+
+  std::ofstream(co.dir() + "/ce/cencure.m") << "not a table file";
+  ASSERT_EQ(dbi_beginx(), 0);
+  currency_read("GBP");
+  EXPECT_NE(dbi_failedx(), nullptr);
+  dbi_abortx();
 }
 
 }  // namespace

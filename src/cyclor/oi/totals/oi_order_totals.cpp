@@ -1,6 +1,7 @@
 // Order totals recounted from the order's lines.
 #include "src/cyclor/oi/totals/oi_order_totals.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,14 +40,21 @@ constexpr int kLinePlanning = 1033, kLineSalesTax = 1016, kLineAssets = 633;
 constexpr int kHeaderSurcharge = 869, kHeaderPlanning = 1034, kHeaderPricing = 1026;
 constexpr int kLineLegalPaper = 9;
 
+// The extension tables of the order lines the recount reads with each line.
+std::vector<int> line_extensions_read() {
+  std::vector<int> files;
+  if (LegalPaperIndia()) files.push_back(kLineExcise);
+  if (UsingDA0483()) files.push_back(kLineCoreValue);
+  if (UsingDA0515()) files.push_back(kLineCustoms);
+  if (UsingDA0690()) files.push_back(kLineSurcharge);
+  if (UsingDA0746And0820()) files.push_back(kLinePlanning);
+  files.push_back(kLineSalesTax);
+  files.push_back(kLineAssets);
+  return files;
+}
+
 void select_line_extensions() {
-  if (LegalPaperIndia()) FXSelect(opdet_file, kLineExcise);
-  if (UsingDA0483()) FXSelect(opdet_file, kLineCoreValue);
-  if (UsingDA0515()) FXSelect(opdet_file, kLineCustoms);
-  if (UsingDA0690()) FXSelect(opdet_file, kLineSurcharge);
-  if (UsingDA0746And0820()) FXSelect(opdet_file, kLinePlanning);
-  FXSelect(opdet_file, kLineSalesTax);
-  FXSelect(opdet_file, kLineAssets);
+  for (const int file : line_extensions_read()) FXSelect(opdet_file, file);
 }
 
 bool allocated_status(char status) { return status == ' ' || status == '\0'; }
@@ -167,6 +175,15 @@ std::vector<counted_line> read_counted_lines(const char* order, int line_handle)
   return lines;
 }
 
+// The lines the caller has in hand, as the recount would read them: a read
+// that brings nothing but the line rows leaves the extension columns and
+// the legal-paper record empty.
+std::vector<counted_line> counted_lines_in_hand(const std::vector<opdet_rec>& in_hand) {
+  std::vector<counted_line> lines(in_hand.size());
+  for (std::size_t n = 0; n < in_hand.size(); ++n) lines[n].line = in_hand[n];
+  return lines;
+}
+
 // The goods value of the order's lines, comments aside.
 double goods_total_of(const std::vector<counted_line>& lines) {
   double total = 0;
@@ -176,6 +193,17 @@ double goods_total_of(const std::vector<counted_line>& lines) {
 }
 
 }  // namespace
+
+bool oi_lines_read_bare() {
+  if (LegalPaperMode()) return false;
+  if (!FileExtensionsDefined(opdet_file)) return true;
+  const FxInfo* fxi = Fxi(opdet_file);
+  if (fxi->row_key || !fxi->rolled_base.empty()) return false;
+  const std::vector<int> read = line_extensions_read();
+  return std::none_of(fxi->entries.begin(), fxi->entries.end(), [&read](const FxEntry& entry) {
+    return (entry.active || entry.rolled) && std::find(read.begin(), read.end(), entry.file) != read.end();
+  });
+}
 
 bool oi_recounted_lines(int line_handle, const char* order_no, std::vector<opdet_rec>& lines) {
   char order[11];
@@ -189,10 +217,12 @@ bool oi_recounted_lines(int line_handle, const char* order_no, std::vector<opdet
 
 void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,
-                        currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext) {
+                        currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext,
+                        const std::vector<opdet_rec>* lines_in_hand) {
   char order[11];
   std::snprintf(order, sizeof order, "%-10.10s", order_no);
-  std::vector<counted_line> lines = read_counted_lines(order, line_handle);
+  std::vector<counted_line> lines = lines_in_hand && oi_lines_read_bare() ? counted_lines_in_hand(*lines_in_hand)
+                                                                          : read_counted_lines(order, line_handle);
   const double goods_total = goods_total_of(lines);
   const int stock_handle = UsingDA0450() ? FileHandle(stock_file, 1) : -1;
   if (UsingDA0515()) totals->customs_duty = 0;

@@ -30,13 +30,21 @@ void oi_add_line_totals(ophead_rec* header, unsigned mode, order_totals* totals,
                         opdet_xstruct* line_ext, opdetl_rec* lp_line, double goods_total, currency_ctx* currency,
                         opheadl_rec* tax_details, oi_line_tax_sums* sums, int* open_lines, int* back_lines);
 
+// Whether a read of the order's lines brings the totals nothing but the
+// line rows: no extension table the totals read with a line is live and
+// legal paper is off. Only then may lines in hand stand for the stored ones.
+bool oi_lines_read_bare();
 // Adds the order's lines (read through line_handle) into the totals, with
 // the order discount and its VAT, and raises the three counters (lines
 // read, open lines, back-ordered lines). A line that cannot be read fails
-// the open transaction.
+// the open transaction. lines_in_hand, when given, are every line of the
+// order as stored, in key order (a run that has just written them all in
+// its open transaction): where oi_lines_read_bare holds they are counted
+// instead of being read.
 void oi_sum_order_lines(ophead_rec* header, unsigned mode, order_totals* totals, const char* order_no,
                         int line_handle, int* lines_read, int* open_lines, int* back_lines,
-                        currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext);
+                        currency_ctx* currency, opheadl_rec* tax_details, ophead_xstruct* header_ext,
+                        const std::vector<opdet_rec>* lines_in_hand = nullptr);
 // The order's lines as the last recount of it read them, while the run
 // holds its system keys and this process has changed no row of the lines'
 // table since: true with the lines, false when they must be read.

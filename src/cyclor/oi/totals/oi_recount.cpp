@@ -93,16 +93,37 @@ void oi_order_currency(currency_ctx* currency, const char* currency_code, int) {
                   currency->sl_curr_type, 0));
 }
 
-void oi_recount_order(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details) {
+namespace {
+
+// The order's totals counted from its lines in the currency of its
+// customer; false (nothing counted) when the customer is missing.
+bool recount_totals(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details,
+                    const std::vector<opdet_rec>* lines_in_hand, order_totals& totals) {
   currency_ctx currency{};
   fill_from_system_keys(&currency);
   slcust_rec customer{};
-  if (!customer_read(header->customer, &customer)) return;
+  if (!customer_read(header->customer, &customer)) return false;
   char currency_code[4];
   std::snprintf(currency_code, sizeof currency_code, "%.3s", customer.currency);
   oi_order_currency(&currency, currency_code, FileHandle(kCurrencyTable, 1));
-  order_totals totals{};
   int lines_read = 0, open_lines = 0, back_lines = 0;
-  oi_count_totals(header, kRecountMode, &totals, header->order_no, FileHandle(opdet_file, 1),
-                  &lines_read, &open_lines, &back_lines, &currency, tax_details, header_ext);
+  oi_sum_order_lines(header, kRecountMode, &totals, header->order_no, FileHandle(opdet_file, 1), &lines_read,
+                     &open_lines, &back_lines, &currency, tax_details, header_ext, lines_in_hand);
+  return true;
+}
+
+}  // namespace
+
+void oi_recount_order(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details,
+                      const std::vector<opdet_rec>* lines_in_hand) {
+  order_totals totals{};
+  if (recount_totals(header, header_ext, tax_details, lines_in_hand, totals)) oi_header_totals(header, &totals);
+}
+
+bool oi_recount_into_header(ophead_rec* header, ophead_xstruct* header_ext, opheadl_rec* tax_details,
+                            const std::vector<opdet_rec>* lines_in_hand) {
+  order_totals totals{};
+  if (!recount_totals(header, header_ext, tax_details, lines_in_hand, totals)) return false;
+  oi_totals_into_header(header, &totals);
+  return true;
 }
