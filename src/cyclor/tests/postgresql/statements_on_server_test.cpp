@@ -159,18 +159,23 @@ TEST(StatementsOnServer, OrphanedAnalysisRowsGoInOneDeleteAsRowByRow) {
 }
 
 // Finished journals: abandoned, deleted, or held with an expiry day on or
-// before the cutoff; a blank expiry keeps a held journal.
+// before the cutoff (a date text as dates are read: one or two digits of day
+// and month, two or four of year); a blank expiry, or one that is no date,
+// keeps a held journal. A journal with one finished page loses its analysis
+// rows; analysis rows of no journal are not the purge's.
 std::string purge_fixture() {
   std::string text = "table nljrn.m\n";
   for (const char* page : {"J1        /000:A:", "J2        /000:H:", "J3        /000:H:01/05/25",
-                           "J3        /001:H:01/05/25", "J4        /000:H:01/06/25", "J5        /000:D:"}) {
+                           "J3        /001:H:01/05/25", "J4        /000:H:01/06/25", "J5        /000:D:",
+                           "J6        /000:H:31/05/25", "J6        /001:H:", "J7        /000:H:31/02/25",
+                           "J8        /000:H:1/5/2025", "J9        /000:H:1/6/25"}) {
     const std::string s = page;
     const std::size_t a = s.find(':'), b = s.find(':', a + 1);
     text += "row\n journal_key \"" + s.substr(0, a) + "\"\n hold_indicator \"" + s.substr(a + 1, b - a - 1) +
             "\"\n expiry_date \"" + s.substr(b + 1) + "\"\n";
   }
   text += "table nlanal.m\n";
-  for (const char* journal : {"J1", "J2", "J3", "J5"})
+  for (const char* journal : {"J1", "J2", "J3", "J5", "J6", "J7", "J8", "J10"})
     text += std::string("row\n journal \"") + journal + "\"\n page_no \"   0\"\n line_no \"   1\"\n analysis1 \"A\"\n";
   return text;
 }
@@ -186,7 +191,7 @@ TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
     const int journals = dbi_open((std::string(FilePrefix(nljrn_file)) + "nljrn.m").c_str(), 1, 0, 0);
     ASSERT_GE(journals, 0);
     EXPECT_EQ(DBIsTablefd(journals), on_server ? 1 : 0);
-    EXPECT_EQ(nl_purge_journals(journals, datchk("31/05/25"), "31/05/25"), 4) << store;
+    EXPECT_EQ(nl_purge_journals(journals, datchk("31/05/25"), "31/05/25"), 6) << store;
     std::string left;
     const int reading = dbi_open((std::string(FilePrefix(nljrn_file)) + "nljrn.m").c_str(), 0, 0, 0);
     nljrn_rec page{};
@@ -194,8 +199,8 @@ TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
     for (int mode = readmode::first; dbi_read(reading, mode, key, 1, 0, &page, sizeof page) >= 0; mode = readmode::next)
       left += field_text(page.key, 14) + " ";
     dbi_close(reading, 0);
-    EXPECT_EQ(left, "J2        /000 J4        /000 ") << store;
-    EXPECT_EQ(analysis_rows(), "J2/0:A ") << store;
+    EXPECT_EQ(left, "J2        /000 J4        /000 J6        /001 J7        /000 J9        /000 ") << store;
+    EXPECT_EQ(analysis_rows(), "J10/0:A J2/0:A J7/0:A ") << store;
   }
 }
 
