@@ -16,6 +16,7 @@
 #include "platform/core/values/strings.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_session.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/directory/file_prefix.h"
@@ -25,6 +26,7 @@
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/analysis/analysis_tables.h"
 #include "src/salesledger/tables/slitem_table.h"
+#include "src/stock/updates/status_quantities.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/company_copy.h"
 #include "tools/pg_cluster.h"
@@ -201,6 +203,35 @@ TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
     dbi_close(reading, 0);
     EXPECT_EQ(left, "J2        /000 J4        /000 J6        /001 J7        /000 J9        /000 ") << store;
     EXPECT_EQ(analysis_rows(), "J10/0:A J2/0:A J7/0:A ") << store;
+  }
+}
+
+// The held quantity of a product: its held reasons' rows alone (not its
+// status codes, not a product whose code begins with its own, not another
+// warehouse), summed in full and rounded once to the quantity decimals.
+TEST(StatementsOnServer, HeldQuantityIsOneSumAsByRows) {
+  std::string fixture = "system STQTYDEC \"2\"\ntable ststcode.m\n";
+  for (const char* row : {"01:P1:063:DAMAGED:5.004", "01:P1:063::2.1", "01:P1:063:WET:0.2", "01:P1:062:QC:40.0",
+                          "01:P10:063:DAMAGED:100.0", "02:P1:063:DAMAGED:300.0", "01:P'1:063:X:7.0"}) {
+    std::vector<std::string> f;
+    for (std::string s = row;; s.erase(0, s.find(':') + 1)) {
+      f.push_back(s.substr(0, s.find(':')));
+      if (s.find(':') == std::string::npos) break;
+    }
+    fixture += "row\n warehouse \"" + f[0] + "\"\n product \"" + f[1] + "\"\n code_type \"" + f[2] +
+               "\"\n code \"" + f[3] + "\"\n status_qty " + f[4] + "\n";
+  }
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(fixture, "held_quantity", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    const char* store = on_server ? "server" : "files";
+    EXPECT_DOUBLE_EQ(StatusQuantity("01P1"), 7.3) << store;
+    EXPECT_DOUBLE_EQ(StatusQuantity("01P'1"), 7.0) << store;
+    EXPECT_DOUBLE_EQ(StatusQuantity("03P1"), 0.0) << store;
+    FileCloseAll();
   }
 }
 
