@@ -101,9 +101,9 @@ class Table final : public storage::TableRows, private TransactionLocks {
   int lock_where(const storage::sql::Node& condition, int holder, std::vector<std::int64_t>& seqs);
   // Deletes the rows a condition picks as one step (all or none): each
   // locked first (-8 when another process holds one: nothing deleted), and
-  // deleted where the condition still holds for it once held. The caller
-  // lets go of kStatementHolder's rows afterwards.
-  int delete_where(const storage::sql::Node& condition);
+  // deleted where the condition still holds for it once held; deleted
+  // counts them. The caller lets go of kStatementHolder's rows afterwards.
+  int delete_where(const storage::sql::Node& condition, std::int64_t& deleted);
   Session& session() { return session_; }
 
   // Clear-down: inside a transaction, the table held against every other

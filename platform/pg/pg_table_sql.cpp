@@ -133,7 +133,8 @@ int Table::lock_where(const storage::sql::Node& condition, int holder, std::vect
   return dbstatus::ok;
 }
 
-int Table::delete_where(const storage::sql::Node& condition) {
+int Table::delete_where(const storage::sql::Node& condition, std::int64_t& deleted) {
+  deleted = 0;
   return session_.atomically([&] {
     std::vector<std::int64_t> seqs;
     int status = lock_where(condition, storage::kStatementHolder, seqs);
@@ -147,7 +148,9 @@ int Table::delete_where(const storage::sql::Node& condition) {
     recent_.note(0);
     forget_written();
     status = session_.run(sql, params, result);
-    if (status != dbstatus::ok || !session_.in_transaction()) return status;
+    if (status != dbstatus::ok) return status;
+    deleted = result.rows();
+    if (!session_.in_transaction()) return status;
     // Inside the run transaction the rows erased are its own until it ends.
     for (int r = 0; r < result.rows(); ++r) row_holders_[result.number(r, 0)].insert(storage::kTransactionHolder);
     if (result.rows() > 0) session_.hold_until_end(this);

@@ -133,11 +133,12 @@ int ismasterdb();   // 0
 // number over the rows picked, DBUpdate (0, -8 a row held by another user,
 // -3 a value that does not fit or a unique key taken) and DBDelete change
 // the rows picked all together or not at all; an empty condition picks every
-// row for a count or a sum and is refused for a change.
+// row for a count or a sum and is refused for a change. DBDelete gives the
+// number of rows it deleted where asked.
 int DBFilter(int handle, const char* condition);
 int DBSumCol(int handle, const char* condition, const char* column, double* sum, int decimals);
 int DBUpdate(int handle, int flag, const char* assignments, const char* condition);
-int DBDelete(int handle, const char* condition);
+int DBDelete(int handle, const char* condition, long* deleted = nullptr);
 int DBCountRows(int handle, const char* condition);
 // A text as an SQL literal of those texts: at most width characters (all
 // when width < 0) in quotes, a quote doubled. Lives until the next call.

@@ -370,6 +370,7 @@ class Parser {
         }
         if (t.text == "exists") return exists(out);
         if (t.text == "substr") return substring(out);
+        if (t.text == "dmy_date") return dmy_date(out);
         return column(t.text, out);
       case Token::end:
         return fail("the text ends early");
@@ -428,6 +429,17 @@ class Parser {
     out.type = Type::text;
     out.number = from.number;
     out.length = static_cast<int>(length.number);
+    out.parts = {std::move(text)};
+    return true;
+  }
+
+  // "dmy_date(column)", the word read: the day a date text column holds.
+  bool dmy_date(Node& out) {
+    Node text;
+    if (!take("(") || !primary(text) || !take(")")) return fail("expected dmy_date(column)");
+    if (text.kind != Node::column || text.type != Type::text) return fail("dmy_date takes a text column");
+    out.kind = Node::dmy_day;
+    out.type = Type::day;
     out.parts = {std::move(text)};
     return true;
   }
@@ -527,6 +539,12 @@ Value evaluate(const Node& n, const std::string& record) {
       v = evaluate(n.parts[0], record);
       const std::size_t from = static_cast<std::size_t>(n.number) - 1;
       v.text = from < v.text.size() ? sqlcond_rtrim(v.text.substr(from, static_cast<std::size_t>(n.length))) : "";
+      return v;
+    }
+    case Node::dmy_day: {
+      const long day = datchk(evaluate(n.parts[0], record).text.c_str());
+      v.null = day <= kNoDay;
+      v.number = static_cast<double>(day);
       return v;
     }
     case Node::add: case Node::subtract: case Node::multiply: {

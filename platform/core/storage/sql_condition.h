@@ -12,8 +12,11 @@
 // ('' for a quote), NULL; + - * on numbers; = <> != < <= > >= ; AND OR
 // NOT and parentheses; "x [NOT] IN (v, ...)", "x [NOT] LIKE 'pattern'" (% any
 // run, _ one character, no escape), "x IS [NOT] NULL"; "substr(column, from,
-// length)", the characters of a text column from a position (1 the first).
-// Names and words in any case. Texts compare bytewise with trailing blanks ignored; a day column
+// length)", the characters of a text column from a position (1 the first);
+// "dmy_date(column)", the day a "dd/mm/yy" text column holds (as the date
+// texts are read: day and month of one or two digits, a year of two or four,
+// blanks around), null when it is blank or no date. Names and words in any
+// case. Texts compare bytewise with trailing blanks ignored; a day column
 // compares with a date text 'YYYY-MM-DD' and is null when it holds no day;
 // text columns and numbers are never null. A comparison with null is
 // unknown, as in SQL, and a row passes only where the condition is true.
@@ -43,7 +46,7 @@ enum class Type { truth, text, number, day, null };
 
 struct Node {
   enum Kind { column, number_literal, text_literal, null_literal, negate, add, subtract, multiply, compare, both, either, negation,
-              like, is_null, exists, substring };
+              like, is_null, exists, substring, dmy_day };
   Kind kind = null_literal;
   Type type = Type::null;
   const dictionary::ColumnDef* def = nullptr;  // column

@@ -193,7 +193,7 @@ int DBUpdate(int handle, int, const char* assignments, const char* condition) {
   }));
 }
 
-int DBDelete(int handle, const char* condition) {
+int DBDelete(int handle, const char* condition, long* deleted) {
   Handle* h = nullptr;
   const dictionary::TableDefinition* table = nullptr;
   if (const int status = storage_sql_target(handle, true, h, table); status != dbstatus::ok) return leave(status);
@@ -202,8 +202,10 @@ int DBDelete(int handle, const char* condition) {
   if (storage_sql_blank(condition)) return leave(storage_sql_refused(*table, "no condition"));
   if (!sql::parse_server_condition(*table, condition, tree, error)) return leave(storage_sql_refused(*table, error));
   pg::Table& t = *h->server;
-  const int status = t.delete_where(tree);
+  std::int64_t rows = 0;
+  const int status = t.delete_where(tree, rows);
   t.unlock_holder(kStatementHolder);
+  if (deleted) *deleted = status == dbstatus::ok ? static_cast<long>(rows) : 0;
   return leave(status);
 }
 

@@ -73,6 +73,23 @@ dictionary::TableDefinition pick_lines() {
 }
 const dictionary::Registration pick_lines_table(pick_lines());
 
+// A third for the days "dd/mm/yy" texts hold: a name and a date text.
+struct ExpiryRow {
+  char name[4];
+  char expiry[9];
+};
+
+dictionary::TableDefinition expiry_texts() {
+  dictionary::TableDefinition d;
+  d.name = "sqltest_expiry";
+  d.file = "sqltestexp.m";
+  d.record_length = sizeof(ExpiryRow);
+  d.columns = {{"name", 1, 0, 4}, {"expiry", 1, 4, 9}};
+  d.keys = {{"i_expiry", {"name"}, true}};
+  return d;
+}
+const dictionary::Registration expiry_texts_table(expiry_texts());
+
 StockRow stock_row(const char* warehouse, const char* product, const char* status, const char* note, int qty,
                    double price, long due, int bin) {
   StockRow r{};
@@ -217,6 +234,10 @@ TEST_P(SqlStatements, ATextThatIsNotASoundConditionIsRefusedAndKeepsTheLastOne) 
       "substr(product, 0, 2) = 'B'",
       "substr(product, 1.5, 2) = 'B'",
       "substr('BOLT', 1, 2) = 'BO'",
+      "dmy_date(qty) < '2026-01-01'",     // a number holds no date text
+      "dmy_date(note) < 'tomorrow'",
+      "dmy_date('01/01/26') < '2026-01-01'",
+      "dmy_date(note) = note",
       "sqltest_pick.item = 'BOLT'",        // a column of a table not asked
       "exists (select * from sqltest_pick where item = product)",  // the server's alone, and only to delete
   };
@@ -364,6 +385,45 @@ TEST_P(SqlStatements, ADeleteMayAskAnotherTableOnTheServer) {
   ASSERT_EQ(DBDelete(h_, "exists (select * from sqltest_pick where product = 'NUT' and site = warehouse)"), 0);
   EXPECT_EQ(keys_read(h_), "01BOLT");
   EXPECT_EQ(dbi_nrecords(picks), 3);
+}
+
+// A date text's day is what the date texts are read as everywhere, on both
+// stores and in the server's SQL alike: blank and no date are null.
+TEST_P(SqlStatements, ADateTextComparesByItsDayAndIsNullWhenNoDate) {
+  ASSERT_EQ(dictionary::create_table("sqltest_expiry", path("sqltestexp.m").c_str()), 0) << dbi_error_text();
+  const int texts = dbi_open(path("sqltestexp.m").c_str(), 2, 0, 0);
+  ASSERT_GE(texts, 0);
+  const ExpiryRow rows[] = {
+      {"a", "31/05/25"}, {"b", " 1/6/25 "}, {"c", "29/02/24"}, {"d", "29/02/25"}, {"e", ""},
+      {"f", "  /  /  "}, {"g", "1/1/2025"}, {"h", "1/1/205"},  {"i", "32/01/25"}, {"j", "00/01/25"},
+      {"k", "1/13/25"},  {"l", "ab/01/25"}, {"m", "01/01/49"}, {"n", "01/01/50"}, {"o", "31/12/99"},
+      {"p", "1/1/1899"}, {"q", "5/5/5"},    {"r", "1/1/25x"},  {"s", "1-1-25"},
+  };
+  for (const ExpiryRow& r : rows) ASSERT_EQ(dbi_write(texts, &r, sizeof r, 0), 0) << dbi_error_text();
+  struct Case {
+    const char* condition;
+    const char* names;
+  } cases[] = {
+      {"dmy_date(expiry) <= '2025-05-31'", "a c g n o q"},
+      {"dmy_date(expiry) is null", "d e f h i j k l p r s"},
+      {"dmy_date(expiry) = '2049-01-01' or DMY_DATE(expiry) = '1950-01-01'", "m n"},
+      {"not (dmy_date(expiry) > '2000-01-01')", "n o"},  // unknown for no date: not picked
+      {"dmy_date(expiry) > dmy_date(name)", ""},
+      {"name in ('a', 'e') and not dmy_date(expiry) is null", "a"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(DBFilter(texts, c.condition), 0) << c.condition << ": " << dbi_error_text();
+    std::string names;
+    ExpiryRow r{};
+    for (int status = dbi_read(texts, readmode::first, "", 1, 0, &r, sizeof r); status == 0;
+         status = dbi_read(texts, readmode::next, "", 1, 0, &r, sizeof r))
+      names += (names.empty() ? "" : " ") + std::string(r.name);
+    EXPECT_EQ(names, c.names) << c.condition;
+    if (server()) {
+      const int expected = names.empty() ? 0 : 1 + static_cast<int>(std::count(names.begin(), names.end(), ' '));
+      EXPECT_EQ(DBCountRows(texts, c.condition), expected) << c.condition << ": " << dbi_error_text();
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SqlStatements, ::testing::Values(Kind::file, Kind::server), stores::kind_name);

@@ -1,8 +1,10 @@
-// The purge of finished journals: the conditions are tested row by row and
-// every page is deleted under its lock (on the server the walk passes over
-// the pages that cannot be finished); a journal's pages, extension rows and
-// analysis rows go together. The analysis rows of journals gone go in one
-// delete on the server, row by row on table files.
+// The purge of finished journals. On the server, when the pages have no
+// extension rows, the finished pages and their journals' analysis rows go in
+// two set-based deletes of one transaction; otherwise the conditions are
+// tested row by row and every page is deleted under its lock (on the server
+// the walk passes over the pages that cannot be finished), a journal's
+// pages, extension rows and analysis rows together. The analysis rows of
+// journals gone go in one delete on the server, row by row on table files.
 #include "src/nominal/journals/journal_purge.h"
 
 #include <cstdio>
@@ -74,6 +76,44 @@ bool journal_purge_has_pages(int journals, const std::string& journal) {
   return found >= 0 && std::memcmp(page.key, journal.data(), 10) == 0;
 }
 
+// The condition of a finished page, over the columns of the journal table
+// named: abandoned or deleted, or an expiry day on or before the cutoff (a
+// cutoff past the last day a date may have stands for it; one before the
+// first expires nothing).
+std::string journal_purge_condition(const std::string& pages, long cutoff_day) {
+  std::string condition = "(substr(" + pages + ".hold_indicator, 1, 1) in ('A', 'D')";
+  int d = 0, m = 0, y = 0;
+  if (datetodmy(cutoff_day < kLastDay ? cutoff_day : kLastDay, &d, &m, &y) == 0) {
+    char day[16];
+    std::snprintf(day, sizeof day, "%04d-%02d-%02d", y, m, d);
+    condition += " or dmy_date(" + pages + ".expiry_date) <= '" + day + "'";
+  }
+  return condition + ")";
+}
+
+// On the server, pages without extension rows: the analysis rows of every
+// journal with a finished page, then the finished pages, in one transaction
+// (all or nothing; a row another user holds refuses the whole purge). False
+// when the purge goes row by row.
+bool journal_purge_on_server(int journals, int analysis, long cutoff_day, const char* cutoff_date, int& deleted) {
+  if (!SqlDeleteAllowed(journals) || !SqlDeleteAllowed(analysis) || FXActiveCount(nljrn_file) != 0) return false;
+  const char* own = DBTableNamefd(analysis);
+  const char* pages = DBTableNamefd(journals);
+  if (!own || !pages) aborterr(fmsg("unknown_error", "nlanal.m", 0));
+  const std::string finished = journal_purge_condition(pages, cutoff_day);
+  const std::string rows_of_finished = std::string("exists (select * from ") + pages + " where substr(" + pages +
+                                       ".journal_key, 1, 10) = " + own + ".journal and " + finished + ")";
+  TransactionScope together;
+  if (const int status = DBDelete(analysis, rows_of_finished.c_str()); status != dbstatus::ok)
+    journal_purge_delete_failed(status, "nlanal.m");
+  long pages_deleted = 0;
+  if (const int status = DBDelete(journals, finished.c_str(), &pages_deleted); status != dbstatus::ok)
+    journal_purge_delete_failed(status, "nljrn.m");
+  if (!together.commit()) journal_purge_failed(*Geterrcode(), cutoff_date ? cutoff_date : "");
+  deleted = static_cast<int>(pages_deleted);
+  return true;
+}
+
 }  // namespace
 
 void nl_delete_journal_analysis(const char* journal) {
@@ -83,6 +123,10 @@ void nl_delete_journal_analysis(const char* journal) {
 
 int nl_purge_journals(int journal_handle, long cutoff_day, const char* cutoff_date) {
   const journal_purge_analysis analysis;
+  if (int deleted = 0; journal_purge_on_server(journal_handle, analysis.handle(), cutoff_day, cutoff_date, deleted)) {
+    dbi_close(journal_handle, 0);
+    return deleted;
+  }
   // The pages to go, by journal; read first so that deleting never moves
   // the walk.
   std::map<std::string, std::vector<std::string>> finished;

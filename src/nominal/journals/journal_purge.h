@@ -4,7 +4,8 @@
 // Deletes from the journal table on the handle every journal page whose hold
 // indicator is "A" (abandoned) or "D" (deleted), or whose expiry date is set
 // and falls on or before the cutoff day, with its extension rows and the
-// journal's analysis rows, each journal in one transaction; then closes the
+// journal's analysis rows, each journal in one transaction (on the server,
+// pages without extension rows: the whole purge in one); then closes the
 // handle. The cutoff date text only names the cutoff in messages. Returns
 // the number of pages deleted; a storage failure ends the run
 // ("lock_encountered", "integrity_violation" or "unknown_error").

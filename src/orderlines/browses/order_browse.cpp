@@ -53,8 +53,14 @@ bool picking_list_shown() {
   }
 }
 
-// The native status filters a window narrows its reads with.
+// The filters a window narrows its reads with: on a server table the
+// mode's condition, else the native status filters of two windows. True
+// when native filters were set.
 bool set_status_filters(window which, int handle) {
+  if (DBIsTablefd(handle)) {
+    if (DBFilter(handle, order_browse_sql_filter()) != 0) aborterr(fmsg("unknown_error", 0));
+    return false;
+  }
   if (which == window::number && order_program_mode[0] == 'O') {
     dbi_deffltr(handle, "status", status_from, "1");
     dbi_deffltr(handle, "status", status_to, "6");
@@ -108,6 +114,7 @@ int header_window(window which, int handle, char* number, char* work) {
   BrSelrec(order_browse_filter, 0);
   const int last_key = browse(at - 1, handle, start, key_length, key_no, work, sizeof row);
   if (filtered) dbi_clrfltr(handle);
+  if (DBIsTablefd(handle)) (void)DBFilter(handle, "");
   if (last_key == 9) std::snprintf(number, 11, "%-10.10s", row.order_no);
   return last_key;
 }

@@ -14,6 +14,20 @@ bool invoiced(char status) { return status == '8' || status == '7' || status == 
 
 }  // namespace
 
+const char* order_browse_sql_filter() {
+  switch (order_program_mode[0]) {
+    case 'C': return "( status in ( '8', '7', 'C' ) and ( substr(order_no, 1, 2) = 'CN' ))";
+    case 'D': return "status = '6'";
+    case 'I': return "( status in ( '8', '7', 'C' ) and ( substr(order_no, 1, 2) != 'CN' ))";
+    case 'O': return "status >= '1' and status <= '6'";
+    case 'P': return "status = 'Q' or status = 'S'";
+    case 'Q': return "status = 'Q'";
+    case 'S': return "status = 'S'";
+    case 'Z': return "status = '6' and hold_indicator != 'H'";
+    default: return "";
+  }
+}
+
 bool order_ready_for_pick_confirmation(const ophead_rec& header) {
   return header.status[0] == '6' && header.hold_indicator[0] != 'H' && !oi_order_has_despatched_line(header);
 }

@@ -17,6 +17,7 @@
 #include "platform/globals/status.h"
 #include "src/common/audit_time_text.h"
 #include "src/datafile/access/document_failure.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/stock/rows/status_code_tables.h"
@@ -34,21 +35,38 @@ std::string status_quantities_text(const char* value, std::size_t width) {
 
 bool is_held(const char* flag) { return flag && flag[0] == 'y'; }
 
+// On the server, the rows' sum in one statement: true with it, or false
+// when the table is a table file.
+bool status_quantity_on_server(const char* key, double& held) {
+  if (FileOpen(ststcode_file, read_instance, 0) < 0 || !DBIsTablefd(FileHandle(ststcode_file, read_instance)))
+    return false;
+  std::string condition = std::string("warehouse = ") + DBStringToSQL(key, 2);
+  condition += std::string(" AND product = ") + DBStringToSQL(key + 2, 20);
+  condition += std::string(" AND code_type = ") + DBStringToSQL(kHeldReasonType, 3);
+  if (DBSumCol(FileHandle(ststcode_file, read_instance), condition.c_str(), "status_qty", &held, -1) != 0)
+    document_failed(std::string("status quantities of ") + key + " could not be read");
+  return true;
+}
+
 }  // namespace
 
 double StatusQuantity(const char* stock_key) {
   char key[121];
   std::snprintf(key, sizeof key, "%-22.22s%s", stock_key, kHeldReasonType);
-  char prefix[held_prefix + 1];
-  std::memcpy(prefix, key, sizeof prefix);
   const int status = *Geterrcode();
   double held = 0;
-  ststcode_rec row{};
-  for (bool found = FileRead(ststcode_file, read_instance, "D", 1, key, 0, &row, 0) ||
-                    FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0);
-       found && std::memcmp(&row, prefix, held_prefix) == 0;
-       found = FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0))
-    held += row.status_qty;
+  if (!status_quantity_on_server(key, held)) {
+    char prefix[held_prefix + 1];
+    std::memcpy(prefix, key, sizeof prefix);
+    ststcode_rec row{};
+    bool found = FileRead(ststcode_file, read_instance, "D", 1, key, 0, &row, 0) ||
+                 FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0);
+    for (; found && std::memcmp(&row, prefix, held_prefix) == 0;
+         found = FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0))
+      held += row.status_qty;
+    if (!found && read_failed(*Geterrcode()))
+      document_failed(std::string("status quantities of ") + prefix + " could not be read");
+  }
   *Geterrcode() = status;
   return vemoround(held, SysKeyInt("STQTYDEC", "10"), 0);
 }

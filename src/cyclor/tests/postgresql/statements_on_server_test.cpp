@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,15 +17,20 @@
 #include "platform/core/values/strings.h"
 #include "platform/pg/pg_company.h"
 #include "platform/pg/pg_session.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/nominal/nominal_rows.h"
+#include "src/orderentry/frame/order_entry_run.h"
+#include "src/orderlines/browses/order_browse_filter.h"
+#include "src/cyclor/rows/order_header.h"
 #include "src/nominal/posting/nl_balances.h"
 #include "src/nominal/journals/journal_purge.h"
 #include "src/pricing/analysis/analysis_file.h"
 #include "src/pricing/analysis/analysis_tables.h"
 #include "src/salesledger/tables/slitem_table.h"
+#include "src/stock/updates/status_quantities.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "tools/company_copy.h"
 #include "tools/pg_cluster.h"
@@ -159,18 +165,23 @@ TEST(StatementsOnServer, OrphanedAnalysisRowsGoInOneDeleteAsRowByRow) {
 }
 
 // Finished journals: abandoned, deleted, or held with an expiry day on or
-// before the cutoff; a blank expiry keeps a held journal.
+// before the cutoff (a date text as dates are read: one or two digits of day
+// and month, two or four of year); a blank expiry, or one that is no date,
+// keeps a held journal. A journal with one finished page loses its analysis
+// rows; analysis rows of no journal are not the purge's.
 std::string purge_fixture() {
   std::string text = "table nljrn.m\n";
   for (const char* page : {"J1        /000:A:", "J2        /000:H:", "J3        /000:H:01/05/25",
-                           "J3        /001:H:01/05/25", "J4        /000:H:01/06/25", "J5        /000:D:"}) {
+                           "J3        /001:H:01/05/25", "J4        /000:H:01/06/25", "J5        /000:D:",
+                           "J6        /000:H:31/05/25", "J6        /001:H:", "J7        /000:H:31/02/25",
+                           "J8        /000:H:1/5/2025", "J9        /000:H:1/6/25"}) {
     const std::string s = page;
     const std::size_t a = s.find(':'), b = s.find(':', a + 1);
     text += "row\n journal_key \"" + s.substr(0, a) + "\"\n hold_indicator \"" + s.substr(a + 1, b - a - 1) +
             "\"\n expiry_date \"" + s.substr(b + 1) + "\"\n";
   }
   text += "table nlanal.m\n";
-  for (const char* journal : {"J1", "J2", "J3", "J5"})
+  for (const char* journal : {"J1", "J2", "J3", "J5", "J6", "J7", "J8", "J10"})
     text += std::string("row\n journal \"") + journal + "\"\n page_no \"   0\"\n line_no \"   1\"\n analysis1 \"A\"\n";
   return text;
 }
@@ -186,7 +197,7 @@ TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
     const int journals = dbi_open((std::string(FilePrefix(nljrn_file)) + "nljrn.m").c_str(), 1, 0, 0);
     ASSERT_GE(journals, 0);
     EXPECT_EQ(DBIsTablefd(journals), on_server ? 1 : 0);
-    EXPECT_EQ(nl_purge_journals(journals, datchk("31/05/25"), "31/05/25"), 4) << store;
+    EXPECT_EQ(nl_purge_journals(journals, datchk("31/05/25"), "31/05/25"), 6) << store;
     std::string left;
     const int reading = dbi_open((std::string(FilePrefix(nljrn_file)) + "nljrn.m").c_str(), 0, 0, 0);
     nljrn_rec page{};
@@ -194,9 +205,97 @@ TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
     for (int mode = readmode::first; dbi_read(reading, mode, key, 1, 0, &page, sizeof page) >= 0; mode = readmode::next)
       left += field_text(page.key, 14) + " ";
     dbi_close(reading, 0);
-    EXPECT_EQ(left, "J2        /000 J4        /000 ") << store;
-    EXPECT_EQ(analysis_rows(), "J2/0:A ") << store;
+    EXPECT_EQ(left, "J2        /000 J4        /000 J6        /001 J7        /000 J9        /000 ") << store;
+    EXPECT_EQ(analysis_rows(), "J10/0:A J2/0:A J7/0:A ") << store;
   }
+}
+
+// The held quantity of a product: its held reasons' rows alone (not its
+// status codes, not a product whose code begins with its own, not another
+// warehouse), summed in full and rounded once to the quantity decimals.
+TEST(StatementsOnServer, HeldQuantityIsOneSumAsByRows) {
+  std::string fixture = "system STQTYDEC \"2\"\ntable ststcode.m\n";
+  for (const char* row : {"01:P1:063:DAMAGED:5.004", "01:P1:063::2.1", "01:P1:063:WET:0.2", "01:P1:062:QC:40.0",
+                          "01:P10:063:DAMAGED:100.0", "02:P1:063:DAMAGED:300.0", "01:P'1:063:X:7.0"}) {
+    std::vector<std::string> f;
+    for (std::string s = row;; s.erase(0, s.find(':') + 1)) {
+      f.push_back(s.substr(0, s.find(':')));
+      if (s.find(':') == std::string::npos) break;
+    }
+    fixture += "row\n warehouse \"" + f[0] + "\"\n product \"" + f[1] + "\"\n code_type \"" + f[2] +
+               "\"\n code \"" + f[3] + "\"\n status_qty " + f[4] + "\n";
+  }
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(fixture, "held_quantity", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    const char* store = on_server ? "server" : "files";
+    EXPECT_DOUBLE_EQ(StatusQuantity("01P1"), 7.3) << store;
+    EXPECT_DOUBLE_EQ(StatusQuantity("01P'1"), 7.0) << store;
+    EXPECT_DOUBLE_EQ(StatusQuantity("03P1"), 0.0) << store;
+    FileCloseAll();
+  }
+}
+
+// The order windows on the server narrow their reads by the mode's
+// condition: with the record filter after it they offer the orders they
+// offer on table files. ORD6H is held, ORD6P has a picked line, INV8X was
+// consolidated.
+TEST(StatementsOnServer, OrderWindowsOfferTheSameOrdersAsOnFiles) {
+  std::string fixture = "table ophead.m\n";
+  const char* const orders[] = {"FWD1:1",  "ORD6:6", "ORD6H:6", "ORD6P:6", "INV7:7", "INV8:8", "INV8X:8",
+                                "INVC:C",  "CN8:8",  "CN7:7",   "CNC:C",   "QUO:Q",  "STD:S",  "CNQ:Q"};
+  for (const char* order : orders) {
+    const std::string o = order;
+    const std::string number = o.substr(0, o.find(':'));
+    fixture += "row\n order_no \"" + number + "\"\n status \"" + o.substr(o.find(':') + 1) + "\"\n";
+    if (number == "ORD6H") fixture += " hold_indicator \"H\"\n";
+    if (number == "INV8X") fixture += " 476 \"O\"\n";
+  }
+  fixture += "table opdet.m\nrow\n order_no \"ORD6P\"\n lineno \"   1\"\n 78 \"P\"\n";
+  const std::string saved = order_program_mode;
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(fixture, "order_windows", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    const char* store = on_server ? "server" : "files";
+    ASSERT_GE(FileOpen(ophead_file, 1, 0), 0);
+    const int headers = FileHandle(ophead_file, 1);
+    EXPECT_EQ(DBIsTablefd(headers), on_server ? 1 : 0);
+    const struct {
+      const char* mode;
+      const char* offered;
+    } cases[] = {
+        {"A", "INV8"},         {"C", "CN8 CN7 CNC"}, {"D", "ORD6 ORD6H ORD6P"}, {"I", "INV7 INV8 INV8X INVC"},
+        {"O", "FWD1 ORD6 ORD6H ORD6P"}, {"P", "QUO STD CNQ"}, {"Q", "QUO CNQ"}, {"S", "STD"}, {"Z", "ORD6"},
+        {"", "FWD1 ORD6 ORD6H ORD6P INV7 INV8 INV8X INVC CN8 CN7 CNC QUO STD CNQ"},
+    };
+    for (const auto& c : cases) {
+      std::snprintf(order_program_mode, sizeof order_program_mode, "%s", c.mode);
+      if (on_server) {
+        ASSERT_EQ(DBFilter(headers, order_browse_sql_filter()), 0) << c.mode << ": " << dbi_error_text();
+      }
+      std::vector<std::string> shown;
+      ophead_rec header{};
+      char key[121] = "";
+      for (int mode = readmode::first; dbi_read(headers, mode, key, 1, 0, &header, sizeof header) == 0;
+           mode = readmode::next)
+        if (order_browse_filter(reinterpret_cast<char*>(&header))) shown.push_back(field_text(header.order_no, 10));
+      std::string offered;
+      for (const char* order : orders) {
+        const std::string number = std::string(order).substr(0, std::string(order).find(':'));
+        if (std::find(shown.begin(), shown.end(), number) != shown.end()) offered += (offered.empty() ? "" : " ") + number;
+      }
+      EXPECT_EQ(offered, c.offered) << "mode \"" << c.mode << "\" on " << store;
+    }
+    (void)DBFilter(headers, "");
+    FileCloseAll();
+  }
+  std::snprintf(order_program_mode, sizeof order_program_mode, "%s", saved.c_str());
 }
 
 double balance_at(const char* row, int offset) {
