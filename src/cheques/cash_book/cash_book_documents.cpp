@@ -30,6 +30,7 @@
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
+#include "src/cheques/cash_book/line_amounts.h"
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
@@ -354,7 +355,7 @@ void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
     double amount = 0, rate = 0;
     if (blank(texts.amounts[i]) || numchk(texts.amounts[i], &amount, run.decimals) != 0) continue;
     if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i]) && document_vat_rate(texts.vat_codes[i], &rate))
-      amount -= vemoround(amount * rate / (100 + rate), run.decimals, 0);
+      amount = line_amount_net('G', amount, rate, 0, run.decimals);
     char shown[24];
     std::snprintf(shown, sizeof shown, "%.*f", run.decimals, amount);
     putarray(lines_form, "nl_amount", i + 1, shown, 0);
