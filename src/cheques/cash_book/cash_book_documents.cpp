@@ -29,7 +29,9 @@
 #include "src/cheques/cash_book/cash_book_intercompany.h"
 #include "src/cheques/cash_book/cash_book_posting.h"
 #include "src/cheques/cash_book/cash_book_projects.h"
+#include "src/cheques/cash_book/cash_book_receipts.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
+#include "src/cheques/cash_book/line_amounts.h"
 #include "src/cheques/cheque_numbers/cheque_numbers.h"
 #include "src/cheques/vat_register_close.h"
 #include "src/common/browses/customer_browse.h"
@@ -354,7 +356,7 @@ void page_show_net(const cash_book_run& run, const document_page_texts& texts) {
     double amount = 0, rate = 0;
     if (blank(texts.amounts[i]) || numchk(texts.amounts[i], &amount, run.decimals) != 0) continue;
     if (texts.gorv[i][0] == 'G' && !blank(texts.vat_codes[i]) && document_vat_rate(texts.vat_codes[i], &rate))
-      amount -= vemoround(amount * rate / (100 + rate), run.decimals, 0);
+      amount = line_amount_net('G', amount, rate, 0, run.decimals);
     char shown[24];
     std::snprintf(shown, sizeof shown, "%.*f", run.decimals, amount);
     putarray(lines_form, "nl_amount", i + 1, shown, 0);
@@ -576,6 +578,34 @@ void document_vote_entry(const cash_book_run& run, const cbbatch_rec& header) {
   cash_book_show_batch(run);
 }
 
+// A saved receipt document offered to the receipt entry (DA0538): a
+// receipt that numbered it moves the document, all its pages in one
+// transaction, to that number, unless a document of the payee already has
+// it.
+void document_receipt(const cash_book_run& run, cash_book_document* document) {
+  char number[11];
+  if (!cash_book_receipt_entry(run, document->pages[0], document->extensions[0], number)) return;
+  const std::string reference = trimmed_left(trimmed_right(std::string(document->pages[0].key + 8, 10)));
+  if (field_text(number, 10) == reference) return;
+  const std::string payee = trimmed_left(trimmed_right(std::string(document->pages[0].key + 18, 8)));
+  cash_book_document taken;
+  if (!document_read(document_key(run.batch, number, payee.c_str(), 1), false, &taken) || !taken.is_new) {
+    fpopmsg("receipt_document_exists", number, 0);
+    return;
+  }
+  std::vector<std::string> dropped;
+  for (std::size_t p = 0; p < document->pages.size(); ++p) {
+    cbbatch_rec& page = document->pages[p];
+    dropped.emplace_back(page.key, 32);
+    std::snprintf(page.key, sizeof page.key, "%s",
+                  document_key(run.batch, number, payee.c_str(), std::atoi(std::string(page.key + 26, 6).c_str()))
+                      .c_str());
+    if (p < document->allocations.size())
+      std::snprintf(document->allocations[p].key, sizeof document->allocations[p].key, "%.32s", page.key);
+  }
+  if (!document_save(document, dropped)) fpopmsg("document_not_saved", number, 0);
+}
+
 // A document chosen by reference and payee: header, lines, saved whole.
 void document_edit(cash_book_run* run, const char* reference, const char* payee, const char* name) {
   const std::string key = document_key(run->batch, reference, payee, 1);
@@ -637,6 +667,7 @@ void document_edit(cash_book_run* run, const char* reference, const char* payee,
   if (was_new) ++run->summary.documents;
   run->changed = true;
   batch_audit_write(run->batch, run->mode, 'E');
+  if (cash_book_receipts_on(*run)) document_receipt(*run, &document);
   document_vote_entry(*run, document.pages[0]);
   documents_show_batch(*run);
 }
@@ -665,6 +696,7 @@ void document_delete(cash_book_run* run, const char* reference, const char* paye
     std::snprintf(vote_reference, sizeof vote_reference, "%-40.26s", document.pages[0].key);
     vl_vote_delete(cash_book_vote_type(*run), vote_reference, run->vote_bank);
   }
+  if (cash_book_receipts_on(*run)) cash_book_receipt_deleted(*run, reference, payee);
   run->summary.total -= document.pages[0].amount;
   --run->summary.documents;
   run->changed = true;

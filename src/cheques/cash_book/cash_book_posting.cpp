@@ -16,6 +16,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/cheques/cash_book/batch_list.h"
+#include "src/cheques/cash_book/cash_book_receipts.h"
 #include "src/cheques/cash_book/cash_book_schedules.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
 #include "src/cheques/cash_book/cash_book_vat_register.h"
@@ -204,6 +205,7 @@ bool cash_book_post(cash_book_run* run) {
     fpopmsg("vat_register_failed", run->batch, 0);
     return false;
   }
+  if (cash_book_receipts_on(*run)) cash_book_receipts_posted(*run);
   if (!batch_marker_set_status(run->batch, 'y')) return false;
   batch_audit_write(run->batch, run->mode, 'P');
   return true;

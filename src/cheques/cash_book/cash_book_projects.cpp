@@ -22,6 +22,7 @@
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
 #include "src/assets/projects/project_rows.h"
+#include "src/cheques/cash_book/line_amounts.h"
 #include "src/common/browses/posting_code_lookup.h"
 #include "src/common/tables/table_exists.h"
 #include "src/common/browses/project_browse.h"
@@ -30,6 +31,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/datafile/utilities.h"
 #include "src/nominal/short_code_browse.h"
 #include "src/pricing/nominal/nominal_coding.h"
@@ -395,8 +397,9 @@ void project_line_show(const char* form, int line, const cbbatch_rec& page, cons
 
 int project_lines_choice(int* line, cbbatch_rec* page, cbbatch_xstruct* extension, prcb_rec* allocation,
                          int page_count) {
-  (void)extension;
   const char* const forms[] = {project_lines_form, "proj_desc", "exp_desc"};
+  // Under the VAT registers F4 shows the lines net of their VAT.
+  const bool net_key = UsingDA0370() != 0;
   int shown = 0;
   for (;;) {
     const char* form = forms[shown];
@@ -409,12 +412,20 @@ int project_lines_choice(int* line, cbbatch_rec* page, cbbatch_xstruct* extensio
     char heading[48];
     std::snprintf(heading, sizeof heading, "%s %.6s/%d", fmsg("page_head", 0), page->key + 26, page_count);
     putfield(form, "page_head", heading, 0);
-    fkeys(fmsg("project_choice_keys", 0), 0);
-    allowkey(fkey::abandon, fkey::f3, fkey::f5, fkey::f6, fkey::accept, fkey::f10, fkey::f11);
+    fkeys(fmsg(net_key ? "project_choice_keys_vat" : "project_choice_keys", 0), 0);
+    if (net_key)
+      allowkey(fkey::abandon, fkey::f3, fkey::f4, fkey::f5, fkey::f6, fkey::accept, fkey::f10, fkey::f11);
+    else
+      allowkey(fkey::abandon, fkey::f3, fkey::f5, fkey::f6, fkey::accept, fkey::f10, fkey::f11);
     int chosen = *line >= 1 && *line <= rows ? *line : 1;
     const int key = choose(form, "select", 1, rows, &chosen);
+    if (key == fkey::f4 && net_key) show_nl_amounts(form, project_decimals, *page, *extension, rows);
     closform(form);
     fkeys(0);
+    if (key == fkey::f4) {
+      *line = chosen;
+      continue;
+    }
     if (key == fkey::f11) {
       shown = (shown + 1) % 3;
       continue;

@@ -77,8 +77,9 @@ int project_detail_entry(char mode, int* line, const char* posting_date, const c
 // The page's lines on "pay_form" with a mark to choose one: F9 (or the
 // confirm key) chooses the marked line (line) and gives 0; F5 clears the
 // chosen line's project and expense codes after a confirmation; F11 shows
-// the project descriptions, then the expense descriptions; F1, F3, F6 and
-// F10 leave with their key.
+// the project descriptions, then the expense descriptions; under the VAT
+// registers (DA0370) F4 shows the lines net of their VAT until a key; F1,
+// F3, F6 and F10 leave with their key.
 int project_lines_choice(int* line, cbbatch_rec* page, cbbatch_xstruct* extension, prcb_rec* allocation,
                          int page_count);
 

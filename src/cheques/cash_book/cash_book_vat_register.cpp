@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/output/messages.h"
+#include "platform/core/run/paths.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -14,12 +15,15 @@
 #include "platform/globals/status.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/common/tables/table_exists.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
 #include "src/pricing/vat/vat_tables.h"
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/tax/registers/vat_register_document.h"
+#include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_register_rows.h"
 #include "src/tax/registers/vat_register_txn.h"
 
@@ -67,8 +71,13 @@ std::string cash_book_vat_year(const cash_book_run& run) {
 
 }  // namespace
 
-bool vat_reg_duplicate(const cevatreg_rec& row, const cbbatch_rec& document, const char* period, const char* year,
-                       char mode) {
+namespace {
+
+// The register row's document, company, period and year against the
+// document's (both registers keep these columns alike).
+template <class Row>
+bool vat_reg_row_duplicate(const Row& row, const cbbatch_rec& document, const char* period, const char* year,
+                           char mode) {
   const std::string kind = std::string(row.source, 2) + std::string(row.trantype, 3);
   return kind == (mode == 'P' ? "CBPMT" : "CBREC") &&
          trimmed_right(std::string(row.tranno, 10)) == trimmed_left(std::string(document.key + 8, 10)) &&
@@ -77,26 +86,48 @@ bool vat_reg_duplicate(const cevatreg_rec& row, const cbbatch_rec& document, con
          std::string(row.period, 2) == period && std::string(row.year, 2) == year;
 }
 
-bool cash_book_vat_duplicate_check(const cash_book_run& run, const cbbatch_rec& document) {
-  const std::string reference = trimmed_left(std::string(document.key + 8, 10));
+// Searches the register table's rows of the reference (key 3): 1 one is
+// the document's, 0 none, -1 the table could not be read.
+template <class Row>
+int vat_reg_search(int file, const std::string& reference, const cbbatch_rec& document, const char* period,
+                   const char* year, char mode) {
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", reference.c_str());
+  Row row{};
+  for (bool more = FileRead(file, 0, "D", 3, key, 0, &row, 0); more;
+       more = FileRead(file, 0, "N", 3, key, 0, &row, 0)) {
+    if (trimmed_right(std::string(row.tranno, 10)) != reference) return 0;
+    if (vat_reg_row_duplicate(row, document, period, year, mode)) return 1;
+  }
+  const int status = *Geterrcode();
+  return status != 0 && !dbstatus::no_row(status) ? -1 : 0;
+}
+
+}  // namespace
+
+bool vat_reg_duplicate(const cevatreg_rec& row, const cbbatch_rec& document, const char* period, const char* year,
+                       char mode) {
+  return vat_reg_row_duplicate(row, document, period, year, mode);
+}
+
+bool cash_book_vat_duplicate_check(const cash_book_run& run, const cbbatch_rec& document) {
+  const std::string reference = trimmed_left(std::string(document.key + 8, 10));
   const std::string year = cash_book_vat_year(run);
   char period[3];
   std::snprintf(period, sizeof period, "%-2.2s", run.period);
-  cevatreg_rec row{};
-  bool found = false;
-  for (bool more = FileRead(cevatreg_file, 0, "D", 3, key, 0, &row, 0); more && !found;
-       more = FileRead(cevatreg_file, 0, "N", 3, key, 0, &row, 0)) {
-    if (trimmed_right(std::string(row.tranno, 10)) != reference) break;
-    found = vat_reg_duplicate(row, document, period, year.c_str(), run.mode);
-  }
-  const int status = *Geterrcode();
-  if (!found && status != 0 && !dbstatus::no_row(status)) {
+  // The VAT registers of DA0370 keep their rows in the extended register;
+  // a register not made yet holds no document.
+  const bool extended = UsingDA0370() != 0;
+  if (!table_exists(buildpath("CEFILESDD", extended ? "cevatrg.m" : "cevatreg.m"))) return true;
+  const int found = extended
+                        ? vat_reg_search<cevatrg_rec>(cevatrg_file, reference, document, period, year.c_str(), run.mode)
+                        : vat_reg_search<cevatreg_rec>(cevatreg_file, reference, document, period, year.c_str(),
+                                                       run.mode);
+  if (found < 0) {
     fpopmsg("vat_register_read_error", reference.c_str(), 0);
     return false;
   }
-  if (!found) return true;
+  if (found == 0) return true;
   allowkey(fkey::accept, fkey::abandon);
   return poplist(fmsg("vat_duplicate", reference.c_str(), 0), fmsg("vat_duplicate1", 0), fmsg("f19", 0), nullptr) ==
          fkey::accept;

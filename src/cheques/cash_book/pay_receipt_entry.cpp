@@ -25,6 +25,7 @@
 #include "platform/screen/screen.h"
 #include "src/charges/close_all_tables.h"
 #include "src/cheques/cash_book/cash_book_documents.h"
+#include "src/cheques/cash_book/cash_book_receipts.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -240,6 +241,7 @@ void entry_delete_batch(cash_book_run* run) {
           std::snprintf(reference, sizeof reference, "%-40.26s", key.c_str());
           vl_vote_delete(cash_book_vote_type(*run), reference, bank);
         }
+      if (cash_book_receipts_on(*run)) cash_book_batch_receipts_deleted(*run);
       printlog(fmsg("batch_delete", run->batch, 0), nullptr);
       batch_audit_write(run->batch, run->mode, 'D');
       run->changed = true;

@@ -76,6 +76,10 @@ row
   0 "Z"
   36 0.0
   68 "2200"
+row
+  0 "S"
+  36 20.0
+  68 "2200"
 table cecaldr.m
 row
   0 "FIN       202501"
@@ -92,7 +96,9 @@ table cbbatch.m
 
 class ProjectCashBook : public fixture::RunCompany {
  public:
-  explicit ProjectCashBook(const char* tag) : fixture::RunCompany(projects_company(), tag) {}
+  explicit ProjectCashBook(const char* tag, const std::string& more_tables = "",
+                           const std::vector<std::string>& features = {})
+      : fixture::RunCompany(projects_company() + more_tables, tag, features) {}
   fixture::ProgramRun run(const std::string& keys) {
     return fixture::run_suite(
         path(), "cb:pay_receipt_entry P", keys,
@@ -293,6 +299,37 @@ TEST(CashBookProjects, CodesAreMappedAgainBeforePosting) {
   dbi_close(handle, 0);
   std::sort(codes.begin(), codes.end());
   EXPECT_EQ(codes, (std::vector<std::string>{"1200", "500-10-0001"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Under the VAT registers F4 on the line choice shows a gross line of
+// 120.00 at 20% VAT as 100.00 until a key, then as entered again.
+TEST(CashBookProjects, F4OnTheLineChoiceShowsTheLinesNetOfVat) {
+  ProjectCashBook company("cash_book_projects_net", "table cbbatchg.m\n", {"DA0370"});
+  const fixture::ProgramRun run = company.run(
+      "<F6>\nC<F9>\nBANK1<F9>\n"
+      "R1\nS1\nSupplier One<F9>\n<F9>\n"
+      "120.00\n<ENTER>\n15/01/25\n<F9>\n"
+      "P2\nE1-01\n120.00\nS\nG<F9>\n"
+      "<F1>\n"
+      "<F4>\n"
+      "<ENTER>\n"
+      "<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << run.output << project_screens_tail(run);
+  const std::size_t shown = run.capture.find("The amounts without their VAT");
+  ASSERT_NE(shown, std::string::npos) << project_screens_tail(run);
+  const std::size_t screen_start = run.capture.rfind("--- wait", shown);
+  EXPECT_NE(run.capture.find("100.00", screen_start), std::string::npos) << project_screens_tail(run);
+  // After the key the line choice shows the stored amounts again.
+  const std::size_t legend = run.capture.find("F4 net  F5 clear", shown);
+  ASSERT_NE(legend, std::string::npos) << project_screens_tail(run);
+  const std::size_t choice = run.capture.rfind("--- wait", legend);
+  const std::string again = run.capture.substr(choice, legend - choice);
+  EXPECT_NE(again.find("120.00"), std::string::npos) << again;
+  EXPECT_EQ(again.find("100.00"), std::string::npos) << again;
 }
 
 }  // namespace

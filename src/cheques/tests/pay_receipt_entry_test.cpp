@@ -15,6 +15,7 @@
 #include "platform/core/run/companies.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "src/cheques/cash_book/cash_book_batches.h"
 #include "src/cheques/cash_book/cash_book_transfer.h"
 #include "src/cheques/tests/cash_book_company.h"
@@ -26,6 +27,7 @@
 #include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
+#include "src/tax/registers/vat_register_ext_rows.h"
 #include "src/tax/registers/vat_register_rows.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
@@ -627,6 +629,31 @@ TEST(PayReceiptEntry, ADocumentAlreadyInTheVatRegisterIsQuestioned) {
   batch_summary summary;
   ASSERT_EQ(batch_summarise("00000002", &summary), -1);
   EXPECT_EQ(summary.documents, 0);
+}
+
+// Under the VAT registers of DA0370 the rows are in the extended register:
+// a row there of document R1 of payee S1 in this period questions it too.
+TEST(PayReceiptEntry, ADocumentInTheExtendedVatRegisterIsQuestioned) {
+  CashBookCompany company("pay_receipt_vat_duplicate_ext", "table cbbatchg.m\ntable cevatrg.m\n", {"DA0370"});
+  {
+    cevatrg_rec row{};
+    char company_code[9];
+    std::snprintf(company_code, sizeof company_code, "%-8.8s", Get_wdname());
+    std::memcpy(row.year, "2501", 4);  // year and period
+    std::memcpy(row.company, company_code, sizeof row.company);
+    std::memcpy(row.source, "CBPMT", 5);  // source and type
+    std::memcpy(row.tranno, "R1        S1      ", 18);  // document and payee
+    const int handle = dbi_open(company.file("ce/cevatrg.m").c_str(), 1, 0, 0);
+    ASSERT_GE(handle, 0);
+    ASSERT_GE(dbi_write(handle, &row, sizeof row, 0), 0);
+    dbi_close(handle, 0);
+  }
+  const fixture::ProgramRun run = company.run("P",
+                                              "<F6>\nC<F9>\nBANK1<F9>\n"
+                                              "R1\nS1\nSupplier One<F9>\n<F9>\n"
+                                              "120.00<F9>\n<F1>\n<F1>\n<F1>\n<F1>\n");
+  ASSERT_EQ(run.status, 0) << screens_tail(run);
+  EXPECT_NE(run.capture.find("already holds document R1 of this payee"), std::string::npos) << screens_tail(run);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "src/salesledger/journals/journal_items.h"
 #include "src/salesledger/journals/journal_vat_release.h"
 #include "src/salesledger/journals/journal_xref.h"
+#include "src/salesledger/journals/letter_items.h"
 
 namespace {
 
@@ -115,10 +116,8 @@ cash_verdict cash_item_controls(cash_posting& run, const slcash_rec& first, cash
   return cash_verdict::post;
 }
 
-// Whether the item is a cash-management letter item ("COP", positive),
-// whose letter closes once it is paid off.
 bool cash_letter_item(const cash_posting& run, const slitem_rec& item) {
-  return run.cash_management && std::strncmp(item.item_type, "COP", 3) == 0 && item.base_value > 0;
+  return letter_item(run.cash_management, item);
 }
 
 // Whether what the cash item takes off a letter item pays it off.
@@ -129,30 +128,14 @@ bool cash_letter_paid_off(const cash_posting& run, const slitem_rec& item, doubl
                  : vemoround(item.original_amount - taken, run.local_decimals, 0) == 0;
 }
 
-// The letter account ("CA") of the cash line's control code in the item's
-// currency; false without a control record.
-bool cash_letter_account(const slcash_rec& line, const slitem_rec& item, std::string* account) {
-  char picked[17] = {};
-  const std::string code = field_text(line.tail.code, 3), currency = field_text(item.currency, 3);
-  if (!control_account_pick("R", "", code.c_str(), currency.c_str(), "CA", picked)) return false;
-  *account = field_text(picked, 16);
-  return true;
-}
-
 // A letter item paid off needs its letter on file and a letter account to
 // close it into.
 cash_verdict cash_letter_closable(cash_posting& run, const slcash_rec& line, const slitem_rec& item) {
-  const sl_journal_common& row = journal_fields(line);
-  std::string account;
   const char* refusal = nullptr;
-  const int on_file = letter_on_file(item.reference);
-  if (on_file < 0) return cash_verdict::failed;
-  if (on_file == 0) {
-    refusal = "letter_not_on_file";
-  } else if (!cash_letter_account(line, item, &account)) {
-    refusal = "letter_account_missing";
-  }
-  if (!refusal) return cash_verdict::post;
+  const int closable = letter_item_closable(line, item, &refusal);
+  if (closable < 0) return cash_verdict::failed;
+  if (closable > 0) return cash_verdict::post;
+  const sl_journal_common& row = journal_fields(line);
   ++run.totals.errors;
   sl_posting_log("refused", "refusal",
                  fmsg(refusal, field_text(row.key + 14, 10).c_str(), field_text(item.reference, 10).c_str(), 0));
@@ -349,7 +332,7 @@ bool cash_letter_settle(const cash_posting& run, const slcash_rec& line, const s
   std::string letter_account;
   std::string control = field_text(item->control_account, 16);
   if (control.empty()) control = item_control;
-  if (!cash_letter_account(line, *item, &letter_account) ||
+  if (!letter_item_account(line, *item, &letter_account) ||
       letter_close(item->reference, control.c_str(), letter_account.c_str()) != 1)
     return false;
   cash_put(item->open_indicator, "C");

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/core/storage/dbi.h"
@@ -17,6 +18,7 @@
 #include "platform/screen/forms.h"
 #include "platform/screen/keyboard.h"
 #include "platform/screen/popups.h"
+#include "src/cheques/letters/letter_close.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/transaction_scope.h"
 #include "src/datafile/settings/feature_switches.h"
@@ -127,6 +129,10 @@ void sl_journal_batch_post(const char* batch_number) {
   }
   fkeys(0);
   run.invoice_extension = tables.invoice_extension();
+  // Letter items paid off close their letters: the letter tables stay open
+  // for the run (a letter that cannot be read then abandons the posting).
+  std::optional<letter_close_tables> letter_tables;
+  if (run.cash_management) letter_tables.emplace();
 
   TransactionScope batch_rows;
   char key[121];

@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/output/messages.h"
@@ -16,6 +18,7 @@
 #include "src/salesledger/journals/journal_vat_release.h"
 #include "src/tax/registers/vat_release_postings.h"
 #include "src/salesledger/journals/journal_xref.h"
+#include "src/salesledger/journals/letter_items.h"
 #include "src/salesledger/tables/slcust_table.h"
 
 namespace {
@@ -45,10 +48,28 @@ bool journal_rows_read(int journal, const char* first_key, std::vector<slcash_re
   return status >= 0 || status == missing || status == -4;
 }
 
+// A letter item the journal pays off needs its letter on file and a letter
+// account to close it into.
+verdict journal_letter_check(const journal_posting_settings& run, const slcash_rec& line, const slitem_rec& item,
+                             double taken) {
+  if (!letter_item(run.cash_management, item) || item.clearing_flag == 'H' ||
+      vemoround(item.original_amount - taken, run.local_decimals, 0) != 0)
+    return verdict::post;
+  const char* refusal = nullptr;
+  const int closable = letter_item_closable(line, item, &refusal);
+  if (closable < 0) return verdict::failed;
+  if (closable > 0) return verdict::post;
+  const sl_journal_common& row = journal_fields(line);
+  sl_posting_log("refused", "refusal",
+                 fmsg(refusal, field_text(row.key + 14, 10).c_str(), field_text(item.reference, 10).c_str(), 0));
+  return verdict::refused;
+}
+
 // The check pass: every named item open and able to take its amount. The
 // first control account among the items is kept for the journal's item.
 verdict journal_items_check(const journal_posting_settings& run, const std::vector<slcash_rec>& rows,
                             std::string* control_account) {
+  std::map<std::string, double> taken;  // by item, over all the rows
   for (const slcash_rec& line : rows) {
     const sl_journal_common& row = journal_fields(line);
     for (int i = 1; i <= journal_items_per_row; ++i) {
@@ -71,6 +92,8 @@ verdict journal_items_check(const journal_posting_settings& run, const std::vect
         sl_posting_log("amount_exceeded", "customer_num", account.c_str(), "item_num", journal_item.c_str());
         return verdict::refused;
       }
+      const verdict letter = journal_letter_check(run, line, item, taken[key] += row.reference_amounts[i]);
+      if (letter != verdict::post) return letter;
     }
   }
   return verdict::post;
@@ -85,7 +108,7 @@ bool journal_write(journal_posting_settings& run, int journal, std::vector<slcas
     sl_journal_common& row = journal_fields(line);
     for (int i = 1; i <= journal_items_per_row; ++i) {
       if (blank_item(row.references[i])) continue;
-      if (!journal_item_settle(run, row, row.references[i], row.reference_amounts[i], currency_decimals, foreign))
+      if (!journal_item_settle(run, line, row.references[i], row.reference_amounts[i], currency_decimals, foreign))
         return false;
     }
     std::snprintf(row.date, sizeof row.date, "%s", run.batch_date.c_str());

@@ -12,12 +12,15 @@
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/cheques/letters/ledgers/letter_instalments.h"
+#include "src/cheques/letters/letter_close.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/number_series.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/pricing/currency/currency_pairs.h"
+#include "src/salesledger/journals/journal_nominal.h"
+#include "src/salesledger/journals/letter_items.h"
 
 namespace {
 
@@ -28,8 +31,6 @@ void journal_items_put(char (&to)[N], const char* from, std::size_t width = N - 
   std::snprintf(to, N, "%.*s", static_cast<int>(width < N - 1 ? width : N - 1), from);
 }
 
-// Removes the invoice-extension row of a closed item; a missing row is
-// passed over. False when a read or the deletion failed.
 // Every active extension table of the item for the next read or write.
 void select_item_extensions() { FXSelect(slitem_file_no, -1); }
 
@@ -117,8 +118,31 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
   return FileWritex(slitem_file_no, journal_items_item_instance, -1, &item, &extension, 1, 0, 0) ? 0 : -1;
 }
 
-int journal_item_settle(const journal_posting_settings& run, const sl_journal_common& row, const char* item_number,
+namespace {
+
+// A letter item paid off: cleared, its letter closed between its control
+// account and the letter account, and in the period mode its base value
+// moved to the letter account. False when the letter could not be closed.
+bool journal_letter_settle(const journal_posting_settings& run, const slcash_rec& line, slitem_rec* item) {
+  std::string letter_account;
+  std::string control = field_text(item->control_account, 16);
+  if (control.empty() && run.nominal) control = field_text(run.nominal->record.control, 16);
+  if (!letter_item_account(line, *item, &letter_account) ||
+      letter_close(item->reference, control.c_str(), letter_account.c_str()) != 1)
+    return false;
+  journal_items_put(item->open_indicator, "C");
+  item->clearing_flag = 'C';
+  if (run.nominal && run.normal_mode)
+    journal_nominal_letter_transfer(run.nominal, line, control, letter_account,
+                                    vemoround(item->base_value, run.local_decimals, 0));
+  return true;
+}
+
+}  // namespace
+
+int journal_item_settle(const journal_posting_settings& run, const slcash_rec& line, const char* item_number,
                         double amount, int currency_decimals, bool foreign) {
+  const sl_journal_common& row = journal_fields(line);
   std::string key = journal_item_key(row.key + 6, item_number);
   slitem_rec item{};
   slitem_xstruct extension{};
@@ -136,10 +160,15 @@ int journal_item_settle(const journal_posting_settings& run, const sl_journal_co
   }
   const bool cash_managed = run.cash_management && std::strncmp(item.item_type, "COP", 3) == 0;
   const bool nothing_left = item.original_amount == 0;
-  // A cash-management payment closes only once it is held for clearing.
-  const bool closes = nothing_left && (!cash_managed || item.clearing_flag == 'H');
-  journal_items_put(item.open_indicator, closes ? "C" : "O");
-  if (closes && UsingProject("DA0167")) journal_items_put(extension.date_closed, row.date, 8);
+  if (nothing_left && cash_managed && item.clearing_flag != 'H' && letter_item(run.cash_management, item)) {
+    if (!journal_letter_settle(run, line, &item)) return 0;
+  } else {
+    // Any other cash-management payment closes only once held for clearing.
+    const bool closes = nothing_left && (!cash_managed || item.clearing_flag == 'H');
+    journal_items_put(item.open_indicator, closes ? "C" : "O");
+  }
+  const bool closed = item.open_indicator[0] == 'C';
+  if (closed && UsingProject("DA0167")) journal_items_put(extension.date_closed, row.date, 8);
   std::memset(item.flag_98, 0, sizeof item.flag_98);
   // The item's letter instalments follow what the journal took off it (a
   // failed instalment row fails the posting's transaction).
@@ -147,7 +176,7 @@ int journal_item_settle(const journal_posting_settings& run, const sl_journal_co
     allocate_journal_to_instalments(key.c_str(), amount, run.local_decimals, "RJ",
                                     foreign && item.base_value != 0 ? amount * item.amount / item.base_value : amount,
                                     field_text(item.currency, sizeof item.currency).c_str());
-  if (closes && !item_invoice_extension_remove(run.invoice_extension, item)) return 0;
+  if (closed && !item_invoice_extension_remove(run.invoice_extension, item)) return 0;
   select_item_extensions();
   return FileRewritex(slitem_file_no, journal_items_item_instance, -1, &item, &extension, nullptr, 0, 0) ? 1 : 0;
 }

@@ -51,7 +51,12 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
 // outstanding amounts (a foreign journal keeps the item's own currency in
 // proportion; an item without base value is cleared), "C" at zero, and
 // the closed item's slinvx.m row removed (and, DA0167, its closing date
-// set to the row's date). 1 when rewritten, 0 when the
-// item is missing (status -2) or a read or write failed (its status).
-int journal_item_settle(const journal_posting_settings& run, const sl_journal_common& row, const char* item_number,
+// set to the row's date). Under cash management a "COP" item closes at
+// zero only when held for clearing ("H") or, with a positive base value,
+// as a letter item: cleared "C", its letter closed into the letter account
+// of the line's control code and, in the period mode with nominal posting,
+// its base value moved from its control account to that letter account.
+// 1 when rewritten, 0 when the item is missing (status -2), its letter
+// could not be closed or a read or write failed (its status).
+int journal_item_settle(const journal_posting_settings& run, const slcash_rec& line, const char* item_number,
                         double amount, int currency_decimals, bool foreign);

@@ -69,6 +69,34 @@ nl_detail_line journal_vat_line(const journal_nominal& n, const vat_nominal_line
   return line;
 }
 
+// Two lines of the batch summary for the journal line: the amount on the
+// first account and, negated, on the second, with no currency at rate 1;
+// the line's year and period, and in detail mode its posting date, the
+// customer and the journal's reference (else the batch's).
+void journal_summary_pair(journal_nominal* n, const slcash_rec& line, const std::string& first_account,
+                          const std::string& second_account, double amount) {
+  const sl_journal_common& row = journal_fields(line);
+  sumcurr_values v;
+  v.line_kind = "1";
+  v.rate = 1;
+  v.rate_operator = "/";
+  v.year = field_text(line.tail.text_4, 4);
+  v.period = field_text(line.tail.text_2, 2);
+  if (n->detail) {
+    v.line_date = field_text(line.tail.text_8, 8);
+    v.customer = field_text(row.key + 6, 8);
+    v.reference = field_text(row.key + 14, 10);
+  } else {
+    v.reference = n->batch;
+  }
+  v.account = first_account;
+  v.base_amount = v.currency_amount = amount;
+  sumcurr_add(&n->summary, v);
+  v.account = second_account;
+  v.base_amount = v.currency_amount = -amount;
+  sumcurr_add(&n->summary, v);
+}
+
 }  // namespace
 
 int journal_nominal_start(journal_nominal* n, const std::string& batch) {
@@ -144,25 +172,12 @@ void journal_nominal_amount(journal_nominal* n, const slcash_rec& line, const sl
   }
   if (item_account.empty() || (UsingDA0417() && type == "COP" && item.original_amount < 0))
     item_account = field_text(current->control, 16);
-  sumcurr_values v;
-  v.line_kind = "1";
-  v.rate = 1;
-  v.rate_operator = "/";
-  v.year = field_text(line.tail.text_4, 4);
-  v.period = field_text(line.tail.text_2, 2);
-  if (n->detail) {
-    v.line_date = field_text(line.tail.text_8, 8);
-    v.customer = field_text(row.key + 6, 8);
-    v.reference = field_text(row.key + 14, 10);
-  } else {
-    v.reference = n->batch;
-  }
-  v.account = item_account;
-  v.base_amount = v.currency_amount = amount;
-  sumcurr_add(&n->summary, v);
-  v.account = field_text(n->record.journal, 16);
-  v.base_amount = v.currency_amount = -amount;
-  sumcurr_add(&n->summary, v);
+  journal_summary_pair(n, line, item_account, field_text(n->record.journal, 16), amount);
+}
+
+void journal_nominal_letter_transfer(journal_nominal* n, const slcash_rec& line, const std::string& control_account,
+                                     const std::string& letter_account, double base_value) {
+  journal_summary_pair(n, line, control_account, letter_account, -base_value);
 }
 
 void journal_nominal_vat(journal_nominal* n, const slcash_rec& first_row, LinkedList* released) {

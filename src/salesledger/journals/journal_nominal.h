@@ -45,6 +45,11 @@ bool journal_nominal_record(journal_nominal* nominal, const slcash_rec& first_ro
 // record's "CA"; an item still without one, or under DA0417 a "COP" item
 // owed to the customer, takes the current record's "CA".
 void journal_nominal_amount(journal_nominal* nominal, const slcash_rec& line, const slitem_rec& item, double amount);
+// A letter item paid off by the journal (period mode): its base value off
+// the item's control account onto the letter account.
+void journal_nominal_letter_transfer(journal_nominal* nominal, const slcash_rec& line,
+                                     const std::string& control_account, const std::string& letter_account,
+                                     double base_value);
 // The VAT a posted journal released (by VAT code; the list is emptied):
 // two lines for each code, on its VAT account negated and on its
 // deferred-VAT account, at rate 1 with operator "/" on the first row's

@@ -267,9 +267,13 @@ int receipt_entry(const char* ledger, const char* payer, char* receipt_number, c
     std::snprintf(row.bank_code, sizeof row.bank_code, "%.16s", bank_code ? bank_code : "");
     std::snprintf(row.receipt_date, sizeof row.receipt_date, "%.8s", receipt_date ? receipt_date : "");
     std::snprintf(row.currency, sizeof row.currency, "%.3s", trimmed_left(currency ? currency : "").c_str());
+    // Without a cash reference of its own the receipt is known by its
+    // number: the number given, or the one taken for it (its distributions
+    // are found by this reference).
     const std::string reference = field_text(cash_reference ? cash_reference : "", 10);
+    const std::string own_number = given_number.empty() ? field_text(receipt_number, 10) : given_number;
     std::snprintf(row.cash_reference, sizeof row.cash_reference, "%-10.10s",
-                  trimmed_right(reference).empty() ? given_number.c_str() : reference.c_str());
+                  trimmed_right(reference).empty() ? own_number.c_str() : reference.c_str());
     row.amount = amount;
     row.decimals = decimals;
     if (!FileRewrite(cerect_file, receipt_instance, &row)) {

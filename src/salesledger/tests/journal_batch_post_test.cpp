@@ -16,6 +16,9 @@
 #include "platform/core/run/sysrec.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/syskeys.h"
+#include "src/cheques/letters/letter_rows.h"
+#include "src/cheques/letters/letter_tables.h"
 #include "src/salesledger/journals/journal_items.h"
 #include "src/salesledger/journals/journal_batch_post.h"
 #include "src/salesledger/journals/journal_rows.h"
@@ -381,5 +384,97 @@ TEST_F(JournalBatchPost, ContraMethodGivesASettledJournalItemItsCodesControlAcco
     for (const transaction_row& row : fixture::rows_of<transaction_row>(company.file("nl/nltran.m")))
       if (std::string(row.data(), row.size()).find("10-7000-20") != std::string::npos) ++on_code_account;
     EXPECT_EQ(on_code_account, std::string(method) == "1" ? 1 : 0) << fixture::system_log_text();
+  }
+}
+
+namespace {
+
+struct journal_letter_case {
+  const char* name;
+  char clearing_flag;    // of the letter item CP000001 (base value 50)
+  bool letter_on_file;
+  double taken;          // what the journal takes off it
+  const char* posted;    // the journal row afterwards
+  char item_status;
+  char item_clearing;
+  char letter_status;    // "-" when not on file
+};
+
+using journal_letter_nominal_row = std::array<char, 403>;
+
+int journal_letter_rows_on(const fixture::RunCompany& company, const char* account) {
+  int found = 0;
+  for (const journal_letter_nominal_row& row : fixture::rows_of<journal_letter_nominal_row>(company.file("nl/nltran.m")))
+    if (std::string(row.data(), row.size()).find(account) != std::string::npos) ++found;
+  return found;
+}
+
+}  // namespace
+
+// Under cash management a journal paying off the letter item CP000001
+// (control account 10-1300-20) clears it, closes its letter with the audit
+// row between the item's control account and the letter account
+// (10-6000-20, the "CA" of the default control record), sets "CMLETTPOST"
+// and moves the item's base value onto the letter account. An item held
+// for clearing just closes; a part payment leaves item and letter open; a
+// letter item paid off without its letter refuses the journal.
+TEST_F(JournalBatchPost, ALetterItemPaidOffClosesItsLetter) {
+  const journal_letter_case cases[] = {
+      {"paid off", ' ', true, 50, "Y", 'C', 'C', 'C'},
+      {"held for clearing", 'H', true, 50, "Y", 'C', 'H', 'A'},
+      {"part payment", ' ', true, 30, "Y", 'O', ' ', 'A'},
+      {"letter missing", ' ', false, 50, "N", 'O', ' ', '-'},
+  };
+  for (const journal_letter_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string ledger = journal_nominal_ledger_fixture;
+    ledger.insert(ledger.find("row\ncode \"10-4000\"\n"), "row\ncode \"10-1300\"\nrow\ncode \"10-1300-20\"\n");
+    ledger.insert(ledger.find("table nlcode.m"), "row\ncode \"1300\"\nrow\ncode \"1300-20\"\n");
+    std::string rows = ledger_rows;
+    char letter_item[200];
+    std::snprintf(letter_item, sizeof letter_item,
+                  "row\n  0 \"C1      CP000001\"\n  52 \"COP\"\n  56 50.0\n  64 50.0\n  72 50.0\n  80 50.0\n"
+                  "  96 \"O\"\n  255 \"%c\"\n  415 \"10-1300-20\"\n",
+                  c.clearing_flag);
+    rows.insert(rows.find("table slxref.m"), letter_item);
+    fixture::RunCompany company(ledger +
+                                    "system CM_INSTAL \"YES\"\nsystem CMLETTPOST \"NO\"\nsystem CMFILESDD \"cm/\"\n"
+                                    "table cmilett.m\ntable cmilette.m\ntable slitemc.m\ntable cmletts.m\n"
+                                    "table cmlettc.m\ntable cmletaud.m\n" + rows,
+                                "jrn-letter", {"DA0417"}, "<F9>\n<ENTER>\n<ENTER>\n");
+    batch_tables(company, {journal_row(1, {{"CP000001", c.taken}}, -c.taken)});
+    if (c.letter_on_file) {
+      letters_session letters;
+      letter_rec letter{};
+      letter_ext extension{};
+      std::snprintf(letter.letter_no, sizeof letter.letter_no, "%-10.10s", "000001");
+      std::snprintf(letter.cust_invoice, sizeof letter.cust_invoice, "%-8.8s%-10.10s", "C1", "INV9");
+      std::snprintf(letter.status, sizeof letter.status, "A");
+      letter.amount = 50;
+      ASSERT_EQ(write_letter(&letter, &extension, '1'), 1);
+    }
+    post("SJ0042");
+    EXPECT_EQ(journal_batch_post_posted_flag(company, 1), c.posted) << fixture::system_log_text();
+    const slitem_rec paid = item("CP000001");
+    EXPECT_EQ(paid.open_indicator[0], c.item_status);
+    EXPECT_EQ(paid.clearing_flag == '\0' ? ' ' : paid.clearing_flag, c.item_clearing);
+    letter_rec letter{};
+    const bool on_file = fixture::read_row(company.file("cm/cmletts.m"), "000001    ", &letter, sizeof letter);
+    EXPECT_EQ(on_file ? letter.status[0] : '-', c.letter_status);
+    letter_audit_rec audit{};
+    const bool audited = fixture::read_row(company.file("cm/cmletaud.m"), "000001    C", &audit, sizeof audit);
+    EXPECT_EQ(audited, c.letter_status == 'C');
+    EXPECT_EQ(std::string(SysKeyValue("CMLETTPOST", "10")), c.letter_status == 'C' ? "YES" : "NO");
+    EXPECT_EQ(journal_letter_rows_on(company, "10-6000-20"), c.letter_status == 'C' ? 1 : 0)
+        << fixture::system_log_text() << fixture::run_log_text();
+    if (audited) {
+      EXPECT_STREQ(audit.account[0], "10-1300-20");
+      EXPECT_DOUBLE_EQ(audit.amount[0], -50);
+      EXPECT_STREQ(audit.account[1], "10-6000-20");
+    }
+    if (!c.letter_on_file) {
+      EXPECT_NE(fixture::system_log_text().find("whose letter is not on file"), std::string::npos)
+          << fixture::system_log_text();
+    }
   }
 }
