@@ -102,8 +102,8 @@ const dictionary::Registration wsroutx_definition({
 }  // namespace
 
 void ws_route_detail_key(char* key, const char* route_key, int sequence, char letter, int line) {
-  std::snprintf(key, ws_route_key_bytes, "%-22.22s%04u%c%04u", route_key, static_cast<unsigned>(sequence) % 10000u,
-                letter, static_cast<unsigned>(line) % 10000u);
+  std::snprintf(key, ws_route_key_bytes, "%-22.22s%04u%c%03u", route_key, static_cast<unsigned>(sequence) % 10000u,
+                letter, static_cast<unsigned>(line) % 1000u);
 }
 
 int wsrout_handle(int kind) {

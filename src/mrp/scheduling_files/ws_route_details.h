@@ -5,9 +5,10 @@
 // DA0459, else together in the combined table wsroutx.m. Callers always work
 // with the per-kind record and key.
 //
-// The key (32 bytes): the route key (22 characters: the item's warehouse and
-// product, or an alternative route's key), the operation's sequence in the
-// route (4 digits), the kind letter at 26 and the line number (4 digits).
+// The key (30 characters in 32 bytes): the route key (22 characters: the
+// item's warehouse and product, or an alternative route's key), the
+// operation's sequence in the route (4 digits), the kind letter at 26 and
+// the line number (3 digits).
 // Whatever works on a whole route (copies, clears) goes by the first 22
 // characters; the operation's details by the first 27.
 #pragma once
@@ -62,7 +63,7 @@ static_assert(offsetof(wsroutt_rec, first_quantity) == 44 && offsetof(wsroutt_re
 static_assert(sizeof(wsroutx_rec) == 110 && offsetof(wsroutx_rec, fields) == 38);
 
 // Writes the key of a route detail: route key, operation sequence, kind
-// letter and line number ("%-22.22s%4.4d%c%4.4d").
+// letter and line number ("%-22.22s%4.4d%c%3.3d").
 void ws_route_detail_key(char* key, const char* route_key, int sequence, char letter, int line);
 
 // The handle of the kind (0-2): wsroutx.m (instance 2) in the combined

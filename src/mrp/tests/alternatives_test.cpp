@@ -85,14 +85,14 @@ row
 table wsroute.m
 table wsroutm.m
 row
-  key "01R                   0001M0000"
+  key "01R                   0001M000"
   item "01C1"
   first_quantity 2.5
 row
-  key "01R                   0001M0001"
+  key "01R                   0001M001"
   item "01C2"
 row
-  key "01S                   0009M0000"
+  key "01S                   0009M000"
   item "OLD"
 table wsroutt.m
 table bmaltd.m
@@ -370,12 +370,12 @@ TEST(RouteAlternatives, CopyReplacesTheNewKeysDetailRows) {
   std::memset(at, 0, sizeof at);
   for (int mode = readmode::first; ARead(m, mode, at, 1, lockflag::none, &material, sizeof material) >= 0;
        mode = readmode::next)
-    materials.push_back(std::string(material.key, 31) + "/" + material.item + "/" +
+    materials.push_back(std::string(material.key, 30) + "/" + material.item + "/" +
                         std::to_string(material.first_quantity));
-  EXPECT_EQ(materials, (std::vector<std::string>{"01R                   0001M0000/01C1/2.500000",
-                                                 "01R                   0001M0001/01C2/0.000000",
-                                                 "01S                   0001M0000/01C1/2.500000",
-                                                 "01S                   0001M0001/01C2/0.000000"}));
+  EXPECT_EQ(materials, (std::vector<std::string>{"01R                   0001M000/01C1/2.500000",
+                                                 "01R                   0001M001/01C2/0.000000",
+                                                 "01S                   0001M000/01C1/2.500000",
+                                                 "01S                   0001M001/01C2/0.000000"}));
   for (int h : {headers, operations, e, m, t}) dbi_close(h, 0);
 }
 

@@ -299,28 +299,28 @@ row
   202 2
 table wsroutx.m
 row
-  key "01ASSY                0001D0000"
+  key "01ASSY                0001D000"
   38 "CHECK THE JIG"
 row
-  key "01ASSY                0001M0000"
+  key "01ASSY                0001M000"
   38 "01COMP1"
   62 2.5
   70 4.0
   78 "BOLTS"
 row
-  key "01ASSY                0001M0001"
+  key "01ASSY                0001M001"
   38 "01COMP2"
 row
-  key "01ASSY                0002T0000"
+  key "01ASSY                0002T000"
   38 "DRILL"
   50 1.0
 row
-  key "01ASSY                0003M0000"
+  key "01ASSY                0003M000"
   38 "NOT COPIED"
 table wsroute.m
 table wsroutm.m
 row
-  key "01ASSY                0001M0000"
+  key "01ASSY                0001M000"
   item "SEPARATE"
 table wsroutt.m
 table wswoe.m
@@ -398,7 +398,7 @@ TEST(RouteLoad, AlternativeRouteDetailsFromItsOwnTables) {
 table wsaltre.m
 table wsaltrm.m
 row
-  key "V2ALT                 0000M0000"
+  key "V2ALT                 0000M000"
   item "ALTERNATE"
 table wsaltrt.m
 table wsroute.m

@@ -74,7 +74,7 @@ TEST(WsRouteDetails, CombinedTableHoldsEveryKindApart) {
   EXPECT_EQ(wsroutm_write(&material), 1);
   EXPECT_EQ(wsroutt_write(&tool), 1);
   wsrout_use_standard();
-  EXPECT_EQ(std::string(material.key, 31), "01ASSY                0003M0000");
+  EXPECT_EQ(std::string(material.key, 30), "01ASSY                0003M000");
 
   // The 'M' row as stored: 110 bytes, zeros at 32-37, its fields from 38.
   FileCloseAll();
@@ -103,7 +103,7 @@ TEST(WsRouteDetails, CombinedTableHoldsEveryKindApart) {
   std::memset(&read, 'x', sizeof read);
   EXPECT_EQ(wsroutm_readnext(key, 0, &read), 0);
   EXPECT_EQ(*Geterrcode(), dbstatus::end_of_file);
-  EXPECT_EQ(std::string(key, 31), std::string(tool.key, 31));
+  EXPECT_EQ(std::string(key, 30), std::string(tool.key, 30));
   EXPECT_EQ(read.item[0], 'x');
   EXPECT_EQ(wsroutm_read(key, 0, &read), 0);
   EXPECT_EQ(*Geterrcode(), dbstatus::missing);
@@ -133,10 +133,10 @@ TEST(WsRouteDetails, SeparateTablesMasterAndAlternative) {
   wsrout_use_standard();
   ASSERT_EQ(wsroutm_read(key, 0, &read), 1);
   EXPECT_STREQ(read.item, "MASTER");
-  const std::string stored = std::string(material.key, 31);
-  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsroutm.m"), sizeof(wsroutm_rec), 31),
+  const std::string stored = std::string(material.key, 30);
+  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsroutm.m"), sizeof(wsroutm_rec), 30),
             std::vector<std::string>{stored});
-  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsaltrm.m"), sizeof(wsroutm_rec), 31),
+  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsaltrm.m"), sizeof(wsroutm_rec), 30),
             std::vector<std::string>{stored});
 }
 
@@ -155,9 +155,9 @@ TEST(WsRouteDetails, TableOpenedByItsOwnPath) {
   EXPECT_EQ(wsroute_write(&text), 1);
   EXPECT_EQ(wsrout_path_file(1, 2, 0), -1);
   ws_paths().slots[ws_slot_route_m][0] = '\0';
-  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsaltrm.m"), sizeof(wsroutm_rec), 31).size(), 1u);
-  EXPECT_TRUE(ws_route_stored_keys(company.file("ws/wsroutm.m"), sizeof(wsroutm_rec), 31).empty());
-  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsroute.m"), sizeof(wsroute_rec), 31).size(), 1u);
+  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsaltrm.m"), sizeof(wsroutm_rec), 30).size(), 1u);
+  EXPECT_TRUE(ws_route_stored_keys(company.file("ws/wsroutm.m"), sizeof(wsroutm_rec), 30).empty());
+  EXPECT_EQ(ws_route_stored_keys(company.file("ws/wsroute.m"), sizeof(wsroute_rec), 30).size(), 1u);
 }
 
 namespace {
