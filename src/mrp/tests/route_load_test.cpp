@@ -13,6 +13,7 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
 #include "src/mrp/scheduling_files/ws_route_details.h"
 #include "src/mrp/scheduling_files/ws_wo_details.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
@@ -419,4 +420,67 @@ table wswot.m
   dbi_close(handle, 0);
   EXPECT_EQ(std::string(material.key, 18), "000042    0000M000");
   EXPECT_STREQ(material.text, "ALTERNATE");
+}
+
+// With project posting and a project on the order, each operation takes the
+// route line's analysis, its blanks filled by the settings (the operation
+// analysis: set-up and run codes, no labour codes); without a project the
+// analysis stays empty.
+TEST(RouteLoad, OperationAnalysisFromTheRouteLine) {
+  const std::string posting = R"(
+system PR_INSTAL "YES"
+system BM_INSTAL "YES"
+system BMPRPOST "YES"
+system WS_INSTAL "YES"
+system WSPRPOST "YES"
+system WSPROPANAL "OPERATION"
+system WSPROPSET "E0-00"
+system WSPROPRUN "E2-02"
+table wsroutp.m
+table wswoppr.m
+)";
+  const fixture::RunCompany company(std::string(kRouteCompany) + posting, "route_load_analysis", {"DA0550"});
+  {
+    // Operation 010's analysis as the route's maintenance keeps it.
+    const int lines = route_test_open(wsroutd_file);
+    char key[121] = "01ASSY                010 ";
+    wsroutd_rec line{};
+    ASSERT_GE(ARead(lines, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+    ws_operation_codes codes{};
+    std::snprintf(codes.codes[0], sizeof codes.codes[0], "E1-01");
+    std::snprintf(codes.codes[3], sizeof codes.codes[3], "L9-99");
+    FXSelect(wsroutd_file, -1);
+    ASSERT_TRUE(rewritex(wsroutd_file, lines, &line, &codes, key, sizeof line, sizeof codes));
+    dbi_close(lines, 0);
+  }
+  struct analysis_case {
+    const char* order;
+    const char* project;
+    std::vector<std::string> first_codes;  // codes 0, 1 and 3 of operation 010
+  };
+  for (const analysis_case& c : {analysis_case{"000081    ", "P1", {"E1-01", "E2-02", ""}},
+                                 analysis_case{"000082    ", "", {"", "", ""}}}) {
+    bmwoh_rec header;
+    bmwoh_init(&header);
+    std::memcpy(header.order_number, c.order, 10);
+    header.quantity_required = 10;
+    bmwoh_xstruct extension{};
+    std::snprintf(extension.project, sizeof extension.project, "%s", c.project);
+    char key[24] = "01ASSY";
+    ASSERT_GE(dbi_beginx(), 0);
+    const int operations = route_test_open(wswop_file);
+    EXPECT_EQ(route_load(key, &header, &extension, 0, -1, operations), 0);
+    dbi_close(operations, 0);
+    ASSERT_GE(dbi_commitx(), 0);
+    FileCloseAll();
+    const int raw = dbi_open(company.file("bm/wswoppr.m").c_str(), 0, 0, 0);
+    char row_key[121] = {};
+    std::snprintf(row_key, sizeof row_key, "%s010 ", c.order);
+    char row[16 + sizeof(ws_operation_codes)] = {};
+    ASSERT_GE(dbi_read(raw, readmode::exact, row_key, 1, lockflag::none, row, sizeof row), 0) << c.order;
+    dbi_close(raw, 0);
+    ws_operation_codes codes{};
+    std::memcpy(&codes, row + 16, sizeof codes);
+    EXPECT_EQ((std::vector<std::string>{codes.codes[0], codes.codes[1], codes.codes[3]}), c.first_codes) << c.order;
+  }
 }
