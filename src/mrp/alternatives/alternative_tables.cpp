@@ -1,5 +1,4 @@
-// The dictionary definitions of the alternative BOM and route tables and of
-// the route detail tables beside the operations.
+// The dictionary definitions of the alternative BOM and route tables.
 #include "src/mrp/alternatives/alternative_tables.h"
 
 #include "platform/core/dictionary/dictionary.h"
@@ -77,30 +76,5 @@ const dictionary::Registration wsaltrd_definition({
      DICTIONARY_FIELD("rest", 1, wsroutd_rec, rest)},
     {{"wsaltrd_key", {"route_key", "operation", "suffix"}, true}},
     {}});
-
-// The three further detail tables of a route, master and alternative: keyed
-// by the route key and the first bytes of the rest (duplicates of the route
-// key apart, the detail's own numbering lies in the rest).
-template <typename Row>
-dictionary::TableDefinition route_detail_definition(int file, const char* name, const char* file_name,
-                                                    const char* title) {
-  return {file, name, file_name, "WSFILESDD", title, 'S', sizeof(Row),
-          {DICTIONARY_FIELD("route_key", 1, Row, route_key), DICTIONARY_FIELD("rest", 1, Row, rest)},
-          {{std::string(name) + "_key", {"route_key", "rest"}, true}},
-          {}};
-}
-
-const dictionary::Registration wsroute_definition(
-    route_detail_definition<wsroute_rec>(wsroute_file, "wsroute", "wsroute.m", "Route detail E"));
-const dictionary::Registration wsroutm_definition(
-    route_detail_definition<wsroutm_rec>(wsroutm_file, "wsroutm", "wsroutm.m", "Route detail M"));
-const dictionary::Registration wsroutt_definition(
-    route_detail_definition<wsroutt_rec>(wsroutt_file, "wsroutt", "wsroutt.m", "Route detail T"));
-const dictionary::Registration wsaltre_definition(
-    route_detail_definition<wsroute_rec>(wsaltre_file, "wsaltre", "wsaltre.m", "Alternative route detail E"));
-const dictionary::Registration wsaltrm_definition(
-    route_detail_definition<wsroutm_rec>(wsaltrm_file, "wsaltrm", "wsaltrm.m", "Alternative route detail M"));
-const dictionary::Registration wsaltrt_definition(
-    route_detail_definition<wsroutt_rec>(wsaltrt_file, "wsaltrt", "wsaltrt.m", "Alternative route detail T"));
 
 }  // namespace

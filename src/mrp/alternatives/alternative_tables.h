@@ -1,24 +1,20 @@
 // The rows of alternative BOMs and routes: the cross-references that tie an
 // alternative to a finished product (bmaltx.m, wsaltrx.m), the alternative
 // headers (bmalth.m, wsaltrh.m, laid out as the master headers), the
-// alternative BOM lines (bmaltd.m, laid out as bmassd.m) and the route
-// detail tables of masters and alternatives.
+// alternative BOM lines (bmaltd.m, laid out as bmassd.m). The route detail
+// rows of masters and alternatives are the works-scheduling ones.
 #pragma once
 
 #include <cstddef>
 
+#include "src/mrp/scheduling_files/ws_route_details.h"
+
 inline constexpr int bmaltx_file = 431;
 inline constexpr int bmalth_file = 432;
 inline constexpr int bmaltd_file = 433;
-inline constexpr int wsroute_file = 437;
-inline constexpr int wsroutm_file = 438;
-inline constexpr int wsroutt_file = 439;
 inline constexpr int wsaltrx_file = 440;
 inline constexpr int wsaltrh_file = 441;
 inline constexpr int wsaltrd_file = 442;
-inline constexpr int wsaltre_file = 443;
-inline constexpr int wsaltrm_file = 444;
-inline constexpr int wsaltrt_file = 445;
 
 // The start day of a plain (undated) alternative, and an open end.
 inline constexpr int alternative_plain_day = 999999;
@@ -59,16 +55,6 @@ struct route_alt_xref_rec {
   char user_texts[4][42];
 };
 
-// The route detail rows other than the operations (wsroutd.m, wsaltrd.m):
-// the route key and the rest of the row.
-template <std::size_t Bytes>
-struct route_detail_row {
-  char route_key[22];
-  char rest[Bytes - 22];
-};
-using wsroute_rec = route_detail_row<84>;
-using wsroutm_rec = route_detail_row<104>;
-using wsroutt_rec = route_detail_row<92>;
 #pragma pack(pop)
 static_assert(sizeof(bom_alt_xref_rec) == 320);
 static_assert(offsetof(bom_alt_xref_rec, by_day_key) == 46);
@@ -83,4 +69,3 @@ static_assert(offsetof(route_alt_xref_rec, description) == 76);
 static_assert(offsetof(route_alt_xref_rec, end_day) == 108);
 static_assert(offsetof(route_alt_xref_rec, active) == 116);
 static_assert(offsetof(route_alt_xref_rec, user_texts) == 118);
-static_assert(sizeof(wsroute_rec) == 84 && sizeof(wsroutm_rec) == 104 && sizeof(wsroutt_rec) == 92);

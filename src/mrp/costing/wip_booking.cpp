@@ -23,12 +23,13 @@
 #include "src/mrp/wip_posting.h"
 #include "src/pricing/nominal/project_posting.h"
 #include "src/tables/projects/project_tables.h"
+#include "src/tables/projects/resource_rows.h"
 #include "src/tables/projects/resource_tables.h"
 
 namespace {
 
 constexpr std::size_t kBookingResourceSize = 800;
-constexpr int rlcl_class_file = 400;  // rlcl.m, the resource class history
+constexpr int rlrs_calendar_at = 123;  // the resource's calendar in its rlrs.m row
 
 // What one cost line's two records are built from.
 struct booking_line {
@@ -282,17 +283,18 @@ int wip_resource_check(char* resource_row, const char* resource, long date, char
   return 0;
 }
 
+// The resource's calendar read by key 2 from its first period on, while
+// the periods are the calendar's own.
 int rl_resource_class_on(const char* resource_row, long day, char* resource_class) {
-  char code[17];
-  std::snprintf(code, sizeof code, "%-16.16s", resource_row + 123);
   char key[121];
-  std::snprintf(key, sizeof key, "%s", code);
-  char row[1024] = {};
-  for (int found = FileReadFrom(rlcl_class_file, 1, 2, key, row); found && std::strncmp(key, code, 16) == 0;
-       found = FileRead(rlcl_class_file, 1, "N", 2, key, 0, row, 0)) {
-    const std::string start(row + 38, strnlen(row + 38, 8)), end(row + 47, strnlen(row + 47, 8));
-    if (datchk(start.c_str()) <= day && datchk(end.c_str()) >= day) {
-      booking_copy(resource_class, 6, row + 10, 5);
+  std::snprintf(key, sizeof key, "%-16.16s", resource_row + rlrs_calendar_at);
+  const std::string calendar(key, 10);
+  rlcl_rec row{};
+  for (int found = FileReadFrom(rlcl_file, 1, 2, key, &row); found;
+       found = FileRead(rlcl_file, 1, "N", 2, key, 0, &row, 0)) {
+    if (field_text(row.key2, 10) != trimmed_right(calendar)) break;  // the calendar part of key 2
+    if (datchk(field_text(row.start_date, 8).c_str()) <= day && datchk(field_text(row.end_date, 8).c_str()) >= day) {
+      booking_copy(resource_class, 6, row.key1 + 10, 5);
       return -1;
     }
   }

@@ -109,6 +109,7 @@ int wip_book_line(LinkedList* debits, LinkedList* credits, const char* project, 
 // class on the date (the row and class given back); 0 with a pop-up
 // otherwise.
 int wip_resource_check(char* resource_row, const char* resource, long date, char* resource_class);
-// -1 with the class (5 characters) of the class-history row that covers the
-// day, 0 when none does.
+// -1 with the class (5 characters) of the resource on the day: the calendar
+// period of the resource's calendar (rlcl.m) whose dates hold the day; 0
+// when none does.
 int rl_resource_class_on(const char* resource_row, long day, char* resource_class);

@@ -3,7 +3,11 @@
 
 #include <cstring>
 
+#include "platform/core/run/sysrec.h"
+#include "platform/core/storage/dbi.h"
+
 #include "platform/core/values/strings.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/settings/combined_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/works_orders/wo_record_init.h"
@@ -85,4 +89,16 @@ void ws_wo_header_init(bmwoh_rec* header, bmwoh_xstruct* extension) {
 void ws_wo_detail_init(bmwod_rec* detail, char* extension) {
   bmwod_init(detail);
   std::memset(extension, 0, ws_wo_detail_extension_bytes);
+}
+
+char* sysdir_key_once(const char* key_name, char* destination, int* done) {
+  if (*done != 0) return destination;
+  destination[0] = '\0';
+  int handle = -1;
+  if (AOpen(sysdir_path(), nullptr, 0, &handle, 0, 0) >= 0) {
+    t_rdsys(handle, key_name, destination, 0, syskey_quiet);
+    dbi_close(handle, 0);
+  }
+  *done = -1;
+  return destination;
 }

@@ -64,3 +64,8 @@ void ws_wo_header_init(bmwoh_rec* header, bmwoh_xstruct* extension);
 inline constexpr int ws_wo_detail_extension_bytes = 88;
 // A blank works-order line (bmwod_init) with its 88-byte extension zeroed.
 void ws_wo_detail_init(bmwod_rec* detail, char* extension);
+
+// The system key read into the destination once: while the done flag is 0
+// sysdir.m is opened, the key read (an empty text when missing), the flag
+// set to -1 and the table closed. The destination.
+char* sysdir_key_once(const char* key_name, char* destination, int* done);

@@ -65,6 +65,10 @@ void wswo_own_handles();
 // Obtains the handles on instance 2: wswox.m alone, or wswoe.m, wswot.m and
 // wswom.m; the last.
 int wswo_open();
+// wswox.m of another company on instance 2 (its failure told to the
+// operator), and its close.
+int wswox_open_company(const char* company);
+int wswox_close();
 
 // One operation on the kind's rows; 1 when the status afterwards (in the
 // shared error code) is not negative, else 0. In the combined layout a key

@@ -84,6 +84,16 @@ row
   suffix " "
 table wsroute.m
 table wsroutm.m
+row
+  key "01R                   0001M000"
+  item "01C1"
+  first_quantity 2.5
+row
+  key "01R                   0001M001"
+  item "01C2"
+row
+  key "01S                   0009M000"
+  item "OLD"
 table wsroutt.m
 table bmaltd.m
 table bmalth.m
@@ -353,6 +363,19 @@ TEST(RouteAlternatives, CopyReplacesTheNewKeysDetailRows) {
                    row.operation[2]);
   EXPECT_EQ(keys, (std::vector<std::string>{"01R010", "01R020", "01S010", "01S020"}));
   EXPECT_EQ(dbi_nrecords(headers), 2);
+  // The material details go over under the new route key, the rest of
+  // their 32-byte key (sequence, kind, line) and their fields kept.
+  std::vector<std::string> materials;
+  wsroutm_rec material;
+  std::memset(at, 0, sizeof at);
+  for (int mode = readmode::first; ARead(m, mode, at, 1, lockflag::none, &material, sizeof material) >= 0;
+       mode = readmode::next)
+    materials.push_back(std::string(material.key, 30) + "/" + material.item + "/" +
+                        std::to_string(material.first_quantity));
+  EXPECT_EQ(materials, (std::vector<std::string>{"01R                   0001M000/01C1/2.500000",
+                                                 "01R                   0001M001/01C2/0.000000",
+                                                 "01S                   0001M000/01C1/2.500000",
+                                                 "01S                   0001M001/01C2/0.000000"}));
   for (int h : {headers, operations, e, m, t}) dbi_close(h, 0);
 }
 

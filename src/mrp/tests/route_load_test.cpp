@@ -13,6 +13,9 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/mrp/scheduling_files/ws_route_details.h"
+#include "src/mrp/scheduling_files/ws_wo_details.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/route_load.h"
 #include "src/mrp/works_orders/route_tables.h"
@@ -69,6 +72,8 @@ row
 table wswc.m
 table wsem.m
 table wssk.m
+table wsroutx.m
+table wswox.m
 )";
 
 double route_test_double(const void* row, int offset) {
@@ -277,5 +282,205 @@ TEST(RouteLoad, DifferingBatchSizeAsked) {
     dbi_close(operations, 0);
     dbi_abortx();
     EXPECT_EQ(route_test_double(&header, 704), c.batch) << c.keys;
+  }
+}
+
+namespace {
+
+// 01ASSY's operations 010 and 020 are the route's operations 1 and 2: 010
+// has a description line and two materials, 020 a tool; operation 3 (no
+// line of the route) has a material that nothing copies.
+constexpr const char* kRouteDetails = R"(
+table wsroutd.m
+row
+  route_key "01ASSY                010 "
+  202 1
+row
+  route_key "01ASSY                020 "
+  202 2
+table wsroutx.m
+row
+  key "01ASSY                0001D000"
+  38 "CHECK THE JIG"
+row
+  key "01ASSY                0001M000"
+  38 "01COMP1"
+  62 2.5
+  70 4.0
+  78 "BOLTS"
+row
+  key "01ASSY                0001M001"
+  38 "01COMP2"
+row
+  key "01ASSY                0002T000"
+  38 "DRILL"
+  50 1.0
+row
+  key "01ASSY                0003M000"
+  38 "NOT COPIED"
+table wsroute.m
+table wsroutm.m
+row
+  key "01ASSY                0001M000"
+  item "SEPARATE"
+table wsroutt.m
+table wswoe.m
+table wswom.m
+table wswot.m
+)";
+
+// The order's details as stored in the combined table: key and the text
+// that follows the six zero bytes.
+std::vector<std::string> route_test_order_details() {
+  std::vector<std::string> found;
+  const int handle = route_test_open(wswox_file);
+  char key[121] = {};
+  wswox_rec row;
+  for (int mode = readmode::first; ARead(handle, mode, key, 1, lockflag::none, &row, sizeof row) >= 0;
+       mode = readmode::next)
+    found.push_back(std::string(row.key, 18) + "/" + row.fields);
+  dbi_close(handle, 0);
+  return found;
+}
+
+}  // namespace
+
+// Each operation's description lines, materials and tools go with it,
+// keyed by the operation's place in the order and numbered from 0 per kind;
+// a material keeps its quantities and text, with no date yet.
+TEST(RouteLoad, OperationDetailsCopiedWithTheirOperation) {
+  std::string text = kRouteCompany;
+  text.replace(text.find("table wsroutd.m"), text.find("table wsmc.m") - text.find("table wsroutd.m"), "");
+  text.replace(text.find("table wsroutx.m\n"), std::strlen("table wsroutx.m\n"), "");
+  const fixture::RunCompany company(text + kRouteDetails, "route_load_details");
+  route_test_create("01ASSY");
+  EXPECT_EQ(route_test_order_details(), (std::vector<std::string>{"000042    0000D000/CHECK THE JIG",
+                                                                  "000042    0000M000/01COMP1",
+                                                                  "000042    0000M001/01COMP2",
+                                                                  "000042    0001T000/DRILL"}));
+  const int handle = route_test_open(wswox_file);
+  char key[121] = "000042    0000M000";
+  wswox_rec row{};
+  ASSERT_GE(ARead(handle, readmode::exact, key, 1, lockflag::none, &row, sizeof row), 0);
+  dbi_close(handle, 0);
+  wswom_rec material{};
+  std::memcpy(material.key, row.key, sizeof row.key);
+  std::memcpy(reinterpret_cast<char*>(&material) + 20, row.fields, sizeof material - 20);
+  EXPECT_EQ(material.first_amount, 2.5);
+  EXPECT_EQ(material.second_amount, 4.0);
+  EXPECT_STREQ(material.description, "BOLTS");
+  EXPECT_EQ(std::string(material.code, 9), std::string(8, ' ') + '\0');
+  EXPECT_EQ(material.number, 0);
+}
+
+// In the separate layout the details come from the route's own tables and
+// go to the order's table of each kind.
+TEST(RouteLoad, OperationDetailsInTheSeparateTables) {
+  std::string text = kRouteCompany;
+  text.replace(text.find("table wsroutd.m"), text.find("table wsmc.m") - text.find("table wsroutd.m"), "");
+  text.replace(text.find("table wsroutx.m\n"), std::strlen("table wsroutx.m\n"), "");
+  const fixture::RunCompany company(text + kRouteDetails, "route_load_details_separate", {"DA0459"});
+  route_test_create("01ASSY");
+  EXPECT_TRUE(route_test_order_details().empty());
+  const int handle = route_test_open(wswom_file);
+  char key[121] = {};
+  wswom_rec material{};
+  ASSERT_GE(ARead(handle, readmode::first, key, 1, lockflag::none, &material, sizeof material), 0);
+  EXPECT_EQ(std::string(material.key, 18), "000042    0000M000");
+  EXPECT_STREQ(material.text, "SEPARATE");
+  EXPECT_LT(ARead(handle, readmode::next, key, 1, lockflag::none, &material, sizeof material), 0);
+  dbi_close(handle, 0);
+}
+
+// An alternative route's details come from the alternative route tables,
+// which the route detail routines leave once the load is done.
+TEST(RouteLoad, AlternativeRouteDetailsFromItsOwnTables) {
+  const std::string tables = R"(
+table wsaltre.m
+table wsaltrm.m
+row
+  key "V2ALT                 0000M000"
+  item "ALTERNATE"
+table wsaltrt.m
+table wsroute.m
+table wsroutm.m
+table wsroutt.m
+table wswoe.m
+table wswom.m
+table wswot.m
+)";
+  const fixture::RunCompany company(std::string(kRouteCompany) + kRouteAlternatives + tables, "route_load_alt_details",
+                                    {"DA0459", "DA0492"});
+  EXPECT_EQ(route_test_create_chosen(0, 'A', "V2ALT"), "060 ;");
+  EXPECT_EQ(wsrout_handle(1), FileHandle(wsroutm_file, 2));
+  const int handle = route_test_open(wswom_file);
+  char key[121] = {};
+  wswom_rec material{};
+  ASSERT_GE(ARead(handle, readmode::first, key, 1, lockflag::none, &material, sizeof material), 0);
+  dbi_close(handle, 0);
+  EXPECT_EQ(std::string(material.key, 18), "000042    0000M000");
+  EXPECT_STREQ(material.text, "ALTERNATE");
+}
+
+// With project posting and a project on the order, each operation takes the
+// route line's analysis, its blanks filled by the settings (the operation
+// analysis: set-up and run codes, no labour codes); without a project the
+// analysis stays empty.
+TEST(RouteLoad, OperationAnalysisFromTheRouteLine) {
+  const std::string posting = R"(
+system PR_INSTAL "YES"
+system BM_INSTAL "YES"
+system BMPRPOST "YES"
+system WS_INSTAL "YES"
+system WSPRPOST "YES"
+system WSPROPANAL "OPERATION"
+system WSPROPSET "E0-00"
+system WSPROPRUN "E2-02"
+table wsroutp.m
+table wswoppr.m
+)";
+  const fixture::RunCompany company(std::string(kRouteCompany) + posting, "route_load_analysis", {"DA0550"});
+  {
+    // Operation 010's analysis as the route's maintenance keeps it.
+    const int lines = route_test_open(wsroutd_file);
+    char key[121] = "01ASSY                010 ";
+    wsroutd_rec line{};
+    ASSERT_GE(ARead(lines, readmode::exact, key, 1, lockflag::lock, &line, sizeof line), 0);
+    ws_operation_codes codes{};
+    std::snprintf(codes.codes[0], sizeof codes.codes[0], "E1-01");
+    std::snprintf(codes.codes[3], sizeof codes.codes[3], "L9-99");
+    FXSelect(wsroutd_file, -1);
+    ASSERT_TRUE(rewritex(wsroutd_file, lines, &line, &codes, key, sizeof line, sizeof codes));
+    dbi_close(lines, 0);
+  }
+  struct analysis_case {
+    const char* order;
+    const char* project;
+    std::vector<std::string> first_codes;  // codes 0, 1 and 3 of operation 010
+  };
+  for (const analysis_case& c : {analysis_case{"000081    ", "P1", {"E1-01", "E2-02", ""}},
+                                 analysis_case{"000082    ", "", {"", "", ""}}}) {
+    bmwoh_rec header;
+    bmwoh_init(&header);
+    std::memcpy(header.order_number, c.order, 10);
+    header.quantity_required = 10;
+    bmwoh_xstruct extension{};
+    std::snprintf(extension.project, sizeof extension.project, "%s", c.project);
+    char key[24] = "01ASSY";
+    ASSERT_GE(dbi_beginx(), 0);
+    const int operations = route_test_open(wswop_file);
+    EXPECT_EQ(route_load(key, &header, &extension, 0, -1, operations), 0);
+    dbi_close(operations, 0);
+    ASSERT_GE(dbi_commitx(), 0);
+    FileCloseAll();
+    const int raw = dbi_open(company.file("bm/wswoppr.m").c_str(), 0, 0, 0);
+    char row_key[121] = {};
+    std::snprintf(row_key, sizeof row_key, "%s010 ", c.order);
+    char row[16 + sizeof(ws_operation_codes)] = {};
+    ASSERT_GE(dbi_read(raw, readmode::exact, row_key, 1, lockflag::none, row, sizeof row), 0) << c.order;
+    dbi_close(raw, 0);
+    ws_operation_codes codes{};
+    std::memcpy(&codes, row + 16, sizeof codes);
+    EXPECT_EQ((std::vector<std::string>{codes.codes[0], codes.codes[1], codes.codes[3]}), c.first_codes) << c.order;
   }
 }

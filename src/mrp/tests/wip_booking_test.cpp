@@ -27,7 +27,8 @@ namespace {
 
 // Project P2 maps expense code E1-01 to 500-10-0001; resources M1 (machine)
 // and L1 (labour) recover through integration code R1 (700-00-0001) and
-// belong to class CLS01 in 2025.
+// are on calendars whose 2025 period is CLS01 (M1's calendar runs on from
+// 2024, so its 2025 period is not its first).
 std::string booking_ledger() {
   std::string text = project_fixture::posting_fixture;
   const std::string table = "table nlmast.m\n";
@@ -56,11 +57,11 @@ system RLPOSTMISS "SKIP"
 table rlrs.m
 row
 resource "M1"
-123 "CLASSM1"
+123 "CALM"
 231 "R1"
 row
 resource "L1"
-123 "CLASSL1"
+123 "CALL"
 231 "R1"
 table rlig.m
 row
@@ -68,15 +69,25 @@ group "R1"
 76 "700-00-0001"
 table rlcl.m
 row
-calendar_key "M1        CLS01"
-number_key "CLASSM1"
-38 "01/01/25"
-47 "31/12/25"
+calendar_key "CALM      CLS00"
+number_key "CALM      000001"
+start_date "01/01/24"
+end_date "31/12/24"
 row
-calendar_key "L1        CLS01"
-number_key "CLASSL1"
-38 "01/01/25"
-47 "31/12/25"
+calendar_key "CALM      CLS01"
+number_key "CALM      000002"
+start_date "01/01/25"
+end_date "31/12/25"
+row
+calendar_key "CALL      CLS01"
+number_key "CALL      000001"
+start_date "01/01/25"
+end_date "31/12/25"
+row
+calendar_key "CALX      CLS09"
+number_key "CALX      000001"
+start_date "01/01/25"
+end_date "31/12/25"
 table stprtr.m
 )";
 
@@ -172,6 +183,27 @@ TEST(WipBooking, TotalBreakdownsQueueThreeLinesAndPostSixRows) {
 
 // Costs of 0 pass every check and queue nothing; a refused line refuses the
 // operation and leaves the lines queued before it.
+// A resource's class on a day is the period of its calendar whose dates
+// hold the day, looked for among that calendar's periods only.
+TEST(WipBooking, ResourceClassIsTheCalendarPeriodOfTheDay) {
+  fixture::RunCompany company(booking_fixture, "wip_booking_class", {"DA0550"});
+  struct Case {
+    const char* calendar;
+    const char* date;
+    const char* resource_class;  // empty: none
+  };
+  for (const Case& c : {Case{"CALM", "15/06/24", "CLS00"}, Case{"CALM", "15/06/25", "CLS01"},
+                        Case{"CALM", "15/06/26", ""}, Case{"CALL", "15/06/25", "CLS01"},
+                        Case{"CALL", "15/06/24", ""}}) {
+    char resource[800] = {};
+    std::snprintf(resource + 123, 11, "%s", c.calendar);
+    char found[6] = {};
+    EXPECT_EQ(rl_resource_class_on(resource, datchk(c.date), found), c.resource_class[0] ? -1 : 0)
+        << c.calendar << " " << c.date;
+    EXPECT_STREQ(found, c.resource_class) << c.calendar << " " << c.date;
+  }
+}
+
 TEST(WipBooking, ZeroCostsAndRefusals) {
   // The two refusals' pop-ups are answered.
   fixture::RunCompany company(booking_fixture, "wip_booking_zero", {"DA0550"}, "<ENTER>\n<ENTER>\n");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/storage/dbi.h"
+#include "src/datafile/settings/syskeys.h"
 #include "src/mrp/scheduling_files/ws_file_set.h"
 #include "src/mrp/works_orders/ws_file_count.h"
 #include "tools/run_company.h"
@@ -92,6 +93,22 @@ TEST(WsFileSet, BlankWorksOrderRowsZeroTheirExtensions) {
   EXPECT_EQ(std::string(detail_extension, ws_wo_detail_extension_bytes),
             std::string(ws_wo_detail_extension_bytes, '\0'));
   EXPECT_EQ(detail_extension[ws_wo_detail_extension_bytes], 'x') << "nothing past the extension";
+}
+
+// A key is read on the first call only: a later change is not seen while
+// the done flag stays set, and a missing key gives an empty text.
+TEST(WsFileSet, SystemKeyReadOnce) {
+  const fixture::RunCompany company(std::string(ws_set_fixture) + "system WSRATEFACT \"1.5\"\n", "ws_key_once");
+  char value[32] = "untouched";
+  int done = 0;
+  EXPECT_STREQ(sysdir_key_once("WSRATEFACT", value, &done), "1.5");
+  EXPECT_EQ(done, -1);
+  ASSERT_TRUE(SysKeySet("WSRATEFACT", "2"));
+  EXPECT_STREQ(sysdir_key_once("WSRATEFACT", value, &done), "1.5");
+  done = 0;
+  EXPECT_STREQ(sysdir_key_once("WSRATEFACT", value, &done), "2");
+  int missing_done = 0;
+  EXPECT_STREQ(sysdir_key_once("WSNOSUCHKEY", value, &missing_done), "");
 }
 
 }  // namespace

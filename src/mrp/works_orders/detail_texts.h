@@ -28,5 +28,12 @@ static_assert(sizeof(bmassc_rec) == 54 && sizeof(bmwoc_rec) == 42);
 // storage failure of a read or write (below -1).
 int copy_circuit_refs(int source_handle, char source_kind, const char* source_key, int target_handle,
                       char target_kind, const char* target_key);
+// Shows the lines of one parent on the kind's form ("circuit_references"
+// for "D", else "extra_description"), a page at a time; unless view only
+// they are edited (F4 inserts a line, F5 deletes one, F6/F7 page on and
+// back, F3 the first page) and F9 replaces the stored lines with them in
+// one transaction (a save that fails is told and the lines stay to save
+// again). F1 leaves them as stored. -1.
+int detail_text_edit(int handle, const char* parent_key, char kind, int view_only);
 // Erases every row of the parent. 0, or the storage failure met.
 int detail_text_delete(int handle, char kind, const char* parent_key);

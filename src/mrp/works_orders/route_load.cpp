@@ -19,10 +19,16 @@
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/datafile/directory/table_directory.h"
+#include "src/datafile/extensions/extension.h"
+#include "src/datafile/settings/module_switches.h"
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/alternatives/alternative_search.h"
 #include "src/mrp/alternatives/alternative_tables.h"
+#include "src/mrp/costing/operation_resource_codes.h"
+#include "src/mrp/scheduling_files/ws_file_set.h"
+#include "src/mrp/scheduling_files/ws_route_details.h"
+#include "src/mrp/works_orders/route_sub_details.h"
 #include "src/mrp/works_orders/route_tables.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 
@@ -160,9 +166,54 @@ bool route_batch_taken(const bmwoh_rec& header, double batch, const wsrouth_rec&
   return key == fkey::accept;
 }
 
+// The route detail routines read the alternative route's tables while one
+// lives (the combined layout has one table for both); left off at every
+// return.
+class route_detail_tables {
+ public:
+  explicit route_detail_tables(bool alternative) {
+    if (alternative && !ws_combined_files())
+      wsrout_use_alternative();
+    else
+      wsrout_use_standard();
+  }
+  ~route_detail_tables() { wsrout_use_standard(); }
+  route_detail_tables(const route_detail_tables&) = delete;
+  route_detail_tables& operator=(const route_detail_tables&) = delete;
+};
+
+// The operation's analysis from the route line's, completed from its three
+// resources (each side taken as unchanged, so only blanks are filled).
+void route_operation_analysis(const wsroutd_rec& line, const ws_operation_codes& line_codes,
+                              ws_operation_codes& codes) {
+  ws_operation_codes from = line_codes;
+  ws_op_expense_codes_copy(from.codes, from.machine_resource, from.setup_resource, from.run_resource, codes.codes,
+                           codes.machine_resource, codes.setup_resource, codes.run_resource);
+  char resources[3][ws_op_resource_width] = {};
+  char kinds[3];
+  for (int r = 0; r < 3; ++r) {
+    std::memcpy(resources[r], wo_at(&line, kRouteResources[r].code_at), 11);
+    kinds[r] = *wo_at(&line, kRouteResources[r].kind_at);
+  }
+  ws_op_expense_codes(kinds[0], resources[0], kinds[0], resources[0], kinds[1], resources[1], kinds[1], resources[1],
+                      kinds[2], resources[2], kinds[2], resources[2], codes.codes, codes.machine_resource,
+                      codes.setup_resource, codes.run_resource);
+}
+
+// The next route line with its project analysis (the alternative route
+// tables carry none).
+int route_next_line(int file, int handle, char* key, wsroutd_rec& line, ws_operation_codes& codes) {
+  std::memset(&codes, 0, sizeof codes);
+  if (!FileExtensionsDefined(file)) return ARead(handle, readmode::next, key, 1, lockflag::none, &line, sizeof line);
+  FXSelect(file, -1);
+  if (!readx(file, handle, "N", 1, key, lockflag::none, &line, &codes, 0, sizeof line, sizeof codes))
+    return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
+  return 0;
+}
+
 }  // namespace
 
-int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extension*/, int route_choice,
+int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extension, int route_choice,
                int supersession_mode, int operations_handle) {
   const bool alternatives = UsingProject("DA0492") != 0;
   bool superseded = false;
@@ -190,17 +241,24 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extens
   char* mode = wo_at(header, route_header_at::batch_mode);
   if (*mode == ' ' || *mode == '\0') *mode = route.batch_mode[0];
 
-  const TableHandle lines(route_open(alternative_tables ? wsaltrd_file : wsroutd_file));
+  const int line_file = alternative_tables ? wsaltrd_file : wsroutd_file;
+  const TableHandle lines(route_open(line_file));
   if (lines.handle() < 0) return -1;
+  const route_detail_tables details(alternative_tables);
+  const bool analysis = WSProjectPosting() && extension != nullptr && !blank(extension->project, sizeof extension->project);
   const char digit = *wo_at(header, route_header_at::decimals);
   const int decimals = digit >= '0' && digit <= '9' ? digit - '0' : 0;
   double scrap = 0, remembered = header->quantity_required;
   int loaded = 0;
   char last_operation[4] = {' ', '\0', '\0', '\0'};
   wsroutd_rec line{};
+  ws_operation_codes line_codes{};
+  // Positioned on the route key: its first line is the next one.
   int status = ARead(lines.handle(), readmode::exact, key, 1, lockflag::none, &line, sizeof line);
-  if (status == -2) status = ARead(lines.handle(), readmode::next, key, 1, lockflag::none, &line, sizeof line);
-  while (status >= 0 && std::memcmp(line.route_key, wanted, kRouteKey) == 0) {
+  if (status < 0 && !dbstatus::no_row(status)) return status;
+  for (status = route_next_line(line_file, lines.handle(), key, line, line_codes);
+       status >= 0 && std::memcmp(line.route_key, wanted, kRouteKey) == 0;
+       status = route_next_line(line_file, lines.handle(), key, line, line_codes)) {
     double quantity = remembered;
     if (line.suffix[0] == ' ' || line.suffix[0] == '\0') {
       quantity = header->quantity_required - scrap;
@@ -209,11 +267,15 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* /*extens
     }
     wswop_rec operation;
     route_operation_fill(line, *header, loaded, quantity, operation);
-    const int written = AWrite(operations_handle, &operation, sizeof operation, 0);
-    if (written < 0) return written;
+    ws_operation_codes codes{};
+    if (analysis) route_operation_analysis(line, line_codes, codes);
+    const int copied = copy_sub_details(line, header->order_number, loaded);
+    if (copied < 0) return copied;
+    FXSelect(wswop_file, -1);
+    if (!writex(wswop_file, operations_handle, &operation, &codes, 0, sizeof operation, sizeof codes))
+      return *Geterrcode() < 0 ? *Geterrcode() : dbstatus::error;
     ++loaded;
     std::snprintf(last_operation, sizeof last_operation, "%.3s", line.operation);
-    status = ARead(lines.handle(), readmode::next, key, 1, lockflag::none, &line, sizeof line);
   }
   if (status < 0 && !dbstatus::no_row(status)) return status;
   wo_set_int(header, route_header_at::operations, loaded);

@@ -36,6 +36,15 @@ struct wswop_rec {
   char key[15];  // key 1: "%-10.10s%3.3d%1.1s" works order, operation, suffix
   char unused_15[605];
 };
+// The project analysis of a route line (its wsroutp.m extension) and of a
+// works-order operation (wswoppr.m): five expense codes (0-2 the machine or
+// operation's, 3 set-up and 4 run labour) and the three resources posted to.
+struct ws_operation_codes {
+  char codes[5][22];
+  char machine_resource[12];
+  char setup_resource[12];
+  char run_resource[12];
+};
 // The resource rows: a code (key) and the rest, the description at an
 // offset of each table's own.
 struct wsmc_rec {
@@ -62,5 +71,6 @@ static_assert(offsetof(wsrouth_rec, batch_size) == 232);
 static_assert(offsetof(wsrouth_rec, batch_mode) == 244);
 static_assert(sizeof(wsroutd_rec) == 260);
 static_assert(sizeof(wswop_rec) == 620);
+static_assert(sizeof(ws_operation_codes) == 146);
 static_assert(sizeof(wsmc_rec) == 356 && sizeof(wswc_rec) == 274 && sizeof(wsem_rec) == 346 &&
               sizeof(wssk_rec) == 268);

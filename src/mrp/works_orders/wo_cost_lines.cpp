@@ -19,7 +19,9 @@
 #include "src/datafile/settings/feature_switches.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
+#include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/bmassh_table.h"
+#include "src/mrp/works_orders/bom_explosion.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/works_orders/wo_create_run.h"
 
@@ -45,14 +47,13 @@ std::string cost_line_key(const char* order_number, int number, char letter) {
 
 // The tables and settings of one order's cost lines.
 struct cost_walk {
-  TableHandle lines, bill, bill_headers, stock, material;
+  TableHandle lines, stock, material;
   bool stock_installed = false;
   char cost_type = ' ';
-  int levels = 1;
   long due_day = 0;
-  std::string order;
+  const bmwoh_rec* order = nullptr;
   std::string ref1, ref2;
-  int counter = 0;
+  char kind = 'N';
 };
 
 bool cost_open(int file, TableHandle& table) {
@@ -88,14 +89,10 @@ bool cost_bill_next(int handle, char* key, bool exact_first, const std::string& 
 
 // The unit cost group of a bill line that is not a phantom; all zero for a
 // comment or a component without a row.
-int cost_line_group(cost_walk& walk, const bmassd_rec& line, double* group) {
+int cost_line_group(cost_walk& walk, const bmassd_rec& line, const stock_rec* stock, double* group) {
   for (int i = 0; i < kCostGroup; ++i) group[i] = 0;
-  if (line.component_type[0] == 'P' && walk.stock_installed) {
-    stock_rec stock{};
-    const int found = cost_read(walk.stock.handle(), cost_component_key(line).c_str(),
-                                lockflag::none, &stock, sizeof stock);
-    if (found < 0) return found;
-    if (found == 1) line_cost_from_stock(walk.cost_type, stock, group);
+  if (stock) {
+    line_cost_from_stock(walk.cost_type, *stock, group);
     return 0;
   }
   if (line.component_type[0] == 'S') {
@@ -109,67 +106,66 @@ int cost_line_group(cost_walk& walk, const bmassd_rec& line, double* group) {
   return 0;
 }
 
-// Writes the lines of one costed bill line: "M" when a reference is given,
-// "S" without reference 1, "A" without reference 2.
-int cost_lines_write(cost_walk& walk, const bmassd_rec& line, const double* group, double multiplier) {
-  ++walk.counter;
+// Writes the lines of one costed bill line. The bill used: "M" when a
+// reference is given, "S" without reference 1, "A" without reference 2;
+// the second bill: "A" lines of its own numbering.
+int cost_lines_write(cost_walk& walk, const bmassd_rec& line, const double* group, int pass) {
   const int handle = walk.lines.handle();
-  const char* order = walk.order.c_str();
+  const char* order = walk.order->order_number;
+  const int number = ++wo_cost_line_counter(pass);
+  if (pass == 2) {
+    const int status = wo_cost_line_add(handle, 'A', order, line, group, number, 0);
+    return status < 0 ? status : 0;
+  }
   int status = 0;
-  if (!walk.ref1.empty() || !walk.ref2.empty())
-    status = wo_cost_line_add(handle, 'M', order, line, group, walk.counter, multiplier);
-  if (status >= 0 && walk.ref1.empty()) status = wo_cost_line_add(handle, 'S', order, line, group, walk.counter, multiplier);
-  if (status >= 0 && walk.ref2.empty()) status = wo_cost_line_add(handle, 'A', order, line, group, walk.counter, multiplier);
+  if (!walk.ref1.empty() || !walk.ref2.empty()) status = wo_cost_line_add(handle, 'M', order, line, group, number, 0);
+  if (status >= 0 && walk.ref1.empty()) status = wo_cost_line_add(handle, 'S', order, line, group, number, 0);
+  if (status >= 0 && walk.ref2.empty()) status = wo_cost_line_add(handle, 'A', order, line, group, number, 0);
   return status < 0 ? status : 0;
 }
 
-// Walks the bill's lines in key order: the first line of each position
-// whose sub-position is "0", or inside a phantom the first version valid on
-// the order's due day; phantom components are exploded in place with their
-// quantity per multiplied through, as deep as "BMLEVELS".
-int cost_walk_bill(cost_walk& walk, const std::string& bill, double multiplier, int level) {
+// Walks a bill's lines in key order (the first line of each position whose
+// sub-position is "0"): a phantom component is exploded in its place with
+// its quantity per multiplied through, as deep as "BMLEVELS" (bmexpl),
+// every other line costed. Pass 1 is the bill used, pass 2 a second bill.
+int cost_walk_bill(cost_walk& walk, const std::string& bill, bool alternative, int pass) {
+  TableHandle lines;
+  if (!cost_open(alternative ? bmaltd_file : bmassd_file, lines)) return dbstatus::missing;
+  TableHandle headers;
+  if (!cost_open(bmassh_file, headers)) return dbstatus::missing;
   char key[121] = {};
   std::memcpy(key, bill.data(), kCostBillKey);
   bmassd_rec line;
   std::string last;
   int status = 0;
-  for (bool first = true; cost_bill_next(walk.bill.handle(), key, first, bill, &line, &status); first = false) {
+  for (bool first = true; cost_bill_next(lines.handle(), key, first, bill, &line, &status); first = false) {
     const std::string position(line.bundle_key, kCostBillLine);
     if (position == last || line.alternative[0] != '0') continue;
-    if (level > 0) {
-      // Inside a phantom the line's version is the one valid on the day.
-      bool valid = true;
-      while (std::memcmp(line.effective_date, kCostOpenEnded, 6) != 0 &&
-             std::atol(std::string(line.effective_date, 6).c_str()) < walk.due_day) {
-        if (!cost_bill_next(walk.bill.handle(), key, false, bill, &line, &status) ||
-            std::memcmp(line.bundle_key, position.data(), kCostBillLine) != 0) {
-          valid = false;
-          break;
-        }
-      }
-      if (status < 0) return status;
-      if (!valid) return wo_create::no_valid_line;
-    }
     last = position;
+    stock_rec stock{};
+    bool have_stock = false;
+    if (line.component_type[0] == 'P' && walk.stock_installed) {
+      const int found =
+          cost_read(walk.stock.handle(), cost_component_key(line).c_str(), lockflag::none, &stock, sizeof stock);
+      if (found < 0) return found;
+      have_stock = found == 1;
+      if (have_stock) bom_line_unit_convert(&line, stock);
+    }
     bmassh_rec header{};
-    const int found = cost_read(walk.bill_headers.handle(), cost_component_key(line).c_str(),
-                                lockflag::none, &header, sizeof header);
+    const int found =
+        cost_read(headers.handle(), cost_component_key(line).c_str(), lockflag::none, &header, sizeof header);
     if (found < 0) return found;
-    const double line_multiplier = level > 0 ? multiplier : 0;
     if (found == 1 && header.phantom[0] == 'Y') {
-      if (level + 1 > walk.levels) continue;  // deeper than "BMLEVELS": neither exploded nor costed
-      const double inner = (multiplier > 0 ? multiplier : 1) * line.qty_per_bundle;
-      status = cost_walk_bill(walk, cost_component_key(line), inner, level + 1);
+      expl_total total{};
+      status = bmexpl(cost_component_key(line).c_str(), *walk.order, 0, line.qty_per_bundle, walk.due_day, &total,
+                      false, pass == 2 ? bmexpl_mode::second_pass : bmexpl_mode::cost_lines, walk.ref1.c_str(),
+                      walk.ref2.c_str(), walk.kind);
       if (status < 0) return status;
-      // The walk goes on after the phantom's line.
-      std::memcpy(key, line.bundle_key, 33);
-      bmassd_rec again;
-      if (!cost_bill_next(walk.bill.handle(), key, true, bill, &again, &status)) return status;
       continue;
     }
     double group[kCostGroup];
-    status = cost_line_group(walk, line, group);
-    if (status >= 0) status = cost_lines_write(walk, line, group, line_multiplier);
+    status = cost_line_group(walk, line, have_stock ? &stock : nullptr, group);
+    if (status >= 0) status = cost_lines_write(walk, line, group, pass);
     if (status < 0) return status;
   }
   return status;
@@ -271,8 +267,9 @@ int wo_cost_lines_finish(int lines_handle, char letter, const char* order_number
 
 int wo_cost_create(char bom_kind, const char* bom_ref2, const char* bom_ref1, char route_kind,
                    const char* route_ref2, const char* route_ref1, const bmwoh_rec& order, const char* bom_used,
-                   int /*alternative*/, int /*superseded*/) {
+                   int alternative, int superseded) {
   if (!UsingDA0501() && !UsingProject("DA0492")) return 0;
+  wo_cost_line_counter(1) = wo_cost_line_counter(2) = 0;
   TableHandle headers;
   // A cost table that cannot be opened is a file error of the order.
   if (!cost_open(bmwocst_file, headers)) return dbstatus::missing;
@@ -312,21 +309,32 @@ int wo_cost_create(char bom_kind, const char* bom_ref2, const char* bom_ref1, ch
   if (status < 0) return status;
   if (!UsingDA0501()) return 0;
 
+  return wo_cost_lines_create(order, bom_used, bom_ref1, bom_second || bom_kind == 'L' ? bom_ref2 : "", alternative,
+                              superseded, row.bom_kind);
+}
+
+int& wo_cost_line_counter(int pass) {
+  static int counters[2] = {0, 0};
+  return counters[pass == 2 ? 1 : 0];
+}
+
+int wo_cost_lines_create(const bmwoh_rec& order, const char* bom_used, const char* bom_ref1, const char* bom_ref2,
+                         int alternative, int /*superseded*/, char kind) {
   cost_walk walk;
-  if (!cost_open(bmwocstln_file, walk.lines) || !cost_open(bmassd_file, walk.bill) ||
-      !cost_open(bmassh_file, walk.bill_headers) || !cost_open(bmmat_file, walk.material))
-    return dbstatus::missing;
+  if (!cost_open(bmwocstln_file, walk.lines) || !cost_open(bmmat_file, walk.material)) return dbstatus::missing;
   walk.stock_installed = SysKeyValue("ST_INSTAL", "10") == std::string("YES");
   if (walk.stock_installed && !cost_open(stock_file, walk.stock)) return dbstatus::missing;
   const std::string cost_type = SysKeyValue("STCOSTTYPE", "10");
   walk.cost_type = cost_type.empty() ? ' ' : cost_type[0];
-  walk.levels = std::clamp(SysKeyInt("BMLEVELS", "10"), 1, 99);
   walk.due_day = datchk(std::string(order.date_required, 8).c_str());
-  walk.order = std::string(key, kCostLineOrder);
-  // The lines follow the references as the header keeps them.
+  walk.order = &order;
   walk.ref1 = cost_trimmed(bom_ref1);
-  walk.ref2 = bom_second ? cost_trimmed(bom_ref2) : "";
+  walk.ref2 = cost_trimmed(bom_ref2);
+  walk.kind = kind;
   char bill[kCostBillKey + 1];
   std::snprintf(bill, sizeof bill, "%-22.22s", bom_used);
-  return cost_walk_bill(walk, bill, 0, 0);
+  const int status = cost_walk_bill(walk, bill, false, 1);
+  if (status < 0 || kind != 'L' || walk.ref2.empty()) return status;
+  std::snprintf(bill, sizeof bill, "%-22.22s", walk.ref2.c_str());
+  return cost_walk_bill(walk, bill, alternative != 0, 2);
 }

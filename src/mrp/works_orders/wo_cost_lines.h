@@ -52,6 +52,15 @@ int wo_cost_lines_requantify(int lines_handle, const char* order_number, double 
 // without reference 1 and "A" lines without reference 2, phantoms exploded
 // in place. Nothing without cost lines or alternative bills installed.
 // 0, or a storage failure.
+// The cost lines of the bill used (the lines of bmassd.m under its key):
+// "M" when a reference is given, "S" without reference 1, "A" without
+// reference 2, phantoms exploded in place (bmexpl). For kind "L" with a
+// reference 2 a second pass writes "A" lines of that bill (in the
+// alternative tables with the flag) under a numbering of their own.
+// 0, or a storage failure.
+int wo_cost_lines_create(const bmwoh_rec& order, const char* bom_used, const char* bom_ref1, const char* bom_ref2,
+                         int alternative, int superseded, char kind);
+
 int wo_cost_create(char bom_kind, const char* bom_ref2, const char* bom_ref1, char route_kind,
                    const char* route_ref2, const char* route_ref1, const bmwoh_rec& order, const char* bom_used,
                    int alternative, int superseded);

@@ -23,13 +23,6 @@ const dictionary::Registration preg_definition({
     {{"preg_key", {"group"}, true}},
     {}});
 
-const dictionary::Registration rlcl_definition({
-    rlcl_file, "rlcl", "rlcl.m", "RLFILESDD", "Resource calendars", 'S', sizeof(rlcl_rec),
-    {DICTIONARY_FIELD_CHARS("calendar_key", 1, rlcl_rec, key1), DICTIONARY_FIELD_CHARS("number_key", 1, rlcl_rec, key2),
-     DICTIONARY_FIELD("period", 1, rlcl_rec, period), DICTIONARY_FIELD("description", 1, rlcl_rec, description)},
-    {{"rlcl_key", {"calendar_key"}, true}, {"rlcl_key2", {"number_key"}, false}},
-    {}});
-
 int resource_key_width(const std::vector<std::pair<part, int>>& parts) {
   int width = 0;
   for (const auto& p : parts) width += p.second;

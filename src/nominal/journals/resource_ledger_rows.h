@@ -1,6 +1,7 @@
 // Rows of the resource ledger that its postings read or build: resource
-// groups (rlrg.m), expense groups (preg.m), the resource calendar (rlcl.m)
-// and the eight resource summaries (rlrp.m ... rlcs.m).
+// groups (rlrg.m), expense groups (preg.m) and the eight resource summaries
+// (rlrp.m ... rlcs.m). The resource calendar (rlcl.m) is a row of the
+// resource-ledger tables (src/tables/projects/resource_rows.h).
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,6 @@
 
 inline constexpr int rlrg_file = 324;
 inline constexpr int preg_file = 351;
-inline constexpr int rlcl_file = 400;
 
 #pragma pack(push, 1)
 struct rlrg_rec {
@@ -20,15 +20,7 @@ struct preg_rec {
   char group[11];        // key 1
   char description[41];
 };
-// A period of a resource calendar.
-struct rlcl_rec {
-  char key1[16];         // calendar (10), calendar period (5)
-  char key2[17];         // calendar (10), period number (6)
-  char period[7];        // the financial period "YYPP" the calendar period falls in
-  char description[41];
-};
 #pragma pack(pop)
-static_assert(offsetof(rlcl_rec, period) == 33);
 
 // The parts a summary key is built from.
 enum class resource_key_part {

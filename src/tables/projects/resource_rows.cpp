@@ -26,6 +26,15 @@ const dictionary::Registration rltd_definition({
     {{"rltd_key", {"detail_key"}, true}},
     {}});
 
+const dictionary::Registration rlcl_definition({
+    rlcl_file, "rlcl", "rlcl.m", "RLFILESDD", "Resource calendars", 'S', sizeof(rlcl_rec),
+    {DICTIONARY_FIELD_CHARS("calendar_key", 1, rlcl_rec, key1), DICTIONARY_FIELD_CHARS("number_key", 1, rlcl_rec, key2),
+     DICTIONARY_FIELD("period", 1, rlcl_rec, period),
+     DICTIONARY_FIELD("start_date", 1, rlcl_rec, start_date),
+     DICTIONARY_FIELD("end_date", 1, rlcl_rec, end_date)},
+    {{"rlcl_key", {"calendar_key"}, true}, {"rlcl_key2", {"number_key"}, false}},
+    {}});
+
 const dictionary::Registration rlrs_definition({
     rlrs_file, "rlrs", "rlrs.m", "RLFILESDD", "Resources", 'S', sizeof(rlrs_rec),
     {DICTIONARY_FIELD_CHARS("resource", 1, rlrs_rec, resource),

@@ -14,6 +14,7 @@ inline constexpr int rlrt_file = 325;
 inline constexpr int rltd_file = 326;
 inline constexpr int rlth_file = 327;
 inline constexpr int rlta_file = 368;
+inline constexpr int rlcl_file = 400;
 inline constexpr int rlig_file = 404;
 inline constexpr int rlid_file = 405;
 inline constexpr int rljx_file = 847;
@@ -22,6 +23,19 @@ inline constexpr int rltshx_file = 1111;  // effective date of rlth.m under DA07
 inline constexpr unsigned resource_x_size = 10;  // the extension record of rlth.m and rlta.m
 
 #pragma pack(push, 1)
+// A period of a resource calendar, by calendar and calendar period (key 1)
+// or by calendar and period number (key 2): the financial period it falls
+// in and the dates it runs from and to. A resource's calendar (rlrs.m at
+// 123) is read by key 2 from its first period on: the period whose dates
+// hold a day is the resource's calendar period (its class) on that day.
+struct rlcl_rec {
+  char key1[16];         // calendar (10), calendar period (5)
+  char key2[17];         // calendar (10), period number (6)
+  char period[5];        // the financial period "YYPP"
+  char start_date[9];    // date texts
+  char end_date[9];
+  char unused_56[25];
+};
 // Timesheet header.
 struct rlth_rec {
   char timesheet[11];           // key 1
@@ -181,3 +195,5 @@ static_assert(offsetof(rljx_rec, texts) == 145);
 static_assert(offsetof(rljx_rec, code10a) == 555);
 static_assert(offsetof(rljx_rec, code10b) == 583);
 static_assert(offsetof(rljx_rec, quantity) == 594);
+static_assert(sizeof(rlcl_rec) == 81 && offsetof(rlcl_rec, period) == 33 && offsetof(rlcl_rec, start_date) == 38 &&
+              offsetof(rlcl_rec, end_date) == 47);
