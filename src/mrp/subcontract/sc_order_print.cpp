@@ -8,7 +8,6 @@
 #include "platform/core/output/spool.h"
 #include "platform/core/run/run.h"
 #include "platform/core/values/strings.h"
-#include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
 #include "src/datafile/access/failed_tables.h"
 #include "src/datafile/access/row_access.h"
@@ -87,13 +86,12 @@ void sc_print_failed(const sc_work_rows& rows) {
 
 }  // namespace
 
-void sc_orders_print(const sc_work_rows& rows) {
+void sc_orders_print(const sc_work_rows& rows, bool attended) {
   OpenSpool spool;
   if (!spool.open(2, getprog())) {
-    if (*Get_bkgflag() == 0) fpopmsg("no_spool", 0);
+    if (attended) fpopmsg("no_spool", 0);
     return;
   }
-  const bool attended = *Get_bkgflag() == 0;
   if (attended) popup(fmsg("printing_in_progress", 0), 0);
   useprint("print_form", spool.stream);
   sc_print_raised(rows);

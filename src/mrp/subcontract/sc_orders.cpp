@@ -158,7 +158,9 @@ int sc_orders_generate(const char* first_works_order, const char* last_works_ord
 
   sc_work_rows rows;
   if (!sc_orders_select(bounds, program, rows) && program) fpopmsg("no_po_details", 0);
-  const sc_order_settings settings = sc_order_settings_read(*Get_bkgflag() == 0);
+  // Only the program asks the operator: the MRP run raises inside its
+  // record's transaction, where nothing may wait for a key.
+  const sc_order_settings settings = sc_order_settings_read(program && *Get_bkgflag() == 0);
   int orders = 0;
   const sc_work_row* previous = nullptr;
   for (auto& [key, row] : rows) {
@@ -167,6 +169,6 @@ int sc_orders_generate(const char* first_works_order, const char* last_works_ord
     if (program) sc_orders_show("count_po", "count_po", orders);
     previous = &row;
   }
-  if (run_mode != sc_mode::works_orders) sc_orders_print(rows);
+  if (run_mode != sc_mode::works_orders) sc_orders_print(rows, settings.attended);
   return orders;
 }

@@ -47,5 +47,5 @@ sc_order_settings sc_order_settings_read(bool attended);
 int sc_po_line_raise(sc_work_row& row, const sc_work_row* previous, const sc_order_settings& settings);
 
 // The lists of the lines raised and of the operations that failed, on a
-// spool of class 2.
-void sc_orders_print(const sc_work_rows& rows);
+// spool of class 2; attended, a pop-up shows while they print.
+void sc_orders_print(const sc_work_rows& rows, bool attended);

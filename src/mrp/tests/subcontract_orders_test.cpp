@@ -13,12 +13,15 @@
 
 #include "platform/core/run/files.h"
 #include "platform/core/values/strings.h"
+#include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
+#include "src/mrp/subcontract/outwork_details.h"
 #include "src/mrp/subcontract/route_cross_refs.h"
 #include "src/mrp/subcontract/sc_orders.h"
 #include "src/mrp/subcontract/subcontract_tables.h"
 #include "src/purchasing/po_header_table.h"
+#include "src/release/works_order_header.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
 #include "tools/program_run.h"
@@ -363,6 +366,82 @@ TEST(SubcontractRouteRows, CopiedWithTheRouteAndDeletedByItsKey) {
   EXPECT_TRUE(scrx_delete("01R7                  0010M001")) << "a missing row is no failure";
   ASSERT_TRUE(scrx_delete("01R9                  0010M001"));
   EXPECT_EQ(subcontract_keys(wsscrx_file, 30), (std::vector<std::string>{"01R2                  0010M001"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Route 01R1's operation 010 has outwork details (subcontractor SUB1, its
+// dispatch after 2 days, its return 3 days after that); 020 has none.
+constexpr const char* kOutworkCompany = R"(
+system WSFILESDD "ws/"
+system SCOPDATE "1"
+table wsscrd.m
+row
+  route "01R1"
+  operation "010"
+  suffix " "
+  30 "SUB1"
+  40 "Y"
+  60 "PAINT"
+  94 "S"
+  96 "Works yard"
+  954 "F"
+  956 250.0
+  980 2.0
+  988 3.0
+table wsscwop.m
+)";
+
+std::string outwork_route_line(const char* operation) {
+  char key[32];
+  std::snprintf(key, sizeof key, "%-22.22s%s ", "01R1", operation);
+  return key;
+}
+
+TEST(SubcontractOutwork, AWorksOrderOperationTakesItsRouteOperationsDetails) {
+  struct date_case {
+    const char* scopdate;
+    const char* dispatch;
+    const char* returned;
+  };
+  const date_case cases[] = {{"1", "06/03/26", "09/03/26"}, {"0", "04/03/26", "07/03/26"}, {"2", "", ""}};
+  for (const date_case& c : cases) {
+    std::string text = kOutworkCompany;
+    text.replace(text.find("SCOPDATE \"1\""), 12, std::string("SCOPDATE \"") + c.scopdate + "\"");
+    fixture::RunCompany company(text, "sc_outwork");
+    bmwoh_rec header{};
+    std::memcpy(reinterpret_cast<char*>(&header) + 230, "02/03/26", 8);
+    std::memcpy(header.date_required, "09/03/26", 8);
+    ASSERT_TRUE(wo_outwork_write(outwork_route_line("010").c_str(), "W1        010 ", header));
+    const std::vector<wsscwop_rec> rows = subcontract_rows<wsscwop_rec>(wsscwop_file);
+    ASSERT_EQ(rows.size(), 1u);
+    const wsscwop_rec& row = rows[0];
+    EXPECT_EQ(std::string(row.key, 14), "W1        010 ");
+    EXPECT_EQ(field_text(row.subcontractor, 8), "SUB1");
+    EXPECT_EQ(row.order_action[0], 'Y');
+    EXPECT_EQ(field_text(row.service, 21), "PAINT");
+    EXPECT_EQ(row.delivery_code[0], 'S');
+    EXPECT_EQ(field_text(row.delivery_address[0], 33), "Works yard");
+    EXPECT_EQ(row.price_method[0], 'F');
+    EXPECT_EQ(row.fixed_price, 250.0);
+    EXPECT_EQ(field_text(row.operation_date, 8), c.dispatch) << "SCOPDATE " << c.scopdate;
+    EXPECT_EQ(field_text(row.return_date, 8), c.returned) << "SCOPDATE " << c.scopdate;
+  }
+}
+
+TEST(SubcontractOutwork, ARouteOperationWithoutDetailsGivesAnEmptyRow) {
+  fixture::RunCompany company(kOutworkCompany, "sc_outwork_none");
+  *Get_bkgflag() = -1;
+  const bool written = wo_outwork_write(outwork_route_line("020").c_str(), "W1        020 ", bmwoh_rec{});
+  *Get_bkgflag() = 0;
+  ASSERT_TRUE(written);
+  const std::vector<wsscwop_rec> rows = subcontract_rows<wsscwop_rec>(wsscwop_file);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::string(rows[0].key, 14), "W1        020 ");
+  EXPECT_TRUE(blank(rows[0].subcontractor, 8));
+  EXPECT_NE(rows[0].order_action[0], 'Y') << "nothing to order";
 }
 
 }  // namespace
