@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "src/release/works_order_header.h"
 #include "src/purchasing/po_line_table.h"
 #include "src/purchasing/tests/purchase_currencies.h"
+#include "tools/other_process.h"
 #include "tools/program_run.h"
 #include "tools/run_company.h"
 
@@ -252,6 +254,24 @@ TEST(SubcontractOrders, ChecksOfAnOperationAndOfAProjectRange) {
   EXPECT_EQ(project_in_range("P4", "P1", "P3"), 0);
   EXPECT_EQ(project_in_range("P0", "P1", ""), 0);
   EXPECT_EQ(project_in_range("ZZ", "", ""), -1) << "blank bounds are open";
+}
+
+// An operation another user holds is waited on within the bound, then left
+// unordered: no header, no line, no number taken; the next one is raised.
+TEST(SubcontractOrders, AnOperationHeldElsewhereIsLeftWhole) {
+  fixture::RunCompany company(subcontract_company(subcontract_pair("R")), "sc_held");
+  setenv("CYCLOR_LOCKWAIT", "0.2", 1);
+  int orders = -1;
+  fixture::while_row_held_elsewhere(company.file("ws/wsscwop.m"), "W1        010 ", [&] {
+    orders = sc_orders_generate("", "", "", "", "", "", "", "", sc_mode::works_orders);
+  });
+  unsetenv("CYCLOR_LOCKWAIT");
+  EXPECT_EQ(orders, 1);
+  const std::vector<podet_rec> lines = subcontract_rows<podet_rec>(podet_file);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(std::string(lines[0].order_no, 14), "000001       1") << "the held one took no number";
+  for (const wsscwop_rec& row : subcontract_rows<wsscwop_rec>(wsscwop_file))
+    EXPECT_EQ(row.ordered[0] == 'Y', std::string(row.key, 14) == "W1        020 ") << std::string(row.key, 14);
 }
 
 // A supplier with a currency: the order takes the day's rate ("/" 1.25 for
