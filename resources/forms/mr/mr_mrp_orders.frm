@@ -162,3 +162,11 @@ form status_entry
   text 16 4 "Status of the requisitions raised"
   field requisition_status 16 50 1 init "0"
 end
+form inst_status_entry
+  text 16 1 "                                                                                "
+  text 17 1 "                                                                                "
+  text 16 4 "Status of the requisition raised"
+  field requisition_status 16 50 1 init "0"
+  text 17 4 "Purchase schedule (blank: none)"
+  field schedule_number 17 50 10
+end
