@@ -15,12 +15,15 @@
 #include "platform/core/run/files.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
+#include "platform/globals/keys.h"
+#include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/mrp/subcontract/outwork_details.h"
 #include "src/mrp/subcontract/route_cross_refs.h"
 #include "src/mrp/subcontract/sc_orders.h"
 #include "src/mrp/subcontract/subcontract_tables.h"
+#include "src/mrp/subcontract/works_order_browse.h"
 #include "src/purchasing/po_header_table.h"
 #include "src/release/works_order_header.h"
 #include "src/purchasing/po_line_table.h"
@@ -462,6 +465,52 @@ TEST(SubcontractOutwork, ARouteOperationWithoutDetailsGivesAnEmptyRow) {
   EXPECT_EQ(std::string(rows[0].key, 14), "W1        020 ");
   EXPECT_TRUE(blank(rows[0].subcontractor, 8));
   EXPECT_NE(rows[0].order_action[0], 'Y') << "nothing to order";
+}
+
+}  // namespace
+
+namespace {
+
+// Works orders W1 (alpha ALPHA1, product 01WIDGET) and W2 (ALPHA2, 02WIDGET).
+constexpr const char* kWorksOrderBrowseCompany = R"(
+system BMFILESDD "bm/"
+table bmwoh.m
+row
+  order_number "W1"
+  warehouse "01"
+  product "WIDGET"
+  alpha_code "ALPHA1"
+  customer "C1"
+  description "First order"
+row
+  order_number "W2"
+  warehouse "02"
+  product "WIDGET"
+  alpha_code "ALPHA2"
+  customer "C2"
+  description "Second order"
+)";
+
+// The choice of order: four ways, three in the legend mode; a chosen
+// header gives its number; leaving the choice changes nothing.
+TEST(WorksOrderBrowse, ChoosesAWorksOrderInTheOrderPicked) {
+  const fixture::RunCompany company(kWorksOrderBrowseCompany, "wo_browse", {},
+                                    "<DOWN><ENTER>\n<DOWN><F9>\n<F1>\n<F1>\n");
+  const int handle = FileHandle(bmwoh_file, 1);
+  char key[11] = "";
+  bmwoh_rec header{};
+  EXPECT_EQ(works_order_browse(0, handle, key, &header, nullptr, 2, 2), fkey::accept);
+  EXPECT_EQ(trimmed_right(key), "W2") << "by alpha code, the second row";
+  EXPECT_EQ(field_text(header.description, 40), "Second order");
+  setenv("CYCLOR_LEGEND", "1", 1);
+  EXPECT_NE(works_order_browse(0, handle, key, &header, nullptr, 2, 2), fkey::accept);
+  unsetenv("CYCLOR_LEGEND");
+  EXPECT_EQ(trimmed_right(key), "W2");
+  const std::string capture = company.capture();
+  const std::size_t second_list = capture.rfind("By works order");
+  ASSERT_NE(second_list, std::string::npos) << capture;
+  EXPECT_NE(capture.find("By customer"), std::string::npos) << capture;
+  EXPECT_EQ(capture.find("By customer", second_list), std::string::npos) << "no customer in the legend mode";
 }
 
 }  // namespace
