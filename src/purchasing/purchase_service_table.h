@@ -11,9 +11,11 @@ struct poserv_rec {
   char service[21];       // key 1 "%-20.20s"
   char unused_21[1];
   char description[22];
-  char unused_44[42];
+  char long_description[42];
   char unit[11];
-  char unused_97[196];
+  char unused_97[1];
+  char category[4];       // a 3-character code: the nominal category of its order lines
+  char unused_102[191];
 };
 // The extension columns of a service; only poservp.m's is read here.
 struct poserv_xstruct {
@@ -24,4 +26,6 @@ struct poserv_xstruct {
 static_assert(sizeof(poserv_rec) == poserv_size);
 static_assert(offsetof(poserv_rec, description) == 22);
 static_assert(offsetof(poserv_rec, unit) == 86);
+static_assert(offsetof(poserv_rec, long_description) == 44);
+static_assert(offsetof(poserv_rec, category) == 98);
 static_assert(sizeof(poserv_xstruct) == 80);

@@ -22,7 +22,11 @@ const dictionary::TableDefinition bmwoh_definition{
      DICTIONARY_FIELD("reject_percentage", 5, bmwoh_rec, reject_percentage, 2),
      DICTIONARY_FIELD("quantity_rejected", 5, bmwoh_rec, quantity_rejected, 2),
      DICTIONARY_FIELD("quantity_finished", 5, bmwoh_rec, quantity_finished, 2)},
-    {{"by_number", {"order_number"}, true}, {"by_product", {"warehouse", "product"}, false}},
+    {{"by_number", {"order_number"}, true},
+     {"by_product", {"warehouse", "product"}, false},
+     {"by_alpha", {"alpha_code"}, false},
+     {"by_customer", {"customer"}, false},
+     {"by_product_part", {"product"}, false}},
     {}};
 
 static const dictionary::Registration bmwoh_registration(bmwoh_definition);

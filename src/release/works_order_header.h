@@ -9,6 +9,11 @@
 
 inline constexpr int bmwoh_file = 837;
 inline constexpr int bmwohso_file = 1038;  // extension: the sales-order line served
+// The look-up keys of the headers beside the number (1) and the warehouse
+// and product (2).
+inline constexpr int bmwoh_alpha_key = 3;
+inline constexpr int bmwoh_customer_key = 4;
+inline constexpr int bmwoh_product_part_key = 5;  // the product alone, every warehouse together
 
 #pragma pack(push, 1)
 struct bmwoh_rec {

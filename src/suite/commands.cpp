@@ -48,6 +48,7 @@ const command_entry suite_command_table[] = {
     {"op:spool_quotations", spool_quotations_program, true},
     {"st:mr_stock_roll", mr_stock_roll_program, true},
     {"mr:mr_mrp_orders", mr_mrp_orders_program, true},
+    {"sc:scord", scord_program, true},
     {"bm:trial_kit_enquiry", trial_kit_enquiry_program, true},
     {"cb:pay_receipt_entry", pay_receipt_entry_program},
     {nullptr, nullptr},

@@ -4,6 +4,7 @@
 #include "platform/core/run/run.h"
 #include "src/mrp/offline_roll/offline_roll.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
+#include "src/mrp/subcontract/scord.h"
 #include "src/mrp/trial_kit_enquiry.h"
 
 void mr_stock_roll_program(const char*) {
@@ -17,3 +18,5 @@ void trial_kit_enquiry_program(const char*) {
 }
 
 void mr_mrp_orders_program(const char*) { mr_mrp_orders("", nullptr, -1, nullptr); }
+
+void scord_program(const char*) { scord(); }

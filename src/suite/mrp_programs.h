@@ -10,3 +10,6 @@ void trial_kit_enquiry_program(const char* argument);
 
 // "mr:mr_mrp_orders": raises the orders of the MRP planned records.
 void mr_mrp_orders_program(const char* argument);
+
+// "sc:scord": raises the purchase orders of subcontracted operations.
+void scord_program(const char* argument);

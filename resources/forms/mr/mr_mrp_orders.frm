@@ -151,6 +151,28 @@ form results
   text  7 44 "rejected"
   field invalid_wo 7 56 4
 end
+form results2
+  text  4 1 "                                                                                "
+  text  5 1 "                                                                                "
+  text  6 1 "                                                                                "
+  text  7 1 "                                                                                "
+  text  8 1 "                                                                                "
+  text  9 1 "                                                                                "
+  text 10 1 "                                                                                "
+  field message 4 4 76
+  text  6 4 "Purchase orders raised"
+  field raised_po 6 34 4
+  text  6 44 "rejected"
+  field invalid_po 6 56 4
+  text  7 4 "Requisitions raised"
+  field raised_pq 7 34 4
+  text  7 44 "rejected"
+  field invalid_pq 7 56 4
+  text  8 4 "Works orders raised"
+  field raised_wo 8 34 4
+  text  8 44 "rejected"
+  field invalid_wo 8 56 4
+end
 form exclusive
   text 10 1 "                                                                                "
   text 11 1 "    The MRP planned records are in use by another program: try again later      "
@@ -161,4 +183,12 @@ form status_entry
   text 17 1 "                                                                                "
   text 16 4 "Status of the requisitions raised"
   field requisition_status 16 50 1 init "0"
+end
+form inst_status_entry
+  text 16 1 "                                                                                "
+  text 17 1 "                                                                                "
+  text 16 4 "Status of the requisition raised"
+  field requisition_status 16 50 1 init "0"
+  text 17 4 "Purchase schedule (blank: none)"
+  field schedule_number 17 50 10
 end

@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dictionary/dictionary.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
-#include "platform/globals/status.h"
 #include "src/datafile/access/file_open.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/syskey_getters.h"
@@ -18,28 +16,11 @@
 #include "src/mrp/alternatives/alternative_tables.h"
 #include "src/mrp/alternatives/alternative_upkeep.h"
 #include "src/mrp/bom_routes/route_subcontract_rows.h"
+#include "src/mrp/subcontract/route_cross_refs.h"
+#include "src/mrp/subcontract/subcontract_tables.h"
 #include "src/mrp/works_orders/route_tables.h"
 
 namespace {
-
-constexpr int wsscrx_file = 853;
-
-#pragma pack(push, 1)
-// The subcontract detail of a route's "wsroutm.m" row, by its first 31
-// characters.
-struct wsscrx_rec {
-  char key[31];
-  char rest[7];
-};
-#pragma pack(pop)
-static_assert(sizeof(wsscrx_rec) == 38);
-
-const dictionary::Registration wsscrx_definition({
-    wsscrx_file, "wsscrx", "wsscrx.m", "WSFILESDD", "Subcontract details of route resources", 'S',
-    sizeof(wsscrx_rec),
-    {DICTIONARY_FIELD("key", 1, wsscrx_rec, key), DICTIONARY_FIELD("rest", 1, wsscrx_rec, rest)},
-    {{"wsscrx_key", {"key"}, true}},
-    {}});
 
 std::string copies_work_name;
 bool copies_work_made = false;
@@ -83,24 +64,7 @@ bool copies_detail(int source_file, int target_handle, std::size_t row_bytes, co
     std::memcpy(row, new22, 22);
     if (AWrite(target_handle, row, static_cast<int>(row_bytes), 0) < 0) return false;
     if (subcontract_file_of_operations && !scrd_copy(old_row_key, row)) return false;
-    if (subcontract_file_of_resources) {
-      char key[121];
-      std::snprintf(key, sizeof key, "%.31s", old_row_key);
-      wsscrx_rec detail;
-      if (FileRead(wsscrx_file, copies_update_instance, "D", 1, key, 0, &detail, 0)) {
-        std::memcpy(detail.key, row, sizeof detail.key);
-        if (!FileWrite(wsscrx_file, copies_update_instance, &detail, 0)) return false;
-      } else if (!dbstatus::no_row(*Geterrcode())) {
-        return false;
-      }
-    }
-    return true;
-  });
-}
-
-bool copies_clear_resource_details(const char* new22) {
-  return copies_each_row(wsscrx_file, copies_update_instance, new22, sizeof(wsscrx_rec), [](char*) {
-    return FileDelete(wsscrx_file, copies_update_instance) != 0;
+    return !subcontract_file_of_resources || scrx_copy(old_row_key, row);
   });
 }
 
@@ -171,7 +135,7 @@ int route_copy(const char* new_key, const char* old_key, void* header, const voi
       copies_detail(master ? wsroutd_file : wsaltrd_file, operation_handle, sizeof(wsroutd_rec), old22, new22,
                     subcontracts, false) &&
       copies_detail(master ? wsroute_file : wsaltre_file, e_handle, sizeof(wsroute_rec), old22, new22, false, false) &&
-      (!subcontracts || copies_clear_resource_details(new22)) &&
+      (!subcontracts || scrx_delete_route(new22, 22)) &&
       copies_detail(master ? wsroutm_file : wsaltrm_file, m_handle, sizeof(wsroutm_rec), old22, new22, false,
                     subcontracts) &&
       copies_detail(master ? wsroutt_file : wsaltrt_file, t_handle, sizeof(wsroutt_rec), old22, new22, false, false);

@@ -15,6 +15,8 @@ const dictionary::Registration posched_definition({
      DICTIONARY_FIELD("company", 1, posched_rec, company),
      DICTIONARY_FIELD("reference", 1, posched_rec, reference),
      DICTIONARY_FIELD("supplier", 1, posched_rec, supplier),
+     DICTIONARY_FIELD("description", 1, posched_rec, description),
+     DICTIONARY_FIELD("buyer", 1, posched_rec, buyer),
      DICTIONARY_FIELD("contract_value", 5, posched_rec, contract_value, 2),
      DICTIONARY_FIELD("calloff_value_limit", 5, posched_rec, calloff_value_limit, 2),
      DICTIONARY_FIELD("value_called_off", 5, posched_rec, value_called_off, 2),

@@ -30,7 +30,9 @@ struct posched_rec {
   char company[9];
   char reference[17];           // handed to the commitment routines
   char supplier[10];
-  char unused_49[50];
+  char unused_49[20];
+  char description[21];
+  char buyer[9];
   double contract_value;        // the value limit; 0 none
   double calloff_value_limit;   // per call-off; 0 none
   double value_called_off;
@@ -116,6 +118,8 @@ static_assert(offsetof(posched_rec, calloff_value_limit) == 107);
 static_assert(offsetof(posched_rec, value_called_off) == 115);
 static_assert(offsetof(posched_rec, expiry_day) == 123);
 static_assert(offsetof(posched_rec, contract_day) == 127);
+static_assert(offsetof(posched_rec, description) == 69);
+static_assert(offsetof(posched_rec, buyer) == 90);
 static_assert(sizeof(posched_xstruct) == posched_xstruct_size);
 static_assert(offsetof(posched_xstruct, complete) == 95);
 static_assert(offsetof(posched_xstruct, contract_rate) == 112);

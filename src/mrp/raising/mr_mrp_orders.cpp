@@ -48,10 +48,15 @@ void raise_results(const mr_raise_run& run) {
   const mr_raise_counts& c = run.counts;
   const bool clean = c.po_rejected == 0 && c.wo_rejected == 0;
   const std::string message = std::string(fmsg(clean ? "no_errors_on_run" : "errors_on_run", 0)).substr(0, 81);
-  openform("results");
-  putfield("results", "message", message.c_str(), "raised_po", raise_count_text(c.po_raised).c_str(), "raised_wo",
+  // With requisitions in use the form shows their counts too.
+  const char* form = run.settings.requisitions ? "results2" : "results";
+  openform(form);
+  putfield(form, "message", message.c_str(), "raised_po", raise_count_text(c.po_raised).c_str(), "raised_wo",
            raise_count_text(c.wo_raised).c_str(), "invalid_po", raise_count_text(c.po_rejected).c_str(),
            "invalid_wo", raise_count_text(c.wo_rejected).c_str(), 0);
+  if (run.settings.requisitions)
+    putfield(form, "raised_pq", raise_count_text(c.pq_raised).c_str(), "invalid_pq",
+             raise_count_text(c.pq_rejected).c_str(), 0);
   scrflush(1);
 }
 

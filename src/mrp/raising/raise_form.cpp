@@ -199,10 +199,23 @@ bool raise_form_choose_bom_and_route(mr_raise_run& run) {
 
 // The status the run's requisitions get; false when the operator
 // abandoned it (the form is entered again).
+// In direct mode the purchase schedule of the planned purchase is asked
+// with it (and its supplier settled); both are kept with the answers, since
+// the record is read again before it is raised.
 bool raise_form_requisition_status(mr_raise_run& run) {
   char status[2] = {run.answers.requisition_status, '\0'};
-  if (!pq_status_entry(status)) return false;
-  run.answers.requisition_status = status[0];
+  mr_raise_answers& a = run.answers;
+  if (run.direct) {
+    mr_planned_record planned = run.record;
+    std::snprintf(a.schedule_supplier, sizeof a.schedule_supplier, "%s",
+                  field_text(planned.supplier, sizeof planned.supplier).c_str());
+    if (!pq_status_entry(status, &planned, a.schedule_supplier)) return false;
+    std::snprintf(a.schedule_number, sizeof a.schedule_number, "%.10s", planned.schedule_number);
+    a.schedule_entered = true;
+  } else if (!pq_status_entry(status)) {
+    return false;
+  }
+  a.requisition_status = status[0];
   return true;
 }
 

@@ -265,6 +265,16 @@ void mr_raise_requisitions(mr_raise_run& run) {
 void mr_raise_direct_requisition(mr_raise_run& run) {
   std::snprintf(run.answers.background, sizeof run.answers.background, "y");
   run.answers.kind_choice[0] = '\0';
+  if (run.answers.schedule_entered) {
+    mr_planned_record& r = run.record;
+    char text[16];
+    std::snprintf(text, sizeof text, "%-10.10s", run.answers.schedule_number);
+    std::memcpy(r.schedule_number, text, 10);
+    if (!blank(run.answers.schedule_supplier)) {
+      std::snprintf(text, sizeof text, "%-8.8s", run.answers.schedule_supplier);
+      std::memcpy(r.supplier, text, sizeof r.supplier);
+    }
+  }
   TransactionScope transaction;
   raise_pq_rows rows;
   const raise_pq_result result = raise_pq_record(run, rows);

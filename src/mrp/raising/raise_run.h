@@ -50,6 +50,10 @@ struct mr_raise_answers {
   char order_date[2] = "";       // r planned date when later than today, t today
   char background[2] = "";
   char requisition_status = '0';  // what the run's requisitions get
+  // The purchase schedule and supplier a direct requisition is raised for.
+  bool schedule_entered = false;
+  char schedule_number[11] = "";
+  char schedule_supplier[9] = "";
   int kinds = 0;
   long cutoff_day = 999999;
   // The BOM and route chosen in direct mode (F8).

@@ -13,9 +13,11 @@
 #include "platform/globals/status.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/settings/combined_switches.h"
+#include "src/datafile/settings/using_da.h"
 #include "src/mrp/raising/mr_mrp_orders.h"
 #include "src/mrp/raising/planned_texts.h"
 #include "src/mrp/raising/raise_run.h"
+#include "src/mrp/subcontract/sc_orders.h"
 #include "src/mrp/works_orders/mr_works_order_create.h"
 #include "src/mrp/scheduling_files/ws_file_set.h"
 
@@ -100,6 +102,13 @@ int raise_wo_create(mr_raise_run& run, int caller_mode, char* number, int* lines
                                a.chosen_route);
 }
 
+// The purchase orders of the new works order's subcontracted operations,
+// in the record's transaction.
+void raise_wo_subcontract_orders(const char* number) {
+  const std::string order = field_text(number, 10);
+  sc_orders_generate(order.c_str(), order.c_str(), "", "", "", "", "", "", sc_mode::mrp);
+}
+
 bool raise_wo_due_refused(mr_raise_run& run, std::string* message) {
   if (run.answers.no_due_date[0] != 'y' || run.record.day != 0) return false;
   char day_one[12];
@@ -154,6 +163,7 @@ void mr_raise_works_orders(mr_raise_run& run) {
       mr_raise_log_error(run, fmsg("planned_not_erased", product_key.c_str(), 0));
       continue;
     }
+    if (UsingDA0553() && (run.answers.kinds & mr_kind::purchase)) raise_wo_subcontract_orders(number);
     mr_raise_settle_locked(run);  // read again under lock before it goes
   }
   if (dbi_commitx() < 0) mr_raise_log_error(run, fmsg("record_not_committed", 0));
@@ -191,6 +201,7 @@ void mr_raise_direct_works(mr_raise_run& run) {
     run.direct_message = fmsg("planned_not_erased", product_key.c_str(), 0);
     return;
   }
+  if (UsingDA0553()) raise_wo_subcontract_orders(number);
   if (!mr_raise_settle(run)) {
     dbi_failx("the planned record could not be erased");
     run.direct_message = fmsg("planned_not_erased", product_key.c_str(), 0);

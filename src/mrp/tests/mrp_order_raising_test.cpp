@@ -358,6 +358,52 @@ TEST(MrpOrderRaising, BatchRaisesWorksOrdersAndLeavesPhantoms) {
       << run.capture;
 }
 
+// With DA0553 the operations of a new works order given to a subcontractor
+// get their purchase order in the works order's transaction, when the run
+// raises purchase orders too.
+constexpr const char* kRaisingSubcontract = R"(
+system SCFILESDD "sc/"
+system WSFILESDD "ws/"
+table scsupp.m
+row
+  supplier_code "SUB1"
+  pl_supplier "S1"
+table poserv.m
+row
+  service "PAINT"
+  description "Painting"
+table wswop.m
+table wsscwop.m
+row
+  op_key "000042    010 "
+  subcontractor "SUB1"
+  po_action "Y"
+  service "PAINT"
+  return_date "09/03/26"
+  price_method "F"
+  fixed_price 250.0
+)";
+
+TEST(MrpOrderRaising, ANewWorksOrdersSubcontractedOperationIsOrderedWithIt) {
+  std::string text = raising_company_text();
+  text.erase(text.find("table stock.m"), text.find("table cevat.m") - text.find("table stock.m"));
+  text.erase(text.find("table mrmrpr.m"));
+  for (const char* kinds : {"B", "W"}) {
+    const fixture::RunCompany company(text + kRaisingWorks + kRaisingSubcontract, "raise_subcontract", {"DA0553"});
+    const fixture::ProgramRun run = raising_batch(company, std::string(kinds) + "\nn\n<ENTER>\n<ENTER>\n<F9>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    const std::vector<podet_rec> lines = raising_rows<podet_rec>(podet_file);
+    if (kinds[0] == 'W') {
+      EXPECT_TRUE(lines.empty()) << "works orders alone raise no subcontract orders";
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u) << run.capture;
+    EXPECT_EQ(field_text(lines[0].product, 20), "PAINT");
+    EXPECT_EQ(raising_rows<pohead_rec>(pohead_file).size(), 1u);
+    EXPECT_EQ(raising_planned_keys(), std::vector<std::string>{"WPHAN/000031"});
+  }
+}
+
 // A component's stock row held by another user: with DA0651 the works
 // order's work is undone, the record rejected and kept, and the run goes on.
 TEST(MrpOrderRaising, BatchWorksOrderMeetingAHeldStockRowIsRejected) {

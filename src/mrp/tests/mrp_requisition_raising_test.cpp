@@ -157,6 +157,8 @@ TEST(MrpRequisitionRaising, BatchRaisesRequisitionLines) {
   ASSERT_NE(results, std::string::npos) << run.capture;
   EXPECT_NE(run.capture.find("rejected       1", results), std::string::npos)
       << "the completed requisition's record counts among the purchase records" << run.capture.substr(results);
+  EXPECT_NE(run.capture.find("Requisitions raised              1      rejected       0", results), std::string::npos)
+      << "one new requisition; the named one got a line" << run.capture.substr(results);
 }
 
 // At authority level 0 the run asks the requisitions' status: "7" is
