@@ -99,6 +99,7 @@ tree_node* parse_lvalue() {
     if (!node) node = findvar(name, false);
   }
   while (accept('.')) node = mknode(O_DOT, node, mkstr(O_STR, expect_ident()));
+  if (node->op == O_DOT) undot(node);
   return node;
 }
 
@@ -151,6 +152,7 @@ tree_node* parse_primary() {
     tree_node* node = peek() == '.' ? selected_table(name) : nullptr;
     if (!node) node = findvar(name, false);
     while (accept('.')) node = mknode(O_DOT, node, mkstr(O_STR, expect_ident()));
+    if (node->op == O_DOT) undot(node);
     return node;
   }
   if (peek() == ':') return parse_lvalue();
@@ -438,6 +440,7 @@ tree_node* parse_stmt() {
       }
       tree_node* target = findvar(name, false);
       while (accept('.')) target = mknode(O_DOT, target, mkstr(O_STR, expect_ident()));
+      if (target->op == O_DOT) undot(target);
       expect(TK_ASSIGN);
       return mknode(O_ASSIGN, target, parse_full_expr());
     }
