@@ -1,5 +1,7 @@
 #include "src/qel/compile/driver.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -88,11 +90,10 @@ void driver_read_override() {
   driver_format_override = std::strcmp(value, "YES") == 0;
 }
 
-void driver_on_interrupt(int) {
-  std::signal(SIGINT, SIG_IGN);
-  std::fputs("\nInterrupted ...\n", stderr);
-  finish(1);
-}
+volatile std::sig_atomic_t driver_interrupt_pending = 0;
+
+// Only what is safe inside a signal handler: the run ends where it checks.
+void driver_note_interrupt(int) { driver_interrupt_pending = 1; }
 
 // The home directory of the tool's own files.
 const char* driver_home_path() {
@@ -102,7 +103,9 @@ const char* driver_home_path() {
 }
 
 void qel_env_setup(const driver_options& o) {
-  if (o.screen) std::signal(SIGINT, driver_on_interrupt);
+  // Every run, not only one with a screen: an interrupted run must not
+  // leave its temporary files behind.
+  qel_catch_interrupt();
   if (!driver_home_path()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
   setapp("rw", "report_writer", 0);
   if (o.screen) state().errors_in_popups = 1;
@@ -156,6 +159,25 @@ void driver_choose_source(const driver_options& o) {
 }  // namespace
 
 int format_override() { return driver_format_override; }
+
+void qel_catch_interrupt() {
+  struct sigaction action {};
+  action.sa_handler = driver_note_interrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void qel_on_interrupt() {
+  std::signal(SIGINT, SIG_IGN);
+  cleanup();
+  std::fputs("\nInterrupted ...\n", stderr);
+  finish(1);
+}
+
+void qel_interrupt_check() {
+  if (driver_interrupt_pending) qel_on_interrupt();
+}
 
 void print_usage() {
   static const char* const lines[] = {
@@ -247,7 +269,9 @@ int qel_main(int argc, char** argv) {
   driver_choose_source(o);
   value_heap_init();
   basic_types_setup();
-  if (qel_parse() != 0) {
+  const int parsed = qel_parse();
+  qel_interrupt_check();
+  if (parsed != 0) {
     comp_error("syntax error");
     qel_exit(1);
   }

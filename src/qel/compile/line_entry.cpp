@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "src/qel/compile/driver.h"
 #include "src/qel/compile/parameters.h"
 #include "src/qel/diagnostics.h"
 
@@ -30,6 +31,7 @@ int getparam(int count, formal_param* records, bool no_prompts, std::FILE* in, s
       std::fprintf(out, "%s (%s) ", r.prompt ? r.prompt : "", r.default_text ? r.default_text : "");
       std::fflush(out);
       line_entry_read(in, r.answer, sizeof r.answer);
+      qel_interrupt_check();
     }
     if (r.answer[0] == '\0' && r.default_text) {
       std::snprintf(r.answer, sizeof r.answer, "%s", r.default_text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -398,6 +399,33 @@ TEST_F(QelProgram, FieldParametersFromArguments) {
   EXPECT_EQ(bound.err, "");
   EXPECT_EQ(bound.out, "9\n");
   EXPECT_EQ(bound.status, 0);
+}
+
+bool qel_program_has_row_file(const std::string& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().filename().string().rfind("zez", 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST_F(QelProgram, AnInterruptEndsTheRunWithItsFilesRemoved) {
+  // The first row read from a sorted input holds a row file while the run
+  // loops.
+  const pid_t child = qel_test::start_qel(
+      dir(), {"-l", "-e",
+              "input r select code, qty from stk order by qty decreasing end input "
+              "program if read r repeat end repeat end if end program"});
+  bool looping = false;
+  for (int tries = 0; tries < 500 && !looping; ++tries) {
+    looping = qel_program_has_row_file(dir());
+    if (!looping) usleep(10000);
+  }
+  ASSERT_TRUE(looping);
+  kill(child, SIGINT);
+  const QelRun run = qel_test::wait_qel(dir(), child);
+  EXPECT_EQ(run.err, "\nInterrupted ...\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(qel_program_has_row_file(dir()));
 }
 
 TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
