@@ -103,6 +103,37 @@ TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
   EXPECT_EQ(syntax.status, 1);
 }
 
+TEST_F(QelProgram, SyntaxErrorsResumeAtTheNextStatement) {
+  struct Case {
+    const char* program;
+    std::vector<const char*> messages;  // each after the position
+  };
+  const std::vector<Case> cases = {
+      // The statements after the faulty one are compiled.
+      {"define x y integer program x := * 2 y := 3 z := 4 end program",
+       {"Syntax error", "`z' not previously declared"}},
+      // Two faults far enough apart are both told ...
+      {"define x y integer program x := * 1 y := 2 x := ) end program", {"Syntax error", "Syntax error"}},
+      // ... one within three tokens of the last is not.
+      {"define x y integer program x := * y := ) end program", {"Syntax error"}},
+      // A fault inside an `if' leaves the rest of the program to compile.
+      {"define x y integer program if x = 1 x := * end if y := 2 z := 1 end program",
+       {"Syntax error", "`z' not previously declared"}},
+      // A `with' left by a fault is closed: its record's fields are no
+      // longer named plainly.
+      {"define r record n integer end record program with r, ) n := 1 end program",
+       {"Syntax error", "`n' not previously declared"}},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
+    std::string expected;
+    for (const char* m : c.messages) expected += std::string("\"<argument>\", line 1: ") + m + "\n";
+    EXPECT_EQ(run.err, expected) << c.program;
+    EXPECT_EQ(run.out, "** " + std::to_string(c.messages.size()) + " error(s) in all\n") << c.program;
+    EXPECT_EQ(run.status, 1) << c.program;
+  }
+}
+
 TEST_F(QelProgram, DeclarationAndStatementErrors) {
   struct Case {
     const char* program;
