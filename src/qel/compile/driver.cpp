@@ -12,6 +12,7 @@
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/screen.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/values/strings.h"
 #include "src/qel/compile/block_file.h"
@@ -108,7 +109,11 @@ void qel_env_setup(const driver_options& o) {
   qel_catch_interrupt();
   if (!driver_home_path()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
   setapp("rw", "report_writer", 0);
-  if (o.screen) state().errors_in_popups = 1;
+  if (o.screen) {
+    state().errors_in_popups = 1;
+    blkscn();
+    header("2.10.1.1", "", "", "");
+  }
 }
 
 // The value of an option that takes one; none left is the usage error.
@@ -264,6 +269,7 @@ int qel_main(int argc, char** argv) {
     return 0;
   }
   if (o.background && o.progress) qel_fatal(1, "cannot have progress reports in the background");
+  if (!*o.module) o.module = "rw";
   qel_env_setup(o);
   add_include_dir(".");
   driver_choose_source(o);
