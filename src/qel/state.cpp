@@ -9,6 +9,7 @@
 #include "src/qel/compile/source.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tables.h"
+#include "src/qel/compile/tree.h"
 #include "src/qel/eval/money_internal.h"
 #include "src/qel/eval/units_internal.h"
 #include "src/qel/input/input_read.h"
@@ -50,6 +51,7 @@ void run_state_reset() {
   parser_reset();
   inputs_reset();
   tables_reset();
+  tree_reset();
 }
 
 }  // namespace qel

@@ -49,10 +49,14 @@ void onfinish(int add, FinishRoutine routine) {
 
 void note_run_errors() { errors_noted() = true; }
 
-void finish(int code) {
-  if (code == exit_status::done && errors_noted()) code = exit_status::with_errors;
+void cleanup() {
   run_once(routines(), false);
   run_once(releases(), true);
+}
+
+void finish(int code) {
+  if (code == exit_status::done && errors_noted()) code = exit_status::with_errors;
+  cleanup();
   std::exit(code);
 }
 

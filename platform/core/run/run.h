@@ -25,6 +25,10 @@ void onfinish_release(FinishRoutine routine);
 // Runs the onfinish routines (each once, even if finish is re-entered from
 // one of them), then the release routines, then exits with the code.
 [[noreturn]] void finish(int code);
+// What finish does before it exits, now, for a caller that has more to
+// say before it ends the process; a later finish runs only routines added
+// since.
+void cleanup();
 
 // A run that goes on after refusing part of its work (a document rolled
 // back and reported) notes it: its normal end, finish(exit_status::done),

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/qel/diagnostics.h"
@@ -27,6 +29,44 @@ struct block_handle {
 };
 
 namespace {
+
+// The handles not yet closed: at the end of the run (an interrupt or a
+// fatal error included) a report being written is abandoned, never
+// committed half written, and every table is closed.
+std::vector<block_handle*>& block_open_handles() {
+  thread_local std::vector<block_handle*> open;
+  return open;
+}
+
+void block_forget(block_handle* h) {
+  auto& open = block_open_handles();
+  for (auto i = open.begin(); i != open.end(); ++i) {
+    if (*i == h) {
+      open.erase(i);
+      return;
+    }
+  }
+}
+
+void block_files_at_exit() {
+  auto& open = block_open_handles();
+  while (!open.empty()) {
+    block_handle* h = open.back();
+    open.pop_back();
+    if (!h->for_reading) dbi_abortx();
+    dbi_close(h->table, 0);
+    delete h;
+  }
+}
+
+void block_remember(block_handle* h) {
+  static bool registered = false;
+  if (!registered) {
+    onfinish(1, block_files_at_exit);
+    registered = true;
+  }
+  block_open_handles().push_back(h);
+}
 
 void block_key(char* key, const char* name, int sequence) {
   char padded[kBlockNameLength + 1];
@@ -115,6 +155,7 @@ block_handle* block_open(const char* path, const char* name, int for_reading, in
       delete h;
       return nullptr;
     }
+    block_remember(h);
     return h;
   }
   if (dbi_beginx() < 0) {
@@ -129,6 +170,7 @@ block_handle* block_open(const char* path, const char* name, int for_reading, in
     delete h;
     return nullptr;
   }
+  block_remember(h);
   return h;
 }
 
@@ -174,6 +216,7 @@ std::size_t block_write(const void* buffer, std::size_t size, std::size_t count,
 }
 
 int block_close(block_handle* h) {
+  block_forget(h);
   int status = 0;
   if (!h->for_reading) {
     if (!h->failed) block_store_row(h);

@@ -2,42 +2,19 @@
 
 #include <new>
 
-#include "platform/core/values/dates.h"
-#include "platform/core/values/report_times.h"
+#include "src/qel/compile/initialisers.h"
+#include "src/qel/compile/names.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/type_nodes.h"
 
 namespace qel {
-namespace {
-
-// The initialiser's text or number as its declared type needs it; only
-// the checks that can be made before the run.
-void declaration_check_initialiser(sym_entry* s, tree_node* init) {
-  if (!init || !s->base.type) return;
-  const int code = s->base.type->code;
-  if (code == T_DATE && init->op == O_STR) {
-    int d = 0, m = 0, y = 0;
-    if (!strtodmy(init->left.text, &d, &m, &y)) {
-      comp_error("bad date: %s", init->left.text);
-    } else if (day_from_dmy(d, m, y) == -1) {
-      comp_error("invalid date initialiser for %s", s->base.name);
-    }
-  } else if (code == T_TIME && init->op == O_STR) {
-    int h = 0, mi = 0, se = 0;
-    if (!strtohms(init->left.text, &h, &mi, &se)) comp_error("bad time: %s", init->left.text);
-    else if (hmstotime(h, mi, se) == -1) comp_error("invalid time initialiser for %s", s->base.name);
-  }
-}
-
-}  // namespace
 
 void sym_set_type(sym_entry* symbol, type_node* type, tree_node* initialiser, bool in_parameter_section) {
   symbol->base.type = type;
   if (initialiser && !in_parameter_section) {
-    symbol->init = initialiser;
-    declaration_check_initialiser(symbol, initialiser);
+    symbol->init = store_initialiser(symbol->base.name, initialiser, type);
   }
 }
 
@@ -81,10 +58,15 @@ type_node* dclrecord(tree_node* declarations) {
       tree_node* newvar = n->left.node;
       if (!newvar || newvar->op != O_NEWVAR) bad_tree("dclrecord");
       auto* field = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
+      pushpos(newvar->at);
       field->name = newvar->left.text;
-      field->init = newvar->right.node;
       field->type = decl->right.node && decl->right.node->type ? decl->right.node->type : basic().text;
       if (!decl->right.node || !decl->right.node->type) comp_error("must give type in variable declaration");
+      // In a parameter section initialisers belong to the parameter entry.
+      if (!section_flag_on(section_flag::parameters)) {
+        field->init = store_initialiser(field->name, newvar->right.node, field->type);
+      }
+      pospop();
       record->fields[index++] = field;
     }
   }

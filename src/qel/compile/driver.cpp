@@ -1,5 +1,7 @@
 #include "src/qel/compile/driver.h"
 
+#include <signal.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +9,11 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/files.h"
+#include "platform/core/run/home_path.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
+#include "platform/screen/screen.h"
 #include "platform/core/run/sysrec.h"
 #include "platform/core/values/strings.h"
 #include "src/qel/compile/block_file.h"
@@ -88,24 +92,23 @@ void driver_read_override() {
   driver_format_override = std::strcmp(value, "YES") == 0;
 }
 
-void driver_on_interrupt(int) {
-  std::signal(SIGINT, SIG_IGN);
-  std::fputs("\nInterrupted ...\n", stderr);
-  finish(1);
-}
+volatile std::sig_atomic_t driver_interrupt_pending = 0;
+bool driver_interrupt_caught = false;
 
-// The home directory of the tool's own files.
-const char* driver_home_path() {
-  const char* home = std::getenv("VIVARUZIV");
-  if (!home || !*home) home = std::getenv("PALINDRIX");
-  return home && *home ? home : nullptr;
-}
+// Only what is safe inside a signal handler: the run ends where it checks.
+void driver_note_interrupt(int) { driver_interrupt_pending = 1; }
 
 void qel_env_setup(const driver_options& o) {
-  if (o.screen) std::signal(SIGINT, driver_on_interrupt);
-  if (!driver_home_path()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
+  // Every run, not only one with a screen: an interrupted run must not
+  // leave its temporary files behind.
+  qel_catch_interrupt();
+  if (!*HomePath()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
   setapp("rw", "report_writer", 0);
-  if (o.screen) state().errors_in_popups = 1;
+  if (o.screen) {
+    state().errors_in_popups = 1;
+    blkscn();
+    header("2.10.1.1", "", "", "");
+  }
 }
 
 // The value of an option that takes one; none left is the usage error.
@@ -156,6 +159,30 @@ void driver_choose_source(const driver_options& o) {
 }  // namespace
 
 int format_override() { return driver_format_override; }
+
+void qel_catch_interrupt(bool breaking_reads) {
+  struct sigaction action {};
+  action.sa_handler = driver_note_interrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = breaking_reads ? 0 : SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+  driver_interrupt_caught = true;
+}
+
+void qel_interrupt_breaks_reads(bool on) {
+  if (driver_interrupt_caught) qel_catch_interrupt(on);
+}
+
+void qel_on_interrupt() {
+  std::signal(SIGINT, SIG_IGN);
+  cleanup();
+  std::fputs("\nInterrupted ...\n", stderr);
+  finish(1);
+}
+
+void qel_interrupt_check() {
+  if (driver_interrupt_pending) qel_on_interrupt();
+}
 
 void print_usage() {
   static const char* const lines[] = {
@@ -242,12 +269,15 @@ int qel_main(int argc, char** argv) {
     return 0;
   }
   if (o.background && o.progress) qel_fatal(1, "cannot have progress reports in the background");
+  if (!*o.module) o.module = "rw";
   qel_env_setup(o);
   add_include_dir(".");
   driver_choose_source(o);
   value_heap_init();
   basic_types_setup();
-  if (qel_parse() != 0) {
+  const int parsed = qel_parse();
+  qel_interrupt_check();
+  if (parsed != 0) {
     comp_error("syntax error");
     qel_exit(1);
   }

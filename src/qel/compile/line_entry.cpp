@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/values/strings.h"
+#include "src/qel/compile/driver.h"
 #include "src/qel/compile/parameters.h"
 #include "src/qel/diagnostics.h"
 
@@ -29,7 +30,10 @@ int getparam(int count, formal_param* records, bool no_prompts, std::FILE* in, s
     if (!no_prompts) {
       std::fprintf(out, "%s (%s) ", r.prompt ? r.prompt : "", r.default_text ? r.default_text : "");
       std::fflush(out);
+      qel_interrupt_breaks_reads(true);
       line_entry_read(in, r.answer, sizeof r.answer);
+      qel_interrupt_breaks_reads(false);
+      qel_interrupt_check();
     }
     if (r.answer[0] == '\0' && r.default_text) {
       std::snprintf(r.answer, sizeof r.answer, "%s", r.default_text);

@@ -210,6 +210,14 @@ void loop_pop() {
   if (!loops.empty()) loops.pop_back();
 }
 
+scope_depths scopes_now() { return {names().with_scopes.size(), names().loops.size()}; }
+
+void scopes_restore(const scope_depths& depths) {
+  names_context& c = names();
+  if (c.with_scopes.size() > depths.withs) c.with_scopes.resize(depths.withs);
+  if (c.loops.size() > depths.loops) c.loops.resize(depths.loops);
+}
+
 int loop_depth(const char* label, const char* word) {
   const auto& loops = names().loops;
   if (loops.empty()) {

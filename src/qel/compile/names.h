@@ -29,6 +29,14 @@ void with_push(tree_node* record);
 void with_pop();
 void loop_push(const char* label);
 void loop_pop();
+// The depths of the `with' and loop stacks, and their return to them (after
+// a syntax error inside a statement).
+struct scope_depths {
+  unsigned long withs = 0;
+  unsigned long loops = 0;
+};
+scope_depths scopes_now();
+void scopes_restore(const scope_depths& depths);
 // Loop levels from the innermost loop to the labelled one (0 for none);
 // the word ("exit" or "continue") names the statement in messages.
 int loop_depth(const char* label, const char* word);

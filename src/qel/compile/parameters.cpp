@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/values/dates.h"
-#include "platform/core/values/report_times.h"
+#include "src/qel/compile/initialisers.h"
 #include "src/qel/compile/names.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
@@ -63,13 +62,8 @@ const char* parameter_default_text(tree_node* constant) {
       return constant->left.text;
     case O_TODAY:
       return qel_strsave(today_text());
-    case O_NOW: {
-      const std::time_t t = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&t, &local);
-      std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
-      return qel_strsave(buffer);
-    }
+    case O_NOW:
+      return qel_strsave(now_text());
     case O_NULL:
       return "";
     default:
@@ -78,20 +72,9 @@ const char* parameter_default_text(tree_node* constant) {
   }
 }
 
-// A value for a parameter, checked against its type where the compiler can.
+// A value for a parameter, checked against its type as an initialiser.
 void parameter_store(sym_entry* s, const char* value) {
-  const int code = s->base.type ? s->base.type->code : T_STR;
-  if (code == T_INT) {
-    const char* p = value;
-    if (*p == '-') ++p;
-    bool digits = *p != '\0';
-    for (; *p; ++p) digits = digits && *p >= '0' && *p <= '9';
-    if (!digits) comp_error("`%s' is not an integer", value);
-  } else if (code == T_DATE) {
-    int d = 0, m = 0, y = 0;
-    if (!strtodmy(value, &d, &m, &y)) comp_error("bad date: %s", value);
-    else if (day_from_dmy(d, m, y) == -1) comp_error("invalid date initialiser for %s", s->base.name);
-  }
+  if (s->kind == V_PROGPAR) store_initialiser(s->base.name, mkstr(O_STR, value), s->base.type);
   s->given = qel_strsave(value);
 }
 
@@ -149,7 +132,93 @@ void parameter_forms_enter(const std::vector<sym_entry*>& asked, std::vector<for
   }
 }
 
+// A field of a record type by name.
+const symbol* parameter_record_field(const type_node* record, const char* name) {
+  if (!record || record->code != T_REC || !record->fields) return nullptr;
+  for (symbol** f = record->fields; *f; ++f) {
+    if (std::strcmp((*f)->name, name) == 0) return *f;
+  }
+  return nullptr;
+}
+
+// The field parameter of that name declared over the record type (the
+// latest when several were).
+sym_entry* parameter_field_parameter(const type_node* record, const char* name) {
+  sym_entry* found = nullptr;
+  for (sym_entry* s = sym_first(); s; s = s->declared_next) {
+    if (s->kind == V_FIELD && s->owner == record && std::strcmp(s->base.name, name) == 0) found = s;
+  }
+  return found;
+}
+
+std::vector<std::string> parameter_path_names(const char* path) {
+  std::vector<std::string> parts;
+  std::string rest = path;
+  for (std::size_t dot; (dot = rest.find('.')) != std::string::npos; rest.erase(0, dot + 1)) {
+    parts.push_back(rest.substr(0, dot));
+  }
+  parts.push_back(rest);
+  return parts;
+}
+
+// Binds a field parameter to the field the dotted path names in its
+// record; a path naming no field is reported and binds nothing.
+void setfieldparam(const char* name, sym_entry* parameter, const char* path) {
+  const type_node* record = parameter->owner;
+  std::string previous;
+  for (const std::string& part : parameter_path_names(path)) {
+    if (!record || record->code != T_REC) {
+      if (previous.empty()) badcase("_setfieldparam");
+      else comp_error("field parameter %s: %s is not a record", name, previous.c_str());
+      return;
+    }
+    const symbol* field = parameter_record_field(record, part.c_str());
+    if (!field) {
+      comp_error("field parameter %s: %s is not a valid fieldname", name, path);
+      return;
+    }
+    record = field->type;
+    previous = part;
+  }
+  parameter->given = qel_strsave(path);
+}
+
 }  // namespace
+
+void field_param_from_text(const char* path, const char* value) {
+  const std::vector<std::string> parts = parameter_path_names(path);
+  std::string so_far = parts[0];
+  const sym_entry* variable = sym_lookup(parts[0].c_str());
+  if (!variable) {
+    comp_error("program parameter %s: unknown variable %s", path, so_far.c_str());
+    return;
+  }
+  const type_node* record = variable->base.type;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (!record || record->code != T_REC) {
+      comp_error("program parameter %s: %s is not a record variable", path, so_far.c_str());
+      return;
+    }
+    so_far += "." + parts[i];
+    const bool last = i + 1 == parts.size();
+    if (last) {
+      if (sym_entry* parameter = parameter_field_parameter(record, parts[i].c_str())) {
+        setfieldparam(path, parameter, value);
+        return;
+      }
+    }
+    const symbol* field = parameter_record_field(record, parts[i].c_str());
+    if (!field) {
+      comp_error("program parameter %s: unknown variable %s", path, so_far.c_str());
+      return;
+    }
+    if (last) {
+      comp_error("program parameter %s does not name a field parameter", path);
+      return;
+    }
+    record = field->type;
+  }
+}
 
 const char* today_text() {
   const std::time_t t = std::time(nullptr);
@@ -158,6 +227,15 @@ const char* today_text() {
   std::snprintf(parameters().today, sizeof parameters().today, "%02d/%02d/%04d", local.tm_mday,
                 local.tm_mon + 1, local.tm_year + 1900);
   return parameters().today;
+}
+
+const char* now_text() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  if (t == static_cast<std::time_t>(-1) || !localtime_r(&t, &local)) comp_abandon("can't get current date/time");
+  std::snprintf(parameters().now, sizeof parameters().now, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
+                local.tm_sec);
+  return parameters().now;
 }
 
 void add_param_init(const char* name, tree_node* initialiser) {
@@ -225,6 +303,10 @@ void params_from_args(int count, char** arguments) {
 }
 
 void param_set_from_text(const char* name, const char* value) {
+  if (std::strchr(name, '.')) {
+    field_param_from_text(name, value);
+    return;
+  }
   sym_entry* s = sym_lookup(name);
   if (!s || s->kind != V_PROGPAR) {
     comp_error("%s is not a program parameter", name);
@@ -233,6 +315,8 @@ void param_set_from_text(const char* name, const char* value) {
   const int code = s->base.type ? s->base.type->code : T_STR;
   if (code == T_DATE && (std::strcmp(value, "today") == 0 || std::strcmp(value, "TODAY") == 0)) {
     value = today_text();
+  } else if (code == T_TIME && (std::strcmp(value, "now") == 0 || std::strcmp(value, "NOW") == 0)) {
+    value = now_text();
   }
   parameter_store(s, value);
 }

@@ -27,7 +27,11 @@ void add_param_init(const char* name, tree_node* initialiser);
 void buildform(const char* form, tree_node* params);
 // name=value and name:=value arguments.
 void params_from_args(int count, char** arguments);
+// A name with a dot is a field parameter's path (record.field).
 void param_set_from_text(const char* name, const char* value);
+// Binds the field parameter a path (variable, then components) names to
+// the field its value names.
+void field_param_from_text(const char* path, const char* value);
 // Where parameters are asked for on a form: the module and application of
 // a report's own forms.
 struct parameter_screen {
@@ -47,6 +51,8 @@ char rwltoparamtype(int code);
 int getparam(int count, formal_param* records, bool no_prompts, std::FILE* in, std::FILE* out);
 // Today as day/month/year (four digits).
 const char* today_text();
+// The time now as hh:mm:ss.
+const char* now_text();
 void parameters_reset();
 
 }  // namespace qel

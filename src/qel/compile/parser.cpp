@@ -1,6 +1,8 @@
-// A recursive-descent parser of the report language. A syntax error is
-// reported once ("Syntax error") and the parser skips to the end of the
-// section it is in, or to the next section keyword, and goes on.
+// A recursive-descent parser of the report language. A syntax error
+// ("Syntax error") inside a statement list skips to the next statement or
+// the list's end; elsewhere the parser skips to the end of the section it
+// is in, or to the next section keyword, and goes on. Errors within three
+// tokens of the last one are not reported again.
 #include "src/qel/compile/parser.h"
 #include "src/qel/compile/parser_internal.h"
 
@@ -35,16 +37,25 @@ int peek() {
   return p.token;
 }
 
-token_value take() {
+// A token passed over after a syntax error: it does not count towards
+// reporting the next error.
+void discard() {
   peek();
   parser().have_token = false;
-  return parser().value;
+}
+
+token_value take() {
+  discard();
+  parser_state& p = parser();
+  if (p.quiet > 0) --p.quiet;
+  ++p.taken;
+  return p.value;
 }
 
 [[noreturn]] void syntax_error() {
   parser_state& p = parser();
-  if (!p.recovering) comp_error("Syntax error");
-  p.recovering = true;
+  if (p.quiet == 0) comp_error("Syntax error");
+  p.quiet = 3;
   throw parser_syntax_error{};
 }
 
@@ -99,6 +110,7 @@ tree_node* parse_lvalue() {
     if (!node) node = findvar(name, false);
   }
   while (accept('.')) node = mknode(O_DOT, node, mkstr(O_STR, expect_ident()));
+  if (node->op == O_DOT) undot(node);
   return node;
 }
 
@@ -151,6 +163,7 @@ tree_node* parse_primary() {
     tree_node* node = peek() == '.' ? selected_table(name) : nullptr;
     if (!node) node = findvar(name, false);
     while (accept('.')) node = mknode(O_DOT, node, mkstr(O_STR, expect_ident()));
+    if (node->op == O_DOT) undot(node);
     return node;
   }
   if (peek() == ':') return parse_lvalue();
@@ -438,6 +451,7 @@ tree_node* parse_stmt() {
       }
       tree_node* target = findvar(name, false);
       while (accept('.')) target = mknode(O_DOT, target, mkstr(O_STR, expect_ident()));
+      if (target->op == O_DOT) undot(target);
       expect(TK_ASSIGN);
       return mknode(O_ASSIGN, target, parse_full_expr());
     }
@@ -449,9 +463,37 @@ tree_node* parse_stmt() {
   }
 }
 
+// A token that ends a statement list: the end of a compound statement or
+// section, the next branch of an `if', the next event of an output.
+bool at_stmts_end() {
+  switch (peek()) {
+    case K_END: case K_ELSE: case K_ELSIF: case K_BEFORE: case K_ON: case K_AFTER: case K_PAGE: case TK_EOF:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// After a syntax error in a statement: the tokens up to the next statement
+// or the end of the list are passed over, and the loops and `with' records
+// the statement had opened are closed.
+void parser_skip_statement(long taken_before, const scope_depths& scopes) {
+  scopes_restore(scopes);
+  if (parser().taken == taken_before) discard();  // always move on
+  while (!at_stmt() && !at_stmts_end()) discard();
+}
+
 tree_node* parse_stmts() {
   tree_node* list = nullptr;
-  while (at_stmt()) list = list_append(list, parse_stmt());
+  while (at_stmt()) {
+    const long taken_before = parser().taken;
+    const scope_depths scopes = scopes_now();
+    try {
+      list = list_append(list, parse_stmt());
+    } catch (const parser_syntax_error&) {
+      parser_skip_statement(taken_before, scopes);
+    }
+  }
   return list;
 }
 
@@ -576,7 +618,7 @@ void parser_skip_section(int closing) {
       continue;
     }
     if (!closing && at_section()) return;
-    take();
+    discard();
   }
 }
 
@@ -597,12 +639,12 @@ void parse_section() {
     section_context_reset();
     if (keyword != K_DEFINE && keyword != K_DBDEFINE && keyword != K_PARAMETER && keyword != K_PROGRAM
         && keyword != K_INPUT && keyword != K_OUTPUT) {
-      take();  // the token no section starts with
+      discard();  // the token no section starts with
     }
     parser_skip_section(closing);
   }
   // A section read to its end (or skipped to it) ends the recovery.
-  parser().recovering = false;
+  parser().quiet = 0;
 }
 
 int parser_env_number(const char* name, int fallback) {

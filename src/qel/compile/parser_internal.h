@@ -20,7 +20,10 @@ struct parser_state {
   int token = TK_EOF;
   token_value value;
   bool have_token = false;
-  bool recovering = false;  // a syntax error is reported until a section ends
+  // After a syntax error the next ones are not reported until three tokens
+  // have been read without one (or a section ends).
+  int quiet = 0;
+  long taken = 0;  // tokens read, for the progress of recovery
   int depth = 0;            // nesting of the rules being read
   int stack_size = 150;
   int stack_step = -1;
@@ -29,6 +32,8 @@ struct parser_state {
 
 parser_state& parser();
 int peek();
+// A token passed over after a syntax error (not counted as read).
+void discard();
 token_value take();
 [[noreturn]] void syntax_error();
 bool accept(int token);

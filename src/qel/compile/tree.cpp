@@ -1,8 +1,12 @@
 #include "src/qel/compile/tree.h"
 
 #include <cstring>
+#include <new>
+#include <vector>
 
+#include "src/qel/compile/symbols.h"
 #include "src/qel/diagnostics.h"
+#include "src/qel/eval/type_nodes.h"
 
 namespace qel {
 namespace {
@@ -33,6 +37,64 @@ constexpr tree_builtin tree_builtins[] = {
 };
 
 const char* tree_kind_word(int kind) { return kind == CALL_PROCEDURE ? "procedure" : "function"; }
+
+struct tree_op_name {
+  int code;
+  const char* name;
+};
+
+// The built-ins without an operator name of their own (tolower, background,
+// unitname, unitvalue, moneyname ... moneyvalue) and the money and unit
+// constants are left out: their names are "?".
+constexpr tree_op_name tree_op_names[] = {
+    {O_VARDEC, "O_VARDEC"}, {O_CONDEC, "O_CONDEC"}, {O_IF, "O_IF"}, {O_THENELSE, "O_THENELSE"},
+    {O_WHILE, "O_WHILE"}, {O_EXIT, "O_EXIT"}, {O_CONTINUE, "O_CONTINUE"}, {O_PRINT, "O_PRINT"},
+    {O_HEADER, "O_HEADER"}, {O_TRAILER, "O_TRAILER"}, {O_RETAIN, "O_RETAIN"}, {O_NEED, "O_NEED"},
+    {O_NEWPAGE, "O_NEWPAGE"}, {O_ASSIGN, "O_ASSIGN"}, {O_ADD, "O_ADD"}, {O_SUB, "O_SUB"}, {O_MUL, "O_MUL"},
+    {O_DIV, "O_DIV"}, {O_MDIV, "O_MDIV"}, {O_REM, "O_REM"}, {O_MOD, "O_MOD"}, {O_NEG, "O_NEG"},
+    {O_CAT, "O_CAT"}, {O_SLICE, "O_SLICE"}, {O_LT, "O_LT"}, {O_LE, "O_LE"}, {O_EQ, "O_EQ"}, {O_NE, "O_NE"},
+    {O_GE, "O_GE"}, {O_GT, "O_GT"}, {O_AND, "O_AND"}, {O_OR, "O_OR"}, {O_NOT, "O_NOT"}, {O_READ, "O_READ"},
+    {O_WRITE, "O_WRITE"}, {O_ISNULL, "O_ISNULL"}, {O_DOT, "O_DOT"}, {O_CLIP, "O_CLIP"}, {O_SPACE, "O_SPACE"},
+    {O_USING, "O_USING"}, {O_OLD, "O_OLD"}, {O_TRUNC, "O_TRUNC"}, {O_ROUND, "O_ROUND"},
+    {O_PROMPT, "O_PROMPT"}, {O_NAMEOF, "O_NAMEOF"}, {O_STRLEN, "O_STRLEN"}, {O_STRPOS, "O_STRPOS"},
+    {O_GETENV, "O_GETENV"}, {O_PUTENV, "O_PUTENV"}, {O_GETSYSKEY, "O_GETSYSKEY"}, {O_GETMSG, "O_GETMSG"},
+    {O_USERNAME, "O_USERNAME"}, {O_COMPANY, "O_COMPANY"}, {O_WRITELOG, "O_WRITELOG"},
+    {O_PROGRESS, "O_PROGRESS"}, {O_SYSTEM, "O_SYSTEM"}, {O_HIGHCHAR, "O_HIGHCHAR"}, {O_LIST, "O_LIST"},
+    {O_ORDERUP, "O_ORDERUP"}, {O_ORDERDOWN, "O_ORDERDOWN"}, {O_PASTE, "O_PASTE"}, {O_NEWVAR, "O_NEWVAR"},
+    {O_ROWCOL, "O_ROWCOL"}, {O_FIELD, "O_FIELD"}, {O_FORMAT, "O_FORMAT"}, {O_PAPER, "O_PAPER"},
+    {O_PLASTIC, "O_PLASTIC"}, {O_LEAFSTART, "O_LEAFSTART"}, {O_TYPE, "O_TYPE"}, {O_ID, "O_ID"},
+    {O_VAR, "O_VAR"}, {O_INT, "O_INT"}, {O_FLOAT, "O_FLOAT"}, {O_STR, "O_STR"}, {O_TODAY, "O_TODAY"},
+    {O_NOW, "O_NOW"}, {O_NULL, "O_NULL"},
+};
+
+// Components a report named that its record does not have: each is given
+// the fallback type once, so that later uses are not reported again.
+struct tree_missing_component {
+  const type_node* record;
+  symbol* field;
+};
+
+std::vector<tree_missing_component>& tree_missing_components() {
+  thread_local std::vector<tree_missing_component> kept;
+  return kept;
+}
+
+// A component of a record type: a field, or a field parameter declared
+// over it.
+symbol* tree_component(const type_node* record, const char* name) {
+  for (symbol** f = record->fields; f && *f; ++f) {
+    if (std::strcmp((*f)->name, name) == 0) return *f;
+  }
+  symbol* parameter = nullptr;
+  for (sym_entry* s = sym_first(); s; s = s->declared_next) {
+    if (s->kind == V_FIELD && s->owner == record && std::strcmp(s->base.name, name) == 0) parameter = &s->base;
+  }
+  if (parameter) return parameter;
+  for (const tree_missing_component& m : tree_missing_components()) {
+    if (m.record == record && std::strcmp(m.field->name, name) == 0) return m.field;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -105,5 +167,48 @@ tree_node* mkcall(const char* name, tree_node* arguments, int kind) {
   comp_error("unknown %s `%s'", tree_kind_word(kind), name);
   return arguments;
 }
+
+const char* opname(int code) {
+  for (const tree_op_name& n : tree_op_names) {
+    if (n.code == code) return n.name;
+  }
+  return "?";
+}
+
+symbol* undot(tree_node* node) {
+  if (!node || (node->op != O_VAR && node->op != O_DOT)) comp_abandon("undot expected O_VAR");
+  if (node->op == O_VAR) return &node->left.symbol->base;
+  tree_node* right = node->right.node;
+  if (right && right->op == O_VAR) return &right->left.symbol->base;
+  if (!right || right->op != O_STR) bad_tree("undot");
+  pushpos(node->at);
+  symbol* left = undot(node->left.node);
+  const char* name = right->left.text;
+  type_node* fallback = basic().text;
+  symbol* found = left;
+  const tree_node* outer = node->left.node;
+  // A table's columns are checked with the inputs, where the table is named.
+  const bool table = outer->op == O_VAR && outer->left.symbol->kind == V_TABLE;
+  if (left->type && left->type->code == T_REC) {
+    found = tree_component(left->type, name);
+    if (!found && table) found = left;
+    if (!found) {
+      comp_error("%s is not a component of given record or table", name);
+      found = new (qel_alloc(sizeof(symbol), "record field")) symbol{};
+      found->name = name;
+      found->type = fallback;
+      tree_missing_components().push_back({left->type, found});
+    }
+  } else if (left->type != fallback) {
+    comp_error("component can only be selected from record or table");
+    left->type = fallback;
+  }
+  // A field parameter's type is the field it is bound to when the run starts.
+  if (found != left && found->type && found->type->code != T_VOID) node->type = found->type;
+  pospop();
+  return found;
+}
+
+void tree_reset() { tree_missing_components().clear(); }
 
 }  // namespace qel

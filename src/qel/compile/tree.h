@@ -8,6 +8,7 @@ namespace qel {
 
 struct type_node;
 struct sym_entry;
+struct symbol;
 
 enum op_code : int {
   O_VARDEC = 0, O_CONDEC = 1, O_IF = 2, O_THENELSE = 3, O_WHILE = 4, O_EXIT = 5,
@@ -61,5 +62,13 @@ int list_length(const tree_node* list);
 // A built-in call: the checked call node over its arguments, or the
 // argument list itself when the name is no built-in (reported).
 tree_node* mkcall(const char* name, tree_node* arguments, int kind);
+// The name of an operator code ("O_ADD"); "?" for a code without one.
+const char* opname(int code);
+// The symbol an lvalue (a variable, or components selected from it)
+// stands for; a selection gets the component's type. A missing component,
+// or a selection from what is no record, is reported (once).
+symbol* undot(tree_node* lvalue);
+// Forgets the components reported missing in a run.
+void tree_reset();
 
 }  // namespace qel

@@ -12,6 +12,7 @@
 #include "src/qel/column_read.h"
 #include "src/qel/column_write.h"
 #include "src/qel/compile/symbols.h"
+#include "src/qel/compile/tables.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/evaluate.h"
@@ -246,7 +247,7 @@ val var_dblvalue(const tree_node* column, bool old) {
     for (const table_access& a : plan->accesses) {
       if (a.symbol != table) continue;
       const void* row = old ? (a.spare_row ? a.spare_row : a.old_row) : a.current_row;
-      const DbColumn* c = db_findcol(a.table, name);
+      const DbColumn* c = table_field_column(a.table, name);
       if (!row || !c) break;
       type_node* type = column->type ? column->type : join_column_type(table, name);
       rval* holder = rval_new(type);

@@ -62,7 +62,7 @@ bool plan_order_column(const tree_node* item, const from_list& from, const from_
     const DbTable* d = table_description(e.table);
     if (left && left->op == O_DOT) {
       if (std::strcmp(left->right.node->left.text, e.table->base.name) != 0) continue;
-    } else if (!d || !db_findcol(d, column)) {
+    } else if (!d || !table_field_column(d, column)) {
       continue;
     }
     element = &e;
@@ -236,7 +236,7 @@ std::vector<col_seq> mkcolseq(sym_entry* input, const DbTable* table, const char
     rval* current = input->current->fields[i];
     rval* old = input->old->fields[i];
     if (field->type->code != T_REC) {
-      if (const DbColumn* column = db_findcol(table, field->name)) {
+      if (const DbColumn* column = table_field_column(table, field->name)) {
         sequence.push_back({column, field->type, current, old});
       }
       continue;
@@ -244,7 +244,7 @@ std::vector<col_seq> mkcolseq(sym_entry* input, const DbTable* table, const char
     if (std::strcmp(field->name, table_name) != 0) continue;
     for (int k = 0; field->type->fields[k]; ++k) {
       symbol* column_field = field->type->fields[k];
-      const DbColumn* column = db_findcol(table, column_field->name);
+      const DbColumn* column = table_field_column(table, column_field->name);
       if (!column) {
         s_badcase(kPlanSource, __LINE__, "mkcolseq4");
         continue;
@@ -386,7 +386,7 @@ join_plan* compile_single(sym_entry* input) {
   access.key_buffer = db_keyfor(table, 0);
   type_node* type = input->base.type;
   for (int i = 0; type && type->code == T_REC && type->fields[i]; ++i) {
-    if (const DbColumn* column = db_findcol(table, type->fields[i]->name)) {
+    if (const DbColumn* column = table_field_column(table, type->fields[i]->name)) {
       access.columns.push_back({column, type->fields[i]->type, input->current->fields[i], input->old->fields[i]});
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "src/qel/compile/driver.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
@@ -99,6 +100,7 @@ void exec_one(const tree_node* node, int event) {
 }  // namespace
 
 void exec_stmt(const tree_node* node, int event) {
+  qel_interrupt_check();
   const exec_counts& counts = pending();
   if (!node || counts.exits != 0 || counts.continues != 0) return;
   if (node->op == O_LIST) {

@@ -15,100 +15,6 @@
 namespace qel {
 namespace {
 
-struct dump_op_name {
-  int op;
-  const char* name;
-};
-
-constexpr dump_op_name dump_op_names[] = {
-      {O_VARDEC, "O_VARDEC"},
-      {O_CONDEC, "O_CONDEC"},
-      {O_IF, "O_IF"},
-      {O_THENELSE, "O_THENELSE"},
-      {O_WHILE, "O_WHILE"},
-      {O_EXIT, "O_EXIT"},
-      {O_CONTINUE, "O_CONTINUE"},
-      {O_PRINT, "O_PRINT"},
-      {O_HEADER, "O_HEADER"},
-      {O_TRAILER, "O_TRAILER"},
-      {O_RETAIN, "O_RETAIN"},
-      {O_NEED, "O_NEED"},
-      {O_NEWPAGE, "O_NEWPAGE"},
-      {O_ASSIGN, "O_ASSIGN"},
-      {O_ADD, "O_ADD"},
-      {O_SUB, "O_SUB"},
-      {O_MUL, "O_MUL"},
-      {O_DIV, "O_DIV"},
-      {O_MDIV, "O_MDIV"},
-      {O_REM, "O_REM"},
-      {O_MOD, "O_MOD"},
-      {O_NEG, "O_NEG"},
-      {O_CAT, "O_CAT"},
-      {O_SLICE, "O_SLICE"},
-      {O_LT, "O_LT"},
-      {O_LE, "O_LE"},
-      {O_EQ, "O_EQ"},
-      {O_NE, "O_NE"},
-      {O_GE, "O_GE"},
-      {O_GT, "O_GT"},
-      {O_AND, "O_AND"},
-      {O_OR, "O_OR"},
-      {O_NOT, "O_NOT"},
-      {O_READ, "O_READ"},
-      {O_WRITE, "O_WRITE"},
-      {O_ISNULL, "O_ISNULL"},
-      {O_DOT, "O_DOT"},
-      {O_CLIP, "O_CLIP"},
-      {O_SPACE, "O_SPACE"},
-      {O_USING, "O_USING"},
-      {O_OLD, "O_OLD"},
-      {O_TRUNC, "O_TRUNC"},
-      {O_ROUND, "O_ROUND"},
-      {O_PROMPT, "O_PROMPT"},
-      {O_TOLOWER, "O_TOLOWER"},
-      {O_BACKGROUND, "O_BACKGROUND"},
-      {O_UNITNAME, "O_UNITNAME"},
-      {O_UNITVALUE, "O_UNITVALUE"},
-      {O_NAMEOF, "O_NAMEOF"},
-      {O_STRLEN, "O_STRLEN"},
-      {O_STRPOS, "O_STRPOS"},
-      {O_GETENV, "O_GETENV"},
-      {O_PUTENV, "O_PUTENV"},
-      {O_GETSYSKEY, "O_GETSYSKEY"},
-      {O_GETMSG, "O_GETMSG"},
-      {O_USERNAME, "O_USERNAME"},
-      {O_COMPANY, "O_COMPANY"},
-      {O_WRITELOG, "O_WRITELOG"},
-      {O_PROGRESS, "O_PROGRESS"},
-      {O_SYSTEM, "O_SYSTEM"},
-      {O_MONEYNAME, "O_MONEYNAME"},
-      {O_MONEYBASE, "O_MONEYBASE"},
-      {O_MONEYTYPE, "O_MONEYTYPE"},
-      {O_MONEYUNIT, "O_MONEYUNIT"},
-      {O_MONEYVALUE, "O_MONEYVALUE"},
-      {O_HIGHCHAR, "O_HIGHCHAR"},
-      {O_LIST, "O_LIST"},
-      {O_ORDERUP, "O_ORDERUP"},
-      {O_ORDERDOWN, "O_ORDERDOWN"},
-      {O_PASTE, "O_PASTE"},
-      {O_NEWVAR, "O_NEWVAR"},
-      {O_ROWCOL, "O_ROWCOL"},
-      {O_FIELD, "O_FIELD"},
-      {O_FORMAT, "O_FORMAT"},
-      {O_PAPER, "O_PAPER"},
-      {O_PLASTIC, "O_PLASTIC"},
-      {O_LEAFSTART, "O_LEAFSTART"},
-      {O_TYPE, "O_TYPE"},
-      {O_ID, "O_ID"},
-      {O_VAR, "O_VAR"},
-      {O_INT, "O_INT"},
-      {O_FLOAT, "O_FLOAT"},
-      {O_STR, "O_STR"},
-      {O_TODAY, "O_TODAY"},
-      {O_NOW, "O_NOW"},
-      {O_NULL, "O_NULL"},
-};
-
 const char* dump_type_name(const type_node* type) {
   static const char* const names[] = {"T_STR", "T_DATE", "T_FLOAT", "T_INT", "T_CASH",
                                       "T_TIME", "T_DUR", "T_UNIT", "T_REC", "T_VOID"};
@@ -159,13 +65,6 @@ void dump_symbol(std::FILE* out, const char* name, const void* identity, int kin
 
 }  // namespace
 
-const char* op_name(int op) {
-  for (const dump_op_name& d : dump_op_names) {
-    if (d.op == op) return d.name;
-  }
-  return "O_?";
-}
-
 void tree_dump(std::FILE* out, const tree_node* node, int depth) {
   if (node && node->op == O_LIST) {
     tree_dump(out, node->left.node, depth);
@@ -177,7 +76,7 @@ void tree_dump(std::FILE* out, const tree_node* node, int depth) {
     std::fputs("-\n", out);
     return;
   }
-  std::fprintf(out, "%d,%d: %s", node->at.line, node->at.column, op_name(node->op));
+  std::fprintf(out, "%d,%d: %s", node->at.line, node->at.column, opname(node->op));
   switch (node->op) {
     case O_TYPE: std::fprintf(out, " %ld\n", reinterpret_cast<long>(node->type)); return;
     case O_ID: case O_STR: case O_FIELD: case O_FLOAT: std::fprintf(out, " %s\n", node->left.text); return;

@@ -10,7 +10,6 @@ namespace qel {
 struct compiled_report;
 struct tree_node;
 
-const char* op_name(int op);
 void tree_dump(std::FILE* out, const tree_node* node, int depth);
 // Every symbol in the order of declaration (the caller passes stderr).
 void symbol_dump(std::FILE* out);

@@ -12,6 +12,7 @@
 #include "platform/core/values/times.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/popups.h"
+#include "src/qel/compile/driver.h"
 
 namespace qel {
 namespace {
@@ -70,8 +71,7 @@ const char* progress_rewrite(const char* line) {
 void progress_reset() { progress_line() = progress_state{}; }
 
 void progress(const char* what, const char* state) {
-  // An interrupt ends the run in the driver's signal handler itself, so
-  // no pending interrupt is left for this routine to take.
+  qel_interrupt_check();
   const run_flags& flags = run_settings();
   if (!flags.progress) return;
   const std::string line = std::string(what ? what : "") + ": " + (state ? state : "");

@@ -83,3 +83,14 @@ TEST(QelCompile, DeclarationsKeepTheLatestAndTheirTypes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QelCompile, OperatorNames) {
+  EXPECT_STREQ(qel::opname(qel::O_ADD), "O_ADD");
+  EXPECT_STREQ(qel::opname(qel::O_NULL), "O_NULL");
+  // Built-ins without a name of their own, and codes out of range.
+  for (int code : {int{qel::O_TOLOWER}, int{qel::O_MONEYVALUE}, 84, 89, -1}) EXPECT_STREQ(qel::opname(code), "?") << code;
+}
+
+}  // namespace

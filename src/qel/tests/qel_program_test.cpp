@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -101,6 +104,37 @@ TEST_F(QelProgram, CompileErrorsAreReportedWithTheirTotal) {
   EXPECT_EQ(syntax.status, 1);
 }
 
+TEST_F(QelProgram, SyntaxErrorsResumeAtTheNextStatement) {
+  struct Case {
+    const char* program;
+    std::vector<const char*> messages;  // each after the position
+  };
+  const std::vector<Case> cases = {
+      // The statements after the faulty one are compiled.
+      {"define x y integer program x := * 2 y := 3 z := 4 end program",
+       {"Syntax error", "`z' not previously declared"}},
+      // Two faults far enough apart are both told ...
+      {"define x y integer program x := * 1 y := 2 x := ) end program", {"Syntax error", "Syntax error"}},
+      // ... one within three tokens of the last is not.
+      {"define x y integer program x := * y := ) end program", {"Syntax error"}},
+      // A fault inside an `if' leaves the rest of the program to compile.
+      {"define x y integer program if x = 1 x := * end if y := 2 z := 1 end program",
+       {"Syntax error", "`z' not previously declared"}},
+      // A `with' left by a fault is closed: its record's fields are no
+      // longer named plainly.
+      {"define r record n integer end record program with r, ) n := 1 end program",
+       {"Syntax error", "`n' not previously declared"}},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
+    std::string expected;
+    for (const char* m : c.messages) expected += std::string("\"<argument>\", line 1: ") + m + "\n";
+    EXPECT_EQ(run.err, expected) << c.program;
+    EXPECT_EQ(run.out, "** " + std::to_string(c.messages.size()) + " error(s) in all\n") << c.program;
+    EXPECT_EQ(run.status, 1) << c.program;
+  }
+}
+
 TEST_F(QelProgram, DeclarationAndStatementErrors) {
   struct Case {
     const char* program;
@@ -184,6 +218,81 @@ TEST_F(QelProgram, DeclarationAndStatementErrors) {
   EXPECT_EQ(printed.status, 0);
 }
 
+TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
+  struct Case {
+    const char* declaration;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"d := 5 date", "bad date"},
+      {"d := \"x\" date", "bad date: x"},
+      {"i := \"12a\" integer", "`12a' is not an integer"},
+      {"i := 1.5 integer", "`1.5' is not an integer"},
+      {"i := \"99999999999\" integer", "`99999999999' is not an integer"},
+      {"f := \"abc\" float", "illegal floating-point value"},
+      {"f := \"1e999\" float", "floating-point value out of range"},
+      {"m := \"x\" money", "illegal money value"},
+      {"u := \"1x\" unit", "illegal unit value"},
+      {"t := 5 time", "bad time"},
+      {"t := \"25:00\" time", "invalid time initialiser for t"},
+      {"e := \"x\" duration", "bad duration: x"},
+      {"e := 3 duration", "bad duration"},
+      {"i := strlen(\"a\") integer", "initialiser must be constant"},
+      {"i := unitvalue(1, \"kg\") integer", "only unit variables can be initialised with unitvalue()"},
+      {"i := moneyvalue(1, \"GBP\") integer", "only money variables can be initialised with moneyvalue()"},
+      // Record fields are checked like variables.
+      {"r record n := \"x\" integer end record", "`x' is not an integer"},
+  };
+  for (const Case& c : cases) {
+    const std::string program = std::string("define ") + c.declaration + " program end program";
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", program});
+    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.message + "\n") << program;
+    EXPECT_EQ(run.status, 1) << program;
+  }
+  // Converted constants are what the run starts with.
+  const QelRun converted = run_qel(
+      dir(), {"-l", "-e", "define s := 1.50 char(5), i := \"-7\" integer, t := \"10:30\" time "
+                          "program print s print i + 1 print t end program"});
+  EXPECT_EQ(converted.err, "");
+  EXPECT_EQ(converted.out, "\"1.50\"\n-6\n[10:30:00]\n");
+  EXPECT_EQ(converted.status, 0);
+  // In a parameter section a field's initialiser is no starting value: it
+  // is told, and compiling goes on.
+  const QelRun parameter_record =
+      run_qel(dir(), {"-c", "-l", "-e", "parameter r record n := 1 integer end record program end program"});
+  EXPECT_EQ(parameter_record.out, "** 3 error(s) in all\n");
+  EXPECT_EQ(parameter_record.status, 1);
+  // A parameter's value is checked as an initialiser of its type; "now"
+  // is the time now.
+  const std::string timed = "parameter t time program end program";
+  EXPECT_EQ(run_qel(dir(), {"-c", "-l", "-e", timed, "t=now"}).status, 0);
+  const QelRun bad_time = run_qel(dir(), {"-c", "-l", "-e", timed, "t=xx"});
+  EXPECT_EQ(bad_time.err, "\"<argument>\", line 1: bad time: xx\n");
+  EXPECT_EQ(bad_time.status, 1);
+}
+
+TEST_F(QelProgram, ComponentsAreSelectedFromRecordsOnly) {
+  struct Case {
+    const char* program;
+    const char* message;
+  };
+  // Each fault is told once, however often it is repeated.
+  const std::vector<Case> cases = {
+      {"define i integer program i := i.x + i.y end program",
+       "component can only be selected from record or table"},
+      {"define r record n integer end record program r.zz := r.zz + 1 end program",
+       "zz is not a component of given record or table"},
+      {"define r record n integer, s record k integer end record end record program r.s.q := 1 end program",
+       "q is not a component of given record or table"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", c.program});
+    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: ") + c.message + "\n") << c.program;
+    EXPECT_EQ(run.out, "** 1 error(s) in all\n") << c.program;
+    EXPECT_EQ(run.status, 1) << c.program;
+  }
+}
+
 TEST_F(QelProgram, ParserStackDepthIsBounded) {
   const std::string nested = "define i integer program i := " + std::string(400, '(') + "1" + std::string(400, ')') +
                              " end program";
@@ -217,6 +326,27 @@ TEST_F(QelProgram, SelectsNameColumnsOfTheTablesListed) {
             "\"<argument>\", line 1: ambiguous reference to `grp' (appears in `stk' and `grp')\n"
             "\"<argument>\", line 1: `where' clause must refer only to columns selected or to constants (v)\n");
   EXPECT_EQ(ambiguous.status, 1);
+}
+
+TEST_F(QelProgram, FieldListGivesColumnsASecondName) {
+  std::filesystem::create_directories(dir() + "/rw");
+  // Comments and lines beginning with a blank are skipped; the last line
+  // naming a column is the one that counts.
+  std::ofstream(dir() + "/rw/rwlrwl.txt") << "# kode code\n item code\nkode code\nmany\tqty\nmuch qty\n";
+  const QelRun mapped = run_qel(dir(), {"-l", "-e",
+                                        "input r select kode, much from stk where much > 2 order by kode decreasing "
+                                        "end input program while read r print r.kode clipped print r.much end while "
+                                        "end program"});
+  EXPECT_EQ(mapped.err, "");
+  EXPECT_EQ(mapped.out, "\"C3\"\n12\n\"A1\"\n5\n");
+  EXPECT_EQ(mapped.status, 0);
+  for (const char* unmapped : {"many", "item"}) {
+    const QelRun run = run_qel(
+        dir(), {"-c", "-l", "-e", std::string("input r select ") + unmapped + " from stk end input program end program"});
+    EXPECT_EQ(run.err, std::string("\"<argument>\", line 1: selected field `") + unmapped +
+                           "' is not in any table listed\n") << unmapped;
+    EXPECT_EQ(run.status, 1) << unmapped;
+  }
 }
 
 TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
@@ -269,6 +399,106 @@ TEST_F(QelProgram, ProgramParametersFromArgumentsAndPrompts) {
   const QelRun defaults = run_qel(dir(), {"-c", "-l", "-n", "-e", prompted});
   EXPECT_EQ(defaults.out, "");
   EXPECT_EQ(defaults.status, 0);
+}
+
+TEST_F(QelProgram, FieldParametersFromArguments) {
+  const std::string report =
+      "define x integer, r record n := 4 integer, m := \"abc\" char(3), s record k := 9 integer end record "
+      "end record parameter f field of r program print r.f end program";
+  struct Case {
+    const char* argument;
+    const char* message;  // after the position; empty when bound
+  };
+  const std::vector<Case> cases = {
+      {"r.f=m", ""},
+      {"r.f:=s.k", ""},
+      {"r.f=zz", "field parameter r.f: zz is not a valid fieldname"},
+      {"r.f=n.k", "field parameter r.f: n is not a record"},
+      {"r.n=m", "program parameter r.n does not name a field parameter"},
+      {"q.f=m", "program parameter q.f: unknown variable q"},
+      {"r.zz.f=m", "program parameter r.zz.f: unknown variable r.zz"},
+      {"x.f=m", "program parameter x.f: x is not a record variable"},
+      // Without its record the name is no program parameter.
+      {"f=m", "f is not a program parameter"},
+  };
+  for (const Case& c : cases) {
+    const QelRun run = run_qel(dir(), {"-c", "-l", "-e", report, c.argument});
+    std::string expected;
+    // A field left unbound has no prompt either: it is told so as well.
+    if (*c.message) {
+      expected = std::string("\"<argument>\", line 1: ") + c.message + "\n" +
+                 "\"<argument>\", line 1: field parameter f must be associated with an actual field\n";
+    }
+    EXPECT_EQ(run.err, expected) << c.argument;
+    EXPECT_EQ(run.status, *c.message ? 1 : 0) << c.argument;
+  }
+  // Bound, the parameter stands for the field it names.
+  const QelRun bound = run_qel(dir(), {"-l", "-e", report, "r.f=s.k"});
+  EXPECT_EQ(bound.err, "");
+  EXPECT_EQ(bound.out, "9\n");
+  EXPECT_EQ(bound.status, 0);
+}
+
+bool qel_program_has_row_file(const std::string& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    if (entry.path().filename().string().rfind("zez", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Interrupts the tool; one that has not ended a few seconds later is
+// killed, so that a run the interrupt does not end fails the test, never
+// hangs it.
+void qel_program_interrupt(pid_t child) {
+  kill(child, SIGINT);
+  for (int tries = 0; tries < 500; ++tries) {
+    siginfo_t info{};
+    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) return;
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+}
+
+TEST_F(QelProgram, AnInterruptEndsTheRunWithItsFilesRemoved) {
+  // The first row read from a sorted input holds a row file while the run
+  // loops.
+  const pid_t child = qel_test::start_qel(
+      dir(), {"-l", "-e",
+              "input r select code, qty from stk order by qty decreasing end input "
+              "program if read r repeat end repeat end if end program"});
+  bool looping = false;
+  for (int tries = 0; tries < 500 && !looping; ++tries) {
+    looping = qel_program_has_row_file(dir());
+    if (!looping) usleep(10000);
+  }
+  ASSERT_TRUE(looping);
+  qel_program_interrupt(child);
+  const QelRun run = qel_test::wait_qel(dir(), child);
+  EXPECT_EQ(run.err, "\nInterrupted ...\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(qel_program_has_row_file(dir()));
+
+  // An operator's answer at a line-mode prompt is cut short too: the
+  // standard input is a pipe held open with nothing to read.
+  const std::string pipe = dir() + "/qel_in.txt";
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::FILE* held = std::fopen(pipe.c_str(), "r+");  // both ends: opening never waits
+  ASSERT_NE(held, nullptr);
+  const pid_t asking = qel_test::start_qel(
+      dir(), {"-l", "-e", "parameter p := prompt(\"Count\", 3) integer program print p end program"});
+  bool prompted = false;
+  for (int tries = 0; tries < 500 && !prompted; ++tries) {
+    prompted = qel_test::qel_program_read(dir() + "/qel_out.txt") == "Count (3) ";
+    if (!prompted) usleep(10000);
+  }
+  EXPECT_TRUE(prompted);
+  qel_program_interrupt(asking);
+  const QelRun asked = qel_test::wait_qel(dir(), asking);
+  std::fclose(held);
+  std::filesystem::remove(pipe);
+  EXPECT_EQ(asked.err, "\nInterrupted ...\n");
+  EXPECT_EQ(asked.status, 1);
 }
 
 TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {

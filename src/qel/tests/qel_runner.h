@@ -25,10 +25,11 @@ inline std::string qel_program_read(const std::string& path) {
   return text.str();
 }
 
-// Runs the tool in the directory with exactly these arguments (no shell),
-// the input text on its standard input and the home and data directory set.
-inline QelRun run_qel(const std::string& directory, const std::vector<std::string>& arguments,
-               const std::string& input = "", bool with_home = true) {
+// Starts the tool in the directory with exactly these arguments (no shell),
+// the input text on its standard input and the home and data directory set;
+// its process id.
+inline pid_t start_qel(const std::string& directory, const std::vector<std::string>& arguments,
+                       const std::string& input = "", bool with_home = true) {
   const std::string in = directory + "/qel_in.txt", out = directory + "/qel_out.txt",
                     err = directory + "/qel_err.txt";
   std::ofstream(in) << input;
@@ -48,13 +49,23 @@ inline QelRun run_qel(const std::string& directory, const std::vector<std::strin
     execv(QEL_PROGRAM, argv.data());
     _exit(121);
   }
+  return child;
+}
+
+// Waits for a tool start_qel started: its status and what it wrote.
+inline QelRun wait_qel(const std::string& directory, pid_t child) {
   int raw = 0;
   waitpid(child, &raw, 0);
   QelRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = qel_program_read(out);
-  run.err = qel_program_read(err);
+  run.out = qel_program_read(directory + "/qel_out.txt");
+  run.err = qel_program_read(directory + "/qel_err.txt");
   return run;
+}
+
+inline QelRun run_qel(const std::string& directory, const std::vector<std::string>& arguments,
+               const std::string& input = "", bool with_home = true) {
+  return wait_qel(directory, start_qel(directory, arguments, input, with_home));
 }
 
 }  // namespace qel_test
