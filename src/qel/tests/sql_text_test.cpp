@@ -69,9 +69,11 @@ TEST_F(SqlText, OuterJoinsInEachDialect) {
     int driver;
     const char* sql;
   } cases[] = {
+      // Ties in the order of the native engine's keyed reads.
       {qel::kSqlLite,
        "select a.\"code\", a.\"qty\", b.\"descr\" from main.stk a left outer join main.grp b on "
-       "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc"},
+       "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc, a.\"cyclor_k1\", a.\"cyclor_seq\", b.\"cyclor_k1\", "
+       "b.\"cyclor_seq\""},
       {qel::kSqlServerJoins,
        "select a.\"code\", a.\"qty\", b.\"descr\" from main.stk a left outer join main.grp b on "
        "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc"},
@@ -110,6 +112,32 @@ TEST_F(SqlText, MoneyColumnsStayNative) {
   std::string why;
   EXPECT_EQ(text(e, qel::kSqlLite, &why), "");
   EXPECT_EQ(why, "unsupported column KIND 4");
+}
+
+// Terms SQL would compare otherwise than the report language does (a text
+// against a number, money) go to the native engine; a division is never
+// an integer one.
+TEST_F(SqlText, TermsOfOtherMeaningsStayNative) {
+  struct {
+    const char* select;
+    const char* why;  // null: put into SQL
+  } cases[] = {
+      {"code, qty from stk where qty = \"5\"", "a text compared with a number"},
+      {"code, qty from stk where code > 3", "a text compared with a number"},
+      {"code, qty from stk where code = qty", "a text compared with a number"},
+      {"name from mline where amt > 5", "money or units in the where clause"},
+      {"code, qty from stk where code = \"A1\" and qty / 2 > 2", nullptr},
+  };
+  for (const auto& c : cases) {
+    const qel::input_entry& e =
+        compile((std::string("input r select ") + c.select + " end input program end program").c_str());
+    std::string why;
+    const std::string sql = text(e, qel::kSqlLite, &why);
+    EXPECT_EQ(why, c.why ? c.why : "") << c.select;
+    if (!c.why) {
+      EXPECT_NE(sql.find("(a.\"qty\" * 1.0 / ?)"), std::string::npos) << sql;
+    }
+  }
 }
 
 // The same compiled plans: a sort only when the chosen keys do not deliver
