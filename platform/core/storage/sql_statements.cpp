@@ -51,7 +51,16 @@ struct statement_state {
   std::map<std::string, std::string> views;  // canonical table path -> view name
   std::vector<statement_column> columns;     // by result column, from 0
   int first_step = 0;                        // of DBExecute, given at the first fetch
+  bool caller_text = false;                  // a caller's text is prepared or run: reads only
 };
+
+// What a caller's text may do: select, read and call functions. Anything
+// else (attach, pragma, a change, a transaction) is refused as the text is
+// prepared; the layer's own attaches and views are made outside it.
+int statement_authorizer(void* state, int action, const char*, const char*, const char*, const char*) {
+  if (!static_cast<statement_state*>(state)->caller_text) return SQLITE_OK;
+  return action == SQLITE_SELECT || action == SQLITE_READ || action == SQLITE_FUNCTION ? SQLITE_OK : SQLITE_DENY;
+}
 
 int statement_failure(const std::string& text) {
   TableFile::set_last_error(text);
@@ -157,6 +166,7 @@ std::string statement_view(const std::string& view, const std::string& schema, c
 statement_state* statement_of(void* statement) { return static_cast<statement_state*>(statement); }
 
 int statement_exec(statement_state& s, const std::string& text, const std::string& bound, const char* what) {
+  s.caller_text = false;
   sqlite3_stmt* step = nullptr;
   int rc = sqlite3_prepare_v2(s.db, text.c_str(), -1, &step, nullptr);
   if (rc == SQLITE_OK && !bound.empty()) rc = sqlite3_bind_text(step, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
@@ -195,6 +205,7 @@ int DBAllocStmt(void** statement) {
     return statement_failure("statement: no connection: " + error);
   }
   sqlite3_busy_timeout(s->db, 5000);
+  sqlite3_set_authorizer(s->db, statement_authorizer, s);
   *statement = s;
   return leave(dbstatus::ok);
 }
@@ -239,6 +250,7 @@ int DBPrepare(void* statement, const char* text) {
   s->select = nullptr;
   s->columns.clear();
   statement_trace(std::string("prepare: ") + text);
+  s->caller_text = true;
   const char* tail = nullptr;
   if (sqlite3_prepare_v2(s->db, text, -1, &s->select, &tail) != SQLITE_OK || !s->select) {
     sqlite3_finalize(s->select);
@@ -246,7 +258,7 @@ int DBPrepare(void* statement, const char* text) {
     return statement_sqlite_failure(*s, "text refused");
   }
   while (tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
-  if ((tail && *tail) || !sqlite3_stmt_readonly(s->select)) {
+  if ((tail && *tail) || !sqlite3_stmt_readonly(s->select) || sqlite3_column_count(s->select) == 0) {
     sqlite3_finalize(s->select);
     s->select = nullptr;
     return statement_failure("statement: only one select is run");
