@@ -8,7 +8,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/sql_statements.h"
+#include "platform/core/storage/select_statements.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tables.h"
 #include "src/qel/diagnostics.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
-#include "platform/core/storage/sql_statements.h"
+#include "platform/core/storage/select_statements.h"
 #include "platform/globals/globals.h"
 #include "src/qel/diagnostics.h"
 

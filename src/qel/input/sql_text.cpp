@@ -14,6 +14,7 @@
 #include "src/qel/eval/value.h"
 #include "src/qel/eval/variables.h"
 #include "src/qel/input/inputs_internal.h"
+#include "src/qel/input/value_names.h"
 #include "src/qel/input/where_internal.h"
 
 namespace qel {
@@ -84,7 +85,7 @@ bool sql_bind_value(sql_builder& b, const val& v, std::string& text) {
       binding.type = sql_binding::real;
       binding.real_value = v.payload.real;
       break;
-    default: return b.fail(std::string("a value of type ") + std::to_string(v.type->code) + " in the where clause");
+    default: return b.fail(std::string("a value of type ") + get_Rtype(v.type) + " in the where clause");
   }
   b.out.bindings.push_back(binding);
   text += "?";

@@ -312,13 +312,16 @@ TEST_F(InputReports, DumpsOfTheCompiledReport) {
   EXPECT_EQ(run.out,
             "----- Input:\n\n"
             "input var r select\nfrom:\n\tstk index stk_key, outer (grp)\n"
-            "where:\n\t1,97: O_EQ\n\t\t1,81: O_DOT\n\t\t\t1,78: O_VAR stk 1\n\t\t\t1,81: O_STR grp\n"
-            "\t\t1,91: O_DOT\n\t\t\t1,88: O_VAR grp 1\n\t\t\t1,91: O_STR grp\n"
+            "where:\n\t1,97: O_EQ\n\t\t1,81: O_DOT\n\t\t\t1,78: O_VAR stk 4\n\t\t\t1,81: O_STR grp\n"
+            "\t\t1,91: O_DOT\n\t\t\t1,88: O_VAR grp 4\n\t\t\t1,91: O_STR grp\n"
             "orderby ...\n\t`code' decreasing\n\n"
             "----- Output:\n\n----- Program:\n\n"
             "1,146: O_PRINT\n\t1,142: O_ROWCOL\n\t\t-\n\t\t-\n\t1,142: O_INT 1\n-\n");
   EXPECT_NE(run.err.find("`u' ("), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("kind:0 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
+  EXPECT_NE(run.err.find("kind:1 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
+  EXPECT_NE(run.err.find("kind:2 T_STR owner:"), std::string::npos) << run.err;  // a field
+  EXPECT_NE(run.err.find("`stk' ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(") kind:4 type:"), std::string::npos) << run.err;  // a table
   EXPECT_NE(run.err.find("\t`qty' ("), std::string::npos) << run.err;  // fields one level deeper
 }
 

@@ -11,12 +11,14 @@
 #include "src/qel/compile/parameters.h"
 #include "src/qel/compile/parser.h"
 #include "src/qel/compile/source.h"
+#include "src/qel/compile/symbols.h"
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
 #include "src/qel/input/input_read.h"
 #include "src/qel/input/inputs_internal.h"
 #include "src/qel/input/sql_text.h"
+#include "src/qel/input/value_names.h"
 #include "src/qel/state.h"
 #include "src/qel/tests/qel_company.h"
 
@@ -171,6 +173,26 @@ TEST(QelSqlNames, AliasesAndIdentifiers) {
   EXPECT_EQ(qel::get_alias_name(26), "ba");
   EXPECT_EQ(qel::sql_identifier("stk_code2"), "\"stk_code2\"");
   for (const char* bad : {"", "2x", "a b", "a\"b", "x;drop"}) EXPECT_EQ(qel::sql_identifier(bad), "") << bad;
+}
+
+// The kinds print with their own numbers, whatever the symbol table's are.
+TEST(QelValueNames, KindsAndTypesByTheirPrintedNumbers) {
+  const struct {
+    int kind;
+    const char* name;
+  } kinds[] = {{qel::V_VAR, "V_VAR"},     {qel::V_CONST, "V_VAR"}, {qel::V_FIELD, "V_FIELD"},
+               {qel::V_PROGPAR, "V_PROGPAR"}, {qel::V_TABLE, "V_TABLE"}, {-1, "V_UNK"}};
+  for (const auto& k : kinds) EXPECT_STREQ(qel::get_Rvkind(qel::printed_kind_of(k.kind)), k.name) << k.kind;
+  EXPECT_EQ(qel::printed_kind_of(qel::V_TABLE), 4);
+  testing::internal::CaptureStderr();
+  EXPECT_STREQ(qel::get_Rvkind(5), "badcase:get_Rvkind");
+  qel::type_node odd{};
+  odd.code = 12;
+  EXPECT_STREQ(qel::get_Rtype(&odd), "get_Rtype(null arg!)");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("unexpected case in get_Rtype"), std::string::npos);
+  EXPECT_STREQ(qel::get_Rtype(nullptr), "get_Rtype(null arg!)");
+  odd.code = qel::T_UNIT;
+  EXPECT_STREQ(qel::get_Rtype(&odd), "T_UNIT");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The statement calls on table files (sql_statements.h).
-#include "platform/core/storage/sql_statements.h"
+// The statement calls on table files (select_statements.h).
+#include "platform/core/storage/select_statements.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

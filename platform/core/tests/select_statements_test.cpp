@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/dictionary/dictionary.h"
-#include "platform/core/storage/sql_statements.h"
+#include "platform/core/storage/select_statements.h"
 #include "platform/core/tests/storage_fixture.h"
 
 namespace {
