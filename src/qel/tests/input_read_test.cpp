@@ -156,6 +156,13 @@ TEST_F(InputReportsSql, ReadsBySqlTheRowsOfTheNativeEngine) {
                     "end input program while read r print r.code, r.descr end while end program"}, nullptr},
       {{"-l", "-e", "input r select code from stk where qty > 1 and code != \"C3\" or qty / 4 = 3 end input "
                     "program while read r print r.code end while end program"}, nullptr},
+      // A term on the outer table keeps the outer rows it does not match.
+      {{"-l", "-e", "input r select code, descr from stk, outer grp where stk.grp = grp.grp and grp.descr = \"Nuts\" "
+                    "order by code end input program while read r print r.code clipped print r.descr clipped "
+                    "end while end program"},
+       "\"A1\"\n`null'\n\"B2\"\n\"Nuts\"\n\"C3\"\n`null'\n"},
+      {{"-l", "-e", "input r select code, price from stk where price >= 1.5 order by price decreasing end input "
+                    "program while read r print r.code, r.price end while end program"}, nullptr},
       // Nothing read; the end read again holds the last row.
       {{"-l", "-e", "input r select code from stk where 1 = 2 end input program print read r end program"},
        "0\n"},
