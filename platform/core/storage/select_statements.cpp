@@ -49,6 +49,7 @@ struct statement_state {
   sqlite3* db = nullptr;
   sqlite3_stmt* select = nullptr;
   std::map<std::string, std::string> views;  // canonical table path -> view name
+  std::vector<TableFile*> files;             // kept open while attached: their WAL stays
   std::vector<statement_column> columns;     // by result column, from 0
   int first_step = 0;                        // of DBExecute, given at the first fetch
   bool caller_text = false;                  // a caller's text is prepared or run: reads only
@@ -239,6 +240,8 @@ const char* DBStatementTable(void* statement, int handle, const DbTable* descrip
       statement_exec(*s, create, "", "view") != 0) {
     return nullptr;
   }
+  h->file->retain();
+  s->files.push_back(h->file);
   leave(dbstatus::ok);
   return s->views.emplace(path, pg::quoted(view)).first->second.c_str();
 }
@@ -358,5 +361,6 @@ void DBFreeResults(void* statement) {
   if (!s) return;
   sqlite3_finalize(s->select);
   sqlite3_close(s->db);
+  for (TableFile* file : s->files) file->release();
   delete s;
 }

@@ -34,7 +34,7 @@ int DBIsStatementTablefd(int handle);
 // handle, described by the description; null (-1) for a table it cannot
 // read (on the server, with uncommitted changes of this process, more
 // tables than a statement attaches, a failed attach). Lives as long as the
-// statement.
+// statement, which keeps the table's file open until it is freed.
 const char* DBStatementTable(void* statement, int handle, const DbTable* description);
 int DBPrepare(void* statement, const char* text);
 // Values of the prepared text's placeholders, numbered from 1: a text, an
