@@ -49,7 +49,9 @@ struct statement_state {
   sqlite3* db = nullptr;
   sqlite3_stmt* select = nullptr;
   std::map<std::string, std::string> views;  // canonical table path -> view name
-  std::vector<TableFile*> files;             // kept open while attached: their WAL stays
+  // Kept open while attached: their table holds stay shared, so no
+  // clear-down or drop replaces a file the statement reads.
+  std::vector<TableFile*> files;
   std::vector<statement_column> columns;     // by result column, from 0
   int first_step = 0;                        // of DBExecute, given at the first fetch
   bool caller_text = false;                  // a caller's text is prepared or run: reads only

@@ -122,7 +122,7 @@ TEST_F(StatementTest, AnOuterRowWithoutMatchHasNullColumns) {
   const DbTable other = make_table("other.m");
   const std::string text = "select a.\"code\", b.\"qty\", b.\"price\" from " + name_of(stock_) +
                            " a left outer join " + name_of(other) + " b on (a.\"code\" = b.\"code\") where a.\"qty\" < 0";
-  // The statement keeps the files open once their handles are closed.
+  // The statement reads on once the handles are closed.
   EXPECT_EQ(dbi_close(other.handle, 0), 0);
   EXPECT_EQ(dbi_close(stock_.handle, 0), 0);
   ASSERT_EQ(DBPrepare(statement_, text.c_str()), 0) << dbi_error_text();
