@@ -208,6 +208,14 @@ TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {
   EXPECT_EQ(run.out, native(money).out);
   EXPECT_NE(run.err.find("unsupported column KIND 4"), std::string::npos) << run.err;
   EXPECT_EQ(trace(), "");
+  // Once a read used the native engine, every later read does.
+  const std::vector<std::string> two = {
+      "-l", "-e", "input m select name, amt from mline end input input r select code from stk end input "
+                  "program while read m print m.name end while while read r print r.code end while end program"};
+  const QelRun both = by_sql(two);
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, native(two).out);
+  EXPECT_EQ(trace(), "");
 }
 
 class InputReportsLines : public InputReports {
