@@ -10,7 +10,6 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/log_internal.h"
 #include "platform/core/run/sysrec.h"
-#include "platform/core/storage/dbi.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tables.h"
 #include "src/qel/compile/tree.h"
@@ -19,8 +18,8 @@
 #include "src/qel/input/input_read.h"
 #include "src/qel/input/inputs_internal.h"
 #include "src/qel/input/row_file.h"
-#include "src/qel/input/sql_tables.h"
 #include "src/qel/input/sql_read.h"
+#include "src/qel/input/sql_tables.h"
 #include "src/qel/input/where_internal.h"
 
 namespace qel {

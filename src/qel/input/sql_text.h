@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/select_statements.h"
+
 struct DbColumn;
 struct DbTable;
 
@@ -22,7 +24,13 @@ struct col_seq;
 // concatenate; 2 no outer-join rendering; 3 "outer " before outer tables;
 // 4 "(+)" after the outer side of a join condition; 5 the storage layer's
 // own SQLite: the joins of 1 with "||".
-enum sql_driver { kSqlServerJoins = 1, kSqlNoOuter = 2, kSqlOuterKeyword = 3, kSqlPlusMarks = 4, kSqlLite = 5 };
+enum sql_driver {
+  kSqlServerJoins = 1,
+  kSqlNoOuter = 2,
+  kSqlOuterKeyword = 3,
+  kSqlPlusMarks = 4,
+  kSqlLite = kStatementDriver
+};
 const char* sql_driver_name(int driver);
 
 struct sql_binding {
