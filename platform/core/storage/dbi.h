@@ -143,8 +143,8 @@ int DBCountRows(int handle, const char* condition);
 // A text as an SQL literal of those texts: at most width characters (all
 // when width < 0) in quotes, a quote doubled. Lives until the next call.
 const char* DBStringToSQL(const char* text, int width);
-// The report language's SQL statements are not built: nonzero (status -1),
-// no statement.
+// A statement of the report language's reads (select_statements.h, which has
+// its other calls): 0 and the statement, or -1 and none.
 int DBAllocStmt(void** statement);
 // The dictionary name of the handle's table; null (status -1) when the
 // dictionary does not describe it.

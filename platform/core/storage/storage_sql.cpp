@@ -218,11 +218,6 @@ const char* DBStringToSQL(const char* text, int width) {
   return literal.c_str();
 }
 
-int DBAllocStmt(void** statement) {
-  if (statement) *statement = nullptr;
-  return leave(dbstatus::error);
-}
-
 const char* DBTableNamefd(int handle) {
   const Handle* open = handle_of(handle);
   if (!open || !open->table) return leave(dbstatus::error), nullptr;

@@ -283,9 +283,6 @@ TEST_F(StorageTest, WorkTablesAndSqlAnswers) {
   EXPECT_EQ(Ansisql(), 0);
   EXPECT_EQ(DBFilter(h, "status = '1'"), -1);
   EXPECT_EQ(*Geterrcode(), -1);
-  void* statement = &statement;
-  EXPECT_NE(DBAllocStmt(&statement), 0);
-  EXPECT_EQ(statement, nullptr);
   EXPECT_EQ(wk_remove(h), 0);
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }

@@ -97,8 +97,12 @@ int OpenDictTable(int which, int mode) {
 }
 
 int SqlAvailable() {
-  void* statement = nullptr;
-  // Every table here is native: the storage layer hands out no statements,
-  // so a successful allocation never leaves one to free.
-  return DBAllocStmt(&statement) == 0 ? 1 : 0;
+  // A system with the SQL interface keeps the company's tables on an SQL
+  // server; the storage layer's statements over table files (the report
+  // language's reads) do not make one.
+  const int handle = OpenDictTable(1, 0);
+  if (handle < 0) return 0;
+  const int answer = DBIsTablefd(handle);
+  *Geterrcode() = dbi_close(handle, 0);
+  return answer;
 }

@@ -32,7 +32,7 @@ int LongestColumnName(const DbTable* table, char* output);
 // Opens dictionary table 1 tables, 2 columns, 3 keys or 4 joins: the handle,
 // negative on failure.
 int OpenDictTable(int which, int mode);
-// 1 when an SQL statement can be allocated, else 0.
+// 1 when the company's tables lie on an SQL server, else 0.
 int SqlAvailable();
 
 // Browse windows over the dictionary (F9 chooses). BrowseTables: the tables

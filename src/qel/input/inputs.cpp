@@ -10,7 +10,6 @@
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/log_internal.h"
 #include "platform/core/run/sysrec.h"
-#include "platform/core/storage/dbi.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tables.h"
 #include "src/qel/compile/tree.h"
@@ -19,8 +18,8 @@
 #include "src/qel/input/input_read.h"
 #include "src/qel/input/inputs_internal.h"
 #include "src/qel/input/row_file.h"
+#include "src/qel/input/sql_read.h"
 #include "src/qel/input/sql_tables.h"
-#include "src/qel/input/sql_text.h"
 #include "src/qel/input/where_internal.h"
 
 namespace qel {
@@ -174,16 +173,6 @@ bool inputs_rwsql() {
   return on;
 }
 
-// The SQL name of a table as the storage layer gives it; empty for none.
-std::string inputs_sql_name(const DbTable* table) {
-  const int handle = dbi_open(table->path.c_str(), 0, 0, 1);
-  if (handle < 0) return "";
-  const char* name = DBTableNamefd(handle);
-  std::string answer = name ? name : "";
-  dbi_close(handle, 0);
-  return answer;
-}
-
 val inputs_answer(int answer) {
   val v{heap_type_node(T_INT, current_heap()), {}};
   v.payload.integer = answer;
@@ -257,25 +246,17 @@ val in_read(sym_entry* input) {
   }
   if (!entry->plan) qel_runtime_error(0, "input `%s' cannot be read: interface files are read by their own programs",
                                       input->base.name);
+  // An input whose rows are in its row file (sorted, or read by SQL) is
+  // delivered from it to the end.
+  if (entry->rows) return inputs_answer(inputs_deliver(*entry));
   if (inputs_state().native || entry->kind != kSelectInput || !inputs_rwsql()) return inputs_answer(in_native(*entry));
   if (!CheckAllSQLTables(*entry->plan)) {
     qel_warning(nullptr, "%s: Not all tables in the database: RWSQL functionality DISABLED", "in_read");
     return inputs_answer(in_native(*entry));
   }
-  sql_statement statement;
-  std::string why;
-  if (!sql_generate(*entry, kSqlLite, inputs_sql_name, statement, why)) {
-    qel_warning(nullptr, "%s: get_sort_info() failed (%s): RWSQL functionality DISABLEDSQL QEL disabled", "in_read",
-                why.c_str());
-    return inputs_answer(in_native(*entry));
-  }
-  // The storage layer runs no statements of reports yet (DBAllocStmt
-  // refuses them): the rows come from the native engine.
-  void* handle = nullptr;
-  const int refused = DBAllocStmt(&handle);
-  qel_warning(nullptr, "%s: qelsqlsort() failed: RWSQL functionality DISABLEDSQL QEL disabled (%d)", "in_read",
-              refused);
-  return inputs_answer(in_native(*entry));
+  entry->rows = sql_read_rows(*entry);
+  if (!entry->rows) return inputs_answer(in_native(*entry));
+  return inputs_answer(inputs_deliver(*entry));
 }
 
 void inputs_reset() {

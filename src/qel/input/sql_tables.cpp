@@ -2,6 +2,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/select_statements.h"
 #include "platform/globals/globals.h"
 #include "src/qel/diagnostics.h"
 
@@ -10,7 +11,7 @@ namespace qel {
 int sql_table_check(const DbTable* table) {
   const int handle = dbi_open(table->path.c_str(), 0, 0, 1);
   if (handle < 0) return 0;
-  const int answer = DBIsTablefd(handle);
+  const int answer = DBIsStatementTablefd(handle);
   *Geterrcode() = dbi_close(handle, 0);
   return answer;
 }

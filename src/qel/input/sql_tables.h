@@ -6,7 +6,8 @@
 
 namespace qel {
 
-// 1 when the described table opens as an SQL table of the storage layer.
+// 1 when the described table opens as a table the storage layer's
+// statements read.
 int sql_table_check(const DbTable* table);
 // 1 when every table of the plan is an SQL table; else a warning naming the
 // first other table, and 0.

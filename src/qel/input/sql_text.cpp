@@ -14,6 +14,7 @@
 #include "src/qel/eval/value.h"
 #include "src/qel/eval/variables.h"
 #include "src/qel/input/inputs_internal.h"
+#include "src/qel/input/value_names.h"
 #include "src/qel/input/where_internal.h"
 
 namespace qel {
@@ -34,6 +35,7 @@ struct sql_builder {
   std::string where;
   sql_statement& out;
   std::string& why;
+  char kind = 'n';  // of the expression rendered last: 't' text, 'n' number, 'm' money or unit
 
   bool fail(const std::string& reason) {
     why = reason;
@@ -55,9 +57,17 @@ const DbColumn* sql_column_of(const sql_builder& b, const tree_node* node) {
   return nullptr;
 }
 
+// How a value of a report type compares in SQL.
+char sql_kind_of(int code) {
+  if (code == T_STR) return 't';
+  if (code == T_CASH || code == T_UNIT) return 'm';
+  return 'n';
+}
+
 bool sql_bind_value(sql_builder& b, const val& v, std::string& text) {
   sql_binding binding;
   if (val_isnull(v)) return b.fail("a null value in the where clause");
+  b.kind = sql_kind_of(v.type->code);
   switch (v.type->code) {
     case T_STR:
       binding.type = sql_binding::text;
@@ -75,7 +85,7 @@ bool sql_bind_value(sql_builder& b, const val& v, std::string& text) {
       binding.type = sql_binding::real;
       binding.real_value = v.payload.real;
       break;
-    default: return b.fail(std::string("a value of type ") + std::to_string(v.type->code) + " in the where clause");
+    default: return b.fail(std::string("a value of type ") + get_Rtype(v.type) + " in the where clause");
   }
   b.out.bindings.push_back(binding);
   text += "?";
@@ -96,6 +106,8 @@ bool sql_column(sql_builder& b, const tree_node* node, bool outer_marks, std::st
   }
   text += alias->second + "." + column;
   if (outer_marks && b.group_of[table] != 0) text += "(+)";
+  const DbColumn* described = sql_column_of(b, node);
+  b.kind = sql_kind_of(dbtoqeltype(described->type, described->length)->code);
   return true;
 }
 
@@ -104,7 +116,7 @@ const char* sql_operator(const sql_builder& b, int op) {
     case O_ADD: return " + ";
     case O_SUB: return " - ";
     case O_MUL: return " * ";
-    case O_DIV: return " / ";
+    case O_DIV: return b.driver == kSqlLite ? " * 1.0 / " : " / ";  // never an integer division
     case O_CAT: return b.driver == kSqlServerJoins ? " + " : " || ";
     case O_LT: return " < ";
     case O_LE: return " <= ";
@@ -135,12 +147,14 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
     text += "not (";
     if (!sql_expression(b, node->left.node, nullptr, outer_marks, text)) return false;
     text += ")";
+    b.kind = 'n';
     return true;
   }
   if (node->op == O_ISNULL) {
     text += "(";
     if (!sql_expression(b, node->left.node, nullptr, outer_marks, text)) return false;
     text += " is null)";
+    b.kind = 'n';
     return true;
   }
   if (node->op == O_TOLOWER) {
@@ -148,15 +162,28 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
     text += "lower(";
     if (!sql_expression(b, node->left.node, nullptr, outer_marks, text)) return false;
     text += ")";
+    b.kind = 't';
     return true;
   }
   const char* op = sql_operator(b, node->op);
   if (!op) return b.fail(std::string("operator ") + std::to_string(node->op) + " has no SQL form");
   text += "(";
   if (!sql_expression(b, node->left.node, node->right.node, outer_marks, text)) return false;
+  const char left = b.kind;
   text += op;
   if (!sql_expression(b, node->right.node, node->left.node, outer_marks, text)) return false;
   text += ")";
+  // The report language converts between texts and numbers where SQL
+  // would compare them as they are, and compares money in one currency:
+  // such terms are left to the native engine.
+  if (left == 'm' || b.kind == 'm') return b.fail("money or units in the where clause");
+  const bool compares = node->op >= O_LT && node->op <= O_GT;
+  if (compares && left != b.kind) return b.fail("a text compared with a number");
+  if (node->op == O_CAT && (left != 't' || b.kind != 't')) return b.fail("a number concatenated");
+  b.kind = node->op == O_CAT ? 't' : 'n';
+  if (!compares && node->op != O_CAT && node->op != O_AND && node->op != O_OR && left == 't') {
+    return b.fail("arithmetic on a text");
+  }
   return true;
 }
 
@@ -240,14 +267,14 @@ bool sql_from(sql_builder& b, const from_list& list, const sql_table_name& table
 }
 
 // The access and column a holder of the input's record is copied from.
-bool sql_holder_column(const sql_builder& b, const rval* holder, std::string& text, const DbColumn*& column) {
+bool sql_holder_column(const sql_builder& b, const rval* holder, std::string& text, const col_seq*& column) {
   for (const table_access& a : b.entry.plan->accesses) {
     for (const col_seq& c : a.columns) {
       if (c.current != holder) continue;
       const std::string name = sql_identifier(c.column->name);
       if (name.empty()) return false;
       text = b.aliases.at(a.symbol) + "." + name;
-      column = c.column;
+      column = &c;
       return true;
     }
   }
@@ -265,7 +292,7 @@ bool sql_select_list(sql_builder& b, const type_node* type, rval* holder, std::s
       return b.fail(std::string("unsupported column KIND ") + std::to_string(field->code));
     }
     std::string item;
-    const DbColumn* column = nullptr;
+    const col_seq* column = nullptr;
     if (!sql_holder_column(b, holder->fields[i], item, column)) {
       return b.fail(std::string("column ") + type->fields[i]->name + " not found");
     }
@@ -280,11 +307,17 @@ bool sql_order(sql_builder& b, std::string& text) {
   for (const tree_node* l = b.entry.query.order; l; l = l->right.node) {
     const location at = var_lvalue(l->left.node->left.node, 0, nullptr);
     std::string item;
-    const DbColumn* column = nullptr;
+    const col_seq* column = nullptr;
     if (!at.holder || !sql_holder_column(b, at.holder, item, column)) {
       return b.fail("\"order by\" column not found");
     }
     text += (text.empty() ? " order by " : ", ") + item + (l->left.node->op == O_ORDERDOWN ? " desc" : " asc");
+  }
+  if (b.driver != kSqlLite) return true;
+  for (const table_access& a : b.entry.plan->accesses) {
+    const std::string& alias = b.aliases.at(a.symbol);
+    text += (text.empty() ? " order by " : ", ") + alias + ".\"cyclor_k" + std::to_string(a.key_index + 1) +
+            "\", " + alias + ".\"cyclor_seq\"";
   }
   return true;
 }

@@ -10,18 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/storage/select_statements.h"
+
 struct DbColumn;
 struct DbTable;
 
 namespace qel {
 
 struct input_entry;
+struct col_seq;
 
 // Driver types: 1 joins with " left outer join ... on" and "+" to
 // concatenate; 2 no outer-join rendering; 3 "outer " before outer tables;
 // 4 "(+)" after the outer side of a join condition; 5 the storage layer's
 // own SQLite: the joins of 1 with "||".
-enum sql_driver { kSqlServerJoins = 1, kSqlNoOuter = 2, kSqlOuterKeyword = 3, kSqlPlusMarks = 4, kSqlLite = 5 };
+enum sql_driver {
+  kSqlServerJoins = 1,
+  kSqlNoOuter = 2,
+  kSqlOuterKeyword = 3,
+  kSqlPlusMarks = 4,
+  kSqlLite = kStatementDriver
+};
 const char* sql_driver_name(int driver);
 
 struct sql_binding {
@@ -34,7 +43,7 @@ struct sql_binding {
 struct sql_statement {
   std::string text;
   std::vector<sql_binding> bindings;
-  std::vector<const DbColumn*> columns;  // of the select list, in order
+  std::vector<const col_seq*> columns;  // of the select list, in order: column and holder
 };
 
 // Alias n of a select's tables: base 26 in the letters a to z (0 "a", 25
@@ -48,7 +57,10 @@ std::string sql_identifier(const std::string& name);
 using sql_table_name = std::function<std::string(const DbTable*)>;
 // Builds the statement of the input at the time of the read (values are
 // taken then). False, with the reason in why, when the select cannot be
-// put into SQL for this driver: the native engine reads it then.
+// put into SQL for this driver: the native engine reads it then. On the
+// storage layer's own driver the rows are ordered, after the order asked
+// for, as the native engine delivers them: by each table's key in join
+// order, rows of equal keys by their sequence.
 bool sql_generate(const input_entry& entry, int driver, const sql_table_name& table_name, sql_statement& out,
                   std::string& why);
 

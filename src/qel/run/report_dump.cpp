@@ -10,16 +10,11 @@
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/eval/value.h"
+#include "src/qel/input/value_names.h"
 #include "src/qel/run/value_dump.h"
 
 namespace qel {
 namespace {
-
-const char* dump_type_name(const type_node* type) {
-  static const char* const names[] = {"T_STR", "T_DATE", "T_FLOAT", "T_INT", "T_CASH",
-                                      "T_TIME", "T_DUR", "T_UNIT", "T_REC", "T_VOID"};
-  return type && type->code >= 0 && type->code <= T_VOID ? names[type->code] : "T_VOID";
-}
 
 void dump_from(std::FILE* out, const tree_node* list) {
   bool first = true;
@@ -50,9 +45,9 @@ void dump_order_items(std::FILE* out, const tree_node* order) {
 void dump_symbol(std::FILE* out, const char* name, const void* identity, int kind, const type_node* type,
                  const type_node* owner, const sym_entry* variable, int depth) {
   for (int i = 0; i < depth; ++i) std::fputc('\t', out);
-  std::fprintf(out, "`%s' (%lx) kind:%d ", name, reinterpret_cast<unsigned long>(identity), kind);
+  std::fprintf(out, "`%s' (%lx) kind:%d ", name, reinterpret_cast<unsigned long>(identity), printed_kind_of(kind));
   if (type && type->code == T_REC) std::fprintf(out, "type:%lx ", reinterpret_cast<unsigned long>(type));
-  else std::fprintf(out, "%s ", dump_type_name(type));
+  else std::fprintf(out, "%s ", type ? get_Rtype(type) : "T_VOID");
   if (owner) std::fprintf(out, "owner:%lx ", reinterpret_cast<unsigned long>(owner));
   if (variable && variable->current && type) prval(out, val_fetch(const_cast<type_node*>(type), variable->current));
   std::fputc('\n', out);
@@ -81,7 +76,9 @@ void tree_dump(std::FILE* out, const tree_node* node, int depth) {
     case O_TYPE: std::fprintf(out, " %ld\n", reinterpret_cast<long>(node->type)); return;
     case O_ID: case O_STR: case O_FIELD: case O_FLOAT: std::fprintf(out, " %s\n", node->left.text); return;
     case O_VAR:
-      if (node->left.symbol) std::fprintf(out, " %s %d\n", node->left.symbol->base.name, node->left.symbol->kind);
+      if (node->left.symbol) {
+        std::fprintf(out, " %s %d\n", node->left.symbol->base.name, printed_kind_of(node->left.symbol->kind));
+      }
       else std::fputs(" ???\n", out);
       return;
     case O_INT: std::fprintf(out, " %ld\n", node->left.number); return;

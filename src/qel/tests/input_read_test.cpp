@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,10 @@ class InputReports : public testing::Test {
     std::ofstream(dir() + "/" + name) << text;
     return name;
   }
-  std::string stock_report(const char* order) const {
+  std::string stock_report(const char* order, const std::string& name = "t4.q") const {
     char text[1024];
     std::snprintf(text, sizeof text, kStockWithGroups, order);
-    return write_report("t4.q", text);
+    return write_report(name, text);
   }
   // No temporary row file is left in the run's directory.
   void expect_no_row_files() const {
@@ -72,11 +73,6 @@ class InputReports : public testing::Test {
 
  private:
   qel_test::QelCompany company_;
-};
-
-class InputReportsSql : public InputReports {
- public:
-  InputReportsSql() : InputReports("system RWSQL \"ENABLED\"\n") {}
 };
 
 const char* const kByCode = "\"A1 5\"\n\"Bolts\"\n\"B2 0\"\n\"Nuts\"\n\"C3 12\"\n`null'\n";
@@ -119,21 +115,107 @@ TEST_F(InputReports, ParameterInWhereIsAValueNeverText) {
   EXPECT_EQ(run.out, "");
 }
 
-TEST_F(InputReportsSql, FallsBackToTheNativeEngineWithTheSameRows) {
-  const std::string report = stock_report("code");
-  InputEnv testing("TESTING", "1");
-  QelRun run = run_qel(dir(), {"-l", report});
-  EXPECT_EQ(run.out, kByCode);
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("CheckAllSQLTables: stk is not a SQL table"), std::string::npos) << run.err;
-  {
-    InputEnv off("NORWSQL", "1");
-    run = run_qel(dir(), {"-l", report});
+// The same company read with the SQL path asked for: each report once with
+// "NORWSQL" (the native engine) and once by SQL, with the storage layer's
+// statement trace.
+class InputReportsSql : public InputReports {
+ public:
+  InputReportsSql() : InputReports("system RWSQL \"ENABLED\"\ntable mline\nrow\n  name \"Bolts\"\n") {}
+  std::string trace_path() const { return dir() + "/statements.trace"; }
+  std::string trace() const {
+    std::stringstream text;
+    text << std::ifstream(trace_path()).rdbuf();
+    return text.str();
   }
-  EXPECT_EQ(run.out, kByCode);
-  EXPECT_NE(run.err.find("NORWSQL is SET in environment: RWSQL functionality DISABLED\n"), std::string::npos)
-      << run.err;
-  EXPECT_EQ(run.err.find("CheckAllSQLTables"), std::string::npos) << run.err;
+  QelRun native(const std::vector<std::string>& arguments) const {
+    InputEnv off("NORWSQL", "1");
+    return run_qel(dir(), arguments);
+  }
+  QelRun by_sql(const std::vector<std::string>& arguments) const {
+    std::filesystem::remove(trace_path());
+    InputEnv traced("CYCLOR_SQL_TRACE", trace_path().c_str());
+    return run_qel(dir(), arguments);
+  }
+};
+
+TEST_F(InputReportsSql, ReadsBySqlTheRowsOfTheNativeEngine) {
+  InputEnv testing("TESTING", "1");
+  const std::string t5 = write_report("t5.q", kStockByParameter);
+  struct {
+    std::vector<std::string> arguments;
+    const char* printed;  // null: whatever the native engine prints
+  } cases[] = {
+      {{"-l", stock_report("code")}, kByCode},
+      {{"-l", stock_report("qty decreasing", "t4d.q")}, kByQtyDown},
+      {{"-l", t5, "p=A1"}, "\"A1 5\"\n"},
+      {{"-l", t5, "p=A1' or 'a'='a"}, ""},
+      // Key order without an order list; an inner join; terms of values.
+      {{"-l", "-e", "input r select code, qty from stk end input program while read r print r.code end while "
+                    "end program"}, nullptr},
+      {{"-l", "-e", "input r select code, descr from stk, grp where stk.grp = grp.grp order by descr decreasing "
+                    "end input program while read r print r.code, r.descr end while end program"}, nullptr},
+      {{"-l", "-e", "input r select code from stk where qty > 1 and code != \"C3\" or qty / 4 = 3 end input "
+                    "program while read r print r.code end while end program"}, nullptr},
+      // A term on the outer table keeps the outer rows it does not match.
+      {{"-l", "-e", "input r select code, descr from stk, outer grp where stk.grp = grp.grp and grp.descr = \"Nuts\" "
+                    "order by code end input program while read r print r.code clipped print r.descr clipped "
+                    "end while end program"},
+       "\"A1\"\n`null'\n\"B2\"\n\"Nuts\"\n\"C3\"\n`null'\n"},
+      {{"-l", "-e", "input r select code, price from stk where price >= 1.5 order by price decreasing end input "
+                    "program while read r print r.code, r.price end while end program"}, nullptr},
+      // Nothing read; the end read again holds the last row.
+      {{"-l", "-e", "input r select code from stk where 1 = 2 end input program print read r end program"},
+       "0\n"},
+      {{"-l", "-e", "input r select code from stk order by code end input program while read r end while "
+                    "print r.code clipped print read r print (old r.code) clipped end program"},
+       "\"C3\"\n0\n\"B2\"\n"},
+  };
+  for (const auto& c : cases) {
+    const QelRun off = native(c.arguments);
+    EXPECT_NE(off.err.find("NORWSQL is SET in environment: RWSQL functionality DISABLED\n"), std::string::npos)
+        << off.err;
+    const QelRun on = by_sql(c.arguments);
+    EXPECT_EQ(on.status, 0) << c.arguments.back() << on.err;
+    EXPECT_EQ(on.err, "") << c.arguments.back();  // no fallback warning
+    EXPECT_EQ(on.out, off.out) << c.arguments.back();
+    if (c.printed) {
+      EXPECT_EQ(on.out, c.printed) << c.arguments.back();
+    }
+    EXPECT_NE(trace().find("prepare: select "), std::string::npos) << c.arguments.back();
+    expect_no_row_files();
+  }
+}
+
+TEST_F(InputReportsSql, ParameterIsBoundNeverPartOfTheStatement) {
+  const std::string t5 = write_report("t5.q", kStockByParameter);
+  const QelRun run = by_sql({"-l", t5, "p=A1' or 'a'='a"});
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string statements = trace();
+  EXPECT_NE(statements.find("where (a.\"code\" = ?)"), std::string::npos) << statements;
+  EXPECT_NE(statements.find("bind 1: text\n"), std::string::npos) << statements;
+  EXPECT_EQ(statements.find("A1"), std::string::npos) << statements;
+  EXPECT_EQ(statements.find("'a'"), std::string::npos) << statements;
+}
+
+TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {
+  InputEnv testing("TESTING", "1");
+  const std::vector<std::string> money = {
+      "-l", "-e", "input r select name, amt from mline end input program while read r print r.name end while "
+                  "end program"};
+  const QelRun run = by_sql(money);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, native(money).out);
+  EXPECT_NE(run.err.find("unsupported column KIND 4"), std::string::npos) << run.err;
+  EXPECT_EQ(trace(), "");
+  // Once a read used the native engine, every later read does.
+  const std::vector<std::string> two = {
+      "-l", "-e", "input m select name, amt from mline end input input r select code from stk end input "
+                  "program while read m print m.name end while while read r print r.code end while end program"};
+  const QelRun both = by_sql(two);
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out, native(two).out);
+  EXPECT_EQ(trace(), "");
 }
 
 class InputReportsLines : public InputReports {
@@ -245,13 +327,16 @@ TEST_F(InputReports, DumpsOfTheCompiledReport) {
   EXPECT_EQ(run.out,
             "----- Input:\n\n"
             "input var r select\nfrom:\n\tstk index stk_key, outer (grp)\n"
-            "where:\n\t1,97: O_EQ\n\t\t1,81: O_DOT\n\t\t\t1,78: O_VAR stk 1\n\t\t\t1,81: O_STR grp\n"
-            "\t\t1,91: O_DOT\n\t\t\t1,88: O_VAR grp 1\n\t\t\t1,91: O_STR grp\n"
+            "where:\n\t1,97: O_EQ\n\t\t1,81: O_DOT\n\t\t\t1,78: O_VAR stk 4\n\t\t\t1,81: O_STR grp\n"
+            "\t\t1,91: O_DOT\n\t\t\t1,88: O_VAR grp 4\n\t\t\t1,91: O_STR grp\n"
             "orderby ...\n\t`code' decreasing\n\n"
             "----- Output:\n\n----- Program:\n\n"
             "1,146: O_PRINT\n\t1,142: O_ROWCOL\n\t\t-\n\t\t-\n\t1,142: O_INT 1\n-\n");
   EXPECT_NE(run.err.find("`u' ("), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("kind:0 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
+  EXPECT_NE(run.err.find("kind:1 T_UNIT \n"), std::string::npos) << run.err;  // no value before the run
+  EXPECT_NE(run.err.find("kind:2 T_STR owner:"), std::string::npos) << run.err;  // a field
+  EXPECT_NE(run.err.find("`stk' ("), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(") kind:4 type:"), std::string::npos) << run.err;  // a table
   EXPECT_NE(run.err.find("\t`qty' ("), std::string::npos) << run.err;  // fields one level deeper
 }
 

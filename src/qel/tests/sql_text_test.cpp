@@ -11,12 +11,14 @@
 #include "src/qel/compile/parameters.h"
 #include "src/qel/compile/parser.h"
 #include "src/qel/compile/source.h"
+#include "src/qel/compile/symbols.h"
 #include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
 #include "src/qel/input/input_read.h"
 #include "src/qel/input/inputs_internal.h"
 #include "src/qel/input/sql_text.h"
+#include "src/qel/input/value_names.h"
 #include "src/qel/state.h"
 #include "src/qel/tests/qel_company.h"
 
@@ -69,9 +71,11 @@ TEST_F(SqlText, OuterJoinsInEachDialect) {
     int driver;
     const char* sql;
   } cases[] = {
+      // Ties in the order of the native engine's keyed reads.
       {qel::kSqlLite,
        "select a.\"code\", a.\"qty\", b.\"descr\" from main.stk a left outer join main.grp b on "
-       "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc"},
+       "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc, a.\"cyclor_k1\", a.\"cyclor_seq\", b.\"cyclor_k1\", "
+       "b.\"cyclor_seq\""},
       {qel::kSqlServerJoins,
        "select a.\"code\", a.\"qty\", b.\"descr\" from main.stk a left outer join main.grp b on "
        "(a.\"grp\" = b.\"grp\") order by a.\"qty\" desc"},
@@ -112,6 +116,32 @@ TEST_F(SqlText, MoneyColumnsStayNative) {
   EXPECT_EQ(why, "unsupported column KIND 4");
 }
 
+// Terms SQL would compare otherwise than the report language does (a text
+// against a number, money) go to the native engine; a division is never
+// an integer one.
+TEST_F(SqlText, TermsOfOtherMeaningsStayNative) {
+  struct {
+    const char* select;
+    const char* why;  // null: put into SQL
+  } cases[] = {
+      {"code, qty from stk where qty = \"5\"", "a text compared with a number"},
+      {"code, qty from stk where code > 3", "a text compared with a number"},
+      {"code, qty from stk where code = qty", "a text compared with a number"},
+      {"name from mline where amt > 5", "money or units in the where clause"},
+      {"code, qty from stk where code = \"A1\" and qty / 2 > 2", nullptr},
+  };
+  for (const auto& c : cases) {
+    const qel::input_entry& e =
+        compile((std::string("input r select ") + c.select + " end input program end program").c_str());
+    std::string why;
+    const std::string sql = text(e, qel::kSqlLite, &why);
+    EXPECT_EQ(why, c.why ? c.why : "") << c.select;
+    if (!c.why) {
+      EXPECT_NE(sql.find("(a.\"qty\" * 1.0 / ?)"), std::string::npos) << sql;
+    }
+  }
+}
+
 // The same compiled plans: a sort only when the chosen keys do not deliver
 // the order.
 TEST_F(SqlText, PlansSortOnlyWhenTheKeysDoNotOrder) {
@@ -143,6 +173,26 @@ TEST(QelSqlNames, AliasesAndIdentifiers) {
   EXPECT_EQ(qel::get_alias_name(26), "ba");
   EXPECT_EQ(qel::sql_identifier("stk_code2"), "\"stk_code2\"");
   for (const char* bad : {"", "2x", "a b", "a\"b", "x;drop"}) EXPECT_EQ(qel::sql_identifier(bad), "") << bad;
+}
+
+// The kinds print with their own numbers, whatever the symbol table's are.
+TEST(QelValueNames, KindsAndTypesByTheirPrintedNumbers) {
+  const struct {
+    int kind;
+    const char* name;
+  } kinds[] = {{qel::V_VAR, "V_VAR"},     {qel::V_CONST, "V_VAR"}, {qel::V_FIELD, "V_FIELD"},
+               {qel::V_PROGPAR, "V_PROGPAR"}, {qel::V_TABLE, "V_TABLE"}, {-1, "V_UNK"}};
+  for (const auto& k : kinds) EXPECT_STREQ(qel::get_Rvkind(qel::printed_kind_of(k.kind)), k.name) << k.kind;
+  EXPECT_EQ(qel::printed_kind_of(qel::V_TABLE), 4);
+  testing::internal::CaptureStderr();
+  EXPECT_STREQ(qel::get_Rvkind(5), "badcase:get_Rvkind");
+  qel::type_node odd{};
+  odd.code = 12;
+  EXPECT_STREQ(qel::get_Rtype(&odd), "get_Rtype(null arg!)");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("unexpected case in get_Rtype"), std::string::npos);
+  EXPECT_STREQ(qel::get_Rtype(nullptr), "get_Rtype(null arg!)");
+  odd.code = qel::T_UNIT;
+  EXPECT_STREQ(qel::get_Rtype(&odd), "T_UNIT");
 }
 
 }  // namespace
