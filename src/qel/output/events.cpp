@@ -37,6 +37,8 @@ void events_run_one(out_stream& s, const event_decl& e, bool previous_view) {
   if (!run.tiretain) ps.retain = 0;
   ps.skip_before = 0;
   ps.skip_after = 0;
+  const auto sub = s.subforms.find(&e);
+  ps.subform = sub == s.subforms.end() ? nullptr : sub->second;
   sym_entry* row = s.variable;
   rval* current = row->current;
   rval* old = row->old;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace qel {
 
 struct sym_entry;
 struct value_heap;
+struct subform_desc;
 
 enum event_kind : int {
   EV_FIRST = 0, EV_HEADER = 1, EV_BEFORE = 2, EV_ROW = 3, EV_AFTER = 4, EV_LAST = 5, EV_TRAILER = 6,
@@ -28,6 +30,9 @@ struct print_item {
   bool null = false;   // prints "**NULL**"
   std::string text;
   int source_line = 0;
+  const char* field = nullptr;  // the form field printed into, if any
+  std::string format;           // the form field's format
+  char type = 0;                // the form field's type
 };
 
 struct print_line {
@@ -43,6 +48,7 @@ struct page_state {
   int skip_after = 0;   // `trailer of n rows'
   std::list<print_line> queue;  // in line-number order
   print_line* current = nullptr;
+  const subform_desc* subform = nullptr;  // the running event's, whose lines are the background
 };
 
 struct out_dest {
@@ -68,6 +74,8 @@ struct out_stream {
   out_dest* dest = nullptr;
   value_heap* sort_heap = nullptr;  // the rows of a sorted output
   std::vector<rval*> sorted_rows;
+  std::map<const event_decl*, const subform_desc*> subforms;  // events on a form's subform
+  bool xml = false;  // XML forms in place of printed lines
 };
 
 struct output_run {
@@ -87,6 +95,8 @@ output_run& output_state();
 
 inline page_state& state_in_use(out_stream& s) { return s.in_page_event ? s.page : s.body; }
 inline bool on_paper(const out_stream& s) { return s.dest->kind != 0; }
+// The text an item prints: "**NULL**" for a null value.
+const std::string& item_text(const print_item& item);
 // The lines left on the page above the trailer and the bottom margin.
 int lines_left(const out_stream& s);
 
