@@ -72,6 +72,7 @@ out_stream& streams_find(sym_entry* variable, const output_decl& decl, const tre
   const char* given = paper ? streams_constant(paper->left.node) : nullptr;
   const char* name = given ? given : decl.destination_kind ? decl.paper : decl.destination;
   name = intern(name ? name : "normal");
+  if (decl.destination_kind != 0) name = map_paper_type(name);
   const char* title = nullptr;
   if (decl.destination_kind != 0) {
     const char* given_title = paper ? streams_constant(paper->right.node) : nullptr;

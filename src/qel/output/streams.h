@@ -89,6 +89,9 @@ struct output_run {
   bool header_previous = false;   // a header sees the previous row
   bool trailer_previous = false;  // a trailer sees the previous row
   bool tiretain = false;          // "TIRETAIN" is set
+  int printer_map = -1;           // "RWMAP": -1 not read yet, 0 off, 1 on
+  bool printer_map_looked_up = false;
+  const char* printer_map_replacement = nullptr;  // the user's paper type
 };
 
 output_run& output_state();
@@ -118,6 +121,9 @@ void write_text(out_stream& s, const char* text, std::size_t n);
 // Paper types (paper.cpp): the page length a paper type's file row gives,
 // and its spool file.
 int paper_page_length(int form_length, int printable_lines);
+// The paper type the user's printer map puts in place of this one when
+// "RWMAP" is yes (interned), else the name itself (printer_map.cpp).
+const char* map_paper_type(const char* paper);
 void open_paper(out_dest& d);
 void close_paper(out_dest& d);
 void new_page(out_dest& d);

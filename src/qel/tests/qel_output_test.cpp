@@ -370,3 +370,66 @@ TEST_F(QelTransfer, CompanionColumnsAndTheirNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paper types P5 and P10 under the user printer map: the user "clerk" has
+// P10 in place of P5 and P5 in place of P10.
+constexpr const char* printer_map_rows = R"(
+system RWMAP "Y"
+table lprintr
+row
+  paper_type "P5"
+  form_length 66
+  printable_lines 5
+row
+  paper_type "P10"
+  form_length 10
+  printable_lines 0
+table usermast
+row
+  user_name "system"
+  paper_slots "P5        P10"
+row
+  user_name "clerk"
+  paper_slots "P10       P5"
+)";
+
+class QelPrinterMap : public testing::Test {
+ public:
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  void TearDown() override { unsetenv("CYCLOR_USER"); }
+  qel_test::QelCompany company_{printer_map_rows, "qelprmap"};
+  std::string dir() const { return company_.company().path(); }
+  // The spool files the run made, in order of their texts.
+  std::vector<std::string> spools() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir() + "/spool")) {
+      if (entry.path().extension() == ".spl") found.push_back(qel_test::qel_program_read(entry.path()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+};
+
+TEST_F(QelPrinterMap, TheFirstPaperTypesAnswerStandsForTheRun) {
+  // Six rows on each of two outputs, P5 then P10. The clerk's map puts
+  // P10 in place of P5, and the second paper type gets that first answer:
+  // both print on P10, one page each. A user without a row keeps them.
+  const std::string report =
+      "output o record n integer end record to printer \"P5\" title \"A\" on every row print n end output "
+      "output p record n integer end record to printer \"P10\" title \"B\" on every row print n end output "
+      "program o.n := 1 while o.n <= 6 p.n := o.n write o write p o.n := o.n + 1 end while end program";
+  const std::string one_page = "1\n2\n3\n4\n5\n6\n\f";
+  setenv("CYCLOR_USER", "clerk", 1);
+  QelRun mapped = run_qel(dir(), {"-l", "-e", report});
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  EXPECT_EQ(spools(), (std::vector<std::string>{one_page, one_page}));
+  std::filesystem::remove_all(dir() + "/spool");
+  setenv("CYCLOR_USER", "nobody", 1);
+  QelRun unmapped = run_qel(dir(), {"-l", "-e", report});
+  ASSERT_EQ(unmapped.status, 0) << unmapped.err;
+  EXPECT_EQ(spools(), (std::vector<std::string>{"1\n2\n3\n4\n5\n\f6\n\f", one_page}));
+}
+
+}  // namespace
