@@ -7,6 +7,7 @@
 
 #include "platform/core/output/xml_output.h"
 #include "platform/globals/globals.h"
+#include "src/qel/output/db_printing.h"
 #include "src/qel/output/forms.h"
 #include "src/qel/output/streams.h"
 
@@ -45,6 +46,13 @@ int layout_background(out_stream& s, int column, int gap) {
   return gap;
 }
 
+// What a value item prints: a null prints "**NULL**", or nothing when the
+// output prints to the database.
+const std::string& layout_printed_text(const out_stream& s, const print_item& item) {
+  static const std::string nothing;
+  return item.null && db_printing_on(s) ? nothing : item_text(item);
+}
+
 // A `need' that does not fit and `newpage': end the line, then break now
 // (a need) or before the next event's output.
 void layout_item_break(out_stream& s, int& column) {
@@ -74,8 +82,9 @@ void layout_print_items(out_stream& s, print_line& line) {
       if (xml) {
         if (!form_open) xform(s.dest->file, 1, nullptr);
         form_open = true;
+        db_printing_value(s, item);
         xfield(s.dest->file, item.field ? item.field : "", item.format.empty() ? layout_line_format() : item.format,
-               0, std::max(item.column, 1) - 1, item.width, item.type ? item.type : 'S', item_text(item));
+               0, std::max(item.column, 1) - 1, item.width, item.type ? item.type : 'S', layout_printed_text(s, item));
         continue;
       }
       if (item.column > column) {
@@ -88,7 +97,8 @@ void layout_print_items(out_stream& s, print_line& line) {
         column += kMarkWidth;
         continue;
       }
-      const std::string& text = item_text(item);
+      const std::string& text = layout_printed_text(s, item);
+      db_printing_value(s, item);
       write_text(s, text.data(), text.size());
       column += static_cast<int>(text.size());
       continue;

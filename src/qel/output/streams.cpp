@@ -16,6 +16,7 @@
 #include "src/qel/eval/value.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
+#include "src/qel/output/db_printing.h"
 #include "src/qel/output/forms.h"
 #include "src/qel/output/output.h"
 #include "src/qel/output/streams.h"
@@ -88,6 +89,7 @@ out_stream& streams_find(sym_entry* variable, const output_decl& decl, const tre
   s->variable = variable;
   s->dest = dest;
   s->xml = XML(1) != 0 && decl.destination_kind != 0;
+  db_printing_stream(*s);
   streams_resolve_forms(*s);
   s->before_previous = rval_new_fixed(variable->base.type);
   s->trailer_size = streams_trailer_size(*s);
@@ -103,6 +105,7 @@ void streams_process_row(out_stream& s) {
     progress("Records written", count);
   }
   open_destination(s);
+  if (db_printing_on(s)) output_state().print_number = s.job;
   const bool first = s.rows == 1;
   raise_event(s, first ? EV_FIRST : EV_AFTER, first);
   raise_event(s, EV_BEFORE, first);
@@ -229,6 +232,7 @@ void output_setup(const tree_node* outputs) {
   output_run& run = output_state();
   run = output_run{};
   run.tiretain = std::getenv("TIRETAIN") != nullptr;
+  db_printing_setup(outputs);
   if (!std::getenv("RWNEWTRN")) return;
   for (const tree_node* list = outputs; list; list = list->right.node) {
     const output_decl* decl = output_declaration(list->left.node);
@@ -261,16 +265,24 @@ int ou_write(sym_entry* output, const tree_node* write_statement) {
 void output_finish() {
   output_run& run = output_state();
   for (out_stream* s : run.streams) {
+    if (db_printing_on(*s)) run.print_number = s->job;
     if (!s->sorted_rows.empty()) streams_replay_sorted(*s);
+    // The closing events' values are a record of their own.
+    if (db_printing_on(*s)) ++s->rows;
     raise_event(*s, EV_AFTER, true);
     raise_event(*s, EV_LAST, true);
   }
   for (out_stream* s : run.streams) {
-    if (s->dest->open && on_paper(*s)) page_break(*s, true);
+    if (s->dest->open && on_paper(*s)) {
+      page_break(*s, true);
+      db_printing_close(*s);
+    }
     close_destination(*s->dest);
+    db_printing_discard(*s->dest);
     delete s;
   }
   for (out_dest* d : run.dests) delete d;
+  db_printing_finish();
   run = output_run{};
   forms_reset();
   transfer_finish();
@@ -288,6 +300,8 @@ void ou_print(const tree_node* print_statement, int event) {
   const tree_node* position = print_statement->left.node;
   print_item item;
   item.source_line = print_statement->at.line;
+  item.event = event;
+  item.from = output_state().current_event;
   if (value.type->code == T_VOID || val_isnull(value)) {
     item.null = true;
   } else {
@@ -307,6 +321,7 @@ void ou_print(const tree_node* print_statement, int event) {
   };
   const int row = position_part(position->left.node);
   const int column = position_part(position->right.node);
+  item.row = row;
   place_item(*s, row, column, std::move(item));
 }
 

@@ -30,6 +30,9 @@ struct print_item {
   bool null = false;   // prints "**NULL**"
   std::string text;
   int source_line = 0;
+  int row = -1;                 // the row the statement named; -1 none
+  int event = -1;               // the number of the event that printed it
+  const event_decl* from = nullptr;  // that event
   const char* field = nullptr;  // the form field printed into, if any
   std::string format;           // the form field's format
   char type = 0;                // the form field's type
@@ -60,6 +63,7 @@ struct out_dest {
   std::FILE* file = nullptr;  // the open file or spool file; null while closed
   bool open = false;
   int spool_number = 0;  // a paper type's spool file
+  bool discard = false;  // printed to the database: the spool goes once closed
 };
 
 struct out_stream {
@@ -76,12 +80,14 @@ struct out_stream {
   std::vector<rval*> sorted_rows;
   std::map<const event_decl*, const subform_desc*> subforms;  // events on a form's subform
   bool xml = false;  // XML forms in place of printed lines
+  int job = -1;      // printing to the database: the output's job number
 };
 
 struct output_run {
   std::vector<out_stream*> streams;  // in creation order
   std::vector<out_dest*> dests;
   out_stream* current_stream = nullptr;
+  const event_decl* current_event = nullptr;
   bool pending_break = false;
   bool break_on_need = false;
   bool after_group_running = false;
@@ -92,6 +98,12 @@ struct output_run {
   int printer_map = -1;           // "RWMAP": -1 not read yet, 0 off, 1 on
   bool printer_map_looked_up = false;
   const char* printer_map_replacement = nullptr;  // the user's paper type
+  // Printing to the database.
+  bool db_printing = false;
+  const char* db_report = nullptr;  // the report's name there (interned)
+  int job = -1;                     // the current job number
+  int previous_job = -1;
+  int print_number = 0;             // the job of the output whose spool is open
 };
 
 output_run& output_state();

@@ -4,6 +4,7 @@
 
 #include "platform/core/output/xml_output.h"
 #include "platform/globals/globals.h"
+#include "src/qel/output/db_printing.h"
 #include "src/qel/output/forms.h"
 #include "src/qel/output/streams.h"
 
@@ -32,7 +33,8 @@ void xml_subform_output(out_stream& s, const subform_desc& subform, std::list<pr
         written = true;
         const std::string format = item.null ? Get_strfmt() : item.format;
         xfield(s.dest->file, item.field ? item.field : "", format, line.number - 1, std::max(item.column, 1) - 1,
-               item.width, item.type ? item.type : 'S', item_text(item));
+               item.width, item.type ? item.type : 'S',
+               item.null && db_printing_on(s) ? std::string() : item_text(item));
         continue;
       }
       if (item.kind == ITEM_NEED && item.width <= lines_left(s) + 1) continue;
