@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t max_name = 31;
 constexpr int max_line_width = 400;
 constexpr int max_fields = 199;
+constexpr std::size_t max_translation = 21;
 
 bool valid_name(const std::string& name) {
   if (name.empty() || name.size() > max_name) return false;
@@ -157,6 +158,15 @@ std::vector<std::shared_ptr<const PrintForm>> parse_print_file(const std::string
           f.right = true;
         } else if (option == "array") {
           if (!read_int(words, f.elements, 1, 1000)) return fail("bad array size");
+        } else if (option == "hidden") {
+          f.hidden = true;
+        } else if (option == "yesno") {
+          f.yesno = true;
+        } else if (option == "translate") {
+          std::string from, to;
+          if (!(words >> from >> to) || from.size() > max_translation || to.size() > max_translation)
+            return fail("translate wants two texts of at most 21 characters");
+          f.translations.emplace_back(from, to);
         } else {
           return fail("unknown field option " + option);
         }

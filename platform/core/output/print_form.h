@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PrintField {
@@ -15,6 +16,12 @@ struct PrintField {
   int width = 1;
   bool right = false;   // right-aligned in its width
   int elements = 1;     // an array field prints element e on line + e - 1
+  // Report forms only: a hidden field is never printed; a yes/no field
+  // prints "Y" and "N" as "Yes" and "No"; a value equal to a translation's
+  // first text prints as its second (each at most 21 characters).
+  bool hidden = false;
+  bool yesno = false;
+  std::vector<std::pair<std::string, std::string>> translations;
 };
 
 struct PrintBlock {

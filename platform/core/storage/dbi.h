@@ -122,7 +122,6 @@ int DBIsTablefd(int handle);
 // then store that layout in their rows.
 int Ansisql();
 void set_ansisql(int answer);
-int DB_PRINTING();  // 0
 int ismasterdb();   // 0
 // The statement calls take SQL texts whose names are columns of the table's
 // dictionary definition and whose values are literals, parsed and never run

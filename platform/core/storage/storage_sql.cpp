@@ -111,7 +111,6 @@ int DBIsTablefd(int handle) {
 }
 int Ansisql() { return sql_layout; }
 void set_ansisql(int answer) { sql_layout = answer; }
-int DB_PRINTING() { return 0; }
 int ismasterdb() { return 0; }
 
 int DBFilter(int handle, const char* condition) {

@@ -258,6 +258,8 @@ TEST(PrintFormFile, FaultyDefinitionsAreRefusedWithTheLine) {
       {"form f\n|text\n", ":2: text line outside a block"},
       {"form ../f\n", ":1: bad form name"},
       {"form f\nblock b\n", ":2: block b has no lines"},
+      {"form f\nblock b\n|x\nfield x 1 1 2 translate Y\n", ":4: translate wants two texts"},
+      {"form f\nblock b\n|x\nfield x 1 1 2 translate Y 0123456789012345678901\n", ":4: translate wants two texts"},
   };
   for (const Case& c : cases) {
     dir.write("f.prt", c.text);

@@ -31,12 +31,16 @@ std::vector<const event_decl*> events_of_kind(const out_stream& s, int kind) {
 void events_run_one(out_stream& s, const event_decl& e, bool previous_view) {
   output_run& run = output_state();
   out_stream* outer = run.current_stream;
+  const event_decl* outer_event = run.current_event;
   run.current_stream = &s;
+  run.current_event = &e;
   page_state& ps = state_in_use(s);
   ps.line = 1;
   if (!run.tiretain) ps.retain = 0;
   ps.skip_before = 0;
   ps.skip_after = 0;
+  const auto sub = s.subforms.find(&e);
+  ps.subform = sub == s.subforms.end() ? nullptr : sub->second;
   sym_entry* row = s.variable;
   rval* current = row->current;
   rval* old = row->old;
@@ -49,6 +53,7 @@ void events_run_one(out_stream& s, const event_decl& e, bool previous_view) {
   row->old = old;
   flush_event(s);
   run.current_stream = outer;
+  run.current_event = outer_event;
 }
 
 bool events_key_changed(const event_decl& e) {

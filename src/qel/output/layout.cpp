@@ -1,17 +1,57 @@
 // The layout of a print output: the values `print` places on the lines of
-// an event, printing the queued lines at the end of the event, and the
-// page breaks with their header and trailer events.
+// an event, printing the queued lines (over the event's subform text when
+// it has one) at the end of the event, and the page breaks with their
+// header and trailer events.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/output/xml_output.h"
+#include "platform/globals/globals.h"
+#include "src/qel/output/db_printing.h"
+#include "src/qel/output/forms.h"
 #include "src/qel/output/streams.h"
 
 namespace qel {
 namespace {
 
 constexpr const char kOverflowText[] = "**OVFL**";
-constexpr const char kNullPrintText[] = "**NULL**";
 constexpr int kMarkWidth = 8;
+
+// XML forms for paper: each printed value is a field of a form, no lines
+// of text.
+bool layout_xml(const out_stream& s) { return s.xml && on_paper(s); }
+
+// Prints the background from the print column: the rest of its line, or
+// `gap' characters (blanks past its end) when gap >= 0. The characters
+// written.
+int layout_background(out_stream& s, int column, int gap) {
+  const page_state& ps = state_in_use(s);
+  const std::string* text = nullptr;
+  const int index = ps.line - ps.skip_before;
+  if (ps.subform && index >= 1 && index <= static_cast<int>(ps.subform->background.size())) {
+    text = &ps.subform->background[static_cast<std::size_t>(index - 1)];
+  }
+  const std::size_t from = static_cast<std::size_t>(column - 1);
+  if (gap < 0) {
+    if (!text || from >= text->size()) return 0;
+    write_text(s, text->data() + from, text->size() - from);
+    return static_cast<int>(text->size() - from);
+  }
+  std::string filler(static_cast<std::size_t>(gap), ' ');
+  if (text && from < text->size()) {
+    const std::size_t shown = std::min(filler.size(), text->size() - from);
+    filler.replace(0, shown, *text, from, shown);
+  }
+  write_text(s, filler.data(), filler.size());
+  return gap;
+}
+
+// What a value item prints: a null prints "**NULL**", or nothing when the
+// output prints to the database.
+const std::string& layout_printed_text(const out_stream& s, const print_item& item) {
+  static const std::string nothing;
+  return item.null && db_printing_on(s) ? nothing : item_text(item);
+}
 
 // A `need' that does not fit and `newpage': end the line, then break now
 // (a need) or before the next event's output.
@@ -23,16 +63,32 @@ void layout_item_break(out_stream& s, int& column) {
   column = 1;
 }
 
+// The string format of a line's XML fields, with its third character "X".
+std::string layout_line_format() {
+  std::string format = Get_strfmt();
+  if (format.size() > 2) format[2] = 'X';
+  return format;
+}
+
 void layout_print_items(out_stream& s, print_line& line) {
   output_run& run = output_state();
+  const bool xml = layout_xml(s);
+  bool form_open = false;
   int column = 1;
   for (auto it = line.items.begin(); it != line.items.end(); ++it) {
     const print_item& item = *it;
     if (item.kind == ITEM_VALUE) {
       run.break_on_need = false;
+      if (xml) {
+        if (!form_open) xform(s.dest->file, 1, nullptr);
+        form_open = true;
+        db_printing_value(s, item);
+        xfield(s.dest->file, item.field ? item.field : "", item.format.empty() ? layout_line_format() : item.format,
+               0, std::max(item.column, 1) - 1, item.width, item.type ? item.type : 'S', layout_printed_text(s, item));
+        continue;
+      }
       if (item.column > column) {
-        const std::string gap(static_cast<std::size_t>(item.column - column), ' ');
-        write_text(s, gap.data(), gap.size());
+        layout_background(s, column, item.column - column);
         column = item.column;
       }
       const auto next = std::next(it);
@@ -41,10 +97,10 @@ void layout_print_items(out_stream& s, print_line& line) {
         column += kMarkWidth;
         continue;
       }
-      const char* text = item.null ? kNullPrintText : item.text.c_str();
-      const std::size_t width = item.null ? kMarkWidth : item.text.size();
-      write_text(s, text, width);
-      column += static_cast<int>(width);
+      const std::string& text = layout_printed_text(s, item);
+      db_printing_value(s, item);
+      write_text(s, text.data(), text.size());
+      column += static_cast<int>(text.size());
       continue;
     }
     if (!on_paper(s)) continue;
@@ -59,11 +115,18 @@ void layout_print_items(out_stream& s, print_line& line) {
     }
     layout_item_break(s, column);
   }
+  if (form_open) {
+    ++state_in_use(s).line;
+    ++s.dest->line;
+    xformend(s.dest->file);
+    return;
+  }
+  if (!xml) column += layout_background(s, column, -1);
   if (column > 1) advance_lines(s, 1);
 }
 
-// Prints the queue's next line (a blank line when the queue holds none
-// numbered 1) and moves every queued line up by one.
+// Prints the queue's next line (the background's line alone when the
+// queue holds none numbered 1) and moves every queued line up by one.
 void layout_print_one(out_stream& s) {
   page_state& ps = state_in_use(s);
   if (!ps.queue.empty() && ps.queue.front().number == 1) {
@@ -72,6 +135,7 @@ void layout_print_one(out_stream& s) {
     ps.current = nullptr;
     layout_print_items(s, line);
   } else {
+    if (!layout_xml(s)) layout_background(s, 1, -1);
     advance_lines(s, 1);
   }
   for (print_line& l : ps.queue) --l.number;
@@ -102,6 +166,11 @@ print_line& layout_line(page_state& ps, int row) {
 
 }  // namespace
 
+const std::string& item_text(const print_item& item) {
+  static const std::string null_text = "**NULL**";
+  return item.null ? null_text : item.text;
+}
+
 int lines_left(const out_stream& s) {
   const int bottom = std::max(s.decl->bottom, 0);
   return s.dest->page_length - s.trailer_size - bottom - s.dest->line;
@@ -127,7 +196,8 @@ void flush_event(out_stream& s) {
   int c = ps.skip_before;
   int d = ps.skip_after;
   if (run.pending_break) page_break(s, false);
-  const int e = ps.queue.empty() ? 0 : ps.queue.back().number;
+  int e = ps.queue.empty() ? 0 : ps.queue.back().number;
+  if (ps.subform) e = std::max(e, static_cast<int>(ps.subform->background.size()));
   int n = e - std::min(ps.retain, e);
   while (c + n + d != 0) {
     if (on_paper(s) && !s.in_page_event) {
@@ -143,6 +213,11 @@ void flush_event(out_stream& s) {
     } else if (n == 0) {
       advance_lines(s, d);
       break;
+    } else if (layout_xml(s) && ps.subform) {
+      xml_subform_output(s, *ps.subform, ps.queue);
+      ps.current = nullptr;
+      s.dest->line += n;
+      n = 0;
     } else {
       if (n == 1 && run.after_group_running && !run.raising) run.header_previous = false;
       layout_print_one(s);
@@ -152,6 +227,7 @@ void flush_event(out_stream& s) {
   if (!run.tiretain) ps.retain = 0;
   ps.skip_before = 0;
   ps.skip_after = 0;
+  ps.subform = nullptr;
 }
 
 void page_header(out_stream& s) {

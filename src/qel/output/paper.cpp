@@ -7,6 +7,7 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/spool.h"
+#include "platform/core/output/spool_queue.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
@@ -102,7 +103,7 @@ void open_paper(out_dest& d) {
 }
 
 void close_paper(out_dest& d) {
-  if (spoolcl(d.file, d.spool_number) != 0) {
+  if (sp_close(d.file, d.spool_number, d.name, d.title) != 0) {
     qel_runtime_error(0, "print spooler: cannot close the spool of `%s'", d.name);
   }
 }

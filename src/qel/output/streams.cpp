@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "platform/core/output/log_internal.h"
+#include "platform/core/output/report_fields.h"
+#include "platform/core/output/xml_output.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
@@ -14,6 +16,8 @@
 #include "src/qel/eval/value.h"
 #include "src/qel/eval/value_heap.h"
 #include "src/qel/eval/variables.h"
+#include "src/qel/output/db_printing.h"
+#include "src/qel/output/forms.h"
 #include "src/qel/output/output.h"
 #include "src/qel/output/streams.h"
 #include "src/qel/output/transfer.h"
@@ -28,11 +32,25 @@ namespace {
 constexpr const char* kStreamsSource = "src/qel/output/streams.cpp";
 constexpr int kSortHeapBlock = 4096;
 
-int streams_trailer_size(const output_decl& decl) {
-  bool has_trailer = false;
-  for (const event_decl* e = decl.events; e; e = e->next) has_trailer |= e->kind == EV_TRAILER;
-  if (!has_trailer) return 0;
-  return decl.trailer_rows + std::max(decl.trailer_header_count, 0) + std::max(decl.trailer_trailer_count, 0);
+int streams_trailer_size(const out_stream& s) {
+  const output_decl& decl = *s.decl;
+  const event_decl* trailer = nullptr;
+  for (const event_decl* e = decl.events; e && !trailer; e = e->next) {
+    if (e->kind == EV_TRAILER) trailer = e;
+  }
+  if (!trailer) return 0;
+  int rows = decl.trailer_rows;
+  if (auto sub = s.subforms.find(trailer); sub != s.subforms.end()) rows = std::max(rows, sub->second->lines);
+  return rows + std::max(decl.trailer_header_count, 0) + std::max(decl.trailer_trailer_count, 0);
+}
+
+// The subforms of the events that name a form; an event whose form has
+// no such subform prints without one.
+void streams_resolve_forms(out_stream& s) {
+  for (const event_decl* e = s.decl->events; e; e = e->next) {
+    if (!e->form) continue;
+    if (const subform_desc* sub = find_subform(e->form, e->subform, s.xml)) s.subforms[e] = sub;
+  }
 }
 
 out_dest* streams_find_dest(int kind, const char* name, const char* title) {
@@ -55,6 +73,7 @@ out_stream& streams_find(sym_entry* variable, const output_decl& decl, const tre
   const char* given = paper ? streams_constant(paper->left.node) : nullptr;
   const char* name = given ? given : decl.destination_kind ? decl.paper : decl.destination;
   name = intern(name ? name : "normal");
+  if (decl.destination_kind != 0) name = map_paper_type(name);
   const char* title = nullptr;
   if (decl.destination_kind != 0) {
     const char* given_title = paper ? streams_constant(paper->right.node) : nullptr;
@@ -65,15 +84,15 @@ out_stream& streams_find(sym_entry* variable, const output_decl& decl, const tre
   for (out_stream* s : run.streams) {
     if (s->variable == variable && s->dest == dest) return *s;
   }
-  for (const event_decl* e = decl.events; e; e = e->next) {
-    if (e->form) qel_runtime_error(0, "report form `%s' cannot be printed on yet", e->form);
-  }
   auto* s = new out_stream;
   s->decl = &decl;
   s->variable = variable;
   s->dest = dest;
+  s->xml = XML(1) != 0 && decl.destination_kind != 0;
+  db_printing_stream(*s);
+  streams_resolve_forms(*s);
   s->before_previous = rval_new_fixed(variable->base.type);
-  s->trailer_size = streams_trailer_size(decl);
+  s->trailer_size = streams_trailer_size(*s);
   run.streams.push_back(s);
   return *s;
 }
@@ -86,6 +105,7 @@ void streams_process_row(out_stream& s) {
     progress("Records written", count);
   }
   open_destination(s);
+  if (db_printing_on(s)) output_state().print_number = s.job;
   const bool first = s.rows == 1;
   raise_event(s, first ? EV_FIRST : EV_AFTER, first);
   raise_event(s, EV_BEFORE, first);
@@ -175,6 +195,32 @@ void streams_body_only(const char* statement) {
   }
 }
 
+// A value printed into a form field: translated and formatted as the
+// field says (left as it is for XML forms, which carry the format), at
+// every place the field occurs.
+void streams_print_field(out_stream& s, const char* name, print_item item) {
+  const subform_desc* sub = state_in_use(s).subform;
+  const form_field* field = sub ? find_field(*sub, name) : nullptr;
+  if (!field || !field->output) return;
+  if (!item.null) {
+    for (const auto& [from, to] : field->translations) {
+      std::string cut = item.text;
+      cut.erase(cut.find_last_not_of(' ') + 1);
+      if (cut == from) item.text = to;
+    }
+    if (!s.xml) {
+      item.text = fmtfld(format_is_yesno(field->format) ? yntran(item.text) : item.text, field->format, field->width);
+    }
+  }
+  item.field = field->name;
+  item.format = field->format;
+  item.width = field->width;
+  item.type = field->type;
+  for (const form_field* at = field; at; at = at->next_occurrence) {
+    place_item(s, at->row > 0 ? at->row : -1, at->column > 0 ? at->column : -1, item);
+  }
+}
+
 }  // namespace
 
 output_run& output_state() {
@@ -186,6 +232,7 @@ void output_setup(const tree_node* outputs) {
   output_run& run = output_state();
   run = output_run{};
   run.tiretain = std::getenv("TIRETAIN") != nullptr;
+  db_printing_setup(outputs);
   if (!std::getenv("RWNEWTRN")) return;
   for (const tree_node* list = outputs; list; list = list->right.node) {
     const output_decl* decl = output_declaration(list->left.node);
@@ -218,17 +265,26 @@ int ou_write(sym_entry* output, const tree_node* write_statement) {
 void output_finish() {
   output_run& run = output_state();
   for (out_stream* s : run.streams) {
+    if (db_printing_on(*s)) run.print_number = s->job;
     if (!s->sorted_rows.empty()) streams_replay_sorted(*s);
+    // The closing events' values are a record of their own.
+    if (db_printing_on(*s)) ++s->rows;
     raise_event(*s, EV_AFTER, true);
     raise_event(*s, EV_LAST, true);
   }
   for (out_stream* s : run.streams) {
-    if (s->dest->open && on_paper(*s)) page_break(*s, true);
+    if (s->dest->open && on_paper(*s)) {
+      page_break(*s, true);
+      db_printing_close(*s);
+    }
     close_destination(*s->dest);
+    db_printing_discard(*s->dest);
     delete s;
   }
   for (out_dest* d : run.dests) delete d;
+  db_printing_finish();
   run = output_run{};
+  forms_reset();
   transfer_finish();
 }
 
@@ -242,9 +298,21 @@ void ou_print(const tree_node* print_statement, int event) {
     return;
   }
   const tree_node* position = print_statement->left.node;
-  // Report forms are not loaded (see streams_find), so no event has a
-  // subform whose fields a value could fill.
-  if (position->op == O_FIELD) return;
+  print_item item;
+  item.source_line = print_statement->at.line;
+  item.event = event;
+  item.from = output_state().current_event;
+  if (value.type->code == T_VOID || val_isnull(value)) {
+    item.null = true;
+  } else {
+    const val text = value.type->code == T_STR ? value : ev_clip(O_CLIP, value);
+    item.text = text.payload.text;
+    item.width = static_cast<int>(item.text.size());
+  }
+  if (position->op == O_FIELD) {
+    streams_print_field(*s, position->left.text, std::move(item));
+    return;
+  }
   if (position->op != O_ROWCOL) s_badcase(kStreamsSource, __LINE__, "ou_print");
   auto position_part = [](const tree_node* part) {
     std::int32_t n = 0;
@@ -253,15 +321,7 @@ void ou_print(const tree_node* print_statement, int event) {
   };
   const int row = position_part(position->left.node);
   const int column = position_part(position->right.node);
-  print_item item;
-  item.source_line = print_statement->at.line;
-  if (value.type->code == T_VOID || val_isnull(value)) {
-    item.null = true;
-  } else {
-    const val text = value.type->code == T_STR ? value : ev_clip(O_CLIP, value);
-    item.text = text.payload.text;
-    item.width = static_cast<int>(item.text.size());
-  }
+  item.row = row;
   place_item(*s, row, column, std::move(item));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace qel {
 
 struct sym_entry;
 struct value_heap;
+struct subform_desc;
 
 enum event_kind : int {
   EV_FIRST = 0, EV_HEADER = 1, EV_BEFORE = 2, EV_ROW = 3, EV_AFTER = 4, EV_LAST = 5, EV_TRAILER = 6,
@@ -28,6 +30,12 @@ struct print_item {
   bool null = false;   // prints "**NULL**"
   std::string text;
   int source_line = 0;
+  int row = -1;                 // the row the statement named; -1 none
+  int event = -1;               // the number of the event that printed it
+  const event_decl* from = nullptr;  // that event
+  const char* field = nullptr;  // the form field printed into, if any
+  std::string format;           // the form field's format
+  char type = 0;                // the form field's type
 };
 
 struct print_line {
@@ -43,6 +51,7 @@ struct page_state {
   int skip_after = 0;   // `trailer of n rows'
   std::list<print_line> queue;  // in line-number order
   print_line* current = nullptr;
+  const subform_desc* subform = nullptr;  // the running event's, whose lines are the background
 };
 
 struct out_dest {
@@ -54,6 +63,7 @@ struct out_dest {
   std::FILE* file = nullptr;  // the open file or spool file; null while closed
   bool open = false;
   int spool_number = 0;  // a paper type's spool file
+  bool discard = false;  // printed to the database: the spool goes once closed
 };
 
 struct out_stream {
@@ -68,12 +78,16 @@ struct out_stream {
   out_dest* dest = nullptr;
   value_heap* sort_heap = nullptr;  // the rows of a sorted output
   std::vector<rval*> sorted_rows;
+  std::map<const event_decl*, const subform_desc*> subforms;  // events on a form's subform
+  bool xml = false;  // XML forms in place of printed lines
+  int job = -1;      // printing to the database: the output's job number
 };
 
 struct output_run {
   std::vector<out_stream*> streams;  // in creation order
   std::vector<out_dest*> dests;
   out_stream* current_stream = nullptr;
+  const event_decl* current_event = nullptr;
   bool pending_break = false;
   bool break_on_need = false;
   bool after_group_running = false;
@@ -81,12 +95,23 @@ struct output_run {
   bool header_previous = false;   // a header sees the previous row
   bool trailer_previous = false;  // a trailer sees the previous row
   bool tiretain = false;          // "TIRETAIN" is set
+  int printer_map = -1;           // "RWMAP": -1 not read yet, 0 off, 1 on
+  bool printer_map_looked_up = false;
+  const char* printer_map_replacement = nullptr;  // the user's paper type
+  // Printing to the database.
+  bool db_printing = false;
+  const char* db_report = nullptr;  // the report's name there (interned)
+  int job = -1;                     // the current job number
+  int previous_job = -1;
+  int print_number = 0;             // the job of the output whose spool is open
 };
 
 output_run& output_state();
 
 inline page_state& state_in_use(out_stream& s) { return s.in_page_event ? s.page : s.body; }
 inline bool on_paper(const out_stream& s) { return s.dest->kind != 0; }
+// The text an item prints: "**NULL**" for a null value.
+const std::string& item_text(const print_item& item);
 // The lines left on the page above the trailer and the bottom margin.
 int lines_left(const out_stream& s);
 
@@ -108,6 +133,9 @@ void write_text(out_stream& s, const char* text, std::size_t n);
 // Paper types (paper.cpp): the page length a paper type's file row gives,
 // and its spool file.
 int paper_page_length(int form_length, int printable_lines);
+// The paper type the user's printer map puts in place of this one when
+// "RWMAP" is yes (interned), else the name itself (printer_map.cpp).
+const char* map_paper_type(const char* paper);
 void open_paper(out_dest& d);
 void close_paper(out_dest& d);
 void new_page(out_dest& d);

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "platform/core/output/spool_queue.h"
 #include "platform/core/storage/dbi.h"
 #include "src/qel/output/streams.h"
 #include "src/qel/tests/qel_company.h"
@@ -266,45 +268,50 @@ TEST(QelPaperLength, PrintableLinesOrFormLengthLessThem) {
 
 namespace {
 
+// The rows of a described table, each as "column=value" texts of the
+// columns asked for (texts and 32-bit numbers and doubles as written).
+std::vector<std::string> output_table_rows(const std::string& dir, const char* table,
+                                         const std::vector<std::string>& columns, const char* file = nullptr) {
+  std::vector<std::string> found;
+  DbTable* described = db_describe(table, nullptr);
+  if (!described) {
+    ADD_FAILURE() << "no description of " << table;
+    return found;
+  }
+  const int handle = dbi_open((dir + "/" + (file ? file : table)).c_str(), 0, 0, 0);
+  EXPECT_GE(handle, 0);
+  std::vector<char> row(static_cast<std::size_t>(described->record_length));
+  char key[121] = {};
+  for (int mode = 4; dbi_read(handle, mode, key, 1, 0, row.data(), described->record_length) >= 0; mode = 2) {
+    std::string line;
+    for (const std::string& name : columns) {
+      const DbColumn* c = db_findcol(described, name.c_str());
+      if (!c) {
+        ADD_FAILURE() << "no column " << name;
+        continue;
+      }
+      const char* at = row.data() + c->offset;
+      std::string value;
+      if (c->type == 3) value = std::to_string(*reinterpret_cast<const std::int32_t*>(at));
+      else if (c->type == 6 || c->type == 5) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.2f", *reinterpret_cast<const double*>(at));
+        value = number;
+      } else value = std::string(at, strnlen(at, static_cast<std::size_t>(c->length)));
+      while (!value.empty() && value.back() == ' ') value.pop_back();
+      line += (line.empty() ? "" : " ") + name + "=" + value;
+    }
+    found.push_back(line);
+  }
+  dbi_close(handle, 1);
+  db_undescribe(described);
+  return found;
+}
+
 class QelTransfer : public QelOutput {
  public:
-  // The rows of a transfer table, each as "column=value" texts of the
-  // columns asked for (texts and 32-bit numbers and doubles as written).
   std::vector<std::string> rows(const char* table, const std::vector<std::string>& columns) {
-    std::vector<std::string> found;
-    DbTable* described = db_describe(table, nullptr);
-    if (!described) {
-      ADD_FAILURE() << "no description of " << table;
-      return found;
-    }
-    const int handle = dbi_open((dir() + "/" + table).c_str(), 0, 0, 0);
-    EXPECT_GE(handle, 0);
-    std::vector<char> row(static_cast<std::size_t>(described->record_length));
-    char key[121] = {};
-    for (int mode = 4; dbi_read(handle, mode, key, 1, 0, row.data(), described->record_length) >= 0; mode = 2) {
-      std::string line;
-      for (const std::string& name : columns) {
-        const DbColumn* c = db_findcol(described, name.c_str());
-        if (!c) {
-          ADD_FAILURE() << "no column " << name;
-          continue;
-        }
-        const char* at = row.data() + c->offset;
-        std::string value;
-        if (c->type == 3) value = std::to_string(*reinterpret_cast<const std::int32_t*>(at));
-        else if (c->type == 6 || c->type == 5) {
-          char number[32];
-          std::snprintf(number, sizeof number, "%.2f", *reinterpret_cast<const double*>(at));
-          value = number;
-        } else value = std::string(at, strnlen(at, static_cast<std::size_t>(c->length)));
-        while (!value.empty() && value.back() == ' ') value.pop_back();
-        line += (line.empty() ? "" : " ") + name + "=" + value;
-      }
-      found.push_back(line);
-    }
-    dbi_close(handle, 1);
-    db_undescribe(described);
-    return found;
+    return output_table_rows(dir(), table, columns);
   }
 };
 
@@ -367,6 +374,186 @@ TEST_F(QelTransfer, CompanionColumnsAndTheirNames) {
                                        "transfer file twice end output program write x end program"});
   EXPECT_EQ(twice.status, 1);
   EXPECT_NE(twice.err.find("Duplicate column name `amt_c' in transfer file `twice'"), std::string::npos) << twice.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Paper types P5 and P10 under the user printer map: the user "clerk" has
+// P10 in place of P5 and P5 in place of P10.
+constexpr const char* printer_map_rows = R"(
+system RWMAP "Y"
+table lprintr
+row
+  paper_type "P5"
+  form_length 66
+  printable_lines 5
+row
+  paper_type "P10"
+  form_length 10
+  printable_lines 0
+table usermast
+row
+  user_name "system"
+  paper_slots "P5        P10"
+row
+  user_name "clerk"
+  paper_slots "P10       P5"
+)";
+
+class QelPrinterMap : public testing::Test {
+ public:
+  void SetUp() override { ASSERT_EQ(dictionary::install(), 0); }
+  void TearDown() override { unsetenv("CYCLOR_USER"); }
+  qel_test::QelCompany company_{printer_map_rows, "qelprmap"};
+  std::string dir() const { return company_.company().path(); }
+  // The spool files the run made, in order of their texts.
+  std::vector<std::string> spools() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir() + "/spool")) {
+      if (entry.path().extension() == ".spl") found.push_back(qel_test::qel_program_read(entry.path()));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+};
+
+TEST_F(QelPrinterMap, TheFirstPaperTypesAnswerStandsForTheRun) {
+  // Six rows on each of two outputs, P5 then P10. The clerk's map puts
+  // P10 in place of P5, and the second paper type gets that first answer:
+  // both print on P10, one page each. A user without a row keeps them.
+  const std::string report =
+      "output o record n integer end record to printer \"P5\" title \"A\" on every row print n end output "
+      "output p record n integer end record to printer \"P10\" title \"B\" on every row print n end output "
+      "program o.n := 1 while o.n <= 6 p.n := o.n write o write p o.n := o.n + 1 end while end program";
+  const std::string one_page = "1\n2\n3\n4\n5\n6\n\f";
+  setenv("CYCLOR_USER", "clerk", 1);
+  QelRun mapped = run_qel(dir(), {"-l", "-e", report});
+  ASSERT_EQ(mapped.status, 0) << mapped.err;
+  EXPECT_EQ(spools(), (std::vector<std::string>{one_page, one_page}));
+  std::filesystem::remove_all(dir() + "/spool");
+  setenv("CYCLOR_USER", "nobody", 1);
+  QelRun unmapped = run_qel(dir(), {"-l", "-e", report});
+  ASSERT_EQ(unmapped.status, 0) << unmapped.err;
+  EXPECT_EQ(spools(), (std::vector<std::string>{"1\n2\n3\n4\n5\n\f6\n\f", one_page}));
+}
+
+}  // namespace
+
+namespace {
+
+// Two paper outputs of one report printed to the database.
+constexpr const char* db_printing_paper = R"(
+table lprintr
+row
+  paper_type "P5"
+  form_length 66
+  printable_lines 5
+)";
+
+class QelDbPrinting : public testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_EQ(dictionary::install(), 0);
+    setenv("CYCLOR_DB_PRINTING", "1", 1);
+  }
+  void TearDown() override { unsetenv("CYCLOR_DB_PRINTING"); }
+  qel_test::QelCompany company_{db_printing_paper, "qeldbprint"};
+  std::string dir() const { return company_.company().path(); }
+  std::vector<std::string> spool_files() const {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir() + "/spool")) {
+      if (entry.path().extension() == ".spl") found.push_back(entry.path().filename());
+    }
+    return found;
+  }
+  std::vector<std::string> sections() const {
+    return output_table_rows(dir(), "rptsect", {"form", "subform", "record", "title"}, "rptsect.m");
+  }
+  std::vector<std::string> values() const {
+    return output_table_rows(dir(), "rptval", {"field", "row", "column", "group", "text"}, "rptval.m");
+  }
+};
+
+const char* const db_printing_report =
+    "output o record g char(2), n integer end record to printer \"P5\" title \"Stock\" order is g "
+    "before group of g print column 1 g "
+    "on every row print row 1 column 3 n print column 6 null "
+    "after last row print \"end\" "
+    "end output "
+    "output q record n integer end record to printer \"P5\" title \"Other\" on every row print n end output "
+    "program o.g := \"a\" o.n := 1 write o o.n := 2 write o o.g := \"b\" o.n := 3 write o "
+    "q.n := 7 write q end program";
+
+TEST_F(QelDbPrinting, PrintedValuesBecomeTheReportDefinition) {
+  // The two outputs are jobs 0 and 1: a section is a record (rows written
+  // plus the job) on a subform named by event, row and group; the closing
+  // events' values are a record of their own; a null is an empty text, a
+  // value without a column has column 0. The spool files are discarded.
+  const std::vector<std::string> expected_sections{
+      "form=qel_vdf_title_form subform= record=0 title=Stock", "form=qel_vdf_form_o subform=2_1_1 record=1 title=Stock",
+      "form=qel_vdf_form_o subform=3_1 record=1 title=Stock",  "form=qel_vdf_form_o subform=3_1 record=2 title=Stock",
+      "form=qel_vdf_form_o subform=2_1_1 record=3 title=Stock", "form=qel_vdf_form_o subform=3_1 record=3 title=Stock",
+      "form=qel_vdf_form_o subform=5_1 record=4 title=Stock",  "form=qel_vdf_title_form subform= record=0 title=Other",
+      "form=qel_vdf_form_q subform=3_1 record=2 title=Other"};
+  const std::vector<std::string> expected_values{
+      "field=title row=0 column=0 group=0 text=Stock", "field= row=1 column=1 group=1 text=a",
+      "field= row=1 column=3 group=0 text=1",          "field= row=1 column=6 group=0 text=",
+      "field= row=1 column=3 group=0 text=2",          "field= row=1 column=6 group=0 text=",
+      "field= row=1 column=1 group=1 text=b",          "field= row=1 column=3 group=0 text=3",
+      "field= row=1 column=6 group=0 text=",           "field= row=1 column=0 group=0 text=end",
+      "field=title row=0 column=0 group=0 text=Other", "field= row=1 column=0 group=0 text=7"};
+  for (int pass = 1; pass <= 2; ++pass) {  // a second run replaces the definition
+    const QelRun run = run_qel(dir(), {"-l", "-e", db_printing_report});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(sections(), expected_sections) << pass;
+    EXPECT_EQ(values(), expected_values) << pass;
+    EXPECT_TRUE(spool_files().empty()) << pass;
+    EXPECT_TRUE(output_table_rows(dir() + "/spool", "spoolq", {"spool_name"}, "spoolq.m").empty()) << pass;
+  }
+}
+
+TEST_F(QelDbPrinting, AReportWithControlLPrintsOnPaperOnly) {
+  // The report's control row, made before the run.
+  ASSERT_EQ(dictionary::create_table("rptctl"), 0);
+  const int control = dbi_open((dir() + "/rptctl.m").c_str(), 2, 0, 0);
+  ASSERT_GE(control, 0);
+  char row[100] = {};
+  std::snprintf(row, 37, "%-36s", "<argument>_report_writer");
+  std::snprintf(row + 98, 2, "L");
+  ASSERT_EQ(dbi_write(control, row, sizeof row, 0), 0);
+  dbi_close(control, 0);
+  const QelRun run = run_qel(dir(), {"-l", "-e", db_printing_report});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(spool_files().size(), 2u);
+  EXPECT_EQ(output_table_rows(dir() + "/spool", "spoolq", {"paper", "title", "state"}, "spoolq.m"),
+            (std::vector<std::string>{"paper=P5 title=Stock state=R", "paper=P5 title=Other state=R"}));
+  EXPECT_FALSE(std::filesystem::exists(dir() + "/rptsect.m"));
+}
+
+TEST_F(QelDbPrinting, ADiscardDeletesOnlyAFileOfTheSpoolDirectory) {
+  // Queue rows naming a file elsewhere are taken off, their files kept.
+  setenv("CYCLOR_SPOOLDIR", (dir() + "/spool").c_str(), 1);
+  std::filesystem::create_directories(dir() + "/spool");
+  const std::string queue = dir() + "/spool/spoolq.m";
+  ASSERT_EQ(dictionary::create_table("spoolq", queue.c_str()), 0);
+  const int handle = dbi_open(queue.c_str(), 2, 0, 0);
+  ASSERT_GE(handle, 0);
+  for (const char* name : {"good.spl", "../victim", "..", "sub/x.spl"}) {
+    char row[102] = {};
+    std::snprintf(row, 41, "%-40s", name);
+    ASSERT_EQ(dbi_write(handle, row, sizeof row, 0), 0) << name;
+  }
+  dbi_close(handle, 0);
+  std::ofstream(dir() + "/spool/good.spl") << "x";
+  std::ofstream(dir() + "/victim") << "x";
+  EXPECT_EQ(spool_discard("good.spl"), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir() + "/spool/good.spl"));
+  for (const char* refused : {"../victim", "..", "sub/x.spl"}) EXPECT_EQ(spool_discard(refused), -1) << refused;
+  EXPECT_TRUE(std::filesystem::exists(dir() + "/victim"));
+  EXPECT_TRUE(output_table_rows(dir() + "/spool", "spoolq", {"spool_name"}, "spoolq.m").empty());
+  unsetenv("CYCLOR_SPOOLDIR");
 }
 
 }  // namespace
