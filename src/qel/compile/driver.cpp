@@ -9,6 +9,7 @@
 
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/files.h"
+#include "platform/core/run/home_path.h"
 #include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
@@ -96,18 +97,11 @@ volatile std::sig_atomic_t driver_interrupt_pending = 0;
 // Only what is safe inside a signal handler: the run ends where it checks.
 void driver_note_interrupt(int) { driver_interrupt_pending = 1; }
 
-// The home directory of the tool's own files.
-const char* driver_home_path() {
-  const char* home = std::getenv("VIVARUZIV");
-  if (!home || !*home) home = std::getenv("PALINDRIX");
-  return home && *home ? home : nullptr;
-}
-
 void qel_env_setup(const driver_options& o) {
   // Every run, not only one with a screen: an interrupted run must not
   // leave its temporary files behind.
   qel_catch_interrupt();
-  if (!driver_home_path()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
+  if (!*HomePath()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
   setapp("rw", "report_writer", 0);
   if (o.screen) {
     state().errors_in_popups = 1;

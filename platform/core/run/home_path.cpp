@@ -1,0 +1,11 @@
+#include "platform/core/run/home_path.h"
+
+#include <cstdlib>
+
+const char* HomePath() {
+  for (const char* name : {"VIVARUZIV", "PALINDRIX"}) {
+    const char* home = std::getenv(name);
+    if (home && *home) return home;
+  }
+  return "";
+}
