@@ -3,6 +3,7 @@
 #include <new>
 
 #include "src/qel/compile/initialisers.h"
+#include "src/qel/compile/names.h"
 #include "src/qel/compile/symbols.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
@@ -61,7 +62,10 @@ type_node* dclrecord(tree_node* declarations) {
       field->name = newvar->left.text;
       field->type = decl->right.node && decl->right.node->type ? decl->right.node->type : basic().text;
       if (!decl->right.node || !decl->right.node->type) comp_error("must give type in variable declaration");
-      field->init = store_initialiser(field->name, newvar->right.node, field->type);
+      // In a parameter section initialisers belong to the parameter entry.
+      if (!section_flag_on(section_flag::parameters)) {
+        field->init = store_initialiser(field->name, newvar->right.node, field->type);
+      }
       pospop();
       record->fields[index++] = field;
     }

@@ -255,6 +255,12 @@ TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
   EXPECT_EQ(converted.err, "");
   EXPECT_EQ(converted.out, "\"1.50\"\n-6\n[10:30:00]\n");
   EXPECT_EQ(converted.status, 0);
+  // In a parameter section a field's initialiser is no starting value: it
+  // is told, and compiling goes on.
+  const QelRun parameter_record =
+      run_qel(dir(), {"-c", "-l", "-e", "parameter r record n := 1 integer end record program end program"});
+  EXPECT_EQ(parameter_record.out, "** 3 error(s) in all\n");
+  EXPECT_EQ(parameter_record.status, 1);
   // A parameter's value is checked as an initialiser of its type; "now"
   // is the time now.
   const std::string timed = "parameter t time program end program";
