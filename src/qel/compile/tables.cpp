@@ -46,7 +46,7 @@ tables_ansi_state& tables_ansi() {
 bool tables_ansi_line(const std::string& line, ansi_field& field) {
   if (line.empty() || line[0] == '#' || line[0] == ' ') return false;
   const std::size_t first_end = line.find_first_of(" \t");
-  if (first_end == std::string::npos) return false;
+  if (first_end == std::string::npos || first_end == 0) return false;
   const std::size_t second = line.find_first_not_of(" \t", first_end);
   if (second == std::string::npos) return false;
   const std::size_t second_end = line.find_first_of(" \t\r", second);
