@@ -93,6 +93,7 @@ void driver_read_override() {
 }
 
 volatile std::sig_atomic_t driver_interrupt_pending = 0;
+bool driver_interrupt_caught = false;
 
 // Only what is safe inside a signal handler: the run ends where it checks.
 void driver_note_interrupt(int) { driver_interrupt_pending = 1; }
@@ -159,12 +160,17 @@ void driver_choose_source(const driver_options& o) {
 
 int format_override() { return driver_format_override; }
 
-void qel_catch_interrupt() {
+void qel_catch_interrupt(bool breaking_reads) {
   struct sigaction action {};
   action.sa_handler = driver_note_interrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = breaking_reads ? 0 : SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
+  driver_interrupt_caught = true;
+}
+
+void qel_interrupt_breaks_reads(bool on) {
+  if (driver_interrupt_caught) qel_catch_interrupt(on);
 }
 
 void qel_on_interrupt() {

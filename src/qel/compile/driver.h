@@ -13,7 +13,10 @@ int format_override();
 // Interrupts: the signal only notes one; the run ends at the next
 // statement, progress line or parameter answer (qel_interrupt_check),
 // where giving back its files and tables is safe.
-void qel_catch_interrupt();
+void qel_catch_interrupt(bool breaking_reads = false);
+// While on, an interrupt also ends a read that waits (an operator's answer
+// at a line-mode prompt); elsewhere reads and writes go on undisturbed.
+void qel_interrupt_breaks_reads(bool on);
 // Ends the run after an interrupt: its temporary files, block reports and
 // tables given back, "Interrupted ..." told, status 1.
 [[noreturn]] void qel_on_interrupt();

@@ -30,7 +30,9 @@ int getparam(int count, formal_param* records, bool no_prompts, std::FILE* in, s
     if (!no_prompts) {
       std::fprintf(out, "%s (%s) ", r.prompt ? r.prompt : "", r.default_text ? r.default_text : "");
       std::fflush(out);
+      qel_interrupt_breaks_reads(true);
       line_entry_read(in, r.answer, sizeof r.answer);
+      qel_interrupt_breaks_reads(false);
       qel_interrupt_check();
     }
     if (r.answer[0] == '\0' && r.default_text) {

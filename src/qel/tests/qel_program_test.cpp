@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -445,6 +446,19 @@ bool qel_program_has_row_file(const std::string& directory) {
   return false;
 }
 
+// Interrupts the tool; one that has not ended a few seconds later is
+// killed, so that a run the interrupt does not end fails the test, never
+// hangs it.
+void qel_program_interrupt(pid_t child) {
+  kill(child, SIGINT);
+  for (int tries = 0; tries < 500; ++tries) {
+    siginfo_t info{};
+    if (waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) return;
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+}
+
 TEST_F(QelProgram, AnInterruptEndsTheRunWithItsFilesRemoved) {
   // The first row read from a sorted input holds a row file while the run
   // loops.
@@ -458,11 +472,33 @@ TEST_F(QelProgram, AnInterruptEndsTheRunWithItsFilesRemoved) {
     if (!looping) usleep(10000);
   }
   ASSERT_TRUE(looping);
-  kill(child, SIGINT);
+  qel_program_interrupt(child);
   const QelRun run = qel_test::wait_qel(dir(), child);
   EXPECT_EQ(run.err, "\nInterrupted ...\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(qel_program_has_row_file(dir()));
+
+  // An operator's answer at a line-mode prompt is cut short too: the
+  // standard input is a pipe held open with nothing to read.
+  const std::string pipe = dir() + "/qel_in.txt";
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::FILE* held = std::fopen(pipe.c_str(), "r+");  // both ends: opening never waits
+  ASSERT_NE(held, nullptr);
+  const pid_t asking = qel_test::start_qel(
+      dir(), {"-l", "-e", "parameter p := prompt(\"Count\", 3) integer program print p end program"});
+  bool prompted = false;
+  for (int tries = 0; tries < 500 && !prompted; ++tries) {
+    prompted = qel_test::qel_program_read(dir() + "/qel_out.txt") == "Count (3) ";
+    if (!prompted) usleep(10000);
+  }
+  EXPECT_TRUE(prompted);
+  qel_program_interrupt(asking);
+  const QelRun asked = qel_test::wait_qel(dir(), asking);
+  std::fclose(held);
+  std::filesystem::remove(pipe);
+  EXPECT_EQ(asked.err, "\nInterrupted ...\n");
+  EXPECT_EQ(asked.status, 1);
 }
 
 TEST_F(QelProgram, ReadsReportFilesStandardInputAndIncludes) {
