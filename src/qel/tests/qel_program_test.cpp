@@ -235,6 +235,8 @@ TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
       {"f := \"abc\" float", "illegal floating-point value"},
       {"f := \"1e999\" float", "floating-point value out of range"},
       {"m := \"x\" money", "illegal money value"},
+      {"m := moneyvalue(\"x\", \"GBP\") money", "illegal floating-point value"},
+      {"u := unitvalue(strlen(\"a\"), \"kg\") unit", "initialiser must be constant"},
       {"u := \"1x\" unit", "illegal unit value"},
       {"t := 5 time", "bad time"},
       {"t := \"25:00\" time", "invalid time initialiser for t"},
