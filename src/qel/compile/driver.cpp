@@ -103,7 +103,14 @@ void qel_env_setup(const driver_options& o) {
   // leave its temporary files behind.
   qel_catch_interrupt();
   if (!*HomePath()) qel_fatal(1, "environment variable %s - not set", "VIVARUZIV");
-  setapp("rw", "report_writer", 0);
+  if (o.framework) {
+    // Started by the framework: its paths and formats stand; only the
+    // module and program become the report tool's.
+    std::snprintf(Get_module(), 10, "%s", "rw");
+    std::snprintf(Getc_appid(), 21, "%.20s", "report_writer");
+  } else {
+    setapp("rw", "report_writer", 0);
+  }
   if (o.screen) {
     state().errors_in_popups = 1;
     blkscn();

@@ -10,6 +10,7 @@
 #include "src/qel/compile/names.h"
 #include "src/qel/compile/tree.h"
 #include "src/qel/diagnostics.h"
+#include "src/qel/eval/type_nodes.h"
 #include "src/qel/eval/values.h"
 
 namespace qel {
@@ -98,10 +99,18 @@ tree_node* initialiser_float(tree_node* n) {
   return n;
 }
 
-// Money and units: a plain number is checked here, a moneyvalue() or
-// unitvalue() call is made when the run starts.
+// Money and units: a plain number is checked here; a moneyvalue() or
+// unitvalue() call is made when the run starts, its amount (null or a
+// constant) checked as a float now.
 tree_node* initialiser_amount(tree_node* n, int call, const char* what) {
-  if (n->op == call || n->op == O_INT) return n;
+  if (n->op == O_INT) return n;
+  if (n->op == call) {
+    tree_node* arguments = n->left.node;
+    if (arguments && arguments->left.node && arguments->left.node->op != O_NULL) {
+      arguments->left.node = cvstatic(arguments->left.node, basic().real);
+    }
+    return n;
+  }
   initialiser_check_number(n->left.text, what);
   return n;
 }

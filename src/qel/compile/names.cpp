@@ -40,14 +40,6 @@ names_context& names() {
   return c;
 }
 
-symbol* names_field(type_node* record, const char* name) {
-  if (!record || record->code != T_REC || !record->fields) return nullptr;
-  for (symbol** f = record->fields; *f; ++f) {
-    if ((*f)->name == name) return *f;
-  }
-  return nullptr;
-}
-
 tree_node* names_dot(tree_node* left, symbol* field) {
   tree_node* n = mknode(O_DOT, left, mkstr(O_STR, field->name));
   n->type = field->type;
@@ -65,7 +57,7 @@ tree_node* names_fallback(const char* name) {
 sym_entry* names_findtable(const char* name) {
   sym_entry* found = nullptr;
   for (sym_entry* t : names().from_tables) {
-    if (!names_field(t->base.type, name)) continue;
+    if (!record_field(t->base.type, name)) continue;
     if (found) {
       comp_error("ambiguous reference to `%s' (appears in `%s' and `%s')", name, found->base.name, t->base.name);
       return found;
@@ -95,7 +87,7 @@ type_node* names_lvalue_type(tree_node* lvalue) {
   if (lvalue->op == O_VAR) return lvalue->left.symbol->base.type;
   if (lvalue->op == O_DOT) {
     if (lvalue->type) return lvalue->type;
-    symbol* f = names_field(names_lvalue_type(lvalue->left.node), lvalue->right.node->left.text);
+    symbol* f = record_field(names_lvalue_type(lvalue->left.node), lvalue->right.node->left.text);
     if (!f) {
       comp_error("`%s' is not a field of this record", lvalue->right.node->left.text);
       return basic().text;
@@ -147,7 +139,7 @@ tree_node* findvar(const char* name, bool global) {
   names_context& c = names();
   if (global) return names_global(name);
   if (section_flag_on(section_flag::order) && c.order_record) {
-    if (symbol* f = names_field(c.order_record->base.type, name)) return names_dot(mkvar(c.order_record), f);
+    if (symbol* f = record_field(c.order_record->base.type, name)) return names_dot(mkvar(c.order_record), f);
     comp_error("ordering field `%s' has not been selected", name);
     return names_fallback(name);
   }
@@ -157,7 +149,7 @@ tree_node* findvar(const char* name, bool global) {
     if (s && s->kind != V_FIELD && s->kind != V_TABLE) {
       node = mkvar(s);
     } else if (sym_entry* t = names_findtable(name)) {
-      node = names_dot(mkvar(t), names_field(t->base.type, name));
+      node = names_dot(mkvar(t), record_field(t->base.type, name));
     } else {
       comp_error("`%s' not in any table selected", name);
       return names_fallback(name);
@@ -166,10 +158,10 @@ tree_node* findvar(const char* name, bool global) {
     return node;
   }
   if (section_flag_on(section_flag::events) && c.current_output) {
-    if (symbol* f = names_field(c.current_output->base.type, name)) return names_dot(mkvar(c.current_output), f);
+    if (symbol* f = record_field(c.current_output->base.type, name)) return names_dot(mkvar(c.current_output), f);
   }
   for (auto scope = c.with_scopes.rbegin(); scope != c.with_scopes.rend(); ++scope) {
-    if (symbol* f = names_field(names_lvalue_type(*scope), name)) {
+    if (symbol* f = record_field(names_lvalue_type(*scope), name)) {
       tree_node* copy = mknode(0, nullptr, nullptr);
       *copy = **scope;
       return names_dot(copy, f);
@@ -396,7 +388,7 @@ type_node* mkinputrec(tree_node* fields, tree_node* tables) {
       component->name = name;
       sym_entry* t = names_findtable(name);
       if (t) {
-        component->type = names_field(t->base.type, name)->type;
+        component->type = record_field(t->base.type, name)->type;
       } else {
         comp_error("selected field `%s' is not in any table listed", name);
         component->type = basic().text;
@@ -421,7 +413,7 @@ type_node* mkinputrec(tree_node* fields, tree_node* tables) {
       comp_error("`%s' does not appear in `from' clause", table_name);
       continue;
     }
-    symbol* col = names_field(t->base.type, column);
+    symbol* col = record_field(t->base.type, column);
     if (!col) {
       comp_error("selected field `%s' is not in any table listed", column);
       continue;

@@ -132,25 +132,6 @@ void parameter_forms_enter(const std::vector<sym_entry*>& asked, std::vector<for
   }
 }
 
-// A field of a record type by name.
-const symbol* parameter_record_field(const type_node* record, const char* name) {
-  if (!record || record->code != T_REC || !record->fields) return nullptr;
-  for (symbol** f = record->fields; *f; ++f) {
-    if (std::strcmp((*f)->name, name) == 0) return *f;
-  }
-  return nullptr;
-}
-
-// The field parameter of that name declared over the record type (the
-// latest when several were).
-sym_entry* parameter_field_parameter(const type_node* record, const char* name) {
-  sym_entry* found = nullptr;
-  for (sym_entry* s = sym_first(); s; s = s->declared_next) {
-    if (s->kind == V_FIELD && s->owner == record && std::strcmp(s->base.name, name) == 0) found = s;
-  }
-  return found;
-}
-
 std::vector<std::string> parameter_path_names(const char* path) {
   std::vector<std::string> parts;
   std::string rest = path;
@@ -172,7 +153,7 @@ void setfieldparam(const char* name, sym_entry* parameter, const char* path) {
       else comp_error("field parameter %s: %s is not a record", name, previous.c_str());
       return;
     }
-    const symbol* field = parameter_record_field(record, part.c_str());
+    const symbol* field = record_field(record, part.c_str());
     if (!field) {
       comp_error("field parameter %s: %s is not a valid fieldname", name, path);
       return;
@@ -202,12 +183,12 @@ void field_param_from_text(const char* path, const char* value) {
     so_far += "." + parts[i];
     const bool last = i + 1 == parts.size();
     if (last) {
-      if (sym_entry* parameter = parameter_field_parameter(record, parts[i].c_str())) {
+      if (sym_entry* parameter = record_field_parameter(record, parts[i].c_str())) {
         setfieldparam(path, parameter, value);
         return;
       }
     }
-    const symbol* field = parameter_record_field(record, parts[i].c_str());
+    const symbol* field = record_field(record, parts[i].c_str());
     if (!field) {
       comp_error("program parameter %s: unknown variable %s", path, so_far.c_str());
       return;

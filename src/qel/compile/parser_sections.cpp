@@ -125,7 +125,12 @@ void parse_input_section() {
     tree_node* where = nullptr;
     if (accept(K_WHERE)) {
       set_section_flag(section_flag::where, true);
-      where = parse_full_expr();
+      try {
+        where = parse_full_expr();
+      } catch (const parser_syntax_error&) {
+        // A faulty where clause is dropped; the order clause after it is read.
+        while (peek() != K_ORDER && peek() != K_END && peek() != TK_EOF) discard();
+      }
       set_section_flag(section_flag::where, false);
     }
     tree_node* order = accept(K_ORDER) ? parse_order(false) : nullptr;

@@ -1,5 +1,7 @@
 #include "src/qel/compile/symbols.h"
 
+#include <cstring>
+
 #include "src/qel/diagnostics.h"
 #include "src/qel/state.h"
 #include "src/qel/string_table.h"
@@ -62,6 +64,22 @@ void sym_insert(sym_entry* s) {
 }
 
 sym_entry* sym_first() { return symbols().first; }
+
+symbol* record_field(const type_node* record, const char* name) {
+  if (!record || record->code != T_REC || !record->fields) return nullptr;
+  for (symbol** f = record->fields; *f; ++f) {
+    if (std::strcmp((*f)->name, name) == 0) return *f;
+  }
+  return nullptr;
+}
+
+sym_entry* record_field_parameter(const type_node* record, const char* name) {
+  sym_entry* found = nullptr;
+  for (sym_entry* s = sym_first(); s; s = s->declared_next) {
+    if (s->kind == V_FIELD && s->owner == record && std::strcmp(s->base.name, name) == 0) found = s;
+  }
+  return found;
+}
 
 void symbols_reset() { symbols() = symbol_table{}; }
 

@@ -39,6 +39,11 @@ sym_entry* sym_lookup(const char* name);
 void sym_insert(sym_entry* symbol);
 // Every symbol in the order of declaration.
 sym_entry* sym_first();
+// A record type's field of that name, or null.
+symbol* record_field(const type_node* record, const char* name);
+// The field parameter of that name declared over the record type (the
+// latest when several were), or null.
+sym_entry* record_field_parameter(const type_node* record, const char* name);
 void symbols_reset();
 
 }  // namespace qel

@@ -82,14 +82,8 @@ std::vector<tree_missing_component>& tree_missing_components() {
 // A component of a record type: a field, or a field parameter declared
 // over it.
 symbol* tree_component(const type_node* record, const char* name) {
-  for (symbol** f = record->fields; f && *f; ++f) {
-    if (std::strcmp((*f)->name, name) == 0) return *f;
-  }
-  symbol* parameter = nullptr;
-  for (sym_entry* s = sym_first(); s; s = s->declared_next) {
-    if (s->kind == V_FIELD && s->owner == record && std::strcmp(s->base.name, name) == 0) parameter = &s->base;
-  }
-  if (parameter) return parameter;
+  if (symbol* field = record_field(record, name)) return field;
+  if (sym_entry* parameter = record_field_parameter(record, name)) return &parameter->base;
   for (const tree_missing_component& m : tree_missing_components()) {
     if (m.record == record && std::strcmp(m.field->name, name) == 0) return m.field;
   }

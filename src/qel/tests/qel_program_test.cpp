@@ -120,6 +120,9 @@ TEST_F(QelProgram, SyntaxErrorsResumeAtTheNextStatement) {
       // A fault inside an `if' leaves the rest of the program to compile.
       {"define x y integer program if x = 1 x := * end if y := 2 z := 1 end program",
        {"Syntax error", "`z' not previously declared"}},
+      // A faulty where clause is dropped; the order clause after it is read.
+      {"input r select code from stk where qty > > 2 order by nosuch end input program end program",
+       {"Syntax error", "ordering field `nosuch' has not been selected"}},
       // A `with' left by a fault is closed: its record's fields are no
       // longer named plainly.
       {"define r record n integer end record program with r, ) n := 1 end program",
@@ -232,6 +235,8 @@ TEST_F(QelProgram, InitialisersAreConvertedToTheDeclaredType) {
       {"f := \"abc\" float", "illegal floating-point value"},
       {"f := \"1e999\" float", "floating-point value out of range"},
       {"m := \"x\" money", "illegal money value"},
+      {"m := moneyvalue(\"x\", \"GBP\") money", "illegal floating-point value"},
+      {"u := unitvalue(strlen(\"a\"), \"kg\") unit", "initialiser must be constant"},
       {"u := \"1x\" unit", "illegal unit value"},
       {"t := 5 time", "bad time"},
       {"t := \"25:00\" time", "invalid time initialiser for t"},
