@@ -2,12 +2,12 @@
 #include "src/nominal/intercompany/transfer_services.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/output/messages.h"
 #include "platform/core/run/appstate.h"
 #include "platform/core/run/files.h"
+#include "platform/core/run/home_path.h"
 #include "platform/core/run/tlink.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
@@ -106,9 +106,7 @@ int ie_run_error_report(const char* report_type, const char* first_transaction, 
   if (!transfer_all_of(type, std::isalnum) || !number_ok(first) || !number_ok(last) || (in_background != "Y" && in_background != "N") ||
       !transfer_report_date(first_date, "31/12/1899", &from) || !transfer_report_date(last_date, "31/12/2199", &to))
     return 0;
-  const char* home = std::getenv("VIVARUZIV");
-  if (!home || !*home) home = std::getenv("PALINDRIX");
-  const std::string module = std::string(home ? home : "") + "/master/rw/rwieencm";
+  const std::string module = std::string(HomePath()) + "/master/rw/rwieencm";
   // The module is the one word that comes from outside as it stands: it is
   // quoted, and a home that could end the quoting is refused.
   if (module.find('\'') != std::string::npos) return 0;
