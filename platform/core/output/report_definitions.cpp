@@ -131,13 +131,13 @@ int definitions_open(const char* name, int mode) {
 int definitions_erase_rows(int handle, const char* name, std::size_t length, void* row, int row_length) {
   char key[121] = {};
   for (int mode = 4;; mode = 2) {
-    const int status = dbi_read(handle, mode, key, 1, 1, row, row_length);
+    int status = dbi_read(handle, mode, key, 1, 0, row, row_length);
     if (dbstatus::no_row(status)) return 0;
     if (status < 0) return status;
-    if (std::memcmp(row, name, length) != 0) {
-      dbi_unlock(handle, 0);
-      continue;
-    }
+    if (std::memcmp(row, name, length) != 0) continue;
+    // Only the rows erased are held, until the transaction ends.
+    status = dbi_read(handle, 1, key, 1, 1, row, row_length);
+    if (status < 0) return status;
     if (const int erased = dbi_erase(handle, 0); erased < 0) return erased;
   }
 }

@@ -8,7 +8,6 @@
 
 #include "platform/core/dictionary/dictionary.h"
 #include "platform/core/output/spool.h"
-#include "platform/core/run/appstate.h"
 #include "platform/core/run/files.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
@@ -21,9 +20,12 @@ struct spool_queue_row {  // 102 bytes
   char spool_name[41];
   char paper[11];
   char title[31];
-  char state[2];  // "R" released for printing
+  char state[2];  // "R" released for printing, "H" held
   char module[3];
-  char reserved[14];
+  std::int32_t pages;
+  std::int16_t copies;
+  std::int16_t page_length;
+  char reserved[6];
 };
 #pragma pack(pop)
 static_assert(sizeof(spool_queue_row) == 102);
@@ -33,7 +35,9 @@ dictionary::TableDefinition spool_queue_table(const char* name, const char* file
   dictionary::TableDefinition d{-1, name, file, "", "Spool queue", 'S', sizeof(R),
                                 {DICTIONARY_FIELD("spool_name", 1, R, spool_name),
                                  DICTIONARY_FIELD("paper", 1, R, paper), DICTIONARY_FIELD("title", 1, R, title),
-                                 DICTIONARY_FIELD("state", 1, R, state), DICTIONARY_FIELD("module", 1, R, module)},
+                                 DICTIONARY_FIELD("state", 1, R, state), DICTIONARY_FIELD("module", 1, R, module),
+                                 DICTIONARY_FIELD("pages", 3, R, pages), DICTIONARY_FIELD("copies", 51, R, copies),
+                                 DICTIONARY_FIELD("page_length", 51, R, page_length)},
                                 {{std::string(name) + "_key", {"spool_name"}, true}}, {}};
   d.blank_padded_keys = true;
   return d;
@@ -71,17 +75,45 @@ std::string sp_getname(int number) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int sp_close(std::FILE* spool, int number, const char* paper, const char* title) {
-  const std::string name = sp_getname(number);
-  if (spoolcl(spool, number) != 0) return dbstatus::error;
-  const int handle = spool_queue_open();
-  if (handle < 0) return handle;
+sp_handle* sp_open(const char* paper, const char* title) {
+  auto* spool = new sp_handle;
+  if (spoolopn(0, title, &spool->file, &spool->number, "") != 0 || !spool->file) {
+    delete spool;
+    return nullptr;
+  }
+  spool->paper = paper ? paper : "";
+  spool->title = title ? title : "";
+  sp_setpr(spool->file, spool->paper.c_str());
+  return spool;
+}
+
+void sp_init(sp_handle*, sp_control& control) { control = sp_control{}; }
+
+void printblk(sp_handle* spool, int lines) {
+  for (int i = 0; i < lines; ++i) std::fputc('\n', spool->file);
+}
+
+void printpg(sp_handle* spool) {
+  std::fputc('\f', spool->file);
+  ++spool->pages;
+}
+
+int sp_close(sp_handle* spool, const sp_control& control) {
+  const std::string name = sp_getname(spool->number);
   spool_queue_row row{};
   spool_queue_put(row.spool_name, name.c_str());
-  spool_queue_put(row.paper, paper);
-  spool_queue_put(row.title, title);
-  spool_queue_put(row.state, "R");
+  spool_queue_put(row.paper, spool->paper.c_str());
+  spool_queue_put(row.title, spool->title.c_str());
+  spool_queue_put(row.state, control.flags & sp_released ? "R" : "H");
   spool_queue_put(row.module, Get_module());
+  row.pages = spool->pages;
+  row.copies = control.copies;
+  row.page_length = control.page_length;
+  const int closed = spoolcl(spool->file, spool->number);
+  delete spool;
+  if (closed != 0) return dbstatus::error;
+  const int handle = spool_queue_open();
+  if (handle < 0) return handle;
   const int status = dbi_write(handle, &row, sizeof row, 0);
   dbi_close(handle, 0);
   return status < 0 ? status : 0;

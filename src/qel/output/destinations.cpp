@@ -57,7 +57,8 @@ void advance_lines(out_stream& s, int n) {
   if (n <= 0) return;
   state_in_use(s).line += n;
   s.dest->line += n;
-  for (int i = 0; i < n; ++i) std::fputc('\n', s.dest->file);
+  if (on_paper(s)) printblk(s.dest->spool, n);
+  else for (int i = 0; i < n; ++i) std::fputc('\n', s.dest->file);
 }
 
 void write_text(out_stream& s, const char* text, std::size_t n) { std::fwrite(text, 1, n, s.dest->file); }

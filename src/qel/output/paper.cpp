@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/core/dictionary/dictionary.h"
-#include "platform/core/output/spool.h"
 #include "platform/core/output/spool_queue.h"
 #include "platform/core/run/paths.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "src/qel/diagnostics.h"
 #include "src/qel/output/streams.h"
+#include "src/qel/run/run_log.h"
 
 namespace qel {
 namespace {
@@ -94,22 +94,30 @@ void open_paper(out_dest& d) {
   paper_type paper;
   if (!paper_lookup(name, paper)) qel_runtime_error(0, "print spooler: unknown paper type `%s'", d.name);
   d.page_length = paper_page_length(paper.form_length, paper.printable_lines);
-  int number = 0;
-  if (spoolopn(0, d.title, &d.file, &number, "") != 0 || !d.file) {
-    qel_runtime_error(0, "print spooler: open failure for (%s, %s)", name.c_str(), d.title);
-  }
-  d.spool_number = number;
-  sp_setpr(d.file, name.c_str());
+  d.spool = sp_open(name.c_str(), d.title);
+  if (!d.spool) qel_runtime_error(0, "print spooler: open failure for (%s, %s)", name.c_str(), d.title);
+  sp_init(d.spool, d.control);
+  d.control.page_length = static_cast<std::int16_t>(d.page_length);
+  d.file = d.spool->file;
+  d.spool_number = d.spool->number;
 }
 
 void close_paper(out_dest& d) {
-  if (sp_close(d.file, d.spool_number, d.name, d.title) != 0) {
+  // Without an operator the spool is released for printing, one copy; an
+  // operator's stays held in the queue for them.
+  if (!run_settings().operator_present) {
+    d.control.flags |= sp_released;
+    d.control.copies = 1;
+  }
+  sp_handle* spool = d.spool;
+  d.spool = nullptr;
+  if (sp_close(spool, d.control) != 0) {
     qel_runtime_error(0, "print spooler: cannot close the spool of `%s'", d.name);
   }
 }
 
 void new_page(out_dest& d) {
-  std::fputc('\f', d.file);
+  printpg(d.spool);
   d.line = 1;
 }
 

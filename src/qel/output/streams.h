@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/output/spool_queue.h"
 #include "src/qel/compile/names.h"
 #include "src/qel/eval/values.h"
 
@@ -62,7 +63,9 @@ struct out_dest {
   int page_length = 0;  // 0 for files
   std::FILE* file = nullptr;  // the open file or spool file; null while closed
   bool open = false;
-  int spool_number = 0;  // a paper type's spool file
+  sp_handle* spool = nullptr;  // a paper type's spool
+  sp_control control{};
+  int spool_number = 0;  // its number, which the run's spool files keep
   bool discard = false;  // printed to the database: the spool goes once closed
 };
 

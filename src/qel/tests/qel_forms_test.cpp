@@ -151,4 +151,24 @@ TEST_F(QelReportForms, XmlOutputWritesFormsOnAPaperType) {
             "\f");
 }
 
+TEST_F(QelReportForms, AnXmlFormThatDoesNotFitStartsANewPage) {
+  // The heading's two lines fit twice on a page of five; the third starts
+  // a page of its own.
+  setenv("CYCLOR_XML_OUTPUT", "1", 1);
+  const QelRun r = run(
+      "output o record n integer end record to printer \"P5\" "
+      "on every row form \"stock\" subform \"head\" print field stamp n" +
+      forms_rows({"o.n := 1", "o.n := 2", "o.n := 3"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto form = [](const char* n) {
+    return std::string("<form lines=\"2\" subform=\"head\">\n") +
+           "<fixed line=\"0\" column=\"0\">Code       Qty  Flag</fixed>\n"
+           "<fixed line=\"1\" column=\"0\">---------- ---- ----</fixed>\n" +
+           "<field name=\"stamp\" format=\"%-4s\" line=\"0\" column=\"29\" width=\"4\" type=\"S\">" + n +
+           "</field>\n" + "<field name=\"stamp\" format=\"%-4s\" line=\"1\" column=\"29\" width=\"4\" type=\"S\">" +
+           n + "</field>\n</form>\n";
+  };
+  EXPECT_EQ(spooled(), form("1") + form("2") + "\f" + form("3") + "\f");
+}
+
 }  // namespace

@@ -269,7 +269,7 @@ TEST(QelPaperLength, PrintableLinesOrFormLengthLessThem) {
 namespace {
 
 // The rows of a described table, each as "column=value" texts of the
-// columns asked for (texts and 32-bit numbers and doubles as written).
+// columns asked for (texts, 16- and 32-bit numbers and doubles as written).
 std::vector<std::string> output_table_rows(const std::string& dir, const char* table,
                                          const std::vector<std::string>& columns, const char* file = nullptr) {
   std::vector<std::string> found;
@@ -293,6 +293,7 @@ std::vector<std::string> output_table_rows(const std::string& dir, const char* t
       const char* at = row.data() + c->offset;
       std::string value;
       if (c->type == 3) value = std::to_string(*reinterpret_cast<const std::int32_t*>(at));
+      else if (c->type == 51) value = std::to_string(*reinterpret_cast<const std::int16_t*>(at));
       else if (c->type == 6 || c->type == 5) {
         char number[32];
         std::snprintf(number, sizeof number, "%.2f", *reinterpret_cast<const double*>(at));
@@ -527,8 +528,10 @@ TEST_F(QelDbPrinting, AReportWithControlLPrintsOnPaperOnly) {
   const QelRun run = run_qel(dir(), {"-l", "-e", db_printing_report});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(spool_files().size(), 2u);
-  EXPECT_EQ(output_table_rows(dir() + "/spool", "spoolq", {"paper", "title", "state"}, "spoolq.m"),
-            (std::vector<std::string>{"paper=P5 title=Stock state=R", "paper=P5 title=Other state=R"}));
+  // Each spool is in the queue, released for printing, with its pages.
+  EXPECT_EQ(output_table_rows(dir() + "/spool", "spoolq", {"paper", "title", "state", "pages", "copies"}, "spoolq.m"),
+            (std::vector<std::string>{"paper=P5 title=Stock state=R pages=2 copies=1",
+                                      "paper=P5 title=Other state=R pages=1 copies=1"}));
   EXPECT_FALSE(std::filesystem::exists(dir() + "/rptsect.m"));
 }
 
