@@ -196,11 +196,16 @@ void sl_journal_batch_post(const char* batch_number) {
   std::snprintf(errors, sizeof errors, "%10d", totals.errors);
   putfield(journal_batch_post_form, "no_of_items", items, "total_amount", amount, 0);
   if (totals.errors) putfield(journal_batch_post_form, "no_of_errors", errors, 0);
-  sl_posting_log("sys_totals", "no_of_items", items, "total_amount", amount, "no_of_errors", errors, "end_time",
-                    Getsystime());
   if (!batch_rows.commit()) {
     fpopmsg("journal_post_aborted", 0);
-  } else if (run.nominal) {
+    poplist(fmsg("press_return", 0), nullptr);
+    closform(journal_batch_post_form);
+    return;
+  }
+  // The totals are logged as posted only once the batch stands.
+  sl_posting_log("sys_totals", "no_of_items", items, "total_amount", amount, "no_of_errors", errors, "end_time",
+                 Getsystime());
+  if (run.nominal) {
     // Posted after the batch stands, so that a nominal refusal (kept by the
     // nominal routine as a journal of its own) never undoes the ledger's.
     nominal.batch_date = run.batch_date;

@@ -10,6 +10,7 @@
 #include "platform/core/output/messages.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/output/printlog.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
 #include "src/datafile/access/row_access.h"
@@ -99,6 +100,19 @@ verdict journal_items_check(const journal_posting_settings& run, const std::vect
   return verdict::post;
 }
 
+// The journal row of the key read for update, waited on within the lock
+// bound while another user holds it (no operator is asked inside the
+// posting's transaction). False when it is still held or the read failed.
+bool journal_row_locked(int journal, char* key) {
+  LockWait wait(std::string("journal row ") + key);
+  for (;;) {
+    slcash_rec stored{};
+    const int status = slcash_AReadD(journal, key, 1, &stored, nullptr, 0);
+    if (status >= 0) return true;
+    if (status != locked || !wait.again()) return false;
+  }
+}
+
 // Writes what a checked journal changes; false when a write failed.
 bool journal_write(journal_posting_settings& run, int journal, std::vector<slcash_rec>& rows,
                    const std::string& control_account, int currency_decimals, bool foreign) {
@@ -115,9 +129,7 @@ bool journal_write(journal_posting_settings& run, int journal, std::vector<slcas
     std::snprintf(row.posted, sizeof row.posted, "Y");
     char key[121];
     std::snprintf(key, sizeof key, "%.30s", line.common.key);
-    slcash_rec stored{};
-    if (slcash_AReadD(journal, key, 1, &stored, nullptr, 0) < 0 || slcash_ARewrite(journal, &line, nullptr, 0) < 0)
-      return false;
+    if (!journal_row_locked(journal, key) || slcash_ARewrite(journal, &line, nullptr, 0) < 0) return false;
   }
   return true;
 }

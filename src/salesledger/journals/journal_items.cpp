@@ -8,6 +8,7 @@
 
 #include "platform/core/values/dates.h"
 #include "platform/core/storage/dbi.h"
+#include "platform/core/storage/lock_wait.h"
 #include "platform/core/values/numbers.h"
 #include "platform/core/values/strings.h"
 #include "platform/globals/globals.h"
@@ -120,6 +121,19 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
 
 namespace {
 
+// The item read for update, waited on within the lock bound while another
+// user holds it: the posting's transaction is open, so no operator is
+// asked; a row still held then fails the posting.
+bool journal_item_locked(char* key, slitem_rec* item, slitem_xstruct* extension) {
+  LockWait wait(std::string("sales-ledger item ") + key);
+  for (;;) {
+    select_item_extensions();
+    if (FileReadx(slitem_file_no, journal_items_item_instance, -1, "D", 1, key, 1, item, extension, 0, 0, 0))
+      return true;
+    if (*Geterrcode() != -8 || !wait.again()) return false;
+  }
+}
+
 // A letter item paid off: cleared, its letter closed between its control
 // account and the letter account, and in the period mode its base value
 // moved to the letter account. False when the letter could not be closed.
@@ -146,8 +160,7 @@ int journal_item_settle(const journal_posting_settings& run, const slcash_rec& l
   std::string key = journal_item_key(row.key + 6, item_number);
   slitem_rec item{};
   slitem_xstruct extension{};
-  select_item_extensions();
-  if (!FileReadx(slitem_file_no, journal_items_item_instance, -1, "D", 1, key.data(), 0, &item, &extension, 0, 0, 0)) return 0;
+  if (!journal_item_locked(key.data(), &item, &extension)) return 0;
   const double base_left = vemoround(item.original_amount - amount, run.local_decimals, 0);
   item.original_amount = base_left;
   if (!foreign) {

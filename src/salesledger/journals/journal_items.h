@@ -56,7 +56,9 @@ int journal_item_create(journal_posting_settings& run, const slcash_rec& first_r
 // as a letter item: cleared "C", its letter closed into the letter account
 // of the line's control code and, in the period mode with nominal posting,
 // its base value moved from its control account to that letter account.
-// 1 when rewritten, 0 when the item is missing (status -2), its letter
-// could not be closed or a read or write failed (its status).
+// The item is read for update: one another user holds is waited on within
+// the lock bound (no operator is asked inside the posting's transaction).
+// 1 when rewritten, 0 when the item is missing (status -2) or still held,
+// its letter could not be closed or a read or write failed (its status).
 int journal_item_settle(const journal_posting_settings& run, const slcash_rec& line, const char* item_number,
                         double amount, int currency_decimals, bool foreign);

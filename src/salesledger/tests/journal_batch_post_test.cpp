@@ -26,6 +26,7 @@
 #include "src/salesledger/tables/slxref_table.h"
 #include "src/salesledger/xref_multi_currency.h"
 #include "src/salesledger/tests/journal_nominal_fixture.h"
+#include "tools/other_process.h"
 #include "tools/run_company.h"
 #include "tools/test_rows.h"
 
@@ -183,6 +184,24 @@ TEST_F(JournalBatchPost, AJournalSettlesItsItemsAndMakesItsOwnItem) {
   const std::string log = fixture::system_log_text();
   EXPECT_EQ(shown_after(log, "Journal batch posting"), "SJ0042");
   EXPECT_EQ(shown_after(log, "Total amount"), "0.00000");
+}
+
+// A settled item or a journal's later row another user holds a moment is
+// waited for, then written.
+TEST_F(JournalBatchPost, ARowHeldElsewhereAMomentIsWaitedFor) {
+  struct held_case {
+    const char* table;
+    const char* key;
+  };
+  for (const held_case& held : {held_case{"sl/slitem.m", "C1      INV17     "},
+                                held_case{"sl/sljrn.m", "SJ0042C1      SJ0042/001/002"}}) {
+    SCOPED_TRACE(held.table);
+    fixture::RunCompany company(ledger_rows, "jrn-held", {}, "<F9>\n<ENTER>\n");
+    batch_tables(company, {journal_row(1, {{"INV17", 40.0}}, -40.0), journal_row(2, {{"CRN1", -10.0}})});
+    fixture::while_row_held_for(company.file(held.table), held.key, 300, [&] { post("SJ0042"); });
+    EXPECT_EQ(journal_batch_post_posted_flag(company, 2), "Y") << fixture::system_log_text();
+    EXPECT_EQ(item("INV17").original_amount, 60.0);
+  }
 }
 
 TEST_F(JournalBatchPost, ARefusedJournalLeavesEveryItemAsItWas) {
