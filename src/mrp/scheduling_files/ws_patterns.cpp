@@ -62,7 +62,7 @@ int ws_pattern_store(int kind, const void* record, bool rewrite, int flag, const
 
 const dictionary::Registration wspatth_definition({
     wspatth_file, "wspatth", "wspatth.m", "WSFILESDD", "Pattern headers", 'S', sizeof(wspatth_rec),
-    {DICTIONARY_FIELD_CHARS("key", 1, wspatth_rec, key), DICTIONARY_FIELD("text", 1, wspatth_rec, text),
+    {{"key", 1, 0, ws_pattern_key_bytes - 1}, DICTIONARY_FIELD("text", 1, wspatth_rec, text),
      DICTIONARY_FIELD("cycle", 4, wspatth_rec, cycle),
      DICTIONARY_FIELD("description", 1, wspatth_rec, description),
      DICTIONARY_FIELD("number", 4, wspatth_rec, number)},
@@ -70,7 +70,7 @@ const dictionary::Registration wspatth_definition({
     {}});
 const dictionary::Registration wspattd_definition({
     wspattd_file, "wspattd", "wspattd.m", "WSFILESDD", "Pattern details", 'S', sizeof(wspattd_rec),
-    {DICTIONARY_FIELD_CHARS("key", 1, wspattd_rec, key), DICTIONARY_FIELD("first", 4, wspattd_rec, first),
+    {{"key", 1, 0, ws_pattern_key_bytes - 1}, DICTIONARY_FIELD("first", 4, wspattd_rec, first),
      DICTIONARY_FIELD("group_a", 1, wspattd_rec, group_a), DICTIONARY_FIELD("group_b", 1, wspattd_rec, group_b),
      DICTIONARY_FIELD("rest", 1, wspattd_rec, rest)},
     {{"wspattd_key", {"key"}, true}},

@@ -53,7 +53,7 @@ int ws_route_store(int kind, const void* record, bool rewrite) {
 dictionary::TableDefinition ws_route_text_definition(int file, const char* name, const char* file_name,
                                                      const char* title) {
   return {file, name, file_name, "WSFILESDD", title, 'S', sizeof(wsroute_rec),
-          {DICTIONARY_FIELD_CHARS("key", 1, wsroute_rec, key), DICTIONARY_FIELD("text", 1, wsroute_rec, text)},
+          {{"key", 1, 0, ws_route_key_chars}, DICTIONARY_FIELD("text", 1, wsroute_rec, text)},
           {{std::string(name) + "_key", {"key"}, true}},
           {}};
 }
@@ -61,7 +61,7 @@ dictionary::TableDefinition ws_route_text_definition(int file, const char* name,
 dictionary::TableDefinition ws_route_material_definition(int file, const char* name, const char* file_name,
                                                          const char* title) {
   return {file, name, file_name, "WSFILESDD", title, 'S', sizeof(wsroutm_rec),
-          {DICTIONARY_FIELD_CHARS("key", 1, wsroutm_rec, key), DICTIONARY_FIELD("item", 1, wsroutm_rec, item),
+          {{"key", 1, 0, ws_route_key_chars}, DICTIONARY_FIELD("item", 1, wsroutm_rec, item),
            DICTIONARY_FIELD("first_quantity", 5, wsroutm_rec, first_quantity, 4),
            DICTIONARY_FIELD("second_quantity", 5, wsroutm_rec, second_quantity, 4),
            DICTIONARY_FIELD("text", 1, wsroutm_rec, text)},
@@ -72,7 +72,7 @@ dictionary::TableDefinition ws_route_material_definition(int file, const char* n
 dictionary::TableDefinition ws_route_tool_definition(int file, const char* name, const char* file_name,
                                                      const char* title) {
   return {file, name, file_name, "WSFILESDD", title, 'S', sizeof(wsroutt_rec),
-          {DICTIONARY_FIELD_CHARS("key", 1, wsroutt_rec, key), DICTIONARY_FIELD("tool", 1, wsroutt_rec, tool),
+          {{"key", 1, 0, ws_route_key_chars}, DICTIONARY_FIELD("tool", 1, wsroutt_rec, tool),
            DICTIONARY_FIELD("first_quantity", 5, wsroutt_rec, first_quantity, 4),
            DICTIONARY_FIELD("second_quantity", 5, wsroutt_rec, second_quantity, 4),
            DICTIONARY_FIELD("text", 1, wsroutt_rec, text)},
@@ -94,7 +94,7 @@ const dictionary::Registration wsaltrt_definition(
     ws_route_tool_definition(wsaltrt_file, "wsaltrt", "wsaltrt.m", "Alternative route detail tools"));
 const dictionary::Registration wsroutx_definition({
     wsroutx_file, "wsroutx", "wsroutx.m", "WSFILESDD", "Route details (combined)", 'S', sizeof(wsroutx_rec),
-    {DICTIONARY_FIELD_CHARS("key", 1, wsroutx_rec, key), DICTIONARY_FIELD("zero", 1, wsroutx_rec, zero),
+    {{"key", 1, 0, ws_route_key_chars}, DICTIONARY_FIELD("zero", 1, wsroutx_rec, zero),
      DICTIONARY_FIELD("fields", 1, wsroutx_rec, fields)},
     {{"wsroutx_key", {"key"}, true}},
     {}});

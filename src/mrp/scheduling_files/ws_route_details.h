@@ -24,6 +24,7 @@ inline constexpr int wsaltrt_file = 445;
 inline constexpr int wsroutx_file = 490;
 
 inline constexpr int ws_route_key_bytes = 32;
+inline constexpr int ws_route_key_chars = 30;
 inline constexpr int ws_route_key_route = 22;      // the route key
 inline constexpr int ws_route_kind_offset = 26;    // after the operation's sequence
 inline constexpr int ws_route_operation_key = 27;  // route, sequence and kind

@@ -48,12 +48,12 @@ int ws_wo_store(int kind, const void* record, bool rewrite) {
 
 const dictionary::Registration wswoe_definition({
     wswoe_file, "wswoe", "wswoe.m", "WSFILESDD", "Works-order detail texts", 'S', sizeof(wswoe_rec),
-    {DICTIONARY_FIELD_CHARS("key", 1, wswoe_rec, key), DICTIONARY_FIELD("text", 1, wswoe_rec, text)},
+    {{"key", 1, 0, ws_wo_key_chars}, DICTIONARY_FIELD("text", 1, wswoe_rec, text)},
     {{"wswoe_key", {"key"}, true}},
     {}});
 const dictionary::Registration wswom_definition({
     wswom_file, "wswom", "wswom.m", "WSFILESDD", "Works-order detail materials", 'S', sizeof(wswom_rec),
-    {DICTIONARY_FIELD_CHARS("key", 1, wswom_rec, key), DICTIONARY_FIELD("text", 1, wswom_rec, text),
+    {{"key", 1, 0, ws_wo_key_chars}, DICTIONARY_FIELD("text", 1, wswom_rec, text),
      DICTIONARY_FIELD("first_amount", 5, wswom_rec, first_amount, 4),
      DICTIONARY_FIELD("second_amount", 5, wswom_rec, second_amount, 4),
      DICTIONARY_FIELD("description", 1, wswom_rec, description),
@@ -62,7 +62,7 @@ const dictionary::Registration wswom_definition({
     {}});
 const dictionary::Registration wswot_definition({
     wswot_file, "wswot", "wswot.m", "WSFILESDD", "Works-order detail tools", 'S', sizeof(wswot_rec),
-    {DICTIONARY_FIELD_CHARS("key", 1, wswot_rec, key), DICTIONARY_FIELD("text", 1, wswot_rec, text),
+    {{"key", 1, 0, ws_wo_key_chars}, DICTIONARY_FIELD("text", 1, wswot_rec, text),
      DICTIONARY_FIELD("first_amount", 5, wswot_rec, first_amount, 4),
      DICTIONARY_FIELD("second_amount", 5, wswot_rec, second_amount, 4),
      DICTIONARY_FIELD("description", 1, wswot_rec, description),
@@ -71,7 +71,7 @@ const dictionary::Registration wswot_definition({
     {}});
 const dictionary::Registration wswox_definition({
     wswox_file, "wswox", "wswox.m", "WSFILESDD", "Works-order details (combined)", 'S', sizeof(wswox_rec),
-    {DICTIONARY_FIELD_CHARS("key", 1, wswox_rec, key), DICTIONARY_FIELD("zero", 1, wswox_rec, zero),
+    {{"key", 1, 0, ws_wo_key_chars}, DICTIONARY_FIELD("zero", 1, wswox_rec, zero),
      DICTIONARY_FIELD("fields", 1, wswox_rec, fields)},
     {{"wswox_key", {"key"}, true}},
     {}});

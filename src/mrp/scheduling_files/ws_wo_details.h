@@ -53,6 +53,9 @@ static_assert(offsetof(wswot_rec, number) == 100);
 static_assert(sizeof(wswox_rec) == 122);
 
 inline constexpr int ws_wo_kind_offset = 14;
+// The key's characters ("%-10.10s%4.4d%c%3.3d": works order, operation
+// sequence, kind letter, line number) in its 20 bytes.
+inline constexpr int ws_wo_key_chars = 18;
 
 // The handle of the kind (0-2): the caller's handles while switched to them
 // (their combined one in the combined layout), else FileHandle of instance

@@ -484,3 +484,35 @@ table wswoppr.m
     EXPECT_EQ((std::vector<std::string>{codes.codes[0], codes.codes[1], codes.codes[3]}), c.first_codes) << c.order;
   }
 }
+
+// A detail that cannot be written fails the load and with it the order: the
+// caller's transaction undone leaves neither header nor operations.
+TEST(RouteLoad, DetailThatCannotBeWrittenFailsTheOrder) {
+  std::string text = kRouteCompany;
+  text.replace(text.find("table wsroutd.m"), text.find("table wsmc.m") - text.find("table wsroutd.m"), "");
+  text.replace(text.find("table wsroutx.m\n"), std::strlen("table wsroutx.m\n"), "");
+  text += kRouteDetails;
+  // The order's first description is on file already.
+  text.replace(text.find("table wswox.m\n"), std::strlen("table wswox.m\n"),
+               "table wswox.m\nrow\n  key \"000042    0000D000\"\n");
+  const fixture::RunCompany company(text, "route_load_detail_fails");
+  bmwoh_rec templ;
+  bmwoh_init(&templ);
+  std::memcpy(reinterpret_cast<char*>(&templ) + 12, "01ASSY", 6);
+  templ.quantity_required = 100;
+  bmwoh_xstruct extension{};
+  char number[11] = {};
+  int lines = 0;
+  char bom_kind = 0;
+  ASSERT_GE(dbi_beginx(), 0);
+  EXPECT_LT(mr_works_order_create(&templ, &extension, &lines, 1, 0, "mr_mrp_orders", number, 0, 0, 0, &bom_kind, "",
+                                  "", 0, "", ""),
+            0);
+  dbi_abortx();
+  EXPECT_TRUE(route_test_operations().empty());
+  const int headers = route_test_open(bmwoh_file);
+  char key[121] = {};
+  bmwoh_rec header{};
+  EXPECT_LT(ARead(headers, readmode::first, key, 1, lockflag::none, &header, sizeof header), 0) << "no header";
+  dbi_close(headers, 0);
+}

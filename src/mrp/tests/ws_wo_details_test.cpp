@@ -24,11 +24,11 @@ table wswom.m
 table wswot.m
 )";
 
-// "WO1       010" and a blank, the kind letter, a four-digit sequence.
+// Works order "WO1", its operation 0010, the kind letter and a line number.
 template <class Record>
-Record ws_wo_record(char kind, int sequence, const char* text) {
+Record ws_wo_record(char kind, int line, const char* text) {
   Record record{};
-  std::snprintf(record.key, sizeof record.key, "%-10.10s010 %c%04d", "WO1", kind, sequence);
+  std::snprintf(record.key, sizeof record.key, "%-10.10s0010%c%03d", "WO1", kind, line);
   std::snprintf(record.text, sizeof record.text, "%s", text);
   return record;
 }
@@ -79,7 +79,7 @@ TEST(WsWoDetails, CombinedTableHoldsEveryKindApart) {
   std::memset(&untouched, 'x', sizeof untouched);
   EXPECT_EQ(wswom_readnext(key, 0, &untouched), 0);
   EXPECT_EQ(*Geterrcode(), dbstatus::end_of_file);
-  EXPECT_EQ(std::string(key, 19), std::string(tool.key, 19)) << "the key buffer holds the 'T' key";
+  EXPECT_EQ(std::string(key, 18), std::string(tool.key, 18)) << "the key buffer holds the 'T' key";
   EXPECT_EQ(untouched.text[0], 'x');
   // The find forms work on the combined table as it is.
   std::memcpy(key, tool.key, sizeof tool.key);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/globals/globals.h"
 #include "platform/globals/status.h"
 #include "platform/core/output/messages.h"
 #include "platform/core/values/dates.h"
@@ -209,9 +210,13 @@ int wo_cost_order(const wo_create_run& run) {
   const char route_kind = alternatives ? run.route_kind : 'N';
   const std::string route1 = route_kind == 'N' ? "" : run.route_key;
   const std::string route2 = route_kind == 'A' || route_kind == 'M' ? run.route_key : "";
+  // The costing's notes (units, levels) wait for no key in an unattended run.
+  const int background = *Get_bkgflag();
+  if (run.wait_mode == 0) *Get_bkgflag() = -1;
   const int status = wo_cost_create(kind, ref2.c_str(), ref1.c_str(), route_kind, route2.c_str(), route1.c_str(),
                                     run.header, assembly.c_str(),
                                     run.alternative_bill ? 1 : 0, kind == 'S' ? 1 : 0);
+  *Get_bkgflag() = background;
   return status < 0 ? status : 0;
 }
 
