@@ -238,9 +238,14 @@ const char* DBStatementTable(void* statement, int handle, const DbTable* descrip
   const std::string schema = "t" + number, view = "v" + number;
   const std::string create = statement_view(view, schema, *description, h->file->layout());
   if (create.empty()) return statement_failure("statement: " + h->path + " has no column to read"), nullptr;
-  if (statement_exec(*s, "attach database ? as " + pg::quoted(schema), statement_uri(path), "attach") != 0 ||
-      statement_exec(*s, create, "", "view") != 0) {
+  if (statement_exec(*s, "attach database ? as " + pg::quoted(schema), statement_uri(path), "attach") != 0) {
     return nullptr;
+  }
+  if (statement_exec(*s, create, "", "view") != 0) {
+    const std::string error = TableFile::last_error();
+    // Detached again, so that the next table can take the number.
+    (void)statement_exec(*s, "detach database " + pg::quoted(schema), "", "detach");
+    return statement_failure(error), nullptr;
   }
   h->file->retain();
   s->files.push_back(h->file);
