@@ -176,14 +176,17 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
   // The report language converts between texts and numbers where SQL
   // would compare them as they are, and compares money in one currency:
   // such terms are left to the native engine.
-  if (left == 'm' || b.kind == 'm') return b.fail("money or units in the where clause");
-  const bool compares = node->op >= O_LT && node->op <= O_GT;
-  if (compares && left != b.kind) return b.fail("a text compared with a number");
-  if (node->op == O_CAT && (left != 't' || b.kind != 't')) return b.fail("a number concatenated");
-  b.kind = node->op == O_CAT ? 't' : 'n';
-  if (!compares && node->op != O_CAT && node->op != O_AND && node->op != O_OR && left == 't') {
-    return b.fail("arithmetic on a text");
+  const char right = b.kind;
+  if (left == 'm' || right == 'm') return b.fail("money or units in the where clause");
+  if (node->op >= O_LT && node->op <= O_GT && left != right) return b.fail("a text compared with a number");
+  if (node->op == O_CAT) {
+    if (left != 't' || right != 't') return b.fail("a number concatenated");
+    b.kind = 't';
+    return true;
   }
+  const bool logic = node->op == O_AND || node->op == O_OR || (node->op >= O_LT && node->op <= O_GT);
+  if (!logic && (left == 't' || right == 't')) return b.fail("arithmetic on a text");
+  b.kind = 'n';
   return true;
 }
 

@@ -128,6 +128,7 @@ TEST_F(SqlText, TermsOfOtherMeaningsStayNative) {
       {"code, qty from stk where code > 3", "a text compared with a number"},
       {"code, qty from stk where code = qty", "a text compared with a number"},
       {"name from mline where amt > 5", "money or units in the where clause"},
+      {"code, qty from stk where qty + code > 5", "arithmetic on a text"},
       {"code, qty from stk where code = \"A1\" and qty / 2 > 2", nullptr},
   };
   for (const auto& c : cases) {
