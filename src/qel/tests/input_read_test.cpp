@@ -123,7 +123,7 @@ class InputReportsSql : public InputReports {
   InputReportsSql()
       : InputReports("system RWSQL \"ENABLED\"\ntable mline\nrow\n  name \"Bolts\"\n"
                      "table dlv\nrow\n  code \"D1\"\n  due 45000\nrow\n  code \"D2\"\n  due 46500\nrow\n"
-                     "  code \"D3\"\n  due 0\n") {}
+                     "  code \"D3\"\n  due 0\nrow\n  code \"D0\"\n  due 45000\n") {}
   std::string trace_path() const { return dir() + "/statements.trace"; }
   std::string trace() const {
     std::stringstream text;
@@ -170,6 +170,10 @@ TEST_F(InputReportsSql, ReadsBySqlTheRowsOfTheNativeEngine) {
       {{"-l", "-e", "input r select code, due from dlv where due >= \"01/01/2024\" or due < \"01/01/1990\" "
                     "end input program while read r print r.code clipped end while end program"},
        "\"D2\"\n\"D3\"\n"},
+      // Rows of equal order in key order: sorted natively, ordered by SQL.
+      {{"-l", "-e", "input r select code, due from dlv order by due end input program while read r "
+                    "print r.code clipped end while end program"},
+       "\"D3\"\n\"D0\"\n\"D1\"\n\"D2\"\n"},
       {{"-l", "-e", "parameter p date input r select code from dlv where due < p end input "
                     "program while read r print r.code clipped end while end program", "p=01/01/2024"},
        nullptr},
@@ -210,7 +214,7 @@ TEST_F(InputReportsSql, ParameterIsBoundNeverPartOfTheStatement) {
   const QelRun dated = by_sql({"-l", "-e", "parameter p date input r select code from dlv where due < p "
                                            "and due > \"01/01/1900\" end input program while read r print r.code "
                                            "clipped end while end program", "p=01/01/2024"});
-  EXPECT_EQ(dated.out, "\"D1\"\n");
+  EXPECT_EQ(dated.out, "\"D0\"\n\"D1\"\n");
   EXPECT_NE(trace().find("where (a.\"due\" < ?) and (a.\"due\" > ?)"), std::string::npos) << trace();
   EXPECT_NE(trace().find("bind 1: date\nbind 2: date\n"), std::string::npos) << trace();
 }
