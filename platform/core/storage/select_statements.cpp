@@ -225,8 +225,13 @@ const char* DBStatementTable(void* statement, int handle, const DbTable* descrip
   const Handle* h = handle_of(handle);
   if (!s || !h || !description) return select_stmt_failure("statement: no such table open"), nullptr;
   if (!h->file) return select_stmt_failure("statement: " + h->path + " lies on the server"), nullptr;
+  // The run transaction's reads see their own changes and one snapshot of
+  // the file; the statement would see neither.
   if (h->file->in_batch()) {
     return select_stmt_failure("statement: " + h->path + " has changes not yet committed"), nullptr;
+  }
+  if (h->file->in_snapshot()) {
+    return select_stmt_failure("statement: " + h->path + " is read in the run transaction's snapshot"), nullptr;
   }
   const std::string& path = h->file->path();
   if (const auto known = s->views.find(path); known != s->views.end()) return leave(dbstatus::ok), known->second.c_str();

@@ -150,6 +150,13 @@ TEST_F(SelectStatements, TablesItCannotReadAreRefused) {
   EXPECT_EQ(name_of(other), "");
   EXPECT_NE(std::string(dbi_error_text()).find("not yet committed"), std::string::npos) << dbi_error_text();
   dbi_abortx();
+  // Nor one read in the run transaction's snapshot.
+  ASSERT_EQ(dbi_beginx(), 0);
+  std::string row(kSelectStmtRow, '\0');
+  ASSERT_EQ(dbi_read(stock_.handle, 5, "", 1, 0, row.data(), kSelectStmtRow), 0);
+  EXPECT_EQ(name_of(stock_), "");
+  EXPECT_NE(std::string(dbi_error_text()).find("snapshot"), std::string::npos) << dbi_error_text();
+  dbi_abortx();
   EXPECT_EQ(name_of(other), "\"v1\"");
   // No more tables than a statement attaches.
   std::vector<DbTable> more;
