@@ -234,7 +234,9 @@ const char* DBStatementTable(void* statement, int handle, const DbTable* descrip
     return select_stmt_failure("statement: " + h->path + " is read in the run transaction's snapshot"), nullptr;
   }
   const std::string& path = h->file->path();
-  if (const auto known = s->views.find(path); known != s->views.end()) return leave(dbstatus::ok), known->second.c_str();
+  if (const auto known = s->views.find(path); known != s->views.end()) {
+    return leave(dbstatus::ok), known->second.c_str();
+  }
   const int limit = sqlite3_limit(s->db, SQLITE_LIMIT_ATTACHED, -1);
   if (static_cast<int>(s->views.size()) >= limit) {
     return select_stmt_failure("statement: more than " + std::to_string(limit) + " tables"), nullptr;

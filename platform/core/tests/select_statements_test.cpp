@@ -121,7 +121,8 @@ TEST_F(SelectStatements, SelectsDecodedColumnsWithBoundValuesInKeyOrder) {
 TEST_F(SelectStatements, AnOuterRowWithoutMatchHasNullColumns) {
   const DbTable other = make_table("other.m");
   const std::string text = "select a.\"code\", b.\"qty\", b.\"price\" from " + name_of(stock_) +
-                           " a left outer join " + name_of(other) + " b on (a.\"code\" = b.\"code\") where a.\"qty\" < 0";
+                           " a left outer join " + name_of(other) +
+                           " b on (a.\"code\" = b.\"code\") where a.\"qty\" < 0";
   // The statement reads on once the handles are closed.
   EXPECT_EQ(dbi_close(other.handle, 0), 0);
   EXPECT_EQ(dbi_close(stock_.handle, 0), 0);

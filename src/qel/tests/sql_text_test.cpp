@@ -134,7 +134,8 @@ TEST_F(SqlText, TermsOfOtherMeaningsStayNative) {
   };
   for (const auto& c : cases) {
     const qel::input_entry& e =
-        compile((std::string("parameter u money input r select ") + c.select + " end input program end program").c_str(),
+        compile((std::string("parameter u money input r select ") + c.select + " end input program end program")
+                    .c_str(),
                 {"u=5"});
     std::string why;
     const std::string sql = text(e, qel::kSqlLite, &why);
