@@ -9,8 +9,9 @@
 // ignored, as the report language compares them). The text a caller
 // prepares names those views, never a value: values go through the bind
 // calls. The statement sees the rows committed on the table files; a table
-// with this process's uncommitted changes, or on the company's PostgreSQL
-// server, is refused, and the caller reads it by keys.
+// with this process's uncommitted changes or read in its run transaction's
+// snapshot, or on the company's PostgreSQL server, is refused, and the
+// caller reads it by keys.
 //
 // With the environment variable CYCLOR_SQL_TRACE naming a file, each
 // prepared text and the kind of each bound value (never the value) are
@@ -32,7 +33,8 @@ int DBDriverType(void* statement);
 int DBIsStatementTablefd(int handle);
 // The name under which the statement's text names the table open by the
 // handle, described by the description; null (-1) for a table it cannot
-// read (on the server, with uncommitted changes of this process, more
+// read (on the server, with uncommitted changes of this process or in its
+// snapshot, more
 // tables than a statement attaches, a failed attach). Lives as long as the
 // statement, which keeps the table's file open until it is freed.
 const char* DBStatementTable(void* statement, int handle, const DbTable* description);

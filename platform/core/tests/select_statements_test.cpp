@@ -16,24 +16,24 @@ namespace {
 
 // code: text 0-5 (key 1, unique); qty: 32-bit 6-9 (key 2, duplicates);
 // price: double 10-17.
-constexpr int kStatementRow = 18;
+constexpr int kSelectStmtRow = 18;
 
-std::string statement_row(const char* code, std::int32_t qty, double price) {
-  std::string r(kStatementRow, '\0');
+std::string select_stmt_row(const char* code, std::int32_t qty, double price) {
+  std::string r(kSelectStmtRow, '\0');
   std::memcpy(r.data(), code, std::strlen(code));
   std::memcpy(r.data() + 6, &qty, sizeof qty);
   std::memcpy(r.data() + 10, &price, sizeof price);
   return r;
 }
 
-class StatementTest : public StorageTest {
+class SelectStatements : public StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
     stock_ = make_table("st.m");
-    for (const std::string& r : {statement_row("B2    ", 7, 1.5), statement_row("A1    ", 7, 2.25),
-                                 statement_row("C3", -1, 0.5)}) {
-      ASSERT_EQ(dbi_write(stock_.handle, r.data(), kStatementRow, 1), 0);
+    for (const std::string& r : {select_stmt_row("B2    ", 7, 1.5), select_stmt_row("A1    ", 7, 2.25),
+                                 select_stmt_row("C3", -1, 0.5)}) {
+      ASSERT_EQ(dbi_write(stock_.handle, r.data(), kSelectStmtRow, 1), 0);
     }
     ASSERT_EQ(DBAllocStmt(&statement_), 0);
   }
@@ -45,9 +45,9 @@ class StatementTest : public StorageTest {
     DbTable t;
     t.name = file;
     t.path = path(file);
-    t.record_length = kStatementRow;
+    t.record_length = kSelectStmtRow;
     t.columns = {{"code", 1, 0, 6}, {"qty", 3, 6, 4}, {"price", 5, 10, 8}, {"bad name", 3, 6, 4}};
-    EXPECT_EQ(dbi_create(t.path.c_str(), 0, kStatementRow, -1, 1, 0, 6, 6, 4, 0, 0), 0);
+    EXPECT_EQ(dbi_create(t.path.c_str(), 0, kSelectStmtRow, -1, 1, 0, 6, 6, 4, 0, 0), 0);
     t.handle = dbi_open(t.path.c_str(), 1, 0, 0);
     EXPECT_GE(t.handle, 0);
     return t;
@@ -85,7 +85,7 @@ class StatementTest : public StorageTest {
   void* statement_ = nullptr;
 };
 
-TEST_F(StatementTest, SelectsDecodedColumnsWithBoundValuesInKeyOrder) {
+TEST_F(SelectStatements, SelectsDecodedColumnsWithBoundValuesInKeyOrder) {
   const std::string stock = name_of(stock_);
   ASSERT_EQ(stock, "\"v1\"") << dbi_error_text();
   EXPECT_EQ(name_of(stock_), stock);  // one view per table file
@@ -118,10 +118,11 @@ TEST_F(StatementTest, SelectsDecodedColumnsWithBoundValuesInKeyOrder) {
   EXPECT_EQ(rows(), std::vector<std::string>{"[B2    ] 7 1.500000"});
 }
 
-TEST_F(StatementTest, AnOuterRowWithoutMatchHasNullColumns) {
+TEST_F(SelectStatements, AnOuterRowWithoutMatchHasNullColumns) {
   const DbTable other = make_table("other.m");
   const std::string text = "select a.\"code\", b.\"qty\", b.\"price\" from " + name_of(stock_) +
-                           " a left outer join " + name_of(other) + " b on (a.\"code\" = b.\"code\") where a.\"qty\" < 0";
+                           " a left outer join " + name_of(other) +
+                           " b on (a.\"code\" = b.\"code\") where a.\"qty\" < 0";
   // The statement reads on once the handles are closed.
   EXPECT_EQ(dbi_close(other.handle, 0), 0);
   EXPECT_EQ(dbi_close(stock_.handle, 0), 0);
@@ -129,7 +130,7 @@ TEST_F(StatementTest, AnOuterRowWithoutMatchHasNullColumns) {
   EXPECT_EQ(rows(), std::vector<std::string>{"[C3] null null"});
 }
 
-TEST_F(StatementTest, RefusesWhatIsNoSingleSelect) {
+TEST_F(SelectStatements, RefusesWhatIsNoSingleSelect) {
   const std::string stock = name_of(stock_);
   for (const std::string& text : {"select a.\"code\" from " + stock + " a; select 1",
                                   "delete from " + stock, std::string("attach database 'x' as y"),
@@ -141,14 +142,21 @@ TEST_F(StatementTest, RefusesWhatIsNoSingleSelect) {
   EXPECT_EQ(DBExecute(statement_), -1);
 }
 
-TEST_F(StatementTest, TablesItCannotReadAreRefused) {
+TEST_F(SelectStatements, TablesItCannotReadAreRefused) {
   // A table with changes of this run not yet committed: the statement
   // would not see them.
   const DbTable other = make_table("other.m");
   ASSERT_EQ(dbi_beginx(), 0);
-  ASSERT_EQ(dbi_write(other.handle, statement_row("D4", 1, 1).data(), kStatementRow, 1), 0);
+  ASSERT_EQ(dbi_write(other.handle, select_stmt_row("D4", 1, 1).data(), kSelectStmtRow, 1), 0);
   EXPECT_EQ(name_of(other), "");
   EXPECT_NE(std::string(dbi_error_text()).find("not yet committed"), std::string::npos) << dbi_error_text();
+  dbi_abortx();
+  // Nor one read in the run transaction's snapshot.
+  ASSERT_EQ(dbi_beginx(), 0);
+  std::string row(kSelectStmtRow, '\0');
+  ASSERT_EQ(dbi_read(stock_.handle, 5, "", 1, 0, row.data(), kSelectStmtRow), 0);
+  EXPECT_EQ(name_of(stock_), "");
+  EXPECT_NE(std::string(dbi_error_text()).find("snapshot"), std::string::npos) << dbi_error_text();
   dbi_abortx();
   EXPECT_EQ(name_of(other), "\"v1\"");
   // No more tables than a statement attaches.
@@ -163,7 +171,7 @@ TEST_F(StatementTest, TablesItCannotReadAreRefused) {
   EXPECT_EQ(DBIsStatementTablefd(-1), 0);
 }
 
-TEST_F(StatementTest, TraceShowsTextsAndKindsNeverValues) {
+TEST_F(SelectStatements, TraceShowsTextsAndKindsNeverValues) {
   const std::string trace = path("trace");
   setenv("CYCLOR_SQL_TRACE", trace.c_str(), 1);
   const std::string text = "select a.\"code\", a.\"qty\", a.\"price\" from " + name_of(stock_) +

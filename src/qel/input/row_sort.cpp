@@ -1,6 +1,7 @@
 // The external merge sort of a record-value file: runs sorted in memory,
 // then merge passes that double the run length, alternating between two
 // regions of the same file.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -116,10 +117,6 @@ int cmpfunc(const char* a, const char* b) {
   return 0;
 }
 
-int row_sort_qsort_compare(const void* x, const void* y) {
-  return cmpfunc(*static_cast<char* const*>(x), *static_cast<char* const*>(y));
-}
-
 void merge(std::FILE* in1, std::FILE* in2, std::FILE* out, char* buffer1, char* buffer2, long count1,
            long count2, std::size_t length) {
   if (std::fread(buffer1, length, 1, in1) != 1 || std::fread(buffer2, length, 1, in2) != 1) {
@@ -177,7 +174,10 @@ int rf_sort(rvalfile* file, const tree_node* order) {
       qel_fatal(1, "fread failed in rf_sort");
     }
     for (long i = 0; i < count; ++i) records[static_cast<std::size_t>(i)] = buffer.data() + i * length;
-    std::qsort(records.data(), static_cast<std::size_t>(count), sizeof(char*), row_sort_qsort_compare);
+    // Stable, as the merges are: rows of equal order stay in the order they
+    // were written (the tables' key order), on every C library.
+    std::stable_sort(records.begin(), records.begin() + count,
+                     [](const char* a, const char* b) { return cmpfunc(a, b) < 0; });
     std::fseek(file->stream, at, SEEK_SET);
     for (long i = 0; i < count; ++i) {
       if (std::fwrite(records[static_cast<std::size_t>(i)], length, 1, file->stream) != 1) {

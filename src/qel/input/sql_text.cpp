@@ -64,7 +64,8 @@ char sql_kind_of(int code) {
   return 'n';
 }
 
-bool sql_bind_value(sql_builder& b, const val& v, std::string& text) {
+// A value of the where clause (node: what it was taken from) bound by type.
+bool sql_bind_value(sql_builder& b, const tree_node* node, const val& v, std::string& text) {
   sql_binding binding;
   if (val_isnull(v)) return b.fail("a null value in the where clause");
   b.kind = sql_kind_of(v.type->code);
@@ -85,7 +86,12 @@ bool sql_bind_value(sql_builder& b, const val& v, std::string& text) {
       binding.type = sql_binding::real;
       binding.real_value = v.payload.real;
       break;
-    default: return b.fail(std::string("a value of type ") + get_Rtype(v.type) + " in the where clause");
+    default: {
+      const sym_entry* object = node->op == O_VAR ? node->left.symbol : nullptr;
+      return b.fail(std::string("object(") + (object ? object->base.name : "?") + "): unexpected kind " +
+                    get_Rvkind(object ? printed_kind_of(object->kind) : kPrintedUnknown) + " / type " +
+                    get_Rtype(v.type));
+    }
   }
   b.out.bindings.push_back(binding);
   text += "?";
@@ -141,7 +147,7 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
       v = val_cast(v, basic().date);
       if (val_isnull(v)) return b.fail("a text that is no date beside a date column");
     }
-    return sql_bind_value(b, v, text);
+    return sql_bind_value(b, node, v, text);
   }
   if (node->op == O_NOT) {
     text += "not (";
@@ -176,14 +182,17 @@ bool sql_expression(sql_builder& b, const tree_node* node, const tree_node* othe
   // The report language converts between texts and numbers where SQL
   // would compare them as they are, and compares money in one currency:
   // such terms are left to the native engine.
-  if (left == 'm' || b.kind == 'm') return b.fail("money or units in the where clause");
-  const bool compares = node->op >= O_LT && node->op <= O_GT;
-  if (compares && left != b.kind) return b.fail("a text compared with a number");
-  if (node->op == O_CAT && (left != 't' || b.kind != 't')) return b.fail("a number concatenated");
-  b.kind = node->op == O_CAT ? 't' : 'n';
-  if (!compares && node->op != O_CAT && node->op != O_AND && node->op != O_OR && left == 't') {
-    return b.fail("arithmetic on a text");
+  const char right = b.kind;
+  if (left == 'm' || right == 'm') return b.fail("money or units in the where clause");
+  if (node->op >= O_LT && node->op <= O_GT && left != right) return b.fail("a text compared with a number");
+  if (node->op == O_CAT) {
+    if (left != 't' || right != 't') return b.fail("a number concatenated");
+    b.kind = 't';
+    return true;
   }
+  const bool logic = node->op == O_AND || node->op == O_OR || (node->op >= O_LT && node->op <= O_GT);
+  if (!logic && (left == 't' || right == 't')) return b.fail("arithmetic on a text");
+  b.kind = 'n';
   return true;
 }
 

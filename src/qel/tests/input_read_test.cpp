@@ -120,7 +120,10 @@ TEST_F(InputReports, ParameterInWhereIsAValueNeverText) {
 // statement trace.
 class InputReportsSql : public InputReports {
  public:
-  InputReportsSql() : InputReports("system RWSQL \"ENABLED\"\ntable mline\nrow\n  name \"Bolts\"\n") {}
+  InputReportsSql()
+      : InputReports("system RWSQL \"ENABLED\"\ntable mline\nrow\n  name \"Bolts\"\n"
+                     "table dlv\nrow\n  code \"D1\"\n  due 45000\nrow\n  code \"D2\"\n  due 46500\nrow\n"
+                     "  code \"D3\"\n  due 0\nrow\n  code \"D0\"\n  due 45000\n") {}
   std::string trace_path() const { return dir() + "/statements.trace"; }
   std::string trace() const {
     std::stringstream text;
@@ -163,6 +166,17 @@ TEST_F(InputReportsSql, ReadsBySqlTheRowsOfTheNativeEngine) {
        "\"A1\"\n`null'\n\"B2\"\n\"Nuts\"\n\"C3\"\n`null'\n"},
       {{"-l", "-e", "input r select code, price from stk where price >= 1.5 order by price decreasing end input "
                     "program while read r print r.code, r.price end while end program"}, nullptr},
+      // A text beside a date column is a date; no day compares as day 0.
+      {{"-l", "-e", "input r select code, due from dlv where due >= \"01/01/2024\" or due < \"01/01/1990\" "
+                    "end input program while read r print r.code clipped end while end program"},
+       "\"D2\"\n\"D3\"\n"},
+      // Rows of equal order in key order: sorted natively, ordered by SQL.
+      {{"-l", "-e", "input r select code, due from dlv order by due end input program while read r "
+                    "print r.code clipped end while end program"},
+       "\"D3\"\n\"D0\"\n\"D1\"\n\"D2\"\n"},
+      {{"-l", "-e", "parameter p date input r select code from dlv where due < p end input "
+                    "program while read r print r.code clipped end while end program", "p=01/01/2024"},
+       nullptr},
       // Nothing read; the end read again holds the last row.
       {{"-l", "-e", "input r select code from stk where 1 = 2 end input program print read r end program"},
        "0\n"},
@@ -196,6 +210,13 @@ TEST_F(InputReportsSql, ParameterIsBoundNeverPartOfTheStatement) {
   EXPECT_NE(statements.find("bind 1: text\n"), std::string::npos) << statements;
   EXPECT_EQ(statements.find("A1"), std::string::npos) << statements;
   EXPECT_EQ(statements.find("'a'"), std::string::npos) << statements;
+  // A date parameter, and a text beside a date column, are bound as dates.
+  const QelRun dated = by_sql({"-l", "-e", "parameter p date input r select code from dlv where due < p "
+                                           "and due > \"01/01/1900\" end input program while read r print r.code "
+                                           "clipped end while end program", "p=01/01/2024"});
+  EXPECT_EQ(dated.out, "\"D0\"\n\"D1\"\n");
+  EXPECT_NE(trace().find("where (a.\"due\" < ?) and (a.\"due\" > ?)"), std::string::npos) << trace();
+  EXPECT_NE(trace().find("bind 1: date\nbind 2: date\n"), std::string::npos) << trace();
 }
 
 TEST_F(InputReportsSql, WhatSqlCannotReadFallsBackWithTheSameRows) {

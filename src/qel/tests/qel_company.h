@@ -1,7 +1,8 @@
 // For the report language's tests: the dictionary tables of money reference
 // data, units in the stock unit tables, the table "mtest" with money and unit columns and their
 // companions, and the stock and group tables "stk" and "grp", registered
-// here and filled from fixture text in a company made the run's own. The
+// here and filled from fixture text in a company made the run's own (and
+// "dlv", days by code, that tests fill themselves). The
 // report language's run state is forgotten with each company.
 #pragma once
 
@@ -72,6 +73,10 @@ struct stk_row {
 struct grp_row {
   char grp[4];
   char descr[21];
+};
+struct dlv_row {
+  char code[6];
+  std::int32_t due;  // a day number
 };
 #pragma pack(pop)
 
@@ -160,6 +165,9 @@ inline void register_qel_tables() {
     using G = grp_row;
     dictionary::register_table(qel_test_table(
         "grp", "qelgrp.m", sizeof(G), {QEL_TEST_COLUMN(G, grp, 1), QEL_TEST_COLUMN(G, descr, 1)}, {"grp"}));
+    using V = dlv_row;
+    dictionary::register_table(qel_test_table(
+        "dlv", "qeldlv.m", sizeof(V), {QEL_TEST_COLUMN(V, code, 1), QEL_TEST_COLUMN(V, due, 7)}, {"code"}));
     return true;
   }();
   (void)done;

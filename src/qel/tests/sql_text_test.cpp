@@ -128,11 +128,15 @@ TEST_F(SqlText, TermsOfOtherMeaningsStayNative) {
       {"code, qty from stk where code > 3", "a text compared with a number"},
       {"code, qty from stk where code = qty", "a text compared with a number"},
       {"name from mline where amt > 5", "money or units in the where clause"},
+      {"code, qty from stk where qty + code > 5", "arithmetic on a text"},
+      {"code, qty from stk where qty < u", "object(u): unexpected kind V_PROGPAR / type T_CASH"},
       {"code, qty from stk where code = \"A1\" and qty / 2 > 2", nullptr},
   };
   for (const auto& c : cases) {
     const qel::input_entry& e =
-        compile((std::string("input r select ") + c.select + " end input program end program").c_str());
+        compile((std::string("parameter u money input r select ") + c.select + " end input program end program")
+                    .c_str(),
+                {"u=5"});
     std::string why;
     const std::string sql = text(e, qel::kSqlLite, &why);
     EXPECT_EQ(why, c.why ? c.why : "") << c.select;
