@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "platform/core/storage/dbi.h"
 #include "platform/globals/globals.h"
 #include "platform/screen/screen_session.h"
 
@@ -27,6 +28,11 @@ int release() {
   // the storage layer commits its open SQLite transactions at the fork.
   std::fflush(nullptr);
   *Get_bkgflag() = 1;
+  // Every table is closed first: a database connection must not cross the
+  // fork. A copy of one would share the parent's view of the file's shared
+  // memory and locks, which end with the parent, and another process then
+  // remaking that memory would pull it from under the run (a bus error).
+  dbi_close(-1, 0);
   const pid_t child = ::fork();
   if (child < 0) {
     screen_leave(false);

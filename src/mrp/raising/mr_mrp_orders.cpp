@@ -131,8 +131,8 @@ bool raise_open_planned(mr_raise_run& run) {
     // The operator's command ends here; the run goes on detached, waits for
     // no key and logs its messages.
     popup(fmsg("background", 0), nullptr);
-    // The detached run starts with no table open.
-    if (release() == 0 && !raise_open_planned(run)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
+    (void)release();  // in the background or, failing that, here
+    if (!raise_open_planned(run)) mr_raise_abort(run, fmsg("cannot_open", "mrmrpr.m", 0));
   } else {
     openform("tickover");
   }
