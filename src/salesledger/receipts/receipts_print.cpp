@@ -24,6 +24,7 @@
 #include "src/salesledger/receipts/cash_receipts.h"
 #include "src/salesledger/receipts/receipts_internal.h"
 #include "src/salesledger/tables/slcust_table.h"
+#include "src/tables/cash_book/cash_book_keys.h"
 #include "src/tables/cash_book/cash_book_rows.h"
 #include "src/tables/cash_book/cash_book_tables.h"
 #include "src/tables/cash_book/sales_cash_layout.h"
@@ -66,8 +67,13 @@ void receipts_print_distribution(const std::string& code, double amount, int dec
 
 // The cash-book batch rows of the receipt's entry list its distributions.
 void receipts_cash_book_distributions(const cerect_rec& row) {
+  // The document's rows, keyed as the cash book keys them.
+  cbbatch_key1_fields fields{};
+  std::snprintf(fields.batch, sizeof fields.batch, "%s", receipts_text(row.source_reference, 8).c_str());
+  std::snprintf(fields.reference, sizeof fields.reference, "%s", receipts_text(row.cash_reference, 10).c_str());
+  std::snprintf(fields.third, sizeof fields.third, "%s", receipts_text(row.payer, 8).c_str());
   char key[64];
-  std::snprintf(key, sizeof key, "%-8.8s%-10.10s%-8.8s", row.source_reference, row.cash_reference, row.payer);
+  cbbatch_key1_pack(key, &fields);
   if (cbbatch_first_of_prefix(key, 0, receipts_cash_book_instance) != -1) return;
   cbbatch_rec line{};
   while (cbbatch_next_of_prefix(&line) == 1) {

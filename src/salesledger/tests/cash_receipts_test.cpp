@@ -48,7 +48,7 @@ row
  address1 "1 High Street"
 table cbbatch.m
 row
- 0 "CB000001R000000042CUST01       1"
+ 0 "CB000001R000000042  CUST01     1"
  334 "4000"
  352 "4100"
  734 75.5
