@@ -128,21 +128,21 @@ void settlement_terms(order_load_state& run) {
     }
   }
   if (blank(head.sett_terms, sizeof head.sett_terms)) return;
-  char path[512];
-  evalpath(path, system_directory("CEFILESDD").c_str(), "cesett.m");
-  int handle = -1;
-  AOpen(path, nullptr, 0, &handle, 0, 0);
-  if (handle < 0) return;
+  // A company without settlement categories keeps the terms above; one
+  // whose categories cannot be read fails the order.
+  const int handle = load_line_table(run, load_table::settlement);
+  if (handle == dbstatus::missing) return;
   cesett_rec row{};
-  if (sett_disc_read(head.sett_terms, handle, &row) == 1) {
+  if (handle >= 0 && sett_disc_read(head.sett_terms, handle, &row) == 1) {
     head.smt_disc = row.rates[0];
     head.smt_days = row.days[0];
     for (int tier = 0; tier < 3; ++tier) {
       head.sett_days[tier] = row.days[tier + 1];
       head.sett_pct[tier] = row.rates[tier + 1];
     }
+  } else {
+    row_read(handle < 0 ? handle : *Geterrcode(), "settlement category");
   }
-  dbi_close(handle, 0);
 }
 
 void fill_header(order_load_state& run, const std::string& order_date, const std::string& required_date,

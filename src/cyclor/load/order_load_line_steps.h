@@ -16,9 +16,12 @@ std::string load_error_text(const char* format, const char* a, const char* b = "
 // The tables the order's steps read and update. Each is opened at its first
 // use and kept open for the run (the run's end closes every table): opening
 // and closing them for every line would cost far more than the line's own
-// work. system is sysdir.m, open for update (the order number series).
-enum class load_table { stock, customers, services, categories, system };
-// The table's handle; -1 when it cannot be opened.
+// work. system is sysdir.m, open for update (the order number series);
+// settlement is cesett.m, the settlement categories of "CEFILESDD".
+enum class load_table { stock, customers, services, categories, system, settlement };
+// The table's handle, or the open's failure: -2 (dbstatus::missing) for a
+// table the company does not have, found so once a run; any other failure
+// is tried again at the next call.
 int load_line_table(const order_load_state& r, load_table which);
 
 // The order is in a currency of its own (the customer's), not the local one.

@@ -77,7 +77,7 @@ std::string load_error_text(const char* format, const char* a, const char* b, co
 
 int load_line_table(const order_load_state& r, load_table which) {
   int& handle = r.line_tables[static_cast<int>(which)];
-  if (handle >= 0) return handle;
+  if (handle >= 0 || handle == dbstatus::missing) return handle;
   char path[512];
   int mode = 0;
   switch (which) {
@@ -86,6 +86,7 @@ int load_line_table(const order_load_state& r, load_table which) {
     case load_table::services: evalpath(path, r.settings.op_dir, opserv_table); break;
     case load_table::categories: evalpath(path, r.settings.op_dir, "opcos.m"); break;
     case load_table::system: std::snprintf(path, sizeof path, "%s", sysdir_path()), mode = 2; break;
+    case load_table::settlement: evalpath(path, system_directory("CEFILESDD").c_str(), "cesett.m"); break;
   }
   AOpen(path, nullptr, mode, &handle, 0, 0);
   return handle;

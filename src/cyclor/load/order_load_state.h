@@ -69,8 +69,8 @@ struct order_load_state {
   int spool_number = 0;
 
   // The tables the order's steps keep open for the run (load_line_table),
-  // by load_table; -1 until opened.
-  mutable int line_tables[5] = {-1, -1, -1, -1, -1};
+  // by load_table; -1 until opened, dbstatus::missing for a table missing.
+  mutable int line_tables[6] = {-1, -1, -1, -1, -1, -1};
 
   // The current work-file line.
   work_fields fields;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +122,13 @@ TEST(OrderLoadBundles, ComponentsTakeTheirPriceAndSchemeDiscount) {
       if (std::string(row.line_key, 6) == "000101") history.emplace_back(row.line_key, 14);
     EXPECT_NE(std::find(history.begin(), history.end(), opdet_key("000101", 4)), history.end());
     EXPECT_NE(std::find(history.begin(), history.end(), opdet_key("000101", 5)), history.end());
+    // The order's block on the report shows every line of the order: the
+    // components the explosion wrote as well as the lines the load wrote.
+    std::string report;
+    for (const auto& entry : std::filesystem::directory_iterator(load.company.path() + "/spool"))
+      report += (std::stringstream() << std::ifstream(entry.path()).rdbuf()).str();
+    for (const char* product : {"KIT", "BOLT", "NUT", "WIDGET"})
+      EXPECT_NE(report.find(std::string("01 ") + product), std::string::npos) << product << "\n" << report;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,38 @@ TEST(OrderLoad, SettlementTermsComeFromTheDefaultTheCustomersKeyAndTheCategory) 
   EXPECT_DOUBLE_EQ(by_key.smt_disc, 3.0);
   EXPECT_EQ(int{by_key.smt_days}, 14);
   EXPECT_EQ(int{by_key.sett_days[0]}, 0);
+}
+
+// Settlement categories the company does not keep leave the terms of the
+// keys; categories that cannot be read roll the order back and stop the
+// run, naming the table, its standard orders left due, rather than pass
+// for none.
+TEST(OrderLoad, SettlementCategoriesMissingOrUnreadable) {
+  std::string text = replaced(fixture::demo_company_text(), "system OPSMTDISC \"NO\"",
+                              "system OPSMTDISC \"YES\"\nsystem OPSMTPC \"01.00 07\"");
+  text = replaced(text, "sett_code \"\"            # no settlement terms", "sett_code \"S1\"");
+  text = replaced(text, "  sett_code \"\"\n", "  sett_code \"S2\"\n");
+  {
+    fixture::TestCompany company(text, "load-no-categories");
+    ASSERT_EQ(load(company, "O").program.status, 0);
+    for (const char* number : {"000101", "000102"}) {
+      ophead_rec head{};
+      ASSERT_TRUE(read_header(company, number, head)) << number;
+      EXPECT_DOUBLE_EQ(head.smt_disc, 1.0) << number;
+      EXPECT_EQ(int{head.smt_days}, 7) << number;
+    }
+  }
+  fixture::TestCompany company(text, "load-unreadable-categories");
+  std::ofstream(company.file("ce/cesett.m")) << "not a table file";
+  const LoadRun run = load(company, "O");
+  EXPECT_NE(run.program.status, 0);
+  ophead_rec head{};
+  EXPECT_FALSE(read_header(company, "000101", head));
+  EXPECT_FALSE(read_header(company, "000102", head));
+  ASSERT_TRUE(read_header(company, "STD001", head));
+  EXPECT_EQ(row_text(head.date_received), "01/01/25");
+  EXPECT_NE(run.spool.find("Order no. 000101 rolled back"), std::string::npos) << run.spool;
+  EXPECT_NE(run.spool.find("ce/cesett.m is not a table"), std::string::npos) << run.spool;
 }
 
 TEST(OrderLoad, WithEcTradeTheHeaderGetsItsEcRowFromTheCustomer) {
