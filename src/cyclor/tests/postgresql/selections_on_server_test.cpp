@@ -1,5 +1,5 @@
 // The reads that hand the server a condition - the order windows' modes, the
-// picking list's range walk - pass over the rows the server leaves out and
+// picking list's range walk, the document runs' ranges - pass over the rows the server leaves out and
 // deliver what they deliver on table files.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,9 @@
 #include "src/despatch/picking/create/pick_one_order.h"
 #include "src/despatch/picking/create/pick_selection.h"
 #include "src/despatch/tests/picking_orders.h"
+#include "src/invoicing/order_docs/doc_frame.h"
+#include "src/invoicing/tests/order_docs_runs.h"
+#include "src/datafile/access/row_access.h"
 #include "src/orderentry/frame/order_entry_run.h"
 #include "src/orderlines/browses/order_browse_filter.h"
 
@@ -78,6 +81,117 @@ TEST(SelectionsOnServer, OrderWindowsOfferTheSameOrdersAsOnFiles) {
     FileCloseAll();
   }
   std::snprintf(order_program_mode, sizeof order_program_mode, "%s", saved.c_str());
+}
+
+// The document runs' header ranges as the server's condition: with the row
+// test after it, the headers taken are those taken on table files, bounds
+// with quotes and blank ends (the highest character) included.
+TEST(SelectionsOnServer, DocumentRangesTakeTheSameHeadersAsOnFiles) {
+  std::string fixture = "table ophead.m\n";
+  for (const char* row : {"O1:C1:T1:K1:R1", "O2:C2:T2::", "O3:C'3:T1::", "O4::::", "O5:D1:::R2"}) {
+    std::vector<std::string> f;
+    for (std::string s = row;; s.erase(0, s.find(':') + 1)) {
+      f.push_back(s.substr(0, s.find(':')));
+      if (s.find(':') == std::string::npos) break;
+    }
+    fixture += "row\n order_no \"" + f[0] + "\"\n customer \"" + f[1] + "\"\n territory \"" + f[2] +
+               "\"\n class \"" + f[3] + "\"\n region \"" + f[4] + "\"\n";
+  }
+  struct Case {
+    const char *customer_from, *customer_to, *order_from, *order_to, *territory_to, *region_from;
+    const char* taken;
+  } cases[] = {
+      {"", "", "", "", "", "", "O1 O2 O3 O4 O5"},
+      {"C1", "C2", "", "", "", "", "O1 O2"},
+      {"C'", "C'3", "", "", "", "", "O3"},
+      {"", "", "", "", "T1", "", "O1 O3 O4 O5"},
+      {"", "", "O2", "O4", "", "", "O2 O3 O4"},
+      {"", "D1", "", "", "", "R2", "O5"},
+  };
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(fixture, "document_ranges", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    ASSERT_GE(FileOpen(ophead_file, 1, 0), 0);
+    const int headers = FileHandle(ophead_file, 1);
+    for (const Case& c : cases) {
+      doc_header_ranges r;
+      std::snprintf(r.customer_from, sizeof r.customer_from, "%s", c.customer_from);
+      std::snprintf(r.customer_to, sizeof r.customer_to, "%s", c.customer_to);
+      std::snprintf(r.order_from, sizeof r.order_from, "%s", c.order_from);
+      std::snprintf(r.order_to, sizeof r.order_to, "%s", c.order_to);
+      std::snprintf(r.territory_to, sizeof r.territory_to, "%s", c.territory_to);
+      std::snprintf(r.region_from, sizeof r.region_from, "%s", c.region_from);
+      doc_prepare_header_ranges(r);
+      if (on_server) {
+        ASSERT_EQ(DBFilter(headers, doc_header_ranges_condition(r, true).c_str()), 0) << dbi_error_text();
+      }
+      std::string taken;
+      ophead_rec header{};
+      char key[121] = "";
+      for (int mode = readmode::first; dbi_read(headers, mode, key, 1, 0, &header, sizeof header) == 0;
+           mode = readmode::next)
+        if (doc_header_in_ranges(header, r, true)) taken += (taken.empty() ? "" : " ") + field_text(header.order_no, 10);
+      EXPECT_EQ(taken, c.taken) << (on_server ? "server " : "files ") << doc_header_ranges_condition(r, true);
+    }
+    (void)DBFilter(headers, "");
+    FileCloseAll();
+  }
+}
+
+// The acknowledgement run walks the server's headers by its selection's
+// condition and prints and marks what it prints and marks on table files:
+// the due orders, not one needing no acknowledgement, held or despatched.
+TEST(SelectionsOnServer, TheAcknowledgementRunPrintsAndMarksAsOnFiles) {
+  std::string fixture = std::string(ledger_currency) +
+                        "system OPACKTOTAL \"YES\"\nsystem TESTCOMPANY \"YES\"\nsystem OP_INSTAL \"YES\"\n"
+                        "system LEGALPAPER \"NONE\"\nsystem RB_INSTAL \"NO\"\nsystem OPPARTREL \"NO\"\n"
+                        "table ophead.m\n";
+  for (const char* order : {"0000100:5:", "0000101:5:N", "0000102:5:H", "0000103:7:", "0000104:6:"}) {
+    const std::string o = order;
+    const std::size_t a = o.find(':'), b = o.find(':', a + 1);
+    fixture += "row\norder_no \"" + o.substr(0, a) + "\"\ncustomer \"C1\"\ncustomer_inv \"C1\"\nstatus \"" +
+               o.substr(a + 1, b - a - 1) + "\"\n";
+    if (o.substr(b + 1) == "N") fixture += "342 \"N\"\n";
+    if (o.substr(b + 1) == "H") fixture += "340 \"H\"\n";
+  }
+  fixture += "table opdet.m\n";
+  for (const char* order : {"0000100", "0000104"})
+    fixture += std::string("row\norder_no \"") + order +
+               "\"\nlineno \"  10\"\n16 \"P\"\nwarehouse \"W1\"\nproduct \"WIDGET\"\nunit \"EA\"\n"
+               "qty_ordered 4.0\nlist_price 10.0\nnet_price 8.75\nvalue 35.0\n";
+  fixture += "table slcust.m\nrow\ncustomer \"C1\"\nname \"First Customer\"\n"
+             "table opserv.m\ntable ophtxt.m\ntable opxtxt.m\ntable opcustin.m\ntable stfdesc.m\ntable ceean.m\n";
+  std::vector<std::string> outcomes;
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(fixture, "acknowledgements", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    // Blank ranges (ten fields), "skip locked orders" N, F9.
+    const fixture::ProgramRun run = order_docs_test::run_program(
+        company.company(), "op:spool_acknows", "<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n<ENTER>\n"
+                                               "<ENTER>\n<ENTER>\n<ENTER>\nN<F9>\n");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    std::string marks;
+    for (const char* order : {"0000100", "0000101", "0000102", "0000103", "0000104"}) {
+      char key[121];
+      std::snprintf(key, sizeof key, "%-10.10s", order);
+      ophead_rec row{};
+      EXPECT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &row, 0), 1) << order;
+      marks += row.ack_sent_indicator[0] ? row.ack_sent_indicator[0] : '.';
+    }
+    EXPECT_EQ(marks, "AN..A") << (on_server ? "server" : "files");
+    const std::string spool = order_docs_test::spools(company.company().path());
+    EXPECT_TRUE(order_docs_test::shows(spool, "0000104")) << spool;
+    outcomes.push_back(spool);
+    FileCloseAll();
+  }
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0], outcomes[1]);
 }
 
 // The create run's range loop: the orders it picks.

@@ -42,6 +42,7 @@ class StatementCompany {
     pg::Session::close_all();
   }
   bool copied() const { return copied_; }
+  const fixture::RunCompany& company() const { return company_; }
   const std::string& failure() const { return failure_; }
 
  private:
