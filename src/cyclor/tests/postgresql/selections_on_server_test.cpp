@@ -1,5 +1,6 @@
 // The reads that hand the server a condition - the order windows' modes, the
-// picking list's range walk, the document runs' ranges - pass over the rows the server leaves out and
+// picking list's range walk, the document runs' ranges, the release of
+// stopped orders - pass over the rows the server leaves out and
 // deliver what they deliver on table files.
 #include <gtest/gtest.h>
 
@@ -188,6 +189,55 @@ TEST(SelectionsOnServer, TheAcknowledgementRunPrintsAndMarksAsOnFiles) {
     const std::string spool = order_docs_test::spools(company.company().path());
     EXPECT_TRUE(order_docs_test::shows(spool, "0000104")) << spool;
     outcomes.push_back(spool);
+    FileCloseAll();
+  }
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0], outcomes[1]);
+}
+
+// The release of stopped orders by ranges walks the server's headers by the
+// order and alpha ranges: it reads, counts and releases what it does on
+// table files, an order outside the status range counted as read as there.
+TEST(SelectionsOnServer, TheReleaseByRangesReadsAndReleasesAsOnFiles) {
+  std::string fixture = std::string(ledger_currency) +
+                        "system WORKDD \"work/\"\nsystem OP_INSTAL \"YES\"\nsystem OPPARTREL \"NO\"\n"
+                        "system OPBACKORD \"YES\"\nsystem ST_INSTAL \"YES\"\nsystem OPFWDDAYS \"0\"\n"
+                        "system SLCREDDAYS \"30\"\ntable ophead.m\n";
+  for (const char* order : {"ORD0:4:A0", "ORD1:4:A1", "ORD2:2:B'2", "ORD3:4:C", "ORD4:6:A2", "ORD5:4:A5"}) {
+    const std::string o = order;
+    const std::size_t a = o.find(':'), b = o.find(':', a + 1);
+    fixture += "row\norder_no \"" + o.substr(0, a) + "\"\ncustomer \"C1\"\nstatus \"" + o.substr(a + 1, b - a - 1) +
+               "\"\ncust_alpha \"" + o.substr(b + 1) + "\"\n252 \"01/01/25\"\n";
+  }
+  fixture += "table opdet.m\nrow\norder_no \"ORD1\"\nlineno \"   1\"\n16 \"P\"\n78 \"B\"\nwarehouse \"W1\"\n"
+             "product \"A\"\nqty_ordered 10.0\n250 100.0\n507 10.0\n"
+             "table stock.m\nrow\nwarehouse \"W1\"\nproduct \"A\"\nqty_in_stock 20.0\nback_order_qty 10.0\n"
+             "table slcust.m\n";
+  std::vector<std::string> outcomes;
+  for (const bool on_server : {false, true}) {
+    StatementCompany company(fixture, "release_ranges", on_server);
+    if (on_server && !company.copied()) {
+      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+      FAIL() << "copied to the server: " << company.failure();
+    }
+    // Ranges: no single orders, orders ORD1 to ORD4, alpha A to B'2, status
+    // 1-4, unattended, no credit check.
+    const fixture::ProgramRun run = fixture::run_suite(
+        company.company().path(), "op:release_stopped_ords", "n\nORD1\nORD4\nA\nB'2\n<ENTER>\n<ENTER>\n1-4\nn\nn<F9>\n",
+        "CYCLOR_NOW='2025-03-15 10:00:00' CYCLOR_RESOURCES='" + std::string(CYCLOR_SOURCE_DIR) + "/resources'");
+    ASSERT_EQ(run.status, 0) << run.output << run.capture;
+    std::string outcome;
+    for (const char* order : {"ORD0", "ORD1", "ORD2", "ORD3", "ORD4", "ORD5"}) {
+      char key[121];
+      std::snprintf(key, sizeof key, "%-10.10s", order);
+      ophead_rec row{};
+      EXPECT_EQ(FileRead(ophead_file, 1, "D", 1, key, 0, &row, 0), 1) << order;
+      outcome += std::string(order) + ":" + field_text(row.status, sizeof row.status) + " ";
+    }
+    EXPECT_EQ(outcome, "ORD0:4 ORD1:5 ORD2:5 ORD3:4 ORD4:6 ORD5:4 ") << (on_server ? "server" : "files");
+    const std::string spool = order_docs_test::spools(company.company().path());
+    EXPECT_TRUE(order_docs_test::shows(spool, "Orders read:                3")) << spool;
+    outcomes.push_back(outcome + spool);
     FileCloseAll();
   }
   ASSERT_EQ(outcomes.size(), 2u);
