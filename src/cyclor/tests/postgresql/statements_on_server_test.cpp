@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
@@ -29,6 +30,7 @@
 #include "src/stock/updates/status_quantities.h"
 #include "src/tables/nominal/journal_layout.h"
 #include "src/cyclor/tests/postgresql/statement_company.h"
+#include "tools/other_process.h"
 
 namespace {
 
@@ -169,6 +171,43 @@ TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
     EXPECT_EQ(left, "J2        /000 J4        /000 J6        /001 J7        /000 J9        /000 ") << store;
     EXPECT_EQ(analysis_rows(), "J10/0:A J2/0:A J7/0:A ") << store;
   }
+}
+
+// On the server the purge is whole or nothing: a finished page that another
+// user holds refuses it ("lock_encountered"), and no page and no analysis
+// row goes, not even those of the journals before it.
+TEST(StatementsOnServer, APurgeMeetingAHeldPageDeletesNothing) {
+  StatementCompany company(purge_fixture(), "journal_purge_held", true);
+  if (!company.copied()) {
+    if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+    FAIL() << "copied to the server: " << company.failure();
+  }
+  const std::string journals_path = std::string(FilePrefix(nljrn_file)) + "nljrn.m";
+  const auto pages = [&] {
+    const int reading = dbi_open(journals_path.c_str(), 0, 0, 0);
+    std::string left;
+    nljrn_rec page{};
+    char key[121] = "";
+    for (int mode = readmode::first; dbi_read(reading, mode, key, 1, 0, &page, sizeof page) >= 0; mode = readmode::next)
+      left += field_text(page.key, 14) + " ";
+    dbi_close(reading, 0);
+    return left;
+  };
+  const std::string pages_before = pages(), analysis_before = analysis_rows();
+  dbi_close(-1, 0);
+  pg::Session::close_all();
+  fixture::while_row_held_elsewhere(journals_path, "J5        /000", [&] {
+    // The purge ends its process when refused; 0 would be one gone on.
+    const int code = fixture::in_child([&] {
+      const int journals = dbi_open(journals_path.c_str(), 1, 0, 0);
+      if (journals < 0) return exit_status::refused;
+      (void)nl_purge_journals(journals, datchk("31/05/25"), "31/05/25");
+      return exit_status::done;
+    });
+    EXPECT_EQ(code, exit_status::failed);
+  });
+  EXPECT_EQ(pages(), pages_before);
+  EXPECT_EQ(analysis_rows(), analysis_before);
 }
 
 // The held quantity of a product: its held reasons' rows alone (not its
