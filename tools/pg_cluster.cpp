@@ -122,7 +122,13 @@ bool PgCluster::start(std::string& why) {
 }
 
 PgCluster::~PgCluster() {
-  if (running_ && ::getpid() == owner_)
+  if (owner_ != 0 && ::getpid() != owner_) {
+    // A forked child that exits leaves the server and its directory, data
+    // and socket, to the process that started it.
+    (void)dir_.release();
+    return;
+  }
+  if (running_)
     (void)run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "stop"}, run_as_, dir_->file("programs.log"));
 }
 

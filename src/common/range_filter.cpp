@@ -5,6 +5,7 @@
 
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/strings.h"
+#include "src/common/general_text.h"
 
 namespace {
 
@@ -18,4 +19,10 @@ int set_range_filter(int handle, const char* column, const char* from, const cha
   if (!blank(to) && std::strcmp(to, HighChar(static_cast<int>(std::strlen(to)))) != 0)
     dbi_deffltr(handle, column, kToOperator, to);
   return 0;
+}
+
+std::string range_condition(const char* column, int width, const char* from, const std::string& to) {
+  const std::string fitted = "substr(" + std::string(column) + ", 1, " + std::to_string(width) + ")";
+  std::string condition = "(" + fitted + " >= " + DBStringToSQL(fit_text(from, width).c_str(), -1);
+  return condition + " AND " + fitted + " <= " + DBStringToSQL(to.c_str(), -1) + ")";
 }

@@ -115,7 +115,7 @@ struct pick_run {
 
   // Order selection.
   int selection_result = 0;   // 0 the order qualifies, -1 not or none left
-  std::string filter_text;    // shown only: no condition is built from it
+  std::string filter_text;    // the range walk's condition: set on a server table, else shown only
   char batch_orders[20][12] = {};
   int batch_first = 1;
   int batch_rows = 0;

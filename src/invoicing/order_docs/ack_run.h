@@ -25,6 +25,7 @@ struct ack_run : doc_frame {
   ack_edi_files edi;
 
   int h_ophead = -1;
+  std::string walk_condition;         // set on a server table's walk: the selection's condition
   FILE* main_spool = nullptr;
   int main_spool_number = 0;
   FILE* edi_spool = nullptr;          // opened for the run's first EDI order

@@ -25,6 +25,7 @@
 #include "src/orderlines/original_orders/original_order_links.h"
 #include "src/pricing/postcode_address.h"
 #include "src/common/general_text.h"
+#include "src/common/range_filter.h"
 #include "src/common/units/unit_table_handles.h"
 #include "src/datafile/settings/syskeys.h"
 #include "src/datafile/settings/using_da.h"
@@ -331,6 +332,14 @@ bool doc_header_in_ranges(const ophead_rec& h, const doc_header_ranges& r, bool 
          doc_in_range(h.territory, 6, r.territory_from, r.territory_high) &&
          doc_in_range(h.class_, 6, r.class_from, r.class_high) &&
          doc_in_range(h.region, 6, r.region_from, r.region_high);
+}
+
+std::string doc_header_ranges_condition(const doc_header_ranges& r, bool order_from) {
+  return range_condition("customer", 8, r.customer_from, r.customer_high) + " AND " +
+         range_condition("order_no", 10, order_from ? r.order_from : "", r.order_high) + " AND " +
+         range_condition("territory", 6, r.territory_from, r.territory_high) + " AND " +
+         range_condition("class", 6, r.class_from, r.class_high) + " AND " +
+         range_condition("region", 6, r.region_from, r.region_high);
 }
 
 void doc_language_set(doc_frame& frame) {

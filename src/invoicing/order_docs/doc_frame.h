@@ -171,6 +171,10 @@ void doc_prepare_header_ranges(doc_header_ranges& ranges);
 // The header within every range; the order number from its lower bound too
 // unless the walk already starts there.
 bool doc_header_in_ranges(const ophead_rec& head, const doc_header_ranges& ranges, bool order_from);
+// The same ranges as a condition for a server table's reads (DBFilter), each
+// bound quoted as a literal of it: it holds for every header that
+// doc_header_in_ranges takes, which still judges each header read.
+std::string doc_header_ranges_condition(const doc_header_ranges& ranges, bool order_from);
 
 // The document's language: "COMPLANG" when set, else with "OPCUSTLANG" the
 // order's own; the message language is saved first when either is used.

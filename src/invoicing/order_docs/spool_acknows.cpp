@@ -136,6 +136,37 @@ bool ack_selected(const ack_run& run) {
   return doc_header_in_ranges(h, s, false);
 }
 
+// On a server table the walk reads by the selection's condition (the
+// server passes over the other orders); ack_selected still judges each
+// order read.
+void ack_walk_condition_set(ack_run& run) {
+  if (!DBIsTablefd(run.h_ophead)) return;
+  if (run.multi_company)
+    run.walk_condition = std::string("substr(customer, 1, 1) = ") + DBStringToSQL(run.prefix, 1) + " AND ";
+  run.walk_condition += "(status < '7' AND ack_sent != 'A' AND ack_sent != 'N' AND hold_indicator != 'H') AND " +
+                        doc_header_ranges_condition(run.selection, false);
+  if (DBFilter(run.h_ophead, run.walk_condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
+}
+
+// The walk's condition set aside while an order is read again with its
+// lock: it is read as it stands (another run may have acknowledged it
+// meanwhile), for ack_selected to judge, as on table files.
+class ack_condition_aside {
+ public:
+  explicit ack_condition_aside(const ack_run& run) : run_(run) {
+    if (!run_.walk_condition.empty()) (void)DBFilter(run_.h_ophead, "");
+  }
+  ~ack_condition_aside() {
+    if (!run_.walk_condition.empty() && DBFilter(run_.h_ophead, run_.walk_condition.c_str()) != 0)
+      aborterr(fmsg("syntax_error", 0));
+  }
+  ack_condition_aside(const ack_condition_aside&) = delete;
+  ack_condition_aside& operator=(const ack_condition_aside&) = delete;
+
+ private:
+  const ack_run& run_;
+};
+
 void ack_select_extensions() {
   if (UsingDA0820()) FXSelect(ophead_file, ophdrpc_file);
   if (UsingDA0417()) FXSelect(ophead_file, opheadc_file);
@@ -175,6 +206,7 @@ std::string ack_order_key(const ophead_rec& head) {
 // Reads the order again with lock: true when held by this run, false when
 // another user holds it and locked orders are skipped (logged).
 bool ack_lock_order(ack_run& run) {
+  const ack_condition_aside plain(run);
   const std::string key_text = ack_order_key(run.head);
   for (;;) {
     dbi_unlock(run.h_ophead, 0);
@@ -294,6 +326,7 @@ void ack_one_order(ack_run& run) {
 
 void ack_order_loop(ack_run& run) {
   print_form_flags_reset();
+  ack_walk_condition_set(run);
   for (bool first = true; ack_next_header(run, first); first = false) {
     // The suffixed parts of a split order are acknowledged with the order.
     if (run.original_orders &&
@@ -303,6 +336,7 @@ void ack_order_loop(ack_run& run) {
     ++run.read;
     ack_one_order(run);
   }
+  if (!run.walk_condition.empty()) (void)DBFilter(run.h_ophead, "");
 }
 
 void ack_run_tail(ack_run& run) {

@@ -64,8 +64,6 @@ double StatusQuantity(const char* stock_key) {
     for (; found && std::memcmp(&row, prefix, held_prefix) == 0;
          found = FileRead(ststcode_file, read_instance, "N", 1, key, 0, &row, 0))
       held += row.status_qty;
-    if (!found && read_failed(*Geterrcode()))
-      document_failed(std::string("status quantities of ") + prefix + " could not be read");
   }
   *Geterrcode() = status;
   return vemoround(held, SysKeyInt("STQTYDEC", "10"), 0);

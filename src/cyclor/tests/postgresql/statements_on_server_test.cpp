@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/core/run/run.h"
 #include "platform/core/storage/dbi.h"
 #include "platform/core/values/dates.h"
 #include "platform/core/values/strings.h"
@@ -22,9 +22,6 @@
 #include "src/datafile/access/tracked_handles.h"
 #include "src/datafile/directory/file_prefix.h"
 #include "src/nominal/nominal_rows.h"
-#include "src/orderentry/frame/order_entry_run.h"
-#include "src/orderlines/browses/order_browse_filter.h"
-#include "src/cyclor/rows/order_header.h"
 #include "src/nominal/posting/nl_balances.h"
 #include "src/nominal/journals/journal_purge.h"
 #include "src/pricing/analysis/analysis_file.h"
@@ -32,44 +29,10 @@
 #include "src/salesledger/tables/slitem_table.h"
 #include "src/stock/updates/status_quantities.h"
 #include "src/tables/nominal/journal_layout.h"
-#include "tools/company_copy.h"
-#include "tools/pg_cluster.h"
-#include "tools/run_company.h"
+#include "src/cyclor/tests/postgresql/statement_company.h"
+#include "tools/other_process.h"
 
 namespace {
-
-// A company made from a fixture, moved to a schema of the private server
-// when asked: its tables then lie there alone.
-class StatementCompany {
- public:
-  StatementCompany(const std::string& fixture, const std::string& tag, bool on_server)
-      : company_(fixture, tag + (on_server ? "_server" : "_files")) {
-    if (!on_server) return;
-    const fixture::PgCluster* cluster = fixture::PgCluster::shared();
-    if (!cluster) return;
-    const std::string connection = cluster->new_schema();
-    std::ofstream(company_.file(pg::kServerFile)) << connection << "\n";
-    ::chmod(company_.file(pg::kServerFile).c_str(), 0600);
-    dbi_close(-1, 0);
-    pg::Session* session = pg::Session::of(connection);
-    if (!session) return;
-    const company_copy::Outcome out = company_copy::to_server(*session);
-    copied_ = out.failure.empty() && out.tables > 0;
-    failure_ = out.failure;
-    for (const std::string& path : out.paths) std::remove(path.c_str());  // the server's rows alone count
-  }
-  ~StatementCompany() {
-    dbi_close(-1, 0);
-    pg::Session::close_all();
-  }
-  bool copied() const { return copied_; }
-  const std::string& failure() const { return failure_; }
-
- private:
-  fixture::RunCompany company_;
-  bool copied_ = false;
-  std::string failure_;
-};
 
 std::string analysis_fixture() {
   std::string text = "table nlanal\n";
@@ -210,6 +173,43 @@ TEST(StatementsOnServer, FinishedJournalsArePurgedAsOnFiles) {
   }
 }
 
+// On the server the purge is whole or nothing: a finished page that another
+// user holds refuses it ("lock_encountered"), and no page and no analysis
+// row goes, not even those of the journals before it.
+TEST(StatementsOnServer, APurgeMeetingAHeldPageDeletesNothing) {
+  StatementCompany company(purge_fixture(), "journal_purge_held", true);
+  if (!company.copied()) {
+    if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
+    FAIL() << "copied to the server: " << company.failure();
+  }
+  const std::string journals_path = std::string(FilePrefix(nljrn_file)) + "nljrn.m";
+  const auto pages = [&] {
+    const int reading = dbi_open(journals_path.c_str(), 0, 0, 0);
+    std::string left;
+    nljrn_rec page{};
+    char key[121] = "";
+    for (int mode = readmode::first; dbi_read(reading, mode, key, 1, 0, &page, sizeof page) >= 0; mode = readmode::next)
+      left += field_text(page.key, 14) + " ";
+    dbi_close(reading, 0);
+    return left;
+  };
+  const std::string pages_before = pages(), analysis_before = analysis_rows();
+  dbi_close(-1, 0);
+  pg::Session::close_all();
+  fixture::while_row_held_elsewhere(journals_path, "J5        /000", [&] {
+    // The purge ends its process when refused; 0 would be one gone on.
+    const int code = fixture::in_child([&] {
+      const int journals = dbi_open(journals_path.c_str(), 1, 0, 0);
+      if (journals < 0) return exit_status::refused;
+      (void)nl_purge_journals(journals, datchk("31/05/25"), "31/05/25");
+      return exit_status::done;
+    });
+    EXPECT_EQ(code, exit_status::failed);
+  });
+  EXPECT_EQ(pages(), pages_before);
+  EXPECT_EQ(analysis_rows(), analysis_before);
+}
+
 // The held quantity of a product: its held reasons' rows alone (not its
 // status codes, not a product whose code begins with its own, not another
 // warehouse), summed in full and rounded once to the quantity decimals.
@@ -237,65 +237,6 @@ TEST(StatementsOnServer, HeldQuantityIsOneSumAsByRows) {
     EXPECT_DOUBLE_EQ(StatusQuantity("03P1"), 0.0) << store;
     FileCloseAll();
   }
-}
-
-// The order windows on the server narrow their reads by the mode's
-// condition: with the record filter after it they offer the orders they
-// offer on table files. ORD6H is held, ORD6P has a picked line, INV8X was
-// consolidated.
-TEST(StatementsOnServer, OrderWindowsOfferTheSameOrdersAsOnFiles) {
-  std::string fixture = "table ophead.m\n";
-  const char* const orders[] = {"FWD1:1",  "ORD6:6", "ORD6H:6", "ORD6P:6", "INV7:7", "INV8:8", "INV8X:8",
-                                "INVC:C",  "CN8:8",  "CN7:7",   "CNC:C",   "QUO:Q",  "STD:S",  "CNQ:Q"};
-  for (const char* order : orders) {
-    const std::string o = order;
-    const std::string number = o.substr(0, o.find(':'));
-    fixture += "row\n order_no \"" + number + "\"\n status \"" + o.substr(o.find(':') + 1) + "\"\n";
-    if (number == "ORD6H") fixture += " hold_indicator \"H\"\n";
-    if (number == "INV8X") fixture += " 476 \"O\"\n";
-  }
-  fixture += "table opdet.m\nrow\n order_no \"ORD6P\"\n lineno \"   1\"\n 78 \"P\"\n";
-  const std::string saved = order_program_mode;
-  for (const bool on_server : {false, true}) {
-    StatementCompany company(fixture, "order_windows", on_server);
-    if (on_server && !company.copied()) {
-      if (!fixture::PgCluster::shared()) GTEST_SKIP() << fixture::PgCluster::unavailable();
-      FAIL() << "copied to the server: " << company.failure();
-    }
-    const char* store = on_server ? "server" : "files";
-    ASSERT_GE(FileOpen(ophead_file, 1, 0), 0);
-    const int headers = FileHandle(ophead_file, 1);
-    EXPECT_EQ(DBIsTablefd(headers), on_server ? 1 : 0);
-    const struct {
-      const char* mode;
-      const char* offered;
-    } cases[] = {
-        {"A", "INV8"},         {"C", "CN8 CN7 CNC"}, {"D", "ORD6 ORD6H ORD6P"}, {"I", "INV7 INV8 INV8X INVC"},
-        {"O", "FWD1 ORD6 ORD6H ORD6P"}, {"P", "QUO STD CNQ"}, {"Q", "QUO CNQ"}, {"S", "STD"}, {"Z", "ORD6"},
-        {"", "FWD1 ORD6 ORD6H ORD6P INV7 INV8 INV8X INVC CN8 CN7 CNC QUO STD CNQ"},
-    };
-    for (const auto& c : cases) {
-      std::snprintf(order_program_mode, sizeof order_program_mode, "%s", c.mode);
-      if (on_server) {
-        ASSERT_EQ(DBFilter(headers, order_browse_sql_filter()), 0) << c.mode << ": " << dbi_error_text();
-      }
-      std::vector<std::string> shown;
-      ophead_rec header{};
-      char key[121] = "";
-      for (int mode = readmode::first; dbi_read(headers, mode, key, 1, 0, &header, sizeof header) == 0;
-           mode = readmode::next)
-        if (order_browse_filter(reinterpret_cast<char*>(&header))) shown.push_back(field_text(header.order_no, 10));
-      std::string offered;
-      for (const char* order : orders) {
-        const std::string number = std::string(order).substr(0, std::string(order).find(':'));
-        if (std::find(shown.begin(), shown.end(), number) != shown.end()) offered += (offered.empty() ? "" : " ") + number;
-      }
-      EXPECT_EQ(offered, c.offered) << "mode \"" << c.mode << "\" on " << store;
-    }
-    (void)DBFilter(headers, "");
-    FileCloseAll();
-  }
-  std::snprintf(order_program_mode, sizeof order_program_mode, "%s", saved.c_str());
 }
 
 double balance_at(const char* row, int offset) {

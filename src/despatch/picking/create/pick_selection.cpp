@@ -68,8 +68,12 @@ void next_in_range(pick_run& run) {
   run.gosub.call("range_next", [&] { range_next(run); });
 }
 
-// Filters the headers by status and order number for the walk; the
-// condition text is kept for display only.
+// Filters the headers by status and order number for the walk: on a server
+// table by one condition, the bounds as literals of its text (the server
+// passes over the other headers), else by the native filters, the text then
+// only shown. Both hold for the walk's exact re-read too, so the condition
+// asks no more than the native filters do: a hold set meanwhile is
+// check_range's to refuse, not a header gone.
 void set_walk_filter(pick_run& run) {
   const bool backs = picking_statics().include_backs_flag != 0;
   if (run.end_order.empty()) {
@@ -78,8 +82,12 @@ void set_walk_filter(pick_run& run) {
     run.end_order = high;
   }
   run.filter_text = std::string(backs ? "(status >= '4'" : "(status >= '5'") + " AND status <= '6'" +
-                    " AND hold_indicator != 'H' AND (order_no >= '" + run.start_order + "' AND order_no <= '" +
-                    run.end_order + "'))";
+                    " AND (order_no >= " + DBStringToSQL(run.start_order.c_str(), -1);
+  run.filter_text += std::string(" AND order_no <= ") + DBStringToSQL(run.end_order.c_str(), -1) + "))";
+  if (DBIsTablefd(run.ophead_handle)) {
+    if (DBFilter(run.ophead_handle, run.filter_text.c_str()) != 0) aborterr(fmsg("syntax_error", nullptr));
+    return;
+  }
   set_range_filter(run.ophead_handle, "status", backs ? "4" : "5", "6");
   set_range_filter(run.ophead_handle, "order_no", run.start_order.c_str(), run.end_order.c_str());
 }
@@ -236,6 +244,7 @@ void range_next(pick_run& run) {
 void range_walk_end(pick_run& run) {
   run.filter_text.clear();
   dbi_clrfltr(run.ophead_handle);
+  if (DBIsTablefd(run.ophead_handle)) (void)DBFilter(run.ophead_handle, "");
 }
 
 void status_check(pick_run& run) {

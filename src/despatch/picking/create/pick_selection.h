@@ -7,8 +7,9 @@
 struct pick_run;
 
 // The first qualifying order of the order-number range. With transport
-// planning the walk filters the headers by status and order number (the
-// bounds as data; filter_text only shows them) and an empty end_order
+// planning the walk filters the headers by status and order number (on a
+// server table by the condition filter_text, the bounds quoted as literals
+// of it; else by native filters, filter_text only shown) and an empty end_order
 // becomes ten of the highest character; the header found is left locked.
 void range_first(pick_run& run);
 

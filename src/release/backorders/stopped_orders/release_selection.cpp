@@ -18,6 +18,7 @@
 #include "platform/screen/popups.h"
 #include "platform/screen/screen.h"
 #include "src/common/general_text.h"
+#include "src/common/range_filter.h"
 #include "src/cyclor/rows/order_header.h"
 #include "src/datafile/access/row_access.h"
 #include "src/datafile/extensions/extension.h"
@@ -61,10 +62,41 @@ bool header_selected(const release_run& run, const ophead_rec& header) {
   return day >= run.day1 && day <= run.day2;
 }
 
+// On a server table the walk reads by a condition of the ranges that pass
+// over a header before it counts as read (the order and alpha ranges; the
+// customised release's stopped orders and statement customers), so that the
+// server passes over those headers; every header read is still tested, and
+// the count of orders read stays what it is on table files. Cleared when the
+// walk ends.
+class release_walk_condition {
+ public:
+  explicit release_walk_condition(const release_run& run) : handle_(run.ophead) {
+    if (!DBIsTablefd(handle_)) {
+      handle_ = -1;
+      return;
+    }
+    std::string condition = range_condition("order_no", 10, run.order1, run.order_to) + " AND " +
+                            range_condition("cust_alpha", 8, run.alpha1, run.alpha_to);
+    if (run.customised)
+      condition += " AND (substr(status, 1, 1) >= '1' AND substr(status, 1, 1) <= '4') AND " +
+                   range_condition("customer_stat", 8, run.cusno1, run.cusno_to);
+    if (DBFilter(handle_, condition.c_str()) != 0) aborterr(fmsg("syntax_error", 0));
+  }
+  ~release_walk_condition() {
+    if (handle_ >= 0) (void)DBFilter(handle_, "");
+  }
+  release_walk_condition(const release_walk_condition&) = delete;
+  release_walk_condition& operator=(const release_walk_condition&) = delete;
+
+ private:
+  int handle_;
+};
+
 // Ranges over the order headers in key order: false when the headers could
 // not be read to the end of the range.
 bool all_orders(release_run& run, FILE* work) {
   putfield(selection_main_form, "msg_1", fmsg("run_in_progress", 0), "read_message", fmsg("orders_read", 0), 0);
+  const release_walk_condition narrowed(run);
   char key[121];
   std::snprintf(key, sizeof key, "%-10.10s", run.order1);
   ophead_rec header{};
