@@ -285,6 +285,35 @@ TEST(RouteLoad, DifferingBatchSizeAsked) {
   }
 }
 
+// So is a batch mode: F9 takes the route's, F1 keeps the order's, and an
+// order's blank mode takes the route's unasked.
+TEST(RouteLoad, DifferingBatchModeAsked) {
+  const struct {
+    char mode;
+    const char* keys;
+    char taken;
+  } cases[] = {{'S', "<F9>\n", 'B'}, {'S', "<F1>\n", 'S'}, {' ', "", 'B'}};
+  for (const auto& c : cases) {
+    const fixture::RunCompany company(kRouteCompany, "route_load_mode", {}, c.keys);
+    bmwoh_rec header;
+    bmwoh_init(&header);
+    std::memcpy(header.order_number, "000079    ", 10);
+    header.quantity_required = 10;
+    reinterpret_cast<char*>(&header)[816] = c.mode;
+    const bmwoh_xstruct extension{};
+    char key[24] = "01ASSY";
+    ASSERT_GE(dbi_beginx(), 0);
+    const int operations = route_test_open(wswop_file);
+    EXPECT_EQ(route_load(key, &header, &extension, 0, -1, operations), 0);
+    dbi_close(operations, 0);
+    dbi_abortx();
+    EXPECT_EQ(reinterpret_cast<const char*>(&header)[816], c.taken) << c.keys;
+    if (c.mode != ' ') {
+      EXPECT_NE(company.capture().find("batch mode differs"), std::string::npos) << company.capture();
+    }
+  }
+}
+
 namespace {
 
 // 01ASSY's operations 010 and 020 are the route's operations 1 and 2: 010

@@ -166,6 +166,24 @@ bool route_batch_taken(const bmwoh_rec& header, double batch, const wsrouth_rec&
   return key == fkey::accept;
 }
 
+// A batch mode letter as the operator reads it: its text "mode_<letter>"
+// (20 characters at most), else the letter itself.
+std::string route_batch_mode_text(char mode) {
+  const char name[] = {'m', 'o', 'd', 'e', '_', mode, '\0'};
+  return message_exists(name) ? std::string(fmsg(name, 0)).substr(0, 20) : std::string(1, mode);
+}
+
+// Asks whether the route's batch mode replaces the order's. True on F9.
+bool route_batch_mode_taken(char order_mode, char route_mode) {
+  allowkey(fkey::abandon, fkey::accept, 0);
+  const int key = poplist(fmsg("update_batch_mode", 0),
+                          fmsg("old_new_mode", route_batch_mode_text(order_mode).c_str(),
+                               route_batch_mode_text(route_mode).c_str(), 0),
+                          fmsg("list_19", 0), 0);
+  allowkey(0);
+  return key == fkey::accept;
+}
+
 // The route detail routines read the alternative route's tables while one
 // lives (the combined layout has one table for both); left off at every
 // return.
@@ -232,14 +250,16 @@ int route_load(char* route_key, bmwoh_rec* header, const bmwoh_xstruct* extensio
   }
   wo_copy(header, route_header_at::spec_number, &route, 216, 15);
   wo_copy(header, route_header_at::spec_revision, &route, 196, 4);
-  // A zero batch size takes the route's; a differing one is the operator's
-  // choice (F9 the route's), and stands in a background run. The order's own
-  // differing batch mode stands; a blank mode takes the route's.
+  // A zero batch size takes the route's, and a blank batch mode; a differing
+  // one is the operator's choice (F9 the route's), and stands in a
+  // background run.
   const double batch = wo_double(header, route_header_at::batch_size);
   if (batch == 0 || batch == route.batch_size || (*Get_bkgflag() == 0 && route_batch_taken(*header, batch, route)))
     wo_set_double(header, route_header_at::batch_size, route.batch_size);
   char* mode = wo_at(header, route_header_at::batch_mode);
-  if (*mode == ' ' || *mode == '\0') *mode = route.batch_mode[0];
+  if (*mode == ' ' || *mode == '\0' || *mode == route.batch_mode[0] ||
+      (*Get_bkgflag() == 0 && route_batch_mode_taken(*mode, route.batch_mode[0])))
+    *mode = route.batch_mode[0];
 
   const int line_file = alternative_tables ? wsaltrd_file : wsroutd_file;
   const TableHandle lines(route_open(line_file));
